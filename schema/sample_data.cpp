@@ -134,6 +134,7 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"purchasing", Compras},
       {"equipment", Equipos},
       {"tyres", Ruedas},
+      {"routes", Rutas},
   };
   return partes;
 }

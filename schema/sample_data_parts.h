@@ -141,6 +141,7 @@ void MovimientosAlmacen(TMuestra& m);  // warehouse: entries, issues, returns
 void Compras(TMuestra& m);             // purchasing
 void Equipos(TMuestra& m);             // equipment
 void Ruedas(TMuestra& m);              // tyres
+void Rutas(TMuestra& m);               // routes
 void Accidentes(TMuestra& m);          // incidents
 
 }  // namespace schema::muestra

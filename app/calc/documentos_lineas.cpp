@@ -63,6 +63,17 @@ const std::vector<TTipoDocumento>& TiposDocumento() {
        .clave_salida_linea = "COD_AVERIA",
        .destino = TDestinoSalida::Equipo,
        .campos_salida = {{"FECHA", "FECHA"}, {"ARTICULO", "REPUESTOS"}, {"S_GRUPO_REPU", "S_GRUPO_REPU"}}},
+      // Route sheets: itinerary, expense and route fuel lines, no part
+      // lines; a fuel line's journal row keeps the line's own code.
+      {.nombre = "Rutas",
+       .clave = "COD_RUTA",
+       .lineas = {{"ItinerariosRuta", "AuxItinerariosRuta"},
+                  {"GastosRuta", "AuxGastosRuta"},
+                  {"CombusRuta", "AuxCombusRuta"}},
+       .campo_articulo = "",
+       .clave_salida = "",
+       .clave_salida_linea = "",
+       .campos_salida = {}},
       {.nombre = "Dotacion",
        .clave = "MATRICULA",
        .lineas = {{"Dotacion", "AuxDotacion", true, true, {"FECHA_BAJA", "MOTIVO_BAJA"}}},

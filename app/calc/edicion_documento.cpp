@@ -100,6 +100,7 @@ void TEdicionDocumento::AnotarLinea(const TTablaLineas& tabla, int linea, int ac
     diario.Campo("CANTIDAD_OLD").SetAsFloat(cantidad_old);
   }
   if (engine::TField* dotacion = diario->FindField("COD_DOTACION")) dotacion->SetAsInteger(linea);
+  if (engine::TField* combus = diario->FindField("COD_COMBUS_RUTA")) combus->SetAsInteger(linea);
   if (tabla.diario == "AuxRuedas") AnotarSustitucion(ctx_, fila.q(), diario.t(), linea);
   if (engine::TField* campo = diario->FindField("MODIFICADO"); campo != nullptr && tabla.modificado) {
     campo->SetAsBoolean(modificado);
@@ -123,7 +124,9 @@ std::vector<const TEdicionDocumento::TAsiento*> TEdicionDocumento::PrimerosAsien
 std::vector<TEdicionDocumento::TLineaAnotada> TEdicionDocumento::LineasAnotadas() const {
   std::vector<TLineaAnotada> lineas;
   for (const TTablaLineas& tabla : tipo_.lineas) {
-    for (const TAsiento* asiento : PrimerosAsientos(tabla)) lineas.push_back({&tabla, asiento->linea, asiento->accion});
+    for (const TAsiento* asiento : PrimerosAsientos(tabla)) {
+      lineas.push_back({&tabla, asiento->linea, asiento->accion, asiento->fila_diario});
+    }
   }
   return lineas;
 }
@@ -211,6 +214,7 @@ void TEdicionDocumento::Restaurar(const TTablaLineas& tabla, TTabla& detalle, co
   }
   QuitarMarcas(tabla, detalle.t());
   detalle->Post();
+  if (!existe && LineaRepuesta) LineaRepuesta(tabla, asiento.linea, Entero(detalle.Campo("CODIGO")));
   if (existe || !tabla.piezas || tipo_.clave_salida_linea != "CODIGO") return;
   // The line is back under a new code: its issue rows follow it.
   TConsulta salidas(ctx_, TBase::Principal,

@@ -105,6 +105,7 @@ class TEdicionDocumento {
     const TTablaLineas* tabla;
     int linea;
     char accion;
+    int fila_diario;  // CODIGO of that first journal row
   };
   // Each journalled line once, table by table, in journal order.
   std::vector<TLineaAnotada> LineasAnotadas() const;
@@ -130,6 +131,9 @@ class TEdicionDocumento {
   // due ...; tests inject failures here).
   std::function<void()> AntesDelStock;
   std::function<void()> TrasPasoStock;
+  // Cancel appended a deleted line again under a new code (viejo -> nuevo):
+  // rows elsewhere keyed by the line's own code follow it (same transaction).
+  std::function<void(const TTablaLineas& tabla, int viejo, int nuevo)> LineaRepuesta;
 
  private:
   void ComprobarExistencias(int articulo) const;

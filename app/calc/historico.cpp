@@ -159,6 +159,20 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                if (horas > 0) campo("CONSUMO_MEDIO_H_", n).SetAsFloat(Numero(campo("CANTIDAD", n)) / horas);
              }
            }},
+      // Route sheets: the history keeps the sheet's code in COD_RUTA, and
+      // its itinerary, expense and fuel lines follow by COD_RUTA; the
+      // vehicle and its fuels go along.
+      {.nombre = "HojasRuta",
+       .tabla = "HojasRuta",
+       .histo = "HistoRutas",
+       .clave_histo = "COD_RUTA",
+       .hijos = {{"ItinerariosRuta", "HistoItinerariosRuta", "COD_RUTA"},
+                 {"GastosRuta", "HistoGastosRuta", "COD_RUTA"},
+                 {"CombusRuta", "HistoCombusRuta", "COD_RUTA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {},
+       .copias_maestro = {{"CombusVehi", "HistoCombusUsaVehi", "MATRICULA"}}},
       // Tank deliveries and issues: no children, the history rows get their
       // own codes; a moved delivery keeps its final unit price in PRECIO.
       {.nombre = "EntraCombus",

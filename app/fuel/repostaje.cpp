@@ -8,6 +8,7 @@
 #include "app/calc/pestanas_combus.h"
 #include "app/fuel/campos_combus.h"
 #include "app/fuel/importes_combus.h"
+#include "app/fuel/pruebas_combus.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -399,13 +400,7 @@ bool TEdicionCombustible::PuedeAceptar() const {
 bool TEdicionCombustible::ValeRepetido() const {
   const QString& vale = datos_.s_forma_pago;
   if (modo_ == TModoEdicion::Editar && vale == vale0_) return false;
-  const std::string campo = CampoLinea("S_Forma_Pago", linea_);
-  calc::TConsulta q(
-      ctx_, calc::TBase::Principal,
-      {"Select Codigo, " + campo + " Into Memory BdTabla from Combustible", "Where " + campo + " = :Vale"});
-  q.Param("Vale").SetAsString(calc::Ansi(vale));
-  q.Abrir();
-  return !q.q().IsEmpty();
+  return ValeCombusExiste(ctx_, linea_, vale);
 }
 
 bool TEdicionCombustible::HayExistencias() const {
@@ -416,10 +411,7 @@ bool TEdicionCombustible::HayExistencias() const {
   // line, or one moved to another tank, needs all of it.
   const bool mismo = modo_ == TModoEdicion::Editar && deposito0_ > 0 && deposito0_ == d.deposito;
   const double necesario = mismo ? valor - valor0 : valor;
-  if (necesario <= 0) return true;
-  const auto tanque = LeerDeposito(d.deposito);
-  if (!tanque) return false;
-  return (por_cantidad_ ? tanque->cantidad : tanque->importe_moneda) >= necesario;
+  return ExistenciasDepositoCombus(ctx_, d.deposito, necesario);
 }
 
 bool TEdicionCombustible::Guardar() {

@@ -9,6 +9,7 @@
 #include "app/migration/forms/registro_migracion.h"
 #include "app/ppe/forms/registro_epi.h"
 #include "app/purchasing/forms/registro_compras.h"
+#include "app/routes/forms/registro_rutas.h"
 #include "app/shell/registro_modulos.h"
 #include "app/tyres/forms/registro_ruedas.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
@@ -28,6 +29,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   controles::RegistrarControles(registro);
   ppe::RegistrarEpi(registro);
   incidencias::RegistrarIncidencias(registro);
+  routes::RegistrarRutas(registro);
   migracion::RegistrarMigracion(registro);
 }
 

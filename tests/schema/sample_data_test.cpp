@@ -363,6 +363,22 @@ const TReference kReferences[] = {
     {"DatosEpi", "COD_EQUIPO", "S_EQUIPO", "EquiposEpi", "EQUIPO"},
     {"DatosEpi", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"DatosEpi", "CARGO", "S_CARGO", "Cargos", "CARGO"},
+    {"HojasRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HojasRuta", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HojasRuta", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"HojasRuta", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"HojasRuta", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"HojasRuta", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"HojasRuta", "SERVICIO", "S_SERVICIO", "ServicioRuta", "SERVICIO"},
+    {"HojasRuta", "REMOLQUE", "S_REMOLQUE", "Matriculas", "MATRICULA"},
+    {"ItinerariosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"ItinerariosRuta", "CLIENTE", "S_CLIENTE", "Clientes", "CLIENTE"},
+    {"GastosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"GastosRuta", "GASTO", "S_GASTO", "TipoGastoRuta", "GASTO"},
+    {"UltimaRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"UltimaRuta", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"UltimaRuta", "SERVICIO", "S_SERVICIO", "ServicioRuta", "SERVICIO"},
+    {"UltimaRuta", "REMOLQUE", "S_REMOLQUE", "Matriculas", "MATRICULA"},
 };
 
 TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
@@ -442,13 +458,15 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   };
   EXPECT_EQ(std::set<std::string>(orden.begin(), orden.end()),
             (std::set<std::string>{"catalogues", "personnel", "ppe", "fuel", "vehicles", "warehouse", "maintenance",
-                                   "breakdowns", "incidents", "controls", "purchasing", "equipment", "tyres"}));
+                                   "breakdowns", "incidents", "controls", "purchasing", "equipment", "tyres",
+                                   "routes"}));
   EXPECT_EQ(orden.front(), "catalogues");
   const std::pair<const char*, const char*> antes[] = {
       {"personnel", "vehicles"},   {"vehicles", "maintenance"}, {"vehicles", "breakdowns"},
       {"vehicles", "controls"},    {"vehicles", "purchasing"},  {"personnel", "maintenance"},
       {"personnel", "purchasing"}, {"catalogues", "equipment"}, {"personnel", "ppe"},
       {"vehicles", "tyres"},       {"personnel", "tyres"},      {"vehicles", "incidents"},
+      {"vehicles", "routes"},      {"personnel", "routes"},
   };
   for (const auto& [primero, despues] : antes) {
     EXPECT_LT(ultima(primero), primera(despues)) << primero << " before " << despues;

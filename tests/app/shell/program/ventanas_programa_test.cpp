@@ -279,7 +279,7 @@ TEST_F(VentanasProgramaTest, AnAcceptedPersonRecomputesTheProtectiveEquipmentNot
 // the same window shown again later; the other modules keep their
 // placeholders; its window takes the place of the placeholder text.
 TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
-  EXPECT_EQ(ventanas_->Pagina(modulo::kRutas), nullptr);
+  EXPECT_EQ(ventanas_->Pagina(modulo::kEquipos), nullptr);
   ventana_->MostrarModulo(modulo::kAlmacen);
   EXPECT_EQ(ventana_->PcPrincipal->ActivePageName(), "TsAlmacen");
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);

@@ -1,0 +1,29 @@
+#include "app/routes/catalogos_ruta.h"
+
+#include <set>
+
+#include "app/routes/totales_ruta.h"
+
+namespace routes {
+
+calc::TTablasEscritas BorrarTipoGastoRuta(const calc::CalcContext& ctx, int tipo) {
+  calc::TUnidadTrabajo uow(ctx);
+  std::set<int> hojas;
+  {
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {"Select Cod_Ruta Into Memory DbHojasGasto from GastosRuta", "Where Gasto = :g"});
+    q.Param("g").SetAsInteger(tipo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) hojas.insert(calc::Entero(q.Campo("COD_RUTA")));
+  }
+  calc::TConsulta lineas(ctx, calc::TBase::Principal, {"Delete from GastosRuta", "Where Gasto = :g"});
+  lineas.Param("g").SetAsInteger(tipo);
+  lineas.Ejecutar();
+  calc::TConsulta fila(ctx, calc::TBase::Principal, {"Delete from TipoGastoRuta", "Where Codigo = :g"});
+  fila.Param("g").SetAsInteger(tipo);
+  fila.Ejecutar();
+  for (int hoja : hojas) GrabarTotalesHoja(ctx, hoja);
+  uow.Confirmar();
+  return {"GastosRuta", "TipoGastoRuta", "HojasRuta"};
+}
+
+}  // namespace routes

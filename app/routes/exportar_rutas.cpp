@@ -1,0 +1,84 @@
+#include "app/routes/exportar_rutas.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/calc/calc_datos.h"
+#include "app/lists/texto_filtro.h"
+
+namespace routes {
+namespace {
+
+kit::TValorExcel NumeroExcelRuta(const engine::TField& campo) {
+  if (campo.IsNull()) return std::monostate{};
+  return calc::Numero(campo);
+}
+
+kit::TValorExcel FechaExcelRuta(const engine::TField& campo) {
+  const QDate fecha = calc::Fecha(campo);
+  if (!fecha.isValid()) return std::monostate{};
+  return fecha;
+}
+
+kit::TValorExcel HoraExcelRuta(const engine::TField& campo) {
+  if (campo.IsNull()) return std::monostate{};
+  const double fraccion = calc::Numero(campo) - std::floor(calc::Numero(campo));
+  return QTime(0, 0).addMSecs(static_cast<int>(std::lround(fraccion * 86400000.0)));
+}
+
+void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCriteriosExcelRutas& c,
+                      std::vector<kit::TFilaExcel>& filas, const std::function<void()>& paso) {
+  app::lists::TTextoFiltro filtro(app::lists::TTextoFiltro::TUnion::Where);
+  filtro.Clave("Matricula = ", c.vehiculo).Desde("Fecha_Sale", c.desde).Hasta("Fecha_Sale", c.hasta);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select * Into Memory DbExcelRutas from ") + tabla + " " +
+                         filtro.Resultado().toStdString(),
+                     "Order By S_Matricula, Fecha_Sale"});
+  engine::TEngineQuery& r = q.Abrir();
+  const auto t = [&r](const char* campo) -> kit::TValorExcel { return calc::Texto(r.FieldByName(campo)); };
+  for (r.First(); !r.Eof(); r.Next()) {
+    filas.push_back({t("S_MATRICULA"), t("COD_UNIDAD"), t("S_EXPEDIENTE"), FechaExcelRuta(r.FieldByName("FECHA_SALE")),
+                     HoraExcelRuta(r.FieldByName("HORA_SALE")), FechaExcelRuta(r.FieldByName("FECHA_LLEGA")),
+                     HoraExcelRuta(r.FieldByName("HORA_LLEGA")), t("S_CONDUCTOR"), t("S_SERVICIO"), t("S_REMOLQUE"),
+                     NumeroExcelRuta(r.FieldByName("KM_INICIO")), NumeroExcelRuta(r.FieldByName("KM_FIN")),
+                     NumeroExcelRuta(r.FieldByName("RECORRIDO")), NumeroExcelRuta(r.FieldByName("INGRESOS")),
+                     NumeroExcelRuta(r.FieldByName("GASTOS")), NumeroExcelRuta(r.FieldByName("TOTAL"))});
+    if (paso) paso();
+  }
+}
+
+}  // namespace
+
+std::vector<kit::TColumnaExcel> ColumnasExcelRutas() {
+  using TClase = kit::TColumnaExcel::TClase;
+  const QString km = QStringLiteral("#,##0");
+  return {{"MATRICULA", TClase::Texto, 20},   {"CODIGO", TClase::Texto, 10},       {"EXPEDIENTE", TClase::Texto, 10},
+          {"FECHA SALIDA", TClase::Fecha},    {"HORA SALIDA", TClase::Hora},       {"FECHA LLEGADA", TClase::Fecha},
+          {"HORA LLEGADA", TClase::Hora},     {"CONDUCTOR", TClase::Texto, 40},    {"SERVICIO", TClase::Texto, 40},
+          {"REMOLQUE", TClase::Texto, 20},    {"KM INICIO", TClase::Numero, 0, km}, {"KM FIN", TClase::Numero, 0, km},
+          {"RECORRIDO", TClase::Numero, 0, km}, {"INGRESOS", TClase::Numero},      {"GASTOS", TClase::Numero},
+          {"TOTAL", TClase::Numero}};
+}
+
+std::vector<kit::TFilaExcel> ReunirRutasExcel(const calc::CalcContext& ctx, const TCriteriosExcelRutas& c,
+                                             const std::function<void()>& paso) {
+  std::vector<kit::TFilaExcel> filas;
+  if (!c.solo_historico) ReunirTablaRutas(ctx, "HojasRuta", c, filas, paso);
+  if (c.con_historico || c.solo_historico) ReunirTablaRutas(ctx, "HistoRutas", c, filas, paso);
+  return filas;
+}
+
+kit::TResultadoExcel ExportarRutasExcel(const calc::CalcContext& ctx, const TCriteriosExcelRutas& c,
+                                        const std::function<QString()>& elegir,
+                                        platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                        kit::IProgreso* progreso) {
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelRutas();
+  e.reunir = [&](const std::function<void()>& paso) { return ReunirRutasExcel(ctx, c, paso); };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
+}
+
+}  // namespace routes

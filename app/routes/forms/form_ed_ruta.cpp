@@ -1,0 +1,440 @@
+#include "app/routes/forms/form_ed_ruta.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/calc/calc_datos.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "app/routes/forms/form_lineas_ruta.h"
+#include "app/routes/pagina_rutas.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace routes {
+namespace {
+
+QLineEdit* EditKmRuta(QWidget* padre, const char* nombre) {
+  auto* e = new QLineEdit(padre);
+  e->setObjectName(nombre);
+  common::PrepararEditNumero(e, false, false);
+  return e;
+}
+
+void PonerKmRuta(QLineEdit* e, const std::optional<int>& km) {
+  e->setText(km ? common::FormatearNumero(*km, 0) : QString());
+}
+
+std::optional<int> KmDeEditRuta(const QLineEdit* e) {
+  const auto v = common::NumeroDeEdit(e);
+  if (!v) return std::nullopt;
+  return static_cast<int>(std::lround(*v));
+}
+
+QLineEdit* EditHoraRuta(QWidget* padre, const char* nombre) {
+  auto* e = new QLineEdit(padre);
+  e->setObjectName(nombre);
+  e->setInputMask("99:99;_");
+  e->setMaximumWidth(70);
+  return e;
+}
+
+QTime HoraDeEditRuta(const QLineEdit* e) { return QTime::fromString(e->text(), "hh:mm"); }
+
+void LlenarRejillaRuta(QTableWidget& grid, const std::vector<TFilaRuta>& filas) {
+  app::lists::VaciarRejillaLineas(grid);
+  for (const TFilaRuta& f : filas) app::lists::AnadirFilaLinea(grid, f.codigo, f.textos);
+  if (grid.rowCount() > 0) grid.setCurrentCell(0, 0);
+}
+
+QString TituloLinea(const char* accion, const char* que) { return QString::fromUtf8(accion) + " " + que; }
+
+}  // namespace
+
+TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo, int codigo, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), ctl_(std::make_unique<TEdicionHojaRuta>(ctx, modo, vehiculo, codigo)) {
+  setObjectName("TFormEdRuta");
+  setWindowTitle(ctl_->Titulo() + "  " + ctl_->DatosVehiculo().matricula);
+  resize(960, 660);
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QWidget(this);
+  datos->setObjectName("PnlDatos");
+  auto* rejilla = new QGridLayout(datos);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+  expediente_ = new QLineEdit(datos);
+  expediente_->setObjectName("EditExpediente");
+  expediente_->setMaxLength(10);
+  conductor_ = new QComboBox(datos);
+  conductor_->setObjectName("CBConductor");
+  conductor_->setToolTip("Campo obligatorio");
+  app::lists::LlenarComboCatalogo(*conductor_, ctx_, "Conductores", "CONDUCTOR");
+  servicio_ = new QComboBox(datos);
+  servicio_->setObjectName("CbServicio");
+  app::lists::LlenarComboCatalogo(*servicio_, ctx_, "ServicioRuta", "SERVICIO");
+  remolque_ = new QComboBox(datos);
+  remolque_->setObjectName("CbRemolque");
+  remolque_->addItem(QString(), 0);
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select Cod_Matri, Matricula Into Memory DbRemolques from Remolques", "Order By Matricula"});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      remolque_->addItem(calc::Texto(q.Campo("MATRICULA")), calc::Entero(q.Campo("COD_MATRI")));
+    }
+  }
+  fe_sale_ = new QLineEdit(datos);
+  fe_sale_->setObjectName("EditFeSale");
+  fe_sale_->setToolTip("Campo obligatorio");
+  common::PrepararEditFecha(fe_sale_, true);
+  hora_sale_ = EditHoraRuta(datos, "EditHoraSale");
+  fe_llega_ = new QLineEdit(datos);
+  fe_llega_->setObjectName("EditFeLlega");
+  common::PrepararEditFecha(fe_llega_, true);
+  hora_llega_ = EditHoraRuta(datos, "EditHoraLlega");
+  rejilla->addWidget(new QLabel("EXPEDIENTE Nº", datos), 0, 0);
+  rejilla->addWidget(expediente_, 0, 1);
+  rejilla->addWidget(new QLabel("Conductor", datos), 0, 2);
+  rejilla->addWidget(conductor_, 0, 3, 1, 3);
+  rejilla->addWidget(new QLabel("Sale el día", datos), 1, 0);
+  rejilla->addWidget(fe_sale_, 1, 1);
+  rejilla->addWidget(new QLabel("a las", datos), 1, 2);
+  rejilla->addWidget(hora_sale_, 1, 3);
+  rejilla->addWidget(new QLabel("Servicio a realizar", datos), 1, 4);
+  rejilla->addWidget(servicio_, 1, 5);
+  rejilla->addWidget(new QLabel("Regresa el día", datos), 2, 0);
+  rejilla->addWidget(fe_llega_, 2, 1);
+  rejilla->addWidget(new QLabel("a las", datos), 2, 2);
+  rejilla->addWidget(hora_llega_, 2, 3);
+  rejilla->addWidget(new QLabel("Remolque", datos), 2, 4);
+  rejilla->addWidget(remolque_, 2, 5);
+  auto* grupo_km = new QGroupBox(" Kilómetros Vehículo ", datos);
+  auto* fk = new QHBoxLayout(grupo_km);
+  km_inicio_ = EditKmRuta(grupo_km, "EditKmInicio");
+  km_fin_ = EditKmRuta(grupo_km, "EditKmFin");
+  recorrido_ = new QLabel(grupo_km);
+  recorrido_->setObjectName("DbtRecorrido");
+  for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", km_inicio_}, {"Al terminar", km_fin_},
+                          {"Recorrido", recorrido_}}) {
+    fk->addWidget(new QLabel(texto, grupo_km));
+    fk->addWidget(w);
+  }
+  rejilla->addWidget(grupo_km, 3, 0, 1, 3);
+  auto* grupo_remol = new QGroupBox(" Kilómetros Remolque ", datos);
+  auto* fr = new QHBoxLayout(grupo_remol);
+  km_ini_remol_ = EditKmRuta(grupo_remol, "EditKmIniRemolque");
+  km_fin_remol_ = EditKmRuta(grupo_remol, "EditKmFinRemolque");
+  recorrido_remol_ = new QLabel(grupo_remol);
+  recorrido_remol_->setObjectName("DbtRecorridoRemolque");
+  for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", km_ini_remol_}, {"Al terminar", km_fin_remol_},
+                          {"Recorrido", recorrido_remol_}}) {
+    fr->addWidget(new QLabel(texto, grupo_remol));
+    fr->addWidget(w);
+  }
+  rejilla->addWidget(grupo_remol, 3, 3, 1, 3);
+  raiz->addWidget(datos);
+
+  auto* pestanas = new QTabWidget(this);
+  pestanas->setObjectName("PcRuta");
+  const bool borrado = modo == TModoEdicion::Eliminar;
+  const auto pestana = [&](const char* titulo, const char* grid_nombre, const QStringList& titulos,
+                           QTableWidget*& grid, std::initializer_list<app::lists::TBotonAccion> botones) {
+    auto* hoja = new QWidget(pestanas);
+    auto* v = new QVBoxLayout(hoja);
+    auto* barra = new QHBoxLayout;
+    app::lists::AnadirBotonesAccion(*barra, *hoja, botones);
+    barra->addStretch(1);
+    v->addLayout(barra);
+    for (QPushButton* b : hoja->findChildren<QPushButton*>()) {
+      b->setEnabled(!borrado);
+      botones_linea_.push_back(b);
+    }
+    grid = new QTableWidget(hoja);
+    grid->setObjectName(grid_nombre);
+    app::lists::PrepararRejillaLineas(*grid, titulos);
+    v->addWidget(grid, 1);
+    pestanas->addTab(hoja, titulo);
+  };
+  pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios(), grid_iti_,
+          {{"Añadir Itinerario", [this] { AnadirItinerario(); }},
+           {"Editar Itinerario", [this] { EditarItinerario(); }},
+           {"Eliminar Itinerario", [this] { EliminarItinerario(); }}});
+  pestana("Gastos", "GridGastosRuta", TitulosGastos(), grid_gastos_,
+          {{"Añadir Gasto", [this] { AnadirGasto(); }},
+           {"Editar Gasto", [this] { EditarGasto(); }},
+           {"Eliminar Gasto", [this] { EliminarGasto(); }}});
+  pestana("Combustible", "GridCombusRuta", TitulosCombus(), grid_combus_,
+          {{"Añadir Combustible", [this] { AnadirCombus(); }},
+           {"Eliminar Combustible", [this] { EliminarCombus(); }}});
+  operarios_ = new QPlainTextEdit(pestanas);
+  operarios_->setObjectName("DbmOperarios");
+  pestanas->addTab(operarios_, "Operarios");
+  notas_ = new QPlainTextEdit(pestanas);
+  notas_->setObjectName("DbmNotas");
+  pestanas->addTab(notas_, "Notas");
+  raiz->addWidget(pestanas, 1);
+
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
+  raiz->addLayout(pie);
+
+  MostrarDatos();
+  LlenarLineas();
+  datos->setEnabled(!borrado);
+  operarios_->setReadOnly(borrado);
+  notas_->setReadOnly(borrado);
+  for (QLineEdit* e : findChildren<QLineEdit*>()) connect(e, &QLineEdit::textChanged, this, [this] { ActualizarBotones(); });
+  for (QComboBox* c : {conductor_, servicio_}) {
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { ActualizarBotones(); });
+  }
+  connect(remolque_, &QComboBox::currentIndexChanged, this, [this] {
+    LeerControles();
+    const int codigo = remolque_->currentData().toInt();
+    if (codigo > 0) {
+      ctl_->ElegirRemolque(codigo);
+    } else {
+      ctl_->QuitarRemolque();
+    }
+    MostrarDatos();
+  });
+  ActualizarBotones();
+}
+
+TFormEdRuta::~TFormEdRuta() = default;
+
+void TFormEdRuta::MostrarDatos() {
+  // The controls are filled from the controller: their change signals must
+  // not read them back half-filled.
+  mostrando_ = true;
+  const TDatosHoja& d = ctl_->Datos();
+  const QSignalBlocker b1(remolque_);
+  expediente_->setText(d.expediente);
+  app::lists::ElegirEnCombo(*conductor_, d.conductor);
+  app::lists::ElegirEnCombo(*servicio_, d.servicio);
+  app::lists::ElegirEnCombo(*remolque_, d.remolque);
+  common::PonerFechaEnEdit(fe_sale_, d.fecha_sale);
+  common::PonerFechaEnEdit(fe_llega_, d.fecha_llega);
+  hora_sale_->setText(d.hora_sale.isValid() ? d.hora_sale.toString("hh:mm") : QString());
+  hora_llega_->setText(d.hora_llega.isValid() ? d.hora_llega.toString("hh:mm") : QString());
+  PonerKmRuta(km_inicio_, d.km_inicio);
+  PonerKmRuta(km_fin_, d.km_fin);
+  PonerKmRuta(km_ini_remol_, d.km_ini_remol);
+  PonerKmRuta(km_fin_remol_, d.km_fin_remol);
+  const bool remolque = d.remolque > 0;
+  km_ini_remol_->setEnabled(remolque);
+  km_fin_remol_->setEnabled(remolque);
+  if (operarios_->toPlainText() != d.operarios) operarios_->setPlainText(d.operarios);
+  if (notas_->toPlainText() != d.observaciones) notas_->setPlainText(d.observaciones);
+  const auto recorrido = ctl_->Recorrido();
+  recorrido_->setText(recorrido ? common::FormatearNumero(*recorrido, 0) : QString());
+  const auto recorrido_remol = ctl_->RecorridoRemolque();
+  recorrido_remol_->setText(recorrido_remol ? common::FormatearNumero(*recorrido_remol, 0) : QString());
+  mostrando_ = false;
+  ActualizarBotones();
+}
+
+void TFormEdRuta::LeerControles() {
+  TDatosHoja& d = ctl_->Datos();
+  d.expediente = expediente_->text().trimmed();
+  d.conductor = conductor_->currentData().toInt();
+  d.s_conductor = d.conductor > 0 ? conductor_->currentText() : QString();
+  d.servicio = servicio_->currentData().toInt();
+  d.s_servicio = d.servicio > 0 ? servicio_->currentText() : QString();
+  d.fecha_sale = common::FechaDeEdit(fe_sale_);
+  d.fecha_llega = common::FechaDeEdit(fe_llega_);
+  d.hora_sale = HoraDeEditRuta(hora_sale_);
+  d.hora_llega = HoraDeEditRuta(hora_llega_);
+  d.km_inicio = KmDeEditRuta(km_inicio_);
+  d.km_fin = KmDeEditRuta(km_fin_);
+  if (d.remolque > 0) {
+    d.km_ini_remol = KmDeEditRuta(km_ini_remol_);
+    d.km_fin_remol = KmDeEditRuta(km_fin_remol_);
+  }
+  d.operarios = operarios_->toPlainText();
+  d.observaciones = notas_->toPlainText();
+}
+
+void TFormEdRuta::LlenarLineas() {
+  const int ruta = ctl_->Codigo();
+  LlenarRejillaRuta(*grid_iti_, FilasItinerarios(ctx_, ruta));
+  LlenarRejillaRuta(*grid_gastos_, FilasGastos(ctx_, ruta));
+  LlenarRejillaRuta(*grid_combus_, FilasCombus(ctx_, ruta));
+  ActualizarBotones();
+}
+
+void TFormEdRuta::ActualizarBotones() {
+  if (!aceptar_ || mostrando_) return;
+  LeerControles();
+  aceptar_->setEnabled(ctl_->PuedeAceptar());
+  const bool borrado = ctl_->Modo() == TModoEdicion::Eliminar;
+  for (QPushButton* b : botones_linea_) {
+    const QString t = b->text();
+    QTableWidget* grid = t.contains("Itinerario") ? grid_iti_ : t.contains("Gasto") ? grid_gastos_ : grid_combus_;
+    const bool sobre_fila = !t.startsWith(QStringLiteral("Añadir"));
+    b->setEnabled(!borrado && (!sobre_fila || (grid && grid->rowCount() > 0)));
+  }
+}
+
+bool TFormEdRuta::Linea(const std::function<void()>& accion) {
+  bool hecho = false;
+  try {
+    accion();
+    hecho = true;
+  } catch (const std::exception&) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al EDITAR registro."));
+  }
+  LlenarLineas();
+  return hecho;
+}
+
+void TFormEdRuta::AnadirItinerario() {
+  LeerControles();
+  TFormEdItinerariosRuta dialogo(ctx_, "Añadir Itinerario", TLineaItinerario{}, [this](const TLineaItinerario& l) {
+    return Linea([&] { ctl_->AnadirItinerario(l); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::EditarItinerario() {
+  const int codigo = app::lists::CodigoLineaActual(*grid_iti_);
+  if (codigo <= 0) return;
+  TLineaItinerario l;
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select * Into Memory DbItiRuta from ItinerariosRuta", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(codigo);
+    q.Abrir();
+    if (q.q().IsEmpty()) return;
+    l.cliente = calc::Entero(q.Campo("CLIENTE"));
+    l.cod_itinerario = calc::Entero(q.Campo("COD_ITINERARIO"));
+    if (!q.Campo("KM_INICIO").IsNull()) l.km_inicio = calc::Entero(q.Campo("KM_INICIO"));
+    if (!q.Campo("KM_FIN").IsNull()) l.km_fin = calc::Entero(q.Campo("KM_FIN"));
+    l.precio = calc::Numero(q.Campo("PRECIO"));
+    l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
+    l.notas = calc::Texto(q.Campo("NOTAS"));
+  }
+  TFormEdItinerariosRuta dialogo(ctx_, TituloLinea("Editar", "Itinerario"), l, [this, codigo](const TLineaItinerario& n) {
+    return Linea([&] { ctl_->EditarItinerario(codigo, n); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::EliminarItinerario() {
+  const int codigo = app::lists::CodigoLineaActual(*grid_iti_);
+  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
+  Linea([&] { ctl_->EliminarItinerario(codigo); });
+}
+
+void TFormEdRuta::AnadirGasto() {
+  TLineaGasto l;
+  l.fecha = common::FechaDeEdit(fe_sale_);
+  l.cantidad = 1;
+  TFormEdGastosRuta dialogo(ctx_, "Añadir Gasto", l, [this](const TLineaGasto& n) {
+    return Linea([&] { ctl_->AnadirGasto(n); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::EditarGasto() {
+  const int codigo = app::lists::CodigoLineaActual(*grid_gastos_);
+  if (codigo <= 0) return;
+  TLineaGasto l;
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select * Into Memory DbGastoRuta from GastosRuta", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(codigo);
+    q.Abrir();
+    if (q.q().IsEmpty()) return;
+    l.fecha = calc::Fecha(q.Campo("FECHA"));
+    l.gasto = calc::Entero(q.Campo("GASTO"));
+    l.factura = calc::Texto(q.Campo("FACTURA"));
+    l.cantidad = calc::Numero(q.Campo("CANTIDAD"));
+    l.precio = calc::Numero(q.Campo("PRECIO"));
+    l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
+    l.forma_pago = calc::Entero(q.Campo("FORMA_PAGO"));
+    l.notas = calc::Texto(q.Campo("NOTAS"));
+  }
+  TFormEdGastosRuta dialogo(ctx_, TituloLinea("Editar", "Gasto"), l, [this, codigo](const TLineaGasto& n) {
+    return Linea([&] { ctl_->EditarGasto(codigo, n); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::EliminarGasto() {
+  const int codigo = app::lists::CodigoLineaActual(*grid_gastos_);
+  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
+  Linea([&] { ctl_->EliminarGasto(codigo); });
+}
+
+void TFormEdRuta::AnadirCombus() {
+  TLineaCombusRuta l;
+  l.fecha = common::FechaDeEdit(fe_sale_);
+  l.km_actual = KmDeEditRuta(km_fin_);
+  TFormEdCombusRuta dialogo(ctx_, ctl_->Vehiculo(), "Añadir Combustible", l, [this](const TLineaCombusRuta& n) {
+    QString aviso;
+    const bool hecho = Linea([&] { aviso = ctl_->AnadirCombus(n); });
+    if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
+    return hecho && aviso.isEmpty();
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::EliminarCombus() {
+  const int codigo = app::lists::CodigoLineaActual(*grid_combus_);
+  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
+  Linea([&] { ctl_->EliminarCombus(codigo); });
+}
+
+void TFormEdRuta::Aceptar() {
+  LeerControles();
+  if (ctl_->Modo() == TModoEdicion::Eliminar) {
+    if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro seleccionado?", true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+      return;
+    }
+  } else if (const QString aviso = ctl_->SalirKmFin(); !aviso.isEmpty()) {
+    common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Error);
+    return;
+  }
+  try {
+    const TResultadoRuta r = ctl_->Aceptar();
+    if (!r.hecho) {
+      common::MostrarMensaje("Atención", r.mensaje, common::TipoMensaje::Atencion);
+      return;
+    }
+  } catch (const calc::EErrorAceptar& e) {
+    app::lists::ProcesarErrorAceptar(e);
+    return;
+  }
+  cerrando_ = true;
+  accept();
+}
+
+void TFormEdRuta::Cancelar() { reject(); }
+
+void TFormEdRuta::reject() {
+  if (!cerrando_) {
+    LeerControles();
+    if (ctl_->HayCambios()) {
+      if (!common::MostrarPregunta("Atención", "¿Desea cancelar las modificaciones realizadas?", true,
+                                   common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+        return;
+      }
+      ctl_->Cancelar();
+    }
+  }
+  cerrando_ = true;
+  common::tFormBase::reject();
+}
+
+}  // namespace routes

@@ -1,0 +1,48 @@
+#include "app/routes/forms/registro_rutas.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "app/lists/entorno_programa.h"
+#include "app/routes/forms/form_rutas.h"
+#include "app/shell/modulos_principal.h"
+#include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
+
+namespace routes {
+namespace {
+
+using app::shell::TEntornoModulos;
+
+// The routes page: created once in its tab sheet for the vehicle current in
+// the main window's vehicle list, shown again later.
+class TPaginaModuloRutas : public app::shell::IPaginaModulo {
+ public:
+  explicit TPaginaModuloRutas(const TEntornoModulos& entorno)
+      : programa_(entorno.Programa), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
+  void Mostrar(QWidget* hoja) override {
+    auto vehiculo = [this] { return VehiculoActual(); };
+    common::MostrarPagina(pagina_, hoja, "Rutas", "No se ha podido crear el diálogo de Rutas", ctx_, vehiculo);
+  }
+  std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
+
+ private:
+  int VehiculoActual() const {
+    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
+    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+    return vehiculos->FieldByName("CODIGO").AsInteger();
+  }
+  app::shell::TPrograma& programa_;
+  calc::CalcContext ctx_;
+  QPointer<TFormRutas> pagina_;
+};
+
+}  // namespace
+
+void RegistrarRutas(app::shell::TRegistroModulos& registro) {
+  if (!registro.Modulo("routes")) return;
+  registro.Pagina(app::shell::modulo::kRutas,
+                  [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRutas>(e); });
+}
+
+}  // namespace routes

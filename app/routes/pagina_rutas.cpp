@@ -1,0 +1,112 @@
+#include "app/routes/pagina_rutas.h"
+
+#include <string>
+
+#include "app/calc/calc_datos.h"
+#include "app/routes/totales_ruta.h"
+#include "common/controles_fecha.h"
+
+namespace routes {
+namespace {
+
+using calc::Entero;
+using calc::Numero;
+
+// The rows of a table selected by one key, in an order, each made by `fila`.
+template <typename Fila>
+std::vector<TFilaRuta> FilasPagina(const calc::CalcContext& ctx, const std::string& tabla, const char* clave, int valor,
+                                   const char* orden, Fila&& fila) {
+  std::vector<TFilaRuta> filas;
+  if (valor <= 0) return filas;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbPagina from " + tabla, std::string("Where ") + clave + " = :c",
+                     std::string("Order By ") + orden});
+  q.Param("c").SetAsInteger(valor);
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) filas.push_back({Entero(r.FieldByName("CODIGO")), fila(r)});
+  return filas;
+}
+
+QString NumPagina(const engine::TDataSet& r, const char* campo, int decimales) {
+  return r.FieldByName(campo).IsNull() ? QString() : common::FormatearNumero(Numero(r.FieldByName(campo)), decimales);
+}
+
+QString TextoPagina(const engine::TDataSet& r, const std::string& campo) { return calc::Texto(r.FieldByName(campo)); }
+
+QString FechaPagina(const engine::TDataSet& r, const std::string& campo) {
+  return common::TextoFecha(calc::Fecha(r.FieldByName(campo)));
+}
+
+}  // namespace
+
+QStringList TitulosHojas() {
+  return {"Fecha Salida", "Expediente", "Conductor", "Servicio", "Remolque", "Km. Inicio", "Km. Fin",
+          "Recorrido",    "Ingresos",   "Gastos",    "Total"};
+}
+QStringList TitulosItinerarios() { return {"Cliente", "Itinerario", "Km. Inicio", "Km. Fin", "Precio", "Impuestos", "Total"}; }
+QStringList TitulosGastos() { return {"Fecha", "Tipo de Gasto", "Factura", "Cantidad", "Precio", "Impuestos", "Total"}; }
+QStringList TitulosCombus() {
+  return {"Fecha", "Combustible", "Propio", "Depósito / Surtidor", "Cantidad", "Precio", "Importe", "Descuento", "Total"};
+}
+
+std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo) {
+  return FilasPagina(ctx, "HojasRuta", "Matricula", vehiculo, "Fecha_Sale, Codigo", [](const engine::TDataSet& r) {
+    return QStringList{FechaPagina(r, "FECHA_SALE"), TextoPagina(r, "S_EXPEDIENTE"), TextoPagina(r, "S_CONDUCTOR"),
+                       TextoPagina(r, "S_SERVICIO"), TextoPagina(r, "S_REMOLQUE"),  NumPagina(r, "KM_INICIO", 0),
+                       NumPagina(r, "KM_FIN", 0),    NumPagina(r, "RECORRIDO", 0),  NumPagina(r, "INGRESOS", 2),
+                       NumPagina(r, "GASTOS", 2),    NumPagina(r, "TOTAL", 2)};
+  });
+}
+
+std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta) {
+  return FilasPagina(ctx, "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
+    return QStringList{TextoPagina(r, "S_CLIENTE"),   TextoPagina(r, "ITINERARIO"), NumPagina(r, "KM_INICIO", 0),
+                       NumPagina(r, "KM_FIN", 0),     NumPagina(r, "PRECIO", 2),    NumPagina(r, "IMPUESTOS_ITI", 2),
+                       NumPagina(r, "TOTAL", 2)};
+  });
+}
+
+std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta) {
+  return FilasPagina(ctx, "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo", [](const engine::TDataSet& r) {
+    return QStringList{FechaPagina(r, "FECHA"),     TextoPagina(r, "S_GASTO"), TextoPagina(r, "FACTURA"),
+                       NumPagina(r, "CANTIDAD", 2), NumPagina(r, "PRECIO", 2), NumPagina(r, "IMPUESTOS", 2),
+                       NumPagina(r, "TOTAL", 2)};
+  });
+}
+
+std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta) {
+  return FilasPagina(ctx, "CombusRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
+    // The slot the row uses.
+    int n = 1;
+    for (int s = 1; s <= 3; ++s) {
+      if (Entero(r.FieldByName("ORDEN_COMBUS" + std::to_string(s))) > 0) {
+        n = s;
+        break;
+      }
+    }
+    const std::string s = std::to_string(n);
+    const bool propio = TextoPagina(r, "S_COMBUS_PROPIO" + s) == QStringLiteral("SI");
+    return QStringList{FechaPagina(r, "FECHA" + s),
+                       TextoPagina(r, "S_COMBUSTIBLE" + s),
+                       TextoPagina(r, "S_COMBUS_PROPIO" + s),
+                       TextoPagina(r, (propio ? "S_DEPOSITO" : "S_SURTIDOR") + s),
+                       NumPagina(r, ("CANTIDAD" + s).c_str(), 2),
+                       NumPagina(r, ("PRECIO" + s).c_str(), 3),
+                       NumPagina(r, ("IMPORTE" + s).c_str(), 2),
+                       NumPagina(r, ("DESCUENTO_" + s).c_str(), 2),
+                       NumPagina(r, ("TOTAL_" + s).c_str(), 2)};
+  });
+}
+
+QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo) {
+  double total = 0;
+  if (vehiculo > 0) {
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {"Select Total Into Memory DbTotalRutas from HojasRuta", "Where Matricula = :v"});
+    q.Param("v").SetAsInteger(vehiculo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) total += Numero(q.Campo("TOTAL"));
+  }
+  return TextoTotalRuta(total);
+}
+
+}  // namespace routes

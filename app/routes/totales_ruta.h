@@ -1,0 +1,38 @@
+// A route sheet's money totals and the vehicle's last route.
+//
+// INGRESOS is the sum of TOTAL over the sheet's itinerary lines, GASTOS the
+// sum of TOTAL over its expense lines plus IMPORTE1..3 over its route fuel
+// rows (fuel counts before discounts), TOTAL their difference. Lines another
+// editor has added and not yet accepted (ACCION "A", not among `propias`)
+// do not count.
+#pragma once
+
+#include <QString>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+
+namespace routes {
+
+// The lines an editing session added, by table.
+using TLineasPropias = std::map<std::string, std::set<int>>;
+
+struct TTotalesRuta {
+  double ingresos = 0, gastos = 0, total = 0;
+};
+
+TTotalesRuta TotalesHoja(const calc::CalcContext& ctx, int ruta, const TLineasPropias& propias = {});
+// Writes them on the sheet.
+void GrabarTotalesHoja(const calc::CalcContext& ctx, int ruta, const TLineasPropias& propias = {});
+
+// The routes page's total line: "Total Ruta: 65,00" followed by two blanks.
+QString TextoTotalRuta(double total);
+
+// The vehicle's UltimaRuta row, rewritten from its latest sheet by departure
+// (then by code); removed when the vehicle has no sheet left.
+calc::TTablasEscritas ActualizarUltimaRuta(const calc::CalcContext& ctx, int vehiculo);
+
+}  // namespace routes

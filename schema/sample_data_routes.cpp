@@ -1,0 +1,100 @@
+// The sample data set's route rows: a client, an itinerary, a service and an
+// expense type, and one sheet of 1234-BCD towing R-1234-BBC with one
+// itinerary line and one expense line. The sheet ends at the vehicle's and
+// the trailer's kilometres, so it raises neither.
+#include <cstdint>
+#include <string>
+
+#include "schema/sample_data_parts.h"
+
+namespace schema::muestra {
+
+void Rutas(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const TNamed cliente = AddNamed(t, "Clientes", "CLIENTE", "TRANSPORTES DEL SUR",
+                                  {{"POBLACION", "SEVILLA"}, {"PROVINCIA", "SEVILLA"}});
+  const TNamed itinerario = AddNamed(t, "Itinerarios", "ITINERARIO", "MADRID - SEVILLA");
+  const TNamed servicio = AddNamed(t, "ServicioRuta", "SERVICIO", "REPARTO");
+  const TNamed gasto = AddNamed(t, "TipoGastoRuta", "GASTO", "PEAJE");
+  const TVehicle& v = m.vehicles.front();     // 1234-BCD
+  const TVehicle& remolque = m.vehicles.back();  // R-1234-BBC
+  const TPerson& conductor = m.people.front();
+  const std::int32_t recorrido = 400;
+  // The itinerary's income (tax included) and the toll.
+  const double precio = 500, impuestos = precio * m.rates.tax / 100;
+  const double peaje = 20, peaje_impuestos = peaje * m.rates.tax / 100;
+  const double ingresos = precio + impuestos, gastos = peaje + peaje_impuestos;
+  const std::int32_t hoja =
+      t.Append("HojasRuta", {{"MATRICULA", v.plate.code},
+                             {"S_MATRICULA", v.plate.text},
+                             {"COD_UNIDAD", v.unit},
+                             {"MARCA", v.make->code},
+                             {"S_MARCA", v.make->text},
+                             {"MODELO", v.model->code},
+                             {"S_MODELO", v.model->text},
+                             {"TIPO_VEHI", v.type->code},
+                             {"S_TIPO_VEHI", v.type->text},
+                             {"EMPRESA", v.company->code},
+                             {"S_EMPRESA", v.company->text},
+                             {"ESTADO_VEHI", "0"},
+                             {"CONDUCTOR", conductor.name.code},
+                             {"S_CONDUCTOR", conductor.name.text},
+                             {"SERVICIO", servicio.code},
+                             {"S_SERVICIO", servicio.text},
+                             {"FECHA_SALE", m.day(-5)},
+                             {"FECHA_LLEGA", m.day(-4)},
+                             {"KM_INICIO", v.km - recorrido},
+                             {"KM_FIN", v.km},
+                             {"RECORRIDO", recorrido},
+                             {"REMOLQUE", remolque.plate.code},
+                             {"S_REMOLQUE", remolque.plate.text},
+                             {"KM_INI_REMOL", remolque.km - recorrido},
+                             {"KM_FIN_REMOL", remolque.km},
+                             {"RECORRIDO_REMOL", recorrido},
+                             {"INGRESOS", ingresos},
+                             {"GASTOS", gastos},
+                             {"TOTAL", ingresos - gastos}});
+  t.Append("ItinerariosRuta", {{"COD_RUTA", hoja},
+                               {"MATRICULA", v.plate.code},
+                               {"S_MATRICULA", v.plate.text},
+                               {"CLIENTE", cliente.code},
+                               {"S_CLIENTE", cliente.text},
+                               {"COD_ITINERARIO", itinerario.code},
+                               {"ITINERARIO", itinerario.text},
+                               {"KM_INICIO", v.km - recorrido},
+                               {"KM_FIN", v.km},
+                               {"RECORRIDO_ITI", recorrido},
+                               {"PRECIO", precio},
+                               {"TIPO_IMPUESTO", m.rates.tax_code},
+                               {"IMPUESTOS_ITI", impuestos},
+                               {"TOTAL", ingresos},
+                                 {"RUTA", servicio.text},
+                               {"FECHA", m.day(-5)}});
+  t.Append("GastosRuta", {{"COD_RUTA", hoja},
+                          {"MATRICULA", v.plate.code},
+                          {"S_MATRICULA", v.plate.text},
+                          {"COD_UNIDAD", v.unit},
+                          {"FECHA", m.day(-5)},
+                          {"GASTO", gasto.code},
+                          {"S_GASTO", gasto.text},
+                          {"CANTIDAD", 1.0},
+                          {"PRECIO", peaje},
+                          {"TIPO_IMPUESTO", m.rates.tax_code},
+                          {"IMPORTE", peaje},
+                          {"IMPUESTOS", peaje_impuestos},
+                          {"TOTAL", gastos}});
+  t.Append("UltimaRuta", {{"MATRICULA", v.plate.code},
+                          {"S_MATRICULA", v.plate.text},
+                          {"KM_INICIO", v.km - recorrido},
+                          {"KM_FIN", v.km},
+                          {"CONDUCTOR", conductor.name.code},
+                          {"S_CONDUCTOR", conductor.name.text},
+                          {"SERVICIO", servicio.code},
+                          {"S_SERVICIO", servicio.text},
+                          {"REMOLQUE", remolque.plate.code},
+                          {"S_REMOLQUE", remolque.plate.text},
+                          {"KM_INI_REMOL", remolque.km - recorrido},
+                          {"KM_FIN_REMOL", remolque.km}});
+}
+
+}  // namespace schema::muestra

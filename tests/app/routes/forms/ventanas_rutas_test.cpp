@@ -1,0 +1,135 @@
+// The routes page and the sheet editor offscreen: the page lists the
+// vehicle's sheets with the selected sheet's lines and total; the editor,
+// driven through its controls and line dialogs, saves a sheet; Cancel asks
+// and undoes; the page's actions are disabled when there is no sheet.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_lineas_ruta.h"
+#include "app/routes/forms/form_rutas.h"
+#include "common/form_base.h"
+#include "common/mensajes.h"
+#include "tests/app/routes/rutas_fixture.h"
+
+namespace routes::testing {
+namespace {
+
+class VentanasRutasTest : public RutasTest {
+ protected:
+  void SetUp() override {
+    RutasTest::SetUp();
+    estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
+    v_ = Vehiculo("1234-BCD", 245000, {{1, false}});
+  }
+  static void ElegirRutasVentana(QComboBox* combo, int codigo) {
+    ASSERT_NE(combo, nullptr);
+    const int i = combo->findData(codigo);
+    ASSERT_GE(i, 0) << combo->objectName().toStdString();
+    combo->setCurrentIndex(i);
+  }
+  int v_ = 0;
+};
+
+TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
+  TFormRutas pagina(ctx(), [this] { return v_; });
+  pagina.Refrescar();
+  EXPECT_EQ(pagina.GridRutas()->rowCount(), 0);
+  EXPECT_FALSE(pagina.BtnEditar()->isEnabled());
+  EXPECT_FALSE(pagina.BtnEliminar()->isEnabled());
+  EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 0,00  "));
+
+  auto hoja = NuevaHoja(v_, 245000, 245400);
+  hoja->AnadirItinerario(Itinerario(100));
+  hoja->AnadirGasto(Gasto(TipoGasto("PEAJE"), 2, 10));
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.GridRutas()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridRutas()->item(0, 0)->text(), QStringLiteral("10/03/2026"));
+  EXPECT_EQ(pagina.GridItinerarios()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridGastos()->rowCount(), 1);
+  EXPECT_TRUE(pagina.BtnEditar()->isEnabled());
+  EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 80,00  "));
+}
+
+TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
+  const int t = Remolque("R-1234-BBC", 150000);
+  const int peaje = TipoGasto("PEAJE");
+  TFormRutas pagina(ctx(), [this] { return v_; });
+  pagina.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* ed = dynamic_cast<TFormEdRuta*>(&f)) {
+      EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
+      ElegirRutasVentana(ed->findChild<QComboBox*>("CBConductor"), conductor_);
+      ed->findChild<QLineEdit*>("EditFeSale")->setText("10/03/2026");
+      ed->findChild<QLineEdit*>("EditHoraSale")->setText("12:00");
+      ed->findChild<QLineEdit*>("EditKmFin")->setText("245.400");
+      ElegirRutasVentana(ed->findChild<QComboBox*>("CbRemolque"), t);
+      ed->AnadirItinerario();
+      ed->AnadirGasto();
+      EXPECT_EQ(ed->GridItinerarios()->rowCount(), 1);
+      EXPECT_EQ(ed->GridGastos()->rowCount(), 1);
+      EXPECT_TRUE(ed->BtnAceptar()->isEnabled());
+      ed->Aceptar();
+      return ed->result();
+    }
+    if (auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f)) {
+      iti->findChild<QLineEdit*>("EditPrecio")->setText("100,00");
+      iti->Aceptar();
+      return iti->result();
+    }
+    if (auto* gasto = dynamic_cast<TFormEdGastosRuta*>(&f)) {
+      ElegirRutasVentana(gasto->findChild<QComboBox*>("CbTipoGasto"), peaje);
+      gasto->findChild<QLineEdit*>("EditPrecio")->setText("20,00");
+      gasto->Aceptar();
+      return gasto->result();
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.Anadir();
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  ASSERT_EQ(Contar("HojasRuta"), 1);
+  const int r = std::stoi(Textos("HojasRuta", "CODIGO").front());
+  EXPECT_DOUBLE_EQ(Num("HojasRuta", r, "TOTAL"), 80);
+  EXPECT_EQ(Num("Matriculas", v_, "KILOMETROS"), 245400);
+  EXPECT_EQ(Textos("Remolques", "KILOMETROS", " Where Cod_Matri = " + std::to_string(t)),
+            std::vector<std::string>{"150400"});
+  EXPECT_NEAR(Num("HojasRuta", r, "HORA_SALE"), 0.5, 1e-9);
+  EXPECT_EQ(pagina.GridRutas()->rowCount(), 1);
+  EXPECT_EQ(Contar("ItinerariosRuta", " Where Accion = 'A'"), 0);
+}
+
+TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
+  auto hoja = NuevaHoja(v_, 245000, 245400);
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  TFormEdRuta ed(ctx(), TModoEdicion::Editar, v_, hoja->Codigo());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f);
+      if (!iti) return static_cast<int>(QDialog::Rejected);
+      iti->findChild<QLineEdit*>("EditPrecio")->setText("5,00");
+      iti->Aceptar();
+      return iti->result();
+    });
+    ed.AnadirItinerario();
+  }
+  ASSERT_EQ(Contar("ItinerariosRuta"), 1);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({1});  // No: the editor stays, the line too
+  ed.Cancelar();
+  EXPECT_EQ(Contar("ItinerariosRuta"), 1);
+  respuestas.EnCola({0});  // Sí
+  ed.Cancelar();
+  EXPECT_EQ(Contar("ItinerariosRuta"), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("¿Desea cancelar las modificaciones realizadas?"));
+}
+
+}  // namespace
+}  // namespace routes::testing
