@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/equipment/combustibles_equipo.h"
 #include "app/equipment/editor_equipo.h"
@@ -28,6 +29,17 @@ class TFichaEquipo {
   // Null in add mode.
   TCombustiblesEquipo* Combustibles() { return combustibles_ ? &*combustibles_ : nullptr; }
   bool HayCambiosLineas() const { return combustibles_ && combustibles_->HayCambios(); }
+
+  // A brand picked: its models are offered; exactly one is chosen at once.
+  void ElegirMarca(int marca);
+  // A model picked: its brand (ModelosEqui.CODMARCA) is chosen with it.
+  void ElegirModelo(int modelo);
+  // The models offered: the brand's, or every model without a brand.
+  struct TModelo {
+    int Codigo = 0;
+    QString Modelo;
+  };
+  std::vector<TModelo> Modelos() const;
 
   // False (the message shown) when refused, nothing written; raises on an
   // engine failure with nothing written.

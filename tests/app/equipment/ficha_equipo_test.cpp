@@ -58,5 +58,38 @@ TEST_F(FichaEquipoTest, MatriculaRepetidaNoGrabaYAceptarGrabaFichaYCombustibles)
   EXPECT_EQ(Existe("CombusUsaEqui", uso_), 0);
 }
 
+TEST_F(FichaEquipoTest, AnadirConMarcaDeUnModeloLoEligeYGrabaEnServicioConFechaDeCreacion) {
+  const int tipo = Catalogo("TiposEqui", "EQUIPO", "GRUPO");
+  const int himoinsa = Catalogo("MarcasEqui", "MARCA", "HIMOINSA");
+  const int toyota = Catalogo("MarcasEqui", "MARCA", "TOYOTA");
+  const int hyw = Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("HYW-20"))},
+                                           {"CODMARCA", engine::TValue(himoinsa)}});
+  for (const char* m : {"8FBE", "7FBMF"})
+    Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string(m))}, {"CODMARCA", engine::TValue(toyota)}});
+  common::TRespuestasSimuladas respuestas;
+  TFichaEquipo ficha(ctx());
+  EXPECT_EQ(ficha.Combustibles(), nullptr);
+  EXPECT_EQ(ficha.Modelos().size(), 3u);
+  ficha.ElegirMarca(toyota);
+  EXPECT_EQ(ficha.Modelos().size(), 2u);
+  EXPECT_EQ(ficha.Editor().Datos().Modelo.Codigo, 0);  // several: none chosen
+  ficha.ElegirModelo(hyw);
+  EXPECT_EQ(ficha.Editor().Datos().Marca.Texto, QStringLiteral("HIMOINSA"));
+  ficha.ElegirMarca(0);
+  EXPECT_EQ(ficha.Editor().Datos().Modelo.Codigo, 0);
+  ficha.ElegirMarca(himoinsa);
+  EXPECT_EQ(ficha.Editor().Datos().Modelo.Texto, QStringLiteral("HYW-20"));
+  ficha.Editor().Elegir(TCatalogoEquipo::Tipo, tipo);
+  ficha.Editor().Datos().Matricula = "E-0001";
+  EXPECT_FALSE(ficha.Aceptar());
+  EXPECT_EQ(Contar("Equipos1"), 2);
+  ficha.Editor().Datos().Matricula = "e-0001";  // the box would upper-case it; the rule compares exactly
+  ASSERT_TRUE(ficha.Aceptar());
+  const int nuevo = ficha.Editor().Equipo();
+  EXPECT_EQ(Valor("Equipos1", nuevo, "ESTADO_EQUI").String(), "0");
+  EXPECT_DOUBLE_EQ(Num("Equipos1", nuevo, "FECHA_CREAREG"), calc::DiaMotor(QDate(2024, 1, 10)));
+  EXPECT_EQ(Valor("Equipos1", nuevo, "S_MODELO_EQUI").String(), "HYW-20");
+}
+
 }  // namespace
 }  // namespace equipos::testing
