@@ -153,14 +153,8 @@ void TPaginaEquipos::Mostrar() {
 void TPaginaEquipos::Refrescar(int actual) {
   if (actual == 0) actual = equipo_;
   filas_.clear();
-  const QString filtro = TextoFiltroEquipos(ctx_.estado->FiltroEquipos);
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select Codigo, S_Empresa, S_Matri_Vehi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, S_Marca_Equi,",
-               "S_Modelo_Equi, Fecha_Alta, Horas_Trabajo, S_Localizacion, Estado_Equi",
-               "Into Memory DbListaEquipos from Equipos1"});
-  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
-  q.Linea("Order By " + OrdenEquipos(ajustes_.Indice));
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+  const std::unique_ptr<TConsulta> q = ConsultaLista();
+  for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
     TFilaEquipo f;
     f.Codigo = calc::Entero(r.Fields(0));
     f.Empresa = calc::Texto(r.Fields(1));
@@ -179,6 +173,19 @@ void TPaginaEquipos::Refrescar(int actual) {
   const bool listado = std::any_of(filas_.begin(), filas_.end(), [&](const TFilaEquipo& f) { return f.Codigo == actual; });
   equipo_ = listado ? actual : (filas_.empty() ? 0 : filas_.front().Codigo);
   Detalle();
+}
+
+std::unique_ptr<TConsulta> TPaginaEquipos::ConsultaLista() const {
+  const QString filtro = TextoFiltroEquipos(ctx_.estado->FiltroEquipos);
+  auto q = std::make_unique<TConsulta>(
+      ctx_, TBase::Principal,
+      std::initializer_list<std::string_view>{
+          "Select Codigo, S_Empresa, S_Matri_Vehi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, S_Marca_Equi,",
+          "S_Modelo_Equi, Fecha_Alta, Horas_Trabajo, S_Localizacion, Estado_Equi",
+          "Into Memory DbListaEquipos from Equipos1"});
+  if (!filtro.isEmpty()) q->Linea("Where " + calc::Ansi(filtro));
+  q->Linea("Order By " + OrdenEquipos(ajustes_.Indice));
+  return q;
 }
 
 void TPaginaEquipos::ElegirEquipo(int codigo) {

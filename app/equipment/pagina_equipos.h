@@ -16,10 +16,12 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/shell/estado_programa.h"
 
 namespace equipos {
@@ -80,6 +82,9 @@ class TPaginaEquipos {
   // The list again, on the machine `actual` when listed (0: the current).
   void Refrescar(int actual = 0);
   const std::vector<TFilaEquipo>& Filas() const { return filas_; }
+  // The list's query (the rows in the list's order, CODIGO first), for the
+  // search; opened by the caller.
+  std::unique_ptr<calc::TConsulta> ConsultaLista() const;
   const TAjustesPaginaEquipos& Ajustes() const { return ajustes_; }
   void ElegirEquipo(int codigo);
   int Equipo() const { return equipo_; }

@@ -1,0 +1,95 @@
+#include "app/equipment/forms/registro_equipos.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <map>
+
+#include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/pagina_equipos.h"
+#include "app/equipment/ventanas_equipos.h"
+#include "app/lists/entorno_programa.h"
+#include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
+#include "platform/tab_pages.h"
+
+namespace equipos {
+namespace {
+
+using app::shell::TEntornoModulos;
+
+// The equipment page: each inner tab's window is made the first time the
+// tab shows and shown again later; the page code follows the tab.
+class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
+ public:
+  explicit TPaginaModuloEquipos(const TEntornoModulos& entorno)
+      : entorno_(entorno), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
+  ~TPaginaModuloEquipos() override { delete equipos_.data(); }
+
+  void Mostrar(QWidget* hoja) override {
+    if (pestanas_ == nullptr) {
+      pestanas_ = hoja->findChild<platform::TPageControl*>(kPcEquiposEqui);
+      if (pestanas_ == nullptr) return;
+      QObject::connect(pestanas_, &platform::TPageControl::ActivePageChanged, pestanas_,
+                       [this](const QString& nombre) { MostrarPestana(nombre); });
+    }
+    QString activa = pestanas_->ActivePageName();
+    if (activa.isEmpty()) activa = QStringLiteral("TsEqui25");
+    MostrarPestana(activa);
+  }
+
+  std::vector<app::shell::TGridAbierto> Grids() const override {
+    std::vector<app::shell::TGridAbierto> v;
+    if (equipos_ != nullptr) {
+      QPointer<TFormEquipos> p = equipos_;
+      v.push_back({QStringLiteral("GridEquipos"), nullptr, [p] {
+                     if (p != nullptr) p->Columnas()->Guardar();
+                   }});
+    }
+    return v;
+  }
+
+  TFormEquipos* Equipos() const { return equipos_; }
+
+ private:
+  static void Ocultar(QWidget* hoja) {
+    if (auto* pendiente = hoja->findChild<QLabel*>("LblPendiente", Qt::FindDirectChildrenOnly)) pendiente->hide();
+  }
+
+  void MostrarPestana(const QString& nombre) {
+    QWidget* hoja = pestanas_->Page(nombre);
+    if (hoja == nullptr) return;
+    const std::uint8_t codigo = static_cast<std::uint8_t>(nombre.mid(6).toInt());
+    entorno_.Programa.Estado.PantallaEquiActual = codigo;
+    if (nombre == QLatin1String("TsEqui25")) {
+      if (equipos_ == nullptr) {
+        Ocultar(hoja);
+        equipos_ = new TFormEquipos(ctx_, entorno_.Programa.Estado.RutaConfigIni());
+        equipos_->RefrescarAvisos = entorno_.RefrescarAvisos;
+        equipos_->IncrustarEn(hoja);
+      } else {
+        equipos_->Refrescar();
+      }
+      return;
+    }
+    const auto* abrir = app::shell::Registro().BuscarSubpagina<TSubpaginaEquiposFirma>(kPcEquiposEqui,
+                                                                                        nombre.toStdString());
+    if (abrir == nullptr) return;
+    Ocultar(hoja);
+    (*abrir)(entorno_, hoja);
+  }
+
+  TEntornoModulos entorno_;
+  calc::CalcContext ctx_;
+  platform::TPageControl* pestanas_ = nullptr;
+  QPointer<TFormEquipos> equipos_;
+};
+
+}  // namespace
+
+void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
+  if (!registro.Modulo("equipment")) return;
+  registro.Pagina(kPaginaEquipos,
+                  [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloEquipos>(e); });
+}
+
+}  // namespace equipos

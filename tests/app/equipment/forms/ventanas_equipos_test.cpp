@@ -1,0 +1,123 @@
+// The equipment register's windows, offscreen: the register page lists by
+// the saved filter, removes it, adds a machine through the editor window
+// and edits its fuels there; the filter dialog's Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/equipment/forms/form_ed_equipos.h"
+#include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_filtro_equipos.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/equipos_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class VentanasEquiposTest : public EquiposTest {
+ protected:
+  void SetUp() override {
+    EquiposTest::SetUp();
+    Maquina("A", "0");
+    b_ = Maquina("B", "1");
+    Maquina("C", "2");
+    estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
+  }
+  QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  static void Elegir(QComboBox* combo, int codigo) {
+    combo->setCurrentIndex(combo->findData(codigo));
+    emit combo->activated(combo->currentIndex());
+  }
+  int b_ = 0;
+};
+
+TEST_F(VentanasEquiposTest, LaPaginaFiltraQuitaElFiltroYAnadePorElEditor) {
+  const int tipo = Catalogo("TiposEqui", "EQUIPO", "GRUPO");
+  const int marca = Catalogo("MarcasEqui", "MARCA", "HIMOINSA");
+  Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("HYW-20"))}, {"CODMARCA", engine::TValue(marca)}});
+  common::TRespuestasSimuladas respuestas;
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 1);
+  auto* quitar = ventana.findChild<QToolButton*>("AccionEliminarFiltroEqui");
+  ASSERT_TRUE(quitar->isEnabled());
+  quitar->click();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
+  EXPECT_FALSE(quitar->isEnabled());
+  EXPECT_EQ(ventana.findChild<QLabel*>("PnlRegEqui")->text(), "3");
+
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdEquipos*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(editor->windowTitle(), "Añadir Equipo");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());
+    EXPECT_FALSE(editor->CbModelo->isEnabled());
+    Elegir(editor->findChild<QComboBox*>("CbTipoEqui"), tipo);
+    Elegir(editor->CbMarca, marca);
+    EXPECT_EQ(editor->CbModelo->currentText(), "HYW-20");
+    editor->EditMatricula->setText("E-0009");
+    emit editor->EditMatricula->textEdited("e-0009");
+    EXPECT_EQ(editor->EditMatricula->text(), "E-0009");
+    EXPECT_TRUE(editor->BtnAceptar->isEnabled());
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdEquipos"});
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 4);
+  EXPECT_EQ(Contar("Equipos1", " Where Matri_Equi = 'E-0009' and Estado_Equi = '0'"), 1);
+  // The new machine is the current one.
+  EXPECT_EQ(ventana.GridEquipos->item(ventana.GridEquipos->currentRow(), 2)->text(), "E-0009");
+}
+
+TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
+  const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
+  common::TRespuestasSimuladas respuestas;
+  {
+    TFormEdEquipos editor(ctx(), b_);
+    EXPECT_EQ(editor.windowTitle(), "Editar Equipo");
+    EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+    editor.findChild<QComboBox*>("CbCombustible")->setCurrentIndex(
+        editor.findChild<QComboBox*>("CbCombustible")->findData(gasoleo));
+    editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
+    ASSERT_EQ(editor.GridCombus->rowCount(), 1);
+    EXPECT_EQ(editor.GridCombus->item(0, 0)->text(), "1");
+    EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+    respuestas.EnCola({0});  // Sí, cancel the changes
+    editor.findChild<QPushButton*>("BtnCancelar")->click();
+  }
+  EXPECT_EQ(Contar("CombusUsaEqui"), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+}
+
+TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada) {
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* filtro = dynamic_cast<TFormFiltroEquipos*>(&f);
+    if (filtro == nullptr) return int(QDialog::Rejected);
+    Elegir(filtro->findChild<QComboBox*>("CbEstadoEqui"), 3);
+    if (modales.Mostrados().size() == 1) {
+      filtro->findChild<QPushButton*>("BtnAceptar")->click();
+      return int(filtro->result());
+    }
+    return int(QDialog::Rejected);
+  });
+  ventana.Filtro();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 2);
+  EXPECT_EQ(estado().FiltroEquipos.Estado, 3);
+  ventana.EliminarFiltro();
+  ventana.Filtro();  // cancelled
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
+  EXPECT_EQ(estado().FiltroEquipos.Estado, -1);
+}
+
+}  // namespace
+}  // namespace equipos::testing
