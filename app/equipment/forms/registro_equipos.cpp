@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <map>
 
+#include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/lists/entorno_programa.h"
@@ -23,7 +25,10 @@ class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
  public:
   explicit TPaginaModuloEquipos(const TEntornoModulos& entorno)
       : entorno_(entorno), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
-  ~TPaginaModuloEquipos() override { delete equipos_.data(); }
+  ~TPaginaModuloEquipos() override {
+    delete equipos_.data();
+    delete trabajos_.data();
+  }
 
   void Mostrar(QWidget* hoja) override {
     if (pestanas_ == nullptr) {
@@ -71,6 +76,17 @@ class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
       }
       return;
     }
+    if (nombre == QLatin1String("TsEqui63")) {
+      if (trabajos_ == nullptr) {
+        Ocultar(hoja);
+        trabajos_ = new TFormTrabajosEqui(ctx_, entorno_.Programa.Estado.RutaConfigIni());
+        trabajos_->EditarEquipo = [this] { EditarEquipo(trabajos_->Pagina().Equipos().Equipo()); };
+        trabajos_->IncrustarEn(hoja);
+      } else {
+        trabajos_->Refrescar();
+      }
+      return;
+    }
     const auto* abrir = app::shell::Registro().BuscarSubpagina<TSubpaginaEquiposFirma>(kPcEquiposEqui,
                                                                                         nombre.toStdString());
     if (abrir == nullptr) return;
@@ -78,10 +94,24 @@ class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
     (*abrir)(entorno_, hoja);
   }
 
+  // The machine editor from another tab: the register's own action when the
+  // register exists (its rights and messages), else the editor alone.
+  void EditarEquipo(int equipo) {
+    if (equipos_ != nullptr) {
+      equipos_->Pagina().Refrescar(equipo);
+      equipos_->Editar();
+      return;
+    }
+    if (equipo == 0 || !entorno_.Programa.Estado.fModificar()) return;
+    TFormEdEquipos editor(ctx_, equipo, entorno_.Principal);
+    editor.ShowModal();
+  }
+
   TEntornoModulos entorno_;
   calc::CalcContext ctx_;
   platform::TPageControl* pestanas_ = nullptr;
   QPointer<TFormEquipos> equipos_;
+  QPointer<TFormTrabajosEqui> trabajos_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
@@ -117,6 +118,33 @@ TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada
   ventana.Filtro();  // cancelled
   EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
   EXPECT_EQ(estado().FiltroEquipos.Estado, -1);
+}
+
+TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
+  Cambiar("Equipos1", b_, {{"HORAS_TRABAJO", engine::TValue(250.0)}, {"ESTADO_EQUI", engine::TValue(std::string("0"))}});
+  common::TRespuestasSimuladas respuestas;
+  TFormTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridEqui->rowCount(), 2);  // in service: A and B
+  ventana.GridEqui->setCurrentCell(1, 0);
+  ASSERT_EQ(ventana.Pagina().Equipos().Equipo(), b_);
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdTrabajosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasAnterior")->text(), "250,00");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());
+    editor->EditHorasActual->setText("260");
+    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasTrabajo")->text(), "10,00");
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  ASSERT_EQ(ventana.GridTrabajosEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTrabajosEqui->item(0, 3)->text(), "10,00");
+  EXPECT_DOUBLE_EQ(Num("Equipos1", b_, "HORAS_TRABAJO"), 260.0);
+  EXPECT_EQ(ventana.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: B,  Código: ,  Horas: 260,00");
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
 }
 
 }  // namespace
