@@ -18,6 +18,7 @@
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace equipos {
 
@@ -31,6 +32,7 @@ QTableWidget* TablaLectura(const char* nombre, const QStringList& titulos) {
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
   return t;
 }
 

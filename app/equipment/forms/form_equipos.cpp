@@ -17,6 +17,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace equipos {
 
@@ -30,6 +31,7 @@ QTableWidget* TablaEquipos(const char* nombre, const QStringList& titulos) {
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
   return t;
 }
 
@@ -61,6 +63,7 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   QFont negrita = GridEquipos->horizontalHeader()->font();
   negrita.setBold(true);
   GridEquipos->horizontalHeader()->setFont(negrita);
+  platform::grid::WidenToTitles(*GridEquipos);  // in the bold titles' width
   division_->addWidget(GridEquipos);
   detalle_ = new QTabWidget;
   detalle_->setObjectName("PcBdAux");
@@ -113,6 +116,7 @@ void TFormEquipos::FormShow() {
   pagina_.Mostrar();
   findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(false);
   columnas_->Aplicar();
+  platform::grid::WidenToTitles(*GridEquipos);
   pintando_ = true;
   detalle_->setCurrentIndex(pagina_.Ajustes().Pestana);
   division_->setSizes({std::max(100, height() - pagina_.Ajustes().AlturaDetalle), pagina_.Ajustes().AlturaDetalle});

@@ -17,6 +17,7 @@
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace equipos {
 
@@ -30,6 +31,7 @@ QTableWidget* TablaTrabajos(const char* nombre, const QStringList& titulos) {
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
   return t;
 }
 

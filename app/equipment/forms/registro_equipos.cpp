@@ -6,6 +6,7 @@
 
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
@@ -120,6 +121,23 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("equipment")) return;
   registro.Pagina(kPaginaEquipos,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloEquipos>(e); });
+  // "Mantenimiento Pendiente de Equipos": the pending list, modal, under
+  // page code 49 while open.
+  registro.Aviso(app::shell::TAccionAviso::ManttoPdteEqui, [](const TEntornoModulos& e) {
+    app::shell::TEstadoPrograma& estado = e.Programa.Estado;
+    const std::uint8_t antes = estado.PantallaEquiActual;
+    const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
+    {
+      TFormManttoPdteEqui ventana(ctx, e.Principal);
+      ventana.RefrescarAvisos = e.RefrescarAvisos;
+      if (const auto* editor = app::shell::Registro().BuscarVentana<TEditorManttoPendienteFirma>(kEditorManttoPendiente))
+        ventana.EditarMantenimiento = [&ctx, editor, owner = &ventana](int equipo) { return (*editor)(ctx, equipo, owner); };
+      ventana.ShowModal();
+    }
+    estado.PantallaEquiActual = antes;
+    if (e.RefrescarAvisos) e.RefrescarAvisos();
+    return true;
+  });
 }
 
 }  // namespace equipos

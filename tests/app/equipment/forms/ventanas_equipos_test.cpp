@@ -14,6 +14,8 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_mantto_pdte_equipos.h"
+#include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
@@ -145,6 +147,47 @@ TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
   EXPECT_DOUBLE_EQ(Num("Equipos1", b_, "HORAS_TRABAJO"), 260.0);
   EXPECT_EQ(ventana.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: B,  Código: ,  Horas: 260,00");
   EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
+}
+
+TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDejaLoQueRehizo) {
+  estado().Config.Horas_Equipos = 300;
+  estado().FiltroEquipos.Estado = -1;
+  TIntervaloEqui i;
+  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  i.STarea = "ENGRASE";
+  i.Horas = 250;
+  i.Alcance = 0;
+  AnadirIntervalo(ctx(), b_, i);
+  common::TRespuestasSimuladas respuestas;
+  TFormManttoPdteEqui ventana(ctx());
+  ventana.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 49);
+  ASSERT_EQ(ventana.GridManttoPdteEqui->rowCount(), 1);
+  ASSERT_EQ(ventana.GridTarMttoPdteEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTarMttoPdteEqui->item(0, 1)->text(), "Faltan 250,00 Horas");
+  // Without the maintenance editor the action is off.
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionTareasPendientes")->isEnabled());
+  // A double standing for the editor: saves a record and rebuilds the rows,
+  // which still list the machine; the window keeps what it rebuilt.
+  int llamadas = 0;
+  ventana.EditarMantenimiento = [&](int equipo) {
+    ++llamadas;
+    EXPECT_EQ(equipo, b_);
+    Insertar("ManttoEquipos", {{"COD_EQUIPO", engine::TValue(equipo)}});
+    AnadirIntervalo(ctx(), b_, i);  // the commit's next-due calls, for the same task
+    return true;
+  };
+  ventana.Refrescar();
+  ventana.ActualizarMantenimiento();
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTarMttoPdteEqui->rowCount(), 1);
+
+  respuestas.EnCola({0});
+  ventana.Eliminar();
+  EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea borrar el registro seleccionado?");
+  EXPECT_EQ(Contar("ProxManttoEqui"), 1);
 }
 
 }  // namespace
