@@ -127,12 +127,13 @@ std::vector<TCombustibleFila> CombustiblesDeEquipo(const calc::CalcContext& ctx,
 std::vector<TIntervaloFila> IntervalosDeEquipo(const calc::CalcContext& ctx, int equipo) {
   std::vector<TIntervaloFila> v;
   TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Tarea, S_Tarea, IntervaloMeses, IntervaloDias, IntervaloHoras",
+              {"Select Codigo, Tarea, S_Tarea, IntervaloMeses, IntervaloDias, IntervaloHoras, Notas",
                "Into Memory DbIntervalosEqui from IntervalosEqui Where Cod_Equi = :Equi Order By S_Tarea, Codigo"});
   q.Param("Equi").SetAsInteger(equipo);
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
     v.push_back({calc::Entero(r.Fields(0)), calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)),
-                 calc::Entero(r.Fields(3)), calc::Entero(r.Fields(4)), calc::Entero(r.Fields(5))});
+                 calc::Entero(r.Fields(3)), calc::Entero(r.Fields(4)), calc::Entero(r.Fields(5)),
+                 calc::Texto(r.Fields(6))});
   return v;
 }
 

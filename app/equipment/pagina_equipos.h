@@ -69,6 +69,7 @@ struct TIntervaloFila {
   int Codigo = 0, Tarea = 0;
   QString STarea;
   int Meses = 0, Dias = 0, Horas = 0;
+  QString Notas;
 };
 std::vector<TCombustibleFila> CombustiblesDeEquipo(const calc::CalcContext& ctx, int equipo);
 std::vector<TIntervaloFila> IntervalosDeEquipo(const calc::CalcContext& ctx, int equipo);

@@ -12,6 +12,7 @@
 #include "app/equipment/borrar_equipo.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -146,7 +147,7 @@ void TFormEquipos::Pintar() {
   findChild<QToolButton*>("AccionEditaEquipo")->setEnabled(hay);
   findChild<QToolButton*>("AccionEliminaEquipo")->setEnabled(hay);
   findChild<QToolButton*>("AccionBuscarEquipo")->setEnabled(hay);
-  findChild<QToolButton*>("AccionIntervalosEqui")->setEnabled(hay && AbrirIntervalos != nullptr);
+  findChild<QToolButton*>("AccionIntervalosEqui")->setEnabled(hay);
   findChild<QToolButton*>("AccionImprimir")->setEnabled(AbrirInforme != nullptr);
   findChild<QToolButton*>("AccionEliminarFiltroEqui")->setEnabled(pagina_.FiltroAplicado());
   if (!hay) findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(false);
@@ -241,12 +242,14 @@ void TFormEquipos::EliminarFiltro() {
 }
 
 void TFormEquipos::Intervalos() {
-  if (!pagina_.PuedeIntervalos() || !AbrirIntervalos) return;
+  if (!pagina_.PuedeIntervalos()) return;
   const std::uint8_t antes = ctx_.estado->PantallaActual;
   ctx_.estado->PantallaActual = 67;
   bool aceptado = false;
   common::EjecutarProtegido([&] {
-    aceptado = AbrirIntervalos(pagina_.Equipo());
+    TFormIntervalosEqui ventana(ctx_, pagina_.Equipo(), this);
+    ventana.ShowModal();
+    aceptado = ventana.Cambiado();
     return true;
   });
   ctx_.estado->PantallaActual = antes;

@@ -2,8 +2,9 @@
 // page): the toolbar, the machines' grid and below it the current
 // machine's technical data, fuels, intervals and notes, over
 // equipos::TPaginaEquipos. Add, edit and delete open the machine editor;
-// "Filtro" the filter dialog; "Intervalos de Mantenimiento" and "Imprimir"
-// the windows other modules of the equipment register (through hooks).
+// "Filtro" the filter dialog; "Intervalos de Mantenimiento" the current
+// machine's intervals; "Imprimir" the list report (a hook; disabled
+// without one).
 #pragma once
 
 #include <functional>
@@ -51,9 +52,6 @@ class TFormEquipos : public common::tFormBase {
 
   // The main window's equipment notices, after an edit.
   std::function<void()> RefrescarAvisos;
-  // The maintenance intervals window of the current machine; true when
-  // accepted (null: the action is disabled).
-  std::function<bool(int equipo)> AbrirIntervalos;
   // The list report's dialog (null: the action is disabled).
   std::function<void(int equipo)> AbrirInforme;
 

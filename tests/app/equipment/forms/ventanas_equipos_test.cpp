@@ -14,6 +14,7 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
@@ -188,6 +189,35 @@ TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDej
   EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 0);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea borrar el registro seleccionado?");
   EXPECT_EQ(Contar("ProxManttoEqui"), 1);
+}
+
+TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVentana) {
+  const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  const int e1 = Maquina("E1", "0", 1000.5, 1, "TOYOTA", 1, "8FBE");
+  const int e2 = Maquina("E2", "0", 200, 1, "TOYOTA", 1, "8FBE");
+  const int e3 = Maquina("E3", "0", 0, 2, "HIMOINSA", 2, "HYW");
+  TFormIntervalosEqui ventana(ctx(), e1);
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridIntervalosEqui->rowCount(), 0);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdIntervalosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    Elegir(editor->CbTarea, tarea);
+    editor->EditMeses->setText("3");
+    editor->EditHoras->setText("250");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());  // no scope yet
+    editor->RgAplicar->setCurrentIndex(3);           // "Equipos de la misma Marca y Modelo"
+    emit editor->RgAplicar->activated(3);
+    EXPECT_TRUE(editor->BtnAceptar->isEnabled());
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  EXPECT_TRUE(ventana.Cambiado());
+  ASSERT_EQ(ventana.GridIntervalosEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridIntervalosEqui->item(0, 0)->text(), "ENGRASE");
+  for (int e : {e1, e2}) EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e)), 1);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
 }
 
 }  // namespace
