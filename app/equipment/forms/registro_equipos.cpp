@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <map>
 
+#include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
@@ -121,6 +122,20 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("equipment")) return;
   registro.Pagina(kPaginaEquipos,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloEquipos>(e); });
+  // The catalogue actions of the main window.
+  using C = app::shell::TCatalogo;
+  const std::pair<C, TCatalogoEqui> catalogos[] = {{C::MarcasEqui, TCatalogoEqui::Marcas},
+                                                   {C::ModelosEqui, TCatalogoEqui::Modelos},
+                                                   {C::TiposEqui, TCatalogoEqui::Tipos},
+                                                   {C::LocaEqui, TCatalogoEqui::Localizaciones},
+                                                   {C::TareasManttoEqui, TCatalogoEqui::Tareas}};
+  for (const auto& [accion, catalogo] : catalogos)
+    registro.Catalogo(accion, [catalogo](const TEntornoModulos& e) {
+      const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
+      TFormCatalogoEqui ventana(ctx, catalogo, e.Principal);
+      ventana.ShowModal();
+      return true;
+    });
   // "Mantenimiento Pendiente de Equipos": the pending list, modal, under
   // page code 49 while open.
   registro.Aviso(app::shell::TAccionAviso::ManttoPdteEqui, [](const TEntornoModulos& e) {
