@@ -13,6 +13,8 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
 #include "app/equipment/forms/form_intervalos_equi.h"
+#include "app/equipment/informe_equipos.h"
+#include "common/vista_previa_preparada.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -148,7 +150,7 @@ void TFormEquipos::Pintar() {
   findChild<QToolButton*>("AccionEliminaEquipo")->setEnabled(hay);
   findChild<QToolButton*>("AccionBuscarEquipo")->setEnabled(hay);
   findChild<QToolButton*>("AccionIntervalosEqui")->setEnabled(hay);
-  findChild<QToolButton*>("AccionImprimir")->setEnabled(AbrirInforme != nullptr);
+  findChild<QToolButton*>("AccionImprimir")->setEnabled(true);
   findChild<QToolButton*>("AccionEliminarFiltroEqui")->setEnabled(pagina_.FiltroAplicado());
   if (!hay) findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(false);
   pintando_ = false;
@@ -227,7 +229,20 @@ void TFormEquipos::BuscarSiguiente() {
 }
 
 void TFormEquipos::Imprimir() {
-  if (AbrirInforme) AbrirInforme(pagina_.Equipo());
+  const int actual = pagina_.Equipo();
+  const QString indice = pagina_.Ajustes().IndiceInforme;
+  TFormFiltroEquipos dialogo(
+      ctx_, CriteriosInicialesListaEquipos(ctx_.estado->FiltroEquipos),
+      [this, actual, indice](const TFiltroEquipos& c, int tipo) {
+        common::EjecutarProtegido([&] {
+          if (const auto informe = GenerarListaEquipos(ctx_, c, static_cast<TTipoListaEquipos>(tipo), actual, indice))
+            common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Listado de Equipos e Intervalos de Mantenimiento"));
+          return true;
+        });
+      },
+      this);
+  dialogo.ShowModal();
+  Pintar();
 }
 
 void TFormEquipos::Filtro() {

@@ -3,8 +3,7 @@
 // machine's technical data, fuels, intervals and notes, over
 // equipos::TPaginaEquipos. Add, edit and delete open the machine editor;
 // "Filtro" the filter dialog; "Intervalos de Mantenimiento" the current
-// machine's intervals; "Imprimir" the list report (a hook; disabled
-// without one).
+// machine's intervals; "Imprimir" the list report's dialog.
 #pragma once
 
 #include <functional>
@@ -52,8 +51,6 @@ class TFormEquipos : public common::tFormBase {
 
   // The main window's equipment notices, after an edit.
   std::function<void()> RefrescarAvisos;
-  // The list report's dialog (null: the action is disabled).
-  std::function<void(int equipo)> AbrirInforme;
 
  protected:
   void FormShow() override;

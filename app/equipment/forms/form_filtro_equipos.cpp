@@ -104,6 +104,22 @@ TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFilt
   Pintar();
 }
 
+TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFiltroEquipos& actual,
+                                       std::function<void(const TFiltroEquipos&, int)> listar, QWidget* owner)
+    : TFormFiltroEquipos(ctx, actual, QString(), owner) {
+  setObjectName("FormFiltroListaEquipos");
+  listar_ = std::move(listar);
+  RgTipoListado = new QComboBox;
+  RgTipoListado->setObjectName("RgTipoListado");
+  RgTipoListado->addItems({QString(), QStringLiteral("Equipo seleccionado"), QStringLiteral("Todos los Equipos")});
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(new QLabel("Listado:"));
+  fila->addWidget(RgTipoListado, 1);
+  static_cast<QVBoxLayout*>(layout())->insertLayout(1, fila);
+  connect(RgTipoListado, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { Pintar(); });
+  Pintar();
+}
+
 void TFormFiltroEquipos::Quitar(int criterio) {
   TFiltroEquipos& f = dialogo_.Criterios();
   switch (criterio) {
@@ -131,10 +147,18 @@ void TFormFiltroEquipos::Pintar() {
   common::PonerFechaEnEdit(fechas_[1], f.FechaAl);
   quitar_[kDel]->setEnabled(f.FechaDel.isValid());
   quitar_[kAl]->setEnabled(f.FechaAl.isValid());
+  if (RgTipoListado != nullptr) {
+    quitar_[kEstado]->setVisible(false);
+    findChild<QPushButton*>("BtnAceptar")->setEnabled(RgTipoListado->currentIndex() > 0);
+  }
   pintando_ = false;
 }
 
 void TFormFiltroEquipos::Aceptar() {
+  if (RgTipoListado != nullptr) {
+    if (RgTipoListado->currentIndex() > 0 && listar_) listar_(dialogo_.Criterios(), RgTipoListado->currentIndex() - 1);
+    return;
+  }
   dialogo_.Criterios() = dialogo_.Aceptar(ini_);
   accept();
 }

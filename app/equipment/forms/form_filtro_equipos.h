@@ -4,9 +4,15 @@
 // button ("Eliminar Filtro") beside it, enabled while the criterion is set.
 // "&Aceptar" saves the criteria and closes accepted (Criterios() then holds
 // them); "&Cancelar" changes nothing.
+//
+// As the list report's dialog (TFormFiltroListaEquipos) it adds the list
+// type ("Equipo seleccionado", "Todos los Equipos"), keeps a state always
+// (no remove button for it), saves nothing, and its "&Aceptar", enabled
+// once a type is chosen, hands the criteria to Listar and stays open.
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/equipment/filtro_equipos.h"
@@ -24,6 +30,10 @@ class TFormFiltroEquipos : public common::tFormBase {
  public:
   TFormFiltroEquipos(const calc::CalcContext& ctx, const TFiltroEquipos& actual, QString ini,
                      QWidget* owner = nullptr);
+  // The list report's dialog: Listar(criteria, type 0 selected / 1 all).
+  TFormFiltroEquipos(const calc::CalcContext& ctx, const TFiltroEquipos& actual,
+                     std::function<void(const TFiltroEquipos&, int)> listar, QWidget* owner = nullptr);
+  QComboBox* RgTipoListado = nullptr;
 
   TDialogoFiltroEquipos& Dialogo() { return dialogo_; }
   const TFiltroEquipos& Criterios() const { return dialogo_.Criterios(); }
@@ -42,6 +52,7 @@ class TFormFiltroEquipos : public common::tFormBase {
   std::array<QLineEdit*, 2> fechas_{};
   std::array<QToolButton*, kCriterios> quitar_{};
   bool pintando_ = false;
+  std::function<void(const TFiltroEquipos&, int)> listar_;
 };
 
 }  // namespace equipos

@@ -220,5 +220,28 @@ TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVe
   EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
 }
 
+TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDialogoSigueAbierto) {
+  common::TRespuestasSimuladas respuestas;
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ventana.EliminarFiltro();
+  ventana.GridEquipos->setCurrentCell(2, 0);  // C, "Baja"
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (f.objectName() != "FormFiltroListaEquipos") return int(QDialog::Rejected);
+    auto* aceptar = f.findChild<QPushButton*>("BtnAceptar");
+    EXPECT_FALSE(aceptar->isEnabled());
+    EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->currentText(), "En Servicio");
+    f.findChild<QComboBox*>("RgTipoListado")->setCurrentIndex(1);  // "Equipo seleccionado"
+    EXPECT_TRUE(aceptar->isEnabled());
+    aceptar->click();
+    EXPECT_TRUE(f.isVisible() || f.result() == 0);  // still open: no result given
+    return int(QDialog::Rejected);
+  });
+  ventana.Imprimir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormFiltroListaEquipos"});
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
 }  // namespace
 }  // namespace equipos::testing
