@@ -7,10 +7,12 @@
 #include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_histo_trabajos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
@@ -83,6 +85,13 @@ class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
         Ocultar(hoja);
         trabajos_ = new TFormTrabajosEqui(ctx_, entorno_.Programa.Estado.RutaConfigIni());
         trabajos_->EditarEquipo = [this] { EditarEquipo(trabajos_->Pagina().Equipos().Equipo()); };
+        trabajos_->VerHistorico = [this] {
+          {
+            TFormHistoTrabajosEqui historico(ctx_, entorno_.Programa.Estado.RutaConfigIni(), trabajos_);
+            historico.ShowModal();
+          }
+          entorno_.Programa.Estado.PantallaEquiActual = kPaginaTrabajosEqui;
+        };
         trabajos_->IncrustarEn(hoja);
       } else {
         trabajos_->Refrescar();

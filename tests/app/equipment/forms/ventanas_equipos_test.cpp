@@ -14,6 +14,7 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_histo_trabajos_equi.h"
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
@@ -241,6 +242,28 @@ TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDia
   ASSERT_EQ(modales.Mostrados(), QStringList{"FormFiltroListaEquipos"});
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivadoConTodo) {
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(b_)}, {"MATRI_EQUI", engine::TValue(std::string("B"))}});
+  for (double h : {260.0, 300.0})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(b_)}, {"HORAS_ACTUAL", engine::TValue(h)}});
+  common::TRespuestasSimuladas respuestas;
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 80);
+  ASSERT_EQ(ventana.GridHistoEqui->rowCount(), 1);
+  ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 2);
+  respuestas.EnCola({0});
+  ventana.EliminarUno();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea eliminar el registro seleccionado?");
+  respuestas.EnCola({0});
+  ventana.EliminarEquipo();
+  EXPECT_EQ(ventana.GridHistoEqui->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoTrabajosEqui"), 0);
+  EXPECT_EQ(Contar("HistoEquipos"), 0);
+  EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
 }
 
 }  // namespace
