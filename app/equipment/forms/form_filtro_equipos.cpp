@@ -120,6 +120,17 @@ TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFilt
   Pintar();
 }
 
+std::unique_ptr<TFormFiltroEquipos> TFormFiltroEquipos::Historico(const calc::CalcContext& ctx, QString ini,
+                                                                  QWidget* owner) {
+  auto f = std::make_unique<TFormFiltroEquipos>(ctx, LeerFiltroHistoEquipos(ini), ini, owner);
+  f->setObjectName("FormFiltroHistoEquipos");
+  f->historico_ = true;
+  // Archived machines keep one of the three states.
+  QComboBox* estado = f->combos_[kEstado];
+  estado->removeItem(estado->findData(3));
+  return f;
+}
+
 void TFormFiltroEquipos::Quitar(int criterio) {
   TFiltroEquipos& f = dialogo_.Criterios();
   switch (criterio) {
@@ -159,7 +170,11 @@ void TFormFiltroEquipos::Aceptar() {
     if (RgTipoListado->currentIndex() > 0 && listar_) listar_(dialogo_.Criterios(), RgTipoListado->currentIndex() - 1);
     return;
   }
-  dialogo_.Criterios() = dialogo_.Aceptar(ini_);
+  if (historico_) {
+    GuardarFiltroHistoEquipos(ini_, dialogo_.Criterios());
+  } else {
+    dialogo_.Criterios() = dialogo_.Aceptar(ini_);
+  }
   accept();
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/calc/calc_context.h"
 #include "app/equipment/filtro_equipos.h"
@@ -34,6 +35,10 @@ class TFormFiltroEquipos : public common::tFormBase {
   TFormFiltroEquipos(const calc::CalcContext& ctx, const TFiltroEquipos& actual,
                      std::function<void(const TFiltroEquipos&, int)> listar, QWidget* owner = nullptr);
   QComboBox* RgTipoListado = nullptr;
+  // The archived machines' filter (section "HistoEquipos", states 0..2):
+  // Aceptar saves it there.
+  static std::unique_ptr<TFormFiltroEquipos> Historico(const calc::CalcContext& ctx, QString ini,
+                                                       QWidget* owner = nullptr);
 
   TDialogoFiltroEquipos& Dialogo() { return dialogo_; }
   const TFiltroEquipos& Criterios() const { return dialogo_.Criterios(); }
@@ -53,6 +58,7 @@ class TFormFiltroEquipos : public common::tFormBase {
   std::array<QToolButton*, kCriterios> quitar_{};
   bool pintando_ = false;
   std::function<void(const TFiltroEquipos&, int)> listar_;
+  bool historico_ = false;
 };
 
 }  // namespace equipos

@@ -7,6 +7,7 @@
 #include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_filtro_equipos.h"
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
@@ -131,6 +132,16 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("equipment")) return;
   registro.Pagina(kPaginaEquipos,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloEquipos>(e); });
+  // The main window's filter of the archived machines, and its removal.
+  registro.Accion("AccionFiltroHistoEquipos", [](const TEntornoModulos& e) {
+    const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
+    TFormFiltroEquipos::Historico(ctx, e.Programa.Estado.RutaConfigIni(), e.Principal)->ShowModal();
+    return true;
+  });
+  registro.Accion("AccionEliminarFiltroHistoEquipos", [](const TEntornoModulos& e) {
+    EliminarFiltroHistoEquipos(e.Programa.Estado.RutaConfigIni());
+    return true;
+  });
   // The catalogue actions of the main window.
   using C = app::shell::TCatalogo;
   const std::pair<C, TCatalogoEqui> catalogos[] = {{C::MarcasEqui, TCatalogoEqui::Marcas},

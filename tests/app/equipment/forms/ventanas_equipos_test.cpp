@@ -19,6 +19,7 @@
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/shell/filtros_guardados.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
@@ -264,6 +265,16 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivad
   EXPECT_EQ(Contar("HistoTrabajosEqui"), 0);
   EXPECT_EQ(Contar("HistoEquipos"), 0);
   EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
+}
+
+TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
+  auto filtro = TFormFiltroEquipos::Historico(ctx(), Ini());
+  auto* estado = filtro->findChild<QComboBox*>("CbEstadoEqui");
+  EXPECT_EQ(estado->findData(3), -1);
+  Elegir(estado, 2);
+  filtro->Aceptar();
+  EXPECT_EQ(LeerFiltroHistoEquipos(Ini()).Estado, 2);
+  EXPECT_EQ(app::shell::LeerFiltroEquipos(Ini()).Estado, 0);  // the register's filter untouched
 }
 
 }  // namespace
