@@ -1,5 +1,6 @@
 #include "app/equipment/forms/form_trabajos_equi.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
+#include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -56,6 +59,7 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
        {"AccionEliminar", "Eliminar", &TFormTrabajosEqui::Eliminar},
        {"AccionFiltroTrabajosEqui", "Filtro", &TFormTrabajosEqui::Filtro},
        {"AccionEliminarFiltroTrabajosEqui", "Eliminar Filtro", &TFormTrabajosEqui::EliminarFiltro},
+       {"AccionImprimir", "Imprimir", &TFormTrabajosEqui::Imprimir},
        {"BtnVerHisto", "Histórico", &TFormTrabajosEqui::Historico}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
@@ -235,6 +239,11 @@ void TFormTrabajosEqui::Historico() {
   kit::MenuDesplegable(this, entradas);
 }
 
+void TFormTrabajosEqui::Imprimir() {
+  TFormListaHorasEqui dialogo(ctx_, pagina_.Equipos().Equipo(), this);
+  dialogo.ShowModal();
+}
+
 void TFormTrabajosEqui::PasarHistoUno() {
   common::EjecutarProtegido([&] {
     pagina_.PasarHistorico(true);
@@ -373,6 +382,47 @@ TFormFiltroTrabajosEqui::TFormFiltroTrabajosEqui(const QDate& desde, const QDate
   raiz->addLayout(botones);
   connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormListaHorasEqui::TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo) {
+  setObjectName("FormListaHorasEqui");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* forma = new QFormLayout;
+  raiz->addLayout(forma);
+  MeDel = new QLineEdit;
+  MeDel->setObjectName("MeDel");
+  MeAl = new QLineEdit;
+  MeAl->setObjectName("MeAl");
+  for (QLineEdit* e : {MeDel, MeAl}) common::PrepararEditFecha(e, true);
+  RgEquiSele = new QComboBox;
+  RgEquiSele->setObjectName("RgEquiSele");
+  RgEquiSele->addItems({QString(), QStringLiteral("Selccionado"), QStringLiteral("Todos ")});
+  forma->addRow("Desde", MeDel);
+  forma->addRow("Hasta", MeAl);
+  forma->addRow(" Equipos ", RgEquiSele);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = BotonDialogo(botones, "BtnAceptar", "&Aceptar");
+  QPushButton* cancelar = BotonDialogo(botones, "BtnCancelar", "&Cancelar");
+  raiz->addLayout(botones);
+  BtnAceptar->setEnabled(false);
+  connect(RgEquiSele, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int i) { BtnAceptar->setEnabled(i > 0); });
+  connect(BtnAceptar, &QPushButton::clicked, this, &TFormListaHorasEqui::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormListaHorasEqui::Aceptar() {
+  if (RgEquiSele->currentIndex() < 1) return;
+  const TCriteriosHorasEqui c{RgEquiSele->currentIndex() == 1, equipo_, common::FechaDeEdit(MeDel),
+                              common::FechaDeEdit(MeAl)};
+  common::EjecutarProtegido([&] {
+    if (const auto informe = GenerarInformeHorasEqui(ctx_, c))
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Trabajos de Equipos"));
+    return true;
+  });
 }
 
 QDate TFormFiltroTrabajosEqui::Desde() const { return common::FechaDeEdit(MeDel); }

@@ -12,6 +12,7 @@
 #include "app/equipment/trabajos_equipo.h"
 #include "common/form_base.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -37,6 +38,7 @@ class TFormTrabajosEqui : public common::tFormBase {
   void Filtro();
   void EliminarFiltro();
   void Historico();
+  void Imprimir();
   void PasarHistoUno();
   void PasarHistoTodos();
 
@@ -97,6 +99,26 @@ class TFormFiltroTrabajosEqui : public common::tFormBase {
 
   QLineEdit* MeDel = nullptr;
   QLineEdit* MeAl = nullptr;
+};
+
+// The hours report's dialog ("Criterios de filtrado"): Desde, Hasta and
+// the machines (" Equipos ": "Selccionado", "Todos "); "&Aceptar", enabled
+// once they are chosen, previews the report and leaves the dialog open.
+class TFormListaHorasEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr);
+  void Aceptar();
+
+  QLineEdit* MeDel = nullptr;
+  QLineEdit* MeAl = nullptr;
+  QComboBox* RgEquiSele = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+
+ private:
+  const calc::CalcContext& ctx_;
+  int equipo_;
 };
 
 }  // namespace equipos

@@ -20,6 +20,7 @@
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/shell/filtros_guardados.h"
+#include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
@@ -150,6 +151,20 @@ TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
   EXPECT_DOUBLE_EQ(Num("Equipos1", b_, "HORAS_TRABAJO"), 260.0);
   EXPECT_EQ(ventana.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: B,  Código: ,  Horas: 260,00");
   EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
+
+  // The hours report's dialog: Accept waits for the machines' choice.
+  common::TModalesSimulados informe([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormListaHorasEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->setCurrentIndex(1);
+    EXPECT_TRUE(dialogo->BtnAceptar->isEnabled());
+    common::PonerFechaEnEdit(dialogo->MeDel, QDate(2030, 1, 1));
+    dialogo->BtnAceptar->click();  // nothing from 2030: said so, the dialog stays
+    return int(QDialog::Rejected);
+  });
+  ventana.Imprimir();
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos de trabajos de equipos para listar");
 }
 
 TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDejaLoQueRehizo) {
