@@ -180,7 +180,7 @@ std::vector<TCatalogueEntry> BuildFleet() {
     {167, "DevolucionesRep.Dat", 2, 168},
     {168, "HistoDevoRep.Dat", 2, 169},
     {169, "MarcasEqui.Dat", 2, 170},
-    {170, "ModelosEqui.Dat", 2, 171},
+    {170, "ModelosEqui.Dat", 3, 171},
     {171, "GrupoAveriaRealizada.Dat", 2, 172},
     {172, "HistoGrupAverReali.Dat", 2, 173},
     {173, "HistoManttoEqui.Dat", 2, 174},

@@ -55,7 +55,12 @@ std::vector<TIndexDef> EquipmentRefuellingIndexes(bool history) {
 void AddEquipmentTables(std::vector<TTableDef>& tables) {
   tables.push_back(Catalogue("TiposEqui", S("EQUIPO", 40)));
   tables.push_back(Catalogue("MarcasEqui", S("MARCA", 20)));
-  tables.push_back(Catalogue("ModelosEqui", S("MODELO", 20)));
+  {
+    // A model belongs to a brand (MarcasEqui.CODIGO).
+    TTableDef models = Catalogue("ModelosEqui", S("MODELO", 20));
+    models.fields.push_back(I("CODMARCA"));
+    tables.push_back(models);
+  }
   {
     TTableDef locations = Catalogue("LocaEqui", S("LOCALIZACION", 40));
     locations.indexes = {Ix("Orden_Loca", "LOCALIZACION")};

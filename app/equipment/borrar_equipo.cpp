@@ -4,6 +4,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
 #include "schema/schema.h"
 
 namespace equipos {
@@ -101,6 +103,19 @@ void BorrarHistoricoEquipoArchivado(const calc::CalcContext& ctx, int equipo, co
   BorrarFilasPorClave(ctx, "HistoEquipos", "COD_EQUI", equipo);
   if (paso) paso(++n, pasos);
   uow.Confirmar();
+}
+
+bool EliminarEquipoPreguntando(const calc::CalcContext& ctx, int equipo, const TPasoBorrado& paso) {
+  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  try {
+    BorrarEquipo(ctx, equipo, paso);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace equipos

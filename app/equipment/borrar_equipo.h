@@ -37,6 +37,10 @@ using TPasoBorrado = std::function<void(int paso, int pasos)>;
 
 // Deletes the machine `equipo`; raises on failure with nothing deleted.
 void BorrarEquipo(const calc::CalcContext& ctx, int equipo, const TPasoBorrado& paso = {});
+// The editor's delete mode: asks "¿Desea ELIMINAR el registro actual?"
+// (caption "Eliminar Registro", default No) and deletes; a failure shows
+// "Error al ELIMINAR registro." with nothing deleted. True when deleted.
+bool EliminarEquipoPreguntando(const calc::CalcContext& ctx, int equipo, const TPasoBorrado& paso = {});
 
 // "Eliminar registro" of an archived machine (the works, breakdown and
 // controls histories): every history row of the machine (its code in

@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "common/mensajes.h"
 
 namespace equipos {
 
@@ -57,6 +58,25 @@ void EliminarPendiente(const calc::CalcContext& ctx, int fila) {
   maquina.Param("Fila").SetAsInteger(fila);
   maquina.Ejecutar();
   uow.Confirmar();
+}
+
+bool EliminarPendientePreguntando(const calc::CalcContext& ctx, int fila) {
+  if (!ctx.estado->fEliminar()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (fila == 0) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Mantenimiento pendiente."),
+                           QStringLiteral("La base de datos de Mantenimiento pendiente está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea borrar el registro seleccionado?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  EliminarPendiente(ctx, fila);
+  return true;
 }
 
 }  // namespace equipos

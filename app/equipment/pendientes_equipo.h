@@ -31,5 +31,9 @@ std::vector<TEquipoPendiente> EquiposPendientes(const calc::CalcContext& ctx, co
 std::vector<TTareaPendiente> TareasPendientes(const calc::CalcContext& ctx, int equipo);
 // Drops the machine of QManttoEqui row `fila` and its tasks from the list.
 void EliminarPendiente(const calc::CalcContext& ctx, int fila);
+// The window's "Eliminar": the delete right (else the missing-right
+// message), an empty list says so, then "Desea borrar el registro
+// seleccionado?" (default No). True when the machine left the list.
+bool EliminarPendientePreguntando(const calc::CalcContext& ctx, int fila);
 
 }  // namespace equipos

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
@@ -157,6 +158,32 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     });
     if (!hallado) return Fallo("vehiculo " + argumento + ": no existe");
     Anotar("vehiculo " + argumento);
+  } else if (a == "equipo") {
+    // The machine current in the equipment page's lists (the machines'
+    // grids of its tabs, by their "Matrícula..." column).
+    bool hallado = false;
+    if (principal_.PcEquiposEqui != nullptr)
+      for (QTableWidget* grid : principal_.PcEquiposEqui->findChildren<QTableWidget*>()) {
+        if (grid->objectName() != "GridEquipos" && grid->objectName() != "GridEqui") continue;
+        int columna = -1;
+        for (int c = 0; c < grid->columnCount() && columna < 0; ++c)
+          if (grid->horizontalHeaderItem(c) != nullptr &&
+              grid->horizontalHeaderItem(c)->text().startsWith("Matrícula Equi"))
+            columna = c;
+        if (columna < 0) columna = 0;
+        for (int f = 0; f < grid->rowCount(); ++f)
+          if (grid->item(f, columna) != nullptr && grid->item(f, columna)->text() == argumento) {
+            grid->setCurrentCell(f, 0);
+            hallado = true;
+          }
+      }
+    if (!hallado) return Fallo("equipo " + argumento + ": no existe");
+    Anotar("equipo " + argumento);
+  } else if (a == "pestana-pagina") {
+    // A tab of the window the active page shows.
+    QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName());
+    if (hoja == nullptr || !ElegirPestana(*hoja, argumento)) return Fallo("pestana-pagina " + argumento + ": no existe");
+    Anotar("pestana-pagina " + argumento);
   } else if (a == "persona") {
     // The person current in the personnel list (the windows of the
     // personnel open on it).

@@ -37,6 +37,9 @@
 //   pestana-ventana CAPTION  the next modal window an action opens shows its
 //                            tab CAPTION (before its picture, when one is asked)
 //   vehiculo PLATE           the vehicle with that plate becomes the current one
+//   equipo PLATE             the machine with that plate becomes the current one
+//                            of the equipment page's machine lists
+//   pestana-pagina CAPTION   the tab CAPTION of the window the module tab holds
 //   persona NAME             the person of that name becomes the current one
 //                            of the personnel list
 //   refrescar                reads the vehicles again

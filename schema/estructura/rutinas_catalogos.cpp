@@ -82,7 +82,9 @@ void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& r) {
                          {.version = 3, .operaciones = {BorrarPrimario(), Indice("Orden_Descto", "DESCUENTO")}}}});
   r.push_back({.tabla = "MarcasEqui",
                .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Marca", "MARCA")}}}});
-  r.push_back({.tabla = "ModelosEqui", .pasos = {{.version = 2, .operaciones = {Indice("Orden_Modelo", "MODELO")}}}});
+  r.push_back({.tabla = "ModelosEqui",
+               .pasos = {{.version = 2, .operaciones = {Indice("Orden_Modelo", "MODELO")}},
+                         {.version = 3, .operaciones = {Entero("CODMARCA")}}}});
   r.push_back({.tabla = "Empresas",
                .pasos = {{.version = 2, .operaciones = {Logico("fPrueba")}},
                          {.version = 3, .operaciones = {Blob("LOGOTIPO")}},

@@ -97,6 +97,11 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
       {"AccionBdAuxMedidasNeu", "Medida de Neumáticos", TCatalogo::MedidasNeu},
       {"AccionBdAuxLocaNeu", "Localización de Neumáticos", TCatalogo::LocaNeu},
+      {"AccionBdAuxMarcasEqui", "Marcas de Equipos", TCatalogo::MarcasEqui},
+      {"AccionBdAuxModelosEqui", "Modelos de Equipos", TCatalogo::ModelosEqui},
+      {"AccionBdAuxTiposEqui", "Tipos de Equipos", TCatalogo::TiposEqui},
+      {"AccionBdAuxLocaEqui", "Localizacion de Equipos", TCatalogo::LocaEqui},
+      {"AccionBdAuxTareasManttoEqui", "Tareas de Mantenimiento (Equipos)", TCatalogo::TareasManttoEqui},
   };
   return acciones;
 }

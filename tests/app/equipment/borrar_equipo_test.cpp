@@ -5,6 +5,7 @@
 #include "app/calc/historico.h"
 #include "app/equipment/borrar_equipo.h"
 #include "schema/schema.h"
+#include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
 namespace equipos::testing {
@@ -75,6 +76,25 @@ TEST_F(BorrarEquipoTest, UnFalloAMitadNoBorraNada) {
     for (const TTablaEquipo& t : TablasEquipo()) EXPECT_EQ(Filas(t.tabla, t.clave, equipo_), 1) << t.tabla;
     EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(equipo_)), 1) << "fallo en " << fallo;
   }
+}
+
+TEST_F(BorrarEquipoTest, LaPreguntaDecideYUnFalloSeMuestraSinBorrarNada) {
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({1});  // No
+  EXPECT_FALSE(EliminarEquipoPreguntando(ctx(), equipo_));
+  EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(equipo_)), 1);
+  respuestas.EnCola({0});  // Sí, and a step fails
+  EXPECT_FALSE(EliminarEquipoPreguntando(ctx(), equipo_, [](int paso, int) {
+    if (paso == 3) throw std::runtime_error("fallo simulado");
+  }));
+  EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(equipo_)), 1);
+  ASSERT_GE(respuestas.Mostrados().size(), 3u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Eliminar Registro"));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("¿Desea ELIMINAR el registro actual?"));
+  EXPECT_TRUE(respuestas.Mostrados()[2].texto.contains("Error al ELIMINAR registro."));
+  respuestas.EnCola({0});
+  EXPECT_TRUE(EliminarEquipoPreguntando(ctx(), equipo_));
+  EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(equipo_)), 0);
 }
 
 TEST_F(BorrarEquipoTest, ElEquipoArchivadoSeBorraConTodoSuHistorico) {

@@ -1,5 +1,6 @@
 // The pending maintenance list: the saved filter on the machines' own rows
 // (location included), the tasks' status texts and "Eliminar".
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/pendientes_equipo.h"
 #include "tests/app/equipment/equipos_fixture.h"

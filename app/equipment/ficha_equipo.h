@@ -1,0 +1,57 @@
+// The machine editor window's session (TFormEdEquipos): the machine's row
+// (TEditorEquipo) with, when editing, its fuels staged through
+// TCombustiblesEquipo. Accept saves the row and commits the fuels (with the
+// refuellings' clean-up) in one transaction, the registration checked again
+// inside it; Cancel puts back this editor's staged fuels. A session left
+// without Accept cancels when it goes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/equipment/combustibles_equipo.h"
+#include "app/equipment/editor_equipo.h"
+
+namespace equipos {
+
+class TFichaEquipo {
+ public:
+  // Add mode (fuels come once the machine exists).
+  explicit TFichaEquipo(const calc::CalcContext& ctx);
+  // Edit mode over the machine `equipo`.
+  TFichaEquipo(const calc::CalcContext& ctx, int equipo);
+  ~TFichaEquipo();
+  TFichaEquipo(const TFichaEquipo&) = delete;
+  TFichaEquipo& operator=(const TFichaEquipo&) = delete;
+
+  TEditorEquipo& Editor() { return editor_; }
+  // Null in add mode.
+  TCombustiblesEquipo* Combustibles() { return combustibles_ ? &*combustibles_ : nullptr; }
+  bool HayCambiosLineas() const { return combustibles_ && combustibles_->HayCambios(); }
+
+  // A brand picked: its models are offered; exactly one is chosen at once.
+  void ElegirMarca(int marca);
+  // A model picked: its brand (ModelosEqui.CODMARCA) is chosen with it.
+  void ElegirModelo(int modelo);
+  // The models offered: the brand's, or every model without a brand.
+  struct TModelo {
+    int Codigo = 0;
+    QString Modelo;
+  };
+  std::vector<TModelo> Modelos() const;
+
+  // False (the message shown) when refused, nothing written; raises on an
+  // engine failure with nothing written.
+  bool Aceptar();
+  void Cancelar();
+  bool Terminada() const { return terminada_; }
+
+ private:
+  const calc::CalcContext& ctx_;
+  TEditorEquipo editor_;
+  std::optional<TCombustiblesEquipo> combustibles_;
+  bool terminada_ = false;
+};
+
+}  // namespace equipos

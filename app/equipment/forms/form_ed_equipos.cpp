@@ -1,0 +1,301 @@
+#include "app/equipment/forms/form_ed_equipos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/equipment/pagina_equipos.h"
+#include "app/kit/forms/combos_catalogo.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+QTableWidget* TablaLectura(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+const char* const kEstadosEquipo[] = {"En Servicio", "Averiado", "Baja"};
+
+}  // namespace
+
+TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx) {
+  setObjectName("FormEdEquipos");
+  ficha_ = equipo == 0 ? std::make_unique<TFichaEquipo>(ctx) : std::make_unique<TFichaEquipo>(ctx, equipo);
+  setWindowTitle(equipo == 0 ? "Añadir Equipo" : "Editar Equipo");
+  auto* raiz = new QVBoxLayout(this);
+  auto* paginas = new QTabWidget;
+  paginas->setObjectName("PcEquipo");
+  raiz->addWidget(paginas, 1);
+
+  auto* datos = new QWidget;
+  auto* forma = new QFormLayout(datos);
+  EditMatricula = new QLineEdit;
+  EditMatricula->setObjectName("EditMatricula");
+  EditMatricula->setMaxLength(20);
+  codigo_ = new QLineEdit;
+  codigo_->setObjectName("EditCodEquipo");
+  codigo_->setMaxLength(10);
+  empresa_ = new QComboBox;
+  empresa_->setObjectName("CbEmpresa");
+  kit::LlenarComboCatalogo(*empresa_, ctx_, "Empresas", "EMPRESA");
+  tipo_ = new QComboBox;
+  tipo_->setObjectName("CbTipoEqui");
+  kit::LlenarComboCatalogo(*tipo_, ctx_, "TiposEqui", "EQUIPO");
+  CbMarca = new QComboBox;
+  CbMarca->setObjectName("CbMarca");
+  kit::LlenarComboCatalogo(*CbMarca, ctx_, "MarcasEqui", "MARCA");
+  CbModelo = new QComboBox;
+  CbModelo->setObjectName("CbModelo");
+  loca_ = new QComboBox;
+  loca_->setObjectName("CbLocalizacion");
+  kit::LlenarComboCatalogo(*loca_, ctx_, "LocaEqui", "LOCALIZACION");
+  fecha_ = new QLineEdit;
+  fecha_->setObjectName("MeFechaAlta");
+  common::PrepararEditFecha(fecha_, true);
+  horas_ = new QLineEdit;
+  horas_->setObjectName("EditHoras");
+  common::PrepararEditNumero(horas_, true, false);
+  vehiculo_ = new QComboBox;
+  vehiculo_->setObjectName("CbMatriVehi");
+  vehiculo_->addItem(QString(), 0);
+  for (const TVehiculoPortador& v : VehiculosPortadores(ctx_))
+    vehiculo_->addItem(v.Matricula + (v.CodUnidad.isEmpty() ? QString() : " (" + v.CodUnidad + ")"), v.Codigo);
+  estado_ = new QComboBox;
+  estado_->setObjectName("RgEstado");
+  for (const char* e : kEstadosEquipo) estado_->addItem(e);
+  usa_combus_ = new QCheckBox("Usa Combustible");
+  usa_combus_->setObjectName("RgUsaCombus");
+  forma->addRow("Empresa", empresa_);
+  forma->addRow("Equipo", tipo_);
+  forma->addRow("Matrícula", EditMatricula);
+  forma->addRow("Código", codigo_);
+  forma->addRow("Marca", CbMarca);
+  forma->addRow("Modelo", CbModelo);
+  forma->addRow("Fecha Alta", fecha_);
+  forma->addRow("Localización", loca_);
+  forma->addRow("Horas", horas_);
+  forma->addRow("Vehículo", vehiculo_);
+  forma->addRow("Estado", estado_);
+  forma->addRow(QString(), usa_combus_);
+  paginas->addTab(datos, "Datos");
+
+  auto* combus = new QWidget;
+  auto* capa_combus = new QVBoxLayout(combus);
+  GridCombus = TablaLectura("GridCombus", {"Orden", "Combustible", "Propio"});
+  capa_combus->addWidget(GridCombus, 1);
+  auto* fila = new QHBoxLayout;
+  combustible_ = new QComboBox;
+  combustible_->setObjectName("CbCombustible");
+  kit::LlenarComboCatalogo(*combustible_, ctx_, "Combustibles", "COMBUSTIBLE");
+  propio_ = new QCheckBox("Propio");
+  propio_->setObjectName("ChkPropio");
+  auto* anadir = new QPushButton("Añadir");
+  anadir->setObjectName("BtnAnadirCombus");
+  auto* quitar = new QPushButton("Eliminar");
+  quitar->setObjectName("BtnEliminarCombus");
+  fila->addWidget(combustible_, 1);
+  fila->addWidget(propio_);
+  fila->addWidget(anadir);
+  fila->addWidget(quitar);
+  capa_combus->addLayout(fila);
+  const int pagina_combus = paginas->addTab(combus, "Combustible");
+  paginas->setTabEnabled(pagina_combus, ficha_->Combustibles() != nullptr);
+  connect(anadir, &QPushButton::clicked, this, &TFormEdEquipos::AnadirCombustible);
+  connect(quitar, &QPushButton::clicked, this, &TFormEdEquipos::EliminarCombustible);
+
+  intervalos_ = TablaLectura("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
+  paginas->addTab(intervalos_, "Intervalos");
+  datos_tec_ = new QPlainTextEdit;
+  datos_tec_->setObjectName("DbmDatosTec");
+  paginas->addTab(datos_tec_, "Datos Técnicos");
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  paginas->addTab(notas_, "Notas");
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton("&Aceptar");
+  BtnAceptar->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(BtnAceptar, &QPushButton::clicked, this, &TFormEdEquipos::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &TFormEdEquipos::Cancelar);
+
+  // The registration is kept in capitals.
+  connect(EditMatricula, &QLineEdit::textEdited, this, [this](const QString& texto) {
+    const int cursor = EditMatricula->cursorPosition();
+    EditMatricula->setText(texto.toUpper());
+    EditMatricula->setCursorPosition(cursor);
+  });
+  for (QLineEdit* e : {EditMatricula, codigo_, fecha_, horas_})
+    connect(e, &QLineEdit::textChanged, this, [this] { LeerControles(); });
+  for (QComboBox* c : {empresa_, tipo_, loca_, vehiculo_, estado_})
+    connect(c, qOverload<int>(&QComboBox::activated), this, [this] { LeerControles(); });
+  connect(CbMarca, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (pintando_) return;
+    ficha_->ElegirMarca(CbMarca->currentData().toInt());
+    cambiado_ = true;
+    Pintar();
+  });
+  connect(CbModelo, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (pintando_) return;
+    ficha_->ElegirModelo(CbModelo->currentData().toInt());
+    cambiado_ = true;
+    Pintar();
+  });
+  connect(usa_combus_, &QCheckBox::toggled, this, [this] { LeerControles(); });
+  for (QPlainTextEdit* m : {datos_tec_, notas_})
+    connect(m, &QPlainTextEdit::textChanged, this, [this] { LeerControles(); });
+  Pintar();
+}
+
+void TFormEdEquipos::PintarModelos() {
+  CbModelo->clear();
+  CbModelo->addItem(QString(), 0);
+  for (const TFichaEquipo::TModelo& m : ficha_->Modelos()) CbModelo->addItem(m.Modelo, m.Codigo);
+  kit::ElegirEnCombo(*CbModelo, ficha_->Editor().Datos().Modelo.Codigo);
+}
+
+void TFormEdEquipos::Pintar() {
+  pintando_ = true;
+  const TDatosEquipo& d = ficha_->Editor().Datos();
+  EditMatricula->setText(d.Matricula);
+  codigo_->setText(d.CodEquipo);
+  kit::ElegirEnCombo(*empresa_, d.Empresa.Codigo);
+  kit::ElegirEnCombo(*tipo_, d.Tipo.Codigo);
+  kit::ElegirEnCombo(*CbMarca, d.Marca.Codigo);
+  PintarModelos();
+  CbModelo->setEnabled(!ficha_->Editor().Anadiendo() || d.Marca.Codigo > 0);
+  kit::ElegirEnCombo(*loca_, d.Localizacion.Codigo);
+  common::PonerFechaEnEdit(fecha_, d.FechaAlta);
+  horas_->setText(common::FormatearNumero(d.Horas, 2));
+  kit::ElegirEnCombo(*vehiculo_, d.Vehiculo);
+  estado_->setCurrentIndex(std::clamp(d.Estado.toInt(), 0, 2));
+  usa_combus_->setChecked(d.UsaCombus);
+  if (datos_tec_->toPlainText() != d.DatosTec) datos_tec_->setPlainText(d.DatosTec);
+  if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
+  const std::vector<TIntervaloFila> intervalos =
+      ficha_->Editor().Anadiendo() ? std::vector<TIntervaloFila>{} : IntervalosDeEquipo(ctx_, ficha_->Editor().Equipo());
+  intervalos_->setRowCount(static_cast<int>(intervalos.size()));
+  for (int i = 0; i < static_cast<int>(intervalos.size()); ++i) {
+    const TIntervaloFila& f = intervalos[i];
+    const QString textos[] = {f.STarea, QString::number(f.Meses), QString::number(f.Dias), QString::number(f.Horas)};
+    for (int c = 0; c < 4; ++c) intervalos_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  PintarCombustibles();
+  BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado() &&
+                         (ficha_->Editor().Anadiendo() || cambiado_ || ficha_->HayCambiosLineas()));
+  pintando_ = false;
+}
+
+void TFormEdEquipos::PintarCombustibles() {
+  if (ficha_->Combustibles() == nullptr) return;
+  const std::vector<TCombustibleFila> filas = CombustiblesDeEquipo(ctx_, ficha_->Editor().Equipo());
+  GridCombus->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    auto* orden = new QTableWidgetItem(QString::number(filas[i].Orden));
+    orden->setData(Qt::UserRole, filas[i].Codigo);
+    orden->setTextAlignment(Qt::AlignCenter);
+    GridCombus->setItem(i, 0, orden);
+    GridCombus->setItem(i, 1, new QTableWidgetItem(filas[i].Combustible));
+    GridCombus->setItem(i, 2, new QTableWidgetItem(filas[i].Propio));
+  }
+  if (!filas.empty()) GridCombus->setCurrentCell(0, 0);
+  findChild<QPushButton*>("BtnEliminarCombus")->setEnabled(!filas.empty());
+  findChild<QPushButton*>("BtnAnadirCombus")->setEnabled(combustible_->count() > 1);
+}
+
+void TFormEdEquipos::LeerControles() {
+  if (pintando_) return;
+  TEditorEquipo& e = ficha_->Editor();
+  TDatosEquipo& d = e.Datos();
+  d.Matricula = EditMatricula->text().trimmed();
+  d.CodEquipo = codigo_->text().trimmed();
+  e.Elegir(TCatalogoEquipo::Empresa, empresa_->currentData().toInt());
+  e.Elegir(TCatalogoEquipo::Tipo, tipo_->currentData().toInt());
+  e.Elegir(TCatalogoEquipo::Localizacion, loca_->currentData().toInt());
+  d.FechaAlta = common::FechaDeEdit(fecha_);
+  d.Horas = common::LeerTextoNumero(horas_->text(), true, false).value_or(0);
+  if (vehiculo_->currentData().toInt() != d.Vehiculo) e.ElegirVehiculo(vehiculo_->currentData().toInt());
+  d.Estado = QString::number(std::max(0, estado_->currentIndex()));
+  d.UsaCombus = usa_combus_->isChecked();
+  d.DatosTec = datos_tec_->toPlainText();
+  d.Notas = notas_->toPlainText();
+  cambiado_ = true;
+  BtnAceptar->setEnabled(e.AceptarHabilitado());
+}
+
+void TFormEdEquipos::AnadirCombustible() {
+  TCombustiblesEquipo* c = ficha_->Combustibles();
+  const int combustible = combustible_->currentData().toInt();
+  if (c == nullptr || combustible <= 0) return;
+  common::EjecutarProtegido([&] {
+    c->Anadir(combustible, propio_->isChecked());
+    return true;
+  });
+  Pintar();
+}
+
+void TFormEdEquipos::EliminarCombustible() {
+  TCombustiblesEquipo* c = ficha_->Combustibles();
+  const int fila = GridCombus->currentRow();
+  if (c == nullptr || fila < 0 || GridCombus->item(fila, 0) == nullptr) return;
+  c->Eliminar(GridCombus->item(fila, 0)->data(Qt::UserRole).toInt());
+  Pintar();
+}
+
+void TFormEdEquipos::Aceptar() {
+  LeerControles();
+  const bool anadiendo = ficha_->Editor().Anadiendo();
+  try {
+    if (!ficha_->Aceptar()) return;
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(),
+                                 anadiendo ? "Error al AÑADIR registro." : "Error al EDITAR registro.");
+    return;
+  }
+  guardado_ = true;
+  accept();
+}
+
+void TFormEdEquipos::Cancelar() {
+  if ((cambiado_ || ficha_->HayCambiosLineas()) &&
+      !common::MostrarPregunta("Atención", "¿Desea cancelar las modificaciones realizadas?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return;
+  common::EjecutarProtegido([&] {
+    ficha_->Cancelar();
+    return true;
+  });
+  QDialog::reject();
+}
+
+void TFormEdEquipos::reject() { Cancelar(); }
+
+}  // namespace equipos

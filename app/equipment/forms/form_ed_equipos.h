@@ -1,0 +1,69 @@
+// TFormEdEquipos, the machine editor ("Añadir Equipo", "Editar Equipo"):
+// the machine's fields on page "Datos", its fuels (edit mode) on page
+// "Combustible", its intervals (read only) on "Intervalos", the technical
+// data and notes. The controls show and pass on what the session
+// (equipos::TFichaEquipo) holds; "&Aceptar" saves through it and closes,
+// "&Cancelar" puts back the staged fuels after asking when something
+// changed.
+#pragma once
+
+#include <memory>
+
+#include "app/equipment/ficha_equipo.h"
+#include "common/form_base.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace equipos {
+
+class TFormEdEquipos : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  // `equipo` 0: add.
+  TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr);
+
+  TFichaEquipo& Ficha() { return *ficha_; }
+  // Accepted and saved.
+  bool Guardado() const { return guardado_; }
+
+  void Aceptar();
+  void Cancelar();
+  void AnadirCombustible();
+  void EliminarCombustible();
+  // Copies the boxes into the session and enables Accept.
+  void LeerControles();
+
+  QLineEdit* EditMatricula = nullptr;
+  QComboBox* CbMarca = nullptr;
+  QComboBox* CbModelo = nullptr;
+  QTableWidget* GridCombus = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+
+ protected:
+  void reject() override;
+
+ private:
+  void Pintar();
+  void PintarCombustibles();
+  void PintarModelos();
+
+  const calc::CalcContext& ctx_;
+  std::unique_ptr<TFichaEquipo> ficha_;
+  bool guardado_ = false;
+  bool pintando_ = false;
+  bool cambiado_ = false;
+  QLineEdit *codigo_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr;
+  QComboBox *empresa_ = nullptr, *tipo_ = nullptr, *loca_ = nullptr, *vehiculo_ = nullptr, *estado_ = nullptr,
+            *combustible_ = nullptr;
+  QCheckBox *usa_combus_ = nullptr, *propio_ = nullptr;
+  QPlainTextEdit *datos_tec_ = nullptr, *notas_ = nullptr;
+  QTableWidget* intervalos_ = nullptr;
+};
+
+}  // namespace equipos

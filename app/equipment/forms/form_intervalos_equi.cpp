@@ -1,0 +1,201 @@
+#include "app/equipment/forms/form_intervalos_equi.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/combos_catalogo.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+TFormIntervalosEqui::TFormIntervalosEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo) {
+  setObjectName("FormIntervalosEqui");
+  setWindowTitle(" Intervalos de Mantenimiento de Equipos");
+  resize(600, 400);
+  auto* raiz = new QVBoxLayout(this);
+  num_ = kit::CrearBarra<TFormIntervalosEqui>(this, raiz, "PnlRegistros",
+                                              {{"AccionAnadir", "Añadir", &TFormIntervalosEqui::Anadir},
+                                               {"AccionEditar", "Editar", &TFormIntervalosEqui::Editar},
+                                               {"AccionEliminar", "Eliminar", &TFormIntervalosEqui::Eliminar},
+                                               {"AccionCerrar", "Cerrar", &TFormIntervalosEqui::Cerrar}});
+  GridIntervalosEqui = new QTableWidget(0, 4);
+  GridIntervalosEqui->setObjectName("GridIntervalosEqui");
+  GridIntervalosEqui->setHorizontalHeaderLabels({"Tarea", "Meses", "Días", "Horas"});
+  GridIntervalosEqui->horizontalHeader()->setStretchLastSection(true);
+  GridIntervalosEqui->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GridIntervalosEqui->setSelectionMode(QAbstractItemView::SingleSelection);
+  GridIntervalosEqui->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridIntervalosEqui->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
+  platform::grid::WidenToTitles(*GridIntervalosEqui);
+  raiz->addWidget(GridIntervalosEqui, 1);
+  connect(GridIntervalosEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+}
+
+void TFormIntervalosEqui::Pintar() {
+  filas_ = IntervalosDeEquipo(ctx_, equipo_);
+  const int actual = GridIntervalosEqui->currentRow();
+  GridIntervalosEqui->setRowCount(static_cast<int>(filas_.size()));
+  for (int i = 0; i < static_cast<int>(filas_.size()); ++i) {
+    const TIntervaloFila& f = filas_[i];
+    const QString textos[] = {f.STarea, QString::number(f.Meses), QString::number(f.Dias), QString::number(f.Horas)};
+    for (int c = 0; c < 4; ++c) GridIntervalosEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas_.empty()) GridIntervalosEqui->setCurrentCell(std::clamp(actual, 0, static_cast<int>(filas_.size()) - 1), 0);
+  num_->setText(QString::number(filas_.size()));
+  findChild<QToolButton*>("AccionAnadir")->setEnabled(equipo_ != 0);
+  findChild<QToolButton*>("AccionEditar")->setEnabled(!filas_.empty());
+  findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas_.empty());
+}
+
+const TIntervaloFila* TFormIntervalosEqui::Actual() const {
+  const int fila = GridIntervalosEqui->currentRow();
+  return fila >= 0 && fila < static_cast<int>(filas_.size()) ? &filas_[fila] : nullptr;
+}
+
+bool TFormIntervalosEqui::Derecho(bool derecho) const {
+  if (!derecho)
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+  return derecho;
+}
+
+void TFormIntervalosEqui::Anadir() {
+  if (!Derecho(ctx_.estado->fCrear()) || equipo_ == 0) return;
+  TFormEdIntervalosEqui editor(ctx_, equipo_, 1, TIntervaloEqui{}, this);
+  editor.ShowModal();
+  cambiado_ = cambiado_ || editor.Guardado();
+  Pintar();
+}
+
+void TFormIntervalosEqui::Editar() {
+  const TIntervaloFila* f = Actual();
+  if (!Derecho(ctx_.estado->fModificar()) || f == nullptr) return;
+  TIntervaloEqui i;
+  i.Tarea = f->Tarea;
+  i.STarea = f->STarea;
+  i.Meses = f->Meses;
+  i.Dias = f->Dias;
+  i.Horas = f->Horas;
+  i.Notas = f->Notas;
+  TFormEdIntervalosEqui editor(ctx_, equipo_, 2, i, this);
+  editor.ShowModal();
+  cambiado_ = cambiado_ || editor.Guardado();
+  Pintar();
+}
+
+void TFormIntervalosEqui::Eliminar() {
+  const TIntervaloFila* f = Actual();
+  if (!Derecho(ctx_.estado->fEliminar()) || f == nullptr) return;
+  TIntervaloEqui i;
+  i.Tarea = f->Tarea;
+  i.STarea = f->STarea;
+  i.Meses = f->Meses;
+  i.Dias = f->Dias;
+  i.Horas = f->Horas;
+  TFormEdIntervalosEqui editor(ctx_, equipo_, 3, i, this);
+  editor.ShowModal();
+  cambiado_ = cambiado_ || editor.Guardado();
+  Pintar();
+}
+
+TFormEdIntervalosEqui::TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo,
+                                             const TIntervaloEqui& actual, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo), modo_(modo), i_(actual), original_(actual) {
+  setObjectName("FormEdIntervalosEqui");
+  setWindowTitle("Intervalos de Mantenimiento de Equipos");
+  auto* raiz = new QVBoxLayout(this);
+  auto* forma = new QFormLayout;
+  raiz->addLayout(forma);
+  CbTarea = new QComboBox;
+  CbTarea->setObjectName("CbTarea");
+  kit::LlenarComboCatalogo(*CbTarea, ctx_, "TareasManttoEqui", "TAREA");
+  kit::ElegirEnCombo(*CbTarea, i_.Tarea);
+  QLineEdit** edits[] = {&EditMeses, &EditDias, &EditHoras};
+  const char* const nombres[] = {"EditMeses", "EditDias", "EditHoras"};
+  const int valores[] = {i_.Meses, i_.Dias, i_.Horas};
+  for (int k = 0; k < 3; ++k) {
+    QLineEdit* e = *edits[k] = new QLineEdit;
+    e->setObjectName(nombres[k]);
+    common::PrepararEditNumero(e, false, false);
+    if (valores[k] > 0) e->setText(QString::number(valores[k]));
+    connect(e, &QLineEdit::textChanged, this, [this] { Leer(); });
+  }
+  RgAplicar = new QComboBox;
+  RgAplicar->setObjectName("RgAplicar");
+  RgAplicar->addItem(QString());
+  RgAplicar->addItems(AlcancesIntervalo());
+  notas_ = new QPlainTextEdit(i_.Notas);
+  notas_->setObjectName("DbmNotas");
+  forma->addRow("Tarea", CbTarea);
+  forma->addRow("Cada (Meses)", EditMeses);
+  forma->addRow("Cada (Días)", EditDias);
+  forma->addRow("Cada (Horas)", EditHoras);
+  forma->addRow("Aplicar a", RgAplicar);
+  forma->addRow("Notas", notas_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton("&Aceptar");
+  BtnAceptar->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(BtnAceptar, &QPushButton::clicked, this, &TFormEdIntervalosEqui::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CbTarea, qOverload<int>(&QComboBox::activated), this, [this] { Leer(); });
+  connect(RgAplicar, qOverload<int>(&QComboBox::activated), this, [this] { Leer(); });
+  if (modo_ == 3) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CbTarea, EditMeses, EditDias, EditHoras, notas_}) w->setEnabled(false);
+  }
+  if (modo_ == 2) CbTarea->setEnabled(false);
+  Leer();
+}
+
+void TFormEdIntervalosEqui::Leer() {
+  i_.Tarea = CbTarea->currentData().toInt();
+  i_.STarea = i_.Tarea > 0 ? CbTarea->currentText() : QString();
+  i_.Meses = static_cast<int>(common::LeerTextoNumero(EditMeses->text(), false, false).value_or(0));
+  i_.Dias = static_cast<int>(common::LeerTextoNumero(EditDias->text(), false, false).value_or(0));
+  i_.Horas = static_cast<int>(common::LeerTextoNumero(EditHoras->text(), false, false).value_or(0));
+  i_.Alcance = RgAplicar->currentIndex() - 1;
+  BtnAceptar->setEnabled(modo_ == 3 ? i_.Alcance >= 0 : IntervaloCompleto(i_));
+}
+
+void TFormEdIntervalosEqui::Aceptar() {
+  Leer();
+  i_.Notas = notas_->toPlainText();
+  const char* fallo = modo_ == 1 ? "Error al AÑADIR registro." : modo_ == 2 ? "Error al EDITAR registro." : "Error al ELIMINAR registro.";
+  if (modo_ == 3 && !common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
+                                            common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return;
+  try {
+    if (modo_ == 1) AnadirIntervalo(ctx_, equipo_, i_);
+    if (modo_ == 2) ModificarIntervalo(ctx_, equipo_, i_);
+    if (modo_ == 3) {
+      TIntervaloEqui borrado = original_;
+      borrado.Alcance = i_.Alcance;
+      BorrarIntervalo(ctx_, equipo_, borrado);
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), fallo);
+    return;
+  }
+  guardado_ = true;
+  accept();
+}
+
+}  // namespace equipos

@@ -1,0 +1,76 @@
+// TFormIntervalosEqui, " Intervalos de Mantenimiento de Equipos": the
+// intervals of one machine, added, edited and deleted through
+// TFormEdIntervalosEqui ("Intervalos de Mantenimiento de Equipos": task,
+// every months / days / hours, notes and the scope the change reaches).
+// Each Accept is one pass of intervalos_equipo.h (its own transaction,
+// the pending rows rebuilt).
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/equipment/intervalos_equipo.h"
+#include "app/equipment/pagina_equipos.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace equipos {
+
+class TFormIntervalosEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormIntervalosEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr);
+
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void Cerrar() { accept(); }
+  // Some pass was saved.
+  bool Cambiado() const { return cambiado_; }
+  QTableWidget* GridIntervalosEqui = nullptr;
+
+ protected:
+  void FormShow() override { Pintar(); }
+
+ private:
+  void Pintar();
+  const TIntervaloFila* Actual() const;
+  bool Derecho(bool derecho) const;
+
+  const calc::CalcContext& ctx_;
+  int equipo_;
+  std::vector<TIntervaloFila> filas_;
+  QLabel* num_ = nullptr;
+  bool cambiado_ = false;
+};
+
+class TFormEdIntervalosEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  // modo 1 add, 2 edit, 3 delete (`actual` the interval shown).
+  TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo, const TIntervaloEqui& actual,
+                        QWidget* owner = nullptr);
+  void Aceptar();
+  bool Guardado() const { return guardado_; }
+
+  QComboBox* CbTarea = nullptr;
+  QLineEdit *EditMeses = nullptr, *EditDias = nullptr, *EditHoras = nullptr;
+  QComboBox* RgAplicar = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+
+ private:
+  void Leer();
+  const calc::CalcContext& ctx_;
+  int equipo_, modo_;
+  TIntervaloEqui i_, original_;
+  QPlainTextEdit* notas_ = nullptr;
+  bool guardado_ = false;
+};
+
+}  // namespace equipos

@@ -1,0 +1,431 @@
+#include "app/equipment/forms/form_trabajos_equi.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/equipment/informe_trabajos_equipo.h"
+#include "app/kit/forms/barra.h"
+#include "common/vista_previa_preparada.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+QTableWidget* TablaTrabajos(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+QPushButton* BotonDialogo(QHBoxLayout* fila, const char* nombre, const char* texto) {
+  auto* b = new QPushButton(QString::fromUtf8(texto));
+  b->setObjectName(nombre);
+  fila->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(ctx_, std::move(ini)) {
+  setObjectName("FormTrabajosEqui");
+  setWindowTitle("Trabajos de Equipos");
+  auto* raiz = new QVBoxLayout(this);
+  num_trabajos_ = kit::CrearBarra<TFormTrabajosEqui>(
+      this, raiz, "PnlRegistros",
+      {{"AccionAnadir", "Añadir", &TFormTrabajosEqui::Anadir},
+       {"AccionEditar", "Editar", &TFormTrabajosEqui::Editar},
+       {"AccionEliminar", "Eliminar", &TFormTrabajosEqui::Eliminar},
+       {"AccionFiltroTrabajosEqui", "Filtro", &TFormTrabajosEqui::Filtro},
+       {"AccionEliminarFiltroTrabajosEqui", "Eliminar Filtro", &TFormTrabajosEqui::EliminarFiltro},
+       {"AccionImprimir", "Imprimir", &TFormTrabajosEqui::Imprimir},
+       {"BtnVerHisto", "Histórico", &TFormTrabajosEqui::Historico}});
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  raiz->addWidget(division, 1);
+  auto* izquierda = new QWidget;
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  num_equipos_ = new QLabel;
+  num_equipos_->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num_equipos_);
+  GridEqui = TablaTrabajos("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
+  GridEqui->setToolTip("Doble Click para editar registro");
+  iz->addWidget(GridEqui, 1);
+  division->addWidget(izquierda);
+  auto* derecha = new QSplitter(Qt::Vertical);
+  GridTrabajosEqui = TablaTrabajos("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
+  GridTrabajosEqui->setToolTip("Doble Click para editar");
+  derecha->addWidget(GridTrabajosEqui);
+  auto* abajo = new QWidget;
+  auto* memos = new QHBoxLayout(abajo);
+  memos->setContentsMargins(0, 0, 0, 0);
+  auto* caja_notas = new QVBoxLayout;
+  caja_notas->addWidget(new QLabel(" Notas"));
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  caja_notas->addWidget(notas_);
+  auto* caja_trabajo = new QVBoxLayout;
+  caja_trabajo->addWidget(new QLabel(" Trabajo realizado"));
+  trabajo_ = new QPlainTextEdit;
+  trabajo_->setObjectName("DbmTrabajos");
+  trabajo_->setReadOnly(true);
+  caja_trabajo->addWidget(trabajo_);
+  memos->addLayout(caja_notas);
+  memos->addLayout(caja_trabajo);
+  derecha->addWidget(abajo);
+  derecha->setStretchFactor(0, 1);
+  division->addWidget(derecha);
+  division->setStretchFactor(1, 1);
+  info_ = new QLabel;
+  info_->setObjectName("PnlInfo");
+  raiz->addWidget(info_);
+
+  connect(GridEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_.Equipos().Filas();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_.ElegirEquipo(filas[fila].Codigo);
+    PintarTrabajos();
+  });
+  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (EditarEquipo) EditarEquipo();
+    pagina_.Refrescar();
+    Pintar();
+  });
+  connect(GridTrabajosEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_.Trabajos();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_.ElegirTrabajo(filas[fila].Codigo);
+    PintarTrabajo();
+  });
+  connect(GridTrabajosEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(GridTrabajosEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna == 0 && pagina_.ClickTitulo("FECHA_INI")) PintarTrabajos();
+  });
+}
+
+void TFormTrabajosEqui::FormShow() {
+  pagina_.Mostrar();
+  Pintar();
+}
+
+void TFormTrabajosEqui::Pintar() {
+  pintando_ = true;
+  const auto& filas = pagina_.Equipos().Filas();
+  GridEqui->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaEquipo& f = filas[i];
+    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
+    for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  const int actual = pagina_.Equipos().FilaActual();
+  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  num_equipos_->setText(QString::number(filas.size()));
+  pintando_ = false;
+  PintarTrabajos();
+}
+
+void TFormTrabajosEqui::PintarTrabajos() {
+  pintando_ = true;
+  const auto& filas = pagina_.Trabajos();
+  GridTrabajosEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaTrabajo& t = filas[i];
+    const QString textos[] = {common::TextoFecha(t.Fecha), common::FormatearNumero(t.Anterior, 2),
+                              common::FormatearNumero(t.Actual, 2), common::FormatearNumero(t.Trabajadas, 2)};
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+      GridTrabajosEqui->setItem(i, c, item);
+    }
+    if (t.Codigo == pagina_.Trabajo()) actual = i;
+  }
+  if (actual >= 0) GridTrabajosEqui->setCurrentCell(actual, 0);
+  num_trabajos_->setText(QString::number(filas.size()));
+  info_->setText(pagina_.LineaInfo());
+  const bool hay = !filas.empty();
+  findChild<QToolButton*>("AccionAnadir")->setEnabled(pagina_.Equipos().Equipo() != 0);
+  findChild<QToolButton*>("AccionEditar")->setEnabled(hay);
+  findChild<QToolButton*>("AccionEliminar")->setEnabled(hay);
+  findChild<QToolButton*>("AccionEliminarFiltroTrabajosEqui")->setEnabled(pagina_.HayFiltro());
+  pintando_ = false;
+  PintarTrabajo();
+}
+
+void TFormTrabajosEqui::PintarTrabajo() {
+  const TFilaTrabajo* t = pagina_.TrabajoActual();
+  notas_->setPlainText(t ? t->Notas : QString());
+  trabajo_->setPlainText(t ? t->Trabajo : QString());
+}
+
+void TFormTrabajosEqui::Anadir() {
+  if (!pagina_.PuedeAnadir()) return;
+  int nuevo = 0;
+  common::EjecutarProtegido([&] {
+    TFormEdTrabajosEqui editor(ctx_, pagina_.Equipos().Equipo(), 0, this);
+    editor.ShowModal();
+    if (editor.Guardado()) nuevo = editor.Editor().Trabajo();
+    return true;
+  });
+  pagina_.Refrescar(0, nuevo);
+  Pintar();
+}
+
+void TFormTrabajosEqui::Editar() {
+  if (!pagina_.PuedeEditar()) return;
+  const int trabajo = pagina_.Trabajo();
+  common::EjecutarProtegido([&] {
+    TFormEdTrabajosEqui editor(ctx_, pagina_.Equipos().Equipo(), trabajo, this);
+    editor.ShowModal();
+    return true;
+  });
+  pagina_.Refrescar(0, trabajo);
+  Pintar();
+}
+
+void TFormTrabajosEqui::Eliminar() {
+  if (!pagina_.PuedeEliminar()) return;
+  if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return;
+  try {
+    TEditorTrabajo(ctx_, pagina_.Equipos().Equipo(), pagina_.Trabajo()).Eliminar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), "Error al ELIMINAR registro.");
+  }
+  pagina_.Refrescar();
+  Pintar();
+}
+
+void TFormTrabajosEqui::Filtro() {
+  TFormFiltroTrabajosEqui dialogo(pagina_.Desde(), pagina_.Hasta(), this);
+  if (dialogo.ShowModal() == QDialog::Accepted) pagina_.Filtrar(dialogo.Desde(), dialogo.Hasta());
+  PintarTrabajos();
+}
+
+void TFormTrabajosEqui::EliminarFiltro() {
+  pagina_.EliminarFiltro();
+  PintarTrabajos();
+}
+
+void TFormTrabajosEqui::Historico() {
+  std::vector<std::pair<QString, std::function<void()>>> entradas = {
+      {"Pasar Datos al Histórico: Equipo Seleccionado", [this] { PasarHistoUno(); }},
+      {"Pasar Datos al Histórico: Todos los Equipos", [this] { PasarHistoTodos(); }}};
+  if (VerHistorico) entradas.push_back({"Ver Histórico", VerHistorico});
+  kit::MenuDesplegable(this, entradas);
+}
+
+void TFormTrabajosEqui::Imprimir() {
+  TFormListaHorasEqui dialogo(ctx_, pagina_.Equipos().Equipo(), this);
+  dialogo.ShowModal();
+}
+
+void TFormTrabajosEqui::PasarHistoUno() {
+  common::EjecutarProtegido([&] {
+    pagina_.PasarHistorico(true);
+    return true;
+  });
+  pagina_.Refrescar();
+  Pintar();
+}
+
+void TFormTrabajosEqui::PasarHistoTodos() {
+  common::EjecutarProtegido([&] {
+    pagina_.PasarHistorico(false);
+    return true;
+  });
+  pagina_.Refrescar();
+  Pintar();
+}
+
+TFormEdTrabajosEqui::TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner)
+    : tFormBase(owner), editor_(trabajo == 0 ? TEditorTrabajo(ctx, equipo) : TEditorTrabajo(ctx, equipo, trabajo)) {
+  setObjectName("FormEdTrabajosEqui");
+  setWindowTitle("Editar trabajos de equipos");
+  auto* raiz = new QVBoxLayout(this);
+  auto* forma = new QFormLayout;
+  raiz->addLayout(forma);
+  MeFecha = new QLineEdit;
+  MeFecha->setObjectName("MeFecha");
+  common::PrepararEditFecha(MeFecha, false);
+  anterior_ = new QLineEdit;
+  anterior_->setObjectName("EditHorasAnterior");
+  anterior_->setReadOnly(true);
+  EditHorasActual = new QLineEdit;
+  EditHorasActual->setObjectName("EditHorasActual");
+  common::PrepararEditNumero(EditHorasActual, true, false);
+  trabajadas_ = new QLineEdit;
+  trabajadas_->setObjectName("EditHorasTrabajo");
+  trabajadas_->setReadOnly(true);
+  trabajo_ = new QPlainTextEdit;
+  trabajo_->setObjectName("DbmTrabajo");
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  forma->addRow("Fecha", MeFecha);
+  forma->addRow("Horas Anteriores", anterior_);
+  forma->addRow("Horas Actuales", EditHorasActual);
+  forma->addRow("Horas Trabajo", trabajadas_);
+  forma->addRow("Trabajo realizado", trabajo_);
+  forma->addRow("Notas", notas_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = BotonDialogo(botones, "BtnAceptar", "&Aceptar");
+  QPushButton* cancelar = BotonDialogo(botones, "BtnCancelar", "&Cancelar");
+  raiz->addLayout(botones);
+  connect(BtnAceptar, &QPushButton::clicked, this, &TFormEdTrabajosEqui::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(MeFecha, &QLineEdit::textChanged, this, [this] {
+    if (pintando_) return;
+    const QDate fecha = common::FechaDeEdit(MeFecha);
+    if (fecha.isValid() && fecha != editor_.Datos().Fecha) {
+      editor_.CambiarFecha(fecha);
+      Pintar();
+    }
+  });
+  connect(EditHorasActual, &QLineEdit::textChanged, this, [this] {
+    if (pintando_) return;
+    editor_.Datos().Actual = common::LeerTextoNumero(EditHorasActual->text(), true, false).value_or(0);
+    trabajadas_->setText(common::FormatearNumero(editor_.Datos().Trabajadas(), 2));
+    BtnAceptar->setEnabled(editor_.Datos().Fecha.isValid() && editor_.Datos().Actual > 0);
+  });
+  Pintar();
+}
+
+void TFormEdTrabajosEqui::Pintar() {
+  pintando_ = true;
+  const TDatosTrabajo& d = editor_.Datos();
+  common::PonerFechaEnEdit(MeFecha, d.Fecha);
+  anterior_->setText(common::FormatearNumero(d.Anterior, 2));
+  EditHorasActual->setText(d.Actual > 0 ? common::FormatearNumero(d.Actual, 2) : QString());
+  trabajadas_->setText(d.Actual > 0 ? common::FormatearNumero(d.Trabajadas(), 2) : QString());
+  if (trabajo_->toPlainText() != d.Trabajo) trabajo_->setPlainText(d.Trabajo);
+  if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
+  BtnAceptar->setEnabled(d.Fecha.isValid() && d.Actual > 0);
+  pintando_ = false;
+}
+
+void TFormEdTrabajosEqui::Aceptar() {
+  editor_.Datos().Trabajo = trabajo_->toPlainText();
+  editor_.Datos().Notas = notas_->toPlainText();
+  const bool anadiendo = editor_.Trabajo() == 0;
+  try {
+    editor_.Aceptar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(),
+                                 anadiendo ? "Error al AÑADIR registro." : "Error al EDITAR registro.");
+    return;
+  }
+  guardado_ = true;
+  accept();
+}
+
+TFormFiltroTrabajosEqui::TFormFiltroTrabajosEqui(const QDate& desde, const QDate& hasta, QWidget* owner)
+    : tFormBase(owner) {
+  setObjectName("FormFiltroTrabajosEqui");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* forma = new QFormLayout;
+  raiz->addLayout(forma);
+  const char* const quitar[] = {"BtnEliminaFiltroDel", "BtnEliminaFiltroAl"};
+  QLineEdit** edits[] = {&MeDel, &MeAl};
+  const QDate fechas[] = {desde, hasta};
+  const char* const etiquetas[] = {"Desde", "Hasta"};
+  for (int i = 0; i < 2; ++i) {
+    auto* fila = new QHBoxLayout;
+    QLineEdit* e = *edits[i] = new QLineEdit;
+    e->setObjectName(i == 0 ? "MeDel" : "MeAl");
+    common::PrepararEditFecha(e, true);
+    common::PonerFechaEnEdit(e, fechas[i]);
+    auto* b = new QToolButton;
+    b->setObjectName(quitar[i]);
+    b->setText("X");
+    b->setToolTip("Eliminar Filtro");
+    b->setAutoRaise(true);
+    b->setEnabled(fechas[i].isValid());
+    fila->addWidget(e, 1);
+    fila->addWidget(b);
+    forma->addRow(etiquetas[i], fila);
+    connect(b, &QToolButton::clicked, this, [e, b] {
+      common::PonerFechaEnEdit(e, QDate());
+      b->setEnabled(false);
+    });
+    connect(e, &QLineEdit::textChanged, this, [e, b] { b->setEnabled(common::FechaDeEdit(e).isValid()); });
+  }
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  QPushButton* aceptar = BotonDialogo(botones, "BtnAceptar", "&Aceptar");
+  QPushButton* cancelar = BotonDialogo(botones, "BtnCancelar", "&Cancelar");
+  raiz->addLayout(botones);
+  connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormListaHorasEqui::TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo) {
+  setObjectName("FormListaHorasEqui");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* forma = new QFormLayout;
+  raiz->addLayout(forma);
+  MeDel = new QLineEdit;
+  MeDel->setObjectName("MeDel");
+  MeAl = new QLineEdit;
+  MeAl->setObjectName("MeAl");
+  for (QLineEdit* e : {MeDel, MeAl}) common::PrepararEditFecha(e, true);
+  RgEquiSele = new QComboBox;
+  RgEquiSele->setObjectName("RgEquiSele");
+  RgEquiSele->addItems({QString(), QStringLiteral("Selccionado"), QStringLiteral("Todos ")});
+  forma->addRow("Desde", MeDel);
+  forma->addRow("Hasta", MeAl);
+  forma->addRow(" Equipos ", RgEquiSele);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = BotonDialogo(botones, "BtnAceptar", "&Aceptar");
+  QPushButton* cancelar = BotonDialogo(botones, "BtnCancelar", "&Cancelar");
+  raiz->addLayout(botones);
+  BtnAceptar->setEnabled(false);
+  connect(RgEquiSele, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int i) { BtnAceptar->setEnabled(i > 0); });
+  connect(BtnAceptar, &QPushButton::clicked, this, &TFormListaHorasEqui::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormListaHorasEqui::Aceptar() {
+  if (RgEquiSele->currentIndex() < 1) return;
+  const TCriteriosHorasEqui c{RgEquiSele->currentIndex() == 1, equipo_, common::FechaDeEdit(MeDel),
+                              common::FechaDeEdit(MeAl)};
+  common::EjecutarProtegido([&] {
+    if (const auto informe = GenerarInformeHorasEqui(ctx_, c))
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Trabajos de Equipos"));
+    return true;
+  });
+}
+
+QDate TFormFiltroTrabajosEqui::Desde() const { return common::FechaDeEdit(MeDel); }
+QDate TFormFiltroTrabajosEqui::Hasta() const { return common::FechaDeEdit(MeAl); }
+
+}  // namespace equipos

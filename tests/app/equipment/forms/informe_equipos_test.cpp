@@ -1,0 +1,65 @@
+// The machines' list report: the dialog's preset state, the staged rows
+// and the printed report with its intervals.
+#include <QDir>
+
+#include "app/equipment/informe_equipos.h"
+#include "app/equipment/intervalos_equipo.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/equipos_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipos::testing {
+namespace {
+
+class InformeEquiposTest : public EquiposTest {
+ protected:
+  void SetUp() override {
+    EquiposTest::SetUp();
+    a_ = Maquina("A-1", "0", 100, 0, "TOYOTA");
+    c_ = Maquina("C-3", "2", 10);
+    Cambiar("Equipos1", a_, {{"DATOS_TEC", engine::TValue(std::string("Carga 1.500 kg"))}});
+    TIntervaloEqui i;
+    i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+    i.STarea = "ENGRASE";
+    i.Meses = 3;
+    i.Alcance = 0;
+    AnadirIntervalo(ctx(), a_, i);
+  }
+  int a_ = 0, c_ = 0;
+};
+
+TEST_F(InformeEquiposTest, SeleccionadoDeBajaNoListaYTodosImprimeIntervalos) {
+  app::shell::TFiltroEquipos guardado;
+  guardado.Estado = -1;
+  const app::shell::TFiltroEquipos c = CriteriosInicialesListaEquipos(guardado);
+  EXPECT_EQ(c.Estado, 0);
+  EXPECT_EQ(c.SEstado, QStringLiteral("En Servicio"));
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_FALSE(GenerarListaEquipos(ctx(), c, TTipoListaEquipos::Seleccionado, c_, {}).has_value());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para listar"));
+
+  EXPECT_EQ(LlenarListaEquipos(ctx(), c, TTipoListaEquipos::Todos, c_), 1);
+  EXPECT_EQ(Textos("ListaEquiVehi", "MATRI_EQUI", {}, calc::TBase::Local), std::vector<std::string>{"A-1"});
+  EXPECT_EQ(Contar("ListaEquiVehi", " Where Cod_Equi = " + Cod(a_), calc::TBase::Local), 1);
+  app::shell::TFiltroEquipos todos = c;
+  todos.Estado = -1;
+  EXPECT_EQ(LlenarListaEquipos(ctx(), todos, TTipoListaEquipos::Todos, 0), 2);
+
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  const std::optional<platform::report::PreparedReport> informe =
+      GenerarListaEquipos(ctx(), c, TTipoListaEquipos::Todos, c_, QStringLiteral("Matri_MatriE"));
+  ASSERT_TRUE(informe.has_value());
+  const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath("equipos.pdf");
+  QString error;
+  ASSERT_TRUE(informe->ExportPdf(ruta, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(ruta).simplified();
+  for (const char* esperado : {"Listado de Equipos e Intervalos de Mantenimiento", "INTERVALOS DE MANTENIMIENTO",
+                               "ENGRASE", "A-1", "Carga 1.500 kg", "100,00"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains("C-3"));
+  EXPECT_FALSE(texto.contains("COMBUSTIBLE QUE USA"));
+}
+
+}  // namespace
+}  // namespace equipos::testing

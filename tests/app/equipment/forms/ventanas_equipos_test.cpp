@@ -1,0 +1,296 @@
+// The equipment register's windows, offscreen: the register page lists by
+// the saved filter, removes it, adds a machine through the editor window
+// and edits its fuels there; the filter dialog's Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/equipment/forms/form_ed_equipos.h"
+#include "app/equipment/forms/form_equipos.h"
+#include "app/equipment/forms/form_filtro_equipos.h"
+#include "app/equipment/forms/form_histo_trabajos_equi.h"
+#include "app/equipment/forms/form_intervalos_equi.h"
+#include "app/equipment/forms/form_mantto_pdte_equipos.h"
+#include "app/equipment/intervalos_equipo.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/shell/filtros_guardados.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/equipos_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class VentanasEquiposTest : public EquiposTest {
+ protected:
+  void SetUp() override {
+    EquiposTest::SetUp();
+    Maquina("A", "0");
+    b_ = Maquina("B", "1");
+    Maquina("C", "2");
+    estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
+  }
+  QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  static void Elegir(QComboBox* combo, int codigo) {
+    combo->setCurrentIndex(combo->findData(codigo));
+    emit combo->activated(combo->currentIndex());
+  }
+  int b_ = 0;
+};
+
+TEST_F(VentanasEquiposTest, LaPaginaFiltraQuitaElFiltroYAnadePorElEditor) {
+  const int tipo = Catalogo("TiposEqui", "EQUIPO", "GRUPO");
+  const int marca = Catalogo("MarcasEqui", "MARCA", "HIMOINSA");
+  Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("HYW-20"))}, {"CODMARCA", engine::TValue(marca)}});
+  common::TRespuestasSimuladas respuestas;
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 1);
+  auto* quitar = ventana.findChild<QToolButton*>("AccionEliminarFiltroEqui");
+  ASSERT_TRUE(quitar->isEnabled());
+  quitar->click();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
+  EXPECT_FALSE(quitar->isEnabled());
+  EXPECT_EQ(ventana.findChild<QLabel*>("PnlRegEqui")->text(), "3");
+
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdEquipos*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(editor->windowTitle(), "Añadir Equipo");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());
+    EXPECT_FALSE(editor->CbModelo->isEnabled());
+    Elegir(editor->findChild<QComboBox*>("CbTipoEqui"), tipo);
+    Elegir(editor->CbMarca, marca);
+    EXPECT_EQ(editor->CbModelo->currentText(), "HYW-20");
+    editor->EditMatricula->setText("E-0009");
+    emit editor->EditMatricula->textEdited("e-0009");
+    EXPECT_EQ(editor->EditMatricula->text(), "E-0009");
+    EXPECT_TRUE(editor->BtnAceptar->isEnabled());
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdEquipos"});
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 4);
+  EXPECT_EQ(Contar("Equipos1", " Where Matri_Equi = 'E-0009' and Estado_Equi = '0'"), 1);
+  // The new machine is the current one.
+  EXPECT_EQ(ventana.GridEquipos->item(ventana.GridEquipos->currentRow(), 2)->text(), "E-0009");
+}
+
+TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
+  const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
+  common::TRespuestasSimuladas respuestas;
+  {
+    TFormEdEquipos editor(ctx(), b_);
+    EXPECT_EQ(editor.windowTitle(), "Editar Equipo");
+    EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+    editor.findChild<QComboBox*>("CbCombustible")->setCurrentIndex(
+        editor.findChild<QComboBox*>("CbCombustible")->findData(gasoleo));
+    editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
+    ASSERT_EQ(editor.GridCombus->rowCount(), 1);
+    EXPECT_EQ(editor.GridCombus->item(0, 0)->text(), "1");
+    EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+    respuestas.EnCola({0});  // Sí, cancel the changes
+    editor.findChild<QPushButton*>("BtnCancelar")->click();
+  }
+  EXPECT_EQ(Contar("CombusUsaEqui"), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+}
+
+TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada) {
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* filtro = dynamic_cast<TFormFiltroEquipos*>(&f);
+    if (filtro == nullptr) return int(QDialog::Rejected);
+    Elegir(filtro->findChild<QComboBox*>("CbEstadoEqui"), 3);
+    if (modales.Mostrados().size() == 1) {
+      filtro->findChild<QPushButton*>("BtnAceptar")->click();
+      return int(filtro->result());
+    }
+    return int(QDialog::Rejected);
+  });
+  ventana.Filtro();
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 2);
+  EXPECT_EQ(estado().FiltroEquipos.Estado, 3);
+  ventana.EliminarFiltro();
+  ventana.Filtro();  // cancelled
+  EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
+  EXPECT_EQ(estado().FiltroEquipos.Estado, -1);
+}
+
+TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
+  Cambiar("Equipos1", b_, {{"HORAS_TRABAJO", engine::TValue(250.0)}, {"ESTADO_EQUI", engine::TValue(std::string("0"))}});
+  common::TRespuestasSimuladas respuestas;
+  TFormTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridEqui->rowCount(), 2);  // in service: A and B
+  ventana.GridEqui->setCurrentCell(1, 0);
+  ASSERT_EQ(ventana.Pagina().Equipos().Equipo(), b_);
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdTrabajosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasAnterior")->text(), "250,00");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());
+    editor->EditHorasActual->setText("260");
+    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasTrabajo")->text(), "10,00");
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  ASSERT_EQ(ventana.GridTrabajosEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTrabajosEqui->item(0, 3)->text(), "10,00");
+  EXPECT_DOUBLE_EQ(Num("Equipos1", b_, "HORAS_TRABAJO"), 260.0);
+  EXPECT_EQ(ventana.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: B,  Código: ,  Horas: 260,00");
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEditar")->isEnabled());
+
+  // The hours report's dialog: Accept waits for the machines' choice.
+  common::TModalesSimulados informe([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormListaHorasEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->setCurrentIndex(1);
+    EXPECT_TRUE(dialogo->BtnAceptar->isEnabled());
+    common::PonerFechaEnEdit(dialogo->MeDel, QDate(2030, 1, 1));
+    dialogo->BtnAceptar->click();  // nothing from 2030: said so, the dialog stays
+    return int(QDialog::Rejected);
+  });
+  ventana.Imprimir();
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos de trabajos de equipos para listar");
+}
+
+TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDejaLoQueRehizo) {
+  estado().Config.Horas_Equipos = 300;
+  estado().FiltroEquipos.Estado = -1;
+  TIntervaloEqui i;
+  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  i.STarea = "ENGRASE";
+  i.Horas = 250;
+  i.Alcance = 0;
+  AnadirIntervalo(ctx(), b_, i);
+  common::TRespuestasSimuladas respuestas;
+  TFormManttoPdteEqui ventana(ctx());
+  ventana.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 49);
+  ASSERT_EQ(ventana.GridManttoPdteEqui->rowCount(), 1);
+  ASSERT_EQ(ventana.GridTarMttoPdteEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTarMttoPdteEqui->item(0, 1)->text(), "Faltan 250,00 Horas");
+  // Without the maintenance editor the action is off.
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionTareasPendientes")->isEnabled());
+  // A double standing for the editor: saves a record and rebuilds the rows,
+  // which still list the machine; the window keeps what it rebuilt.
+  int llamadas = 0;
+  ventana.EditarMantenimiento = [&](int equipo) {
+    ++llamadas;
+    EXPECT_EQ(equipo, b_);
+    Insertar("ManttoEquipos", {{"COD_EQUIPO", engine::TValue(equipo)}});
+    AnadirIntervalo(ctx(), b_, i);  // the commit's next-due calls, for the same task
+    return true;
+  };
+  ventana.Refrescar();
+  ventana.ActualizarMantenimiento();
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridTarMttoPdteEqui->rowCount(), 1);
+
+  respuestas.EnCola({0});
+  ventana.Eliminar();
+  EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea borrar el registro seleccionado?");
+  EXPECT_EQ(Contar("ProxManttoEqui"), 1);
+}
+
+TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVentana) {
+  const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  const int e1 = Maquina("E1", "0", 1000.5, 1, "TOYOTA", 1, "8FBE");
+  const int e2 = Maquina("E2", "0", 200, 1, "TOYOTA", 1, "8FBE");
+  const int e3 = Maquina("E3", "0", 0, 2, "HIMOINSA", 2, "HYW");
+  TFormIntervalosEqui ventana(ctx(), e1);
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridIntervalosEqui->rowCount(), 0);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdIntervalosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    Elegir(editor->CbTarea, tarea);
+    editor->EditMeses->setText("3");
+    editor->EditHoras->setText("250");
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());  // no scope yet
+    editor->RgAplicar->setCurrentIndex(3);           // "Equipos de la misma Marca y Modelo"
+    emit editor->RgAplicar->activated(3);
+    EXPECT_TRUE(editor->BtnAceptar->isEnabled());
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Anadir();
+  EXPECT_TRUE(ventana.Cambiado());
+  ASSERT_EQ(ventana.GridIntervalosEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridIntervalosEqui->item(0, 0)->text(), "ENGRASE");
+  for (int e : {e1, e2}) EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e)), 1);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
+}
+
+TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDialogoSigueAbierto) {
+  common::TRespuestasSimuladas respuestas;
+  TFormEquipos ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ventana.EliminarFiltro();
+  ventana.GridEquipos->setCurrentCell(2, 0);  // C, "Baja"
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (f.objectName() != "FormFiltroListaEquipos") return int(QDialog::Rejected);
+    auto* aceptar = f.findChild<QPushButton*>("BtnAceptar");
+    EXPECT_FALSE(aceptar->isEnabled());
+    EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->currentText(), "En Servicio");
+    f.findChild<QComboBox*>("RgTipoListado")->setCurrentIndex(1);  // "Equipo seleccionado"
+    EXPECT_TRUE(aceptar->isEnabled());
+    aceptar->click();
+    EXPECT_TRUE(f.isVisible() || f.result() == 0);  // still open: no result given
+    return int(QDialog::Rejected);
+  });
+  ventana.Imprimir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormFiltroListaEquipos"});
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivadoConTodo) {
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(b_)}, {"MATRI_EQUI", engine::TValue(std::string("B"))}});
+  for (double h : {260.0, 300.0})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(b_)}, {"HORAS_ACTUAL", engine::TValue(h)}});
+  common::TRespuestasSimuladas respuestas;
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 80);
+  ASSERT_EQ(ventana.GridHistoEqui->rowCount(), 1);
+  ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 2);
+  respuestas.EnCola({0});
+  ventana.EliminarUno();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea eliminar el registro seleccionado?");
+  respuestas.EnCola({0});
+  ventana.EliminarEquipo();
+  EXPECT_EQ(ventana.GridHistoEqui->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoTrabajosEqui"), 0);
+  EXPECT_EQ(Contar("HistoEquipos"), 0);
+  EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
+}
+
+TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
+  auto filtro = TFormFiltroEquipos::Historico(ctx(), Ini());
+  auto* estado = filtro->findChild<QComboBox*>("CbEstadoEqui");
+  EXPECT_EQ(estado->findData(3), -1);
+  Elegir(estado, 2);
+  filtro->Aceptar();
+  EXPECT_EQ(LeerFiltroHistoEquipos(Ini()).Estado, 2);
+  EXPECT_EQ(app::shell::LeerFiltroEquipos(Ini()).Estado, 0);  // the register's filter untouched
+}
+
+}  // namespace
+}  // namespace equipos::testing
