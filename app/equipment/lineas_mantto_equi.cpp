@@ -1,5 +1,7 @@
 #include "app/equipment/lineas_mantto_equi.h"
 
+#include "app/equipment/lineas_averias_equi.h"
+
 namespace equipos {
 
 namespace {
@@ -65,14 +67,6 @@ TDescripcionLineas MaterialesManttoEqui() {
   d.campo_propietario = "COD_EQUIPO";
   d.piezas = true;
   return d;
-}
-
-// The labour amount as the line computes it: hours x price when both are
-// above 0, the typed amount only when both are 0.
-app::shell::TLineMoney ManoObraTrabajoExternoEqui(double horas, double precio, double importe, double dto,
-                                                  double imp) {
-  if (!(horas > 0 && precio > 0) && (horas != 0 || precio != 0)) importe = 0;
-  return kit::ImportesManoObra(horas, precio, importe, dto, imp);
 }
 
 TDescripcionLineas TrabajoExternoManttoEqui() {

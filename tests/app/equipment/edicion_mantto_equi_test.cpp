@@ -276,14 +276,21 @@ TEST_F(EdicionManttoEquiTest, FailureInsideAcceptChangesNothingAndCancelRestores
 }
 
 TEST_F(EdicionManttoEquiTest, TwoWorkstationsAddingForTwoMachinesKeepTheirOwnRows) {
-  const int e2 = Maquina("E-0200", "0", 100);
+  // Same make and model: the plan of T1 reaches both machines.
+  const int e2 = Maquina("E-0200", "0", 100, 3, "MARCA", 4, "MODELO");
+  TIntervaloEqui i;
+  i.Tarea = t1_;
+  i.STarea = "T1";
+  i.Horas = 250;
+  i.Alcance = 0;
+  ASSERT_FALSE(AnadirIntervalo(ctx(), e2, i).empty());
   TEditorManttoEqui ed1(ctx(), 1, e_);
   TEditorManttoEqui ed2(ctx2(), 1, e2);
   ed1.Mostrar();
   ed2.Mostrar();
   ASSERT_EQ(ed1.Registro(), ed2.Registro());  // both reserved the same code
   for (auto* ed : {&ed1, &ed2}) ed->ElegirTaller(taller_);
-  ASSERT_TRUE(ed1.AnadirTarea(t1_));
+  ASSERT_TRUE(ed1.AnadirOtraTarea(engrase_));
   ManoObra(ed1, 4, 25, 0, 0);
   {
     kit::TLineaManoObra l(ctx2(), ed2, Desc(TTipoLineasManttoEqui::ManoObra), 1);
@@ -293,15 +300,20 @@ TEST_F(EdicionManttoEquiTest, TwoWorkstationsAddingForTwoMachinesKeepTheirOwnRow
     l.SalirHorasPrecio();
     ASSERT_TRUE(l.Aceptar());
   }
-  ASSERT_TRUE(ed2.AnadirOtraTarea(engrase_));
+  ASSERT_TRUE(ed2.AnadirTarea(t1_));
   ASSERT_TRUE(ed1.Aceptar());
+  // The other machine's task staged under the shared code did not move
+  // this machine's plan.
+  EXPECT_EQ(Prox(t1_)->mantto, 0);
   ASSERT_TRUE(ed2.Aceptar());
   const int r1 = ed1.Registro(), r2 = ed2.Registro();
   ASSERT_NE(r1, r2);
   EXPECT_EQ(Contar("HorRepManttoEqui", DondeEqui("Cod_Mantto", r1) + " and Cod_Equipo = " + Cod(e_)), 1);
   EXPECT_EQ(Contar("HorRepManttoEqui", DondeEqui("Cod_Mantto", r2) + " and Cod_Equipo = " + Cod(e2)), 1);
-  EXPECT_EQ(Contar("TareasMttoEquiRealizadas", DondeEqui("Cod_Mantto", r1)), 1);
-  EXPECT_EQ(Contar("OtrasTarMttoEquiReali", DondeEqui("Cod_Mantto", r2) + " and Cod_Equipo = " + Cod(e2)), 1);
+  EXPECT_EQ(Contar("OtrasTarMttoEquiReali", DondeEqui("Cod_Mantto", r1) + " and Cod_Equipo = " + Cod(e_)), 1);
+  EXPECT_EQ(Contar("TareasMttoEquiRealizadas", DondeEqui("Cod_Mantto", r2) + " and Cod_Equipo = " + Cod(e2)), 1);
+  EXPECT_EQ(Prox(t1_)->mantto, 0);
+  EXPECT_EQ(Contar("ProxManttoEqui", DondeEqui("Cod_Mantto", r2) + " and Cod_Equipo = " + Cod(e2)), 1);
   EXPECT_EQ(Lineas(r1), 2);
   EXPECT_EQ(Lineas(r2), 2);
   EXPECT_EQ(Num("ManttoEquipos", r1, "TOTAL"), 100);
