@@ -3,6 +3,7 @@
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/controls/forms/registro_controles.h"
+#include "app/equipment/forms/registro_mantto_equi.h"
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
@@ -29,6 +30,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   ppe::RegistrarEpi(registro);
   incidencias::RegistrarIncidencias(registro);
   migracion::RegistrarMigracion(registro);
+  equipos::RegistrarManttoEqui(registro);
 }
 
 }  // namespace app::shell::programa

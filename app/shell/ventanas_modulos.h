@@ -31,7 +31,8 @@ enum class TCatalogo : std::uint8_t {
   TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ, TareasMantto, OtrasTareasMantto,
   GrupoAverias, Servicios,
   FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl,
-  MedidasNeu, LocaNeu
+  MedidasNeu, LocaNeu,
+  OtrasTareasManttoEqui
 };
 
 // The main window's filter actions; the page on screen is refreshed after

@@ -93,6 +93,7 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
       {"AccionBdAuxMedidasNeu", "Medida de Neumáticos", TCatalogo::MedidasNeu},
       {"AccionBdAuxLocaNeu", "Localización de Neumáticos", TCatalogo::LocaNeu},
+      {"AccionOtrasTareasManttoEqui", "Otras Tareas de Mantenimiento (Equipos)", TCatalogo::OtrasTareasManttoEqui},
   };
   return acciones;
 }
