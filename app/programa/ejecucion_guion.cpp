@@ -13,6 +13,8 @@
 #include <cstdio>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipment/ventanas_mantto_equi.h"
+#include "app/lists/entorno_programa.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -169,6 +171,35 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     });
     if (!hallado) return Fallo("persona " + argumento + ": no existe");
     Anotar("persona " + argumento);
+  } else if (a == "equipo" || a == "editar-mantto-equipo" || a == "editar-averia-equipo") {
+    // A machine by its plate, then the editor of its latest maintenance or
+    // breakdown (add when it has none).
+    const calc::CalcContext ctx = app::lists::ContextoPrograma(programa_);
+    if (a == "equipo") {
+      calc::TConsulta q(ctx, calc::TBase::Principal,
+                        {"Select Codigo Into Memory DbEquiGuion from Equipos1", "Where Matri_Equi = :m"});
+      q.Param("m").SetAsString(calc::Ansi(argumento));
+      q.Abrir();
+      if (q.q().IsEmpty()) return Fallo("equipo " + argumento + ": no existe");
+      equipo_guion_ = calc::Entero(q.Campo("CODIGO"));
+      Anotar("equipo " + argumento);
+      return true;
+    }
+    if (equipo_guion_ == 0) return Fallo(a + ": ningún equipo elegido");
+    const bool mantto = a == "editar-mantto-equipo";
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {std::string("Select Max(Codigo) as Ultimo Into Memory DbUltimoGuion from ") +
+                           (mantto ? "ManttoEquipos" : "AveriasEqui"),
+                       "Where Cod_Equipo = :e"});
+    q.Param("e").SetAsInteger(equipo_guion_);
+    q.Abrir();
+    const int ultimo = q.q().IsEmpty() ? 0 : calc::Entero(q.Campo("ULTIMO"));
+    const int modo = ultimo > 0 ? 2 : 1;
+    common::EjecutarProtegido([&] {
+      return mantto ? equipos::AbrirEdManttoEqui(ctx, modo, equipo_guion_, ultimo, false, &principal_)
+                    : equipos::AbrirEdAveriasEqui(ctx, modo, equipo_guion_, ultimo, &principal_);
+    });
+    Anotar(a + " hecho");
   } else if (a == "refrescar") {
     common::EjecutarProtegido([&] {
       programa_.Bases.Tabla("TblMatriculas").Refresh();
