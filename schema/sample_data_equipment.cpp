@@ -26,7 +26,7 @@ void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed&
                               {"S_TIPO_EQUI", type.text}, {"INTERVALOMESES", 6}, {"INTERVALOHORAS", 250.0}});
   auto labour = [&](const char* table, const char* key, std::int32_t record, int days_ago, double hours) {
     const TLineMoney money = LineMoney(hours, mechanic.hourly, 0, m.rates.tax);
-    t.Append(table, {{"COD_EQUIPO", machine}, {"S_EQUIPO", type.text.substr(0, 12)}, {key, record},
+    t.Append(table, {{"COD_EQUIPO", machine}, {key, record},
                      {"FECHA", m.day(-days_ago)}, {"OPERARIO", mechanic.name.code},
                      {"S_OPERARIO", mechanic.name.text}, {"HORAS_TRABAJO", hours}, {"PRECIO_HORA", mechanic.hourly},
                      {"IMPORTE", money.amount}, {"DESCUENTO", 0.0}, {"BASE_IMPONIBLE", money.base},

@@ -16,7 +16,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
-#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/maintenance/ventanas_tareas_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace equipos {
@@ -193,12 +193,7 @@ void TFormEdManttoEqui::FormShow() {
 }
 
 void TFormEdManttoEqui::ElegirOtraTarea() {
-  int elegida = 0;
-  {
-    mantto::TFormTareasMantto lista(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);
-    lista.ShowModal();
-    elegida = lista.Elegida();
-  }
+  const int elegida = mantto::AbrirTareasMantto(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);
   cb_otras_->clear();
   cb_otras_->addItem(QString(), 0);
   for (const TTareaManttoEqui& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);

@@ -5,7 +5,7 @@
 #include "app/equipment/otras_tareas_mantto_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/lists/entorno_programa.h"
-#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/maintenance/ventanas_tareas_mantto.h"
 
 namespace equipos {
 
@@ -23,9 +23,8 @@ void RegistrarManttoEqui(app::shell::TRegistroModulos& registro) {
         return editor.ShowModal() == QDialog::Accepted;
       });
   registro.Catalogo(app::shell::TCatalogo::OtrasTareasManttoEqui, [](const app::shell::TEntornoModulos& e) {
-    mantto::TFormTareasMantto lista(app::lists::ContextoPrograma(e.Programa), CatalogoOtrasTareasManttoEqui(), false,
-                                    e.Principal);
-    lista.ShowModal();
+    mantto::AbrirTareasMantto(app::lists::ContextoPrograma(e.Programa), CatalogoOtrasTareasManttoEqui(), false,
+                              e.Principal);
     return true;
   });
 }

@@ -243,7 +243,10 @@ TEST_F(EdicionAveriasEquiTest, BreakdownLabourLineNeedsOnlyItsDateAndStoresTheAm
   l.Importe = 60;  // typed over hours x price
   l.TipoImpuesto = 0;
   ASSERT_TRUE(l.Aceptar());
-  EXPECT_EQ(Num("HorRepAverEqui", l.Linea(), "IMPORTE"), Num("HorRepAverEqui", l.Linea(), "TOTAL"));
+  // Hours x price win over the typed amount, and the line stores the amount
+  // its money is on.
+  EXPECT_EQ(Num("HorRepAverEqui", l.Linea(), "IMPORTE"), 50);
+  EXPECT_EQ(Num("HorRepAverEqui", l.Linea(), "TOTAL"), 50);
   common::TRespuestasSimuladas respuestas;
   respuestas.EnCola({0});
   EXPECT_TRUE(ed.Cancelar());
