@@ -188,12 +188,12 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     if (equipo_guion_ == 0) return Fallo(a + ": ningún equipo elegido");
     const bool mantto = a == "editar-mantto-equipo";
     calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {std::string("Select Max(Codigo) as Ultimo Into Memory DbUltimoGuion from ") +
+                      {std::string("Select Codigo Into Memory DbUltimoGuion from ") +
                            (mantto ? "ManttoEquipos" : "AveriasEqui"),
-                       "Where Cod_Equipo = :e"});
+                       "Where Cod_Equipo = :e", "Order By Codigo"});
     q.Param("e").SetAsInteger(equipo_guion_);
-    q.Abrir();
-    const int ultimo = q.q().IsEmpty() ? 0 : calc::Entero(q.Campo("ULTIMO"));
+    int ultimo = 0;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) ultimo = calc::Entero(q.Campo("CODIGO"));
     const int modo = ultimo > 0 ? 2 : 1;
     common::EjecutarProtegido([&] {
       return mantto ? equipos::AbrirEdManttoEqui(ctx, modo, equipo_guion_, ultimo, false, &principal_)

@@ -20,6 +20,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"anotar-pantalla", false},  {"anotar-pagina", false},      {"esperar-fichero", true},
       {"vehiculo", true},          {"pestana-ventana", true},      {"anotar-peticiones", false},
       {"persona", true},
+      {"equipo", true},            {"editar-mantto-equipo", false}, {"editar-averia-equipo", false},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {
