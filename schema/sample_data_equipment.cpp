@@ -11,6 +11,57 @@
 
 namespace schema::muestra {
 
+namespace {
+
+// E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic)
+// with its next due, and its breakdown in the workshop since 2 days ago
+// (hydraulics, 2 hours).
+void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make) {
+  TSampleTables& t = m.t;
+  const TPerson& mechanic = m.people.at(3);
+  const TNamed& workshop = m.workshops[0];
+  const TNamed oil = AddNamed(t, "TareasManttoEqui", "TAREA", "CAMBIO DE ACEITE");
+  t.Append("IntervalosEqui", {{"COD_EQUI", machine}, {"TAREA", oil.code}, {"S_TAREA", oil.text},
+                              {"MARCA", make.code}, {"S_MARCA", make.text}, {"TIPO_EQUI", type.code},
+                              {"S_TIPO_EQUI", type.text}, {"INTERVALOMESES", 6}, {"INTERVALOHORAS", 250.0}});
+  auto labour = [&](const char* table, const char* key, std::int32_t record, int days_ago, double hours) {
+    const TLineMoney money = LineMoney(hours, mechanic.hourly, 0, m.rates.tax);
+    t.Append(table, {{"COD_EQUIPO", machine}, {key, record},
+                     {"FECHA", m.day(-days_ago)}, {"OPERARIO", mechanic.name.code},
+                     {"S_OPERARIO", mechanic.name.text}, {"HORAS_TRABAJO", hours}, {"PRECIO_HORA", mechanic.hourly},
+                     {"IMPORTE", money.amount}, {"DESCUENTO", 0.0}, {"BASE_IMPONIBLE", money.base},
+                     {"TIPO_IMPUESTO", m.rates.tax_code}, {"IMPUESTOS", money.tax}, {"TOTAL", money.total}});
+    return money.total;
+  };
+  const double maintenance_total = LineMoney(4, mechanic.hourly, 0, m.rates.tax).total;
+  const std::int32_t maintenance = t.Append(
+      "ManttoEquipos", {{"COD_EQUIPO", machine}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
+                        {"TALLER", workshop.code}, {"S_TALLER", workshop.text}, {"NUM_PEDIDO", std::string("P-EQ-1")},
+                        {"TOTAL_MOB", maintenance_total}, {"TOTAL_MAT", 0.0}, {"TOTAL", maintenance_total}});
+  labour("HorRepManttoEqui", "COD_MANTTO", maintenance, 20, 4);
+  t.Append("TareasMttoEquiRealizadas", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", machine}, {"TAREA", oil.code},
+                                        {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}});
+  t.Append("ProxManttoEqui", {{"COD_EQUIPO", machine}, {"COD_MANTTO", maintenance}, {"TAREA", oil.code},
+                              {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
+                              {"HORASPROXMANTTO", 3450.0}, {"FECHAPROXMANTTO", m.day(-20 + 182)}});
+
+  const TNamed hydraulics = AddNamed(t, "GrupoAverias", "GRUPO", "HIDRÁULICA");
+  const double breakdown_total = LineMoney(2, mechanic.hourly, 0, m.rates.tax).total;
+  const std::int32_t breakdown = t.Append(
+      "AveriasEqui", {{"COD_EQUIPO", machine}, {"S_MATRI_EQUI", std::string("E-0001")},
+                      {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", type.text}, {"MARCA_EQUI", make.code},
+                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-2)}, {"ESTADO", std::string("T")},
+                      {"HORAS", 3250.5}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
+                      {"TOTAL_MOB", breakdown_total}, {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0},
+                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}});
+  labour("HorRepAverEqui", "COD_AVERIA", breakdown, 2, 2);
+  t.Append("GrupoAveriaRealizada", {{"COD_EQUIPO", machine}, {"S_MATRICULA", std::string("E-0001")},
+                                    {"GRUPO_AVERIA", hydraulics.code}, {"S_GRUPO_AVERIA", hydraulics.text},
+                                    {"FECHA", m.day(-2)}, {"COD_AVERIA", breakdown}});
+}
+
+}  // namespace
+
 // ---- Machines.
 void Equipos(TMuestra& m) {
   TSampleTables& t = m.t;
@@ -28,9 +79,10 @@ void Equipos(TMuestra& m) {
     const TNamed* make;
     double hours;
   };
+  std::vector<std::int32_t> machines;
   for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, 3250.5},
                                 TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, 812.0}}) {
-    t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
+    machines.push_back(t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
                           {"COD_EQUIPO", std::string(e.number)},
                           {"TIPO_EQUI", e.type->code},
                           {"S_TIPO_EQUI", e.type->text},
@@ -41,9 +93,11 @@ void Equipos(TMuestra& m) {
                           {"LOCALIZACION", store.code},
                           {"S_LOCALIZACION", store.text},
                           {"FECHA_ALTA", day(-kSampleOldestDays)},
-                          {"ESTADO_EQUI", std::string("0")},
-                          {"HORAS_TRABAJO", e.hours}});
+                          // E-0001 has its breakdown open below.
+                          {"ESTADO_EQUI", std::string(machines.empty() ? "1" : "0")},
+                          {"HORAS_TRABAJO", e.hours}}));
   }
+  MantenimientoYAveriaEquipo(m, machines.front(), forklift, toyota);
 }
 
 }  // namespace schema::muestra

@@ -195,6 +195,9 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   derived.push_back(Journal(tables, "HorRepManttoEqui", "AuxHorRepManttoEqui", {}, TStaging::AsTheLine, {"S_EQUIPO"}));
   derived.push_back(Journal(tables, "HorRepAverEqui", "AuxHorRepAverEqui", {}, TStaging::AsTheLine));
   derived.push_back(Journal(tables, "RepExternaEqui", "AuxRepExternaEqui", {}, TStaging::AsTheLine));
+  // The maintenance's external work keeps its own journal: a replay needs
+  // the line's COD_MANTTO and labour tax, which the breakdown's lacks.
+  derived.push_back(Journal(tables, "RepExtManttoEqui", "AuxRepExtManttoEqui", {}, TStaging::AsTheLine));
 
   // Journals of the breakdown editor's lines.
   // Their lists give them the line's stored fields (the parts journal

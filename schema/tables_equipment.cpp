@@ -200,7 +200,8 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                    F("BASE_IMPONIBLE_MOB"), F("IMPUESTOS_MOB"), F("TOTAL_MOB"), I("TIPO_DESCTO_MOB"),
                    I("TIPO_IMPU_MOB"), F("IMPORTE_MAT"), F("DESCUENTO_MAT"), F("BASE_IMPONIBLE_MAT"),
                    F("IMPUESTOS_MAT"), F("TOTAL_MAT"), I("TIPO_DESCTO_MAT"), I("TIPO_IMPU_MAT"), F("TOTAL"),
-                   M("TRABAJO"), S("S_MATRICULA", 20), Prueba()},
+                   M("TRABAJO"), S("S_MATRICULA", 20), Prueba(), S("ACCION", 10),
+                   B("MODIFICADO").Default("False")},
         .virtual_fields = v,
     });
   }

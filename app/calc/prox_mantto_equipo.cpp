@@ -89,8 +89,11 @@ void MoverTareas(const CalcContext& ctx, int mantto, int marca, int modelo, int 
   const std::optional<double> horas =
       r.FieldByName("HORAS").IsNull() ? std::nullopt : std::optional<double>(Numero(r.FieldByName("HORAS")));
   TConsulta tareas(ctx, TBase::Principal,
-                   {"Select * Into Memory DbTabla from TareasMttoEquiRealizadas", "Where Cod_Mantto = :ICodMantto"});
+                   {"Select * Into Memory DbTabla from TareasMttoEquiRealizadas", "Where Cod_Mantto = :ICodMantto",
+                    "and Cod_Equipo = :ICodEqui"});
+  // Another machine's record staged under the same reserved code is not ours.
   tareas.Param("ICodMantto").SetAsInteger(mantto);
+  tareas.Param("ICodEqui").SetAsInteger(equipo);
   engine::TEngineQuery& t = tareas.Abrir();
   for (t.First(); !t.Eof(); t.Next()) {
     TConsulta plan(ctx, TBase::Principal,

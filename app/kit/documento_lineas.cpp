@@ -49,9 +49,9 @@ bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std
       if (lineas.modificado) t.Campo("MODIFICADO").SetAsBoolean(modo != 1);
       for (const auto& [campo, valor] : ClavesPadre(documento)) t.Campo(campo).SetValue(valor);
       const TPropietario p = documento.Propietario();
-      if (!p.campo_texto.empty()) {
-        engine::TField& texto = t.Campo(p.campo_texto);
-        texto.SetAsString(calc::Ansi(texto.Size() > 0 ? p.texto.left(texto.Size()) : p.texto));
+      // The owner's text only where the line table keeps it.
+      if (engine::TField* texto = p.campo_texto.empty() ? nullptr : t->FindField(p.campo_texto)) {
+        texto->SetAsString(calc::Ansi(texto->Size() > 0 ? p.texto.left(texto->Size()) : p.texto));
       }
       t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
       rellenar(t);

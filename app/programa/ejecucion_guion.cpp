@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipment/ventanas_mantto_equi.h"
+#include "app/lists/entorno_programa.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -177,6 +179,18 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
             hallado = true;
           }
       }
+    // The editors' steps open that machine's records.
+    {
+      const calc::CalcContext ctx = app::lists::ContextoPrograma(programa_);
+      calc::TConsulta q(ctx, calc::TBase::Principal,
+                        {"Select Codigo Into Memory DbEquiGuion from Equipos1", "Where Matri_Equi = :m"});
+      q.Param("m").SetAsString(calc::Ansi(argumento));
+      q.Abrir();
+      if (!q.q().IsEmpty()) {
+        equipo_guion_ = calc::Entero(q.Campo("CODIGO"));
+        hallado = true;
+      }
+    }
     if (!hallado) return Fallo("equipo " + argumento + ": no existe");
     Anotar("equipo " + argumento);
   } else if (a == "pestana-pagina") {
@@ -196,6 +210,25 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     });
     if (!hallado) return Fallo("persona " + argumento + ": no existe");
     Anotar("persona " + argumento);
+  } else if (a == "editar-mantto-equipo" || a == "editar-averia-equipo") {
+    // The editor of the chosen machine's latest maintenance or breakdown
+    // (add when it has none).
+    const calc::CalcContext ctx = app::lists::ContextoPrograma(programa_);
+    if (equipo_guion_ == 0) return Fallo(a + ": ningún equipo elegido");
+    const bool mantto = a == "editar-mantto-equipo";
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {std::string("Select Codigo Into Memory DbUltimoGuion from ") +
+                           (mantto ? "ManttoEquipos" : "AveriasEqui"),
+                       "Where Cod_Equipo = :e", "Order By Codigo"});
+    q.Param("e").SetAsInteger(equipo_guion_);
+    int ultimo = 0;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) ultimo = calc::Entero(q.Campo("CODIGO"));
+    const int modo = ultimo > 0 ? 2 : 1;
+    common::EjecutarProtegido([&] {
+      return mantto ? equipos::AbrirEdManttoEqui(ctx, modo, equipo_guion_, ultimo, false, &principal_)
+                    : equipos::AbrirEdAveriasEqui(ctx, modo, equipo_guion_, ultimo, &principal_);
+    });
+    Anotar(a + " hecho");
   } else if (a == "refrescar") {
     common::EjecutarProtegido([&] {
       programa_.Bases.Tabla("TblMatriculas").Refresh();

@@ -57,6 +57,7 @@ class TEjecucionGuion {
   forms::TFormPrincipal& principal_;
   TGrabacion* grabacion_;
   QString captura_ventana_;
+  int equipo_guion_ = 0;  // the machine the equipment editors' steps open
   QString pestana_ventana_;
   common::TModalesSimulados modales_;
   TAnotacionPeticiones peticiones_;

@@ -4,6 +4,7 @@
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/controls/forms/registro_controles.h"
 #include "app/equipment/forms/registro_equipos.h"
+#include "app/equipment/forms/registro_mantto_equi.h"
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
@@ -33,6 +34,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   routes::RegistrarRutas(registro);
   migracion::RegistrarMigracion(registro);
   equipos::RegistrarEquipos(registro);
+  equipos::RegistrarManttoEqui(registro);
 }
 
 }  // namespace app::shell::programa

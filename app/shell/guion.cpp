@@ -21,6 +21,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"vehiculo", true},          {"pestana-ventana", true},      {"anotar-peticiones", false},
       {"persona", true},
       {"equipo", true},            {"pestana-pagina", true},
+      {"editar-mantto-equipo", false}, {"editar-averia-equipo", false},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {

@@ -32,7 +32,7 @@ enum class TCatalogo : std::uint8_t {
   GrupoAverias, Servicios,
   FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl,
   MedidasNeu, LocaNeu,
-  MarcasEqui, ModelosEqui, TiposEqui, LocaEqui, TareasManttoEqui
+  MarcasEqui, ModelosEqui, TiposEqui, LocaEqui, TareasManttoEqui, OtrasTareasManttoEqui
 };
 
 // The main window's filter actions; the page on screen is refreshed after

@@ -63,9 +63,12 @@ TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalo
                                      QWidget* owner)
     : tFormBase(owner), ctx_(ctx), catalogo_(catalogo), solo_anadir_(soloAnadir), lista_(ctx, soloAnadir, catalogo) {
   lista_.Progreso = &progreso_;
-  const bool otras = QLatin1String(catalogo.tabla) == QLatin1String("OtrasTareasMantto");
-  setObjectName(otras ? "TFormOtrasTareasMantto" : "TFormTareasMantto");
-  setWindowTitle(otras ? "Otras Tareas de Mantenimiento" : "Tareas de mantenimiento");
+  const bool equipos = QLatin1String(catalogo.tabla) == QLatin1String("OtrasTareasManttoEqui");
+  const bool otras = equipos || QLatin1String(catalogo.tabla) == QLatin1String("OtrasTareasMantto");
+  setObjectName(equipos ? "TFormOtrasTareasManttoEqui" : otras ? "TFormOtrasTareasMantto" : "TFormTareasMantto");
+  setWindowTitle(equipos ? "Otras Tareas de Mantenimiento (Equipos)"
+                 : otras ? "Otras Tareas de Mantenimiento"
+                         : "Tareas de mantenimiento");
   setFixedSize(397, 504);
   auto* raiz = new QVBoxLayout(this);
   auto* barra = new platform::TFlowLayout;

@@ -10,6 +10,7 @@
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
+#include "app/maintenance/ventanas_tareas_mantto.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
@@ -74,6 +75,13 @@ void RegistrarMantto(app::shell::TRegistroModulos& registro) {
       lista.ShowModal();
       return true;
     });
+  registro.Ventana<TFormTareasManttoFirma>(
+      kFormTareasMantto, [](const calc::CalcContext& ctx, const TCatalogoTareas& catalogo, bool soloAnadir,
+                            QWidget* owner) {
+        TFormTareasMantto lista(ctx, catalogo, soloAnadir, owner);
+        lista.ShowModal();
+        return lista.Elegida();
+      });
   // The maintenance page comes up first when another page is on screen.
   registro.Aviso(app::shell::TAccionAviso::ManttoPdte, [](const TEntornoModulos& e) {
     AbrirManttoPendiente(app::lists::ContextoPrograma(e.Programa), e.Principal, [mostrar = e.MostrarModulo] {

@@ -102,6 +102,7 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxTiposEqui", "Tipos de Equipos", TCatalogo::TiposEqui},
       {"AccionBdAuxLocaEqui", "Localizacion de Equipos", TCatalogo::LocaEqui},
       {"AccionBdAuxTareasManttoEqui", "Tareas de Mantenimiento (Equipos)", TCatalogo::TareasManttoEqui},
+      {"AccionOtrasTareasManttoEqui", "Otras Tareas de Mantenimiento (Equipos)", TCatalogo::OtrasTareasManttoEqui},
   };
   return acciones;
 }

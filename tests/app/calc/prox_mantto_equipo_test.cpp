@@ -44,7 +44,7 @@ TEST_F(ProxManttoEquipoTest, DueValuesAfterAMaintenance) {
     SCOPED_TRACE(++tarea);
     Plan(tarea, c.meses, c.dias, c.horas);
     const int m = Mantto(100.0, "", fecha);
-    Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", tarea}});
+    Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", tarea}, {"COD_EQUIPO", e_}});
     CalcularProxTareaEqui(ctx(), m, 3, 4);
     TConsulta q(ctx(), TBase::Principal, {"Select * Into Memory DbP from ProxManttoEqui Where Tarea = " + std::to_string(tarea)});
     q.Abrir();
@@ -66,13 +66,13 @@ TEST_F(ProxManttoEquipoTest, MaintenanceWithoutHoursKeepsTheDueHours) {
   Plan(1, 0, 0, 250);
   const int otra = Insertar("Equipos1", {{"COD_EQUIPO", "GR-02"}, {"MARCA_EQUI", 3}, {"MODELO_EQUI", 4}});
   const int con_horas = Insertar("ManttoEquipos", {{"COD_EQUIPO", otra}, {"FECHA", Dia(2026, 1, 1)}, {"HORAS", 5000.0}});
-  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", con_horas}, {"TAREA", 1}});
+  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", con_horas}, {"TAREA", 1}, {"COD_EQUIPO", otra}});
   CalcularProxTareaEqui(ctx(), con_horas, 3, 4);
   const int primera = Mantto(100.0, "", QDate(2026, 1, 2));
-  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", primera}, {"TAREA", 1}});
+  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", primera}, {"TAREA", 1}, {"COD_EQUIPO", e_}});
   CalcularProxTareaEqui(ctx(), primera, 3, 4);
   const int sin_horas = Mantto(std::nullopt, "", QDate(2026, 1, 3));
-  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", sin_horas}, {"TAREA", 1}});
+  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", sin_horas}, {"TAREA", 1}, {"COD_EQUIPO", e_}});
   CalcularProxTareaEqui(ctx(), sin_horas, 3, 4);
   EXPECT_EQ(Contar("ProxManttoEqui", "Where Cod_Equipo = " + std::to_string(e_) + " and HorasProxMantto = 350"), 1);
   EXPECT_EQ(Contar("ProxManttoEqui", "Where Cod_Equipo = " + std::to_string(otra) + " and HorasProxMantto = 5250"), 1);
@@ -82,8 +82,8 @@ TEST_F(ProxManttoEquipoTest, DeletedTaskLinesLoseTheirDueRows) {
   Plan(1, 1, 0, 0);
   Plan(2, 1, 0, 0);
   const int m = Mantto(100.0, "", QDate(2026, 1, 10));
-  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", 1}});
-  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", 2}});
+  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", 1}, {"COD_EQUIPO", e_}});
+  Insertar("TareasMttoEquiRealizadas", {{"COD_MANTTO", m}, {"TAREA", 2}, {"COD_EQUIPO", e_}});
   CalcularProxTareaEqui(ctx(), m, 3, 4);
   ASSERT_EQ(Contar("ProxManttoEqui"), 2);
   Insertar("AuxTarManEquiReali", {{"COD_EQUIPO", e_}, {"TAREA", 2}, {"ACCION", "E"}}, TBase::Local);

@@ -163,6 +163,7 @@ TEST_F(VentanasProgramaTest, EachMaintenanceTaskCatalogueActionShowsItsList) {
   } casos[] = {
       {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", "TareasMantto"},
       {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", "OtrasTareasMantto"},
+      {"AccionOtrasTareasManttoEqui", "Otras Tareas de Mantenimiento (Equipos)", "OtrasTareasManttoEqui"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.accion);

@@ -1,0 +1,536 @@
+#include "app/equipment/edicion_mantto_equi.h"
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "app/calc/contadores.h"
+#include "app/calc/plazos_mantto.h"
+#include "app/calc/prox_mantto_equipo.h"
+#include "app/calc/salidas_repuestos.h"
+#include "app/calc/stock_repuestos.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace equipos {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+
+namespace {
+
+const std::string kTareasEqui = "TareasMttoEquiRealizadas";
+const std::string kOtrasEqui = "OtrasTarMttoEquiReali";
+
+calc::TFilasPropietario FilasEquipoMantto(int equipo) { return {"Cod_Equipo", equipo}; }
+
+std::optional<QString> TextoCodigoEqui(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
+                                       int codigo) {
+  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  return calc::Texto(q.Campo(campo));
+}
+
+// The machine's interval of a task: its name, months, days and hours.
+struct TIntervaloTareaEqui {
+  QString STarea;
+  int Meses = 0, Dias = 0, Horas = 0;
+};
+std::optional<TIntervaloTareaEqui> IntervaloTareaEqui(const calc::CalcContext& ctx, int equipo, int tarea) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbIntervalo from IntervalosEqui", "Where Cod_Equi = :e and Tarea = :t"});
+  q.Param("e").SetAsInteger(equipo);
+  q.Param("t").SetAsInteger(tarea);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  return TIntervaloTareaEqui{calc::Texto(q.Campo("S_TAREA")), Entero(q.Campo("INTERVALOMESES")),
+                             Entero(q.Campo("INTERVALODIAS")), calc::HorasEnteras(Numero(q.Campo("INTERVALOHORAS")))};
+}
+
+// The notices of one machine, whatever the register's filter shows.
+void AvisosEquipo(const calc::CalcContext& ctx, int equipo) {
+  calc::CalcularProxManttoEquipo(ctx, equipo, true, app::shell::TFiltroEquipos{});
+}
+
+const calc::TTablasEscritas kTablasManttoEqui = {
+    "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TareasMttoEquiRealizadas",
+    "OtrasTarMttoEquiReali", "ProxManttoEqui", "QManttoEqui", "QMttoPdteEqui", "Equipos1", "StockRep",
+    "StockMinRep", "SalidaRep"};
+
+}  // namespace
+
+TEquipoMantto LeerEquipoMantto(const calc::CalcContext& ctx, int equipo) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(equipo);
+  q.Abrir();
+  if (q.q().IsEmpty()) throw std::runtime_error("Machine " + std::to_string(equipo) + " not found");
+  TEquipoMantto e;
+  e.Codigo = equipo;
+  e.Matricula = calc::Texto(q.Campo("MATRI_EQUI"));
+  e.CodEquipo = calc::Texto(q.Campo("COD_EQUIPO"));
+  e.STipoEqui = calc::Texto(q.Campo("S_TIPO_EQUI"));
+  e.Marca = Entero(q.Campo("MARCA_EQUI"));
+  e.Modelo = Entero(q.Campo("MODELO_EQUI"));
+  e.Horas = Numero(q.Campo("HORAS_TRABAJO"));
+  return e;
+}
+
+const calc::TTipoDocumento& TipoEdicionManttoEqui() {
+  static const calc::TTipoDocumento tipo = [] {
+    calc::TTipoDocumento t = calc::TipoDocumento("ManttoEqui");
+    t.lineas.push_back({kTareasEqui, "AuxTarManEquiReali", false, false});
+    t.lineas.push_back({kOtrasEqui, "AuxOtrasTarMttoEquiReali", false, false});
+    return t;
+  }();
+  return tipo;
+}
+
+const calc::TTablaLineas& LineasManttoEqui(TLineasManttoEqui tabla) {
+  return TipoEdicionManttoEqui().lineas.at(static_cast<std::size_t>(tabla));
+}
+
+// ---- Next due of removed tasks ------------------------------------------------------
+
+void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vector<int>& tareas) {
+  for (int tarea : tareas) {
+    const auto intervalo = IntervaloTareaEqui(ctx, equipo, tarea);
+    {
+      TConsulta borrar(ctx, TBase::Principal, {"Delete from ProxManttoEqui", "Where Cod_Equipo = :e and Tarea = :t"});
+      borrar.Param("e").SetAsInteger(equipo);
+      borrar.Param("t").SetAsInteger(tarea);
+      borrar.Ejecutar();
+    }
+    if (!intervalo) continue;
+    std::set<int> hechos;
+    {
+      TConsulta q(ctx, TBase::Principal,
+                  {"Select Cod_Mantto Into Memory DbHechos from TareasMttoEquiRealizadas",
+                   "Where Cod_Equipo = :e and Tarea = :t"});
+      q.Param("e").SetAsInteger(equipo);
+      q.Param("t").SetAsInteger(tarea);
+      for (q.Abrir(); !q.q().Eof(); q.q().Next()) hechos.insert(Entero(q.Campo("COD_MANTTO")));
+    }
+    TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbRegistros from ManttoEquipos", "Where Cod_Equipo = :e"});
+    q.Param("e").SetAsInteger(equipo);
+    int ultimo = 0;
+    QDate fecha;
+    std::optional<double> horas;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      const int codigo = Entero(q.Campo("CODIGO"));
+      const QDate f = calc::Fecha(q.Campo("FECHA"));
+      if (!hechos.count(codigo)) continue;
+      if (ultimo != 0 && (f < fecha || (f == fecha && codigo < ultimo))) continue;
+      ultimo = codigo;
+      fecha = f;
+      horas = q.Campo("HORAS").IsNull() ? std::nullopt : std::optional<double>(Numero(q.Campo("HORAS")));
+    }
+    if (ultimo == 0) {
+      // As the interval editor plans it: from today and the current hours.
+      const double actuales = LeerEquipoMantto(ctx, equipo).Horas;
+      calc::GuardarProxManttoEqui(ctx, tarea, 0, calc::Ansi(intervalo->STarea.left(40)), intervalo->Meses,
+                                  intervalo->Dias, intervalo->Horas, equipo,
+                                  actuales > 0 ? std::optional<double>(actuales) : std::nullopt, ctx.Hoy());
+      continue;
+    }
+    calc::GuardarProxManttoEqui(ctx, tarea, ultimo, calc::Ansi(intervalo->STarea.left(40)), intervalo->Meses,
+                                intervalo->Dias, intervalo->Horas, equipo, horas, fecha);
+  }
+}
+
+// ---- Delete ------------------------------------------------------------------------
+
+calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
+                                               const std::function<void(const std::string&)>& paso) {
+  auto tras = [&](const std::string& nombre) {
+    if (paso) paso(nombre);
+  };
+  calc::TUnidadTrabajo uow(ctx);
+  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from ManttoEquipos", "Where Codigo = :c"});
+  rec.Param("c").SetAsInteger(registro);
+  rec.Abrir();
+  if (rec.q().IsEmpty()) return {};
+  const int equipo = Entero(rec.Campo("COD_EQUIPO"));
+  auto ejecutar = [&](const std::string& sql) {
+    TConsulta q(ctx, TBase::Principal, {sql, "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+    q.Param("r").SetAsInteger(registro);
+    q.Param("e").SetAsInteger(equipo);
+    q.Ejecutar();
+  };
+
+  // The tasks whose next due this record gave.
+  std::vector<int> tareas;
+  {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select Tarea Into Memory DbProx from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+    q.Param("r").SetAsInteger(registro);
+    q.Param("e").SetAsInteger(equipo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas.push_back(Entero(q.Campo("TAREA")));
+  }
+  ejecutar("Delete from ProxManttoEqui");
+  tras("proximo");
+
+  // Issues and stock: only the warehouse lines took units out.
+  calc::BorrarSalidasDocumento(ctx, calc::TipoDocumento("ManttoEqui"), registro);
+  {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory BdTabla From RepuManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+    q.Param("r").SetAsInteger(registro);
+    q.Param("e").SetAsInteger(equipo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
+      const int articulo = Entero(q.Campo("COD_ARTICULO"));
+      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
+      calc::ComprobarStockMinimo(ctx, articulo, true);
+    }
+  }
+  tras("stock");
+
+  for (const calc::TTablaLineas& lineas : TipoEdicionManttoEqui().lineas) ejecutar("Delete from " + lineas.detalle);
+  {
+    TConsulta q(ctx, TBase::Principal, {"Delete from ManttoEquipos", "Where Codigo = :r"});
+    q.Param("r").SetAsInteger(registro);
+    q.Ejecutar();
+  }
+  tras("registro");
+
+  RebasarTareasEqui(ctx, equipo, tareas);
+  tras("rebase");
+  AvisosEquipo(ctx, equipo);
+  tras("avisos");
+  uow.Confirmar();
+  return kTablasManttoEqui;
+}
+
+// ---- Editor --------------------------------------------------------------------------
+
+TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
+                                     bool desdePendiente)
+    : ctx_(ctx), modo_(modo), registro_(registro), desde_pendiente_(desdePendiente) {
+  equipo_.Codigo = equipo;
+}
+
+TEditorManttoEqui::~TEditorManttoEqui() = default;
+
+void TEditorManttoEqui::Mostrar() {
+  static const QString kAnadir = QStringLiteral("Error al intentar AÑADIR registro.");
+  static const QString kEditar = QStringLiteral("Error al intentar EDITAR registro.");
+  static const QString kEliminar = QStringLiteral("Error al intentar ELIMINAR registro.");
+  const QString& error = modo_ == 1 ? kAnadir : modo_ == 2 ? kEditar : kEliminar;
+  try {
+    equipo_ = LeerEquipoMantto(ctx_, equipo_.Codigo);
+    // Parts lines left without a record by an earlier run.
+    {
+      TConsulta q(ctx_, TBase::Principal, {"Delete from RepuManttoEqui", "Where Cod_Mantto = 0"});
+      q.Ejecutar();
+    }
+    if (modo_ == 1) {
+      registro_ = calc::ReservarCodigo(ctx_, "ManttoEquipos");
+      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionManttoEqui(), registro_, true);
+      Datos.Fecha = ctx_.Hoy();
+      Datos.Horas = equipo_.Horas;
+      if (desde_pendiente_) AnadirPendientes();
+      foto_ = Datos;
+      titulo_ = "Añadir Mantenimiento,  " + equipo_.Matricula + " / " + equipo_.CodEquipo;
+      return;
+    }
+    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbMtto from ManttoEquipos", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(registro_);
+    q.Abrir();
+    if (q.q().IsEmpty() || Entero(q.Campo("COD_EQUIPO")) != equipo_.Codigo) {
+      throw std::runtime_error("Equipment maintenance record not found");
+    }
+    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionManttoEqui(), registro_, false);
+    Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+    Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+    Datos.Horas = Numero(q.Campo("HORAS"));
+    Datos.Factura = calc::Texto(q.Campo("FACTURA"));
+    Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    Datos.Notas = calc::Texto(q.Campo("NOTAS"));
+    Datos.Taller = Entero(q.Campo("TALLER"));
+    Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
+    if (const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", Datos.Taller)) Datos.STaller = nombre->left(40);
+    foto_ = Datos;
+    tareas_foto_ = Tareas().size();
+    otras_foto_ = OtrasTareas().size();
+    titulo_ = QStringLiteral("Editar Mantenimiento");
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), error);
+  }
+}
+
+void TEditorManttoEqui::AnadirPendientes() {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbPdte from QMttoPdteEqui", "Where Cod_Equipo = :e", "Order By Codigo"});
+  q.Param("e").SetAsInteger(equipo_.Codigo);
+  q.Abrir();
+  // A task pending by hours and by date is one task done.
+  std::set<int> vistas;
+  for (const TTareaManttoEqui& t : Tareas()) vistas.insert(t.Tarea);
+  TTabla tabla(ctx_, TBase::Principal, kTareasEqui);
+  for (; !q.q().Eof(); q.q().Next()) {
+    const int tarea = Entero(q.Campo("TAREA"));
+    if (!vistas.insert(tarea).second) continue;
+    tabla->Append();
+    tabla.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
+    tabla.Campo("TAREA").SetAsInteger(tarea);
+    tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
+    tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
+    tabla.Campo("COD_MANTTO").SetAsInteger(registro_);
+    tabla.Campo("ACCION").SetAsString("A");
+    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    tabla->Post();
+    edicion_->AnotarLinea(LineasManttoEqui(TLineasManttoEqui::Tareas), Entero(tabla.Campo("CODIGO")),
+                          calc::TAccionLinea::Anadir);
+  }
+}
+
+void TEditorManttoEqui::ElegirTaller(int taller) {
+  const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", taller);
+  if (!nombre) return;
+  Datos.Taller = taller;
+  Datos.STaller = nombre->left(40);
+}
+
+void TEditorManttoEqui::QuitarTaller() {
+  Datos.Taller = 0;
+  Datos.STaller.clear();
+}
+
+std::vector<TTareaManttoEqui> TEditorManttoEqui::TareasOfrecidas() const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbIntervalos from IntervalosEqui", "Where Cod_Equi = :e", "Order By S_Tarea"});
+  q.Param("e").SetAsInteger(equipo_.Codigo);
+  std::vector<TTareaManttoEqui> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaManttoEqui> TEditorManttoEqui::OtrasTareasOfrecidas() const {
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbOtras from OtrasTareasManttoEqui", "Order By Tarea"});
+  std::vector<TTareaManttoEqui> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaManttoEqui> TEditorManttoEqui::FilasTarea(const std::string& tabla) const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Cod_Equipo = :e",
+               "Order By Codigo"});
+  q.Param("m").SetAsInteger(registro_);
+  q.Param("e").SetAsInteger(equipo_.Codigo);
+  std::vector<TTareaManttoEqui> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaManttoEqui> TEditorManttoEqui::Tareas() const { return FilasTarea(kTareasEqui); }
+std::vector<TTareaManttoEqui> TEditorManttoEqui::OtrasTareas() const { return FilasTarea(kOtrasEqui); }
+
+bool TEditorManttoEqui::AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea,
+                                        const QString& repetida) {
+  if (!edicion_ || modo_ == 3) return false;
+  const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
+  for (const TTareaManttoEqui& t : FilasTarea(lineas.detalle)) {
+    if (t.Tarea == tarea) {
+      common::MostrarMensaje(QStringLiteral("Atención"), repetida, common::TipoMensaje::Atencion);
+      return false;
+    }
+  }
+  TTabla t(ctx_, TBase::Principal, lineas.detalle);
+  t->Append();
+  t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
+  t.Campo("TAREA").SetAsInteger(tarea);
+  t.Campo("S_TAREA").SetAsString(calc::Ansi(s_tarea.left(40)));
+  if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+  t.Campo("COD_MANTTO").SetAsInteger(registro_);
+  t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  t->Post();
+  // Added while the editor is open, in either mode: Cancel deletes it.
+  edicion_->AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+  return true;
+}
+
+bool TEditorManttoEqui::AnadirTarea(int tarea) {
+  const auto intervalo = IntervaloTareaEqui(ctx_, equipo_.Codigo, tarea);
+  if (!intervalo) return false;
+  return AnadirFilaTarea(TLineasManttoEqui::Tareas, tarea, intervalo->STarea,
+                         QStringLiteral("El Intervalo de Mantenimiento ya existe"));
+}
+
+bool TEditorManttoEqui::AnadirOtraTarea(int tarea) {
+  const auto nombre = TextoCodigoEqui(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
+  if (!nombre) return false;
+  return AnadirFilaTarea(TLineasManttoEqui::OtrasTareas, tarea, *nombre,
+                         QStringLiteral("La Tarea de Mantenimiento ya existe"));
+}
+
+bool TEditorManttoEqui::EliminarFilaTarea(TLineasManttoEqui tabla, int fila) {
+  if (!edicion_ || modo_ == 3) return false;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar la tarea seleccionada?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
+  TTabla t(ctx_, TBase::Principal, lineas.detalle);
+  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != registro_ ||
+      Entero(t.Campo("COD_EQUIPO")) != equipo_.Codigo) {
+    return false;
+  }
+  if (tabla == TLineasManttoEqui::Tareas) quitadas_.push_back(Entero(t.Campo("TAREA")));
+  edicion_->AnotarLinea(lineas, fila, calc::TAccionLinea::Eliminar);
+  t->Delete();
+  return true;
+}
+
+bool TEditorManttoEqui::EliminarTarea(int fila) { return EliminarFilaTarea(TLineasManttoEqui::Tareas, fila); }
+bool TEditorManttoEqui::EliminarOtraTarea(int fila) {
+  return EliminarFilaTarea(TLineasManttoEqui::OtrasTareas, fila);
+}
+
+std::vector<int> TEditorManttoEqui::TareasQuitadas() const {
+  std::set<int> quedan;
+  for (const TTareaManttoEqui& t : Tareas()) quedan.insert(t.Tarea);
+  std::vector<int> quitadas;
+  for (int tarea : quitadas_) {
+    if (quedan.insert(tarea).second) quitadas.push_back(tarea);
+  }
+  return quitadas;
+}
+
+bool TEditorManttoEqui::HayCambios() const {
+  return !(Datos == foto_) || lineas_cambiadas_ || (edicion_ && edicion_->HayCambios()) ||
+         Tareas().size() != tareas_foto_ || OtrasTareas().size() != otras_foto_;
+}
+
+bool TEditorManttoEqui::AceptarHabilitado() const {
+  if (!edicion_) return false;
+  switch (modo_) {
+    case 1: return Datos.Fecha.isValid() && !Datos.STaller.isEmpty();
+    case 2: return HayCambios();
+    default: return true;
+  }
+}
+
+void TEditorManttoEqui::GuardarRegistro() {
+  TTabla t(ctx_, TBase::Principal, "ManttoEquipos");
+  if (modo_ == 1) {
+    t->Append();
+  } else {
+    if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Equipment maintenance record not found");
+    t->Edit();
+  }
+  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
+  t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
+  t.Campo("TALLER").SetAsInteger(Datos.Taller);
+  texto("S_TALLER", Datos.STaller.left(40));
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  texto("NUM_PEDIDO", Datos.NumPedido.left(15));
+  if (Datos.Fecha.isValid()) {
+    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+  } else {
+    t.Campo("FECHA").Clear();
+  }
+  t.Campo("HORAS").SetAsFloat(Datos.Horas);
+  texto("FACTURA", Datos.Factura.left(15));
+  texto("ANVERSO", Datos.Anverso.left(250));
+  texto("NOTAS", Datos.Notas);
+  t->Post();
+  if (modo_ == 1) {
+    const int dado = Entero(t.Campo("CODIGO"));
+    // Another workstation may have taken the reserved code: this machine's
+    // staged rows follow the code the record got.
+    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, registro_, dado, FilasEquipoMantto(equipo_.Codigo));
+    registro_ = dado;
+  }
+  // Labour and materials: the lines' totals with the external work's
+  // labour and materials blocks.
+  auto suma = [&](const char* campo, const char* tabla) {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select SUM(") + campo + ") as Suma Into Memory DbTabla from " + tabla,
+                 "Where Cod_Mantto = :CodMan and Cod_Equipo = :CodMat"});
+    q.Param("CodMan").SetAsInteger(registro_);
+    q.Param("CodMat").SetAsInteger(equipo_.Codigo);
+    q.Abrir();
+    return Numero(q.Campo("SUMA"));
+  };
+  const double mob = suma("Total", "HorRepManttoEqui") + suma("Total_Mob", "RepExtManttoEqui");
+  const double mat = suma("Total", "RepuManttoEqui") + suma("Total_Mat", "RepExtManttoEqui");
+  if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Equipment maintenance record not found");
+  t->Edit();
+  t.Campo("TOTAL_MOB").SetAsFloat(mob);
+  t.Campo("TOTAL_MAT").SetAsFloat(mat);
+  t.Campo("TOTAL").SetAsFloat(mob + mat);
+  t->Post();
+  Paso("registro");
+}
+
+bool TEditorManttoEqui::Aceptar() {
+  if (!edicion_) return false;
+  if (modo_ == 3) {
+    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
+                                 QStringLiteral("¿Desea ELIMINAR el registro actual?"), true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+      return false;
+    }
+    try {
+      escritas_ = BorrarRegistroManttoEqui(ctx_, registro_, TrasPaso);
+    } catch (...) {
+      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+      return false;
+    }
+    aceptado_ = true;
+    ctx_.estado->DialogoAceptado = true;
+    return true;
+  }
+  const int reservado = registro_;
+  edicion_->AntesDelStock = [this] { GuardarRegistro(); };
+  edicion_->TrasPasoStock = [this] {
+    Paso("stock");
+    calc::ActualizarHorasEquipoRegistro(ctx_, "ManttoEquipos", "Codigo", "Horas", registro_, equipo_.Codigo);
+    Paso("horas");
+    calc::CalcularProxTareaEqui(ctx_, registro_, equipo_.Marca, equipo_.Modelo);
+    // A task taken off the record: its next due from the machine's other
+    // records (or planned anew), not simply lost.
+    RebasarTareasEqui(ctx_, equipo_.Codigo, TareasQuitadas());
+    Paso("proximo");
+    AvisosEquipo(ctx_, equipo_.Codigo);
+    Paso("avisos");
+  };
+  try {
+    escritas_ = edicion_->Aceptar();
+  } catch (const calc::EErrorAceptar& e) {
+    // Rolled back: the reserved code and the journals stand as before.
+    registro_ = reservado;
+    edicion_->FijarDocumento(reservado);
+    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
+    return false;
+  }
+  escritas_.insert(kTablasManttoEqui.begin(), kTablasManttoEqui.end());
+  aceptado_ = true;
+  ctx_.estado->DialogoAceptado = true;
+  return true;
+}
+
+bool TEditorManttoEqui::Cancelar() {
+  return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_);
+}
+
+bool TEditorManttoEqui::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
+
+kit::TPropietario TEditorManttoEqui::Propietario() const {
+  return {"COD_EQUIPO", equipo_.Codigo, "S_EQUIPO", equipo_.STipoEqui};
+}
+
+}  // namespace equipos

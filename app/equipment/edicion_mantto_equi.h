@@ -1,0 +1,187 @@
+// The equipment maintenance editor ("Editar Mantenimiento"): adds (mode 1),
+// edits (2) or deletes (3) one maintenance record of one machine
+// (ManttoEquipos), with its tasks done, other tasks and the labour, parts
+// and external-work lines the line lists stage while it is open.
+//
+// The record's fields are the editor's working values (the window binds its
+// edits to Datos) and reach ManttoEquipos only at Accept. Child rows are
+// written to the shared tables at once, flagged and journalled in this
+// workstation's journals through one staged-edit session (the three line
+// tables, the tasks done and the other tasks), which Accept commits and
+// Cancel undoes, touching only this record's rows of this machine.
+//
+// A new record's code is reserved when the editor opens and stamped on
+// every child row; when the engine hands out another code at Accept
+// (another workstation added a record meanwhile) this machine's staged rows
+// follow it in the same transaction.
+//
+// Accept (add, edit) and delete are each one transaction of the main
+// database: the record with its totals, the stock and issues, the machine's
+// hours, the next due of its tasks, its notices and the commit of the
+// staged rows. A failure rolls all of it back, keeps the journals and
+// leaves the editor open; a later Cancel restores the state at opening.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+#include "app/calc/documentos_lineas.h"
+#include "app/calc/edicion_documento.h"
+#include "app/kit/documento_lineas.h"
+
+namespace equipos {
+
+// The machine a record belongs to, as Equipos1 holds it.
+struct TEquipoMantto {
+  int Codigo = 0;
+  QString Matricula, CodEquipo, STipoEqui;
+  int Marca = 0, Modelo = 0;
+  double Horas = 0;
+};
+// Reads the machine (std::runtime_error when there is none).
+TEquipoMantto LeerEquipoMantto(const calc::CalcContext& ctx, int equipo);
+
+// The staged-edit kind of an equipment maintenance: the line tables of the
+// shared "ManttoEqui" kind (parts, labour, external work), then the tasks
+// done and the other tasks, all keyed by Cod_Mantto.
+const calc::TTipoDocumento& TipoEdicionManttoEqui();
+// The kind's tables by role.
+enum class TLineasManttoEqui { Repuestos = 0, ManoObra = 1, TrabajoExterno = 2, Tareas = 3, OtrasTareas = 4 };
+const calc::TTablaLineas& LineasManttoEqui(TLineasManttoEqui tabla);
+
+// A task row of the record (tasks done or other tasks).
+struct TTareaManttoEqui {
+  int Codigo = 0;  // the row's CODIGO
+  int Tarea = 0;
+  QString STarea;
+};
+
+// The next due row of each task re-based on the machine's latest record
+// that did it (date, then code), or, when none did, planned from today and
+// the machine's current hours as the interval editor plans it. Tasks
+// without an interval of the machine get no row.
+void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vector<int>& tareas);
+
+// Deletes a stored record as the editor's delete does, in one transaction:
+// the next-due rows it produced, its issue rows, the stock of its warehouse
+// lines, its lines, tasks and other tasks, the record; then each task whose
+// next due it gave is re-based (RebasarTareasEqui) and the machine's
+// notices are rebuilt. The machine's hours stay. `paso` (tests) runs after
+// each named step ("proximo", "stock", "registro", "rebase", "avisos").
+calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
+                                               const std::function<void(const std::string&)>& paso = {});
+
+class TEditorManttoEqui : public kit::IDocumentoLineas {
+ public:
+  struct TDatos {
+    QString NumPedido;
+    QDate Fecha;
+    double Horas = 0;
+    int Taller = 0;
+    QString STaller;  // the workshop shown (cut to 40)
+    QString Factura;
+    QString Anverso;
+    QString Notas;
+    bool operator==(const TDatos&) const = default;
+  };
+
+  // registro: the record's CODIGO in modes 2 and 3. desdePendiente (mode
+  // 1): the machine's pending tasks (QMttoPdteEqui) start as tasks done.
+  TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro = 0, bool desdePendiente = false);
+  ~TEditorManttoEqui() override;
+  TEditorManttoEqui(const TEditorManttoEqui&) = delete;
+  TEditorManttoEqui& operator=(const TEditorManttoEqui&) = delete;
+
+  // The window's show step. An error is recorded (not shown) with "Error
+  // al intentar ... registro." and the editor stays in the state reached.
+  void Mostrar();
+
+  int Modo() const override { return modo_; }
+  int Registro() const { return registro_; }
+  const TEquipoMantto& Equipo() const { return equipo_; }
+  QString Titulo() const { return titulo_; }
+  bool DatosHabilitados() const { return modo_ != 3; }
+
+  // The working values the window's edits show and change.
+  TDatos Datos;
+
+  // ---- Inputs
+  void ElegirTaller(int taller);
+  void QuitarTaller();
+  // The machine's intervals the task list offers, and the other-task
+  // catalogue.
+  std::vector<TTareaManttoEqui> TareasOfrecidas() const;
+  std::vector<TTareaManttoEqui> OtrasTareasOfrecidas() const;
+  // Adds a task done (a task of the machine's intervals): false with "El
+  // Intervalo de Mantenimiento ya existe" when the record has it.
+  bool AnadirTarea(int tarea);
+  // Deletes a task done (its row CODIGO) after the question.
+  bool EliminarTarea(int fila);
+  // An other task (OtrasTareasManttoEqui.CODIGO): "La Tarea de
+  // Mantenimiento ya existe" when the record has it.
+  bool AnadirOtraTarea(int tarea);
+  bool EliminarOtraTarea(int fila);
+  std::vector<TTareaManttoEqui> Tareas() const;
+  std::vector<TTareaManttoEqui> OtrasTareas() const;
+
+  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
+  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
+  void LineaCambiada() override { lineas_cambiadas_ = true; }
+  kit::TPropietario Propietario() const override;
+  int Documento() const override { return registro_; }
+  QDate FechaDocumento() const override { return Datos.Fecha; }
+  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
+
+  bool AceptarHabilitado() const;
+
+  // Each returns true when the window closes (accepted for Aceptar).
+  bool Aceptar();
+  // Asks when the record changed or a row was staged; "No" keeps the
+  // editor open.
+  bool Cancelar();
+  bool Escape();
+  bool Aceptado() const { return aceptado_; }
+
+  const calc::TTablasEscritas& Escritas() const { return escritas_; }
+
+  // Tests: runs after each named step of Accept and delete, inside the
+  // transaction ("registro", "stock", "horas", "proximo", "avisos"; delete:
+  // see BorrarRegistroManttoEqui).
+  std::function<void(const std::string&)> TrasPaso;
+
+ private:
+  bool HayCambios() const;
+  void AnadirPendientes();
+  bool AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea, const QString& repetida);
+  bool EliminarFilaTarea(TLineasManttoEqui tabla, int fila);
+  std::vector<TTareaManttoEqui> FilasTarea(const std::string& tabla) const;
+  // Tasks the session deleted from the record and it no longer has: their
+  // next due lost its row at Accept and is re-based.
+  std::vector<int> TareasQuitadas() const;
+  void GuardarRegistro();
+  void Paso(const std::string& nombre) const {
+    if (TrasPaso) TrasPaso(nombre);
+  }
+
+  calc::CalcContext ctx_;
+  int modo_;
+  int registro_ = 0;
+  bool desde_pendiente_;
+  TEquipoMantto equipo_;
+  QString titulo_;
+  TDatos foto_;
+  std::size_t tareas_foto_ = 0, otras_foto_ = 0;
+  std::vector<int> quitadas_;  // tasks whose rows the session deleted
+  bool lineas_cambiadas_ = false;
+  bool aceptado_ = false;
+  calc::TTablasEscritas escritas_;
+  std::unique_ptr<calc::TEdicionDocumento> edicion_;
+};
+
+}  // namespace equipos

@@ -1,0 +1,257 @@
+#include "app/equipment/forms/form_ed_averias_equi.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/equipment/forms/form_lineas_equi.h"
+#include "common/controles_fecha.h"
+
+namespace equipos {
+
+namespace {
+
+QString TextoFechaAver(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
+QDate FechaDeTextoAver(const QLineEdit* e) { return QDate::fromString(e->text(), "dd/MM/yyyy"); }
+
+}  // namespace
+
+TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
+                                       QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
+  setObjectName("TFormEdAveriasEqui");
+  setWindowTitle("Editar Averia de Equipo");
+  resize(861, 511);
+  auto* raiz = new QVBoxLayout(this);
+  auto* paginas = new QTabWidget(this);
+  paginas->setObjectName("PcEdAverias");
+  raiz->addWidget(paginas);
+
+  auto* datos = new QWidget;
+  datos->setObjectName("PnlDatos");
+  auto* filas = new QHBoxLayout(datos);
+  auto* campos = new QFormLayout;
+  auto* campos2 = new QFormLayout;
+  filas->addLayout(campos);
+  filas->addLayout(campos2);
+  auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    en->addRow(QString::fromUtf8(etiqueta), e);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    return e;
+  };
+  fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");
+  fecha_fin_ = edit(campos, "EditFeSalida", "Fecha Salida");
+  taller_ = new QComboBox;
+  taller_->setObjectName("CbTaller");
+  campos->addRow("Taller", taller_);
+  factura_ = edit(campos, "EditFactura", "Factura");
+  gar_rep_ = edit(campos, "EditGarRep", "Garant. Rep.");
+  gar_rep_->setToolTip("Garantía de la reparación");
+  gar_mat_ = edit(campos, "EditGarMat", "Garant. Mat.");
+  gar_mat_->setToolTip("Garantía de los materiales");
+  fecha_pedido_ = edit(campos, "EditFechaPedido", "Fecha Pedido");
+  albaran_ = edit(campos, "EditAlbaran", "Albarán");
+  horas_ = edit(campos, "EditHoras", "Horas Equipo");
+  common::PrepararEditNumero(horas_, true, false);
+  grupo_ = new QComboBox;
+  grupo_->setObjectName("CbGrupoAveria");
+  campos2->addRow("Grupo Avería", grupo_);
+  grupos_ = new QListWidget;
+  grupos_->setObjectName("GridGrupoAver");
+  grupos_->setToolTip("Doble click: Eliminar Grupo de Avería");
+  campos2->addRow(QString(), grupos_);
+  servicio_ = new QComboBox;
+  servicio_->setObjectName("CbServicio");
+  campos2->addRow("Servicio", servicio_);
+  anverso_ = edit(campos2, "EditAnverso", "Documento");
+  reverso_ = edit(campos2, "EditReverso", "Reverso");
+  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    const int codigo = taller_->itemData(i).toInt();
+    if (codigo > 0) {
+      editor_->ElegirTaller(codigo);
+    } else {
+      editor_->QuitarTaller();
+    }
+    ActualizarBotonAceptar();
+  });
+  connect(servicio_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    const int codigo = servicio_->itemData(i).toInt();
+    if (codigo > 0) {
+      editor_->ElegirServicio(codigo);
+    } else {
+      editor_->QuitarServicio();
+    }
+    ActualizarBotonAceptar();
+  });
+  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    const int grupo = grupo_->itemData(i).toInt();
+    if (grupo > 0) editor_->AnadirGrupo(grupo);
+    Pintar();
+  });
+  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
+    Pintar();
+  });
+  paginas->addTab(datos, "Datos Avería");
+
+  auto* descripcion = new QWidget;
+  descripcion->setObjectName("PanelDatos1");
+  auto* textos = new QFormLayout(descripcion);
+  auto memo = [&](const char* nombre, const char* etiqueta) {
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(nombre);
+    textos->addRow(QString::fromUtf8(etiqueta), m);
+    connect(m, &QPlainTextEdit::textChanged, this, [this] {
+      if (pintando_) return;
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    return m;
+  };
+  averia_ = memo("DbMAveria", "Descripción de la Avería");
+  reparacion_ = memo("DbMReparacion", "Descripción de la Reparación");
+  observaciones_ = memo("DbmObservaciones", "Notas");
+  paginas->addTab(descripcion, "Descripcion");
+  for (const char* nombre : {"TsHorasTrab", "TsMateriales", "TsTrabajosEx"}) {
+    auto* hoja = new QWidget;
+    hoja->setObjectName(nombre);
+    hojas_.push_back(hoja);
+  }
+  paginas->addTab(hojas_[0], "Horas Trabajo");
+  paginas->addTab(hojas_[1], "Materiales");
+  paginas->addTab(hojas_[2], "Trabajos Extermos");
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
+  cancelar_ = new QPushButton("&Cancelar");
+  cancelar_->setObjectName("BtnCancelar");
+  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    LeerControles();
+    if (editor_->Aceptar()) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (!editor_->Cancelar()) return;
+    resuelto_ = true;
+    reject();
+  });
+}
+
+TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
+
+void TFormEdAveriasEqui::FormShow() {
+  ctx_.estado->DialogoAceptado = false;
+  editor_->Mostrar();
+  setWindowTitle(editor_->Titulo());
+  auto llenar = [this](QComboBox* combo, const char* sql, const char* campo) {
+    combo->clear();
+    combo->addItem(QString(), 0);
+    calc::TConsulta q(ctx_, calc::TBase::Principal, {sql});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
+    }
+  };
+  llenar(taller_, "Select * Into Memory DbTalleres from Talleres Order By Taller", "TALLER");
+  llenar(servicio_, "Select * Into Memory DbServicios from Servicios Order By Servicio", "SERVICIO");
+  llenar(grupo_, "Select * Into Memory DbGrupos from GrupoAverias Order By Grupo", "GRUPO");
+  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
+  findChild<QWidget*>("PanelDatos1")->setEnabled(editor_->DatosHabilitados());
+  if (!lineas_[0] && editor_->Averia() > 0) {
+    const QString ini = ctx_.estado->RutaConfigIni();
+    const auto tras = [this] { ActualizarBotonAceptar(); };
+    for (std::size_t i = 0; i < lineas_.size(); ++i) {
+      lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
+      lineas_[i]->IncrustarEn(hojas_[i]);
+    }
+  }
+  Pintar();
+}
+
+void TFormEdAveriasEqui::Pintar() {
+  pintando_ = true;
+  const TEditorAveriaEqui::TDatos& d = editor_->Datos;
+  fecha_ini_->setText(TextoFechaAver(d.FechaInicio));
+  fecha_fin_->setText(TextoFechaAver(d.FechaFin));
+  gar_rep_->setText(TextoFechaAver(d.GarantiaRep));
+  gar_mat_->setText(TextoFechaAver(d.GarantiaMat));
+  fecha_pedido_->setText(TextoFechaAver(d.FechaPedido));
+  horas_->setText(d.Horas > 0 ? common::FormatearNumero(d.Horas, 2) : QString());
+  factura_->setText(d.Factura);
+  albaran_->setText(d.Albaran);
+  anverso_->setText(d.Anverso);
+  reverso_->setText(d.Reverso);
+  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
+  servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
+  if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
+  if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
+  if (observaciones_->toPlainText() != d.Observaciones) observaciones_->setPlainText(d.Observaciones);
+  grupos_->clear();
+  for (const TGrupoAveriaEqui& g : editor_->Grupos()) {
+    auto* item = new QListWidgetItem(g.SGrupo, grupos_);
+    item->setData(Qt::UserRole, g.Codigo);
+  }
+  grupo_->setCurrentIndex(0);
+  pintando_ = false;
+  ActualizarBotonAceptar();
+}
+
+void TFormEdAveriasEqui::LeerControles() {
+  TEditorAveriaEqui::TDatos& d = editor_->Datos;
+  d.FechaInicio = FechaDeTextoAver(fecha_ini_);
+  d.FechaFin = FechaDeTextoAver(fecha_fin_);
+  d.GarantiaRep = FechaDeTextoAver(gar_rep_);
+  d.GarantiaMat = FechaDeTextoAver(gar_mat_);
+  d.FechaPedido = FechaDeTextoAver(fecha_pedido_);
+  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
+  d.Factura = factura_->text().toUpper().left(12);
+  d.Albaran = albaran_->text().toUpper().left(12);
+  d.Anverso = anverso_->text().left(250);
+  d.Reverso = reverso_->text().left(250);
+  d.Averia = averia_->toPlainText();
+  d.Reparacion = reparacion_->toPlainText();
+  d.Observaciones = observaciones_->toPlainText();
+}
+
+void TFormEdAveriasEqui::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
+
+void TFormEdAveriasEqui::done(int resultado) {
+  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
+    if (!editor_->Cancelar()) return;
+  }
+  resuelto_ = true;
+  tFormBase::done(resultado);
+}
+
+void TFormEdAveriasEqui::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (editor_->Escape()) {
+      resuelto_ = true;
+      reject();
+    }
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
+}
+
+}  // namespace equipos

@@ -1,0 +1,69 @@
+// TFormEdAveriasEqui, "Editar Averia de Equipo": the window of the
+// equipment breakdown editor. Its edits show and change the editor's
+// working values; its buttons call the editor's Accept and Cancel; the
+// breakdown groups are chosen from their list; the pages "Horas Trabajo",
+// "Materiales" and "Trabajos Extermos" hold the breakdown's line lists.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/equipment/edicion_averias_equi.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace kit {
+class TFormLineas;
+}  // namespace kit
+
+namespace equipos {
+
+class TFormEdAveriasEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia = 0, QWidget* owner = nullptr);
+  ~TFormEdAveriasEqui() override;
+
+  TEditorAveriaEqui& Editor() { return *editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  QPushButton* BtnCancelar() const { return cancelar_; }
+  QComboBox* CbGrupoAveria() const { return grupo_; }
+  QListWidget* GridGrupoAver() const { return grupos_; }
+  QLineEdit* EditFeSalida() const { return fecha_fin_; }
+  kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
+
+ protected:
+  void FormShow() override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void done(int resultado) override;
+
+ private:
+  void Pintar();
+  void LeerControles();
+  void ActualizarBotonAceptar();
+
+  calc::CalcContext ctx_;
+  std::unique_ptr<TEditorAveriaEqui> editor_;
+  bool pintando_ = false;
+  bool resuelto_ = false;
+  QLineEdit *fecha_ini_ = nullptr, *fecha_fin_ = nullptr, *factura_ = nullptr, *gar_rep_ = nullptr,
+            *gar_mat_ = nullptr, *fecha_pedido_ = nullptr, *albaran_ = nullptr, *horas_ = nullptr,
+            *anverso_ = nullptr, *reverso_ = nullptr;
+  QComboBox *taller_ = nullptr, *grupo_ = nullptr, *servicio_ = nullptr;
+  QListWidget* grupos_ = nullptr;
+  QPlainTextEdit *averia_ = nullptr, *reparacion_ = nullptr, *observaciones_ = nullptr;
+  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+  std::vector<QWidget*> hojas_;
+  std::array<kit::TFormLineas*, 3> lineas_{};
+};
+
+}  // namespace equipos

@@ -1,0 +1,69 @@
+// TFormEdManttoEqui, "Editar Mantenimiento": the window of the equipment
+// maintenance editor. Its edits show and change the editor's working
+// values; its buttons call the editor's Accept and Cancel; the tasks done
+// and other tasks are chosen from their lists; the pages "Horas Trabajo",
+// "Materiales" and "Trabajos Externos" hold the record's line lists.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/equipment/edicion_mantto_equi.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace kit {
+class TFormLineas;
+}  // namespace kit
+
+namespace equipos {
+
+class TFormEdManttoEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro = 0, bool desdePendiente = false,
+                    QWidget* owner = nullptr);
+  ~TFormEdManttoEqui() override;
+
+  TEditorManttoEqui& Editor() { return *editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  QPushButton* BtnCancelar() const { return cancelar_; }
+  QComboBox* CbTaller() const { return taller_; }
+  QComboBox* CbTareas() const { return cb_tareas_; }
+  QListWidget* GridTareas() const { return tareas_; }
+  // The other-task catalogue as a picker (adding only).
+  void ElegirOtraTarea();
+  kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
+
+ protected:
+  void FormShow() override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void done(int resultado) override;
+
+ private:
+  void Pintar();
+  void LeerControles();
+  void ActualizarBotonAceptar();
+
+  calc::CalcContext ctx_;
+  std::unique_ptr<TEditorManttoEqui> editor_;
+  bool pintando_ = false;
+  bool resuelto_ = false;
+  QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
+  QComboBox *taller_ = nullptr, *cb_tareas_ = nullptr, *cb_otras_ = nullptr;
+  QListWidget *tareas_ = nullptr, *otras_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+  std::vector<QWidget*> hojas_;
+  std::array<kit::TFormLineas*, 3> lineas_{};
+};
+
+}  // namespace equipos

@@ -1,0 +1,84 @@
+#include "app/equipment/forms/form_lineas_equi.h"
+
+#include "app/equipment/lineas_averias_equi.h"
+#include "app/equipment/lineas_mantto_equi.h"
+#include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/maintenance/mano_obra_mantto.h"
+#include "app/purchasing/ventanas_compras.h"
+
+namespace equipos {
+
+namespace {
+
+using TClaseLista = TListaEqui::TClase;
+
+}  // namespace
+
+const TListaEqui& ListaManttoEqui(int pagina) {
+  static const TListaEqui listas[] = {
+      {"TFormHorasRepManttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::ManoObra), TClaseLista::ManoObra,
+       "TFormEdHorRepManttoEqui", "Editar Horas Reparación Mantenimiento de Equipos"},
+      {"TFormRepuManttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::Materiales),
+       TClaseLista::Materiales, nullptr, nullptr, "RepuManttoEqui"},
+      {"TFormTrabExtMttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::TrabajoExterno),
+       TClaseLista::TrabajoExterno, "TFormEdTrabExtMttoEqui", "Editar Reparación Externa"}};
+  return listas[pagina];
+}
+
+const TListaEqui& ListaAveriaEqui(int pagina) {
+  static const TListaEqui listas[] = {
+      {"TFormHorasRepAverEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::ManoObra), TClaseLista::ManoObra,
+       "TFormEdHorasRepAverEqui", "Editar horas reparación"},
+      {"TFormRepuAverEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales), TClaseLista::Materiales,
+       nullptr, nullptr, "RepuAveriasEqui"},
+      {"TFormTrabExternosEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::TrabajoExterno),
+       TClaseLista::TrabajoExterno, "TFormEdTrabExternosEqui", "Editar Reparación Externa"}};
+  return listas[pagina];
+}
+
+kit::TFormLineas* CrearListaEqui(const calc::CalcContext& ctx, kit::IDocumentoLineas& documento,
+                                 const TListaEqui& def, QString rutaIni, std::function<void()> trasDialogo,
+                                 QWidget* owner) {
+  const kit::TDescripcionLineas& desc = *def.desc;
+  auto* lista = new kit::TFormLineas(
+      ctx, def.ventana,
+      [ctx, &documento, &desc, rutaIni](app::lists::TPageState& estado) {
+        return std::make_unique<kit::TListaLineas>(ctx, documento, desc, estado, rutaIni);
+      },
+      true, {}, std::move(trasDialogo), {}, owner);
+  switch (def.clase) {
+    case TClaseLista::ManoObra:
+      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
+        kit::TFormEdHorasRep dialogo(ctx, documento, *def.desc, modo, linea,
+                                     [ctx] { return mantto::OperariosOfrecidos(ctx); }, lista);
+        dialogo.setObjectName(def.dialogo);
+        dialogo.setWindowTitle(QString::fromUtf8(def.titulo));
+        return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
+      });
+      break;
+    case TClaseLista::Materiales:
+      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
+        const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
+                       : modo == 2 ? purchasing::TModoEdicion::Editar
+                                   : purchasing::TModoEdicion::Eliminar;
+        const purchasing::TCambiosLinea cambios = purchasing::AbrirEditorMaterial(
+            ctx, documento.Edicion(), purchasing::MiembroMaterial(def.miembro), m, linea,
+            {kit::ClavesPadre(documento), kit::FechaLineaNueva(ctx, documento)}, lista);
+        const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
+        if (cambio) documento.LineaCambiada();
+        return cambio;
+      });
+      break;
+    case TClaseLista::TrabajoExterno:
+      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
+        kit::TFormEdTrabExt dialogo(ctx, documento, *def.desc, modo, linea, lista);
+        dialogo.setObjectName(def.dialogo);
+        dialogo.setWindowTitle(QString::fromUtf8(def.titulo));
+        return dialogo.ShowModal() == QDialog::Accepted;
+      });
+      break;
+  }
+  return lista;
+}
+
+}  // namespace equipos

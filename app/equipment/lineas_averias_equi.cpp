@@ -1,0 +1,127 @@
+#include "app/equipment/lineas_averias_equi.h"
+
+namespace equipos {
+
+namespace {
+
+using kit::TDescripcionLineas;
+using TClaseAver = kit::TColumnaLinea::TClase;
+
+// A breakdown labour line needs only its date; it starts with the default
+// tax and keeps its notes height.
+TDescripcionLineas ManoObraAveriaEqui() {
+  TDescripcionLineas d{"HorRepAverEqui",
+                       "GridHorAverEqui",
+                       "HorasRepAverEqui",
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Horas Trabajadas."),
+                       QStringLiteral("Error al eliminar Horas Trabajadas."),
+                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
+                       {{"Fecha", TClaseAver::Fecha, "FECHA"},
+                        {"Operario", TClaseAver::Texto, "S_OPERARIO"},
+                        {"Horas Trabajo", TClaseAver::Importe, "HORAS_TRABAJO"},
+                        {"Precio Hora", TClaseAver::Importe, "PRECIO_HORA"},
+                        {"Importe", TClaseAver::Importe, "IMPORTE"},
+                        {"% Descto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClaseAver::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
+                        {"Total", TClaseAver::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+  d.totales = kit::TTotalesLineas::ManoObra;
+  d.campo_documento = "COD_AVERIA";
+  d.campo_propietario = "COD_EQUIPO";
+  d.exige_importe = false;
+  return d;
+}
+
+TDescripcionLineas MaterialesAveriaEqui() {
+  TDescripcionLineas d{"RepuAveriasEqui",
+                       "GridRepuAverEqui",
+                       "RepuAverEqui",
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Repuestos de Avería."),
+                       QStringLiteral("Error al eliminar Repuestos de Avería."),
+                       QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
+                       {{"Fecha", TClaseAver::Fecha, "FECHA"},
+                        {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
+                        {"Tipo", TClaseAver::Texto, "TIPO"},
+                        {"Medida", TClaseAver::Texto, "MEDIDA"},
+                        {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
+                        {"Precio", TClaseAver::Importe, "PRECIO"},
+                        {"Importe", TClaseAver::Importe, "IMPORTE"},
+                        {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClaseAver::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
+                        {"Total", TClaseAver::Importe, "TOTAL"},
+                        {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}},
+                       {}};
+  d.campo_documento = "COD_AVERIA";
+  d.campo_propietario = "COD_EQUIPO";
+  d.piezas = true;
+  return d;
+}
+
+TDescripcionLineas TrabajoExternoAveriaEqui() {
+  TDescripcionLineas d{"RepExternaEqui",
+                       "GridTrabExtEqui",
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       {{"Entrada", TClaseAver::Fecha, "FECHA_INI"},
+                        {"Salida", TClaseAver::Fecha, "FECHA_FIN"},
+                        {"Taller", TClaseAver::Texto, "S_TALLER"},
+                        {"Horas", TClaseAver::Importe, "HORAS_TALLER"},
+                        {"Precio Hora", TClaseAver::Importe, "PRECIO_HORA"},
+                        {"Importe M.O.", TClaseAver::Importe, "IMPORTE_MOB"},
+                        {"% Descto M.O.", TClaseAver::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+                        {"Descuento M.O.", TClaseAver::Importe, "DESCUENTO_MOB"},
+                        {"Base Impo. M.O.", TClaseAver::Importe, "BASE_IMPONIBLE_MOB"},
+                        {"% Aplicado M.O.", TClaseAver::Tasa, "TIPO_IMPUESTO_MOB", "Impuestos"},
+                        {"Impuestos M.O.", TClaseAver::Importe, "IMPUESTOS_MOB"},
+                        {"Total M.O.", TClaseAver::Importe, "TOTAL_MOB"},
+                        {"Importe Mat.", TClaseAver::Importe, "IMPORTE_MAT"},
+                        {"% Dscto. Mat.", TClaseAver::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+                        {"Descto. Mat.", TClaseAver::Importe, "DESCUENTO_MAT"},
+                        {"Base Impo. Mat.", TClaseAver::Importe, "BASE_IMPONIBLE_MAT"},
+                        {"% Aplicado Mat.", TClaseAver::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+                        {"Impuestos Mat.", TClaseAver::Importe, "IMPUESTOS_MAT"},
+                        {"Total Mat.", TClaseAver::Importe, "TOTAL_MAT"},
+                        {"Total Rep. Externa", TClaseAver::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
+                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  d.campo_documento = "COD_AVERIA";
+  d.campo_propietario = "COD_EQUIPO";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
+  d.mano_obra = ManoObraTrabajoExternoEqui;
+  return d;
+}
+
+}  // namespace
+
+app::shell::TLineMoney ManoObraTrabajoExternoEqui(double horas, double precio, double importe, double dto,
+                                                  double imp) {
+  if (!(horas > 0 && precio > 0) && (horas != 0 || precio != 0)) importe = 0;
+  return kit::ImportesManoObra(horas, precio, importe, dto, imp);
+}
+
+const kit::TDescripcionLineas& DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui tipo) {
+  static const TDescripcionLineas descripciones[] = {ManoObraAveriaEqui(), MaterialesAveriaEqui(),
+                                                     TrabajoExternoAveriaEqui()};
+  return descripciones[static_cast<int>(tipo)];
+}
+
+}  // namespace equipos

@@ -1,0 +1,20 @@
+// The line lists on the pages of the equipment breakdown editor: labour
+// ("Horas Trabajo", HorRepAverEqui), parts ("Materiales", RepuAveriasEqui)
+// and external work ("Trabajos Extermos", RepExternaEqui), as descriptions
+// of the kit's line lists keyed by COD_AVERIA and the machine's COD_EQUIPO.
+#pragma once
+
+#include "app/kit/lineas.h"
+
+namespace equipos {
+
+enum class TTipoLineasAveriaEqui { ManoObra, Materiales, TrabajoExterno };
+
+const kit::TDescripcionLineas& DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui tipo);
+
+// The external work's labour amount: hours x price when both are above 0,
+// the amount typed only when both are 0 (maintenance and breakdowns).
+app::shell::TLineMoney ManoObraTrabajoExternoEqui(double horas, double precio, double importe, double dto,
+                                                  double imp);
+
+}  // namespace equipos

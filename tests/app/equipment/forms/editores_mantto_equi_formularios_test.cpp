@@ -1,0 +1,122 @@
+// The equipment maintenance and breakdown editors' windows offscreen: each
+// adds its record through its controller, with its line lists on their
+// pages; Escape with Sí leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/equipment/forms/form_ed_averias_equi.h"
+#include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/equipment/intervalos_equipo.h"
+#include "app/kit/forms/form_lineas.h"
+#include "common/excepciones.h"
+#include "common/form_base.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/equipos_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class EditoresEquiFormulariosTest : public EquiposTest {
+ protected:
+  void SetUp() override {
+    EquiposTest::SetUp();
+    common::tExcepcion::EstablecerRutaRegistro(QString::fromStdString(carpeta_ + "/errores.txt"));
+    estado().Derechos = {true, true, true};
+    estado().CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto1");
+    taller_ = Insertar("Talleres", {{"TALLER", "TALLER NORTE"}});
+    e_ = Maquina("E-0001", "0", 100, 3, "MARCA", 4, "MODELO");
+    tarea_ = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+    grupo_ = Catalogo("GrupoAverias", "GRUPO", "MOTOR");
+    TIntervaloEqui i;
+    i.Tarea = tarea_;
+    i.STarea = "ENGRASE";
+    i.Horas = 250;
+    i.Alcance = 0;
+    AnadirIntervalo(ctx(), e_, i);
+  }
+  void TearDown() override {
+    common::tExcepcion::EstablecerRutaRegistro({});
+    EquiposTest::TearDown();
+  }
+  int taller_ = 0, e_ = 0, tarea_ = 0, grupo_ = 0;
+};
+
+TEST_F(EditoresEquiFormulariosTest, MaintenanceEditorAddsTheRecordWithItsTask) {
+  common::TRespuestasSimuladas respuestas;
+  QStringList paginas;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdManttoEqui&>(ventana);
+    EXPECT_EQ(ed.windowTitle(), "Añadir Mantenimiento,  E-0001 / ");
+    EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+    ed.CbTaller()->setCurrentIndex(ed.CbTaller()->findData(taller_));
+    emit ed.CbTaller()->activated(ed.CbTaller()->currentIndex());
+    EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+    ed.CbTareas()->setCurrentIndex(1);
+    emit ed.CbTareas()->activated(1);
+    EXPECT_EQ(ed.GridTareas()->count(), 1);
+    const auto* tab = ed.findChild<QTabWidget*>("PcManttoEqui");
+    for (int i = 0; i < tab->count(); ++i) paginas << tab->tabText(i);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(ed.Lineas(i), nullptr);
+    ed.BtnAceptar()->click();
+    return ed.result();
+  });
+  TFormEdManttoEqui ed(ctx(), 1, e_);
+  EXPECT_EQ(ed.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(paginas, (QStringList{"Tareas", "Horas Trabajo", "Materiales", "Trabajos Externos", "Notas"}));
+  EXPECT_EQ(Contar("ManttoEquipos"), 1);
+  EXPECT_EQ(Contar("TareasMttoEquiRealizadas"), 1);
+  EXPECT_EQ(Contar("AuxTarManEquiReali", "", calc::TBase::Local), 0);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+TEST_F(EditoresEquiFormulariosTest, BreakdownEditorAddsAndEscapeUndoes) {
+  common::TRespuestasSimuladas respuestas;
+  QStringList paginas;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdAveriasEqui&>(ventana);
+    EXPECT_EQ(ed.windowTitle(), "Añadir Avería - E-0001");
+    EXPECT_TRUE(ed.BtnAceptar()->isEnabled());  // the entry date alone
+    ed.CbGrupoAveria()->setCurrentIndex(ed.CbGrupoAveria()->findData(grupo_));
+    emit ed.CbGrupoAveria()->activated(ed.CbGrupoAveria()->currentIndex());
+    EXPECT_EQ(ed.GridGrupoAver()->count(), 1);
+    const auto* tab = ed.findChild<QTabWidget*>("PcEdAverias");
+    for (int i = 0; i < tab->count(); ++i) paginas << tab->tabText(i);
+    if (Contar("AveriasEqui") == 0 && paginas.size() == 5 && ed.Lineas(0) != nullptr && Contar("GrupoAveriaRealizada") == 1 &&
+        respuestas.Mostrados().empty()) {
+      ed.BtnAceptar()->click();
+    }
+    return ed.result();
+  });
+  {
+    TFormEdAveriasEqui ed(ctx(), 1, e_);
+    EXPECT_EQ(ed.ShowModal(), QDialog::Accepted);
+  }
+  EXPECT_EQ(paginas, (QStringList{"Datos Avería", "Descripcion", "Horas Trabajo", "Materiales", "Trabajos Extermos"}));
+  EXPECT_EQ(Contar("AveriasEqui"), 1);
+  EXPECT_EQ(Textos("Equipos1", "ESTADO_EQUI", "Where Codigo = " + Cod(e_)), std::vector<std::string>{"1"});
+
+  // Escape after adding a group: the group goes, the window closes.
+  const int averia = std::stoi(Textos("AveriasEqui", "CODIGO").at(0));
+  common::TModalesSimulados escape([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdAveriasEqui&>(ventana);
+    const int otro = Insertar("GrupoAverias", {{"GRUPO", "FRENOS"}});
+    (void)otro;
+    ed.Editor().AnadirGrupo(otro);
+    respuestas.EnCola({0});
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&ed, &esc);
+    return ed.result();
+  });
+  TFormEdAveriasEqui ed(ctx(), 2, e_, averia);
+  EXPECT_EQ(ed.ShowModal(), QDialog::Rejected);
+  EXPECT_EQ(Contar("GrupoAveriaRealizada"), 1);
+  EXPECT_EQ(Contar("AuxGrupoAverReali", "", calc::TBase::Local), 0);
+}
+
+}  // namespace
+}  // namespace equipos::testing
