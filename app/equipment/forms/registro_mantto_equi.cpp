@@ -3,6 +3,7 @@
 #include "app/equipment/forms/form_ed_averias_equi.h"
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
+#include "app/equipment/ventanas_equipos.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/lists/entorno_programa.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
@@ -15,6 +16,13 @@ void RegistrarManttoEqui(app::shell::TRegistroModulos& registro) {
       kFormEdManttoEqui,
       [](const calc::CalcContext& ctx, int modo, int equipo, int registro_mantto, bool desdePendiente, QWidget* owner) {
         TFormEdManttoEqui editor(ctx, modo, equipo, registro_mantto, desdePendiente, owner);
+        return editor.ShowModal() == QDialog::Accepted;
+      });
+  // The pending-maintenance notice adds a maintenance of the machine from
+  // its pending tasks.
+  registro.Ventana<TEditorManttoPendienteFirma>(
+      kEditorManttoPendiente, [](const calc::CalcContext& ctx, int equipo, QWidget* owner) {
+        TFormEdManttoEqui editor(ctx, 1, equipo, 0, true, owner);
         return editor.ShowModal() == QDialog::Accepted;
       });
   registro.Ventana<TFormEdAveriasEquiFirma>(
