@@ -277,10 +277,11 @@ TEST_F(VentanasProgramaTest, AnAcceptedPersonRecomputesTheProtectiveEquipmentNot
 }
 
 // The warehouse page: created in its tab on the first visit (module 69),
-// the same window shown again later; the other modules keep their
-// placeholders; its window takes the place of the placeholder text.
+// the same window shown again later; a module no one registered has no
+// page (its tab keeps the placeholder); the warehouse window takes the
+// place of the placeholder text.
 TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
-  EXPECT_EQ(ventanas_->Pagina(modulo::kEquipos), nullptr);
+  EXPECT_EQ(ventanas_->Pagina(std::uint8_t{99}), nullptr);
   ventana_->MostrarModulo(modulo::kAlmacen);
   EXPECT_EQ(ventana_->PcPrincipal->ActivePageName(), "TsAlmacen");
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
