@@ -386,15 +386,8 @@ void TEditorAveriaEqui::GuardarRegistro() {
 bool TEditorAveriaEqui::Aceptar() {
   if (!edicion_) return false;
   if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
-                                 QStringLiteral("¿Desea ELIMINAR el registro actual?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    try {
-      escritas_ = BorrarAveriaEqui(ctx_, averia_, TrasPaso);
-    } catch (...) {
-      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                 [this] { return BorrarAveriaEqui(ctx_, averia_, TrasPaso); }, escritas_)) {
       return false;
     }
     aceptado_ = true;
@@ -406,7 +399,6 @@ bool TEditorAveriaEqui::Aceptar() {
                            common::TipoMensaje::Atencion);
     return false;
   }
-  const int reservado = averia_;
   edicion_->AntesDelStock = [this] { GuardarRegistro(); };
   edicion_->TrasPasoStock = [this] {
     Paso("stock");
@@ -416,14 +408,8 @@ bool TEditorAveriaEqui::Aceptar() {
     calc::CalcularProxManttoEquipo(ctx_, equipo_, true, app::shell::TFiltroEquipos{});
     Paso("avisos");
   };
-  try {
-    escritas_ = edicion_->Aceptar();
-  } catch (const calc::EErrorAceptar& e) {
-    averia_ = reservado;
-    edicion_->FijarDocumento(reservado);
-    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
-    return false;
-  }
+  // Rolled back on a failure: the reserved code and the journals stand as before.
+  if (!kit::AceptarDocumento(*edicion_, averia_, escritas_)) return false;
   escritas_.insert(kTablasAveriaEqui.begin(), kTablasAveriaEqui.end());
   aceptado_ = true;
   ctx_.estado->DialogoAceptado = true;

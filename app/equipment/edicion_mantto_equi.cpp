@@ -479,22 +479,14 @@ void TEditorManttoEqui::GuardarRegistro() {
 bool TEditorManttoEqui::Aceptar() {
   if (!edicion_) return false;
   if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
-                                 QStringLiteral("¿Desea ELIMINAR el registro actual?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    try {
-      escritas_ = BorrarRegistroManttoEqui(ctx_, registro_, TrasPaso);
-    } catch (...) {
-      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                 [this] { return BorrarRegistroManttoEqui(ctx_, registro_, TrasPaso); }, escritas_)) {
       return false;
     }
     aceptado_ = true;
     ctx_.estado->DialogoAceptado = true;
     return true;
   }
-  const int reservado = registro_;
   edicion_->AntesDelStock = [this] { GuardarRegistro(); };
   edicion_->TrasPasoStock = [this] {
     Paso("stock");
@@ -508,15 +500,8 @@ bool TEditorManttoEqui::Aceptar() {
     AvisosEquipo(ctx_, equipo_.Codigo);
     Paso("avisos");
   };
-  try {
-    escritas_ = edicion_->Aceptar();
-  } catch (const calc::EErrorAceptar& e) {
-    // Rolled back: the reserved code and the journals stand as before.
-    registro_ = reservado;
-    edicion_->FijarDocumento(reservado);
-    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
-    return false;
-  }
+  // Rolled back on a failure: the reserved code and the journals stand as before.
+  if (!kit::AceptarDocumento(*edicion_, registro_, escritas_)) return false;
   escritas_.insert(kTablasManttoEqui.begin(), kTablasManttoEqui.end());
   aceptado_ = true;
   ctx_.estado->DialogoAceptado = true;

@@ -21,18 +21,7 @@ TDescripcionLineas ManoObraManttoEqui() {
                        QStringLiteral("Error al editar Horas Trabajadas."),
                        QStringLiteral("Error al eliminar Horas Trabajadas."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       {{"Fecha", TClaseEqui::Fecha, "FECHA"},
-                        {"Operario", TClaseEqui::Texto, "S_OPERARIO"},
-                        {"Horas Trabajo", TClaseEqui::Importe, "HORAS_TRABAJO"},
-                        {"Precio Hora", TClaseEqui::Importe, "PRECIO_HORA"},
-                        {"Importe", TClaseEqui::Importe, "IMPORTE"},
-                        {"% Dcto.", TClaseEqui::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClaseEqui::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClaseEqui::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClaseEqui::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClaseEqui::Importe, "IMPUESTOS"},
-                        {"Total", TClaseEqui::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+                       kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_propietario = "COD_EQUIPO";
   d.impuesto_por_defecto = false;
