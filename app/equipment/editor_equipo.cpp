@@ -120,12 +120,23 @@ bool TEditorEquipo::MatriculaDuplicada() const {
 
 bool TEditorEquipo::Aceptar() {
   if (!AceptarHabilitado()) return false;
-  calc::TUnidadTrabajo uow(ctx_);
-  if (MatriculaDuplicada()) {
-    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("La Matrícula ya existe"),
-                           common::TipoMensaje::Atencion);
+  if (!Guardar()) {
+    AvisarMatriculaDuplicada();
     return false;
   }
+  return true;
+}
+
+// Told once the transaction is over: a message waiting for the user holds
+// nothing open on the server.
+void TEditorEquipo::AvisarMatriculaDuplicada() {
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("La Matrícula ya existe"),
+                         common::TipoMensaje::Atencion);
+}
+
+bool TEditorEquipo::Guardar() {
+  calc::TUnidadTrabajo uow(ctx_);
+  if (MatriculaDuplicada()) return false;
   // The carrier's state as a number; 0 without one.
   int estado_vehi = 0;
   if (d_.Vehiculo > 0) {

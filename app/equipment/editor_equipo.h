@@ -76,6 +76,11 @@ class TEditorEquipo {
   // Saves; false (with the message shown) when refused. Raises on an
   // engine failure with nothing written.
   bool Aceptar();
+  // Accept's save in one transaction (joining the caller's), without the
+  // message: false (nothing written) on a duplicate plate. The caller tells
+  // the user (AvisarMatriculaDuplicada) once its transaction is over.
+  bool Guardar();
+  static void AvisarMatriculaDuplicada();
 
   // Runs inside Accept's transaction after the row is posted (tests make
   // it fail).

@@ -57,10 +57,19 @@ std::vector<TFichaEquipo::TModelo> TFichaEquipo::Modelos() const {
 }
 
 bool TFichaEquipo::Aceptar() {
-  calc::TUnidadTrabajo uow(ctx_);
-  if (!editor_.Aceptar()) return false;
-  if (combustibles_) combustibles_->Aceptar();
-  uow.Confirmar();
+  bool guardada = false;
+  {
+    calc::TUnidadTrabajo uow(ctx_);
+    guardada = editor_.Guardar();
+    if (guardada) {
+      if (combustibles_) combustibles_->Aceptar();
+      uow.Confirmar();
+    }
+  }
+  if (!guardada) {
+    TEditorEquipo::AvisarMatriculaDuplicada();
+    return false;
+  }
   terminada_ = true;
   return true;
 }

@@ -43,13 +43,19 @@ TEST_F(FichaEquipoTest, UnFalloAlAceptarNoGrabaNiLaFichaNiLosCombustiblesYSalirL
 }
 
 TEST_F(FichaEquipoTest, MatriculaRepetidaNoGrabaYAceptarGrabaFichaYCombustibles) {
-  common::TRespuestasSimuladas respuestas;
+  // The message waits for the user with no transaction open.
+  bool en_transaccion = true;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    en_transaccion = calc::BaseDatos(ctx()).InTransaction();
+    return 0;
+  });
   TFichaEquipo ficha(ctx(), equipo_);
   ficha.Combustibles()->Eliminar(uso_);
   ficha.Editor().Datos().Matricula = "E-0002";
   EXPECT_FALSE(ficha.Aceptar());
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La Matrícula ya existe"));
+  EXPECT_FALSE(en_transaccion);
   EXPECT_EQ(Existe("CombusEqui", repostaje_), 1);
   ficha.Editor().Datos().Matricula = "E-0003";
   EXPECT_TRUE(ficha.Aceptar());
