@@ -11,6 +11,7 @@
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
@@ -244,14 +245,7 @@ void TFormHistoHorasTrabajo::QuitarFiltroHoras() {
 
 void TFormHistoHorasTrabajo::Buscar(bool repetir) {
   const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
-    common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
-    if (buscar == nullptr) {
-      if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
-      buscar = buscar_.get();
-    }
-    return buscar->Buscar(filas,
-                          repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
-                          QStringLiteral("Matriculas"));
+    return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
   });
   if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(true);
   if (hallado) PintarVehiculos();

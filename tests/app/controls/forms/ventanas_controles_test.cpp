@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -17,6 +19,7 @@
 #include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "platform/ini_file.h"
 #include "tests/app/controls/controles_fixture.h"
 
 namespace controles::testing {
@@ -96,6 +99,33 @@ TEST_F(VentanasControlesTest, NotesAndTypesListsOpenTheirDialogs) {
   tipos.Anadir();
   EXPECT_EQ(tipos.Grid()->rowCount(), 3);
   EXPECT_EQ(Contar("Controles", "Where Control = 'TACOGRAFO'"), 1);
+}
+
+TEST_F(VentanasControlesTest, NotesListKeepsItsPanelHeightWithinItsLimits) {
+  const QString ini = estado().RutaConfigIni();
+  // (saved "Panel", height shown): never saved, inside, below and above the limits.
+  const std::pair<int, int> casos[] = {{0, 140}, {170, 170}, {90, 140}, {500, 200}};
+  for (const auto& [guardado, alto] : casos) {
+    if (guardado > 0) platform::TIniFile(ini).WriteInteger("NotasControlesVehi", "Panel", guardado);
+    TFormNotasControles notas(ctx(), a_, itv_);
+    notas.show();
+    EXPECT_EQ(notas.Panel()->height(), alto) << guardado;
+    EXPECT_EQ(LeerPanelNotas(ini), alto) << guardado;
+  }
+  // Moving the splitter keeps the panel's new height; a title click keeps
+  // the current one with the order.
+  TFormNotasControles notas(ctx(), a_, itv_);
+  notas.show();
+  QSplitter* divisor = notas.Divisor();
+  const int total = divisor->sizes().value(0) + divisor->sizes().value(1);
+  divisor->setSizes({total - 160, 160});
+  emit divisor->splitterMoved(total - 160, 1);
+  EXPECT_EQ(platform::TIniFile(ini).ReadInteger("NotasControlesVehi", "Panel", 0), 160);
+  platform::TIniFile(ini).WriteInteger("NotasControlesVehi", "Panel", 0);
+  emit notas.Grid()->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(platform::TIniFile(ini).ReadInteger("NotasControlesVehi", "Panel", 0), 160);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("NotasControlesVehi", "Indice", ""), "Orden_Matri");
+  EXPECT_EQ(notas.Panel()->height(), 160);
 }
 
 TEST_F(VentanasControlesTest, ReadingsPageAddsKilometresAndHours) {
