@@ -45,8 +45,12 @@ QString KmHistoLecturas(int v) { return common::FormatearNumero(v, 0); }
 }  // namespace
 
 TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
-                                               QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), vehiculo_principal_(vehiculoPrincipal), pagina_(ctx, std::move(rutaIni)) {
+                                               QWidget* owner, TMemoriaListaLecturas* memoria)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      vehiculo_principal_(vehiculoPrincipal),
+      pagina_(ctx, std::move(rutaIni)),
+      memoria_(memoria) {
   setObjectName(QStringLiteral("FormHistoHorasTrabajo"));
   setWindowTitle(QStringLiteral("Histórico de Kilómetros / Horas de Trabajo"));
   auto* raiz = new QHBoxLayout(this);
@@ -277,7 +281,7 @@ void TFormHistoHorasTrabajo::EliminarMatri() {
 }
 
 void TFormHistoHorasTrabajo::Imprimir() {
-  TFormListaHistoHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this);
+  TFormListaHistoHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this, {}, memoria_);
   dialogo.ShowModal();
 }
 
