@@ -109,6 +109,7 @@ TEST_F(VentanasControlesTest, NotesAndTypesListsOpenTheirDialogs) {
 }
 
 TEST_F(VentanasControlesTest, NotesListKeepsItsPanelHeightWithinItsLimits) {
+  estado().CarpetaPrograma = QString::fromStdString(carpeta_);
   const QString ini = estado().RutaConfigIni();
   // (saved "Panel", height shown): never saved, inside, below and above the limits.
   const std::pair<int, int> casos[] = {{0, 140}, {170, 170}, {90, 140}, {500, 200}};
