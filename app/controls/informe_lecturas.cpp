@@ -15,6 +15,47 @@
 
 namespace controles {
 
+TReglasListaLecturas::TReglasListaLecturas(const calc::CalcContext& ctx, TMemoriaListaLecturas* memoria)
+    : kit::TCriteriosDialogoHisto(ctx), memoria_(memoria != nullptr ? *memoria : propia_) {}
+
+void TReglasListaLecturas::Mostrar() {
+  kit::TCriteriosDialogoHisto::Mostrar();
+  listado_ = -1;
+}
+
+void TReglasListaLecturas::ElegirListado(int listado) {
+  if (listado < 0 || listado > 1) return;
+  const bool tecleadas = listado_ < 0 && (c_.Desde.isValid() || c_.Hasta.isValid());
+  listado_ = listado;
+  if (tecleadas) {
+    Recordar();
+    return;
+  }
+  c_.Desde = memoria_.Desde[listado];
+  c_.Hasta = memoria_.Hasta[listado];
+}
+
+void TReglasListaLecturas::Recordar() {
+  if (listado_ < 0) return;
+  memoria_.Desde[listado_] = c_.Desde;
+  memoria_.Hasta[listado_] = c_.Hasta;
+}
+
+TCriteriosListaLecturas TReglasListaLecturas::CriteriosLista() const {
+  TCriteriosListaLecturas c;
+  c.VehiSele = c_.Seleccion;
+  c.Listado = listado_;
+  c.Desde = c_.Desde;
+  c.Hasta = c_.Hasta;
+  return c;
+}
+
+void TReglasListaLecturas::InformeImpreso() {
+  c_.Desde = {};
+  c_.Hasta = {};
+  Recordar();
+}
+
 using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/criterios_historico.h"
 #include "platform/report/prepared_report.h"
 
 namespace controles {
@@ -22,6 +23,39 @@ struct TCriteriosListaLecturas {
   int VehiSele = -1;  // 0 "Selccionado", 1 "Todos "
   int Listado = -1;   // 0 "Kilómetros", 1 "Horas"
   QDate Desde, Hasta;
+};
+
+// What a readings report dialog keeps from one opening to the next while
+// the program runs: each kind's date range ([0] kilometres, [1] hours).
+// The live and the history dialogs keep theirs apart.
+struct TMemoriaListaLecturas {
+  QDate Desde[2], Hasta[2];
+};
+
+// The readings report dialog's rules: the kit's criteria (the vehicle
+// choice, the date boxes) plus the kind of list over the kept ranges. The
+// date boxes show and change the chosen kind's range, so a range kept from
+// an earlier opening is always seen before it applies; dates typed before
+// any kind is chosen become the range of the kind then chosen. A printed
+// report clears its kind's range and the boxes.
+class TReglasListaLecturas : public kit::TCriteriosDialogoHisto {
+ public:
+  // `memoria` null: the dialog keeps its own (one opening only).
+  TReglasListaLecturas(const calc::CalcContext& ctx, TMemoriaListaLecturas* memoria);
+
+  // Opening: nothing chosen, empty boxes; the kept ranges stay.
+  void Mostrar() override;
+  void ElegirListado(int listado);
+  int Listado() const { return listado_; }
+  // The date boxes changed: the chosen kind keeps their range.
+  void Recordar();
+  TCriteriosListaLecturas CriteriosLista() const;
+  void InformeImpreso();
+
+ private:
+  TMemoriaListaLecturas propia_;
+  TMemoriaListaLecturas& memoria_;
+  int listado_ = -1;
 };
 
 // Stages the kind's table; the rows staged. Without a kind: "Debe

@@ -1,5 +1,6 @@
 #include "app/controls/notas_controles.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/calc/caducidad_controles.h"
@@ -7,6 +8,7 @@
 #include "app/controls/avisos_controles.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 
 namespace controles {
 
@@ -20,6 +22,16 @@ constexpr kit::TOrdenColumna kOrdenesNotas[] = {
 }  // namespace
 
 std::span<const kit::TOrdenColumna> OrdenesNotasControles() { return kOrdenesNotas; }
+
+int LeerPanelNotas(const QString& rutaIni) {
+  const int altura = platform::TIniFile(rutaIni).ReadInteger("NotasControlesVehi", "Panel", 0);
+  return std::clamp(altura, kPanelNotasMinimo, kPanelNotasMaximo);
+}
+
+void GuardarPanelNotas(const QString& rutaIni, int altura) {
+  platform::TIniFile(rutaIni).WriteInteger("NotasControlesVehi", "Panel",
+                                           std::clamp(altura, kPanelNotasMinimo, kPanelNotasMaximo));
+}
 
 using calc::Ansi;
 using calc::TBase;

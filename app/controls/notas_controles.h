@@ -20,6 +20,13 @@ namespace controles {
 // "NotasControlesVehi", "Indice"); "Nueva Fecha" does not sort.
 std::span<const kit::TOrdenColumna> OrdenesNotasControles();
 
+// The height of the notes list's text panel ("NotasControlesVehi",
+// "Panel"), always between 140 and 200 pixels (140 when never saved).
+inline constexpr int kPanelNotasMinimo = 140;
+inline constexpr int kPanelNotasMaximo = 200;
+int LeerPanelNotas(const QString& rutaIni);
+void GuardarPanelNotas(const QString& rutaIni, int altura);
+
 enum class TModoNota { Anadir = 1, Editar = 2, Eliminar = 3 };
 
 class TEditorNota {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/calc/calc_datos.h"
-#include "app/controls/buscar_vehiculo_histo.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/kit/documento_lineas.h"
 #include "common/barra_progreso.h"
@@ -156,7 +156,7 @@ app::shell::TFiltroVehiculos TPaginaHistoLecturas::FiltroVehiculos() const {
 
 bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
   if (vehiculos_.empty()) return false;
-  const int hallado = BuscarVehiculoHistorico(ctx_, FiltroVehiculos(), vehiculo_, buscar);
+  const int hallado = kit::BuscarVehiculoHistorico(ctx_, FiltroVehiculos(), vehiculo_, buscar);
   if (hallado <= 0) return false;
   ElegirVehiculo(hallado);
   return true;

@@ -1,6 +1,7 @@
 #include "app/incidents/pagina_histo_incidencias.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
@@ -43,6 +44,14 @@ void TPaginaHistoIncidencias::RefrescarVehiculos() {
     if (v.CodMatri == antes) vehiculo_ = antes;
   }
   Refrescar();
+}
+
+bool TPaginaHistoIncidencias::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (vehiculos_.empty()) return false;
+  const int hallado = kit::BuscarVehiculoHistorico(ctx_, filtro_vehiculos_, vehiculo_, buscar);
+  if (hallado <= 0) return false;
+  ElegirVehiculo(hallado);
+  return true;
 }
 
 bool TPaginaHistoIncidencias::EliminarMatricula() {

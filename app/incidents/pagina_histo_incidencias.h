@@ -16,6 +16,10 @@
 #include "app/incidents/historico_incidencias_dialogos.h"
 #include "app/shell/estado_programa.h"
 
+namespace engine {
+class TDataSet;
+}
+
 namespace incidencias {
 
 struct TVehiculoHisto {
@@ -43,6 +47,11 @@ class TPaginaHistoIncidencias {
   // the vehicles listed again, the current one kept while listed.
   void RefrescarVehiculos();
   const app::shell::TFiltroVehiculos& FiltroVehiculos() const { return filtro_vehiculos_; }
+  // "Buscar" / "Repetir Busqueda" of the vehicles' menu: `buscar` searches
+  // the listed archived vehicles (a data set of HistoMatriculas, on the
+  // current vehicle); the vehicle it stops on becomes current with its
+  // records. True when found.
+  bool Buscar(const std::function<bool(engine::TDataSet&)>& buscar);
   // The current archived vehicle with every history row it has ("Eliminar"
   // of the vehicles' menu): the right and the warning first.
   bool EliminarMatricula();

@@ -1,6 +1,7 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,20 +49,20 @@ TFormFiltroHistoKmVehi::TFormFiltroHistoKmVehi(const calc::CalcContext& ctx, con
     : TFormFiltroKmVehi(ctx, rango, std::max(0, empresa), QStringLiteral("FormFiltroHistoKmVehi"), owner) {}
 
 TFormListaHorKmVehi::TFormListaHorKmVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner,
-                                         TMostrar mostrar)
+                                         TMostrar mostrar, TMemoriaListaLecturas* memoria)
     : TFormListaHorKmVehi(ctx, QStringLiteral("FormListaHorKmVehi"), vehiculoActual, false,
-                          ctx.estado->FiltroVehiculos, owner, std::move(mostrar)) {}
+                          ctx.estado->FiltroVehiculos, owner, std::move(mostrar), memoria) {}
 
 TFormListaHistoHorKmVehi::TFormListaHistoHorKmVehi(const calc::CalcContext& ctx, int codMatri,
                                                    const app::shell::TFiltroVehiculos& filtroHisto, QWidget* owner,
-                                                   TMostrar mostrar)
+                                                   TMostrar mostrar, TMemoriaListaLecturas* memoria)
     : TFormListaHorKmVehi(ctx, QStringLiteral("FormListaHistoHorKmVehi"), codMatri, true, filtroHisto, owner,
-                          std::move(mostrar)) {}
+                          std::move(mostrar), memoria) {}
 
 TFormListaHorKmVehi::TFormListaHorKmVehi(const calc::CalcContext& ctx, const QString& nombre, int vehiculo,
                                          bool historico, const app::shell::TFiltroVehiculos& filtro, QWidget* owner,
-                                         TMostrar mostrar)
-    : kit::TFormCriteriosHisto(ctx, nombre, std::make_unique<kit::TCriteriosDialogoHisto>(ctx),
+                                         TMostrar mostrar, TMemoriaListaLecturas* memoria)
+    : kit::TFormCriteriosHisto(ctx, nombre, std::make_unique<TReglasListaLecturas>(ctx, memoria),
                                QStringLiteral("RgVehiSele"), {QStringLiteral("Selccionado"), QStringLiteral("Todos ")},
                                2, owner),
       vehiculo_(vehiculo),
@@ -77,16 +78,21 @@ TFormListaHorKmVehi::TFormListaHorKmVehi(const calc::CalcContext& ctx, const QSt
                                                        : QStringLiteral("Listado de Kilómetros / Horas"));
     };
   }
+  // The date boxes work on the chosen kind's kept range.
+  connect(RgHorasKm, &QButtonGroup::idClicked, this, [this](int id) {
+    Reglas().ElegirListado(id);
+    Controles().Mostrar();
+  });
+  for (QLineEdit* fecha : {Controles().MeDel, Controles().MeAl}) {
+    connect(fecha, &QLineEdit::textChanged, this, [this] { Reglas().Recordar(); });
+  }
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    const kit::TCriteriosHisto& r = reglas_->Criterios();
-    TCriteriosListaLecturas c;
-    c.VehiSele = r.Seleccion;
-    c.Listado = RgHorasKm->checkedId();
-    c.Desde = r.Desde;
-    c.Hasta = r.Hasta;
+    const TCriteriosListaLecturas c = Reglas().CriteriosLista();
     try {
       if (LlenarListaLecturas(ctx_, c, vehiculo_, filtro_, historico_) > 0) {
         mostrar_(InformeLecturas(ctx_, c.Listado == 1, historico_));
+        Reglas().InformeImpreso();
+        Controles().Mostrar();
       }
     } catch (...) {
       common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));

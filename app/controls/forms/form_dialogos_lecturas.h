@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/controls/informe_lecturas.h"
 #include "app/controls/pagina_lecturas.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "platform/report/prepared_report.h"
@@ -49,15 +50,18 @@ class TFormListaHorKmVehi : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
   using TMostrar = std::function<void(const platform::report::PreparedReport&)>;
+  // `memoria`: the ranges kept between openings (the readings page's).
   TFormListaHorKmVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
-                      TMostrar mostrar = {});
+                      TMostrar mostrar = {}, TMemoriaListaLecturas* memoria = nullptr);
   QButtonGroup* RgHorasKm = nullptr;
+  TReglasListaLecturas& Reglas() { return static_cast<TReglasListaLecturas&>(*reglas_); }
 
  protected:
   // historico: the archived vehicle `vehiculo` (COD_MATRI) and the
   // vehicle-history filter.
   TFormListaHorKmVehi(const calc::CalcContext& ctx, const QString& nombre, int vehiculo, bool historico,
-                      const app::shell::TFiltroVehiculos& filtro, QWidget* owner, TMostrar mostrar);
+                      const app::shell::TFiltroVehiculos& filtro, QWidget* owner, TMostrar mostrar,
+                      TMemoriaListaLecturas* memoria);
 
  private:
   int vehiculo_;
@@ -70,7 +74,7 @@ class TFormListaHistoHorKmVehi : public TFormListaHorKmVehi {
   Q_OBJECT
  public:
   TFormListaHistoHorKmVehi(const calc::CalcContext& ctx, int codMatri, const app::shell::TFiltroVehiculos& filtroHisto,
-                           QWidget* owner = nullptr, TMostrar mostrar = {});
+                           QWidget* owner = nullptr, TMostrar mostrar = {}, TMemoriaListaLecturas* memoria = nullptr);
 };
 
 }  // namespace controles

@@ -15,7 +15,8 @@
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
-#include "app/controls/buscar_vehiculo_histo.h"
+#include "app/kit/buscar_vehiculo_histo.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -348,18 +349,11 @@ void TFormHistoControles::PasaDatosExcel() {
 }
 
 void TFormHistoControles::Buscar(bool repetir) {
-  const int hallado = BuscarVehiculoHistorico(ctx_, pagina_.FiltroVehiculos(), pagina_.Vehiculo(),
-                                              [this, repetir](engine::TDataSet& filas) {
-                                                common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
-                                                if (buscar == nullptr) {
-                                                  if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
-                                                  buscar = buscar_.get();
-                                                }
-                                                return buscar->Buscar(filas,
-                                                                      repetir ? common::TFormBuscarTexto::kRepetirBusqueda
-                                                                              : common::TFormBuscarTexto::kNuevaBusqueda,
-                                                                      QStringLiteral("Matriculas"));
-                                              });
+  const int hallado = kit::BuscarVehiculoHistorico(ctx_, pagina_.FiltroVehiculos(), pagina_.Vehiculo(),
+                                                    [this, repetir](engine::TDataSet& filas) {
+                                                      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this,
+                                                                                     QStringLiteral("Matriculas"));
+                                                    });
   buscado_ = true;
   if (hallado > 0) pagina_.ElegirVehiculo(hallado);
   PintarVehiculos();

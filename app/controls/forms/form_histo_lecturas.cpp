@@ -11,6 +11,7 @@
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
@@ -44,8 +45,12 @@ QString KmHistoLecturas(int v) { return common::FormatearNumero(v, 0); }
 }  // namespace
 
 TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
-                                               QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), vehiculo_principal_(vehiculoPrincipal), pagina_(ctx, std::move(rutaIni)) {
+                                               QWidget* owner, TMemoriaListaLecturas* memoria)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      vehiculo_principal_(vehiculoPrincipal),
+      pagina_(ctx, std::move(rutaIni)),
+      memoria_(memoria) {
   setObjectName(QStringLiteral("FormHistoHorasTrabajo"));
   setWindowTitle(QStringLiteral("Histórico de Kilómetros / Horas de Trabajo"));
   auto* raiz = new QHBoxLayout(this);
@@ -244,14 +249,7 @@ void TFormHistoHorasTrabajo::QuitarFiltroHoras() {
 
 void TFormHistoHorasTrabajo::Buscar(bool repetir) {
   const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
-    common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
-    if (buscar == nullptr) {
-      if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
-      buscar = buscar_.get();
-    }
-    return buscar->Buscar(filas,
-                          repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
-                          QStringLiteral("Matriculas"));
+    return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
   });
   if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(true);
   if (hallado) PintarVehiculos();
@@ -283,7 +281,7 @@ void TFormHistoHorasTrabajo::EliminarMatri() {
 }
 
 void TFormHistoHorasTrabajo::Imprimir() {
-  TFormListaHistoHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this);
+  TFormListaHistoHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this, {}, memoria_);
   dialogo.ShowModal();
 }
 

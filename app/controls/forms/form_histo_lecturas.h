@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/informe_lecturas.h"
 #include "app/controls/pagina_histo_lecturas.h"
 #include "common/form_base.h"
 
@@ -32,8 +33,9 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   Q_OBJECT
  public:
   // vehiculoPrincipal: the main window's vehicle, shown first when archived.
+  // memoria: the history report dialog's kept ranges (null: its own).
   TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
-                         QWidget* owner = nullptr);
+                         QWidget* owner = nullptr, TMemoriaListaLecturas* memoria = nullptr);
   ~TFormHistoHorasTrabajo() override;
   TPaginaHistoLecturas& Pagina() { return pagina_; }
   QTableWidget* GridHistoMatri() const { return vehiculos_; }
@@ -75,6 +77,7 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   calc::CalcContext ctx_;
   int vehiculo_principal_;
   TPaginaHistoLecturas pagina_;
+  TMemoriaListaLecturas* memoria_;
   QTableWidget* vehiculos_ = nullptr;
   QTableWidget* km_ = nullptr;
   QTableWidget* remolques_ = nullptr;

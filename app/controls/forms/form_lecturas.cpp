@@ -379,7 +379,7 @@ void TFormHorasTrabajo::QuitarFiltroHoras() {
 }
 
 void TFormHorasTrabajo::Imprimir() {
-  TFormListaHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), this);
+  TFormListaHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), this, {}, &MemoriaInforme(false));
   dialogo.ShowModal();
 }
 
@@ -395,7 +395,7 @@ void TFormHorasTrabajo::MenuHistoHoras() {
 
 void TFormHorasTrabajo::VerHistorico() {
   {
-    TFormHistoHorasTrabajo historico(ctx_, ini_, pagina_.Vehiculo(), this);
+    TFormHistoHorasTrabajo historico(ctx_, ini_, pagina_.Vehiculo(), this, &MemoriaInforme(true));
     historico.ShowModal();
   }
   ctx_.estado->PantallaActual = kPaginaLecturas;

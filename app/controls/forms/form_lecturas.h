@@ -8,6 +8,7 @@
 
 #include "app/controls/editor_horas.h"
 #include "app/controls/editor_kilometros.h"
+#include "app/controls/informe_lecturas.h"
 #include "app/controls/pagina_lecturas.h"
 #include "common/form_base.h"
 
@@ -85,6 +86,9 @@ class TFormHorasTrabajo : public common::tFormBase {
   TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                     QWidget* owner = nullptr);
   TPaginaLecturas& Pagina() { return pagina_; }
+  // The readings report dialogs' ranges, kept while the page lives (the
+  // whole run): [0] the page's report, [1] the readings history's.
+  TMemoriaListaLecturas& MemoriaInforme(bool historico) { return memoria_informe_[historico ? 1 : 0]; }
   QTableWidget* GridKm() const { return km_; }
   QTableWidget* GridHoras() const { return horas_; }
   void AnadirKm();
@@ -122,6 +126,7 @@ class TFormHorasTrabajo : public common::tFormBase {
   QString ini_;
   std::function<int()> vehiculo_;
   TPaginaLecturas pagina_;
+  TMemoriaListaLecturas memoria_informe_[2];
   QTableWidget* km_ = nullptr;
   QTableWidget* remolques_ = nullptr;
   QTableWidget* horas_ = nullptr;

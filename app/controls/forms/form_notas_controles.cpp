@@ -1,5 +1,8 @@
 #include "app/controls/forms/form_notas_controles.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,12 +95,24 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
-  raiz->addWidget(grid_, 1);
-  texto_ = new QPlainTextEdit(this);
+  partido_ = new QSplitter(Qt::Vertical, this);
+  partido_->setChildrenCollapsible(false);
+  partido_->addWidget(grid_);
+  panel_ = new QWidget(partido_);
+  panel_->setObjectName("Panel3");
+  panel_->setMinimumHeight(kPanelNotasMinimo);
+  panel_->setMaximumHeight(kPanelNotasMaximo);
+  auto* capa_panel = new QVBoxLayout(panel_);
+  capa_panel->setContentsMargins(0, 0, 0, 0);
+  texto_ = new QPlainTextEdit(panel_);
   texto_->setObjectName("DbmNotas");
   texto_->setReadOnly(true);
-  texto_->setMaximumHeight(120);
-  raiz->addWidget(texto_);
+  capa_panel->addWidget(texto_);
+  partido_->addWidget(panel_);
+  partido_->setStretchFactor(0, 1);
+  raiz->addWidget(partido_, 1);
+  connect(partido_, &QSplitter::splitterMoved, this,
+          [this] { GuardarPanelNotas(ctx_.estado->RutaConfigIni(), panel_->height()); });
   // The grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
@@ -109,6 +125,7 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
                                          "MODIFICADO"};
     if (columna < 0 || columna >= 6) return;
     orden_.Elegir(QLatin1String(campos[columna]), ctx_.estado->RutaConfigIni());
+    GuardarPanelNotas(ctx_.estado->RutaConfigIni(), panel_->height());
     FormShow();
   });
   Mostrar = [](const platform::report::PreparedReport& p) {
@@ -121,6 +138,7 @@ void TFormNotasControles::FormShow() {
   textos_.clear();
   orden_.Leer(ctx_.estado->RutaConfigIni());
   columnas_->Aplicar();
+  AplicarPanel();
   const char* orden = orden_.Campo();
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
@@ -149,6 +167,15 @@ void TFormNotasControles::FormShow() {
   for (const char* nombre : {"AccionEditar", "AccionEliminar", "AccionImprimir"}) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(!notas_.empty());
   }
+}
+
+void TFormNotasControles::AplicarPanel() {
+  // Laid out first so that the splitter gives the saved height in pixels.
+  if (layout()) layout()->activate();
+  const QList<int> actuales = partido_->sizes();
+  const int total = std::accumulate(actuales.begin(), actuales.end(), 0);
+  const int alto = LeerPanelNotas(ctx_.estado->RutaConfigIni());
+  partido_->setSizes({std::max(1, total - alto), alto});
 }
 
 void TFormNotasControles::Abrir(TModoNota modo) {

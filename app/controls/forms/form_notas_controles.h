@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSplitter;
 class QPushButton;
 class QTableWidget;
 
@@ -57,11 +58,16 @@ class TFormNotasControles : public common::tFormBase {
   // The preview (the program's preview window unless set).
   std::function<void(const platform::report::PreparedReport&)> Mostrar;
 
+ QWidget* Panel() const { return panel_; }
+  QSplitter* Divisor() const { return partido_; }
+
  protected:
   void FormShow() override;
 
  private:
   void Abrir(TModoNota modo);
+  // The text panel at its saved height.
+  void AplicarPanel();
 
   calc::CalcContext ctx_;
   int vehiculo_, tipo_;
@@ -71,6 +77,8 @@ class TFormNotasControles : public common::tFormBase {
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QPlainTextEdit* texto_ = nullptr;
+  QSplitter* partido_ = nullptr;
+  QWidget* panel_ = nullptr;  // Panel3: the note's text below the grid
   kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 

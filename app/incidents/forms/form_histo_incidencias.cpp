@@ -15,10 +15,12 @@
 #include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/informe_multas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/filtros_listas.h"
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
 #include "platform/flow_layout.h"
@@ -123,6 +125,22 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   eliminar_matri->setObjectName("AccionEliminarMatri");
   connect(eliminar_matri, &QAction::triggered, this, &TFormHistoIncidencias::EliminarMatricula);
   vehiculos_->addAction(eliminar_matri);
+  const auto separador = [this] {
+    auto* s = new QAction(vehiculos_);
+    s->setSeparator(true);
+    vehiculos_->addAction(s);
+  };
+  separador();
+  auto* buscar = new QAction(QStringLiteral("Buscar"), vehiculos_);
+  buscar->setObjectName("AccionBuscarHistoMatri");
+  connect(buscar, &QAction::triggered, this, &TFormHistoIncidencias::BuscarMatri);
+  vehiculos_->addAction(buscar);
+  auto* repetir = new QAction(QStringLiteral("Repetir Busqueda"), vehiculos_);
+  repetir->setObjectName("AccionRepiteBuscarHistoMatri");
+  repetir->setEnabled(false);
+  connect(repetir, &QAction::triggered, this, &TFormHistoIncidencias::RepetirBuscarMatri);
+  vehiculos_->addAction(repetir);
+  separador();
   for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
     if (QAction* a = AccionPrincipalIncid(owner, QLatin1String(nombre))) {
       vehiculos_->addAction(a);
@@ -137,6 +155,8 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   raiz->addLayout(botones);
   connect(cerrar, &QPushButton::clicked, this, [this] { reject(); });
 }
+
+TFormHistoIncidencias::~TFormHistoIncidencias() = default;
 
 void TFormHistoIncidencias::FormShow() {
   pagina_.Mostrar();
@@ -197,9 +217,25 @@ void TFormHistoIncidencias::PintarVehiculos() {
   }
   const QString filtro = app::lists::FiltroMatriculas(pagina_.FiltroVehiculos());
   vehiculos_->setToolTip(filtro.isEmpty() ? QString() : QStringLiteral("Filtro aplicado: ") + filtro);
-  if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(!pagina_.Vehiculos().empty());
+  const bool hay = !pagina_.Vehiculos().empty();
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(hay);
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionBuscarHistoMatri")) a->setEnabled(hay);
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri"); a != nullptr && !hay) {
+    a->setEnabled(false);
+  }
   Pintar();
 }
+
+void TFormHistoIncidencias::Buscar(bool repetir) {
+  const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
+    return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+  });
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri")) a->setEnabled(true);
+  if (hallado) PintarVehiculos();
+}
+
+void TFormHistoIncidencias::BuscarMatri() { Buscar(false); }
+void TFormHistoIncidencias::RepetirBuscarMatri() { Buscar(true); }
 
 void TFormHistoIncidencias::ImprimirMultas(bool soloUno) {
   TCriteriosInformeMultas c;

@@ -5,12 +5,16 @@
 // (TFormHistoDocVinc, "Histórico de Documentos Vinculados").
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/pagina_histo_incidencias.h"
 #include "common/form_base.h"
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace kit {
 class TColumnasAlmacen;
 }
@@ -26,6 +30,7 @@ class TFormHistoIncidencias : public common::tFormBase {
 
  public:
   TFormHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto, QWidget* owner = nullptr);
+  ~TFormHistoIncidencias() override;
 
   TPaginaHistoIncidencias& Pagina() { return pagina_; }
   QListWidget* Vehiculos() const { return vehiculos_; }
@@ -40,6 +45,10 @@ class TFormHistoIncidencias : public common::tFormBase {
   // history), and the list again after the main window's filter changed.
   void EliminarMatricula();
   void FiltroVehiculosCambiado();
+  // "Buscar" / "Repetir Busqueda" in the archived vehicles (the repeat is
+  // offered once a search ran).
+  void BuscarMatri();
+  void RepetirBuscarMatri();
   void EliminarVehiculo();
   void EliminarTodos();
   void Filtro();
@@ -56,6 +65,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   void PintarVehiculos();
   // The screen's filter dialog on a copy; false when cancelled.
   bool Filtrar(TCriteriosHisto& c);
+  void Buscar(bool repetir);
 
   calc::CalcContext ctx_;
   TConjuntoIncidencias conjunto_;
@@ -64,6 +74,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;  // when the program has no search dialog
 };
 
 class TFormHistoDocVinc : public common::tFormBase {

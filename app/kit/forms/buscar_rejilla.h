@@ -15,10 +15,17 @@ namespace common {
 class TFormBuscarTexto;
 }
 namespace engine {
+class TDataSet;
 class TEngineQuery;
 }
 
 namespace kit {
+
+// The program's search dialog (`propio`, made and owned by `owner`, when
+// the program has none) over `filas`: a new search or a repeat. True when
+// a row was found (the data set is then on it).
+bool BuscarTextoEnDatos(engine::TDataSet& filas, bool repetir, std::unique_ptr<common::TFormBuscarTexto>& propio,
+                        QWidget* owner, const QString& titulo);
 
 // The CODIGO of a grid row (0: none).
 int CodigoFilaRejilla(const QTableWidget& grid, int fila);

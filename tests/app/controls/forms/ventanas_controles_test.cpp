@@ -4,19 +4,29 @@
 // adds a kilometre and an hour reading through their dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include "app/controls/forms/form_caduca_controles.h"
+#include "app/controls/forms/form_dialogos_lecturas.h"
+#include "app/controls/forms/form_histo_lecturas.h"
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "common/controles_fecha.h"
+#include "common/vista_previa.h"
+#include "platform/ini_file.h"
+#include "platform/report/preview_window.h"
 #include "tests/app/controls/controles_fixture.h"
 
 namespace controles::testing {
@@ -96,6 +106,97 @@ TEST_F(VentanasControlesTest, NotesAndTypesListsOpenTheirDialogs) {
   tipos.Anadir();
   EXPECT_EQ(tipos.Grid()->rowCount(), 3);
   EXPECT_EQ(Contar("Controles", "Where Control = 'TACOGRAFO'"), 1);
+}
+
+TEST_F(VentanasControlesTest, NotesListKeepsItsPanelHeightWithinItsLimits) {
+  estado().CarpetaPrograma = QString::fromStdString(carpeta_);
+  const QString ini = estado().RutaConfigIni();
+  // (saved "Panel", height shown): never saved, inside, below and above the limits.
+  const std::pair<int, int> casos[] = {{0, 140}, {170, 170}, {90, 140}, {500, 200}};
+  for (const auto& [guardado, alto] : casos) {
+    if (guardado > 0) platform::TIniFile(ini).WriteInteger("NotasControlesVehi", "Panel", guardado);
+    TFormNotasControles notas(ctx(), a_, itv_);
+    notas.show();
+    EXPECT_EQ(notas.Panel()->height(), alto) << guardado;
+    EXPECT_EQ(LeerPanelNotas(ini), alto) << guardado;
+  }
+  // Moving the splitter keeps the panel's new height; a title click keeps
+  // the current one with the order.
+  TFormNotasControles notas(ctx(), a_, itv_);
+  notas.show();
+  QSplitter* divisor = notas.Divisor();
+  const int total = divisor->sizes().value(0) + divisor->sizes().value(1);
+  divisor->setSizes({total - 160, 160});
+  emit divisor->splitterMoved(total - 160, 1);
+  EXPECT_EQ(platform::TIniFile(ini).ReadInteger("NotasControlesVehi", "Panel", 0), 160);
+  platform::TIniFile(ini).WriteInteger("NotasControlesVehi", "Panel", 0);
+  emit notas.Grid()->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(platform::TIniFile(ini).ReadInteger("NotasControlesVehi", "Panel", 0), 160);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("NotasControlesVehi", "Indice", ""), "Orden_Matri");
+  EXPECT_EQ(notas.Panel()->height(), 160);
+}
+
+// The page's report dialog keeps the kilometre range typed and left by
+// Cancelar for its next opening, shows it once the kind is chosen, and
+// clears it after the report; the history screen's dialog keeps its own.
+TEST_F(VentanasControlesTest, ReadingsReportDialogKeepsItsRangeUntilAReportPrints) {
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("Matriculas", a_, {{"KILOMETROS", 1400}});
+  Insertar("Kilometros", {{"MATRICULA", a_}, {"S_MATRICULA", "1234-ABC"}, {"FECHA", Dia(2025, 1, 10)},
+                          {"KM_ANTERIOR", 1000}, {"KM_ACTUAL", 1200}, {"RECORRIDO", 200}});
+  Insertar("Kilometros", {{"MATRICULA", a_}, {"S_MATRICULA", "1234-ABC"}, {"FECHA", Dia(2025, 2, 10)},
+                          {"KM_ANTERIOR", 1200}, {"KM_ACTUAL", 1400}, {"RECORRIDO", 200}});
+  TFormHorasTrabajo pagina(ctx(), Ini(), [this] { return a_; });
+  pagina.Refrescar();
+  int impresos = 0;
+  common::EstablecerEjecucionVistaPrevia([&](platform::report::PreviewWindow&) { ++impresos; });
+  std::vector<QString> abiertos;  // MeDel as each opening showed it, before a kind is chosen
+  int apertura = 0;
+  auto modales = std::make_unique<common::TModalesSimulados>([&](common::tFormBase& f) {
+    auto& d = static_cast<TFormListaHorKmVehi&>(f);
+    QLineEdit* desde = d.Controles().MeDel;
+    abiertos.push_back(common::TextoFecha(common::FechaDeEdit(desde)));
+    d.Opciones->button(0)->click();
+    d.RgHorasKm->button(0)->click();
+    switch (apertura++) {
+      case 0:
+        desde->setText("01/02/2025");
+        break;  // Cancelar
+      case 1:
+        EXPECT_EQ(desde->displayText(), "01/02/2025");
+        d.BtnAceptar->click();
+        EXPECT_EQ(common::TextoFecha(common::FechaDeEdit(desde)), "");
+        break;
+      default:
+        EXPECT_EQ(common::TextoFecha(common::FechaDeEdit(desde)), "");
+    }
+    return int(QDialog::Rejected);
+  });
+  pagina.Imprimir();
+  pagina.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(impresos, 1);
+  // Only the reading of 10/02/2025 was staged.
+  EXPECT_EQ(Contar("ListaKilometros", "", calc::TBase::Local), 1);
+  pagina.Imprimir();
+  EXPECT_EQ(abiertos, (std::vector<QString>{"", "", ""}));
+  modales.reset();
+  // The history screen's dialog keeps its range apart, for the page's run.
+  common::TModalesSimulados historia([&](common::tFormBase& f) {
+    if (auto* h = dynamic_cast<TFormHistoHorasTrabajo*>(&f)) {
+      h->Imprimir();
+      return int(QDialog::Rejected);
+    }
+    auto& d = static_cast<TFormListaHorKmVehi&>(f);
+    d.RgHorasKm->button(0)->click();
+    d.Controles().MeAl->setText("31/01/2025");
+    return int(QDialog::Rejected);
+  });
+  pagina.VerHistorico();
+  EXPECT_EQ(historia.Mostrados(), (QStringList{"FormHistoHorasTrabajo", "FormListaHistoHorKmVehi"}));
+  EXPECT_EQ(pagina.MemoriaInforme(true).Hasta[0], QDate(2025, 1, 31));
+  EXPECT_FALSE(pagina.MemoriaInforme(false).Hasta[0].isValid());
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.texto.toStdString();
 }
 
 TEST_F(VentanasControlesTest, ReadingsPageAddsKilometresAndHours) {

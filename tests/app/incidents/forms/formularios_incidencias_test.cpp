@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/kit/forms/form_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/vista_previa.h"
 #include "platform/report/preview_window.h"
 #include "common/form_base.h"
@@ -274,6 +276,52 @@ TEST_F(FormulariosIncidenciasTest, FinesHistoryWindowShowsAndKeepsWhatIsNotConfi
   EXPECT_EQ(Contar("HistoMultas"), 0);
   EXPECT_EQ(Contar("HistoDocVin"), 0);
   EXPECT_EQ(historico.Grid()->rowCount(), 0);
+}
+
+TEST_F(FormulariosIncidenciasTest, HistoryVehicleSearchFindsAndRepeatsInTheArchivedVehicles) {
+  common::TRespuestasSimuladas respuestas;
+  for (const auto& [cod, matricula] : {std::pair{501, "1111-AAA"}, {502, "2222-BBB"}, {503, "3333-CCC"}}) {
+    Insertar("HistoMatriculas", {{"COD_MATRI", cod}, {"MATRICULA", matricula}, {"S_EMPRESA", "TRANSPORTES SUR"}});
+  }
+  Insertar("HistoAccidentes", {{"MATRICULA", 502}, {"COD_ACCIDENTE", 77}, {"FECHA", Dia(2025, 2, 3)}, {"TOTAL", 50.0}});
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
+  historico.show();
+  ASSERT_EQ(historico.Vehiculos()->count(), 3);
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 0);
+  const auto accion = [&](const char* nombre) { return historico.Vehiculos()->findChild<QAction*>(nombre); };
+  ASSERT_NE(accion("AccionBuscarHistoMatri"), nullptr);
+  EXPECT_TRUE(accion("AccionBuscarHistoMatri")->isEnabled());
+  EXPECT_FALSE(accion("AccionRepiteBuscarHistoMatri")->isEnabled());
+  QString texto;
+  common::TModalesSimulados modales([&](common::tFormBase& v) -> int {
+    EXPECT_EQ(v.windowTitle(), "Buscar en matriculas");
+    static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText(texto);
+    return QDialog::Accepted;
+  });
+  // The vehicle found becomes current with its records.
+  texto = "2222";
+  accion("AccionBuscarHistoMatri")->trigger();
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 1);
+  EXPECT_EQ(historico.Pagina().Vehiculo(), 502);
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+  ASSERT_TRUE(accion("AccionRepiteBuscarHistoMatri")->isEnabled());
+  // A new search starts from the first vehicle; the repeat goes on after the current one.
+  texto = "-";
+  accion("AccionBuscarHistoMatri")->trigger();
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 0);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  accion("AccionRepiteBuscarHistoMatri")->trigger();
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 1);
+  accion("AccionRepiteBuscarHistoMatri")->trigger();
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 2);
+  EXPECT_EQ(modales.Mostrados().size(), 2);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  // Nothing found: the message, the current vehicle kept.
+  texto = "9999-ZZZ";
+  accion("AccionBuscarHistoMatri")->trigger();
+  EXPECT_EQ(historico.Vehiculos()->currentRow(), 2);
+  EXPECT_EQ(historico.Pagina().Vehiculo(), 503);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
 }
 
 }  // namespace

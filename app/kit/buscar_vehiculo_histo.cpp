@@ -1,9 +1,9 @@
-#include "app/controls/buscar_vehiculo_histo.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 
 #include "app/calc/calc_datos.h"
 #include "app/lists/filtros_listas.h"
 
-namespace controles {
+namespace kit {
 
 int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro, int actual,
                             const std::function<bool(engine::TDataSet&)>& buscar) {
@@ -19,4 +19,4 @@ int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const app::shell::TFil
   return calc::Entero(filas.FieldByName("COD_MATRI"));
 }
 
-}  // namespace controles
+}  // namespace kit

@@ -13,11 +13,11 @@ namespace engine {
 class TDataSet;
 }
 
-namespace controles {
+namespace kit {
 
 // `buscar` searches the data set, positioned on `actual` (COD_MATRI);
 // the COD_MATRI it stops on, 0 when nothing was found.
 int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro, int actual,
                             const std::function<bool(engine::TDataSet&)>& buscar);
 
-}  // namespace controles
+}  // namespace kit
