@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/fuel/forms/criterios_combus_vehi.h"
 #include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
@@ -31,51 +32,12 @@ TFormFiltroListaCombus::TFormFiltroListaCombus(const calc::CalcContext& ctx, int
   datos->setObjectName("PnlDatos");
   auto* campos = new QFormLayout(datos);
   raiz->addWidget(datos);
-  const auto boton = [&](const char* nombre) {
-    auto* b = app::lists::BotonEliminar(datos, QString());
-    b->setObjectName(nombre);
-    b->setToolTip("Eliminar Filtro");
-    b->setEnabled(false);
-    return b;
-  };
-  const auto fecha = [&](const char* nombre, const char* etiqueta, const char* quitar,
-                         QDate TFiltroCombusVehi::*valor) {
-    auto* e = new QLineEdit(datos);
-    e->setObjectName(nombre);
-    common::PrepararEditFecha(e, true);
-    QPushButton* b = boton(quitar);
-    campos->addRow(QString::fromUtf8(etiqueta), app::lists::ConBoton(datos, e, b));
-    connect(e, &QLineEdit::textChanged, this, [this, e, b, valor] {
-      criterios_.filtro.*valor = common::FechaDeEdit(e);
-      b->setEnabled((criterios_.filtro.*valor).isValid());
-    });
-    connect(b, &QPushButton::clicked, e, &QLineEdit::clear);
-    return e;
-  };
-  const auto combo = [&](const char* nombre, const char* etiqueta, const char* tabla, const char* campo,
-                         const char* quitar, int TFiltroCombusVehi::*valor) {
-    auto* c = new QComboBox(datos);
-    c->setObjectName(nombre);
-    app::lists::LlenarComboCatalogo(*c, ctx_, tabla, campo);
-    QPushButton* b = boton(quitar);
-    campos->addRow(QString::fromUtf8(etiqueta), app::lists::ConBoton(datos, c, b));
-    connect(c, &QComboBox::currentIndexChanged, this, [this, c, b, valor] {
-      criterios_.filtro.*valor = c->currentData().toInt();
-      b->setEnabled(criterios_.filtro.*valor > 0);
-    });
-    connect(b, &QPushButton::clicked, this, [c] { app::lists::ElegirEnCombo(*c, 0); });
-    return c;
-  };
-  del_ = fecha("MeDel", "Desde:", "BtnEliminaFiltroDel", &TFiltroCombusVehi::Desde);
-  al_ = fecha("MeAl", "Hasta:", "BtnEliminaFiltroAl", &TFiltroCombusVehi::Hasta);
-  combo("CbDeposito", "Depósito:", "DepoCombus", "DEPOSITO", "BtnEliminaFiltroD", &TFiltroCombusVehi::Deposito);
-  combo("CbSurtidor", "Surtidor:", "OtrosDepCombus", "DEPOSITO", "BtnEliminaFiltroS", &TFiltroCombusVehi::Surtidor);
-  combo("CbFormaPago", "Forma Pago:", "FormaPagoCombus", "FORMA_PAGO", "BtnEliminaFiltroFP",
-        &TFiltroCombusVehi::FormaPago);
-  combo("CbCombustible", "Combustible:", "Combustibles", "COMBUSTIBLE", "BtnEliminaFiltroC",
-        &TFiltroCombusVehi::Combustible);
-  combo("CbRepostadoPor", "Repostado Por:", "Conductores", "CONDUCTOR", "BtnEliminaFiltroRP",
-        &TFiltroCombusVehi::RepostadoPor);
+  const TTextosCriteriosCombus textos = {"Desde:", "Hasta:", "Depósito:", "Surtidor:",
+                                          "Forma Pago:", "Combustible:", "Repostado Por:", "CbRepostadoPor"};
+  const TControlesCriteriosCombus controles =
+      CrearCriteriosCombusVehi(ctx_, *datos, *campos, criterios_.filtro, textos);
+  del_ = controles.del;
+  al_ = controles.al;
 
   auto* fila = new QHBoxLayout;
   raiz->addLayout(fila);
