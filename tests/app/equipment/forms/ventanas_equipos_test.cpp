@@ -282,6 +282,44 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivad
   EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
 }
 
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosFiltraPorFechasYBorraLosDelEquipoHastaLaFechaDelDialogo) {
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(b_)}, {"MATRI_EQUI", engine::TValue(std::string("B"))}});
+  for (int dia : {5, 15, 25})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(b_)}, {"FECHA_INI", Dia(2024, 1, dia)}});
+  estado().Derechos.fEliminar = true;
+  common::TRespuestasSimuladas respuestas;
+  QDate hasta(2024, 1, 20);
+  common::TModalesSimulados modales([&hasta](common::tFormBase& w) {
+    if (auto* al = w.findChild<QLineEdit*>("MeAl")) common::PonerFechaEnEdit(al, hasta);
+    return w.objectName() == "FormFiltroTrabajosEqui" ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 3);
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+
+  ventana.Filtro();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 2);
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")->isEnabled());
+  EXPECT_TRUE(ventana.GridHistoTrabajosEqui->toolTip().contains("20/01/2024"));
+  ventana.EliminarFiltro();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 3);
+  EXPECT_FALSE(ventana.FiltroTrabajos().Activo());
+
+  // The machine's works up to the 10th: only the first goes; the dialog's
+  // date stays as the works filter.
+  hasta = QDate(2024, 1, 10);
+  respuestas.EnCola({0});
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(Contar("HistoTrabajosEqui"), 2);
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 0);
+  EXPECT_EQ(ventana.FiltroTrabajos().Hasta, QDate(2024, 1, 10));
+
+  // The print opens the hours dialog over the archive.
+  ventana.Imprimir();
+  EXPECT_EQ(modales.Mostrados().back(), QStringLiteral("FormListaHistoHorasEqui"));
+}
+
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
   auto filtro = TFormFiltroEquipos::Historico(ctx(), Ini());
   auto* estado = filtro->findChild<QComboBox*>("CbEstadoEqui");
