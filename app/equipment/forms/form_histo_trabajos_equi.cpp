@@ -162,7 +162,9 @@ void TFormHistoTrabajosEqui::PintarTrabajos() {
   findChild<QToolButton*>("AccionBuscar")->setEnabled(hay);
   if (!hay) findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(false);
   findChild<QToolButton*>("AccionImprimir")->setEnabled(!equipos_.empty());
-  findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")->setEnabled(filtro_.Activo() || !todos_equipos_);
+  // Also while the archived machines are filtered: it shows them all.
+  findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")
+      ->setEnabled(filtro_.Activo() || (!todos_equipos_ && FiltroAplicado(LeerFiltroHistoEquipos(ini_))));
   GridHistoTrabajosEqui->setToolTip(TextoFiltroHistoTrabajos(ctx_, filtro_));
 }
 
