@@ -1,5 +1,8 @@
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 
+#include <functional>
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -96,6 +99,17 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
     trabajo_->setPlainText(hay ? trabajos_[fila].Trabajo : QString());
     notas_->setPlainText(hay ? trabajos_[fila].Notas : QString());
   });
+  // The archived machines' pop-up: delete one, search them.
+  GridHistoEqui->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const std::pair<const char*, std::function<void()>> entradas[] = {
+      {"Eliminar registro", [this] { EliminarEquipo(); }},
+      {"Buscar", [this] { BuscarEquipo(false); }},
+      {"Buscar Siguiente", [this] { BuscarEquipo(true); }}};
+  for (const auto& [texto, accion] : entradas) {
+    auto* a = new QAction(QString::fromUtf8(texto), GridHistoEqui);
+    connect(a, &QAction::triggered, this, accion);
+    GridHistoEqui->addAction(a);
+  }
   auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
   connect(atajo, &QShortcut::activated, this, [this] { Buscar(); });
 }
@@ -135,6 +149,9 @@ void TFormHistoTrabajosEqui::Pintar() {
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(equipos_.size()));
+  const QList<QAction*> menu = GridHistoEqui->actions();
+  for (QAction* a : menu) a->setEnabled(!equipos_.empty());
+  if (!equipos_.empty() && !busca_equipo_) menu.back()->setEnabled(false);
   findChild<QToolButton*>("AccionEliminarHistoEquipos")->setEnabled(!equipos_.empty());
   pintando_ = false;
   PintarTrabajos();
@@ -225,6 +242,16 @@ void TFormHistoTrabajosEqui::EliminarFiltro() {
 void TFormHistoTrabajosEqui::Imprimir() {
   TFormListaHorasEqui dialogo(ctx_, Equipo(), this, true);
   dialogo.ShowModal();
+}
+
+void TFormHistoTrabajosEqui::BuscarEquipo(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(equipos_.size()))) return;
+  const app::shell::TFiltroEquipos archivo = LeerFiltroHistoEquipos(ini_);
+  const std::unique_ptr<calc::TConsulta> q = ConsultaEquiposArchivados(ctx_, todos_equipos_ ? nullptr : &archivo);
+  q->Abrir();
+  kit::BuscarEnRejilla(*GridHistoEqui, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
+  busca_equipo_ = true;
+  GridHistoEqui->actions().back()->setEnabled(true);
 }
 
 void TFormHistoTrabajosEqui::Buscar() { Buscar(false); }

@@ -4,7 +4,8 @@
 // the window's date filter ("Filtro", "EliminarFiltro", which also shows
 // every archived machine until the next opening); "Eliminar registro
 // seleccionado" drops down the three deletions; "Imprimir" opens the
-// hours report's dialog over the archive; "Buscar" searches the works.
+// hours report's dialog over the archive; "Buscar" searches the works,
+// the machines' pop-up menu the machines.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,8 @@ class TFormHistoTrabajosEqui : public common::tFormBase {
   void EliminarFiltro();
   void Buscar();
   void BuscarSiguiente();
+  // The archived machines' search ("Histórico de Equipos").
+  void BuscarEquipo(bool repetir);
   void Cerrar() { accept(); }
 
   // The filter dialog of "Filtro" and of the deletions: the filter accepted
@@ -70,6 +73,7 @@ class TFormHistoTrabajosEqui : public common::tFormBase {
   QPlainTextEdit *trabajo_ = nullptr, *notas_ = nullptr;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   bool pintando_ = false;
+  bool busca_equipo_ = false;  // "Buscar Siguiente" of the machines once searched
 };
 
 }  // namespace equipos
