@@ -271,7 +271,7 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
       .name = "QManttoEqui",
       .data_module = "TFormDatos1",
       .fields = {Codigo(), I("COD_EQUIPO"), S("COD_EQUI", 10), S("S_EQUIPO", 40), S("MATRI_EQUI", 20),
-                 S("S_MARCA_EQUI", 20), S("S_MODELO_EQUI", 20), I("COD_MANTTO"), Prueba()},
+                 S("S_MARCA_EQUI", 20), S("S_MODELO_EQUI", 20), I("COD_MANTTO"), Prueba(), S("NUM_PEDIDO", 15)},
   });
   tables.push_back({
       .name = "QMttoPdteEqui",

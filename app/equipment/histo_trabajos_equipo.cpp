@@ -3,8 +3,11 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/borrar_equipo.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/lists/descripcion_filtro.h"
+#include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 
 namespace equipos {
 
@@ -22,26 +25,91 @@ bool ConDerechoBorrar(const calc::CalcContext& ctx) {
 
 }  // namespace
 
-std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {
-  const QString filtro = TextoFiltroEquipos(f);
-  TConsulta q(ctx, TBase::Principal,
-              {"Select Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi Into Memory DbHistoEquipos from HistoEquipos"});
-  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
-  q.Linea("Order By Matri_Equi, Cod_Equi");
+TFiltroHistoTrabajos LeerFiltroHistoTrabajos(const QString& ini) {
+  const platform::TIniFile f(ini);
+  TFiltroHistoTrabajos r;
+  r.Empresa = f.ReadInteger(kSeccionHistoTrabajos, QStringLiteral("CodEmpresa"), 0);
+  // Blank texts stand for no date.
+  r.Desde = common::LeerTextoFecha(f.ReadString(kSeccionHistoTrabajos, QStringLiteral("FechaDel"), {}).trimmed())
+                .value_or(QDate());
+  r.Hasta = common::LeerTextoFecha(f.ReadString(kSeccionHistoTrabajos, QStringLiteral("FechaAl"), {}).trimmed())
+                .value_or(QDate());
+  return r;
+}
+
+void GuardarFiltroHistoTrabajos(const QString& ini, const TFiltroHistoTrabajos& f) {
+  platform::TIniFile w(ini);
+  w.WriteInteger(kSeccionHistoTrabajos, QStringLiteral("CodEmpresa"), f.Empresa);
+  w.WriteString(kSeccionHistoTrabajos, QStringLiteral("FechaDel"), common::TextoFecha(f.Desde));
+  w.WriteString(kSeccionHistoTrabajos, QStringLiteral("FechaAl"), common::TextoFecha(f.Hasta));
+}
+
+TFiltroHistoTrabajos EliminarFiltroHistoTrabajos(const QString& ini) {
+  GuardarFiltroHistoTrabajos(ini, {});
+  return {};
+}
+
+QString TextoFiltroHistoTrabajos(const calc::CalcContext& ctx, const TFiltroHistoTrabajos& f) {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Empresa = f.Empresa;
+  d.Desde = f.Desde;
+  d.Hasta = f.Hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx.sesion, ctx.base}), true, f.Activo());
+}
+
+std::unique_ptr<TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ctx,
+                                                     const app::shell::TFiltroEquipos* f) {
+  auto q = std::make_unique<TConsulta>(
+      ctx, TBase::Principal,
+      std::initializer_list<std::string_view>{
+          "Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi Into Memory DbHistoEquipos from HistoEquipos"});
+  const QString filtro = f ? TextoFiltroEquipos(*f) : QString();
+  if (!filtro.isEmpty()) q->Linea("Where " + calc::Ansi(filtro));
+  q->Linea("Order By Matri_Equi, Cod_Equi");
+  return q;
+}
+
+namespace {
+
+std::vector<TEquipoArchivado> LeerEquiposArchivados(TConsulta& q) {
   std::vector<TEquipoArchivado> v;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
-    v.push_back({calc::Entero(r.Fields(0)), calc::Texto(r.Fields(1)), calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3))});
+    v.push_back({calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3)),
+                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0))});
   return v;
 }
 
-std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Fecha_Ini, Horas_Anterior, Horas_Actual, Trabajo, Notas",
-               "Into Memory DbHistoTrabajosEqui from HistoTrabajosEqui", "Where Cod_Equipo = :Equi",
-               "Order By Fecha_Ini, Codigo"});
-  q.Param("Equi").SetAsInteger(equipo);
+}  // namespace
+
+std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {
+  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, &f));
+}
+
+std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx) {
+  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, nullptr));
+}
+
+std::unique_ptr<TConsulta> ConsultaTrabajosArchivados(const calc::CalcContext& ctx, int equipo,
+                                                      const TFiltroHistoTrabajos& f) {
+  auto q = std::make_unique<TConsulta>(
+      ctx, TBase::Principal,
+      std::initializer_list<std::string_view>{
+          "Select Codigo, Fecha_Ini, Horas_Anterior, Horas_Actual, Trabajo, Notas, Matri_Equi, Cod_Equi",
+          "Into Memory DbHistoTrabajosEqui from HistoTrabajosEqui", "Where Cod_Equipo = :Equi"});
+  if (f.Desde.isValid()) q->Linea("and Fecha_Ini >= :Desde");
+  if (f.Hasta.isValid()) q->Linea("and Fecha_Ini <= :Hasta");
+  q->Linea("Order By Fecha_Ini, Codigo");
+  q->Param("Equi").SetAsInteger(equipo);
+  if (f.Desde.isValid()) q->Param("Desde").SetAsDate(calc::DiaMotor(f.Desde));
+  if (f.Hasta.isValid()) q->Param("Hasta").SetAsDate(calc::DiaMotor(f.Hasta));
+  return q;
+}
+
+std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo, const TFiltroHistoTrabajos& f) {
+  const std::unique_ptr<TConsulta> q = ConsultaTrabajosArchivados(ctx, equipo, f);
   std::vector<TFilaTrabajo> v;
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+  for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
     TFilaTrabajo t;
     t.Codigo = calc::Entero(r.Fields(0));
     t.Fecha = calc::Fecha(r.Fields(1));

@@ -8,12 +8,18 @@
 //     registro seleccionado?", then BorrarHistoricoEquipoArchivado (its
 //     whole archive and its HistoEquipos row, one transaction); a failure
 //     shows "Error al ELIMINAR registro." with nothing deleted.
+// The works shown follow the window's own filter (section HistoTrabEqui:
+// a company and two dates on FECHA_INI), saved apart from the archive
+// filter of the machines.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/equipment/pagina_trabajos_equipo.h"
 #include "app/shell/estado_programa.h"
 
@@ -24,9 +30,36 @@ inline constexpr std::uint8_t kPaginaHistoTrabajosEqui = 80;
 struct TEquipoArchivado {
   int Equipo = 0;  // COD_EQUI (Equipos1.CODIGO it had)
   QString Matricula, CodEquipo, Tipo;
+  int Fila = 0;  // HistoEquipos.CODIGO
 };
+
+// The works filter of the window: CodEmpresa (0: none; it restricts "Todos
+// los registros" to that company's archived machines), FechaDel, FechaAl.
+struct TFiltroHistoTrabajos {
+  int Empresa = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Empresa > 0 || Desde.isValid() || Hasta.isValid(); }
+};
+inline const QString kSeccionHistoTrabajos = QStringLiteral("HistoTrabEqui");
+TFiltroHistoTrabajos LeerFiltroHistoTrabajos(const QString& ini);
+void GuardarFiltroHistoTrabajos(const QString& ini, const TFiltroHistoTrabajos& f);
+// "EliminarFiltro": company 0 and both dates empty, saved; the cleared filter.
+TFiltroHistoTrabajos EliminarFiltroHistoTrabajos(const QString& ini);
+// The works grid's hint: the filter in words ("" without one).
+QString TextoFiltroHistoTrabajos(const calc::CalcContext& ctx, const TFiltroHistoTrabajos& f);
+
 std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f);
-std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo);
+// Every archived machine (after the window's "EliminarFiltro").
+std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx);
+std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo,
+                                             const TFiltroHistoTrabajos& f = {});
+// The same rows as queries for the searches ("Trabajos", "Histórico de
+// Equipos"), CODIGO among their fields.
+std::unique_ptr<calc::TConsulta> ConsultaTrabajosArchivados(const calc::CalcContext& ctx, int equipo,
+                                                           const TFiltroHistoTrabajos& f);
+// `f` null: every archived machine.
+std::unique_ptr<calc::TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ctx,
+                                                          const app::shell::TFiltroEquipos* f);
 
 // True when deleted (false: refused, declined or failed; the message shown).
 bool EliminarTrabajoArchivado(const calc::CalcContext& ctx, int trabajo);

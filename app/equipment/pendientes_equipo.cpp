@@ -22,13 +22,13 @@ std::vector<TEquipoPendiente> EquiposPendientes(const calc::CalcContext& ctx, co
   }
   std::vector<TEquipoPendiente> v;
   TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Cod_Equipo, Matri_Equi, S_Equipo, S_Marca_Equi, S_Modelo_Equi",
+              {"Select Codigo, Cod_Equipo, Matri_Equi, S_Equipo, S_Marca_Equi, S_Modelo_Equi, Cod_Equi",
                "Into Memory DbPendientes from QManttoEqui"});
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
     const int equipo = calc::Entero(r.Fields(1));
     if (!admitidos.count(equipo)) continue;
     v.push_back({calc::Entero(r.Fields(0)), equipo, calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3)),
-                 calc::Texto(r.Fields(4)), calc::Texto(r.Fields(5))});
+                 calc::Texto(r.Fields(4)), calc::Texto(r.Fields(5)), calc::Texto(r.Fields(6))});
   }
   return v;
 }

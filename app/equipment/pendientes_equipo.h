@@ -22,6 +22,7 @@ struct TEquipoPendiente {
   int Fila = 0;    // QManttoEqui.CODIGO
   int Equipo = 0;  // Equipos1.CODIGO
   QString Matricula, Tipo, Marca, Modelo;
+  QString CodEquipo;  // the machine's own code text (COD_EQUI)
 };
 struct TTareaPendiente {
   QString Tarea, Estado;

@@ -1,16 +1,27 @@
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 
+#include <functional>
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/borrar_histo_trabajos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
@@ -39,9 +50,16 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   auto* raiz = new QVBoxLayout(this);
   num_trabajos_ = kit::CrearBarra<TFormHistoTrabajosEqui>(
       this, raiz, "PnlRegistros",
-      {{"AccionEliminarUno", "Eliminar registro seleccionado", &TFormHistoTrabajosEqui::EliminarUno},
+      {{"BtnEliminar", "Eliminar registro seleccionado", &TFormHistoTrabajosEqui::Eliminar},
        {"AccionEliminarHistoEquipos", "Eliminar registro", &TFormHistoTrabajosEqui::EliminarEquipo},
+       {"AccionImprimir", "Imprimir", &TFormHistoTrabajosEqui::Imprimir},
+       {"AccionFiltroHistroTrabajosEqui", "Filtro", &TFormHistoTrabajosEqui::Filtro},
+       {"AccionEliminaFiltroHistoTrabEqui", "EliminarFiltro", &TFormHistoTrabajosEqui::EliminarFiltro},
+       {"AccionBuscar", "Buscar", qOverload<>(&TFormHistoTrabajosEqui::Buscar)},
+       {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoTrabajosEqui::BuscarSiguiente},
        {"AccionCerrar", "Cerrar", &TFormHistoTrabajosEqui::Cerrar}});
+  findChild<QToolButton*>("BtnEliminar")->setToolTip("Eliminar Registro");
+  findChild<QToolButton*>("AccionBuscar")->setToolTip("Buscar Matrícula (Ctrl+B)");
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter1");
   raiz->addWidget(division, 1);
@@ -56,24 +74,53 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   division->addWidget(izquierda);
   auto* derecha = new QSplitter(Qt::Vertical);
   GridHistoTrabajosEqui =
-      TablaHisto("GridHistoTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
+      TablaHisto("GridHistoTrabajosEqui", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   derecha->addWidget(GridHistoTrabajosEqui);
+  auto* memos = new QSplitter(Qt::Horizontal);
+  memos->setObjectName("PnlBdAux");
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  notas_->setToolTip(" Notas");
   trabajo_ = new QPlainTextEdit;
   trabajo_->setObjectName("DbmTrabajos");
   trabajo_->setReadOnly(true);
-  derecha->addWidget(trabajo_);
+  trabajo_->setToolTip(" Trabajo realizado");
+  memos->addWidget(notas_);
+  memos->addWidget(trabajo_);
+  derecha->addWidget(memos);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this] {
     if (!pintando_) PintarTrabajos();
   });
   connect(GridHistoTrabajosEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    trabajo_->setPlainText(fila >= 0 && fila < static_cast<int>(trabajos_.size()) ? trabajos_[fila].Trabajo : QString());
+    const bool hay = fila >= 0 && fila < static_cast<int>(trabajos_.size());
+    trabajo_->setPlainText(hay ? trabajos_[fila].Trabajo : QString());
+    notas_->setPlainText(hay ? trabajos_[fila].Notas : QString());
   });
+  // The archived machines' pop-up: delete one, search them.
+  GridHistoEqui->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const std::pair<const char*, std::function<void()>> entradas[] = {
+      {"Eliminar registro", [this] { EliminarEquipo(); }},
+      {"Buscar", [this] { BuscarEquipo(false); }},
+      {"Buscar Siguiente", [this] { BuscarEquipo(true); }}};
+  for (const auto& [texto, accion] : entradas) {
+    auto* a = new QAction(QString::fromUtf8(texto), GridHistoEqui);
+    connect(a, &QAction::triggered, this, accion);
+    GridHistoEqui->addAction(a);
+  }
+  auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+  connect(atajo, &QShortcut::activated, this, [this] { Buscar(); });
 }
+
+TFormHistoTrabajosEqui::~TFormHistoTrabajosEqui() = default;
 
 void TFormHistoTrabajosEqui::FormShow() {
   ctx_.estado->PantallaEquiActual = kPaginaHistoTrabajosEqui;
+  filtro_ = LeerFiltroHistoTrabajos(ini_);
+  todos_equipos_ = false;
+  findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(false);
   Pintar();
 }
 
@@ -90,17 +137,21 @@ int TFormHistoTrabajosEqui::Trabajo() const {
 void TFormHistoTrabajosEqui::Pintar() {
   pintando_ = true;
   const int antes = Equipo();
-  equipos_ = EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  equipos_ = todos_equipos_ ? TodosEquiposArchivados(ctx_) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
   GridHistoEqui->setRowCount(static_cast<int>(equipos_.size()));
   int actual = equipos_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(equipos_.size()); ++i) {
     const TEquipoArchivado& e = equipos_[i];
     const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
     for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridHistoEqui->item(i, 0)->setData(Qt::UserRole, e.Fila);
     if (e.Equipo == antes) actual = i;
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(equipos_.size()));
+  const QList<QAction*> menu = GridHistoEqui->actions();
+  for (QAction* a : menu) a->setEnabled(!equipos_.empty());
+  if (!equipos_.empty() && !busca_equipo_) menu.back()->setEnabled(false);
   findChild<QToolButton*>("AccionEliminarHistoEquipos")->setEnabled(!equipos_.empty());
   pintando_ = false;
   PintarTrabajos();
@@ -108,22 +159,110 @@ void TFormHistoTrabajosEqui::Pintar() {
 
 void TFormHistoTrabajosEqui::PintarTrabajos() {
   const int equipo = Equipo();
-  trabajos_ = equipo ? TrabajosArchivados(ctx_, equipo) : std::vector<TFilaTrabajo>{};
+  trabajos_ = equipo ? TrabajosArchivados(ctx_, equipo, filtro_) : std::vector<TFilaTrabajo>{};
   GridHistoTrabajosEqui->setRowCount(static_cast<int>(trabajos_.size()));
   for (int i = 0; i < static_cast<int>(trabajos_.size()); ++i) {
     const TFilaTrabajo& t = trabajos_[i];
     const QString textos[] = {common::TextoFecha(t.Fecha), common::FormatearNumero(t.Anterior, 2),
                               common::FormatearNumero(t.Actual, 2), common::FormatearNumero(t.Trabajadas, 2)};
     for (int c = 0; c < 4; ++c) GridHistoTrabajosEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridHistoTrabajosEqui->item(i, 0)->setData(Qt::UserRole, t.Codigo);
   }
   if (!trabajos_.empty()) GridHistoTrabajosEqui->setCurrentCell(static_cast<int>(trabajos_.size()) - 1, 0);
-  else trabajo_->clear();
+  else {
+    trabajo_->clear();
+    notas_->clear();
+  }
   num_trabajos_->setText(QString::number(trabajos_.size()));
-  findChild<QToolButton*>("AccionEliminarUno")->setEnabled(!trabajos_.empty());
+  const bool hay = !trabajos_.empty();
+  findChild<QToolButton*>("BtnEliminar")->setEnabled(!equipos_.empty());
+  findChild<QToolButton*>("AccionBuscar")->setEnabled(hay);
+  if (!hay) findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(false);
+  findChild<QToolButton*>("AccionImprimir")->setEnabled(!equipos_.empty());
+  // Also while the archived machines are filtered: it shows them all.
+  findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")
+      ->setEnabled(filtro_.Activo() || (!todos_equipos_ && FiltroAplicado(LeerFiltroHistoEquipos(ini_))));
+  GridHistoTrabajosEqui->setToolTip(TextoFiltroHistoTrabajos(ctx_, filtro_));
+}
+
+void TFormHistoTrabajosEqui::Eliminar() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarEquiSele(); }},
+                              {QStringLiteral("Todos los registros"), [this] { EliminarTodos(); }}});
 }
 
 void TFormHistoTrabajosEqui::EliminarUno() {
   if (EliminarTrabajoArchivado(ctx_, Trabajo())) PintarTrabajos();
+}
+
+std::optional<TFiltroHistoTrabajos> TFormHistoTrabajosEqui::ElegirFiltro() {
+  TFormFiltroTrabajosEqui dialogo(filtro_.Desde, filtro_.Hasta, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return std::nullopt;
+  filtro_.Desde = dialogo.Desde();
+  filtro_.Hasta = dialogo.Hasta();
+  GuardarFiltroHistoTrabajos(ini_, filtro_);
+  return filtro_;
+}
+
+void TFormHistoTrabajosEqui::EliminarEquiSele() {
+  common::EjecutarProtegido([&] {
+    EliminarTrabajosEquipoArchivado(ctx_, Equipo(), !trabajos_.empty(), [this] { return ElegirFiltro(); });
+    return true;
+  });
+  PintarTrabajos();
+}
+
+void TFormHistoTrabajosEqui::EliminarTodos() {
+  common::EjecutarProtegido([&] {
+    kit::TVentanaProgreso progreso;
+    EliminarTodosTrabajosArchivados(
+        ctx_, [this, &progreso] {
+          const std::optional<TFiltroHistoTrabajos> f = ElegirFiltro();
+          if (f) progreso.Abrir(kit::TTituloProgreso::Borrando);
+          return f;
+        },
+        [&progreso](int, int) { progreso.Avanzar(); });
+    progreso.Cerrar();
+    return true;
+  });
+  PintarTrabajos();
+}
+
+void TFormHistoTrabajosEqui::Filtro() {
+  if (ElegirFiltro()) PintarTrabajos();
+}
+
+void TFormHistoTrabajosEqui::EliminarFiltro() {
+  filtro_ = EliminarFiltroHistoTrabajos(ini_);
+  // Every archived machine until the next opening (their filter stays saved).
+  todos_equipos_ = true;
+  Pintar();
+}
+
+void TFormHistoTrabajosEqui::Imprimir() {
+  TFormListaHorasEqui dialogo(ctx_, Equipo(), this, true);
+  dialogo.ShowModal();
+}
+
+void TFormHistoTrabajosEqui::BuscarEquipo(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(equipos_.size()))) return;
+  const app::shell::TFiltroEquipos archivo = LeerFiltroHistoEquipos(ini_);
+  const std::unique_ptr<calc::TConsulta> q = ConsultaEquiposArchivados(ctx_, todos_equipos_ ? nullptr : &archivo);
+  q->Abrir();
+  kit::BuscarEnRejilla(*GridHistoEqui, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
+  busca_equipo_ = true;
+  GridHistoEqui->actions().back()->setEnabled(true);
+}
+
+void TFormHistoTrabajosEqui::Buscar() { Buscar(false); }
+void TFormHistoTrabajosEqui::BuscarSiguiente() { Buscar(true); }
+
+void TFormHistoTrabajosEqui::Buscar(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(trabajos_.size()))) return;
+  const std::unique_ptr<calc::TConsulta> q = ConsultaTrabajosArchivados(ctx_, Equipo(), filtro_);
+  q->Abrir();
+  kit::BuscarEnRejilla(*GridHistoTrabajosEqui, q->q(), repetir, buscar_, this, QStringLiteral("Trabajos"));
+  findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(true);
 }
 
 void TFormHistoTrabajosEqui::EliminarEquipo() {

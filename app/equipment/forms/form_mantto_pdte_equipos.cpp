@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/informe_pendientes_equipo.h"
 #include "app/kit/forms/barra.h"
+#include "common/vista_previa_preparada.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/grid/header_titles.h"
@@ -41,6 +43,7 @@ TFormManttoPdteEqui::TFormManttoPdteEqui(const calc::CalcContext& ctx, QWidget* 
       this, raiz, "PnlRegistros",
       {{"AccionTareasPendientes", "Actualizar Mantenimiento", &TFormManttoPdteEqui::ActualizarMantenimiento},
        {"AccionEliminar", "Eliminar", &TFormManttoPdteEqui::Eliminar},
+       {"BtnImprimir", "Imprimir", &TFormManttoPdteEqui::Imprimir},
        {"AccionCerrar", "Cerrar", &TFormManttoPdteEqui::Cerrar}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter1");
@@ -85,6 +88,7 @@ void TFormManttoPdteEqui::Pintar() {
   const bool hay = !equipos_.empty();
   findChild<QToolButton*>("AccionTareasPendientes")->setEnabled(hay && EditarMantenimiento != nullptr);
   findChild<QToolButton*>("AccionEliminar")->setEnabled(hay);
+  findChild<QToolButton*>("BtnImprimir")->setEnabled(hay);
   pintando_ = false;
   PintarTareas();
 }
@@ -133,6 +137,30 @@ void TFormManttoPdteEqui::Eliminar() {
   });
   Pintar();
   if (quitado && RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormManttoPdteEqui::Imprimir() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Listado de tareas pendientes"), [this] { ListaTareas(); }},
+                              {QStringLiteral("Parte de Taller"), [this] { ParteTaller(); }}});
+}
+
+void TFormManttoPdteEqui::ListaTareas() {
+  common::EjecutarProtegido([&] {
+    if (const auto informe = InformeTareasPendientesEqui(ctx_, ctx_.estado->FiltroEquipos))
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Tareas de mantenimiento pendientes"));
+    return true;
+  });
+  // The list starts again at its first machine.
+  actual_ = equipos_.empty() ? 0 : equipos_.front().Fila;
+  Pintar();
+}
+
+void TFormManttoPdteEqui::ParteTaller() {
+  common::EjecutarProtegido([&] {
+    if (const auto informe = GenerarParteTallerEqui(ctx_, actual_))
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Parte de trabajo"));
+    return true;
+  });
 }
 
 void TFormManttoPdteEqui::Cerrar() { reject(); }

@@ -3,7 +3,8 @@
 // and, beside them, the current machine's pending tasks with their status.
 // "Actualizar Mantenimiento" opens the maintenance editor for the machine
 // (a hook; disabled without one) and keeps whatever pending rows its save
-// rebuilt; "Eliminar" takes the machine off the list; "Cerrar" closes.
+// rebuilt; "Eliminar" takes the machine off the list; "Imprimir" offers
+// the pending tasks' list and the work order; "Cerrar" closes.
 #pragma once
 
 #include <functional>
@@ -25,6 +26,11 @@ class TFormManttoPdteEqui : public common::tFormBase {
 
   void ActualizarMantenimiento();
   void Eliminar();
+  // "Imprimir": the drop-down of "Listado de tareas pendientes" and
+  // "Parte de Taller" (the current machine's work order).
+  void Imprimir();
+  void ListaTareas();
+  void ParteTaller();
   void Cerrar();
   void ElegirFila(int fila);
 

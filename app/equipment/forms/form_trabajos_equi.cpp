@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
 #include "common/vista_previa_preparada.h"
@@ -384,9 +385,9 @@ TFormFiltroTrabajosEqui::TFormFiltroTrabajosEqui(const QDate& desde, const QDate
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormListaHorasEqui::TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), equipo_(equipo) {
-  setObjectName("FormListaHorasEqui");
+TFormListaHorasEqui::TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner, bool historico)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo), historico_(historico) {
+  setObjectName(historico ? "FormListaHistoHorasEqui" : "FormListaHorasEqui");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
   auto* forma = new QFormLayout;
@@ -412,15 +413,23 @@ TFormListaHorasEqui::TFormListaHorasEqui(const calc::CalcContext& ctx, int equip
           [this](int i) { BtnAceptar->setEnabled(i > 0); });
   connect(BtnAceptar, &QPushButton::clicked, this, &TFormListaHorasEqui::Aceptar);
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  if (historico_) {
+    const TCriteriosHorasEqui& antes = CriteriosHistoHorasEqui();
+    common::PonerFechaEnEdit(MeDel, antes.Desde);
+    common::PonerFechaEnEdit(MeAl, antes.Hasta);
+  }
 }
 
 void TFormListaHorasEqui::Aceptar() {
   if (RgEquiSele->currentIndex() < 1) return;
   const TCriteriosHorasEqui c{RgEquiSele->currentIndex() == 1, equipo_, common::FechaDeEdit(MeDel),
                               common::FechaDeEdit(MeAl)};
+  if (historico_) CriteriosHistoHorasEqui() = c;
   common::EjecutarProtegido([&] {
-    if (const auto informe = GenerarInformeHorasEqui(ctx_, c))
-      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Trabajos de Equipos"));
+    const auto informe = historico_ ? GenerarInformeHistoHorasEqui(ctx_, c) : GenerarInformeHorasEqui(ctx_, c);
+    if (informe)
+      common::MostrarVistaPreviaPreparada(*informe, historico_ ? QStringLiteral("Trabajos de Equipos (Histórico)")
+                                                               : QStringLiteral("Trabajos de Equipos"));
     return true;
   });
 }

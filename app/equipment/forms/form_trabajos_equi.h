@@ -104,11 +104,14 @@ class TFormFiltroTrabajosEqui : public common::tFormBase {
 // The hours report's dialog ("Criterios de filtrado"): Desde, Hasta and
 // the machines (" Equipos ": "Selccionado", "Todos "); "&Aceptar", enabled
 // once they are chosen, previews the report and leaves the dialog open.
+// `historico`: the works history's print (TFormListaHistoHorasEqui), over
+// the archived works, `equipo` the archived machine's number; its dates
+// are kept for the run and shown again.
 class TFormListaHorasEqui : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr);
+  TFormListaHorasEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr, bool historico = false);
   void Aceptar();
 
   QLineEdit* MeDel = nullptr;
@@ -119,6 +122,7 @@ class TFormListaHorasEqui : public common::tFormBase {
  private:
   const calc::CalcContext& ctx_;
   int equipo_;
+  bool historico_;
 };
 
 }  // namespace equipos

@@ -111,7 +111,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"QManttoEqui", "field FECHA_ALTA only upgraded", "a field the steps add; fresh tables lack it"},
       {"QManttoEqui", "field MARCA_EQUI only upgraded", "a field the steps add; fresh tables lack it"},
       {"QManttoEqui", "field MODELO_EQUI only upgraded", "a field the steps add; fresh tables lack it"},
-      {"QManttoEqui", "field NUM_PEDIDO only upgraded", "a field the steps add; fresh tables lack it"},
       {"QManttoEqui", "field S_EMPRESA only upgraded", "a field the steps add; fresh tables lack it"},
       {"QManttoEqui", "field S_TIPO_EQUI only upgraded", "a field the steps add; fresh tables lack it"},
       {"QManttoEqui", "field TIPO_EQUI only upgraded", "a field the steps add; fresh tables lack it"},

@@ -20,6 +20,7 @@
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/shell/filtros_guardados.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
@@ -280,6 +281,84 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivad
   EXPECT_EQ(Contar("HistoTrabajosEqui"), 0);
   EXPECT_EQ(Contar("HistoEquipos"), 0);
   EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
+}
+
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosFiltraPorFechasYBorraLosDelEquipoHastaLaFechaDelDialogo) {
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(b_)}, {"MATRI_EQUI", engine::TValue(std::string("B"))}});
+  for (int dia : {5, 15, 25})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(b_)}, {"FECHA_INI", Dia(2024, 1, dia)}});
+  estado().Derechos.fEliminar = true;
+  common::TRespuestasSimuladas respuestas;
+  QDate hasta(2024, 1, 20);
+  common::TModalesSimulados modales([&hasta](common::tFormBase& w) {
+    if (auto* al = w.findChild<QLineEdit*>("MeAl")) common::PonerFechaEnEdit(al, hasta);
+    return w.objectName() == "FormFiltroTrabajosEqui" ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 3);
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+
+  ventana.Filtro();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 2);
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")->isEnabled());
+  EXPECT_TRUE(ventana.GridHistoTrabajosEqui->toolTip().contains("20/01/2024"));
+  ventana.EliminarFiltro();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 3);
+  EXPECT_FALSE(ventana.FiltroTrabajos().Activo());
+
+  // The machine's works up to the 10th: only the first goes; the dialog's
+  // date stays as the works filter.
+  hasta = QDate(2024, 1, 10);
+  respuestas.EnCola({0});
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(Contar("HistoTrabajosEqui"), 2);
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 0);
+  EXPECT_EQ(ventana.FiltroTrabajos().Hasta, QDate(2024, 1, 10));
+
+  // The print opens the hours dialog over the archive.
+  ventana.Imprimir();
+  EXPECT_EQ(modales.Mostrados().back(), QStringLiteral("FormListaHistoHorasEqui"));
+}
+
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBuscaEquiposYTrabajos) {
+  const int c = Maquina("C", "0");
+  for (const auto& [equipo, matricula] : {std::pair{b_, "B-100"}, {c, "C-200"}})
+    Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(equipo)}, {"MATRI_EQUI", engine::TValue(std::string(matricula))}});
+  for (const char* trabajo : {"Zanja", "Desbroce", "Zanja larga"})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(c)}, {"TRABAJO", engine::TValue(std::string(trabajo))}});
+  common::TFormBuscarTexto buscar;
+  common::FormBuscarTexto = &buscar;
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridHistoEqui->rowCount(), 2);
+  // The census does not open it (a drop-down of the works page): it fits the smallest screen.
+  EXPECT_LE(ventana.minimumSizeHint().width(), 1366);
+  EXPECT_LE(ventana.minimumSizeHint().height(), 768);
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 0);  // B-100 first, no works
+  EXPECT_FALSE(ventana.findChild<QToolButton*>("AccionBuscar")->isEnabled());
+  const auto escribir = [](const char* texto) {
+    return [texto](common::tFormBase& w) {
+      dynamic_cast<common::TFormBuscarTexto&>(w).EditTexto()->setText(texto);
+      return int(QDialog::Accepted);
+    };
+  };
+  {
+    common::TModalesSimulados modales(escribir("C-2"));
+    ventana.BuscarEquipo(false);
+  }
+  EXPECT_EQ(ventana.GridHistoEqui->currentRow(), 1);
+  ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 3);
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionBuscar")->isEnabled());
+  {
+    common::TModalesSimulados modales(escribir("zanja"));
+    ventana.Buscar();
+  }
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->currentRow(), 0);
+  EXPECT_TRUE(ventana.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+  ventana.BuscarSiguiente();
+  EXPECT_EQ(ventana.GridHistoTrabajosEqui->currentRow(), 2);
+  common::FormBuscarTexto = nullptr;
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
