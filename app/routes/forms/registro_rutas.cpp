@@ -22,7 +22,8 @@ class TPaginaModuloRutas : public app::shell::IPaginaModulo {
       : programa_(entorno.Programa), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
   void Mostrar(QWidget* hoja) override {
     auto vehiculo = [this] { return VehiculoActual(); };
-    common::MostrarPagina(pagina_, hoja, "Rutas", "No se ha podido crear el diálogo de Rutas", ctx_, vehiculo);
+    common::MostrarPagina(pagina_, hoja, "Rutas", "No se ha podido crear el diálogo de Rutas", ctx_,
+                          programa_.Estado.RutaConfigIni(), vehiculo);
   }
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/form_base.h"
@@ -33,11 +36,12 @@ class VentanasRutasTest : public RutasTest {
     ASSERT_GE(i, 0) << combo->objectName().toStdString();
     combo->setCurrentIndex(i);
   }
+  QString IniVentanasRutas() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
   int v_ = 0;
 };
 
 TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
-  TFormRutas pagina(ctx(), [this] { return v_; });
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   EXPECT_EQ(pagina.GridRutas()->rowCount(), 0);
   EXPECT_FALSE(pagina.BtnEditar()->isEnabled());
@@ -60,7 +64,7 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
 TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   const int t = Remolque("R-1234-BBC", 150000);
   const int peaje = TipoGasto("PEAJE");
-  TFormRutas pagina(ctx(), [this] { return v_; });
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   common::TRespuestasSimuladas respuestas;
   common::TModalesSimulados modales([&](common::tFormBase& f) {
@@ -129,6 +133,65 @@ TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
   EXPECT_EQ(Contar("ItinerariosRuta"), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 2u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("¿Desea cancelar las modificaciones realizadas?"));
+}
+
+TEST_F(VentanasRutasTest, FiltroOrdenYPestanaDeLaPagina) {
+  const int ana = Conductor("ANA LOPEZ");
+  for (const auto& [fecha, conductor, km] :
+       {std::tuple{QDate(2025, 1, 10), conductor_, 245000}, std::tuple{QDate(2025, 2, 10), ana, 245100}}) {
+    auto hoja = NuevaHoja(v_, km, km + 100, fecha);
+    hoja->Datos().conductor = conductor;
+    hoja->Datos().s_conductor = conductor == ana ? QStringLiteral("ANA LOPEZ") : QStringLiteral("JUAN PEREZ");
+    hoja->AnadirItinerario(Itinerario(conductor == ana ? 30 : 10));
+    ASSERT_TRUE(hoja->Aceptar().hecho);
+  }
+  {
+    TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+    pagina.Refrescar();
+    ASSERT_EQ(pagina.GridRutas()->rowCount(), 2);
+    EXPECT_FALSE(pagina.BtnEliminarFiltro()->isEnabled());
+
+    // Cancel leaves the page's filter as it was, whatever was chosen.
+    for (const bool aceptar : {false, true}) {
+      SCOPED_TRACE(aceptar);
+      common::TModalesSimulados modales([&](common::tFormBase& f) {
+        auto* filtro = dynamic_cast<TFormFiltroRutas*>(&f);
+        if (!filtro) return static_cast<int>(QDialog::Rejected);
+        EXPECT_FALSE(filtro->findChild<QPushButton*>("BtnEliminaFiltroC")->isEnabled());
+        auto* combo = filtro->findChild<QComboBox*>("CbConductor");
+        ElegirRutasVentana(combo, ana);
+        emit combo->activated(combo->currentIndex());
+        EXPECT_TRUE(filtro->findChild<QPushButton*>("BtnEliminaFiltroC")->isEnabled());
+        return static_cast<int>(aceptar ? QDialog::Accepted : QDialog::Rejected);
+      });
+      pagina.Filtrar();
+      EXPECT_EQ(pagina.GridRutas()->rowCount(), aceptar ? 1 : 2);
+      EXPECT_EQ(pagina.BtnEliminarFiltro()->isEnabled(), aceptar);
+    }
+    EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 30,00  "));
+    EXPECT_TRUE(pagina.GridRutas()->toolTip().contains(QStringLiteral("ANA LOPEZ")));
+
+    // A title click on "Conductor" orders by driver; "Remolque" does not sort.
+    pagina.GridRutas()->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+    EXPECT_FALSE(pagina.GridRutas()->horizontalHeaderItem(2)->font().bold());
+    EXPECT_TRUE(pagina.GridRutas()->horizontalHeaderItem(0)->font().bold());
+    pagina.ClicTitulo(4);
+    EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+    pagina.PcLineas()->setCurrentIndex(2);
+  }
+  // A new page reads the filter, order and tab back; removing the filter
+  // lists every sheet again.
+  TFormRutas otra(ctx(), IniVentanasRutas(), [this] { return v_; });
+  otra.Refrescar();
+  EXPECT_EQ(otra.GridRutas()->rowCount(), 1);
+  EXPECT_EQ(otra.PcLineas()->currentIndex(), 2);
+  EXPECT_EQ(otra.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+  otra.EliminarFiltro();
+  ASSERT_EQ(otra.GridRutas()->rowCount(), 2);
+  EXPECT_EQ(otra.GridRutas()->item(0, 2)->text(), QStringLiteral("ANA LOPEZ"));
+  EXPECT_FALSE(otra.BtnEliminarFiltro()->isEnabled());
+  EXPECT_EQ(otra.LblTotal()->text(), QStringLiteral("Total Ruta: 40,00  "));
 }
 
 }  // namespace
