@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/lista_catalogo.h"
+#include "app/routes/catalogos_ruta.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
@@ -192,6 +196,58 @@ TEST_F(VentanasRutasTest, FiltroOrdenYPestanaDeLaPagina) {
   EXPECT_EQ(otra.GridRutas()->item(0, 2)->text(), QStringLiteral("ANA LOPEZ"));
   EXPECT_FALSE(otra.BtnEliminarFiltro()->isEnabled());
   EXPECT_EQ(otra.LblTotal()->text(), QStringLiteral("Total Ruta: 40,00  "));
+}
+
+// The clients' list window adds a client through its editor with every
+// field of the client; the expense types' list deletes through the route
+// editor.
+TEST_F(VentanasRutasTest, CatalogosDeRutas) {
+  {
+    calc::TTabla t(ctx(), calc::TBase::Principal, "Clientes");
+    catalogos::TListaCatalogo lista(ctx(), catalogos::Catalogo(catalogos::TCatalogo::ClientesRuta), t.t());
+    catalogos::forms::TFormCatalogo ventana(lista, IniVentanasRutas());
+    ventana.Refrescar();
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Clientes"));
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto* ed = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&f);
+      if (!ed) return static_cast<int>(QDialog::Rejected);
+      EXPECT_EQ(ed->windowTitle(), QStringLiteral("Añadir Datos de Clientes"));
+      for (const char* campo : {"CLIENTE", "POBLACION", "E_MAIL", "NOTAS"}) {
+        EXPECT_NE(ed->Edit(campo), nullptr) << campo;
+      }
+      ed->Edit("CLIENTE")->setText("ACME");
+      emit ed->Edit("CLIENTE")->textEdited("ACME");
+      ed->Edit("POBLACION")->setText("SEVILLA");
+      emit ed->Edit("POBLACION")->textEdited("SEVILLA");
+      ed->findChild<QPushButton*>("BtnAceptar")->click();
+      return ed->result();
+    });
+    ventana.Anadir();
+    EXPECT_EQ(ventana.PnlNumReg()->text(), QStringLiteral("1"));
+  }
+  EXPECT_EQ(Textos("Clientes", "POBLACION"), std::vector<std::string>{"SEVILLA"});
+
+  const int peaje = TipoGasto("PEAJE");
+  auto hoja = NuevaHoja(v_, 245000, 245100);
+  hoja->AnadirItinerario(Itinerario(100));
+  hoja->AnadirGasto(Gasto(peaje, 1, 20));
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  calc::TTabla t(ctx(), calc::TBase::Principal, "TipoGastoRuta");
+  catalogos::TListaCatalogo lista(ctx(), catalogos::Catalogo(catalogos::TCatalogo::TipoGastoRuta), t.t());
+  lista.CrearEditor = [this, &t] { return std::make_unique<TEditorTipoGastoRuta>(ctx(), t.t()); };
+  catalogos::forms::TFormCatalogo ventana(lista, IniVentanasRutas());
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  common::TModalesSimulados modales([](common::tFormBase& f) {
+    auto* ed = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&f);
+    if (!ed) return static_cast<int>(QDialog::Rejected);
+    ed->findChild<QPushButton*>("BtnAceptar")->click();
+    return ed->result();
+  });
+  ventana.Eliminar();
+  EXPECT_EQ(Contar("GastosRuta"), 0);
+  EXPECT_EQ(Contar("TipoGastoRuta"), 0);
+  EXPECT_DOUBLE_EQ(Num("HojasRuta", hoja->Codigo(), "TOTAL"), 100);
 }
 
 }  // namespace
