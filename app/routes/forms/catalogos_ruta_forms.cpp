@@ -4,8 +4,10 @@
 #include "app/catalogues/lista_catalogo.h"
 #include "app/lists/entorno_programa.h"
 #include "app/routes/catalogos_ruta.h"
+#include "app/routes/informe_servicios_ruta.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
+#include "common/vista_previa_preparada.h"
 
 namespace routes {
 
@@ -24,6 +26,12 @@ int AbrirCatalogoRuta(const calc::CalcContext& ctx, app::shell::TBasesDatos& bas
     if (catalogo == catalogos::TCatalogo::TipoGastoRuta) {
       engine::TEngineTable& t = *tabla;
       lista.CrearEditor = [&ctx, &t] { return std::make_unique<TEditorTipoGastoRuta>(ctx, t); };
+    }
+    if (catalogo == catalogos::TCatalogo::ServicioRuta) {
+      engine::TEngineTable& t = *tabla;
+      lista.ImprimirLista = [&ctx, &t] {
+        common::MostrarVistaPreviaPreparada(InformeServiciosRuta(ctx, t), QStringLiteral("Rutas (Servicios)"));
+      };
     }
     catalogos::forms::TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
     ventana.ShowModal();
