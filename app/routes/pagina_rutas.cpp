@@ -6,6 +6,7 @@
 #include "app/lists/descripcion_filtro.h"
 #include "app/routes/totales_ruta.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 
 namespace routes {
 namespace {
@@ -135,6 +136,18 @@ QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFi
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) total += Numero(q.Campo("TOTAL"));
   }
   return TextoTotalRuta(total);
+}
+
+bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Remolque Into Memory DbRemolqueRuta from Matriculas", "Where Codigo = :v"});
+  q.Param("v").SetAsInteger(vehiculo);
+  if (q.Abrir().IsEmpty() || !q.Campo("REMOLQUE").AsBoolean()) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"),
+                         QStringLiteral("No se puede añadir rutas a un remolque de forma individual,\n"
+                                        "debe ir unido a una cabeza tractora"),
+                         common::TipoMensaje::Atencion);
+  return false;
 }
 
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro) {

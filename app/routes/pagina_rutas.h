@@ -34,6 +34,10 @@ std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta);
 // "Total Ruta: " + the sum of TOTAL over the vehicle's sheets that pass the
 // route filter + two blanks.
 QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {});
+// A trailer (Matriculas.REMOLQUE) takes no sheet of its own: the warning
+// "No se puede añadir rutas a un remolque de forma individual," / "debe ir
+// unido a una cabeza tractora" ("Atención") and false.
+bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo);
 // The list's hint: "DOBLE CLICK para Editar Registro", with "Filtro
 // aplicado:" and the criteria's names when the filter is set.
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro);

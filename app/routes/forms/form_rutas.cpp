@@ -218,6 +218,7 @@ void TFormRutas::ExportarExcel() {
 
 void TFormRutas::AbrirEditor(int modo) {
   if (!DerechoRutas(ctx_, modo)) return;
+  if (modo == 1 && !PuedeAnadirHoja(ctx_, vehiculo_actual_)) return;
   const int ruta = modo == 1 ? 0 : app::lists::CodigoLineaActual(*grid_);
   if (modo != 1 && ruta <= 0) {
     common::MostrarMensaje("Error", "La base de datos de Rutas está vacía.", common::TipoMensaje::Error);

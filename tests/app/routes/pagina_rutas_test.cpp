@@ -4,6 +4,7 @@
 
 #include "app/routes/filtro_rutas.h"
 #include "app/routes/pagina_rutas.h"
+#include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/routes/rutas_fixture.h"
 
@@ -158,6 +159,19 @@ TEST_F(PaginaRutasTest, HintDelFiltro) {
   EXPECT_TRUE(hint.contains(QStringLiteral("Filtro aplicado:"))) << hint.toStdString();
   EXPECT_TRUE(hint.contains(QStringLiteral("ANA LOPEZ"))) << hint.toStdString();
   EXPECT_TRUE(hint.contains(QStringLiteral("MUDANZA"))) << hint.toStdString();
+}
+
+TEST_F(PaginaRutasTest, UnRemolqueNoTieneHojasPropias) {
+  const int remolque = Insertar("Matriculas", {{"MATRICULA", "R-1234-BBC"}, {"REMOLQUE", true}});
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_TRUE(PuedeAnadirHoja(ctx(), v_));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  EXPECT_FALSE(PuedeAnadirHoja(ctx(), remolque));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto,
+            QStringLiteral("No se puede añadir rutas a un remolque de forma individual,\n"
+                           "debe ir unido a una cabeza tractora"));
 }
 
 }  // namespace

@@ -250,5 +250,22 @@ TEST_F(VentanasRutasTest, CatalogosDeRutas) {
   EXPECT_DOUBLE_EQ(Num("HojasRuta", hoja->Codigo(), "TOTAL"), 100);
 }
 
+TEST_F(VentanasRutasTest, AnadirEnUnRemolqueNoAbreElEditor) {
+  const int remolque = Insertar("Matriculas", {{"MATRICULA", "R-1234-BBC"}, {"REMOLQUE", true}});
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [remolque] { return remolque; });
+  pagina.Refrescar();
+  int abiertos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase&) {
+    ++abiertos;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  common::TRespuestasSimuladas respuestas;
+  pagina.Anadir();
+  EXPECT_EQ(abiertos, 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith(QStringLiteral("No se puede añadir rutas a un remolque")));
+  EXPECT_EQ(Contar("HojasRuta"), 0);
+}
+
 }  // namespace
 }  // namespace routes::testing
