@@ -150,6 +150,15 @@ bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {
   return false;
 }
 
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta) {
+  if (ruta <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Anverso, Reverso Into Memory DbDocHoja from HojasRuta", "Where Codigo = :r"});
+  q.Param("r").SetAsInteger(ruta);
+  if (q.Abrir().IsEmpty()) return {};
+  return {calc::Texto(q.Campo("ANVERSO")).trimmed(), calc::Texto(q.Campo("REVERSO")).trimmed()};
+}
+
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro) {
   app::lists::TCriteriosDescripcion c;
   c.Conductor = filtro.Conductor;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -38,6 +39,8 @@ QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFi
 // "No se puede añadir rutas a un remolque de forma individual," / "debe ir
 // unido a una cabeza tractora" ("Atención") and false.
 bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo);
+// The sheet's scanned documents (ANVERSO, REVERSO; empty when none).
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta);
 // The list's hint: "DOBLE CLICK para Editar Registro", with "Filtro
 // aplicado:" and the criteria's names when the filter is set.
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro);

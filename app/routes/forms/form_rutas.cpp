@@ -19,7 +19,9 @@
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/pagina_rutas.h"
+#include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
+#include "common/util_sistema.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
 
@@ -68,7 +70,13 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
                                    {"Imprimir", [this] { Imprimir(); }},
                                    {"Pasar Datos a Excel", [this] { ExportarExcel(); }},
                                    {"Filtrar", [this] { Filtrar(); }},
-                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }}});
+                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+                                   {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
+                                   {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}});
+  doc_a_ = findChild<QPushButton*>("Ver documento escaneado (anverso)");
+  doc_r_ = findChild<QPushButton*>("Ver documento escaneado (reverso)");
+  doc_a_->setObjectName("BtnDocEscaneadoA");
+  doc_r_->setObjectName("BtnDocEscaneadoR");
   filtrar_ = findChild<QPushButton*>("Filtrar");
   quitar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
   filtrar_->setObjectName("BtnFiltrar");
@@ -157,6 +165,12 @@ void TFormRutas::ClicTitulo(int columna) {
   if (cambio) Llenar(app::lists::CodigoLineaActual(*grid_));
 }
 
+void TFormRutas::VerDocumento(bool anverso) {
+  const auto documentos = DocumentosHoja(ctx_, app::lists::CodigoLineaActual(*grid_));
+  const QString ruta = kit::DocumentoEscaneado(anverso ? documentos.first : documentos.second);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
 void TFormRutas::Filtrar() {
   TFormFiltroRutas dialogo(ctx_, ajustes_.Filtro(), this);
   if (dialogo.ShowModal() != QDialog::Accepted) return;
@@ -191,6 +205,9 @@ void TFormRutas::MostrarLineas() {
   LlenarRejillaPagina(*grid_combus_, FilasCombus(ctx_, ruta), 0);
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
+  const auto [anverso, reverso] = DocumentosHoja(ctx_, ruta);
+  doc_a_->setEnabled(!anverso.isEmpty());
+  doc_r_->setEnabled(!reverso.isEmpty());
   imprimir_->setEnabled(grid_->rowCount() > 0);
   excel_->setEnabled(grid_->rowCount() > 0);
 }

@@ -37,6 +37,8 @@ class TFormRutas : public common::tFormBase {
   QPushButton* BtnEditar() const { return editar_; }
   QPushButton* BtnEliminar() const { return eliminar_; }
   QPushButton* BtnEliminarFiltro() const { return quitar_filtro_; }
+  QPushButton* BtnDocEscaneadoA() const { return doc_a_; }
+  QPushButton* BtnDocEscaneadoR() const { return doc_r_; }
   QTabWidget* PcLineas() const { return pestanas_; }
   const TAjustesRutas& Ajustes() const { return ajustes_; }
   int Vehiculo() const { return vehiculo_actual_; }
@@ -51,6 +53,9 @@ class TFormRutas : public common::tFormBase {
   void EliminarFiltro();
   // A click on the list's column title (its index in TitulosHojas).
   void ClicTitulo(int columna);
+  // "Ver documento escaneado": the sheet's ANVERSO (or REVERSO) when the
+  // file exists, else "No encuentro el fichero".
+  void VerDocumento(bool anverso);
 
  protected:
   void FormShow() override;
@@ -68,7 +73,7 @@ class TFormRutas : public common::tFormBase {
   QLabel *titulo_ = nullptr, *num_reg_ = nullptr, *total_ = nullptr;
   QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr, *grid_combus_ = nullptr;
   QPushButton *anadir_ = nullptr, *editar_ = nullptr, *eliminar_ = nullptr, *imprimir_ = nullptr, *excel_ = nullptr,
-              *filtrar_ = nullptr, *quitar_filtro_ = nullptr;
+              *filtrar_ = nullptr, *quitar_filtro_ = nullptr, *doc_a_ = nullptr, *doc_r_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   QSplitter* division_ = nullptr;
 };

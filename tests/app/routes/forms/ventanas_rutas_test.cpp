@@ -267,5 +267,19 @@ TEST_F(VentanasRutasTest, AnadirEnUnRemolqueNoAbreElEditor) {
   EXPECT_EQ(Contar("HojasRuta"), 0);
 }
 
+TEST_F(VentanasRutasTest, DocumentoEscaneadoQueNoExiste) {
+  auto hoja = NuevaHoja(v_, 245000, 245100);
+  hoja->Datos().anverso = QString::fromStdString(carpeta_ + "/no_existe.pdf");
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  EXPECT_TRUE(pagina.BtnDocEscaneadoA()->isEnabled());
+  EXPECT_FALSE(pagina.BtnDocEscaneadoR()->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  pagina.BtnDocEscaneadoA()->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+}
+
 }  // namespace
 }  // namespace routes::testing
