@@ -21,6 +21,7 @@
 #include "app/routes/pagina_rutas.h"
 #include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
+#include "platform/flow_layout.h"
 #include "common/util_sistema.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
@@ -62,17 +63,24 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   setObjectName("TFormRutas");
   setWindowTitle("Rutas");
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Añadir", [this] { Anadir(); }},
-                                   {"Editar", [this] { Editar(); }},
-                                   {"Eliminar", [this] { Eliminar(); }},
-                                   {"Imprimir", [this] { Imprimir(); }},
-                                   {"Pasar Datos a Excel", [this] { ExportarExcel(); }},
-                                   {"Filtrar", [this] { Filtrar(); }},
-                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }},
-                                   {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
-                                   {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}});
+  // The toolbar wraps onto a second row when the page is narrow.
+  auto* barra = new platform::TFlowLayout;
+  const std::pair<const char*, std::function<void()>> acciones[] = {
+      {"Añadir", [this] { Anadir(); }},
+      {"Editar", [this] { Editar(); }},
+      {"Eliminar", [this] { Eliminar(); }},
+      {"Imprimir", [this] { Imprimir(); }},
+      {"Pasar Datos a Excel", [this] { ExportarExcel(); }},
+      {"Filtrar", [this] { Filtrar(); }},
+      {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+      {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
+      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}};
+  for (const auto& [texto, accion] : acciones) {
+    auto* boton = new QPushButton(QString::fromUtf8(texto), this);
+    boton->setObjectName(QString::fromUtf8(texto));
+    connect(boton, &QPushButton::clicked, this, accion);
+    barra->addWidget(boton);
+  }
   doc_a_ = findChild<QPushButton*>("Ver documento escaneado (anverso)");
   doc_r_ = findChild<QPushButton*>("Ver documento escaneado (reverso)");
   doc_a_->setObjectName("BtnDocEscaneadoA");
