@@ -262,6 +262,79 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   depositos.error_eliminar = "Error al eliminar Depósitos de Combustible.";
   depositos.texto_vacia = "La base de datos de Depósitos de Combustible está vacía.";
   d.push_back(depositos);
+
+  // The route catalogues: clients, itineraries, services and expense types
+  // of the route sheets and their lines.
+  TDefinicionCatalogo clientes{.catalogo = TCatalogo::ClientesRuta,
+                               .tabla = "Clientes",
+                               .campo_nombre = "CLIENTE",
+                               .titulo_lista = "Clientes",
+                               .objeto = "Datos de Clientes",
+                               .titulo_columna = "Cliente",
+                               .campos = {"CLIENTE", "DIRECCION", "POBLACION", "PROVINCIA", "COD_POSTAL", "TELEFONO1",
+                                          "MOVIL", "TELEFONO2", "FAX", "E_MAIL", "NOTAS"}};
+  clientes.tipo_renombrar = "Clientes";
+  clientes.pregunta_cancelar = false;
+  clientes.escape = TEscape::SiemprePregunta;
+  clientes.banderas = {.anadir_registro = false, .anadir_dialogo = true, .editar_registro = true,
+                       .editar_dialogo = true, .eliminar_registro = false, .eliminar_dialogo = true};
+  clientes.error_editar = "Error al editar datos de Clientes.";
+  clientes.error_eliminar = "Error al eliminar datos de Clientes.";
+  clientes.texto_vacia = "La base de datos de Clientes está vacía.";
+  d.push_back(clientes);
+
+  TDefinicionCatalogo itinerarios{.catalogo = TCatalogo::ItinerariosRuta,
+                                  .tabla = "Itinerarios",
+                                  .campo_nombre = "ITINERARIO",
+                                  .titulo_lista = "Itinerarios",
+                                  .objeto = "Itinerarios",
+                                  .titulo_columna = "Itinerario",
+                                  .campos = {"ITINERARIO"},
+                                  .mayusculas = {"ITINERARIO"}};
+  itinerarios.tipo_renombrar = "Itinerarios";
+  itinerarios.tabla_refrescada = "ItinerariosRuta";
+  itinerarios.pregunta_cancelar = false;
+  itinerarios.prueba_al_editar = false;
+  itinerarios.banderas.anadir_registro = false;
+  itinerarios.error_editar = "Error al editar Itinerarios.";
+  itinerarios.error_eliminar = "Error al eliminar Itinerarios.";
+  itinerarios.texto_vacia = "La base de datos de Itinerarios está vacía.";
+  d.push_back(itinerarios);
+
+  TDefinicionCatalogo servicios_ruta{.catalogo = TCatalogo::ServicioRuta,
+                                     .tabla = "ServicioRuta",
+                                     .campo_nombre = "SERVICIO",
+                                     .titulo_lista = "Servicios Ruta",
+                                     .objeto = "Servicio",
+                                     .titulo_columna = "Servicio",
+                                     .campos = {"SERVICIO"},
+                                     .mayusculas = {"SERVICIO"}};
+  servicios_ruta.tipo_renombrar = "ServicioRuta";
+  servicios_ruta.tabla_refrescada = "HojasRuta";
+  servicios_ruta.prueba_al_editar = false;
+  servicios_ruta.auxiliar_imprimir = true;
+  servicios_ruta.banderas.editar_dialogo = true;
+  servicios_ruta.error_editar = "Error al editar Servicio.";
+  servicios_ruta.error_eliminar = "Error al eliminar Servicio.";
+  servicios_ruta.texto_vacia = "La base de datos de Servicios está vacía.";
+  d.push_back(servicios_ruta);
+
+  TDefinicionCatalogo gastos_ruta{.catalogo = TCatalogo::TipoGastoRuta,
+                                  .tabla = "TipoGastoRuta",
+                                  .campo_nombre = "GASTO",
+                                  .titulo_lista = "Gastos Ruta",
+                                  .objeto = "Tipo de Gasto Ruta",
+                                  .titulo_columna = "Gasto Ruta",
+                                  .campos = {"GASTO"},
+                                  .mayusculas = {"GASTO"}};
+  gastos_ruta.tipo_renombrar = "TipoGastoRuta";
+  gastos_ruta.tablas_refrescadas = {"GastosRuta", "HojasRuta"};
+  gastos_ruta.prueba_al_editar = false;
+  gastos_ruta.banderas.anadir_registro = false;
+  gastos_ruta.error_editar = "Error al editar Tipos de Gastos Ruta.";
+  gastos_ruta.error_eliminar = "Error al eliminar Tipos de Gastos Ruta.";
+  gastos_ruta.texto_vacia = "La base de datos de Tipos de Gastos Ruta está vacía.";
+  d.push_back(gastos_ruta);
   return d;
 }
 

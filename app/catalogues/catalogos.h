@@ -29,6 +29,10 @@ enum class TCatalogo {
   FormasPagoCombus,
   SurtidoresCombus,
   DepositosCombus,
+  ClientesRuta,
+  ItinerariosRuta,
+  ServicioRuta,
+  TipoGastoRuta,
 };
 
 // What the Escape key does in an editor.

@@ -71,6 +71,10 @@ class TListaCatalogo {
   // Makes the catalogue's editor; by default the plain editor (items and
   // fuel types give their own).
   Fabrica CrearEditor;
+  // A module's own print of its catalogue (the list window's "Imprimir"
+  // runs it for the catalogues that print nothing of their own); unset:
+  // nothing.
+  std::function<void()> ImprimirLista;
 
  protected:
   // After an edit reported as accepted, with the name before it.

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/calc/calc_datos.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/routes/totales_ruta.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 
 namespace routes {
 namespace {
@@ -12,16 +14,37 @@ namespace {
 using calc::Entero;
 using calc::Numero;
 
-// The rows of a table selected by one key, in an order, each made by `fila`.
+// The route filter's conditions on HojasRuta (after the vehicle's) and
+// their parameters.
+std::string CondicionFiltroRutas(const TFiltroRutas& f) {
+  std::string c;
+  if (f.Conductor > 0) c += " and Conductor = :fc";
+  if (f.Servicio > 0) c += " and Servicio = :fs";
+  if (f.Desde.isValid()) c += " and Fecha_Sale >= :fd";
+  if (f.Hasta.isValid()) c += " and Fecha_Sale <= :fh";
+  return c;
+}
+
+void ParametrosFiltroRutas(calc::TConsulta& q, const TFiltroRutas& f) {
+  if (f.Conductor > 0) q.Param("fc").SetAsInteger(f.Conductor);
+  if (f.Servicio > 0) q.Param("fs").SetAsInteger(f.Servicio);
+  if (f.Desde.isValid()) q.Param("fd").SetAsDate(calc::DiaMotor(f.Desde));
+  if (f.Hasta.isValid()) q.Param("fh").SetAsDate(calc::DiaMotor(f.Hasta));
+}
+
+// The rows of a table selected by one key (and the extra conditions), in an
+// order, each made by `fila`.
 template <typename Fila>
 std::vector<TFilaRuta> FilasPagina(const calc::CalcContext& ctx, const std::string& tabla, const char* clave, int valor,
-                                   const char* orden, Fila&& fila) {
+                                   const std::string& orden, Fila&& fila, const TFiltroRutas* filtro = nullptr) {
   std::vector<TFilaRuta> filas;
   if (valor <= 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbPagina from " + tabla, std::string("Where ") + clave + " = :c",
-                     std::string("Order By ") + orden});
+                    {"Select * Into Memory DbPagina from " + tabla,
+                     std::string("Where ") + clave + " = :c" + (filtro ? CondicionFiltroRutas(*filtro) : ""),
+                     "Order By " + orden});
   q.Param("c").SetAsInteger(valor);
+  if (filtro) ParametrosFiltroRutas(q, *filtro);
   engine::TEngineQuery& r = q.Abrir();
   for (r.First(); !r.Eof(); r.Next()) filas.push_back({Entero(r.FieldByName("CODIGO")), fila(r)});
   return filas;
@@ -49,13 +72,17 @@ QStringList TitulosCombus() {
   return {"Fecha", "Combustible", "Propio", "Depósito / Surtidor", "Cantidad", "Precio", "Importe", "Descuento", "Total"};
 }
 
-std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo) {
-  return FilasPagina(ctx, "HojasRuta", "Matricula", vehiculo, "Fecha_Sale, Codigo", [](const engine::TDataSet& r) {
+std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro,
+                                  const std::string& orden) {
+  return FilasPagina(
+      ctx, "HojasRuta", "Matricula", vehiculo, orden,
+      [](const engine::TDataSet& r) {
     return QStringList{FechaPagina(r, "FECHA_SALE"), TextoPagina(r, "S_EXPEDIENTE"), TextoPagina(r, "S_CONDUCTOR"),
                        TextoPagina(r, "S_SERVICIO"), TextoPagina(r, "S_REMOLQUE"),  NumPagina(r, "KM_INICIO", 0),
                        NumPagina(r, "KM_FIN", 0),    NumPagina(r, "RECORRIDO", 0),  NumPagina(r, "INGRESOS", 2),
                        NumPagina(r, "GASTOS", 2),    NumPagina(r, "TOTAL", 2)};
-  });
+      },
+      &filtro);
 }
 
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta) {
@@ -98,15 +125,48 @@ std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta) {
   });
 }
 
-QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo) {
+QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro) {
   double total = 0;
   if (vehiculo > 0) {
     calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select Total Into Memory DbTotalRutas from HojasRuta", "Where Matricula = :v"});
+                      {"Select Total Into Memory DbTotalRutas from HojasRuta",
+                       "Where Matricula = :v" + CondicionFiltroRutas(filtro)});
     q.Param("v").SetAsInteger(vehiculo);
+    ParametrosFiltroRutas(q, filtro);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) total += Numero(q.Campo("TOTAL"));
   }
   return TextoTotalRuta(total);
+}
+
+bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Remolque Into Memory DbRemolqueRuta from Matriculas", "Where Codigo = :v"});
+  q.Param("v").SetAsInteger(vehiculo);
+  if (q.Abrir().IsEmpty() || !q.Campo("REMOLQUE").AsBoolean()) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"),
+                         QStringLiteral("No se puede añadir rutas a un remolque de forma individual,\n"
+                                        "debe ir unido a una cabeza tractora"),
+                         common::TipoMensaje::Atencion);
+  return false;
+}
+
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta) {
+  if (ruta <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Anverso, Reverso Into Memory DbDocHoja from HojasRuta", "Where Codigo = :r"});
+  q.Param("r").SetAsInteger(ruta);
+  if (q.Abrir().IsEmpty()) return {};
+  return {calc::Texto(q.Campo("ANVERSO")).trimmed(), calc::Texto(q.Campo("REVERSO")).trimmed()};
+}
+
+QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro) {
+  app::lists::TCriteriosDescripcion c;
+  c.Conductor = filtro.Conductor;
+  c.Servicio = filtro.Servicio;
+  c.Desde = filtro.Desde;
+  c.Hasta = filtro.Hasta;
+  return app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                       app::lists::NombresEnBase({ctx.sesion, ctx.base}), false, filtro.Activo());
 }
 
 }  // namespace routes

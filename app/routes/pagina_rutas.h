@@ -5,9 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/routes/filtro_rutas.h"
 
 namespace routes {
 
@@ -21,13 +24,25 @@ QStringList TitulosItinerarios();
 QStringList TitulosGastos();
 QStringList TitulosCombus();
 
-// The vehicle's sheets by departure.
-std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo);
+// The vehicle's sheets that pass the route filter, by departure or by the
+// "Order By" fields given.
+std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
+                                  const std::string& orden = "Fecha_Sale, Codigo");
 // The sheet's lines.
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta);
 std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta);
 std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta);
-// "Total Ruta: " + the sum of TOTAL over the vehicle's sheets + two blanks.
-QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo);
+// "Total Ruta: " + the sum of TOTAL over the vehicle's sheets that pass the
+// route filter + two blanks.
+QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {});
+// A trailer (Matriculas.REMOLQUE) takes no sheet of its own: the warning
+// "No se puede añadir rutas a un remolque de forma individual," / "debe ir
+// unido a una cabeza tractora" ("Atención") and false.
+bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo);
+// The sheet's scanned documents (ANVERSO, REVERSO; empty when none).
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta);
+// The list's hint: "DOBLE CLICK para Editar Registro", with "Filtro
+// aplicado:" and the criteria's names when the filter is set.
+QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro);
 
 }  // namespace routes

@@ -32,7 +32,8 @@ enum class TCatalogo : std::uint8_t {
   GrupoAverias, Servicios,
   FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl,
   MedidasNeu, LocaNeu,
-  MarcasEqui, ModelosEqui, TiposEqui, LocaEqui, TareasManttoEqui, OtrasTareasManttoEqui
+  MarcasEqui, ModelosEqui, TiposEqui, LocaEqui, TareasManttoEqui, OtrasTareasManttoEqui,
+  ClientesRuta, ItinerariosRuta, ServicioRuta, TipoGastoRuta
 };
 
 // The main window's filter actions; the page on screen is refreshed after

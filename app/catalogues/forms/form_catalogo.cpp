@@ -214,7 +214,8 @@ void TFormCatalogo::Imprimir() {
       common::MostrarVistaPreviaPreparada(InformeProveedores(lista_.Contexto(), lista_.Tabla()), QStringLiteral("Proveedores"));
       break;
     default:
-      break;  // the other catalogues print nothing
+      if (lista_.ImprimirLista) lista_.ImprimirLista();  // a module's own list, else nothing
+      break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -16,8 +17,12 @@
 #include "app/routes/listado_rutas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/pagina_rutas.h"
+#include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
+#include "platform/flow_layout.h"
+#include "common/util_sistema.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
 
@@ -48,18 +53,42 @@ bool DerechoRutas(const calc::CalcContext& ctx, int modo) {
 
 }  // namespace
 
-TFormRutas::TFormRutas(const calc::CalcContext& ctx, std::function<int()> vehiculo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)) {
+// The field of each column of the sheets' list (TitulosHojas).
+constexpr const char* kCamposHojas[] = {"FECHA_SALE", "S_EXPEDIENTE", "S_CONDUCTOR", "S_SERVICIO",
+                                        "S_REMOLQUE", "KM_INICIO",    "KM_FIN",      "RECORRIDO",
+                                        "INGRESOS",   "GASTOS",       "TOTAL"};
+
+TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), ajustes_(std::move(rutaIni)), vehiculo_(std::move(vehiculo)) {
   setObjectName("TFormRutas");
   setWindowTitle("Rutas");
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Añadir", [this] { Anadir(); }},
-                                   {"Editar", [this] { Editar(); }},
-                                   {"Eliminar", [this] { Eliminar(); }},
-                                   {"Imprimir", [this] { Imprimir(); }},
-                                   {"Pasar Datos a Excel", [this] { ExportarExcel(); }}});
+  // The toolbar wraps onto a second row when the page is narrow.
+  auto* barra = new platform::TFlowLayout;
+  const std::pair<const char*, std::function<void()>> acciones[] = {
+      {"Añadir", [this] { Anadir(); }},
+      {"Editar", [this] { Editar(); }},
+      {"Eliminar", [this] { Eliminar(); }},
+      {"Imprimir", [this] { Imprimir(); }},
+      {"Pasar Datos a Excel", [this] { ExportarExcel(); }},
+      {"Filtrar", [this] { Filtrar(); }},
+      {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+      {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
+      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}};
+  for (const auto& [texto, accion] : acciones) {
+    auto* boton = new QPushButton(QString::fromUtf8(texto), this);
+    boton->setObjectName(QString::fromUtf8(texto));
+    connect(boton, &QPushButton::clicked, this, accion);
+    barra->addWidget(boton);
+  }
+  doc_a_ = findChild<QPushButton*>("Ver documento escaneado (anverso)");
+  doc_r_ = findChild<QPushButton*>("Ver documento escaneado (reverso)");
+  doc_a_->setObjectName("BtnDocEscaneadoA");
+  doc_r_->setObjectName("BtnDocEscaneadoR");
+  filtrar_ = findChild<QPushButton*>("Filtrar");
+  quitar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
+  filtrar_->setObjectName("BtnFiltrar");
+  quitar_filtro_->setObjectName("BtnEliminarFiltro");
   imprimir_ = findChild<QPushButton*>("Imprimir");
   excel_ = findChild<QPushButton*>("Pasar Datos a Excel");
   anadir_ = findChild<QPushButton*>("Añadir");
@@ -77,11 +106,14 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, std::function<int()> vehicu
   barra->addWidget(num_reg_);
   raiz->addLayout(barra);
   auto* division = new QSplitter(Qt::Vertical, this);
+  division_ = division;
   grid_ = new QTableWidget(division);
   grid_->setObjectName("GridRutas");
   app::lists::PrepararRejillaLineas(*grid_, TitulosHojas());
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { MostrarLineas(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ClicTitulo(c); });
   auto* pestanas = new QTabWidget(division);
+  pestanas_ = pestanas;
   pestanas->setObjectName("PcLineasRuta");
   const auto pestana = [&](const char* titulo, const char* nombre, const QStringList& titulos) {
     auto* g = new QTableWidget(pestanas);
@@ -94,6 +126,10 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, std::function<int()> vehicu
   grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos());
   grid_combus_ = pestana("Combustible", "GridCombusRuta", TitulosCombus());
   raiz->addWidget(division, 1);
+  connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i >= 0) ajustes_.GuardarPestanaInfo(i);
+  });
+  connect(division_, &QSplitter::splitterMoved, this, [this] { ajustes_.GuardarAlturaPanel(pestanas_->height()); });
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
   total_ = new QLabel(this);
@@ -102,17 +138,71 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, std::function<int()> vehicu
   raiz->addLayout(pie);
 }
 
-void TFormRutas::FormShow() { Llenar(app::lists::CodigoLineaActual(*grid_)); }
+void TFormRutas::FormShow() {
+  ajustes_.Leer();
+  {
+    const QSignalBlocker bloqueo(pestanas_);
+    pestanas_->setCurrentIndex(std::min(ajustes_.PestanaInfo(), pestanas_->count() - 1));
+  }
+  if (ajustes_.AlturaPanel() > 0) {
+    const QSignalBlocker bloqueo(division_);
+    const int total = division_->height();
+    const int abajo = std::min(ajustes_.AlturaPanel(), std::max(0, total - 60));
+    if (total > 0) division_->setSizes({total - abajo, abajo});
+  }
+  PintarTitulos();
+  Llenar(app::lists::CodigoLineaActual(*grid_));
+}
+
+void TFormRutas::PintarTitulos() {
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
+    if (titulo == nullptr) continue;
+    QFont letra = titulo->font();
+    const bool orden = c < static_cast<int>(std::size(kCamposHojas)) &&
+                       ajustes_.EsColumnaOrden(QString::fromLatin1(kCamposHojas[c]));
+    letra.setBold(!orden);
+    titulo->setFont(letra);
+  }
+}
+
+void TFormRutas::ClicTitulo(int columna) {
+  if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHojas))) return;
+  const bool cambio = ajustes_.ClicTitulo(QString::fromLatin1(kCamposHojas[columna]));
+  PintarTitulos();
+  if (cambio) Llenar(app::lists::CodigoLineaActual(*grid_));
+}
+
+void TFormRutas::VerDocumento(bool anverso) {
+  const auto documentos = DocumentosHoja(ctx_, app::lists::CodigoLineaActual(*grid_));
+  const QString ruta = kit::DocumentoEscaneado(anverso ? documentos.first : documentos.second);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormRutas::Filtrar() {
+  TFormFiltroRutas dialogo(ctx_, ajustes_.Filtro(), this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return;
+  ajustes_.GuardarFiltro(dialogo.Filtro());
+  Llenar(app::lists::CodigoLineaActual(*grid_));
+}
+
+void TFormRutas::EliminarFiltro() {
+  ajustes_.QuitarFiltro();
+  Llenar(app::lists::CodigoLineaActual(*grid_));
+}
 
 void TFormRutas::Llenar(int seleccion) {
   vehiculo_actual_ = vehiculo_ ? vehiculo_() : 0;
   const auto v = vehiculo_actual_ > 0 ? fuel::LeerDatosVehiculo(ctx_, vehiculo_actual_) : std::nullopt;
   if (!v) vehiculo_actual_ = 0;
   titulo_->setText(v ? "Vehículo: " + v->matricula : QString());
-  LlenarRejillaPagina(*grid_, FilasHojas(ctx_, vehiculo_actual_), seleccion);
+  LlenarRejillaPagina(*grid_, FilasHojas(ctx_, vehiculo_actual_, ajustes_.Filtro(), ajustes_.OrdenarPor()), seleccion);
   num_reg_->setText(QString::number(grid_->rowCount()));
-  total_->setText(TotalRutasVehiculo(ctx_, vehiculo_actual_));
+  total_->setText(TotalRutasVehiculo(ctx_, vehiculo_actual_, ajustes_.Filtro()));
+  grid_->setToolTip(HintFiltroRutas(ctx_, ajustes_.Filtro()));
   anadir_->setEnabled(vehiculo_actual_ > 0);
+  filtrar_->setEnabled(vehiculo_actual_ > 0);
+  quitar_filtro_->setEnabled(ajustes_.Filtro().Activo());
   MostrarLineas();
 }
 
@@ -123,6 +213,9 @@ void TFormRutas::MostrarLineas() {
   LlenarRejillaPagina(*grid_combus_, FilasCombus(ctx_, ruta), 0);
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
+  const auto [anverso, reverso] = DocumentosHoja(ctx_, ruta);
+  doc_a_->setEnabled(!anverso.isEmpty());
+  doc_r_->setEnabled(!reverso.isEmpty());
   imprimir_->setEnabled(grid_->rowCount() > 0);
   excel_->setEnabled(grid_->rowCount() > 0);
 }
@@ -150,6 +243,7 @@ void TFormRutas::ExportarExcel() {
 
 void TFormRutas::AbrirEditor(int modo) {
   if (!DerechoRutas(ctx_, modo)) return;
+  if (modo == 1 && !PuedeAnadirHoja(ctx_, vehiculo_actual_)) return;
   const int ruta = modo == 1 ? 0 : app::lists::CodigoLineaActual(*grid_);
   if (modo != 1 && ruta <= 0) {
     common::MostrarMensaje("Error", "La base de datos de Rutas está vacía.", common::TipoMensaje::Error);

@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 #include "app/lists/entorno_programa.h"
+#include "app/routes/forms/catalogos_ruta_forms.h"
 #include "app/routes/forms/form_rutas.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -22,7 +24,8 @@ class TPaginaModuloRutas : public app::shell::IPaginaModulo {
       : programa_(entorno.Programa), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
   void Mostrar(QWidget* hoja) override {
     auto vehiculo = [this] { return VehiculoActual(); };
-    common::MostrarPagina(pagina_, hoja, "Rutas", "No se ha podido crear el diálogo de Rutas", ctx_, vehiculo);
+    common::MostrarPagina(pagina_, hoja, "Rutas", "No se ha podido crear el diálogo de Rutas", ctx_,
+                          programa_.Estado.RutaConfigIni(), vehiculo);
   }
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
@@ -43,6 +46,19 @@ void RegistrarRutas(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("routes")) return;
   registro.Pagina(app::shell::modulo::kRutas,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRutas>(e); });
+  // The route catalogues of the main window's actions.
+  using A = app::shell::TCatalogo;
+  const std::pair<A, catalogos::TCatalogo> catalogos_ruta[] = {
+      {A::ClientesRuta, catalogos::TCatalogo::ClientesRuta},
+      {A::ItinerariosRuta, catalogos::TCatalogo::ItinerariosRuta},
+      {A::ServicioRuta, catalogos::TCatalogo::ServicioRuta},
+      {A::TipoGastoRuta, catalogos::TCatalogo::TipoGastoRuta}};
+  for (const auto& [accion, catalogo] : catalogos_ruta) {
+    registro.Catalogo(accion, [catalogo](const TEntornoModulos& e) {
+      AbrirCatalogoRuta(app::lists::ContextoPrograma(e.Programa), e.Programa.Bases, catalogo, e.Principal);
+      return true;
+    });
+  }
 }
 
 }  // namespace routes

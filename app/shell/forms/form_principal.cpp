@@ -103,6 +103,10 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxLocaEqui", "Localizacion de Equipos", TCatalogo::LocaEqui},
       {"AccionBdAuxTareasManttoEqui", "Tareas de Mantenimiento (Equipos)", TCatalogo::TareasManttoEqui},
       {"AccionOtrasTareasManttoEqui", "Otras Tareas de Mantenimiento (Equipos)", TCatalogo::OtrasTareasManttoEqui},
+      {"AccionClientes", "Clientes", TCatalogo::ClientesRuta},
+      {"AccionItinerarios", "Itinerarios", TCatalogo::ItinerariosRuta},
+      {"AccionServicioRuta", "Servicios Ruta", TCatalogo::ServicioRuta},
+      {"AccionTipoGastoRuta", "Gastos Ruta", TCatalogo::TipoGastoRuta},
   };
   return acciones;
 }

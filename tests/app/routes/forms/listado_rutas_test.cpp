@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "app/routes/informe_servicios_ruta.h"
 #include "app/routes/listado_rutas.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
@@ -54,6 +55,21 @@ TEST_F(ListadoRutasTest, SinHojasNoHayDatosParaImprimir) {
   EXPECT_FALSE(GenerarListadoRutas(ctx(), {}).has_value());
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para imprimir"));
+}
+
+TEST_F(ListadoRutasTest, ListaDeServiciosEnElOrdenDeLaLista) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
+  for (const char* s : {"TRASLADO", "MUDANZA"}) Insertar("ServicioRuta", {{"SERVICIO", s}});
+  calc::TTabla servicios(ctx(), calc::TBase::Principal, "ServicioRuta");
+  const QString pdf = QDir(carpeta_.c_str()).filePath("servicios.pdf");
+  QString error;
+  ASSERT_TRUE(InformeServiciosRuta(ctx(), servicios.t()).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("Rutas (Servicios)")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("SERVICIO"));
+  EXPECT_TRUE(texto.contains("Pág. 1")) << texto.toStdString();
+  ASSERT_TRUE(texto.contains("TRASLADO") && texto.contains("MUDANZA")) << texto.toStdString();
+  EXPECT_LT(texto.indexOf("TRASLADO"), texto.indexOf("MUDANZA"));  // the table's order
 }
 
 }  // namespace

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/lista_catalogo.h"
+#include "app/routes/catalogos_ruta.h"
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/form_base.h"
@@ -33,11 +40,12 @@ class VentanasRutasTest : public RutasTest {
     ASSERT_GE(i, 0) << combo->objectName().toStdString();
     combo->setCurrentIndex(i);
   }
+  QString IniVentanasRutas() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
   int v_ = 0;
 };
 
 TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
-  TFormRutas pagina(ctx(), [this] { return v_; });
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   EXPECT_EQ(pagina.GridRutas()->rowCount(), 0);
   EXPECT_FALSE(pagina.BtnEditar()->isEnabled());
@@ -60,7 +68,7 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
 TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   const int t = Remolque("R-1234-BBC", 150000);
   const int peaje = TipoGasto("PEAJE");
-  TFormRutas pagina(ctx(), [this] { return v_; });
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   common::TRespuestasSimuladas respuestas;
   common::TModalesSimulados modales([&](common::tFormBase& f) {
@@ -129,6 +137,148 @@ TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
   EXPECT_EQ(Contar("ItinerariosRuta"), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 2u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("¿Desea cancelar las modificaciones realizadas?"));
+}
+
+TEST_F(VentanasRutasTest, FiltroOrdenYPestanaDeLaPagina) {
+  const int ana = Conductor("ANA LOPEZ");
+  for (const auto& [fecha, conductor, km] :
+       {std::tuple{QDate(2025, 1, 10), conductor_, 245000}, std::tuple{QDate(2025, 2, 10), ana, 245100}}) {
+    auto hoja = NuevaHoja(v_, km, km + 100, fecha);
+    hoja->Datos().conductor = conductor;
+    hoja->Datos().s_conductor = conductor == ana ? QStringLiteral("ANA LOPEZ") : QStringLiteral("JUAN PEREZ");
+    hoja->AnadirItinerario(Itinerario(conductor == ana ? 30 : 10));
+    ASSERT_TRUE(hoja->Aceptar().hecho);
+  }
+  {
+    TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+    pagina.Refrescar();
+    ASSERT_EQ(pagina.GridRutas()->rowCount(), 2);
+    EXPECT_FALSE(pagina.BtnEliminarFiltro()->isEnabled());
+
+    // Cancel leaves the page's filter as it was, whatever was chosen.
+    for (const bool aceptar : {false, true}) {
+      SCOPED_TRACE(aceptar);
+      common::TModalesSimulados modales([&](common::tFormBase& f) {
+        auto* filtro = dynamic_cast<TFormFiltroRutas*>(&f);
+        if (!filtro) return static_cast<int>(QDialog::Rejected);
+        EXPECT_FALSE(filtro->findChild<QPushButton*>("BtnEliminaFiltroC")->isEnabled());
+        auto* combo = filtro->findChild<QComboBox*>("CbConductor");
+        ElegirRutasVentana(combo, ana);
+        emit combo->activated(combo->currentIndex());
+        EXPECT_TRUE(filtro->findChild<QPushButton*>("BtnEliminaFiltroC")->isEnabled());
+        return static_cast<int>(aceptar ? QDialog::Accepted : QDialog::Rejected);
+      });
+      pagina.Filtrar();
+      EXPECT_EQ(pagina.GridRutas()->rowCount(), aceptar ? 1 : 2);
+      EXPECT_EQ(pagina.BtnEliminarFiltro()->isEnabled(), aceptar);
+    }
+    EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 30,00  "));
+    EXPECT_TRUE(pagina.GridRutas()->toolTip().contains(QStringLiteral("ANA LOPEZ")));
+
+    // A title click on "Conductor" orders by driver; "Remolque" does not sort.
+    pagina.GridRutas()->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+    EXPECT_FALSE(pagina.GridRutas()->horizontalHeaderItem(2)->font().bold());
+    EXPECT_TRUE(pagina.GridRutas()->horizontalHeaderItem(0)->font().bold());
+    pagina.ClicTitulo(4);
+    EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+    pagina.PcLineas()->setCurrentIndex(2);
+  }
+  // A new page reads the filter, order and tab back; removing the filter
+  // lists every sheet again.
+  TFormRutas otra(ctx(), IniVentanasRutas(), [this] { return v_; });
+  otra.Refrescar();
+  EXPECT_EQ(otra.GridRutas()->rowCount(), 1);
+  EXPECT_EQ(otra.PcLineas()->currentIndex(), 2);
+  EXPECT_EQ(otra.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
+  otra.EliminarFiltro();
+  ASSERT_EQ(otra.GridRutas()->rowCount(), 2);
+  EXPECT_EQ(otra.GridRutas()->item(0, 2)->text(), QStringLiteral("ANA LOPEZ"));
+  EXPECT_FALSE(otra.BtnEliminarFiltro()->isEnabled());
+  EXPECT_EQ(otra.LblTotal()->text(), QStringLiteral("Total Ruta: 40,00  "));
+}
+
+// The clients' list window adds a client through its editor with every
+// field of the client; the expense types' list deletes through the route
+// editor.
+TEST_F(VentanasRutasTest, CatalogosDeRutas) {
+  {
+    calc::TTabla t(ctx(), calc::TBase::Principal, "Clientes");
+    catalogos::TListaCatalogo lista(ctx(), catalogos::Catalogo(catalogos::TCatalogo::ClientesRuta), t.t());
+    catalogos::forms::TFormCatalogo ventana(lista, IniVentanasRutas());
+    ventana.Refrescar();
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Clientes"));
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto* ed = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&f);
+      if (!ed) return static_cast<int>(QDialog::Rejected);
+      EXPECT_EQ(ed->windowTitle(), QStringLiteral("Añadir Datos de Clientes"));
+      for (const char* campo : {"CLIENTE", "POBLACION", "E_MAIL", "NOTAS"}) {
+        EXPECT_NE(ed->Edit(campo), nullptr) << campo;
+      }
+      ed->Edit("CLIENTE")->setText("ACME");
+      emit ed->Edit("CLIENTE")->textEdited("ACME");
+      ed->Edit("POBLACION")->setText("SEVILLA");
+      emit ed->Edit("POBLACION")->textEdited("SEVILLA");
+      ed->findChild<QPushButton*>("BtnAceptar")->click();
+      return ed->result();
+    });
+    ventana.Anadir();
+    EXPECT_EQ(ventana.PnlNumReg()->text(), QStringLiteral("1"));
+  }
+  EXPECT_EQ(Textos("Clientes", "POBLACION"), std::vector<std::string>{"SEVILLA"});
+
+  const int peaje = TipoGasto("PEAJE");
+  auto hoja = NuevaHoja(v_, 245000, 245100);
+  hoja->AnadirItinerario(Itinerario(100));
+  hoja->AnadirGasto(Gasto(peaje, 1, 20));
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  calc::TTabla t(ctx(), calc::TBase::Principal, "TipoGastoRuta");
+  catalogos::TListaCatalogo lista(ctx(), catalogos::Catalogo(catalogos::TCatalogo::TipoGastoRuta), t.t());
+  lista.CrearEditor = [this, &t] { return std::make_unique<TEditorTipoGastoRuta>(ctx(), t.t()); };
+  catalogos::forms::TFormCatalogo ventana(lista, IniVentanasRutas());
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  common::TModalesSimulados modales([](common::tFormBase& f) {
+    auto* ed = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&f);
+    if (!ed) return static_cast<int>(QDialog::Rejected);
+    ed->findChild<QPushButton*>("BtnAceptar")->click();
+    return ed->result();
+  });
+  ventana.Eliminar();
+  EXPECT_EQ(Contar("GastosRuta"), 0);
+  EXPECT_EQ(Contar("TipoGastoRuta"), 0);
+  EXPECT_DOUBLE_EQ(Num("HojasRuta", hoja->Codigo(), "TOTAL"), 100);
+}
+
+TEST_F(VentanasRutasTest, AnadirEnUnRemolqueNoAbreElEditor) {
+  const int remolque = Insertar("Matriculas", {{"MATRICULA", "R-1234-BBC"}, {"REMOLQUE", true}});
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [remolque] { return remolque; });
+  pagina.Refrescar();
+  int abiertos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase&) {
+    ++abiertos;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  common::TRespuestasSimuladas respuestas;
+  pagina.Anadir();
+  EXPECT_EQ(abiertos, 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith(QStringLiteral("No se puede añadir rutas a un remolque")));
+  EXPECT_EQ(Contar("HojasRuta"), 0);
+}
+
+TEST_F(VentanasRutasTest, DocumentoEscaneadoQueNoExiste) {
+  auto hoja = NuevaHoja(v_, 245000, 245100);
+  hoja->Datos().anverso = QString::fromStdString(carpeta_ + "/no_existe.pdf");
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  EXPECT_TRUE(pagina.BtnDocEscaneadoA()->isEnabled());
+  EXPECT_FALSE(pagina.BtnDocEscaneadoR()->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  pagina.BtnDocEscaneadoA()->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
 }
 
 }  // namespace
