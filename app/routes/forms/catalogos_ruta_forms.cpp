@@ -1,7 +1,7 @@
 #include "app/routes/forms/catalogos_ruta_forms.h"
 
-#include "app/catalogues/forms/form_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
+#include "app/catalogues/ventanas_catalogos.h"
 #include "app/lists/entorno_programa.h"
 #include "app/routes/catalogos_ruta.h"
 #include "app/routes/informe_servicios_ruta.h"
@@ -33,8 +33,7 @@ int AbrirCatalogoRuta(const calc::CalcContext& ctx, app::shell::TBasesDatos& bas
         common::MostrarVistaPreviaPreparada(InformeServiciosRuta(ctx, t), QStringLiteral("Rutas (Servicios)"));
       };
     }
-    catalogos::forms::TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
-    ventana.ShowModal();
+    catalogos::AbrirListaCatalogo(lista, ctx.estado->RutaConfigIni(), owner);
   }
   // A deleted expense type took its lines and changed the sheets' totals.
   if (catalogo == catalogos::TCatalogo::TipoGastoRuta) {
