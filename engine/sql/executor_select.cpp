@@ -72,6 +72,31 @@ class TPartReadLock {
   std::optional<TStatementReadLock> lock_;
 };
 
+// A remote cursor's walk from its start: the records come a block per
+// request (up to kWalkBlockRows, about kWalkBlockBytes), not one per
+// request; `take` sees each in `record` as a step would give it. The cursor
+// stands on the last record read (blob values are read through the record
+// buffer, not the position).
+constexpr std::int32_t kWalkBlockRows = 500;
+constexpr std::size_t kWalkBlockBytes = 256 * 1024;
+
+template <class F>
+void WalkInBlocks(TDataCursor& cursor, std::vector<std::uint8_t>& record, F&& take) {
+  const std::size_t size = record.size();
+  const auto rows = static_cast<std::int32_t>(
+      std::clamp<std::size_t>(kWalkBlockBytes / std::max<std::size_t>(size, 1), 1, kWalkBlockRows));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(rows) * size, 0);
+  for (;;) {
+    std::int32_t count = rows;
+    const TEngineErrorCode result = cursor.ReadRecordBlock(count, block.data());
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::memcpy(record.data(), block.data() + static_cast<std::size_t>(i) * size, size);
+      take();
+    }
+    if (result != 0 || count < rows) return;
+  }
+}
+
 // Calls `take` for each record the part's WHERE accepts (physical order),
 // read into `record`, under the part's read lock: one seek on a unique index
 // when the WHERE names a single record of it (PlanIndexSeek; the query notes
@@ -103,6 +128,10 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
   const TWhereFilter filter(cursor, std::move(prepared), true);
   cursor.SetToBegin();
+  if (cursor.IsRemote()) {
+    WalkInBlocks(cursor, record, take);
+    return;
+  }
   while (cursor.GetNextRecord(record.data()) == 0) take();
 }
 

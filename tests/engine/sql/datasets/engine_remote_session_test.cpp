@@ -192,6 +192,50 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
   EXPECT_EQ(codigo(), 18);
 }
 
+// A query's walk over the network reads the accepted records a block per
+// request, not one per record: 2,000 rows (and the 286 a WHERE keeps,
+// filtered by the server) cost a few requests, and the rows, their order and
+// an aggregate are those the walk gives.
+TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 2000; ++codigo) AppendVehicle(*local, codigo);
+  }
+  database_.Open();
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  struct TCasoBloques {
+    const char* sql;
+    int first, last, step;
+  };
+  const TCasoBloques casos[] = {
+      {"Select Codigo, Marca Into Memory T from VEHICULOS", 1, 2000, 1},
+      {"Select * Into Memory T from VEHICULOS Where Marca = 'M3'", 3, 2000, 7},
+      {"Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo > 5000", 1, 0, 1},
+  };
+  for (const TCasoBloques& caso : casos) {
+    SCOPED_TRACE(caso.sql);
+    std::vector<std::string> esperadas;
+    for (int codigo = caso.first; codigo <= caso.last; codigo += caso.step)
+      esperadas.push_back(std::to_string(codigo) + " M" + std::to_string(codigo % 7));
+    const std::uint64_t before = traffic.Requests;
+    TEngineQuery query;
+    query.SetSessionName("SesionRemota");
+    query.SetDatabaseName(kRemoteDatabase);
+    query.SQL().SetText(caso.sql);
+    query.Open();
+    EXPECT_LT(traffic.Requests - before, 30u);
+    EXPECT_EQ(Rows(query), esperadas);
+  }
+  TEngineQuery suma;
+  suma.SetSessionName("SesionRemota");
+  suma.SetDatabaseName(kRemoteDatabase);
+  suma.SQL().SetText("Select Sum(Km) as TOTAL Into Memory S from VEHICULOS Where Codigo <= 1000");
+  suma.Open();
+  std::int64_t total = 0;
+  for (std::int32_t codigo = 1; codigo <= 1000; ++codigo) total += (codigo * 37) % 1000;
+  EXPECT_EQ(static_cast<std::int64_t>(suma.FieldByName("TOTAL").AsFloat()), total);
+}
+
 // A grid's rows over the network: a screenful comes in one block (a couple
 // of requests, not a few per row) and the dataset stays on its row without
 // asking the server. The rows read ahead are dropped by any other call of
