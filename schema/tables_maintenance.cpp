@@ -151,7 +151,7 @@ void AddMaintenanceTables(std::vector<TTableDef>& tables) {
                  S("S_TIPO_VEHI", 30), S("COD_UNIDAD", 10), S("ESTADO_VEHI", 2), S("NUM_PEDIDO", 15), Prueba()},
       .indexes = {Ix("Orden_Matri", "S_MATRICULA"), Ix("Orden_Codigo", "COD_UNIDAD"), Ix("Orden_Marca", "S_MARCA"),
                   Ix("Orden_Modelo", "S_MODELO"), Ix("Orden_TipoVehi", "S_TIPO_VEHI"),
-                  Ix("Orden_Empre", "S_EMPRESA")},
+                  Ix("Orden_Empre", "S_EMPRESA"), Ix("Orden_CodMatri", "COD_MATRI")},
   });
 
   // Pending tasks of the vehicle chosen in QMantto.
@@ -161,7 +161,7 @@ void AddMaintenanceTables(std::vector<TTableDef>& tables) {
       .data_source = "DsQManttoPdte",
       .fields = {Codigo(), I("MATRICULA"), I("TAREA"), S("S_MATRICULA", 20), S("S_TAREA", 40), S("ESTADO", 30),
                  Prueba()},
-      .indexes = {Ix("Orden_Tarea", "S_TAREA")},
+      .indexes = {Ix("Orden_Tarea", "S_TAREA"), Ix("Orden_Vehiculo", "MATRICULA")},
   });
 
   // Averages row per task done and maintenance record. Texts take the

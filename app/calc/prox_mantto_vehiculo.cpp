@@ -1,5 +1,6 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 
+#include "app/calc/avisos_mantto_flota.h"
 #include "app/calc/filtros_calc.h"
 #include "app/calc/plazos_mantto.h"
 
@@ -33,7 +34,7 @@ std::string Matricula(const CalcContext& ctx, int vehiculo) {
   return q.q().IsEmpty() ? std::string() : q.Campo("MATRICULA").AsString();
 }
 
-std::string NumPedido(const CalcContext& ctx, int vehiculo, int mantto) {
+std::string NumPedidoVehiculo(const CalcContext& ctx, int vehiculo, int mantto) {
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbMtto from Mantenimiento", "Where Matricula = :CodMatri", "and Codigo = :CodMto"});
   q.Param("CodMatri").SetAsInteger(vehiculo);
@@ -113,6 +114,8 @@ TTablasEscritas CalcularProxTareaVehi(const CalcContext& ctx, int mantto, int ve
 TTablasEscritas CalcularProxManttoVehiculo(const CalcContext& ctx, int codigo, bool uno,
                                            const app::shell::TFiltroVehiculos& filtro,
                                            const std::function<void(int)>& durante) {
+  // Many vehicles: set-wide reads, and writes only where rows differ.
+  if (!uno) return RehacerAvisosVehiculos(ctx, CondicionVehiculos(filtro, 0), durante);
   TConsulta vehiculos(ctx, TBase::Principal,
                       {"Select * Into Memory DbMatri", "from Matriculas " + CondicionVehiculos(filtro, uno ? codigo : 0)});
   engine::TEngineQuery& v = vehiculos.Abrir();
@@ -158,7 +161,7 @@ TTablasEscritas CalcularProxManttoVehiculo(const CalcContext& ctx, int codigo, b
         pendientes->Post();
 
         const bool existe = vehiculos_aviso->Locate("COD_MATRI", vehiculo);
-        const std::string pedido = NumPedido(ctx, vehiculo, Entero(t.FieldByName("COD_MANTTO")));
+        const std::string pedido = NumPedidoVehiculo(ctx, vehiculo, Entero(t.FieldByName("COD_MANTTO")));
         if (existe) {
           vehiculos_aviso->Edit();
           if (vehiculos_aviso.Campo("NUM_PEDIDO").IsNull()) vehiculos_aviso.Campo("NUM_PEDIDO").SetAsString(pedido);

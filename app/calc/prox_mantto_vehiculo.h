@@ -23,7 +23,7 @@ TTablasEscritas CalcularProxTareaVehi(const CalcContext& ctx, int mantto, int ve
                                       const QDate& fecha);
 
 // Rebuilds the notice rows of one vehicle (uno, codigo) or of every vehicle
-// the filter lets through. `durante` (tests): runs for each vehicle inside
+// the filter lets through (RehacerAvisosVehiculos: one transaction). `durante` (tests): runs for each vehicle inside
 // its transaction, after its old rows are gone.
 TTablasEscritas CalcularProxManttoVehiculo(const CalcContext& ctx, int codigo, bool uno,
                                            const app::shell::TFiltroVehiculos& filtro,

@@ -355,6 +355,8 @@ TRutinaTabla QMantto() {
                            Indice("Orden_TipoVehi", "S_TIPO_VEHI"), Indice("Orden_Empre", "S_EMPRESA")}},
           {.version = 14, .operaciones = borrar14},
           {.version = 15, .operaciones = {Texto("NUM_PEDIDO", 15)}},
+          // The daily update replaces a vehicle's rows by its code.
+          {.version = 16, .operaciones = {Indice("Orden_CodMatri", "COD_MATRI")}},
       }};
 }
 
@@ -535,7 +537,9 @@ void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
   r.push_back(IntervalosMantto());
   r.push_back({.tabla = "QManttoPdte",
                .pasos = {{.version = 2, .operaciones = {Tamano("ESTADO", 30)}},
-                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+                         {.version = 3, .operaciones = {Logico("fPrueba")}},
+                         // The daily update replaces a vehicle's rows by its code.
+                         {.version = 4, .operaciones = {Indice("Orden_Vehiculo", "MATRICULA")}}}});
   r.push_back(Intervalos());
   r.push_back(HistoAverias());
 }

@@ -149,6 +149,74 @@ TEST_F(ProxManttoVehiculoTest, TwoWorkstationsRebuildingOneVehicleLeaveOneSet) {
   EXPECT_EQ(Contar("QMantto"), 1);
 }
 
+// The fleet's rebuild gives each vehicle the rows its own rebuild gives; a
+// second run on unchanged counters writes nothing (the rows keep their
+// codes), and a change rewrites only the vehicle it touches: its pending
+// rows and its QMantto row (here its make), and a vehicle left without
+// notices loses its row.
+TEST_F(ProxManttoVehiculoTest, FleetRebuildWritesOnlyTheVehiclesThatChanged) {
+  const int otro = Insertar("Matriculas", {{"MATRICULA", "5678-DEF"}, {"KILOMETROS", 20000}, {"S_MARCA", "IVECO"}});
+  const int sin = Insertar("Matriculas", {{"MATRICULA", "9012-GHJ"}, {"KILOMETROS", 100}});
+  const int mantto = Insertar("Mantenimiento", {{"MATRICULA", otro}, {"NUM_PEDIDO", "P-9"}});
+  Tarea(v_, 1, 9500, 0, 0, QDate());
+  Tarea(v_, 2, 0, -2, 0, hoy_.addDays(-2));
+  const int tarea_otro = Tarea(otro, 1, 20500, 0, 0, QDate());
+  Cambiar("ProxMantto", tarea_otro, {{"COD_MANTTO", mantto}});
+  Tarea(sin, 1, 50000, 0, 0, QDate());
+  const auto filas = [&] {
+    return std::make_pair(Textos("QManttoPdte", "CODIGO"), Textos("QMantto", "CODIGO"));
+  };
+  const auto textos = [&] {
+    std::vector<std::string> t;
+    for (const char* campo : {"MATRICULA", "S_MATRICULA", "TAREA", "S_TAREA", "ESTADO"}) {
+      for (const std::string& x : Textos("QManttoPdte", campo)) t.push_back(x);
+    }
+    for (const char* campo : {"COD_MATRI", "S_MATRICULA", "S_MARCA", "NUM_PEDIDO"}) {
+      for (const std::string& x : Textos("QMantto", campo)) t.push_back(x);
+    }
+    return t;
+  };
+  for (int v : {v_, otro, sin}) CalcularProxManttoVehiculo(ctx(), v, true, {});
+  const std::vector<std::string> uno_a_uno = textos();
+  TConsulta(ctx(), TBase::Principal, {"Delete from QManttoPdte"}).Ejecutar();
+  TConsulta(ctx(), TBase::Principal, {"Delete from QMantto"}).Ejecutar();
+  std::vector<int> vistos;
+  CalcularProxManttoVehiculo(ctx(), 0, false, {}, [&](int v) { vistos.push_back(v); });
+  EXPECT_EQ(vistos, (std::vector<int>{v_, otro, sin}));
+  EXPECT_EQ(textos(), uno_a_uno);
+  EXPECT_EQ(Estados(v_), (std::vector<std::string>{"Faltan 500 Km", "Está pasado 2 días"}));
+  EXPECT_EQ(Textos("QMantto", "NUM_PEDIDO", "Where Cod_Matri = " + std::to_string(otro)),
+            std::vector<std::string>{"P-9"});
+  EXPECT_EQ(Contar("QMantto", "Where Cod_Matri = " + std::to_string(sin)), 0);
+
+  const auto antes = filas();
+  CalcularProxManttoVehiculo(ctx(), 0, false, {});
+  EXPECT_EQ(filas(), antes);
+  EXPECT_EQ(textos(), uno_a_uno);
+
+  // The other vehicle moves on past its task and changes make; the first
+  // one's rows stay as they were.
+  const std::string de_v = "Where Matricula = " + std::to_string(v_);
+  const std::vector<std::string> codigos_v = Textos("QManttoPdte", "CODIGO", de_v);
+  Cambiar("Matriculas", otro, {{"KILOMETROS", 21000}, {"S_MARCA", "SCANIA"}});
+  CalcularProxManttoVehiculo(ctx(), 0, false, {});
+  EXPECT_EQ(Textos("QManttoPdte", "CODIGO", de_v), codigos_v);
+  EXPECT_EQ(Estados(otro), std::vector<std::string>{"Está pasado 500 Km"});
+  EXPECT_EQ(Textos("QMantto", "S_MARCA", "Where Cod_Matri = " + std::to_string(otro)),
+            std::vector<std::string>{"SCANIA"});
+  EXPECT_EQ(Textos("QMantto", "NUM_PEDIDO", "Where Cod_Matri = " + std::to_string(otro)),
+            std::vector<std::string>{"P-9"});
+  EXPECT_EQ(Contar("QMantto"), 2);
+  EXPECT_EQ(Contar("QManttoPdte"), 3);
+
+  // Back under its margin: the vehicle's rows go.
+  Cambiar("Matriculas", otro, {{"KILOMETROS", 100}});
+  CalcularProxManttoVehiculo(ctx(), 0, false, {});
+  EXPECT_EQ(Contar("QManttoPdte", "Where Matricula = " + std::to_string(otro)), 0);
+  EXPECT_EQ(Contar("QMantto", "Where Cod_Matri = " + std::to_string(otro)), 0);
+  EXPECT_EQ(Contar("QMantto"), 1);
+}
+
 TEST(FaltaProxMantto, CalculatedFields) {
   const QDate hoy(2026, 3, 16);
   const TFaltaProxMantto f = CalcularFaltaProxMantto(10000, 0, hoy.addDays(-4), 9000, 50, hoy);
