@@ -9,6 +9,7 @@
 #include "common/barra_progreso.h"
 #include "common/util_sistema.h"
 #include "engine/core/errors.h"
+#include "engine/sql/datasets/engine_query.h"
 
 namespace app::shell {
 namespace {
@@ -95,6 +96,24 @@ TValoresDerivados ValoresDerivados(engine::TDataSet& m, const QDate& hoy) {
   else if (m.FieldByName("TOTAL_HORAS").AsFloat() > 0)
     v.vida_util = m.FieldByName("HORAS_ANO").AsFloat() * anos;
   return v;
+}
+
+// The codes of the vehicles whose stored derived values are not today's,
+// found in one read of the fleet (a block of records per request over a
+// network, not one per vehicle).
+std::vector<int> VehiculosDesfasados(TBasesDatos& bases, const QDate& hoy) {
+  engine::TEngineQuery q;
+  q.SetSessionName(bases.Nombres().Sesion);
+  q.SetDatabaseName(bases.Nombres().Base);
+  q.SQL().Add(
+      "Select CODIGO, FECHA_MATRICULA, TIPO_MANTTO, REMOLQUE, ANOS_VIDA, KILOMETROS, KM_ANO, TOTAL_HORAS, HORAS_ANO, "
+      "ANIOS_VIDA, S_TIPO_MANTTO, S_REMOLQUE, VIDA_UTIL Into Memory DbVidaVehi from Matriculas");
+  q.Open();
+  std::vector<int> codigos;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (!ValoresDerivados(q, hoy).IgualesA(q)) codigos.push_back(q.FieldByName("CODIGO").AsInteger());
+  }
+  return codigos;
 }
 
 // Runs the update while holding the BdRedConfig record.
@@ -186,13 +205,16 @@ void ActualizarBasesDatos(TPrograma& programa) {
 void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
   engine::TEngineTable& matriculas = bases.Tabla("TblMatriculas");
   TTablaAbierta abierta(matriculas);
+  // A vehicle whose values are already today's is neither locked nor
+  // written: from the second day on most of the fleet is left as it is.
+  const std::vector<int> desfasados = VehiculosDesfasados(bases, hoy);
+  if (desfasados.empty()) return;
   TEventosSuspendidos sin_refrescos(matriculas);
   TControlesDesactivados sin_controles(matriculas);
   const engine::TBookmark marca = matriculas.GetBookmark();
-  for (matriculas.First(); !matriculas.Eof(); matriculas.Next()) {
-    // A vehicle whose values are already today's is neither locked nor
-    // written: from the second day on most of the fleet is left as it is.
-    if (ValoresDerivados(matriculas, hoy).IgualesA(matriculas)) continue;
+  for (const int codigo : desfasados) {
+    // Gone meanwhile, or hidden by the table's own filter: left alone.
+    if (!matriculas.Locate("CODIGO", engine::TValue(codigo))) continue;
     matriculas.Edit();
     try {
       // From the record as stored now (the edit read it again).

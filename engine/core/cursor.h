@@ -479,6 +479,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TEngineErrorCode GetPriorRecord(std::uint8_t* record);
   // In: records wanted; out: records read.
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  // SetToBegin and ReadRecordBlock (a remote cursor: one request for both).
+  TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records);
   // Up to `count` (at least 1) GetNextRecord steps (GetPriorRecord with
   // !forward) into `record`, calling `after_step` with each step's result
   // while the cursor stands where that step left it; stops after the first

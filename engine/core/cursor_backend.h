@@ -107,6 +107,11 @@ class TCursorBackend {
   virtual TEngineErrorCode GetNextRecord(std::uint8_t* record) = 0;
   virtual TEngineErrorCode GetPriorRecord(std::uint8_t* record) = 0;
   virtual TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records) = 0;
+  // SetToBegin, then ReadRecordBlock; a remote cursor in one request.
+  virtual TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
+    SetToBegin();
+    return ReadRecordBlock(count, records);
+  }
   virtual bool SetToRecordNumber(std::int32_t record_number) = 0;
   virtual TEngineErrorCode SetToCursor(TDataCursor& other) = 0;
   virtual std::int32_t GetRecordNumber() const = 0;

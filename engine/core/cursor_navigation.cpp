@@ -437,6 +437,11 @@ TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t*
   return backend_->ReadRecordBlock(count, records);
 }
 
+TEngineErrorCode TDataCursor::ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  return backend_->ReadRecordBlockFromBegin(count, records);
+}
+
 TEngineErrorCode TLocalCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   TCursorReadBracket bracket(cursor_);
   TEngineErrorCode result = 0;

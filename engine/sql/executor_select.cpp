@@ -72,8 +72,8 @@ class TPartReadLock {
   std::optional<TStatementReadLock> lock_;
 };
 
-// A remote cursor's walk from its start: the records come a block per
-// request (up to kWalkBlockRows, about kWalkBlockBytes), not one per
+// A remote cursor's walk from its start (the first block's request also
+// sets the cursor there): the records come a block per request (up to kWalkBlockRows, about kWalkBlockBytes), not one per
 // request; `take` sees each in `record` as a step would give it. The cursor
 // stands on the last record read (blob values are read through the record
 // buffer, not the position).
@@ -86,9 +86,10 @@ void WalkInBlocks(TDataCursor& cursor, std::vector<std::uint8_t>& record, F&& ta
   const auto rows = static_cast<std::int32_t>(
       std::clamp<std::size_t>(kWalkBlockBytes / std::max<std::size_t>(size, 1), 1, kWalkBlockRows));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(rows) * size, 0);
-  for (;;) {
+  for (bool first = true;; first = false) {
     std::int32_t count = rows;
-    const TEngineErrorCode result = cursor.ReadRecordBlock(count, block.data());
+    const TEngineErrorCode result =
+        first ? cursor.ReadRecordBlockFromBegin(count, block.data()) : cursor.ReadRecordBlock(count, block.data());
     for (std::int32_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + static_cast<std::size_t>(i) * size, size);
       take();
@@ -127,11 +128,11 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   part.query->SetSeekIndex(kPhysicalOrderIndex);
   if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
   const TWhereFilter filter(cursor, std::move(prepared), true);
-  cursor.SetToBegin();
   if (cursor.IsRemote()) {
     WalkInBlocks(cursor, record, take);
     return;
   }
+  cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) take();
 }
 

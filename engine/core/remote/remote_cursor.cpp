@@ -116,6 +116,14 @@ TEngineErrorCode TRemoteCursorBackend::GetPriorRecord(std::uint8_t* record) {
 TEngineErrorCode TRemoteCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   return RemoteReadRecordBlock(count, records);
 }
+// The block request's position prefix says "before the first record": the
+// server seats its cursor there itself (SeatCursor), so no SETTOBEGIN goes
+// ahead of it.
+TEngineErrorCode TRemoteCursorBackend::ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
+  cursor_.position_.bof = true;
+  cursor_.position_.eof = false;
+  return RemoteReadRecordBlock(count, records);
+}
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
   return RemoteSetToRecordNumber(record_number);
 }

@@ -68,6 +68,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   TEngineErrorCode GetNextRecord(std::uint8_t* record) override;
   TEngineErrorCode GetPriorRecord(std::uint8_t* record) override;
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records) override;
+  TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) override;
   bool SetToRecordNumber(std::int32_t record_number) override;
   TEngineErrorCode SetToCursor(TDataCursor& other) override;
   std::int32_t GetRecordNumber() const override;

@@ -129,6 +129,80 @@ TEST_F(EstructuraPasosTest, VehicleCodeIndexInFreshTablesAndAfterTheUpgrade) {
   EXPECT_NE(otra.output.find("outdated 0"), std::string::npos) << otra.output;
 }
 
+// How a filter FIELD = VALUE is answered on the table as it stands: 2 when
+// an index gives the rows, 0 when every record is tested.
+int NivelFiltroCampoAvisos(const std::string& carpeta, const std::string& tabla, const std::string& campo, int valor,
+                           int& filas) {
+  engine::TEngineTable t;
+  t.SetTableName(RutaTabla(carpeta, tabla));
+  t.SetReadOnly(true);
+  t.Open();
+  engine::TDataCursor& cursor = *t.Cursor();
+  const std::string texto = campo + " = " + std::to_string(valor);
+  engine::TFilterSpec spec;
+  spec.text = texto.c_str();
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  engine::TFilter* filtro = cursor.AddFilter(spec);
+  cursor.ActivateFilter(filtro);
+  filas = cursor.GetRecordCount();
+  const int nivel = filtro->OptimizeLevel();
+  cursor.DropFilter(filtro);
+  t.Close();
+  return nivel;
+}
+
+// The notice tables' vehicle indexes: in a fresh database, and made by the
+// upgrade on older tables with their rows kept; the daily update's
+// replacement of a vehicle's rows is then answered by them.
+TEST_F(EstructuraPasosTest, NoticeTablesVehicleIndexesInFreshTablesAndAfterTheUpgrade) {
+  struct TCasoIndiceAvisos {
+    const char* tabla;
+    const char* campo;
+    const char* indice;
+    int version;
+  };
+  const TCasoIndiceAvisos casos[] = {
+      {"QMantto", "COD_MATRI", "Orden_CodMatri(COD_MATRI)", 16},
+      {"QManttoPdte", "MATRICULA", "Orden_Vehiculo(MATRICULA)", 4},
+  };
+  const std::string datos = CrearServidor();
+  for (const TCasoIndiceAvisos& caso : casos) {
+    SCOPED_TRACE(caso.tabla);
+    const auto tiene_indice = [&] {
+      const std::vector<std::string> indices = Indices(datos, caso.tabla);
+      return std::find(indices.begin(), indices.end(), caso.indice) != indices.end();
+    };
+    EXPECT_EQ(Version(datos, caso.tabla), caso.version);
+    EXPECT_TRUE(tiene_indice());
+    TablaEnVersion(datos, caso.tabla, caso.version - 1);
+    std::vector<TFila> filas_escritas;
+    for (const int vehiculo : {7, 8, 8, 9}) filas_escritas.push_back({{caso.campo, vehiculo}});
+    EscribirFilas(datos, caso.tabla, filas_escritas);
+    ASSERT_FALSE(tiene_indice());
+    int filas = 0;
+    EXPECT_EQ(NivelFiltroCampoAvisos(datos, caso.tabla, caso.campo, 8, filas), 0);
+    EXPECT_EQ(filas, 2);
+  }
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const TCasoIndiceAvisos& caso : casos) {
+    SCOPED_TRACE(caso.tabla);
+    Contiene(run, std::string(caso.tabla) + " " + std::to_string(caso.version - 1) + " " +
+                      std::to_string(caso.version) + " ok");
+    EXPECT_EQ(Version(datos, caso.tabla), caso.version);
+    const std::vector<std::string> indices = Indices(datos, caso.tabla);
+    EXPECT_NE(std::find(indices.begin(), indices.end(), caso.indice), indices.end());
+    EXPECT_TRUE(Verificada(datos, caso.tabla));
+    EXPECT_EQ(LeerFilas(datos, caso.tabla).size(), 4u);
+    int filas = 0;
+    EXPECT_EQ(NivelFiltroCampoAvisos(datos, caso.tabla, caso.campo, 8, filas), 2);
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(NivelFiltroCampoAvisos(datos, caso.tabla, caso.campo, 99, filas), 2);
+    EXPECT_EQ(filas, 0);
+  }
+}
+
 TEST_F(EstructuraPasosTest, StaffStateAndJobComeFromTheirFlags) {
   const std::string datos = CrearServidor();
   TablaEnVersion(datos, "Conductores", 16);

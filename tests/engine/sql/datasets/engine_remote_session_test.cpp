@@ -193,7 +193,8 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
 }
 
 // A query's walk over the network reads the accepted records a block per
-// request, not one per record: 2,000 rows (and the 286 a WHERE keeps,
+// request, not one per record, and its first block's request also sets the
+// cursor on the first record: 2,000 rows (and the 286 a WHERE keeps,
 // filtered by the server) cost a few requests, and the rows, their order and
 // an aggregate are those the walk gives.
 TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
@@ -222,8 +223,12 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
     query.SetSessionName("SesionRemota");
     query.SetDatabaseName(kRemoteDatabase);
     query.SQL().SetText(caso.sql);
+    const std::uint64_t al_principio = traffic.ByCode[remote::REQUEST_SETTOBEGIN];
     query.Open();
-    EXPECT_LT(traffic.Requests - before, 30u);
+    const std::uint64_t peticiones = traffic.Requests - before;
+    EXPECT_LE(peticiones, 10u);
+    // The first block's request sets the cursor on the first record.
+    EXPECT_EQ(traffic.ByCode[remote::REQUEST_SETTOBEGIN], al_principio);
     EXPECT_EQ(Rows(query), esperadas);
   }
   TEngineQuery suma;
