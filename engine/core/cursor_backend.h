@@ -46,6 +46,9 @@ class TCursorBackend {
   // from elsewhere) and before destruction.
   virtual void Create(bool no_create) = 0;
   virtual void Destroy() noexcept = 0;
+  // The cursor is being destroyed: the close that follows comes before
+  // Destroy (a remote cursor's close then rides on its free).
+  virtual void Destroying() noexcept {}
   // Open runs AttachTable (the table's state, checks), then the cursor's
   // shared part (language, collation, field definitions, record size), then
   // FinishOpen (index and position).

@@ -38,6 +38,7 @@ void TLocalCursorBackend::Create(bool /*no_create*/) {
 void TLocalCursorBackend::Destroy() noexcept {}
 
 TDataCursor::~TDataCursor() {
+  backend_->Destroying();
   try {
     Close(true);
   } catch (...) {

@@ -103,7 +103,8 @@ TOpenSource::~TOpenSource() {
       cursor_->FreeAllBlobs(true);
       source_.Parked().Park(cursor_);
     }
-    if (cursor_ != nullptr) cursor_->Close();
+    // A remote cursor's close goes with its free (one request, not two).
+    if (cursor_ != nullptr && !cursor_->IsRemote()) cursor_->Close();
   } catch (...) {
     // Destruction closes whatever is left.
   }

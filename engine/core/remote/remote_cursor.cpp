@@ -31,6 +31,7 @@ void TRemoteCursorBackend::Create(bool no_create) {
 void TRemoteCursorBackend::Destroy() noexcept {
   if (!cursor_.result_cursor_) RemoteDestroy();
 }
+void TRemoteCursorBackend::Destroying() noexcept { free_follows_ = !cursor_.result_cursor_ && remote_handle_ != 0; }
 void TRemoteCursorBackend::AttachTable(bool already_open) { RemoteOpen(already_open); }
 void TRemoteCursorBackend::FinishOpen() {
   // The server has positioned its cursor; the index becomes current here

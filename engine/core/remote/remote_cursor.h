@@ -30,6 +30,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool IsRemote() const override { return true; }
   void Create(bool no_create) override;
   void Destroy() noexcept override;
+  void Destroying() noexcept override;
   void AttachTable(bool already_open) override;
   void FinishOpen() override;
   void DetachTable(bool discard) override;
@@ -267,6 +268,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // handle 0, from 3.28), any other request first with CREATECURSOR.
   // Mutable: RemoteStart, which every request passes, makes it.
   mutable bool create_pending_ = false;
+  // The cursor is being destroyed and FREECURSOR follows its close: the
+  // server closes the cursor it frees, so the close sends nothing.
+  bool free_follows_ = false;
   // The key and view count of the last position the server reported.
   std::vector<std::uint8_t> remote_key_;
   std::int32_t remote_record_count_ = 0;

@@ -5,7 +5,9 @@
 // Wire forms (framing in engine/core/remote/protocol.h; "prefix" and
 // "position block" as in remote_cursor_exchange.cpp):
 //   CREATECURSOR (14)    database handle (u32)          reply: cursor handle (u32)
-//   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored)
+//   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored);
+//                        an open cursor is closed with it (a cursor being
+//                        destroyed sends no CLOSECURSOR first)
 //   OPENCURSOR (15)      cursor handle (u32), table name (text), exclusive (1),
 //                        read-only (1), in-memory (1), from 3.28 the
 //                        stamp of the state held (i64, 0 none) and, when
@@ -162,8 +164,9 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_reply_.clear();
   kept_end_ = 0;
   kept_position_ = 0;
-  // A session being logged out: the server closes its cursors with it.
-  if (!cursor_.Session().RemoteClient().Ending()) {
+  // A session being logged out: the server closes its cursors with it; a
+  // cursor being destroyed: with the FREECURSOR that follows.
+  if (!cursor_.Session().RemoteClient().Ending() && !free_follows_) {
     try {
       remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
       client.WriteU32(remote_handle_);

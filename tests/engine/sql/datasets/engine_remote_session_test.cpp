@@ -193,8 +193,8 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
 }
 
 // A query's walk over the network reads the accepted records a block per
-// request, not one per record, and its first block's request also sets the
-// cursor on the first record: 2,000 rows (and the 286 a WHERE keeps,
+// request, not one per record, its first block's request also sets the
+// cursor on the first record, and the source's cursor goes with one free: 2,000 rows (and the 286 a WHERE keeps,
 // filtered by the server) cost a few requests, and the rows, their order and
 // an aggregate are those the walk gives.
 TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
@@ -224,11 +224,16 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
     query.SetDatabaseName(kRemoteDatabase);
     query.SQL().SetText(caso.sql);
     const std::uint64_t al_principio = traffic.ByCode[remote::REQUEST_SETTOBEGIN];
+    const std::uint64_t cierres = traffic.ByCode[remote::REQUEST_CLOSECURSOR];
+    const std::uint64_t liberados = traffic.ByCode[remote::REQUEST_FREECURSOR];
     query.Open();
     const std::uint64_t peticiones = traffic.Requests - before;
-    EXPECT_LE(peticiones, 10u);
-    // The first block's request sets the cursor on the first record.
+    EXPECT_LE(peticiones, 9u);
+    // The first block's request sets the cursor on the first record; the
+    // source's cursor is closed by its free.
     EXPECT_EQ(traffic.ByCode[remote::REQUEST_SETTOBEGIN], al_principio);
+    EXPECT_EQ(traffic.ByCode[remote::REQUEST_CLOSECURSOR], cierres);
+    EXPECT_EQ(traffic.ByCode[remote::REQUEST_FREECURSOR], liberados + 1);
     EXPECT_EQ(Rows(query), esperadas);
   }
   TEngineQuery suma;
