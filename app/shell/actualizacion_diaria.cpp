@@ -98,10 +98,14 @@ TValoresDerivados ValoresDerivados(engine::TDataSet& m, const QDate& hoy) {
   return v;
 }
 
-// The codes of the vehicles whose stored derived values are not today's,
-// found in one read of the fleet (a block of records per request over a
-// network, not one per vehicle).
-std::vector<int> VehiculosDesfasados(TBasesDatos& bases, const QDate& hoy) {
+// The vehicles whose stored derived values are not today's (by code) and
+// the fleet's size, found in one read of the fleet (a block of records per
+// request over a network, not one per vehicle).
+struct TVehiculosDesfasados {
+  std::vector<int> codigos;
+  std::size_t flota = 0;
+};
+TVehiculosDesfasados VehiculosDesfasados(TBasesDatos& bases, const QDate& hoy) {
   engine::TEngineQuery q;
   q.SetSessionName(bases.Nombres().Sesion);
   q.SetDatabaseName(bases.Nombres().Base);
@@ -109,11 +113,12 @@ std::vector<int> VehiculosDesfasados(TBasesDatos& bases, const QDate& hoy) {
       "Select CODIGO, FECHA_MATRICULA, TIPO_MANTTO, REMOLQUE, ANOS_VIDA, KILOMETROS, KM_ANO, TOTAL_HORAS, HORAS_ANO, "
       "ANIOS_VIDA, S_TIPO_MANTTO, S_REMOLQUE, VIDA_UTIL Into Memory DbVidaVehi from Matriculas");
   q.Open();
-  std::vector<int> codigos;
+  TVehiculosDesfasados d;
   for (q.First(); !q.Eof(); q.Next()) {
-    if (!ValoresDerivados(q, hoy).IgualesA(q)) codigos.push_back(q.FieldByName("CODIGO").AsInteger());
+    ++d.flota;
+    if (!ValoresDerivados(q, hoy).IgualesA(q)) d.codigos.push_back(q.FieldByName("CODIGO").AsInteger());
   }
-  return codigos;
+  return d;
 }
 
 // Runs the update while holding the BdRedConfig record.
@@ -207,14 +212,12 @@ void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
   TTablaAbierta abierta(matriculas);
   // A vehicle whose values are already today's is neither locked nor
   // written: from the second day on most of the fleet is left as it is.
-  const std::vector<int> desfasados = VehiculosDesfasados(bases, hoy);
-  if (desfasados.empty()) return;
+  const TVehiculosDesfasados desfasados = VehiculosDesfasados(bases, hoy);
+  if (desfasados.codigos.empty()) return;
   TEventosSuspendidos sin_refrescos(matriculas);
   TControlesDesactivados sin_controles(matriculas);
   const engine::TBookmark marca = matriculas.GetBookmark();
-  for (const int codigo : desfasados) {
-    // Gone meanwhile, or hidden by the table's own filter: left alone.
-    if (!matriculas.Locate("CODIGO", engine::TValue(codigo))) continue;
+  const auto poner = [&] {
     matriculas.Edit();
     try {
       // From the record as stored now (the edit read it again).
@@ -223,6 +226,18 @@ void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
     } catch (...) {
       matriculas.Cancel();
       throw;
+    }
+  };
+  // A search costs a few requests, a step of a walk about one: many stale
+  // vehicles (the first update of a fleet) are met by one walk.
+  if (desfasados.codigos.size() * 8 > desfasados.flota) {
+    for (matriculas.First(); !matriculas.Eof(); matriculas.Next()) {
+      if (!ValoresDerivados(matriculas, hoy).IgualesA(matriculas)) poner();
+    }
+  } else {
+    for (const int codigo : desfasados.codigos) {
+      // Gone meanwhile, or hidden by the table's own filter: left alone.
+      if (matriculas.Locate("CODIGO", engine::TValue(codigo))) poner();
     }
   }
   if (!marca.empty() && matriculas.BookmarkValid(marca)) matriculas.GotoBookmark(marca);

@@ -479,6 +479,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TEngineErrorCode GetPriorRecord(std::uint8_t* record);
   // In: records wanted; out: records read.
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  // SetToBegin and GetNextRecord (a remote cursor: one request for both).
+  TEngineErrorCode GetFirstRecord(std::uint8_t* record);
   // SetToBegin and ReadRecordBlock (a remote cursor: one request for both).
   TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records);
   // Up to `count` (at least 1) GetNextRecord steps (GetPriorRecord with

@@ -110,6 +110,11 @@ class TCursorBackend {
   virtual TEngineErrorCode GetNextRecord(std::uint8_t* record) = 0;
   virtual TEngineErrorCode GetPriorRecord(std::uint8_t* record) = 0;
   virtual TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records) = 0;
+  // SetToBegin, then GetNextRecord; a remote cursor in one request.
+  virtual TEngineErrorCode GetFirstRecord(std::uint8_t* record) {
+    SetToBegin();
+    return GetNextRecord(record);
+  }
   // SetToBegin, then ReadRecordBlock; a remote cursor in one request.
   virtual TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
     SetToBegin();

@@ -437,6 +437,11 @@ TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t*
   return backend_->ReadRecordBlock(count, records);
 }
 
+TEngineErrorCode TDataCursor::GetFirstRecord(std::uint8_t* record) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  return backend_->GetFirstRecord(record);
+}
+
 TEngineErrorCode TDataCursor::ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
   if (!active_) Fail(ENGINE_OSEBADF);
   return backend_->ReadRecordBlockFromBegin(count, records);

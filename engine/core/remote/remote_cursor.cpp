@@ -125,6 +125,15 @@ TEngineErrorCode TRemoteCursorBackend::ReadRecordBlockFromBegin(std::int32_t& co
   cursor_.position_.eof = false;
   return RemoteReadRecordBlock(count, records);
 }
+// The same for the first step: a new block of steps from the first record,
+// as after a SETTOBEGIN (a block kept from before is not served).
+TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
+  last_request_code_ = remote::REQUEST_SETTOBEGIN;
+  kept_position_ = kept_end_;
+  cursor_.position_.bof = true;
+  cursor_.position_.eof = false;
+  return RemoteStep(true, record);
+}
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
   return RemoteSetToRecordNumber(record_number);
 }

@@ -67,6 +67,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void SetToBegin() override;
   void SetToEnd() override;
   TEngineErrorCode GetNextRecord(std::uint8_t* record) override;
+  TEngineErrorCode GetFirstRecord(std::uint8_t* record) override;
   TEngineErrorCode GetPriorRecord(std::uint8_t* record) override;
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records) override;
   TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) override;

@@ -64,10 +64,7 @@ bool TEngineTable::SettleOnRecord() {
 }
 
 bool TEngineTable::InternalFirst() {
-  return Call([&] {
-    cursor_->SetToBegin();
-    return cursor_->GetNextRecord(record_.data()) == 0;
-  });
+  return Call([&] { return cursor_->GetFirstRecord(record_.data()) == 0; });
 }
 
 bool TEngineTable::InternalLast() {

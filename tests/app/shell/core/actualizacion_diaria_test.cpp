@@ -192,5 +192,46 @@ TEST_F(ActualizacionDiariaTest, DerivedVehicleValuesWriteOnlyTheVehiclesThatChan
   EXPECT_FALSE(TextoDe(m.FieldByName("S_REMOLQUE")).isEmpty());
 }
 
+// A few stale vehicles in a larger fleet are found by their code: the
+// values of each become today's, and the others keep theirs.
+TEST_F(ActualizacionDiariaTest, FewStaleVehiclesOfALargerFleetAreFoundByCode) {
+  TBasesDatos& bases = programa_->Bases;
+  engine::TEngineTable& m = bases.Tabla("TblMatriculas");
+  {
+    TTablaAbierta abierta(m);
+    for (int i = 0; i < 12; ++i) {
+      m.Append();
+      m.FieldByName("MATRICULA").SetAsString("F-" + std::to_string(i));
+      m.FieldByName("KILOMETROS").SetAsInteger(1000 + i);
+      m.FieldByName("ANOS_VIDA").SetAsFloat(10);
+      m.FieldByName("KM_ANO").SetAsFloat(1000);
+      m.Post();
+    }
+  }
+  ActualizarDatosVehiculos(bases, DiaPrueba());
+  // Another workstation changes two of them.
+  TPrograma otra(TNombresBases{"SesionOtraFlota", "SesionOtraFlotaLocal", "MaestroOtraFlota", "MaestroOtraFlotaLocal"});
+  otra.Claves.Tablas = programa_->Claves.Tablas;
+  otra.Bases.UsarCarpetaPrincipal(carpeta_.Ruta("Datos"));
+  otra.Bases.RegistrarPassword(otra.Claves.Tablas);
+  engine::TEngineTable& suya = otra.Bases.Tabla("TblMatriculas");
+  suya.Open();
+  for (const char* matricula : {"F-3", "F-9"}) {
+    ASSERT_TRUE(suya.Locate("MATRICULA", engine::TValue(std::string(matricula))));
+    suya.Edit();
+    suya.FieldByName("KM_ANO").SetAsFloat(3000);
+    suya.Post();
+  }
+  suya.Close();
+  ActualizarDatosVehiculos(bases, DiaPrueba());
+  TTablaAbierta abierta(m);
+  m.Refresh();
+  for (int i = 0; i < 12; ++i) {
+    const std::string matricula = "F-" + std::to_string(i);
+    ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(matricula)));
+    EXPECT_DOUBLE_EQ(m.FieldByName("VIDA_UTIL").AsFloat(), (i == 3 || i == 9) ? 30000.0 : 10000.0) << matricula;
+  }
+}
+
 }  // namespace
 }  // namespace app::shell

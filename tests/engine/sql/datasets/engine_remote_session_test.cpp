@@ -246,6 +246,40 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
   EXPECT_EQ(static_cast<std::int64_t>(suma.FieldByName("TOTAL").AsFloat()), total);
 }
 
+// A table's First over the network is one request: the step's position
+// prefix puts the server's cursor before the first record, no SETTOBEGIN
+// goes ahead; it finds the first row from anywhere, under the dataset's
+// filter too, and the next rows follow it.
+TEST_F(EngineRemoteSessionTest, FirstIsOneRequestFromAnywhere) {
+  database_.Open();
+  TEngineTable table;
+  table.SetSessionName("SesionRemota");
+  table.SetDatabaseName(kRemoteDatabase);
+  table.SetTableName("VEHICULOS");
+  table.Open();
+  auto codigo = [&] { return table.FieldByName("CODIGO").AsInteger(); };
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  const std::uint64_t al_principio = traffic.ByCode[remote::REQUEST_SETTOBEGIN];
+  table.Last();
+  ASSERT_EQ(codigo(), 6);
+  const std::uint64_t before = traffic.Requests;
+  table.First();
+  EXPECT_EQ(codigo(), 1);
+  EXPECT_EQ(traffic.Requests - before, 1u);
+  table.Next();
+  EXPECT_EQ(codigo(), 2);
+  table.Next();
+  table.First();
+  EXPECT_EQ(codigo(), 1);
+  EXPECT_EQ(Rows(table), Expected(1, 6));
+  table.SetFilter("CODIGO > 3");
+  table.SetFiltered(true);
+  table.First();
+  EXPECT_EQ(codigo(), 4);
+  EXPECT_EQ(Rows(table), Expected(4, 6));
+  EXPECT_EQ(traffic.ByCode[remote::REQUEST_SETTOBEGIN], al_principio);
+}
+
 // A grid's rows over the network: a screenful comes in one block (a couple
 // of requests, not a few per row) and the dataset stays on its row without
 // asking the server. The rows read ahead are dropped by any other call of
