@@ -1,7 +1,9 @@
-#include "app/fuel/forms/form_filtro_lista_combus.h"
 #include "app/fuel/forms/form_histo_combustible.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -12,6 +14,9 @@
 
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/kit/criterios_historico.h"
+#include "common/vista_previa.h"
 #include "app/calc/historico.h"
 #include "app/fuel/historico_combus.h"
 #include "app/kit/documento_lineas.h"
@@ -116,6 +121,21 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
     Pintar();
   });
+  // The print menu: the fuel listing, then a sub-menu per report family.
+  menu_imprimir_ = new QMenu(this);
+  menu_imprimir_->setObjectName("PmImprimir");
+  QMenu* submenu = nullptr;
+  TFamiliaHistoCombus familia = TFamiliaHistoCombus::Combustible;
+  for (const TAccionInformeHistoCombus& a : AccionesInformeHistoCombus()) {
+    if (a.familia != TFamiliaHistoCombus::Combustible && (submenu == nullptr || a.familia != familia)) {
+      submenu = menu_imprimir_->addMenu(QString::fromUtf8(TituloFamiliaHistoCombus(a.familia)));
+      familia = a.familia;
+    }
+    auto* accion = new QAction(QString::fromUtf8(a.texto), this);
+    accion->setObjectName(QLatin1String(a.nombre));
+    connect(accion, &QAction::triggered, this, [this, &a] { ImprimirHisto(a); });
+    (submenu != nullptr ? submenu : menu_imprimir_)->addAction(accion);
+  }
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -269,9 +289,16 @@ void TFormHistoCombustible::EliminarFiltro() {
   Pintar();
 }
 
-void TFormHistoCombustible::Imprimir() {
-  TFormFiltroListaCombus dialogo(ctx_, pagina_->Vehiculo(), {}, true, this);
-  dialogo.ShowModal();
+void TFormHistoCombustible::Imprimir() { menu_imprimir_->popup(QCursor::pos()); }
+
+void TFormHistoCombustible::ImprimirHisto(const TAccionInformeHistoCombus& accion) {
+  if (accion.solo_uno && pagina_->Vehiculo() <= 0) return;
+  const auto mostrar = MostrarInforme ? MostrarInforme : [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
+  common::EjecutarProtegido([&] {
+    return ImprimirListaCombus(ctx_, CriteriosInformeHistoCombus(pagina_->Filtro(), accion),
+                               InformeHistoCombus(accion.familia), pagina_->Vehiculo(),
+                               kit::LeerFiltroHistoVehiculos(ini_), mostrar, true);
+  });
 }
 
 void TFormHistoCombustible::ExportarExcel() {

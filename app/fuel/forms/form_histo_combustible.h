@@ -9,14 +9,21 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "app/fuel/informe_histo_combus.h"
 #include "app/fuel/lista_combus_vehi.h"
 #include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
+class QMenu;
 class QTabWidget;
 class QTableWidget;
+
+namespace platform::report {
+class Report;
+}
 
 namespace fuel {
 
@@ -44,8 +51,16 @@ class TFormHistoCombustible : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void ExportarExcel();
-  // "Imprimir": the fuel report filter over the history.
+  // "Imprimir": the drop-down of the eight history reports (actions named
+  // AccionImpriVehiSele ... AccionImpriFormaPagoTodosVehi, children of the
+  // window).
   void Imprimir();
+  QMenu* MenuImprimir() const { return menu_imprimir_; }
+  // One of the eight reports over the screen's criteria and the selected
+  // archived vehicle (or the vehicle-history filter's).
+  void ImprimirHisto(const TAccionInformeHistoCombus& accion);
+  // Shows a report (the preview when unset).
+  std::function<void(platform::report::Report&)> MostrarInforme;
 
  protected:
   void FormShow() override;
@@ -63,6 +78,7 @@ class TFormHistoCombustible : public common::tFormBase {
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
   std::vector<int> vehiculos_;
+  QMenu* menu_imprimir_ = nullptr;
   bool pintando_ = false;
   bool cambiado_ = false;
 };
