@@ -14,6 +14,7 @@
 
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/kit/criterios_historico.h"
 #include "common/vista_previa.h"
@@ -265,14 +266,14 @@ void TFormHistoCombustible::EliminarHistoMatri() {
 }
 
 void TFormHistoCombustible::Retornar() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear()) || pagina_->Vehiculo() <= 0) return;
-  if (!Confirmar(QString::fromUtf8("¿Desea retornar los registros de la matrícula seleccionada a la Base de Datos "
-                                   "original?")))
-    return;
-  common::EjecutarProtegido([&] {
-    cambiado_ = DevolverCombusDeHistorico(ctx_, pagina_->Vehiculo(), pagina_->Filtro()) > 0 || cambiado_;
-    return true;
-  });
+  bool aceptado = false;
+  {
+    TFormFiltroRetornaHistoCombus dialogo(ctx_, pagina_->Vehiculo(), criterios_retorno_, pagina_->Filtro(), this);
+    dialogo.ShowModal();
+    aceptado = dialogo.Aceptado();
+  }
+  if (!aceptado) return;
+  cambiado_ = true;
   pagina_->Refrescar();
   Pintar();
 }

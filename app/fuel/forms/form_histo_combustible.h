@@ -47,6 +47,8 @@ class TFormHistoCombustible : public common::tFormBase {
   // "Eliminar" of the vehicle list: the archived vehicle with all its
   // history.
   void EliminarHistoMatri();
+  // "Restaurar en Bd Original": TFormFiltroRetornaHistoCombus over the
+  // return criteria the screen keeps between openings.
   void Retornar();
   void Filtrar();
   void EliminarFiltro();
@@ -79,6 +81,7 @@ class TFormHistoCombustible : public common::tFormBase {
   std::array<QTableWidget*, 3> grids_{};
   std::vector<int> vehiculos_;
   QMenu* menu_imprimir_ = nullptr;
+  TFiltroCombusVehi criterios_retorno_;
   bool pintando_ = false;
   bool cambiado_ = false;
 };
