@@ -16,10 +16,19 @@ namespace routes {
 struct TCriteriosPasoRutas {
   int vehiculo = 0;
   QDate hasta;
+  // The driver and service (0 any) and the first departure date moved.
+  int conductor = 0, servicio = 0;
+  QDate desde{};
 };
 
 // The sheets moved.
 int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas& criterios);
+// "&Aceptar" of the move dialog: vehi_sele 0 the page's vehicle
+// (`criterios.vehiculo`), 1 every vehicle, -1 no choice (nothing). Without
+// the create or modify right, the rights message; the page's vehicle with
+// no sheet, "No hay datos para pasar al Histórico"; then the question and
+// the move. The sheets moved, -1 when nothing ran.
+int AceptarPasoHistoRutas(const calc::CalcContext& ctx, int vehi_sele, TCriteriosPasoRutas criterios);
 // Deletes one archived sheet (its HistoRutas row's CODIGO) with its lines.
 int BorrarHistoRuta(const calc::CalcContext& ctx, int histo);
 
