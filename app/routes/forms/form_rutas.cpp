@@ -18,6 +18,7 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/pagina_rutas.h"
 #include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
@@ -74,7 +75,9 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
       {"Filtrar", [this] { Filtrar(); }},
       {"Eliminar Filtro", [this] { EliminarFiltro(); }},
       {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
-      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}};
+      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }},
+      {"Pasar Rutas al Histórico", [this] { PasarHistorico(); }},
+      {"Ver Histórico", [this] { VerHistorico(); }}};
   for (const auto& [texto, accion] : acciones) {
     auto* boton = new QPushButton(QString::fromUtf8(texto), this);
     boton->setObjectName(QString::fromUtf8(texto));
@@ -218,6 +221,24 @@ void TFormRutas::MostrarLineas() {
   doc_r_->setEnabled(!reverso.isEmpty());
   imprimir_->setEnabled(grid_->rowCount() > 0);
   excel_->setEnabled(grid_->rowCount() > 0);
+}
+
+void TFormRutas::PasarHistorico() {
+  int movidas = 0;
+  {
+    TFormFiltroHistoRutas dialogo(ctx_, vehiculo_actual_, this);
+    dialogo.ShowModal();
+    movidas = dialogo.Movidas();
+  }
+  if (movidas > 0) Llenar();
+}
+
+void TFormRutas::VerHistorico() {
+  {
+    TFormHistoRutas historico(ctx_, ajustes_.RutaIni(), this);
+    historico.ShowModal();
+  }
+  Llenar();
 }
 
 void TFormRutas::Imprimir() {

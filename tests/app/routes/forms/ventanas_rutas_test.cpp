@@ -4,6 +4,8 @@
 // and undoes; the page's actions are disabled when there is no sheet.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -18,6 +20,7 @@
 #include "app/routes/catalogos_ruta.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/form_base.h"
@@ -43,6 +46,63 @@ class VentanasRutasTest : public RutasTest {
   QString IniVentanasRutas() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
   int v_ = 0;
 };
+
+// "Pasar Rutas al Histórico" and "Ver Histórico" from the routes page: the
+// move dialog moves the sheets up to a date and stays open; the history
+// screen lists the archived vehicle, its sheet and lines, sorts by a title
+// and deletes the sheet.
+TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  for (const auto& [km, dia] : {std::pair{245000, 10}, std::pair{245100, 20}}) {
+    auto hoja = NuevaHoja(v_, km, km + 100, QDate(2025, 1, dia));
+    hoja->AnadirItinerario(Itinerario(50));
+    ASSERT_TRUE(hoja->Aceptar().hecho);
+  }
+  estado().PantallaActual = 23;
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.GridRutas()->rowCount(), 2);
+  QStringList abiertos;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    abiertos << f.objectName();
+    if (auto* paso = dynamic_cast<TFormFiltroHistoRutas*>(&f)) {
+      EXPECT_FALSE(paso->BtnAceptar->isEnabled());
+      paso->Controles().MeAl->setText("15/01/2025");
+      paso->Opciones->button(0)->click();
+      EXPECT_TRUE(paso->BtnAceptar->isEnabled());
+      paso->BtnAceptar->click();
+      EXPECT_EQ(paso->Movidas(), 1);
+    } else if (auto* h = dynamic_cast<TFormHistoRutas*>(&f)) {
+      EXPECT_EQ(estado().PantallaActual, kPaginaHistoRutas);
+      EXPECT_EQ(h->windowTitle(), "Histórico de Rutas");
+      EXPECT_EQ(h->GridHistoMatri()->rowCount(), 1);
+      EXPECT_EQ(h->GridHistoMatri()->columnCount(), 4);
+      EXPECT_EQ(h->GridHistoRutas()->rowCount(), 1);
+      EXPECT_EQ(h->GridItinerarios()->rowCount(), 1);
+      EXPECT_TRUE(h->LblTotal()->text().startsWith("Total Ruta: "));
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.findChild<QPushButton*>("Pasar Rutas al Histórico")->click();
+  EXPECT_EQ(Contar("HistoRutas"), 1);
+  EXPECT_EQ(pagina.GridRutas()->rowCount(), 1);
+  pagina.findChild<QPushButton*>("Ver Histórico")->click();
+  EXPECT_EQ(abiertos, (QStringList{"FormFiltroHistoRutas", "TFormHistoRutas"}));
+  EXPECT_EQ(estado().PantallaActual, 23) << "the page code back after the history";
+  // The history screen itself: the title of the order in normal weight, the deletion.
+  TFormHistoRutas h(ctx(), IniVentanasRutas());
+  h.Refrescar();
+  h.GridHistoRutas()->horizontalHeader()->sectionClicked(0);  // "Fecha Salida"
+  EXPECT_FALSE(h.GridHistoRutas()->horizontalHeaderItem(0)->font().bold());
+  EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
+  EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
+  EXPECT_FALSE(h.findChild<QPushButton*>("Eliminar Filtro")->isEnabled());
+  h.findChild<QPushButton*>("Eliminar registro")->click();
+  EXPECT_EQ(Contar("HistoRutas"), 0);
+  EXPECT_EQ(Contar("HistoItinerariosRuta"), 0);
+  EXPECT_EQ(h.GridHistoRutas()->rowCount(), 0);
+  EXPECT_FALSE(h.findChild<QPushButton*>("Eliminar registro")->isEnabled());
+}
 
 TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
   TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
