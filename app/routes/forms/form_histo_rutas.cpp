@@ -13,6 +13,7 @@
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/historico_rutas.h"
 #include "common/excepciones.h"
@@ -127,7 +128,8 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   const std::pair<const char*, void (TFormHistoRutas::*)()> botones[] = {
       {"Eliminar registro", &TFormHistoRutas::Eliminar},
       {"Filtrar", &TFormHistoRutas::Filtrar},
-      {"Eliminar Filtro", &TFormHistoRutas::EliminarFiltro}};
+      {"Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
+      {"Imprimir", &TFormHistoRutas::Imprimir}};
   for (const auto& [texto, accion] : botones) {
     auto* b = new QPushButton(QString::fromUtf8(texto), derecha);
     b->setObjectName(QString::fromUtf8(texto));
@@ -246,6 +248,7 @@ void TFormHistoRutas::PintarHojas() {
   if (auto* b = findChild<QPushButton*>("Eliminar registro")) b->setEnabled(!pagina_.Hojas().empty());
   if (auto* b = findChild<QPushButton*>("Filtrar")) b->setEnabled(pagina_.Vehiculo() > 0);
   if (auto* b = findChild<QPushButton*>("Eliminar Filtro")) b->setEnabled(pagina_.Ajustes().Filtro().Activo());
+  if (auto* b = findChild<QPushButton*>("Imprimir")) b->setEnabled(!pagina_.Vehiculos().empty());
   PintarLineas();
 }
 
@@ -275,6 +278,11 @@ void TFormHistoRutas::Filtrar() {
 void TFormHistoRutas::EliminarFiltro() {
   pagina_.QuitarFiltro();
   PintarHojas();
+}
+
+void TFormHistoRutas::Imprimir() {
+  TFormFiltroListaRutas dialogo(ctx_, pagina_.Vehiculo(), true, this);
+  dialogo.ShowModal();
 }
 
 void TFormHistoRutas::Eliminar() {

@@ -51,6 +51,8 @@ class TFormHistoRutas : public common::tFormBase {
 
   void Filtrar();
   void EliminarFiltro();
+  // "Imprimir": TFormFiltroListaRutas over the archived sheets.
+  void Imprimir();
   void Eliminar();
   void EliminarMatri();
 

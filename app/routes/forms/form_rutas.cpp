@@ -17,6 +17,7 @@
 #include "app/routes/listado_rutas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/pagina_rutas.h"
@@ -242,9 +243,8 @@ void TFormRutas::VerHistorico() {
 }
 
 void TFormRutas::Imprimir() {
-  if (const auto informe = GenerarListadoRutas(ctx_, {vehiculo_actual_, {}, {}, false})) {
-    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Listado de Rutas"));
-  }
+  TFormFiltroListaRutas dialogo(ctx_, vehiculo_actual_, false, this);
+  dialogo.ShowModal();
 }
 
 void TFormRutas::ExportarExcel() {

@@ -20,12 +20,14 @@
 #include "app/routes/catalogos_ruta.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
+#include "tests/platform/report_test_support.h"
 
 namespace routes::testing {
 namespace {
@@ -97,6 +99,26 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
   EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
   EXPECT_FALSE(h.findChild<QPushButton*>("Eliminar Filtro")->isEnabled());
+  // "Imprimir": the list of the archived sheets, the dialog kept open.
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
+  QString texto;
+  {
+    common::TModalesSimulados lista([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroListaRutas&>(f);
+      d.MostrarInforme = [&](const platform::report::PreparedReport& r) {
+        const QString pdf = QString::fromStdString(carpeta_ + "/histo_rutas.pdf");
+        QString error;
+        EXPECT_TRUE(r.ExportPdf(pdf, &error)) << error.toStdString();
+        texto = report_test::PdfText(pdf);
+      };
+      d.Opciones->button(1)->click();
+      d.BtnAceptar->click();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.findChild<QPushButton*>("Imprimir")->click();
+  }
+  EXPECT_TRUE(texto.contains("Listado de Rutas ordenado por Matrícula")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
   h.findChild<QPushButton*>("Eliminar registro")->click();
   EXPECT_EQ(Contar("HistoRutas"), 0);
   EXPECT_EQ(Contar("HistoItinerariosRuta"), 0);
