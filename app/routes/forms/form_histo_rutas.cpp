@@ -125,14 +125,17 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   auto* barra = new platform::TFlowLayout;
   num_reg_ = EtiquetaHistoRutas(derecha, "PnlNumReg");
   barra->addWidget(num_reg_);
-  const std::pair<const char*, void (TFormHistoRutas::*)()> botones[] = {
-      {"Eliminar registro", &TFormHistoRutas::Eliminar},
-      {"Filtrar", &TFormHistoRutas::Filtrar},
-      {"Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
-      {"Imprimir", &TFormHistoRutas::Imprimir}};
-  for (const auto& [texto, accion] : botones) {
+  struct TBotonHistoRutas {
+    const char *nombre, *texto;
+    void (TFormHistoRutas::*accion)();
+  };
+  const TBotonHistoRutas botones[] = {{"BtnEliminar", "Eliminar registro", &TFormHistoRutas::Eliminar},
+                                      {"BtnFiltrar", "Filtrar", &TFormHistoRutas::Filtrar},
+                                      {"BtnEliminarFiltro", "Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
+                                      {"BtnImprimir", "Imprimir", &TFormHistoRutas::Imprimir}};
+  for (const auto& [nombre, texto, accion] : botones) {
     auto* b = new QPushButton(QString::fromUtf8(texto), derecha);
-    b->setObjectName(QString::fromUtf8(texto));
+    b->setObjectName(QLatin1String(nombre));
     connect(b, &QPushButton::clicked, this, accion);
     barra->addWidget(b);
   }
@@ -245,10 +248,10 @@ void TFormHistoRutas::PintarHojas() {
   num_reg_->setText(QString::number(pagina_.Hojas().size()));
   info_->setText(pagina_.Info());
   total_->setText(pagina_.Total());
-  if (auto* b = findChild<QPushButton*>("Eliminar registro")) b->setEnabled(!pagina_.Hojas().empty());
-  if (auto* b = findChild<QPushButton*>("Filtrar")) b->setEnabled(pagina_.Vehiculo() > 0);
-  if (auto* b = findChild<QPushButton*>("Eliminar Filtro")) b->setEnabled(pagina_.Ajustes().Filtro().Activo());
-  if (auto* b = findChild<QPushButton*>("Imprimir")) b->setEnabled(!pagina_.Vehiculos().empty());
+  if (auto* b = findChild<QPushButton*>("BtnEliminar")) b->setEnabled(!pagina_.Hojas().empty());
+  if (auto* b = findChild<QPushButton*>("BtnFiltrar")) b->setEnabled(pagina_.Vehiculo() > 0);
+  if (auto* b = findChild<QPushButton*>("BtnEliminarFiltro")) b->setEnabled(pagina_.Ajustes().Filtro().Activo());
+  if (auto* b = findChild<QPushButton*>("BtnImprimir")) b->setEnabled(!pagina_.Vehiculos().empty());
   PintarLineas();
 }
 

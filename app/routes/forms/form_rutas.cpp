@@ -98,6 +98,8 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   anadir_ = findChild<QPushButton*>("Añadir");
   editar_ = findChild<QPushButton*>("Editar");
   eliminar_ = findChild<QPushButton*>("Eliminar");
+  findChild<QPushButton*>("Pasar Rutas al Histórico")->setObjectName("BtnPasarHistoRutas");
+  findChild<QPushButton*>("Ver Histórico")->setObjectName("BtnVerHistoRutas");
   anadir_->setObjectName("BtnAnadir");
   editar_->setObjectName("BtnEditar");
   eliminar_->setObjectName("BtnEliminar");

@@ -85,10 +85,10 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
     }
     return static_cast<int>(QDialog::Rejected);
   });
-  pagina.findChild<QPushButton*>("Pasar Rutas al Histórico")->click();
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
   EXPECT_EQ(Contar("HistoRutas"), 1);
   EXPECT_EQ(pagina.GridRutas()->rowCount(), 1);
-  pagina.findChild<QPushButton*>("Ver Histórico")->click();
+  pagina.findChild<QPushButton*>("BtnVerHistoRutas")->click();
   EXPECT_EQ(abiertos, (QStringList{"FormFiltroHistoRutas", "TFormHistoRutas"}));
   EXPECT_EQ(estado().PantallaActual, 23) << "the page code back after the history";
   // The history screen itself: the title of the order in normal weight, the deletion.
@@ -98,7 +98,7 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   EXPECT_FALSE(h.GridHistoRutas()->horizontalHeaderItem(0)->font().bold());
   EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
   EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
-  EXPECT_FALSE(h.findChild<QPushButton*>("Eliminar Filtro")->isEnabled());
+  EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
   // "Imprimir": the list of the archived sheets, the dialog kept open.
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
   QString texto;
@@ -115,15 +115,15 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
       d.BtnAceptar->click();
       return static_cast<int>(QDialog::Rejected);
     });
-    h.findChild<QPushButton*>("Imprimir")->click();
+    h.findChild<QPushButton*>("BtnImprimir")->click();
   }
   EXPECT_TRUE(texto.contains("Listado de Rutas ordenado por Matrícula")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
-  h.findChild<QPushButton*>("Eliminar registro")->click();
+  h.findChild<QPushButton*>("BtnEliminar")->click();
   EXPECT_EQ(Contar("HistoRutas"), 0);
   EXPECT_EQ(Contar("HistoItinerariosRuta"), 0);
   EXPECT_EQ(h.GridHistoRutas()->rowCount(), 0);
-  EXPECT_FALSE(h.findChild<QPushButton*>("Eliminar registro")->isEnabled());
+  EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminar")->isEnabled());
 }
 
 TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
