@@ -117,6 +117,12 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   partido->addWidget(derecha);
   partido->setStretchFactor(1, 1);
   raiz->addWidget(partido, 1);
+  connect(matriculas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    static const char* const campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+    if (c < 0 || c >= 4) return;
+    orden_matri_.Elegir(QLatin1String(campos[c]), ini_);
+    LlenarVehiculos();
+  });
   connect(matriculas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(vehiculos_.size())) return;
     pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
@@ -152,19 +158,21 @@ void TFormHistoCombustible::FormShow() {
 void TFormHistoCombustible::LlenarVehiculos() {
   const int antes = pagina_->Vehiculo();
   vehiculos_.clear();
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoMatri from HistoMatriculas", "Order By Matricula"});
+  // The archived vehicles the vehicle-history filter lets through, in the
+  // order a title click chose (HistoMatri / IndiceMatri).
+  orden_matri_.Leer(ini_);
+  const std::vector<kit::TVehiculoHisto> lista =
+      kit::VehiculosHistorico(ctx_, kit::LeerFiltroHistoVehiculos(ini_), orden_matri_.Indice());
   pintando_ = true;
   matriculas_->setRowCount(0);
   int actual = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+  for (const kit::TVehiculoHisto& v : lista) {
     const int fila = matriculas_->rowCount();
     matriculas_->insertRow(fila);
-    const int codigo = calc::Entero(q.Campo("COD_MATRI"));
-    if (codigo == antes) actual = fila;
-    vehiculos_.push_back(codigo);
-    const char* campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
-    for (int c = 0; c < 4; ++c) matriculas_->setItem(fila, c, new QTableWidgetItem(calc::Texto(q.Campo(campos[c]))));
+    if (v.CodMatri == antes) actual = fila;
+    vehiculos_.push_back(v.CodMatri);
+    const QString textos[] = {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa};
+    for (int c = 0; c < 4; ++c) matriculas_->setItem(fila, c, new QTableWidgetItem(textos[c]));
   }
   if (!vehiculos_.empty()) matriculas_->setCurrentCell(actual, 0);
   pintando_ = false;

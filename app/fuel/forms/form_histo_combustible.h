@@ -14,6 +14,7 @@
 
 #include "app/fuel/informe_histo_combus.h"
 #include "app/fuel/lista_combus_vehi.h"
+#include "app/kit/criterios_historico.h"
 #include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
@@ -81,6 +82,8 @@ class TFormHistoCombustible : public common::tFormBase {
   std::array<QTableWidget*, 3> grids_{};
   std::vector<int> vehiculos_;
   QMenu* menu_imprimir_ = nullptr;
+  kit::TOrdenColumnas orden_matri_{QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"),
+                                   kit::OrdenesHistoMatri()};
   TFiltroCombusVehi criterios_retorno_;
   bool pintando_ = false;
   bool cambiado_ = false;

@@ -340,6 +340,24 @@ TEST_F(PaginaCombustibleVentanaTest, RetornoMuestraLosCriteriosGuardados) {
   EXPECT_FALSE(w.Cambiado());
 }
 
+// The archived vehicles follow the vehicle-history filter and the order a
+// title click chose, kept as HistoMatri / IndiceMatri.
+TEST_F(PaginaCombustibleVentanaTest, HistoricoOrdenaLosVehiculosPorSuTitulo) {
+  Insertar("HistoMatriculas", {{"COD_MATRI", 801}, {"MATRICULA", "1111-AAA"}, {"COD_UNIDAD", "U9"}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", 802}, {"MATRICULA", "2222-BBB"}, {"COD_UNIDAD", "U1"}});
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.GridMatri()->rowCount(), 2);
+  EXPECT_EQ(w.GridMatri()->item(0, 0)->text(), "1111-AAA");
+  w.GridMatri()->horizontalHeader()->sectionClicked(1);  // "Código"
+  EXPECT_EQ(w.GridMatri()->item(0, 0)->text(), "2222-BBB");
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoMatri", "IndiceMatri", {}),
+            "Orden_CodUnidad");
+  TFormHistoCombustible otra(ctx(), estado().RutaConfigIni());
+  otra.Refrescar();
+  EXPECT_EQ(otra.GridMatri()->item(0, 0)->text(), "2222-BBB") << "the order kept";
+}
+
 TEST_F(PaginaCombustibleVentanaTest, SalidasAlHistoricoDesdeSuPagina) {
   common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
   Salida(a_, "A", 40, 1.25);
