@@ -1,6 +1,8 @@
 #include "app/routes/forms/form_histo_rutas.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,9 +17,11 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/exportar_rutas.h"
 #include "app/routes/historico_rutas.h"
 #include "common/excepciones.h"
 #include "platform/flow_layout.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 namespace routes {
 
@@ -132,7 +136,8 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   const TBotonHistoRutas botones[] = {{"BtnEliminar", "Eliminar registro", &TFormHistoRutas::Eliminar},
                                       {"BtnFiltrar", "Filtrar", &TFormHistoRutas::Filtrar},
                                       {"BtnEliminarFiltro", "Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
-                                      {"BtnImprimir", "Imprimir", &TFormHistoRutas::Imprimir}};
+                                      {"BtnImprimir", "Imprimir", &TFormHistoRutas::Imprimir},
+                                      {"BtnExcel", "Pasar Datos a Excel", &TFormHistoRutas::ExportarExcel}};
   for (const auto& [nombre, texto, accion] : botones) {
     auto* b = new QPushButton(QString::fromUtf8(texto), derecha);
     b->setObjectName(QLatin1String(nombre));
@@ -252,6 +257,7 @@ void TFormHistoRutas::PintarHojas() {
   if (auto* b = findChild<QPushButton*>("BtnFiltrar")) b->setEnabled(pagina_.Vehiculo() > 0);
   if (auto* b = findChild<QPushButton*>("BtnEliminarFiltro")) b->setEnabled(pagina_.Ajustes().Filtro().Activo());
   if (auto* b = findChild<QPushButton*>("BtnImprimir")) b->setEnabled(!pagina_.Vehiculos().empty());
+  if (auto* b = findChild<QPushButton*>("BtnExcel")) b->setEnabled(!pagina_.Hojas().empty());
   PintarLineas();
 }
 
@@ -286,6 +292,25 @@ void TFormHistoRutas::EliminarFiltro() {
 void TFormHistoRutas::Imprimir() {
   TFormFiltroListaRutas dialogo(ctx_, pagina_.Vehiculo(), true, this);
   dialogo.ShowModal();
+}
+
+void TFormHistoRutas::ExportarExcel() {
+  TCriteriosExcelRutas c;
+  c.vehiculo = pagina_.Vehiculo();
+  c.desde = pagina_.Ajustes().Filtro().Desde;
+  c.hasta = pagina_.Ajustes().Filtro().Hasta;
+  c.solo_historico = true;
+  if (c.vehiculo <= 0) return;
+  const auto elegir = ElegirFichero ? ElegirFichero : [this] {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                        QCoreApplication::applicationDirPath(),
+                                        QStringLiteral("Archivos Excel (*.xlsx)"));
+  };
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  common::EjecutarProtegido([&] {
+    ExportarRutasExcel(ctx_, c, elegir, ElegirFichero ? nullptr : &escritorio);
+    return true;
+  });
 }
 
 void TFormHistoRutas::Eliminar() {

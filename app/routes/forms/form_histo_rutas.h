@@ -6,6 +6,8 @@
 // expense lines and amounts; filter, order, deletions).
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,11 @@ class TFormHistoRutas : public common::tFormBase {
   void EliminarFiltro();
   // "Imprimir": TFormFiltroListaRutas over the archived sheets.
   void Imprimir();
+  // "Pasar Datos a Excel": the current archived vehicle's archived sheets
+  // within the screen's dates; `ElegirFichero` names the file (the save
+  // dialog when unset; empty: nothing written).
+  void ExportarExcel();
+  std::function<QString()> ElegirFichero;
   void Eliminar();
   void EliminarMatri();
 

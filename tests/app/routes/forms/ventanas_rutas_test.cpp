@@ -27,6 +27,7 @@
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "tests/platform/report_test_support.h"
 
 namespace routes::testing {
@@ -119,6 +120,13 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   }
   EXPECT_TRUE(texto.contains("Listado de Rutas ordenado por Matrícula")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
+  // "Pasar Datos a Excel": the archived sheet only.
+  const QString excel = QString::fromStdString(carpeta_ + "/histo_rutas.xlsx");
+  h.ElegirFichero = [&] { return excel; };
+  h.findChild<QPushButton*>("BtnExcel")->click();
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(excel);
+  ASSERT_EQ(libro.ActiveSheet().RowCount(), 2);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 4).ToDate(), QDate(2025, 1, 10));
   h.findChild<QPushButton*>("BtnEliminar")->click();
   EXPECT_EQ(Contar("HistoRutas"), 0);
   EXPECT_EQ(Contar("HistoItinerariosRuta"), 0);
