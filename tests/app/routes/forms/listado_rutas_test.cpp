@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/informe_servicios_ruta.h"
 #include "app/routes/listado_rutas.h"
 #include "common/mensajes.h"
@@ -236,6 +242,44 @@ TEST_F(ListadoRutasOrdenTest, CadaOrdenSuTituloGruposYTotales) {
   EXPECT_FALSE(textos.contains("Totales Empresa"));
   EXPECT_FALSE(textos.contains("LOGISTICA SUR"));
   EXPECT_EQ(textos.value(textos.indexOf("Totales Final") + 1), "Ingresos: 100,00    Gastos: 77,50");
+}
+
+TEST_F(ListadoRutasOrdenTest, ElDialogoRecuerdaSusCriteriosYElOrdenVuelveAMatricula) {
+  {
+    TFormFiltroListaRutas d(ctx(), v_, false);
+    d.show();
+    EXPECT_EQ(d.BtnAceptar->text(), "&Imprimir");
+    EXPECT_FALSE(d.BtnAceptar->isEnabled());  // no vehicle choice yet
+    EXPECT_EQ(d.RgOrdenar->checkedId(), 0);
+    auto* cb = d.findChild<QComboBox*>("CbConductor");
+    ASSERT_NE(cb, nullptr);
+    const int i = cb->findData(ana_);
+    ASSERT_GE(i, 0);
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+    EXPECT_TRUE(d.findChild<QPushButton*>("BtnEliminaFiltroC")->isEnabled());
+    d.RgOrdenar->button(2)->click();
+    d.Opciones->button(0)->click();
+    const TCriteriosListaRutas c = d.CriteriosElegidos();
+    EXPECT_EQ(c.conductor, ana_);
+    EXPECT_EQ(c.vehiculo, v_);
+    EXPECT_EQ(c.orden, TOrdenListaRutas::Conductor);
+    platform::report::PreparedReport visto;
+    d.MostrarInforme = [&visto](const platform::report::PreparedReport& r) { visto = r; };
+    d.BtnAceptar->click();
+    const QStringList textos = TextosListadoRutasOrden(visto);
+    EXPECT_TRUE(textos.contains("Listado de Rutas ordenado por Conductor"));
+    EXPECT_TRUE(textos.contains("Conductor: ANA"));
+    EXPECT_FALSE(textos.contains("Conductor: JUAN PEREZ"));
+  }
+  // A new dialog shows the last criteria; the order and vehicle choice start afresh.
+  TFormFiltroListaRutas d(ctx(), v_, false);
+  d.show();
+  EXPECT_EQ(d.findChild<QComboBox*>("CbConductor")->currentData().toInt(), ana_);
+  EXPECT_EQ(d.RgOrdenar->checkedId(), 0);
+  EXPECT_EQ(d.Opciones->checkedId(), -1);
+  d.findChild<QPushButton*>("BtnEliminaFiltroC")->click();
+  EXPECT_EQ(d.CriteriosElegidos().conductor, 0);
 }
 
 }  // namespace
