@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 #include "app/routes/historico_rutas.h"
 #include "common/mensajes.h"
 
@@ -67,7 +68,10 @@ void TPaginaHistoRutas::ElegirHoja(int codigo) {
   hoja_ = codigo;
   itinerarios_.clear();
   gastos_.clear();
+  combustible_.clear();
+  documentos_ = {};
   if (hoja_ <= 0) return;
+  documentos_ = DocumentosHoja(ctx_, hoja_, true);
   // The lines carry the sheet's code before the move (COD_RUTA).
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select Cod_Ruta Into Memory DbCodRutaHisto from HistoRutas", "Where Codigo = :c"});
@@ -76,6 +80,15 @@ void TPaginaHistoRutas::ElegirHoja(int codigo) {
   const int ruta = calc::Entero(q.Campo("COD_RUTA"));
   itinerarios_ = FilasItinerarios(ctx_, ruta, true);
   gastos_ = FilasGastos(ctx_, ruta, true);
+  combustible_ = FilasCombus(ctx_, ruta, true);
+}
+
+bool TPaginaHistoRutas::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (vehiculos_.empty()) return false;
+  const int hallado = kit::BuscarVehiculoHistorico(ctx_, filtro_vehiculos_, vehiculo_, buscar, orden_matri_.Indice());
+  if (hallado <= 0) return false;
+  ElegirVehiculo(hallado);
+  return true;
 }
 
 void TPaginaHistoRutas::ClicTitulo(const QString& columna) {

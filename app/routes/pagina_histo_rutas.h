@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/kit/criterios_historico.h"
@@ -39,6 +41,9 @@ class TPaginaHistoRutas {
   int Hoja() const { return hoja_; }
   const std::vector<TFilaRuta>& Itinerarios() const { return itinerarios_; }
   const std::vector<TFilaRuta>& Gastos() const { return gastos_; }
+  const std::vector<TFilaRuta>& Combustible() const { return combustible_; }
+  // The current archived sheet's scanned documents (ANVERSO, REVERSO).
+  const std::pair<QString, QString>& Documentos() const { return documentos_; }
   QString Total() const { return total_; }  // "Total Ruta: 65,00  "
   QString Info() const { return info_; }    // " Histórico de Rutas - " + the vehicle
   const TAjustesRutas& Ajustes() const { return ajustes_; }
@@ -53,6 +58,12 @@ class TPaginaHistoRutas {
   // The filter dialog accepted (kept in "HistoRutas") / removed.
   void AplicarFiltro(const TFiltroRutas& filtro);
   void QuitarFiltro() { AplicarFiltro({}); }
+
+  // "Buscar" / "Repute Busqueda" of the vehicles' menu: `buscar` searches
+  // the listed archived vehicles (a data set of HistoMatriculas, on the
+  // current vehicle); the vehicle it stops on becomes current with its
+  // sheets. True when found.
+  bool Buscar(const std::function<bool(engine::TDataSet&)>& buscar);
 
   // "Eliminar registro": the delete right, "La base de datos de Histórico
   // de Rutas está vacía." with nothing listed, the question; the sheet with
@@ -72,7 +83,8 @@ class TPaginaHistoRutas {
   std::uint8_t pantalla_anterior_ = 0;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
   std::vector<kit::TVehiculoHisto> vehiculos_;
-  std::vector<TFilaRuta> hojas_, itinerarios_, gastos_;
+  std::vector<TFilaRuta> hojas_, itinerarios_, gastos_, combustible_;
+  std::pair<QString, QString> documentos_;
   int vehiculo_ = 0, hoja_ = 0;
   QString total_, info_;
 };

@@ -101,8 +101,8 @@ std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool 
   });
 }
 
-std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta) {
-  return FilasPagina(ctx, "CombusRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
+std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta, bool historico) {
+  return FilasPagina(ctx, historico ? "HistoCombusRuta" : "CombusRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
     // The slot the row uses.
     int n = 1;
     for (int s = 1; s <= 3; ++s) {
@@ -151,10 +151,12 @@ bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {
   return false;
 }
 
-std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta) {
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta, bool historico) {
   if (ruta <= 0) return {};
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Anverso, Reverso Into Memory DbDocHoja from HojasRuta", "Where Codigo = :r"});
+                    {std::string("Select Anverso, Reverso Into Memory DbDocHoja from ") +
+                         (historico ? "HistoRutas" : "HojasRuta"),
+                     "Where Codigo = :r"});
   q.Param("r").SetAsInteger(ruta);
   if (q.Abrir().IsEmpty()) return {};
   return {calc::Texto(q.Campo("ANVERSO")).trimmed(), calc::Texto(q.Campo("REVERSO")).trimmed()};

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/kit/documento_escaneado.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -19,7 +21,10 @@
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/historico_rutas.h"
+#include "common/buscar_texto.h"
 #include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
 #include "platform/flow_layout.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -137,6 +142,10 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
                                       {"BtnFiltrar", "Filtrar", &TFormHistoRutas::Filtrar},
                                       {"BtnEliminarFiltro", "Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
                                       {"BtnImprimir", "Imprimir", &TFormHistoRutas::Imprimir},
+                                      {"BtnDocEscaneadoA", "Ver Documento Escaneado (anverso)",
+                                       &TFormHistoRutas::VerAnverso},
+                                      {"BtnDocEscaneadoR", "Ver Documento Escaneado (reverso)",
+                                       &TFormHistoRutas::VerReverso},
                                       {"BtnExcel", "Pasar Datos a Excel", &TFormHistoRutas::ExportarExcel}};
   for (const auto& [nombre, texto, accion] : botones) {
     auto* b = new QPushButton(QString::fromUtf8(texto), derecha);
@@ -178,7 +187,11 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     capa_importes->addWidget(*etiqueta);
   }
   capa_importes->addStretch(1);
+  combus_ = new QTableWidget(pestanas_);
+  combus_->setObjectName("GridCombus1");
+  app::lists::PrepararRejillaLineas(*combus_, TitulosCombus());
   pestanas_->addTab(itinerarios_, "Itinerarios");
+  pestanas_->addTab(combus_, "Combustible");
   pestanas_->addTab(gastos_, "Gastos");
   pestanas_->addTab(importes, "Importes");
   capa_abajo->addWidget(pestanas_, 1);
@@ -194,6 +207,15 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   eliminar_matri->setObjectName("AccionEliminarMatri");
   connect(eliminar_matri, &QAction::triggered, this, &TFormHistoRutas::EliminarMatri);
   vehiculos_->insertAction(columnas_matri_->Accion(), eliminar_matri);
+  auto* buscar = new QAction("Buscar", vehiculos_);
+  buscar->setObjectName("AccionBuscarHistoMatri");
+  connect(buscar, &QAction::triggered, this, [this] { Buscar(false); });
+  auto* repetir = new QAction("Repute Busqueda", vehiculos_);
+  repetir->setObjectName("AccionRepiteBuscarHistoMatri");
+  repetir->setEnabled(false);  // until a search has run
+  connect(repetir, &QAction::triggered, this, [this] { Buscar(true); });
+  vehiculos_->insertAction(columnas_matri_->Accion(), buscar);
+  vehiculos_->insertAction(columnas_matri_->Accion(), repetir);
   connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& v = pagina_.Vehiculos();
     if (fila < 0 || fila >= static_cast<int>(v.size())) return;
@@ -245,6 +267,11 @@ void TFormHistoRutas::PintarVehiculos() {
   }
   num_matri_->setText(QString::number(pagina_.Vehiculos().size()));
   if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(pagina_.Vehiculo() > 0);
+  const bool hay = !pagina_.Vehiculos().empty();
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionBuscarHistoMatri")) a->setEnabled(hay);
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri"); a != nullptr && !hay) {
+    a->setEnabled(false);
+  }
   PintarHojas();
 }
 
@@ -264,6 +291,9 @@ void TFormHistoRutas::PintarHojas() {
 void TFormHistoRutas::PintarLineas() {
   LlenarRejillaHistoRutas(*itinerarios_, pagina_.Itinerarios(), 0);
   LlenarRejillaHistoRutas(*gastos_, pagina_.Gastos(), 0);
+  LlenarRejillaHistoRutas(*combus_, pagina_.Combustible(), 0);
+  if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoA")) b->setEnabled(!pagina_.Documentos().first.isEmpty());
+  if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoR")) b->setEnabled(!pagina_.Documentos().second.isEmpty());
   QString cifras[3];
   for (const TFilaRuta& h : pagina_.Hojas()) {
     if (h.codigo != pagina_.Hoja() || h.textos.size() < 11) continue;
@@ -327,6 +357,25 @@ void TFormHistoRutas::EliminarMatri() {
     return true;
   });
   PintarVehiculos();
+}
+
+}  // namespace routes
+
+namespace routes {
+
+void TFormHistoRutas::VerDocumento(bool anverso) {
+  const auto& documentos = pagina_.Documentos();
+  const QString ruta = kit::DocumentoEscaneado(anverso ? documentos.first : documentos.second);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoRutas::Buscar(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(pagina_.Vehiculos().size()))) return;
+  const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
+    return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+  });
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri")) a->setEnabled(true);
+  if (hallado) PintarVehiculos();
 }
 
 }  // namespace routes

@@ -18,6 +18,9 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace app::lists {
 class TColumnasLinea;
 }
@@ -49,6 +52,7 @@ class TFormHistoRutas : public common::tFormBase {
   QTableWidget* GridHistoRutas() const { return hojas_; }
   QTableWidget* GridItinerarios() const { return itinerarios_; }
   QTableWidget* GridGastos() const { return gastos_; }
+  QTableWidget* GridCombus() const { return combus_; }
   QLabel* LblTotal() const { return total_; }
 
   void Filtrar();
@@ -62,6 +66,12 @@ class TFormHistoRutas : public common::tFormBase {
   std::function<QString()> ElegirFichero;
   void Eliminar();
   void EliminarMatri();
+  // The archived sheet's scanned document (anverso or reverso).
+  void VerDocumento(bool anverso);
+  void VerAnverso() { VerDocumento(true); }
+  void VerReverso() { VerDocumento(false); }
+  // "Buscar" / "Repute Busqueda" over the archived vehicles.
+  void Buscar(bool repetir);
 
  protected:
   void FormShow() override;
@@ -73,7 +83,9 @@ class TFormHistoRutas : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TPaginaHistoRutas pagina_;
-  QTableWidget *vehiculos_ = nullptr, *hojas_ = nullptr, *itinerarios_ = nullptr, *gastos_ = nullptr;
+  QTableWidget *vehiculos_ = nullptr, *hojas_ = nullptr, *itinerarios_ = nullptr, *gastos_ = nullptr,
+               *combus_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QLabel *num_matri_ = nullptr, *num_reg_ = nullptr, *info_ = nullptr, *total_ = nullptr;
   QLabel *ingresos_ = nullptr, *gastos_total_ = nullptr, *importe_ = nullptr;
   app::lists::TColumnasLinea* columnas_matri_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,12 +19,14 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/routes/catalogos_ruta.h"
+#include "app/routes/historico_rutas.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
@@ -369,6 +372,61 @@ TEST_F(VentanasRutasTest, DocumentoEscaneadoQueNoExiste) {
   pagina.BtnDocEscaneadoA()->click();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+}
+
+// The history screen's fuel tab, scanned documents and vehicle search:
+// two archived vehicles, the first's sheet with an own-tank fuel line and a
+// front document that is not there.
+TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
+  const int a = Deposito("A", 1000, 1.25, 0.0);
+  const int v = Vehiculo("9012-DFG", 1000, {{1, true, a}});
+  auto hoja = NuevaHoja(v, 1000, 1100, QDate(2025, 1, 10));
+  hoja->Datos().anverso = QString::fromStdString(carpeta_ + "/no_existe.pdf");
+  ASSERT_TRUE(hoja->AnadirCombus(Combus(a, 40, 1.25)).isEmpty());
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  ASSERT_TRUE(NuevaHoja(v_, 245000, 245100, QDate(2025, 1, 12))->Aceptar().hecho);
+  ASSERT_EQ(PasarRutasAHistorico(ctx(), {}), 2);
+  TFormHistoRutas h(ctx(), IniVentanasRutas());
+  h.Refrescar();
+  ASSERT_EQ(h.GridHistoMatri()->rowCount(), 2);
+  auto* buscar = h.GridHistoMatri()->findChild<QAction*>("AccionBuscarHistoMatri");
+  auto* repetir = h.GridHistoMatri()->findChild<QAction*>("AccionRepiteBuscarHistoMatri");
+  ASSERT_NE(buscar, nullptr);
+  ASSERT_NE(repetir, nullptr);
+  EXPECT_EQ(repetir->text(), "Repute Busqueda");
+  EXPECT_TRUE(buscar->isEnabled());
+  EXPECT_FALSE(repetir->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto& b = dynamic_cast<common::TFormBuscarTexto&>(f);
+      b.EditTexto()->setText("9012");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    buscar->trigger();
+  }
+  EXPECT_TRUE(repetir->isEnabled());
+  EXPECT_EQ(h.Pagina().Vehiculo(), v);  // an archived vehicle keeps its code
+  EXPECT_EQ(h.GridHistoMatri()->item(h.GridHistoMatri()->currentRow(), 0)->text(), "9012-DFG");
+  // Its sheet: the fuel line in the fuel tab, the front document only.
+  ASSERT_EQ(h.GridCombus()->rowCount(), 1);
+  EXPECT_EQ(h.GridCombus()->item(0, 4)->text(), "40,00");
+  auto* doc_a = h.findChild<QPushButton*>("BtnDocEscaneadoA");
+  auto* doc_r = h.findChild<QPushButton*>("BtnDocEscaneadoR");
+  ASSERT_NE(doc_a, nullptr);
+  ASSERT_NE(doc_r, nullptr);
+  EXPECT_TRUE(doc_a->isEnabled());
+  EXPECT_FALSE(doc_r->isEnabled());
+  {
+    common::TRespuestasSimuladas respuestas;
+    doc_a->click();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+  }
+  // The other vehicle's sheet has neither fuel nor documents.
+  const int otra = h.GridHistoMatri()->currentRow() == 0 ? 1 : 0;
+  h.GridHistoMatri()->setCurrentCell(otra, 0);
+  EXPECT_EQ(h.GridCombus()->rowCount(), 0);
+  EXPECT_FALSE(doc_a->isEnabled());
 }
 
 }  // namespace
