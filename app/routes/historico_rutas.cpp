@@ -51,4 +51,16 @@ int BorrarHistoRuta(const calc::CalcContext& ctx, int histo) {
   return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(histo));
 }
 
+std::vector<std::pair<int, QString>> ConductoresPasoRutas(const calc::CalcContext& ctx, int empresa) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, Conductor Into Memory DbConductoresPaso from Conductores",
+                     empresa > 0 ? "Where Empresa = :e" : "", "Order By Conductor"});
+  if (empresa > 0) q.Param("e").SetAsInteger(empresa);
+  std::vector<std::pair<int, QString>> conductores;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    conductores.emplace_back(calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
+  }
+  return conductores;
+}
+
 }  // namespace routes

@@ -5,6 +5,12 @@
 // fuels go along (HistoMatriculas, HistoCombusUsaVehi).
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
+#include <utility>
+
 #include <QDate>
 
 #include "app/calc/calc_context.h"
@@ -20,6 +26,10 @@ struct TCriteriosPasoRutas {
   int conductor = 0, servicio = 0;
   QDate desde{};
 };
+
+// The move dialog's drivers (code, name, by name): those of the company of
+// the archived-vehicle filter, every driver when it has none.
+std::vector<std::pair<int, QString>> ConductoresPasoRutas(const calc::CalcContext& ctx, int empresa);
 
 // The sheets moved.
 int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas& criterios);

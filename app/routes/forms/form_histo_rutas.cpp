@@ -1,6 +1,7 @@
 #include "app/routes/forms/form_histo_rutas.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -71,15 +72,19 @@ QLabel* EtiquetaHistoRutas(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
-TFormFiltroHistoRutas::TFormFiltroHistoRutas(const calc::CalcContext& ctx, int vehiculo, QWidget* owner)
+TFormFiltroHistoRutas::TFormFiltroHistoRutas(const calc::CalcContext& ctx, int vehiculo, QWidget* owner,
+                                             int empresaHisto)
     : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroHistoRutas"),
                                std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
                                {QStringLiteral("Vehículo seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
                                owner),
       vehiculo_(vehiculo) {
   Controles().OcultarTaller();
-  Controles().AnadirCriterio(kConductorPasoRutas, QStringLiteral("Conductor"), "CbConductor", "Conductores",
-                             "CONDUCTOR", "BtnEliminaFiltroC");
+  QComboBox* conductores = Controles().AnadirCriterio(kConductorPasoRutas, QStringLiteral("Conductor"),
+                                                      "CbConductor", "Conductores", "CONDUCTOR", "BtnEliminaFiltroC");
+  conductores->clear();
+  conductores->addItem(QString(), 0);
+  for (const auto& [codigo, nombre] : ConductoresPasoRutas(ctx, empresaHisto)) conductores->addItem(nombre, codigo);
   Controles().AnadirCriterio(kServicioPasoRutas, QStringLiteral("Servicio"), "CbServicio", "ServicioRuta", "SERVICIO",
                              "BtnEliminaFiltroSR");
   connect(BtnAceptar, &QPushButton::clicked, this, &TFormFiltroHistoRutas::Aceptar);

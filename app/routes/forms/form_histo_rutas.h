@@ -30,8 +30,10 @@ namespace routes {
 class TFormFiltroHistoRutas : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
-  // `vehiculo`: the routes page's current vehicle.
-  TFormFiltroHistoRutas(const calc::CalcContext& ctx, int vehiculo, QWidget* owner = nullptr);
+  // `vehiculo`: the routes page's current vehicle; `empresaHisto`: the
+  // company of the archived-vehicle filter, whose drivers alone are listed
+  // (0: every driver).
+  TFormFiltroHistoRutas(const calc::CalcContext& ctx, int vehiculo, QWidget* owner = nullptr, int empresaHisto = 0);
   void Aceptar();
   // The sheets moved so far (the page refreshes when above 0).
   int Movidas() const { return movidas_; }

@@ -21,6 +21,7 @@
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/pagina_rutas.h"
+#include "app/kit/criterios_historico.h"
 #include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
 #include "platform/flow_layout.h"
@@ -229,7 +230,8 @@ void TFormRutas::MostrarLineas() {
 void TFormRutas::PasarHistorico() {
   int movidas = 0;
   {
-    TFormFiltroHistoRutas dialogo(ctx_, vehiculo_actual_, this);
+    TFormFiltroHistoRutas dialogo(ctx_, vehiculo_actual_, this,
+                                  kit::LeerFiltroHistoVehiculos(ajustes_.RutaIni()).Empresa);
     dialogo.ShowModal();
     movidas = dialogo.Movidas();
   }

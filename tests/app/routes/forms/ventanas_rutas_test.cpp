@@ -30,6 +30,7 @@
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
+#include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/platform/report_test_support.h"
 
@@ -427,6 +428,40 @@ TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
   h.GridHistoMatri()->setCurrentCell(otra, 0);
   EXPECT_EQ(h.GridCombus()->rowCount(), 0);
   EXPECT_FALSE(doc_a->isEnabled());
+}
+
+// The move dialog lists the drivers of the archived-vehicle filter's
+// company, every driver when the filter has none.
+TEST_F(VentanasRutasTest, PasoAlHistoricoConductoresDeLaEmpresaDelFiltro) {
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  const int luis = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"EMPRESA", norte}});
+  const int eva = Insertar("Conductores", {{"CONDUCTOR", "EVA"}, {"EMPRESA", norte}});
+  Conductor("PACO");  // no company
+  const auto conductores_combo = [](TFormFiltroHistoRutas& d) {
+    std::vector<int> codigos;
+    auto* cb = d.findChild<QComboBox*>("CbConductor");
+    for (int i = 0; cb != nullptr && i < cb->count(); ++i) {
+      if (cb->itemData(i).toInt() > 0) codigos.push_back(cb->itemData(i).toInt());
+    }
+    return codigos;
+  };
+  EXPECT_EQ(ConductoresPasoRutas(ctx(), 0).size(), 3u + (conductor_ > 0 ? 1u : 0u));
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  std::vector<int> listados;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* paso = dynamic_cast<TFormFiltroHistoRutas*>(&f)) listados = conductores_combo(*paso);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
+  EXPECT_EQ(listados.size(), ConductoresPasoRutas(ctx(), 0).size());
+  {
+    platform::TIniFile ini(IniVentanasRutas());
+    ini.WriteInteger("HistoMatriculas", "CodEmpresa", norte);
+    ini.UpdateFile();
+  }
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
+  EXPECT_EQ(listados, (std::vector<int>{eva, luis}));  // by name
 }
 
 }  // namespace
