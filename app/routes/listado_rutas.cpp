@@ -10,6 +10,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -198,6 +199,12 @@ int LlenarListaRutas(const calc::CalcContext& ctx, const TCriteriosListaRutas& c
   // The vehicles: the page's current one or all, within the company.
   TTextoFiltro fv(TTextoFiltro::TUnion::Where);
   fv.Clave(c.historico ? "Cod_Matri = " : "Codigo = ", c.vehiculo).Clave("Empresa = ", c.empresa);
+  if (!c.historico) {
+    app::shell::TFiltroVehiculos filtro = c.filtro_vehiculos;
+    filtro.Empresa = 0;
+    const QString condicion = app::lists::FiltroMatriculas(filtro);
+    if (!condicion.isEmpty()) fv.Condicion(condicion);
+  }
   calc::TConsulta vehiculos(ctx, calc::TBase::Principal,
                             {std::string("Select * Into Memory DbVehi from ") +
                              (c.historico ? "HistoMatriculas " : "Matriculas ") + fv.Resultado().toStdString()});

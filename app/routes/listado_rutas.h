@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/shell/estado_programa.h"
 #include "platform/report/report.h"
 
 namespace routes {
@@ -30,6 +31,9 @@ struct TCriteriosListaRutas {
   // type: the expense lines.
   int empresa = 0, conductor = 0, servicio = 0, cliente = 0, itinerario = 0, combustible = 0, forma_pago = 0,
       tipo_gasto = 0;
+  // The main vehicle filter (live sheets only; its own company left out:
+  // `empresa` takes its place).
+  app::shell::TFiltroVehiculos filtro_vehiculos{};
 };
 
 // The report's title for the order.

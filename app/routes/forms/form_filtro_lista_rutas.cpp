@@ -91,6 +91,7 @@ TCriteriosListaRutas TFormFiltroListaRutas::CriteriosElegidos() const {
   criterios.desde = c.Desde;
   criterios.hasta = c.Hasta;
   criterios.historico = historico_;
+  if (!historico_) criterios.filtro_vehiculos = ctx_.estado->FiltroVehiculos;
   const int orden = RgOrdenar->checkedId();
   criterios.orden = orden >= 0 && orden <= 3 ? static_cast<TOrdenListaRutas>(orden) : TOrdenListaRutas::Matricula;
   criterios.empresa = c.Otro("Empresa");

@@ -143,14 +143,19 @@ TEST_F(ListadoRutasOrdenTest, CriteriosDeVehiculoHojaYLinea) {
     TCriteriosListaRutas c;
     int hojas;
   };
-  std::vector<Caso> casos = {{"todas", {}, 3}, {"vehículo", {}, 2}, {"empresa", {}, 1},
-                             {"conductor", {}, 2}, {"servicio", {}, 1}, {"fechas", {}, 1}};
+  std::vector<Caso> casos = {{"todas", {}, 3},    {"vehículo", {}, 2}, {"empresa", {}, 1},      {"conductor", {}, 2},
+                             {"servicio", {}, 1}, {"fechas", {}, 1},   {"filtro de vehículos", {}, 2}};
   casos[1].c.vehiculo = v_;
   casos[2].c.empresa = empresa_w_;
   casos[3].c.conductor = conductor_;
   casos[4].c.servicio = servicio_;
   casos[5].c.desde = QDate(2026, 3, 11);
   casos[5].c.hasta = QDate(2026, 3, 11);
+  // The main vehicle filter's state (W retired); its company is left out.
+  Cambiar("Matriculas", v_, {{"ESTADO_VEHI", "0"}});
+  Cambiar("Matriculas", w_, {{"ESTADO_VEHI", "4"}});
+  casos[6].c.filtro_vehiculos.Estado = 5;
+  casos[6].c.filtro_vehiculos.Empresa = empresa_w_;
   for (const Caso& k : casos) {
     EXPECT_EQ(LlenarListaRutas(ctx(), k.c), k.hojas) << k.nombre;
     EXPECT_EQ(Contar("ListaRutas", {}, calc::TBase::Local), k.hojas) << k.nombre;
