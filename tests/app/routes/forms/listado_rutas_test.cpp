@@ -249,6 +249,22 @@ TEST_F(ListadoRutasOrdenTest, CadaOrdenSuTituloGruposYTotales) {
   EXPECT_EQ(textos.value(textos.indexOf("Totales Final") + 1), "Ingresos: 100,00    Gastos: 77,50");
 }
 
+// A sheet carrying one itinerary text: no itinerary section, the text under
+// the sheet, no income.
+TEST_F(ListadoRutasOrdenTest, ItinerarioDeTextoSinSeccionNiIngresos) {
+  estado().Config.Itinerario_Ruta = true;
+  Cambiar("HojasRuta", s1_, {{"ITINERARIO", "BURGOS - LEON"}});
+  TCriteriosListaRutas c;
+  c.vehiculo = v_;
+  EXPECT_DOUBLE_EQ(SumasHojaLista(ctx(), c, s1_).ingresos, 0);
+  const auto informe = GenerarListadoRutas(ctx(), c);
+  ASSERT_TRUE(informe.has_value());
+  const QStringList textos = TextosListadoRutasOrden(*informe);
+  EXPECT_TRUE(textos.contains("Itinerario: BURGOS - LEON")) << textos.join('\n').toStdString();
+  EXPECT_FALSE(textos.contains("ITINERARIOS"));
+  EXPECT_EQ(textos.value(textos.indexOf("Totales Final") + 1), "Ingresos: 0,00    Gastos: 67,50");
+}
+
 TEST_F(ListadoRutasOrdenTest, ElDialogoRecuerdaSusCriteriosYElOrdenVuelveAMatricula) {
   {
     TFormFiltroListaRutas d(ctx(), v_, false);
