@@ -25,7 +25,7 @@ void VaciarListaRutas(const calc::CalcContext& ctx) {
   q.Ejecutar();
 }
 
-QString Importe(double v) { return common::FormatearNumero(v, 2); }
+QString ImporteLista(double v) { return common::FormatearNumero(v, 2); }
 
 struct TLineaItiLista {
   QString cliente, itinerario;
@@ -277,7 +277,7 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
       hojas.AddRow({ruta, t("S_EMPRESA"), t("S_MATRICULA"),
                     t("S_MATRICULA") + "  " + t("COD_UNIDAD") + "  " + t("S_TIPO_VEHI"), t("S_CONDUCTOR"),
                     t("S_SERVICIO"), fecha_hora("FECHA_SALE", "HORA_SALE"), fecha_hora("FECHA_LLEGA", "HORA_LLEGA"),
-                    Importe(calc::Numero(q.Campo("RECORRIDO"))), Importe(calc::Numero(q.Campo("HORAS_TRAB"))),
+                    ImporteLista(calc::Numero(q.Campo("RECORRIDO"))), ImporteLista(calc::Numero(q.Campo("HORAS_TRAB"))),
                     t("S_REMOLQUE"), t("S_EXPEDIENTE"), texto_itinerario ? t("ITINERARIO") : QString(),
                     t("OPERARIOS"), t("OBSERVACIONES"),
                     calc::Numero(q.Campo("KM_FIN")) - calc::Numero(q.Campo("KM_INICIO"))});
@@ -306,7 +306,7 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
   empresa.header.height = 8;
   empresa.header.before_print = [empresas](Band&, const RowView&) { return empresas; };
   const auto linea_totales = [](const TAcumuladoLista& a) {
-    return "Ingresos: " + Importe(a.ingresos) + "    Gastos: " + Importe(a.gastos);
+    return "Ingresos: " + ImporteLista(a.ingresos) + "    Gastos: " + ImporteLista(a.gastos);
   };
   empresa.footer.height = 7;
   empresa.footer.AddLabel({0, 1, 60, 5}, "Totales Empresa").Bold();
@@ -433,8 +433,8 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
     for (const TLineaItiLista& l : lineas[ruta].itinerarios) {
       impuestos_iti += l.impuestos;
       iti.AddRow({l.cliente, l.itinerario, common::FormatearNumero(l.km_inicio, 0),
-                  common::FormatearNumero(l.km_fin, 0), common::FormatearNumero(l.recorrido, 0), Importe(l.precio),
-                  Importe(l.impuestos), Importe(l.total)});
+                  common::FormatearNumero(l.km_fin, 0), common::FormatearNumero(l.recorrido, 0), ImporteLista(l.precio),
+                  ImporteLista(l.impuestos), ImporteLista(l.total)});
     }
   });
   const std::vector<std::pair<QString, double>> cols_iti = {
@@ -452,7 +452,7 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
     return QString(c.orden == TOrdenListaRutas::Matricula ? "Totales Ingresos Ruta " : "Totales Itinerario ") +
            (c.orden == TOrdenListaRutas::Servicio ? common::FormatearNumero(hoja_actual.recorrido_iti, 0) + "  "
                                                  : QString()) +
-           Importe(impuestos_iti) + "  " + Importe(hoja_actual.ingresos);
+           ImporteLista(impuestos_iti) + "  " + ImporteLista(hoja_actual.ingresos);
   }).Bold().Align(derecha);
 
   // Fuel lines (each record's last filled line).
@@ -467,10 +467,10 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
       importe += l.importe;
       descuento += l.descuento;
       total_combus += l.total;
-      combus.AddRow({common::TextoFecha(l.fecha), Importe(l.cantidad),
-                     common::FormatearNumero(l.km_actual - l.km_anterior, por_servicio ? 2 : 0), Importe(l.precio),
-                     Importe(l.importe), l.deposito, l.repos_por, l.combustible, l.forma_pago, Importe(l.descuento),
-                     Importe(l.total)});
+      combus.AddRow({common::TextoFecha(l.fecha), ImporteLista(l.cantidad),
+                     common::FormatearNumero(l.km_actual - l.km_anterior, por_servicio ? 2 : 0), ImporteLista(l.precio),
+                     ImporteLista(l.importe), l.deposito, l.repos_por, l.combustible, l.forma_pago, ImporteLista(l.descuento),
+                     ImporteLista(l.total)});
     }
   });
   std::vector<std::pair<QString, double>> cols_comb = {{"FECHA", 22}, {"CANTIDAD", 22}};
@@ -499,11 +499,11 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
   s_comb.footer.AddExpression({60, 0, 198, 5}, [&, c](const RowView&) {
     switch (c.orden) {
       case TOrdenListaRutas::Matricula:
-        return "Totales Gastos " + Importe(cantidad) + "  " + Importe(importe) + "  " + Importe(descuento) + "  " +
-               Importe(total_combus);
+        return "Totales Gastos " + ImporteLista(cantidad) + "  " + ImporteLista(importe) + "  " + ImporteLista(descuento) + "  " +
+               ImporteLista(total_combus);
       case TOrdenListaRutas::Servicio:
-        return "Totales Combustible " + Importe(hoja_actual.recorrido_combus) + "  " + Importe(importe);
-      default: return "Totales Combustible " + Importe(importe);
+        return "Totales Combustible " + ImporteLista(hoja_actual.recorrido_combus) + "  " + ImporteLista(importe);
+      default: return "Totales Combustible " + ImporteLista(importe);
     }
   }).Bold().Align(derecha);
 
@@ -515,8 +515,8 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
     impuestos_gastos = 0;
     for (const TLineaGastoLista& l : lineas[f.Value("COD_RUTA").toInt()].gastos) {
       impuestos_gastos += l.impuestos;
-      gastos.AddRow({common::TextoFecha(l.fecha), l.gasto, l.factura, Importe(l.cantidad), Importe(l.precio),
-                     Importe(l.importe), Importe(l.impuestos), Importe(l.total), l.forma_pago});
+      gastos.AddRow({common::TextoFecha(l.fecha), l.gasto, l.factura, ImporteLista(l.cantidad), ImporteLista(l.precio),
+                     ImporteLista(l.importe), ImporteLista(l.impuestos), ImporteLista(l.total), l.forma_pago});
     }
   });
   const std::vector<std::pair<QString, double>> cols_gas = {
@@ -528,7 +528,7 @@ std::optional<platform::report::PreparedReport> GenerarListadoRutas(const calc::
   columnas_tabla(s_gas.detail, cols_gas, false, gastos.FieldNames());
   s_gas.footer.height = 6;
   s_gas.footer.AddExpression({60, 0, 198, 5}, [&](const RowView&) {
-    return "Totales Gastos Ruta " + Importe(impuestos_gastos) + "  " + Importe(hoja_actual.gastos_ruta);
+    return "Totales Gastos Ruta " + ImporteLista(impuestos_gastos) + "  " + ImporteLista(hoja_actual.gastos_ruta);
   }).Bold().Align(derecha);
 
   Band& resumen = r.Summary();
