@@ -13,12 +13,6 @@ namespace {
 
 const char* HistoTanque(TTablaTanque t) { return t == TTablaTanque::Entradas ? "HistoEntraCombus" : "HistoSaleCombus"; }
 
-// The stock mode's rows of the delivery history; every issue row.
-std::string CondicionModoTanque(TTablaTanque t, bool por_cantidad) {
-  if (t == TTablaTanque::Salidas) return {};
-  return por_cantidad ? " Where F_Cantidad = True" : " Where F_Moneda = True";
-}
-
 void AnadirCondTanque(std::string& c, const std::string& parte) { c += (c.empty() ? " Where " : " and ") + parte; }
 
 bool PreguntarTanque(const QString& titulo, const QString& texto) {
@@ -33,6 +27,38 @@ bool ConDerechoBorrarTanque(const calc::CalcContext& ctx) {
 
 }  // namespace
 
+const char* SeccionHistoTanque(TTablaTanque tabla) {
+  return tabla == TTablaTanque::Entradas ? "HistoEntraCombus" : "HistoSaleCombus";
+}
+
+TCriteriosHistoTanque LeerCriteriosHistoTanque(const QString& config_ini, TTablaTanque tabla) {
+  TCriteriosHistoTanque c;
+  if (tabla == TTablaTanque::Entradas) {
+    c.entradas = LeerCriteriosEntrada(config_ini, SeccionHistoTanque(tabla));
+  } else {
+    c.salidas = LeerCriteriosSalida(config_ini, SeccionHistoTanque(tabla));
+  }
+  return c;
+}
+
+void GuardarCriteriosHistoTanque(const QString& config_ini, TTablaTanque tabla, const TCriteriosHistoTanque& c) {
+  if (tabla == TTablaTanque::Entradas) {
+    GuardarCriteriosEntrada(config_ini, c.entradas, SeccionHistoTanque(tabla));
+  } else {
+    GuardarCriteriosSalida(config_ini, c.salidas, SeccionHistoTanque(tabla));
+  }
+}
+
+bool HayFiltroHistoTanque(TTablaTanque tabla, const TCriteriosHistoTanque& c) {
+  return tabla == TTablaTanque::Entradas ? HayFiltro(c.entradas) : HayFiltro(c.salidas);
+}
+
+std::string CondicionHistoTanque(TTablaTanque tabla, bool por_cantidad, const TCriteriosHistoTanque& c) {
+  const QString filtro = tabla == TTablaTanque::Entradas ? FiltroEntradas(c.entradas, por_cantidad)
+                                                         : FiltroSalidas(c.salidas);
+  return filtro.isEmpty() ? std::string() : " Where " + calc::Ansi(filtro);
+}
+
 QStringList TitulosHistoTanque(TTablaTanque tabla, bool por_cantidad) {
   if (tabla == TTablaTanque::Salidas) return {"Fecha", "Depósito", "Matrícula", "Cantidad", "Precio", "Importe"};
   if (por_cantidad) return {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "Total", "Proveedor"};
@@ -44,12 +70,13 @@ std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTa
 }
 
 std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
-                                               const QString& indice) {
+                                               const QString& indice, const TCriteriosHistoTanque& criterios) {
   std::string orden = "Order By Fecha, Codigo";
   if (!indice.isEmpty())
     orden = tabla == TTablaTanque::Salidas ? OrdenSalidas(indice) : OrdenEntradas(indice);
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {std::string("Select * Into Memory BdHistoTanque from ") + HistoTanque(tabla) + CondicionModoTanque(tabla, por_cantidad),
+                    {std::string("Select * Into Memory BdHistoTanque from ") + HistoTanque(tabla) +
+                         CondicionHistoTanque(tabla, por_cantidad, criterios),
                      orden});
   std::vector<TFilaHistoTanque> filas;
   engine::TEngineQuery& r = q.Abrir();
@@ -74,13 +101,15 @@ std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTa
   return filas;
 }
 
-TTotalesCombus TotalesHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad) {
+TTotalesCombus TotalesHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
+                                  const TCriteriosHistoTanque& criterios) {
   const bool salidas = tabla == TTablaTanque::Salidas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {std::string("Select SUM(Cantidad) as TotCantidad, ") +
                          (salidas ? "SUM(Precio * Cantidad)" : por_cantidad ? "SUM(Total)" : "SUM(Importe_Moneda)") +
                          " as TotImporte",
-                     std::string("Into Memory BdTotHisto from ") + HistoTanque(tabla) + CondicionModoTanque(tabla, por_cantidad)});
+                     std::string("Into Memory BdTotHisto from ") + HistoTanque(tabla) +
+                         CondicionHistoTanque(tabla, por_cantidad, criterios)});
   q.Abrir();
   TTotalesCombus t;
   if ((salidas || por_cantidad) && !q.Campo("TotCantidad").IsNull())

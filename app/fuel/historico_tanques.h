@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -22,15 +23,31 @@ struct TFilaHistoTanque {
   QStringList textos;
 };
 
+// The history's own criteria (sections "HistoEntraCombus" and
+// "HistoSaleCombus"): the deliveries' or the issues' by the table.
+struct TCriteriosHistoTanque {
+  TCriteriosEntradaCombus entradas;
+  TCriteriosSalidaCombus salidas;
+};
+const char* SeccionHistoTanque(TTablaTanque tabla);
+TCriteriosHistoTanque LeerCriteriosHistoTanque(const QString& config_ini, TTablaTanque tabla);
+void GuardarCriteriosHistoTanque(const QString& config_ini, TTablaTanque tabla, const TCriteriosHistoTanque& c);
+bool HayFiltroHistoTanque(TTablaTanque tabla, const TCriteriosHistoTanque& c);
+// The rows the criteria select (" Where ..."; the deliveries' always of
+// the stock mode).
+std::string CondicionHistoTanque(TTablaTanque tabla, bool por_cantidad, const TCriteriosHistoTanque& c);
+
 // The column titles of the history list.
 QStringList TitulosHistoTanque(TTablaTanque tabla, bool por_cantidad);
 std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad);
-// The same in the order of an index of the history table (empty: by date).
+// The same in the order of an index of the history table (empty: by date),
+// within the history's criteria.
 std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
-                                               const QString& indice);
-// "Total Cantidad: 1.000,00" (quantity mode), "Total Importe: 1.200,00";
-// empty labels with no row.
-TTotalesCombus TotalesHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad);
+                                               const QString& indice, const TCriteriosHistoTanque& criterios = {});
+// "Total Cantidad: 1.000,00" (quantity mode), "Total Importe: 1.200,00" of
+// the rows the criteria select; empty labels with no row.
+TTotalesCombus TotalesHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
+                                  const TCriteriosHistoTanque& criterios = {});
 
 // "Pasar datos al Histórico": registro > 0 moves that row only; else the
 // rows of the tank (0 any) between the dates (and, for deliveries, of the

@@ -30,6 +30,7 @@ struct TDuenoLinea {
   QString empresa, cod_unidad, marca, modelo, matricula, tipo;
   int codigo = 0;
   bool equipo = false;
+  bool historico = false;  // a history line's distance only when its odometer went up
 };
 
 void CopiarLineas(engine::TEngineQuery& q, const TDuenoLinea& d, calc::TTabla& lista, int& filas) {
@@ -54,7 +55,7 @@ void CopiarLineas(engine::TEngineQuery& q, const TDuenoLinea& d, calc::TTabla& l
     lista.Campo("KM_ANTERIOR").SetAsInteger(km_ant);
     lista.Campo("KM_ACTUAL").SetAsInteger(km_act);
     const double recorrido = km_act - km_ant;
-    lista.Campo("RECORRIDO").SetAsFloat(recorrido);
+    if (!d.historico || recorrido > 0) lista.Campo("RECORRIDO").SetAsFloat(recorrido);
     const double cantidad = calc::Numero(c("CANTIDAD"));
     lista.Campo("CANTIDAD").SetAsFloat(cantidad);
     lista.Campo("PRECIO").SetAsFloat(calc::Numero(c("PRECIO")));
@@ -199,6 +200,7 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
   for (m.First(); !m.Eof(); m.Next()) {
     TDuenoLinea d;
     d.codigo = calc::Entero(m.FieldByName(historico ? "Cod_Matri" : "Codigo"));
+    d.historico = historico;
     d.empresa = calc::Texto(m.FieldByName("S_Empresa"));
     d.cod_unidad = calc::Texto(m.FieldByName("Cod_Unidad"));
     d.marca = calc::Texto(m.FieldByName("S_Marca"));

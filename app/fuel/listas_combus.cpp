@@ -16,15 +16,15 @@ std::string WhereDe(const QString& filtro) {
   return filtro.isEmpty() ? std::string() : "Where " + calc::Ansi(filtro);
 }
 
-warehouse::TClavesFiltro ClavesEntrada(TCriteriosEntradaCombus& c) {
-  return {"EntraCombus",
+warehouse::TClavesFiltro ClavesEntrada(TCriteriosEntradaCombus& c, const char* seccion) {
+  return {QLatin1String(seccion),
           {{"Deposito", &c.deposito}, {"Proveedor", &c.proveedor}},
           {},
           {{"FechaDel", &c.desde}, {"FechaAl", &c.hasta}}};
 }
 
-warehouse::TClavesFiltro ClavesSalida(TCriteriosSalidaCombus& c) {
-  return {"SaleCombus",
+warehouse::TClavesFiltro ClavesSalida(TCriteriosSalidaCombus& c, const char* seccion) {
+  return {QLatin1String(seccion),
           {{"Deposito", &c.deposito},
            {"TipoVehi", &c.tipo_vehi},
            {"MatriVehi", &c.vehiculo},
@@ -45,26 +45,26 @@ bool HayFiltro(const TCriteriosSalidaCombus& c) {
          c.desde.isValid() || c.hasta.isValid();
 }
 
-TCriteriosEntradaCombus LeerCriteriosEntrada(const QString& config_ini) {
+TCriteriosEntradaCombus LeerCriteriosEntrada(const QString& config_ini, const char* seccion) {
   TCriteriosEntradaCombus c;
-  warehouse::LeerClavesFiltro(config_ini, ClavesEntrada(c));
+  warehouse::LeerClavesFiltro(config_ini, ClavesEntrada(c, seccion));
   return c;
 }
 
-void GuardarCriteriosEntrada(const QString& config_ini, const TCriteriosEntradaCombus& c) {
+void GuardarCriteriosEntrada(const QString& config_ini, const TCriteriosEntradaCombus& c, const char* seccion) {
   TCriteriosEntradaCombus copia = c;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesEntrada(copia));
+  warehouse::GuardarClavesFiltro(config_ini, ClavesEntrada(copia, seccion));
 }
 
-TCriteriosSalidaCombus LeerCriteriosSalida(const QString& config_ini) {
+TCriteriosSalidaCombus LeerCriteriosSalida(const QString& config_ini, const char* seccion) {
   TCriteriosSalidaCombus c;
-  warehouse::LeerClavesFiltro(config_ini, ClavesSalida(c));
+  warehouse::LeerClavesFiltro(config_ini, ClavesSalida(c, seccion));
   return c;
 }
 
-void GuardarCriteriosSalida(const QString& config_ini, const TCriteriosSalidaCombus& c) {
+void GuardarCriteriosSalida(const QString& config_ini, const TCriteriosSalidaCombus& c, const char* seccion) {
   TCriteriosSalidaCombus copia = c;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesSalida(copia));
+  warehouse::GuardarClavesFiltro(config_ini, ClavesSalida(copia, seccion));
 }
 
 QString FiltroEntradas(const TCriteriosEntradaCombus& c, bool por_cantidad) {

@@ -31,10 +31,14 @@ struct TCriteriosSalidaCombus {
 bool HayFiltro(const TCriteriosEntradaCombus& c);
 bool HayFiltro(const TCriteriosSalidaCombus& c);
 
-TCriteriosEntradaCombus LeerCriteriosEntrada(const QString& config_ini);
-void GuardarCriteriosEntrada(const QString& config_ini, const TCriteriosEntradaCombus& c);
-TCriteriosSalidaCombus LeerCriteriosSalida(const QString& config_ini);
-void GuardarCriteriosSalida(const QString& config_ini, const TCriteriosSalidaCombus& c);
+// `seccion`: the page's own, or its history's ("HistoEntraCombus",
+// "HistoSaleCombus").
+TCriteriosEntradaCombus LeerCriteriosEntrada(const QString& config_ini, const char* seccion = "EntraCombus");
+void GuardarCriteriosEntrada(const QString& config_ini, const TCriteriosEntradaCombus& c,
+                             const char* seccion = "EntraCombus");
+TCriteriosSalidaCombus LeerCriteriosSalida(const QString& config_ini, const char* seccion = "SaleCombus");
+void GuardarCriteriosSalida(const QString& config_ini, const TCriteriosSalidaCombus& c,
+                            const char* seccion = "SaleCombus");
 
 // The filter text of each list (the deliveries' of the stock mode).
 QString FiltroEntradas(const TCriteriosEntradaCombus& c, bool por_cantidad);

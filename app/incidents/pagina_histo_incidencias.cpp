@@ -24,10 +24,19 @@ bool PreguntarHistoIncid(const QString& texto) {
 }  // namespace
 
 TPaginaHistoIncidencias::TPaginaHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto)
-    : ctx_(ctx), conjunto_(conjunto) {}
+    : ctx_(ctx),
+      conjunto_(conjunto),
+      orden_matri_(QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"), kit::OrdenesHistoMatri()) {}
 
 void TPaginaHistoIncidencias::Mostrar() {
   ctx_.estado->PantallaActual = Accidentes(conjunto_) ? 83 : 87;
+  orden_matri_.Leer(ctx_.estado->RutaConfigIni());
+  RefrescarVehiculos();
+}
+
+void TPaginaHistoIncidencias::ClicTituloMatri(const QString& columna) {
+  if (columna.isEmpty() || kit::OrdenDeColumna(kit::OrdenesHistoMatri(), columna) == nullptr) return;
+  orden_matri_.Elegir(columna, ctx_.estado->RutaConfigIni());
   RefrescarVehiculos();
 }
 
@@ -35,8 +44,8 @@ void TPaginaHistoIncidencias::RefrescarVehiculos() {
   // The archived vehicles the main window's vehicle-history filter lets through.
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ctx_.estado->RutaConfigIni());
   vehiculos_.clear();
-  for (const kit::TVehiculoHisto& v : kit::VehiculosHistorico(ctx_, filtro_vehiculos_)) {
-    if (v.CodMatri > 0) vehiculos_.push_back({v.CodMatri, v.Matricula});
+  for (const kit::TVehiculoHisto& v : kit::VehiculosHistorico(ctx_, filtro_vehiculos_, orden_matri_.Indice())) {
+    if (v.CodMatri > 0) vehiculos_.push_back(v);
   }
   const int antes = vehiculo_;
   vehiculo_ = vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri;
@@ -48,7 +57,7 @@ void TPaginaHistoIncidencias::RefrescarVehiculos() {
 
 bool TPaginaHistoIncidencias::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
   if (vehiculos_.empty()) return false;
-  const int hallado = kit::BuscarVehiculoHistorico(ctx_, filtro_vehiculos_, vehiculo_, buscar);
+  const int hallado = kit::BuscarVehiculoHistorico(ctx_, filtro_vehiculos_, vehiculo_, buscar, orden_matri_.Indice());
   if (hallado <= 0) return false;
   ElegirVehiculo(hallado);
   return true;

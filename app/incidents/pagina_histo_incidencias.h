@@ -4,7 +4,9 @@
 // current one on the right within the screen's criteria (driver, workshop
 // for accidents, dates), and the three deletions ("Registro Seleccionado",
 // "Registros de Matrícula Seleccionada", "Todos los Registros"), each
-// record deleted with its lines (documents) in one transaction.
+// record deleted with its lines (documents) in one transaction. The
+// vehicles are listed in the order a click on their titles chose, kept as
+// HistoMatri / IndiceMatri (shared by the history screens).
 #pragma once
 
 #include <QDate>
@@ -14,6 +16,8 @@
 
 #include "app/incidents/historico_incidencias.h"
 #include "app/incidents/historico_incidencias_dialogos.h"
+#include "app/kit/criterios_historico.h"
+#include "app/kit/orden_columnas.h"
 #include "app/shell/estado_programa.h"
 
 namespace engine {
@@ -22,10 +26,8 @@ class TDataSet;
 
 namespace incidencias {
 
-struct TVehiculoHisto {
-  int CodMatri = 0;
-  QString Matricula;
-};
+// An archived vehicle: code, plate, unit code, vehicle type, company.
+using TVehiculoHisto = kit::TVehiculoHisto;
 
 struct TFilaHisto {
   int Codigo = 0;  // the history row's CODIGO
@@ -43,6 +45,11 @@ class TPaginaHistoIncidencias {
   // Shows the page: its code, the archived vehicles, the first one's rows.
   void Mostrar();
   void ElegirVehiculo(int codMatri);
+  // A click on a title of the vehicles (its field: MATRICULA, COD_UNIDAD,
+  // S_TIPOVEHI, S_EMPRESA): the vehicles in that order, the order saved;
+  // another column keeps the order. The current vehicle stays.
+  void ClicTituloMatri(const QString& columna);
+  const QString& IndiceMatri() const { return orden_matri_.Indice(); }
   // The vehicle-history filter changed (the main window's filter actions):
   // the vehicles listed again, the current one kept while listed.
   void RefrescarVehiculos();
@@ -86,6 +93,7 @@ class TPaginaHistoIncidencias {
   int vehiculo_ = 0;
   TCriteriosHisto criterios_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
+  kit::TOrdenColumnas orden_matri_;
   int borrados_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // the one found.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "app/calc/calc_context.h"
@@ -15,9 +16,10 @@ class TDataSet;
 
 namespace kit {
 
-// `buscar` searches the data set, positioned on `actual` (COD_MATRI);
-// the COD_MATRI it stops on, 0 when nothing was found.
+// `buscar` searches the data set (in the page's vehicle order, see
+// OrdenarHistoMatri), positioned on `actual` (COD_MATRI); the COD_MATRI it
+// stops on, 0 when nothing was found.
 int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro, int actual,
-                            const std::function<bool(engine::TDataSet&)>& buscar);
+                            const std::function<bool(engine::TDataSet&)>& buscar, const QString& indiceMatri = {});
 
 }  // namespace kit

@@ -47,11 +47,32 @@ app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni) {
   return app::shell::LeerFiltroVehiculos(rutaIni, QStringLiteral("HistoMatriculas"));
 }
 
-std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro) {
+namespace {
+
+constexpr TOrdenColumna kOrdenesHistoMatri[] = {{"MATRICULA", "Orden_Matri", "Matricula"},
+                                                {"COD_UNIDAD", "Orden_CodUnidad", "Cod_Unidad"},
+                                                {"S_TIPOVEHI", "Orden_TipoVehi", "S_TipoVehi, Matricula"},
+                                                {"S_EMPRESA", "Orden_Empre_Matri", "S_Empresa, Matricula"},
+                                                {"", "Orden_Empre", "S_Empresa, Cod_Unidad"},
+                                                {"", "Empre_Tipo", "S_Empresa, S_TipoVehi"}};
+
+}  // namespace
+
+std::span<const TOrdenColumna> OrdenesHistoMatri() { return kOrdenesHistoMatri; }
+
+std::string OrdenarHistoMatri(const QString& indiceMatri) {
+  for (const TOrdenColumna& o : kOrdenesHistoMatri) {
+    if (indiceMatri == QLatin1String(o.indice)) return OrdenarPor(kOrdenesHistoMatri, indiceMatri);
+  }
+  return "Matricula";
+}
+
+std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro,
+                                               const QString& indiceMatri) {
   const QString condicion = app::lists::FiltroMatriculas(filtro);
   calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbHistoMatriLista from HistoMatriculas"});
   if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
-  q.Linea("Order By Matricula");
+  q.Linea("Order By " + OrdenarHistoMatri(indiceMatri));
   std::vector<TVehiculoHisto> vehiculos;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     vehiculos.push_back({calc::Entero(q.Campo("COD_MATRI")), calc::Texto(q.Campo("MATRICULA")),

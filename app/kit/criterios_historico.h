@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/preparar_listas.h"
 #include "app/shell/filtros_guardados.h"
 
@@ -88,8 +89,16 @@ struct TVehiculoHisto {
   int CodMatri = 0;
   QString Matricula, CodUnidad, STipoVehi, SEmpresa;
 };
-// The archived vehicles the vehicle-history filter lets through, by plate.
-std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro);
+// The orders of a history page's archived vehicles (HistoMatri /
+// IndiceMatri): a title click on plate, unit code, vehicle type or company;
+// the company-first orders by unit code and by type read too.
+std::span<const TOrdenColumna> OrdenesHistoMatri();
+// The "Order By" text of a saved vehicle order; by plate when it names none.
+std::string OrdenarHistoMatri(const QString& indiceMatri);
+// The archived vehicles the vehicle-history filter lets through, in the
+// saved vehicle order (by plate when none).
+std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro,
+                                               const QString& indiceMatri = {});
 // The vehicles a report walks: the selected one (soloUno) or every vehicle
 // of the vehicle list's filter.
 app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo);

@@ -8,8 +8,6 @@ namespace routes {
 
 namespace {
 
-const QString kSeccionRutas = QStringLiteral("RutasVehi");
-
 constexpr kit::TOrdenColumna kOrdenesRutas[] = {{"S_EXPEDIENTE", "Orden_Expediente", "S_Expediente"},
                                                 {"S_SERVICIO", "Orden_Servicio", "S_Servicio"},
                                                 {"S_CONDUCTOR", "Orden_Conductor", "S_Conductor"},
@@ -25,27 +23,29 @@ QDate FechaAjusteRutas(const QString& texto) {
   return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
 }
 
-TAjustesRutas::TAjustesRutas(QString rutaIni)
-    : ini_(std::move(rutaIni)), orden_(kSeccionRutas, QStringLiteral("OrdenIndice"), kOrdenesRutas) {}
+TAjustesRutas::TAjustesRutas(QString rutaIni, QString seccion)
+    : ini_(std::move(rutaIni)),
+      seccion_(std::move(seccion)),
+      orden_(seccion_, QStringLiteral("OrdenIndice"), kOrdenesRutas) {}
 
 void TAjustesRutas::Leer() {
   {
     const platform::TIniFile ini(ini_);
-    filtro_.Conductor = std::max(0, ini.ReadInteger(kSeccionRutas, "Conductor", 0));
-    filtro_.Servicio = std::max(0, ini.ReadInteger(kSeccionRutas, "Servicio", 0));
-    filtro_.Desde = FechaAjusteRutas(ini.ReadString(kSeccionRutas, "FechaDel", QString()));
-    filtro_.Hasta = FechaAjusteRutas(ini.ReadString(kSeccionRutas, "FechaAl", QString()));
-    info_ = std::clamp(ini.ReadInteger(kSeccionRutas, "PcInfoActiva", 0), 0, 5);
-    combus_ = std::clamp(ini.ReadInteger(kSeccionRutas, "PcCombusActiva", 0), 0, 2);
-    altura_ = std::max(0, ini.ReadInteger(kSeccionRutas, "PnlBdAux", 0));
-    indice_combus_ = ini.ReadString(kSeccionRutas, "IndiceCombusRuta", QString());
+    filtro_.Conductor = std::max(0, ini.ReadInteger(seccion_, "Conductor", 0));
+    filtro_.Servicio = std::max(0, ini.ReadInteger(seccion_, "Servicio", 0));
+    filtro_.Desde = FechaAjusteRutas(ini.ReadString(seccion_, "FechaDel", QString()));
+    filtro_.Hasta = FechaAjusteRutas(ini.ReadString(seccion_, "FechaAl", QString()));
+    info_ = std::clamp(ini.ReadInteger(seccion_, "PcInfoActiva", 0), 0, 5);
+    combus_ = std::clamp(ini.ReadInteger(seccion_, "PcCombusActiva", 0), 0, 2);
+    altura_ = std::max(0, ini.ReadInteger(seccion_, "PnlBdAux", 0));
+    indice_combus_ = ini.ReadString(seccion_, "IndiceCombusRuta", QString());
   }
   orden_.Leer(ini_);
 }
 
 void TAjustesRutas::Escribir(const char* clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccionRutas, QString::fromLatin1(clave), valor);
+  ini.WriteString(seccion_, QString::fromLatin1(clave), valor);
 }
 
 void TAjustesRutas::GuardarFiltro(const TFiltroRutas& filtro) {

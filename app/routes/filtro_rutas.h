@@ -21,7 +21,9 @@ struct TFiltroRutas {
 
 class TAjustesRutas {
  public:
-  explicit TAjustesRutas(QString rutaIni);
+  // `seccion`: the routes page's ("RutasVehi") or the route history's
+  // ("HistoRutas", same keys).
+  explicit TAjustesRutas(QString rutaIni, QString seccion = QStringLiteral("RutasVehi"));
 
   // Reads the section: filter, order, tabs, panel height, fuel list index.
   // Missing keys, blank or masked-empty dates and unknown orders read as
@@ -61,6 +63,7 @@ class TAjustesRutas {
   void Escribir(const char* clave, const QString& valor) const;
 
   QString ini_;
+  QString seccion_;
   TFiltroRutas filtro_;
   kit::TOrdenColumnas orden_;
   int info_ = 0, combus_ = 0, altura_ = 0;

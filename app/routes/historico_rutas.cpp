@@ -5,19 +5,62 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/lists/texto_filtro.h"
+#include "common/mensajes.h"
 
 namespace routes {
 
 int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas& criterios) {
   app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
-  t.Clave("Matricula = ", criterios.vehiculo).Hasta("Fecha_Sale", criterios.hasta);
+  t.Clave("Matricula = ", criterios.vehiculo)
+      .Clave("Conductor = ", criterios.conductor)
+      .Clave("Servicio = ", criterios.servicio)
+      .Desde("Fecha_Sale", criterios.desde)
+      .Hasta("Fecha_Sale", criterios.hasta);
   calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
   return mover.MoverAHistorico(t.Resultado().toStdString());
+}
+
+int AceptarPasoHistoRutas(const calc::CalcContext& ctx, int vehi_sele, TCriteriosPasoRutas criterios) {
+  if (vehi_sele != 0 && vehi_sele != 1) return -1;
+  if (!ctx.estado->fCrear() && !ctx.estado->fModificar()) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
+    return -1;
+  }
+  // The page's vehicle must have a sheet, whatever the choice.
+  bool vacia = criterios.vehiculo <= 0;
+  if (!vacia) {
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {"Select Codigo Into Memory DbHayRutas from HojasRuta", "Where Matricula = :v"});
+    q.Param("v").SetAsInteger(criterios.vehiculo);
+    vacia = q.Abrir().IsEmpty();
+  }
+  if (vacia) {
+    common::MostrarMensaje("Atención", QString::fromUtf8("No hay datos para pasar al Histórico"),
+                           common::TipoMensaje::Informacion);
+    return -1;
+  }
+  if (!common::MostrarPregunta("Atención", common::MensajePasaHistoRutas(), true, common::BotonesPregunta::SiNo,
+                               common::TipoMensaje::Confirmacion))
+    return -1;
+  if (vehi_sele == 1) criterios.vehiculo = 0;
+  return PasarRutasAHistorico(ctx, criterios);
 }
 
 int BorrarHistoRuta(const calc::CalcContext& ctx, int histo) {
   calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
   return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(histo));
+}
+
+std::vector<std::pair<int, QString>> ConductoresPasoRutas(const calc::CalcContext& ctx, int empresa) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, Conductor Into Memory DbConductoresPaso from Conductores",
+                     empresa > 0 ? "Where Empresa = :e" : "", "Order By Conductor"});
+  if (empresa > 0) q.Param("e").SetAsInteger(empresa);
+  std::vector<std::pair<int, QString>> conductores;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    conductores.emplace_back(calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
+  }
+  return conductores;
 }
 
 }  // namespace routes

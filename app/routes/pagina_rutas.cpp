@@ -73,9 +73,9 @@ QStringList TitulosCombus() {
 }
 
 std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro,
-                                  const std::string& orden) {
+                                  const std::string& orden, bool historico) {
   return FilasPagina(
-      ctx, "HojasRuta", "Matricula", vehiculo, orden,
+      ctx, historico ? "HistoRutas" : "HojasRuta", "Matricula", vehiculo, orden,
       [](const engine::TDataSet& r) {
     return QStringList{FechaPagina(r, "FECHA_SALE"), TextoPagina(r, "S_EXPEDIENTE"), TextoPagina(r, "S_CONDUCTOR"),
                        TextoPagina(r, "S_SERVICIO"), TextoPagina(r, "S_REMOLQUE"),  NumPagina(r, "KM_INICIO", 0),
@@ -85,24 +85,24 @@ std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, co
       &filtro);
 }
 
-std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta) {
-  return FilasPagina(ctx, "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
+std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico) {
+  return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
     return QStringList{TextoPagina(r, "S_CLIENTE"),   TextoPagina(r, "ITINERARIO"), NumPagina(r, "KM_INICIO", 0),
                        NumPagina(r, "KM_FIN", 0),     NumPagina(r, "PRECIO", 2),    NumPagina(r, "IMPUESTOS_ITI", 2),
                        NumPagina(r, "TOTAL", 2)};
   });
 }
 
-std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta) {
-  return FilasPagina(ctx, "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo", [](const engine::TDataSet& r) {
+std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool historico) {
+  return FilasPagina(ctx, historico ? "HistoGastosRuta" : "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo", [](const engine::TDataSet& r) {
     return QStringList{FechaPagina(r, "FECHA"),     TextoPagina(r, "S_GASTO"), TextoPagina(r, "FACTURA"),
                        NumPagina(r, "CANTIDAD", 2), NumPagina(r, "PRECIO", 2), NumPagina(r, "IMPUESTOS", 2),
                        NumPagina(r, "TOTAL", 2)};
   });
 }
 
-std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta) {
-  return FilasPagina(ctx, "CombusRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
+std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta, bool historico) {
+  return FilasPagina(ctx, historico ? "HistoCombusRuta" : "CombusRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
     // The slot the row uses.
     int n = 1;
     for (int s = 1; s <= 3; ++s) {
@@ -125,11 +125,12 @@ std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta) {
   });
 }
 
-QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro) {
+QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro, bool historico) {
   double total = 0;
   if (vehiculo > 0) {
     calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select Total Into Memory DbTotalRutas from HojasRuta",
+                      {std::string("Select Total Into Memory DbTotalRutas from ") +
+                           (historico ? "HistoRutas" : "HojasRuta"),
                        "Where Matricula = :v" + CondicionFiltroRutas(filtro)});
     q.Param("v").SetAsInteger(vehiculo);
     ParametrosFiltroRutas(q, filtro);
@@ -150,10 +151,12 @@ bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {
   return false;
 }
 
-std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta) {
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta, bool historico) {
   if (ruta <= 0) return {};
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Anverso, Reverso Into Memory DbDocHoja from HojasRuta", "Where Codigo = :r"});
+                    {std::string("Select Anverso, Reverso Into Memory DbDocHoja from ") +
+                         (historico ? "HistoRutas" : "HojasRuta"),
+                     "Where Codigo = :r"});
   q.Param("r").SetAsInteger(ruta);
   if (q.Abrir().IsEmpty()) return {};
   return {calc::Texto(q.Campo("ANVERSO")).trimmed(), calc::Texto(q.Campo("REVERSO")).trimmed()};

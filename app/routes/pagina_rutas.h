@@ -25,22 +25,25 @@ QStringList TitulosGastos();
 QStringList TitulosCombus();
 
 // The vehicle's sheets that pass the route filter, by departure or by the
-// "Order By" fields given.
+// "Order By" fields given. historico: the archived sheets (HistoRutas) of
+// an archived vehicle (HistoMatriculas.COD_MATRI).
 std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
-                                  const std::string& orden = "Fecha_Sale, Codigo");
-// The sheet's lines.
-std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta);
-std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta);
-std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta);
+                                  const std::string& orden = "Fecha_Sale, Codigo", bool historico = false);
+// The sheet's lines; historico: an archived sheet's (`ruta` its COD_RUTA).
+std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico = false);
+std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool historico = false);
+std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta, bool historico = false);
 // "Total Ruta: " + the sum of TOTAL over the vehicle's sheets that pass the
 // route filter + two blanks.
-QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {});
+QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
+                           bool historico = false);
 // A trailer (Matriculas.REMOLQUE) takes no sheet of its own: the warning
 // "No se puede añadir rutas a un remolque de forma individual," / "debe ir
 // unido a una cabeza tractora" ("Atención") and false.
 bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo);
-// The sheet's scanned documents (ANVERSO, REVERSO; empty when none).
-std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta);
+// The sheet's scanned documents (ANVERSO, REVERSO; empty when none);
+// historico: an archived sheet's (`ruta` its HistoRutas CODIGO).
+std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta, bool historico = false);
 // The list's hint: "DOBLE CLICK para Editar Registro", with "Filtro
 // aplicado:" and the criteria's names when the filter is set.
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro);

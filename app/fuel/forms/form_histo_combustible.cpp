@@ -1,7 +1,9 @@
-#include "app/fuel/forms/form_filtro_lista_combus.h"
 #include "app/fuel/forms/form_histo_combustible.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -12,6 +14,10 @@
 
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_retorna_histo_combus.h"
+#include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/kit/criterios_historico.h"
+#include "common/vista_previa.h"
 #include "app/calc/historico.h"
 #include "app/fuel/historico_combus.h"
 #include "app/kit/documento_lineas.h"
@@ -111,11 +117,32 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   partido->addWidget(derecha);
   partido->setStretchFactor(1, 1);
   raiz->addWidget(partido, 1);
+  connect(matriculas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    static const char* const campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+    if (c < 0 || c >= 4) return;
+    orden_matri_.Elegir(QLatin1String(campos[c]), ini_);
+    LlenarVehiculos();
+  });
   connect(matriculas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(vehiculos_.size())) return;
     pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
     Pintar();
   });
+  // The print menu: the fuel listing, then a sub-menu per report family.
+  menu_imprimir_ = new QMenu(this);
+  menu_imprimir_->setObjectName("PmImprimir");
+  QMenu* submenu = nullptr;
+  TFamiliaHistoCombus familia = TFamiliaHistoCombus::Combustible;
+  for (const TAccionInformeHistoCombus& a : AccionesInformeHistoCombus()) {
+    if (a.familia != TFamiliaHistoCombus::Combustible && (submenu == nullptr || a.familia != familia)) {
+      submenu = menu_imprimir_->addMenu(QString::fromUtf8(TituloFamiliaHistoCombus(a.familia)));
+      familia = a.familia;
+    }
+    auto* accion = new QAction(QString::fromUtf8(a.texto), this);
+    accion->setObjectName(QLatin1String(a.nombre));
+    connect(accion, &QAction::triggered, this, [this, &a] { ImprimirHisto(a); });
+    (submenu != nullptr ? submenu : menu_imprimir_)->addAction(accion);
+  }
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -131,19 +158,21 @@ void TFormHistoCombustible::FormShow() {
 void TFormHistoCombustible::LlenarVehiculos() {
   const int antes = pagina_->Vehiculo();
   vehiculos_.clear();
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoMatri from HistoMatriculas", "Order By Matricula"});
+  // The archived vehicles the vehicle-history filter lets through, in the
+  // order a title click chose (HistoMatri / IndiceMatri).
+  orden_matri_.Leer(ini_);
+  const std::vector<kit::TVehiculoHisto> lista =
+      kit::VehiculosHistorico(ctx_, kit::LeerFiltroHistoVehiculos(ini_), orden_matri_.Indice());
   pintando_ = true;
   matriculas_->setRowCount(0);
   int actual = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+  for (const kit::TVehiculoHisto& v : lista) {
     const int fila = matriculas_->rowCount();
     matriculas_->insertRow(fila);
-    const int codigo = calc::Entero(q.Campo("COD_MATRI"));
-    if (codigo == antes) actual = fila;
-    vehiculos_.push_back(codigo);
-    const char* campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
-    for (int c = 0; c < 4; ++c) matriculas_->setItem(fila, c, new QTableWidgetItem(calc::Texto(q.Campo(campos[c]))));
+    if (v.CodMatri == antes) actual = fila;
+    vehiculos_.push_back(v.CodMatri);
+    const QString textos[] = {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa};
+    for (int c = 0; c < 4; ++c) matriculas_->setItem(fila, c, new QTableWidgetItem(textos[c]));
   }
   if (!vehiculos_.empty()) matriculas_->setCurrentCell(actual, 0);
   pintando_ = false;
@@ -245,14 +274,14 @@ void TFormHistoCombustible::EliminarHistoMatri() {
 }
 
 void TFormHistoCombustible::Retornar() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear()) || pagina_->Vehiculo() <= 0) return;
-  if (!Confirmar(QString::fromUtf8("¿Desea retornar los registros de la matrícula seleccionada a la Base de Datos "
-                                   "original?")))
-    return;
-  common::EjecutarProtegido([&] {
-    cambiado_ = DevolverCombusDeHistorico(ctx_, pagina_->Vehiculo(), pagina_->Filtro()) > 0 || cambiado_;
-    return true;
-  });
+  bool aceptado = false;
+  {
+    TFormFiltroRetornaHistoCombus dialogo(ctx_, pagina_->Vehiculo(), criterios_retorno_, pagina_->Filtro(), this);
+    dialogo.ShowModal();
+    aceptado = dialogo.Aceptado();
+  }
+  if (!aceptado) return;
+  cambiado_ = true;
   pagina_->Refrescar();
   Pintar();
 }
@@ -269,9 +298,16 @@ void TFormHistoCombustible::EliminarFiltro() {
   Pintar();
 }
 
-void TFormHistoCombustible::Imprimir() {
-  TFormFiltroListaCombus dialogo(ctx_, pagina_->Vehiculo(), {}, true, this);
-  dialogo.ShowModal();
+void TFormHistoCombustible::Imprimir() { menu_imprimir_->popup(QCursor::pos()); }
+
+void TFormHistoCombustible::ImprimirHisto(const TAccionInformeHistoCombus& accion) {
+  if (accion.solo_uno && pagina_->Vehiculo() <= 0) return;
+  const auto mostrar = MostrarInforme ? MostrarInforme : [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
+  common::EjecutarProtegido([&] {
+    return ImprimirListaCombus(ctx_, CriteriosInformeHistoCombus(pagina_->Filtro(), accion),
+                               InformeHistoCombus(accion.familia), pagina_->Vehiculo(),
+                               kit::LeerFiltroHistoVehiculos(ini_), mostrar, true);
+  });
 }
 
 void TFormHistoCombustible::ExportarExcel() {

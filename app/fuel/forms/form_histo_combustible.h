@@ -9,14 +9,22 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "app/fuel/informe_histo_combus.h"
 #include "app/fuel/lista_combus_vehi.h"
+#include "app/kit/criterios_historico.h"
 #include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
+class QMenu;
 class QTabWidget;
 class QTableWidget;
+
+namespace platform::report {
+class Report;
+}
 
 namespace fuel {
 
@@ -40,12 +48,22 @@ class TFormHistoCombustible : public common::tFormBase {
   // "Eliminar" of the vehicle list: the archived vehicle with all its
   // history.
   void EliminarHistoMatri();
+  // "Restaurar en Bd Original": TFormFiltroRetornaHistoCombus over the
+  // return criteria the screen keeps between openings.
   void Retornar();
   void Filtrar();
   void EliminarFiltro();
   void ExportarExcel();
-  // "Imprimir": the fuel report filter over the history.
+  // "Imprimir": the drop-down of the eight history reports (actions named
+  // AccionImpriVehiSele ... AccionImpriFormaPagoTodosVehi, children of the
+  // window).
   void Imprimir();
+  QMenu* MenuImprimir() const { return menu_imprimir_; }
+  // One of the eight reports over the screen's criteria and the selected
+  // archived vehicle (or the vehicle-history filter's).
+  void ImprimirHisto(const TAccionInformeHistoCombus& accion);
+  // Shows a report (the preview when unset).
+  std::function<void(platform::report::Report&)> MostrarInforme;
 
  protected:
   void FormShow() override;
@@ -63,6 +81,10 @@ class TFormHistoCombustible : public common::tFormBase {
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
   std::vector<int> vehiculos_;
+  QMenu* menu_imprimir_ = nullptr;
+  kit::TOrdenColumnas orden_matri_{QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"),
+                                   kit::OrdenesHistoMatri()};
+  TFiltroCombusVehi criterios_retorno_;
   bool pintando_ = false;
   bool cambiado_ = false;
 };

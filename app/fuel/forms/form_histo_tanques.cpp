@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/catalogues/orden_lista.h"
+#include "app/fuel/forms/form_entra_combus.h"
+#include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -65,7 +68,9 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
     app::lists::AnadirBotonesAccion(*barra, *this, {{"Imprimir", [this] { Imprimir(); }}});
   }
   app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
+                                  {{"Filtrar", [this] { Filtrar(); }},
+                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+                                   {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
                                    {"Eliminar todos los registros", [this] { EliminarTodos(); }},
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
@@ -95,6 +100,32 @@ void TFormHistoTanque::FormShow() {
   const catalogos::TTamanoVentana t = catalogos::LeerTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_));
   if (t.alto > 0 && t.ancho > 0) resize(t.ancho, t.alto);
   orden_.Leer(ctx_.estado->RutaConfigIni());
+  criterios_ = LeerCriteriosHistoTanque(ctx_.estado->RutaConfigIni(), tabla_);
+  Llenar();
+}
+
+void TFormHistoTanque::Filtrar() {
+  TCriteriosHistoTanque copia = criterios_;
+  const bool entradas = tabla_ == TTablaTanque::Entradas;
+  std::unique_ptr<common::tFormBase> dialogo;
+  if (entradas) {
+    dialogo = std::make_unique<TFormFiltraEntraCombus>(ctx_, copia.entradas, this);
+    dialogo->setObjectName("TFormFiltroHistoEntraCombus");
+    dialogo->setWindowTitle("Criterios de Filtrado");
+  } else {
+    dialogo = std::make_unique<TFormFiltraSaleCombus>(ctx_, copia.salidas, this);
+    dialogo->setObjectName("TFormFiltroHistoSaleCombus");
+    dialogo->setWindowTitle("Opciones de Filtro");
+  }
+  if (dialogo->ShowModal() != QDialog::Accepted) return;
+  criterios_ = copia;
+  GuardarCriteriosHistoTanque(ctx_.estado->RutaConfigIni(), tabla_, criterios_);
+  Llenar();
+}
+
+void TFormHistoTanque::EliminarFiltro() {
+  criterios_ = {};
+  GuardarCriteriosHistoTanque(ctx_.estado->RutaConfigIni(), tabla_, criterios_);
   Llenar();
 }
 
@@ -109,21 +140,21 @@ void TFormHistoTanque::Imprimir(bool proveedor) {
                                             [](platform::report::Report& r) { common::MostrarVistaPrevia(r); });
   common::EjecutarProtegido([&] {
     if (tabla_ == TTablaTanque::Salidas) {
-      ImprimirHistoSalidasCombus(ctx_, {}, orden_.Indice(), mostrar);
+      ImprimirHistoSalidasCombus(ctx_, FiltroSalidas(criterios_.salidas), orden_.Indice(), mostrar);
       return true;
     }
     return ImprimirHistoEntradasCombus(ctx_, proveedor ? TAgrupaEntradas::Proveedor : TAgrupaEntradas::Deposito,
-                                       mostrar);
+                                       mostrar, criterios_.entradas);
   });
 }
 
 void TFormHistoTanque::Llenar() {
   const bool por_cantidad = ctx_.Config().F_Cantidad;
   app::lists::VaciarRejillaLineas(*grid_);
-  for (const TFilaHistoTanque& f : FilasHistoTanque(ctx_, tabla_, por_cantidad, orden_.Indice()))
+  for (const TFilaHistoTanque& f : FilasHistoTanque(ctx_, tabla_, por_cantidad, orden_.Indice(), criterios_))
     app::lists::AnadirFilaLinea(*grid_, f.codigo, f.textos);
   if (grid_->rowCount() > 0) grid_->setCurrentCell(grid_->rowCount() - 1, 0);
-  const TTotalesCombus t = TotalesHistoTanque(ctx_, tabla_, por_cantidad);
+  const TTotalesCombus t = TotalesHistoTanque(ctx_, tabla_, por_cantidad, criterios_);
   tot_cantidad_->setText(t.cantidad);
   total_->setText(t.importe);
   num_reg_->setText(QString::number(grid_->rowCount()));
@@ -131,6 +162,7 @@ void TFormHistoTanque::Llenar() {
   for (QPushButton* b : findChildren<QPushButton*>()) {
     if (b->text().startsWith("Eliminar") || b->text().startsWith("Imprimir")) b->setEnabled(hay);
   }
+  if (auto* b = findChild<QPushButton*>("Eliminar Filtro")) b->setEnabled(HayFiltroHistoTanque(tabla_, criterios_));
 }
 
 void TFormHistoTanque::EliminarRegistro() {

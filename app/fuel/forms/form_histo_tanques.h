@@ -41,6 +41,12 @@ class TFormHistoTanque : public common::tFormBase {
   QLabel* LblTotal() const { return total_; }
   void EliminarRegistro();
   void EliminarTodos();
+  // "Filtrar": the history's filter dialog (TFormFiltroHistoEntraCombus /
+  // TFormFiltroHistoSaleCombus) on a copy of its criteria; accepted, the
+  // copy is the history's and saved. "Eliminar Filtro": none, saved.
+  void Filtrar();
+  void EliminarFiltro();
+  const TCriteriosHistoTanque& Criterios() const { return criterios_; }
   void OrdenarPorColumna(int columna);
   const QString& Indice() const { return orden_.Indice(); }
   // The deliveries' reports by tank (proveedor false) or by supplier; the
@@ -58,6 +64,7 @@ class TFormHistoTanque : public common::tFormBase {
   calc::CalcContext ctx_;
   TTablaTanque tabla_;
   kit::TOrdenColumnas orden_;
+  TCriteriosHistoTanque criterios_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QLabel* tot_cantidad_ = nullptr;

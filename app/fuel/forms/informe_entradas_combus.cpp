@@ -218,10 +218,10 @@ bool ImprimirEntradasCombus(const calc::CalcContext& ctx, const TCriteriosEntrad
 }
 
 bool ImprimirHistoEntradasCombus(const calc::CalcContext& ctx, TAgrupaEntradas agrupa,
-                                 const TMostrarInformeEntradas& mostrar) {
+                                 const TMostrarInformeEntradas& mostrar, const TCriteriosEntradaCombus& criterios) {
   const bool por_cantidad = ctx.Config().F_Cantidad;
-  return ImprimirEntradas(ctx, DisposicionEntradas(agrupa, por_cantidad, true),
-                          por_cantidad ? "F_Cantidad = True" : "F_Moneda = True", mostrar);
+  return ImprimirEntradas(ctx, DisposicionEntradas(agrupa, por_cantidad, true), FiltroEntradas(criterios, por_cantidad),
+                          mostrar);
 }
 
 }  // namespace fuel

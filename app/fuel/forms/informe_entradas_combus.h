@@ -57,8 +57,9 @@ using TMostrarInformeEntradas = std::function<void(platform::report::Report&)>;
 // hay datos para listar" and false.
 bool ImprimirEntradasCombus(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& criterios,
                             TAgrupaEntradas agrupa, const TMostrarInformeEntradas& mostrar);
-// The same over the delivery history (the stock mode's rows).
+// The same over the delivery history (the stock mode's rows within the
+// history's criteria).
 bool ImprimirHistoEntradasCombus(const calc::CalcContext& ctx, TAgrupaEntradas agrupa,
-                                 const TMostrarInformeEntradas& mostrar);
+                                 const TMostrarInformeEntradas& mostrar, const TCriteriosEntradaCombus& criterios = {});
 
 }  // namespace fuel

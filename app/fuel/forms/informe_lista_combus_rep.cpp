@@ -406,14 +406,19 @@ TInformeListaCombusRep::~TInformeListaCombusRep() = default;
 bool ImprimirListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, int vehiculo,
                          const app::shell::TFiltroVehiculos& vehiculos,
                          const std::function<void(platform::report::Report&)>& mostrar, bool historico) {
+  return ImprimirListaCombus(ctx, c, ElegirInformeListaCombus(c), vehiculo, vehiculos, mostrar, historico);
+}
+
+bool ImprimirListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, TInformeListaCombus informe,
+                         int vehiculo, const app::shell::TFiltroVehiculos& vehiculos,
+                         const std::function<void(platform::report::Report&)>& mostrar, bool historico) {
   app::lists::TProgreso progreso;
   if (PrepararListaCombus(ctx, c, vehiculo, vehiculos, progreso, historico) == 0) {
     common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
     return false;
   }
-  TInformeListaCombusRep informe(ctx, ElegirInformeListaCombus(c),
-                                 [&ctx] { return kit::CabeceraInforme(ctx, {}, true); });
-  mostrar(informe.Informe());
+  TInformeListaCombusRep rep(ctx, informe, [&ctx] { return kit::CabeceraInforme(ctx, {}, true); });
+  mostrar(rep.Informe());
   return true;
 }
 

@@ -53,5 +53,9 @@ class TInformeListaCombusRep {
 bool ImprimirListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, int vehiculo,
                          const app::shell::TFiltroVehiculos& vehiculos,
                          const std::function<void(platform::report::Report&)>& mostrar, bool historico = false);
+// The same with the report given (the fuel history's report actions).
+bool ImprimirListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, TInformeListaCombus informe,
+                         int vehiculo, const app::shell::TFiltroVehiculos& vehiculos,
+                         const std::function<void(platform::report::Report&)>& mostrar, bool historico);
 
 }  // namespace fuel

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,9 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/navegador_rejilla.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/lists/filtros_listas.h"
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
@@ -46,6 +50,21 @@ QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const
   b->setText(QString::fromUtf8(texto));
   barra->addWidget(b);
   return b;
+}
+
+// The fields of the vehicles' columns, in the grid's order.
+const char* const kColumnasHistoMatriIncid[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+
+// After a title click every title is bold but the one of the order chosen
+// (-1: none).
+void MarcarTitulosHistoIncid(QTableWidget& g, int normal) {
+  for (int c = 0; c < g.columnCount(); ++c) {
+    if (QTableWidgetItem* titulo = g.horizontalHeaderItem(c)) {
+      QFont f = titulo->font();
+      f.setBold(c != normal);
+      titulo->setFont(f);
+    }
+  }
 }
 
 }  // namespace
@@ -89,12 +108,30 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
             &TFormHistoIncidencias::PasarDatosExcel);
   }
   barra->addStretch();
-  auto* cuerpo = new QHBoxLayout;
-  raiz->addLayout(cuerpo, 1);
-  vehiculos_ = new QListWidget(this);
+  auto* cuerpo = new QSplitter(Qt::Horizontal, this);
+  cuerpo->setObjectName("Splitter2");
+  cuerpo->setChildrenCollapsible(false);
+  raiz->addWidget(cuerpo, 1);
+  // The archived vehicles: their navigator and count above their grid.
+  auto* panel_matri = new QWidget(cuerpo);
+  panel_matri->setObjectName("PnlMatri");
+  panel_matri->setMinimumWidth(182);
+  panel_matri->setMaximumWidth(580);
+  auto* capa_matri = new QVBoxLayout(panel_matri);
+  capa_matri->setContentsMargins(0, 0, 0, 0);
+  vehiculos_ = new QTableWidget(panel_matri);
   vehiculos_->setObjectName("GridHistoMatri");
-  vehiculos_->setMaximumWidth(180);
-  cuerpo->addWidget(vehiculos_);
+  app::lists::PrepararRejillaLineas(*vehiculos_, {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                                  QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+  auto* barra_matri = new QHBoxLayout;
+  barra_matri->addWidget(kit::NavegadorRejilla(panel_matri, *vehiculos_, "DBNavigator1"));
+  cuenta_matri_ = new QLabel(panel_matri);
+  cuenta_matri_->setObjectName("PnlNumRegMatri");
+  barra_matri->addWidget(cuenta_matri_);
+  barra_matri->addStretch();
+  capa_matri->addLayout(barra_matri);
+  capa_matri->addWidget(vehiculos_, 1);
+  cuerpo->addWidget(panel_matri);
   grid_ = new QTableWidget(0, 5, this);
   grid_->setObjectName(acci ? "GridHistoAcciVehi" : "GridHistoMultas");
   grid_->setHorizontalHeaderLabels(acci ? QStringList{"Fecha", "Conductor", "Taller", "Total", ""}
@@ -102,8 +139,11 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  cuerpo->addWidget(grid_, 1);
-  connect(vehiculos_, &QListWidget::currentRowChanged, this, [this](int fila) {
+  cuerpo->addWidget(grid_);
+  cuerpo->setStretchFactor(1, 1);
+  cuerpo->setSizes({240, 663});
+  connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormHistoIncidencias::ClicTituloMatri);
+  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila < 0 || fila >= static_cast<int>(pagina_.Vehiculos().size())) return;
     pagina_.ElegirVehiculo(pagina_.Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
     Pintar();
@@ -118,8 +158,15 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
   });
   grid_->addAction(ocultar);
-  // The vehicles' menu: the archived vehicle's deletion and the main
-  // window's vehicle-history filter (the list follows it).
+  // The vehicles' menu: the archived vehicle's deletion, the search, the
+  // main window's vehicle-history filter (the list follows it) and the
+  // column chooser of the vehicles (their layout kept as "GridHistoMatri").
+  columnas_matri_ = new app::lists::TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridHistoMatri"),
+                                                   QStringLiteral("fConfigGridHistoMatri"), false);
+  QAction* ocultar_matri = columnas_matri_->Accion();
+  ocultar_matri->setObjectName("AccionOcultarColumnasHistoMatri");
+  ocultar_matri->setText(QStringLiteral("Ocultar / Visualizar Columnas"));
+  vehiculos_->removeAction(ocultar_matri);
   vehiculos_->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* eliminar_matri = new QAction(QStringLiteral("Eliminar"), vehiculos_);
   eliminar_matri->setObjectName("AccionEliminarMatri");
@@ -147,6 +194,8 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
       connect(a, &QAction::triggered, this, &TFormHistoIncidencias::FiltroVehiculosCambiado);
     }
   }
+  separador();
+  vehiculos_->addAction(ocultar_matri);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   auto* cerrar = new QPushButton("&Cerrar");
@@ -160,6 +209,15 @@ TFormHistoIncidencias::~TFormHistoIncidencias() = default;
 
 void TFormHistoIncidencias::FormShow() {
   pagina_.Mostrar();
+  columnas_matri_->AplicarAlMostrar();
+  PintarVehiculos();
+}
+
+void TFormHistoIncidencias::ClicTituloMatri(int columna) {
+  const QString campo = columna >= 0 && columna < 4 ? QLatin1String(kColumnasHistoMatriIncid[columna]) : QString();
+  pagina_.ClicTituloMatri(campo);
+  const bool ordena = !campo.isEmpty() && kit::OrdenDeColumna(kit::OrdenesHistoMatri(), campo) != nullptr;
+  MarcarTitulosHistoIncid(*vehiculos_, ordena ? columna : -1);
   PintarVehiculos();
 }
 
@@ -207,14 +265,18 @@ void TFormHistoIncidencias::FiltroVehiculosCambiado() {
 void TFormHistoIncidencias::PintarVehiculos() {
   {
     const QSignalBlocker bloqueo(vehiculos_);
-    vehiculos_->clear();
+    const auto& lista = pagina_.Vehiculos();
+    vehiculos_->setRowCount(static_cast<int>(lista.size()));
     int actual = -1;
-    for (const TVehiculoHisto& v : pagina_.Vehiculos()) {
-      if (v.CodMatri == pagina_.Vehiculo()) actual = vehiculos_->count();
-      vehiculos_->addItem(v.Matricula);
+    for (int i = 0; i < static_cast<int>(lista.size()); ++i) {
+      const TVehiculoHisto& v = lista[static_cast<std::size_t>(i)];
+      if (v.CodMatri == pagina_.Vehiculo()) actual = i;
+      const QString textos[] = {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa};
+      for (int c = 0; c < 4; ++c) vehiculos_->setItem(i, c, new QTableWidgetItem(textos[c]));
     }
-    if (actual >= 0) vehiculos_->setCurrentRow(actual);
+    if (actual >= 0) vehiculos_->setCurrentCell(actual, 0);
   }
+  cuenta_matri_->setText(QString::number(pagina_.Vehiculos().size()));
   const QString filtro = app::lists::FiltroMatriculas(pagina_.FiltroVehiculos());
   vehiculos_->setToolTip(filtro.isEmpty() ? QString() : QStringLiteral("Filtro aplicado: ") + filtro);
   const bool hay = !pagina_.Vehiculos().empty();

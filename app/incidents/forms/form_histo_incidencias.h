@@ -18,6 +18,9 @@ class TFormBuscarTexto;
 namespace kit {
 class TColumnasAlmacen;
 }
+namespace app::lists {
+class TColumnasLinea;
+}
 
 class QListWidget;
 class QTableWidget;
@@ -33,7 +36,8 @@ class TFormHistoIncidencias : public common::tFormBase {
   ~TFormHistoIncidencias() override;
 
   TPaginaHistoIncidencias& Pagina() { return pagina_; }
-  QListWidget* Vehiculos() const { return vehiculos_; }
+  // The archived vehicles: Matrícula, Código, Tipo Vehículo, Empresa.
+  QTableWidget* Vehiculos() const { return vehiculos_; }
   QTableWidget* Grid() const { return grid_; }
 
   void EliminarUno();
@@ -66,13 +70,16 @@ class TFormHistoIncidencias : public common::tFormBase {
   // The screen's filter dialog on a copy; false when cancelled.
   bool Filtrar(TCriteriosHisto& c);
   void Buscar(bool repetir);
+  void ClicTituloMatri(int columna);
 
   calc::CalcContext ctx_;
   TConjuntoIncidencias conjunto_;
   TPaginaHistoIncidencias pagina_;
-  QListWidget* vehiculos_ = nullptr;
+  QTableWidget* vehiculos_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;
+  QLabel* cuenta_matri_ = nullptr;
+  app::lists::TColumnasLinea* columnas_matri_ = nullptr;  // child of the vehicles' grid
   kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   std::unique_ptr<common::TFormBuscarTexto> buscar_;  // when the program has no search dialog
 };

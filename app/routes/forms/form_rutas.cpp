@@ -17,8 +17,11 @@
 #include "app/routes/listado_rutas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/pagina_rutas.h"
+#include "app/kit/criterios_historico.h"
 #include "app/kit/documento_escaneado.h"
 #include "common/excepciones.h"
 #include "platform/flow_layout.h"
@@ -74,7 +77,9 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
       {"Filtrar", [this] { Filtrar(); }},
       {"Eliminar Filtro", [this] { EliminarFiltro(); }},
       {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
-      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }}};
+      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }},
+      {"Pasar Rutas al Histórico", [this] { PasarHistorico(); }},
+      {"Ver Histórico", [this] { VerHistorico(); }}};
   for (const auto& [texto, accion] : acciones) {
     auto* boton = new QPushButton(QString::fromUtf8(texto), this);
     boton->setObjectName(QString::fromUtf8(texto));
@@ -94,6 +99,8 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   anadir_ = findChild<QPushButton*>("Añadir");
   editar_ = findChild<QPushButton*>("Editar");
   eliminar_ = findChild<QPushButton*>("Eliminar");
+  findChild<QPushButton*>("Pasar Rutas al Histórico")->setObjectName("BtnPasarHistoRutas");
+  findChild<QPushButton*>("Ver Histórico")->setObjectName("BtnVerHistoRutas");
   anadir_->setObjectName("BtnAnadir");
   editar_->setObjectName("BtnEditar");
   eliminar_->setObjectName("BtnEliminar");
@@ -220,10 +227,28 @@ void TFormRutas::MostrarLineas() {
   excel_->setEnabled(grid_->rowCount() > 0);
 }
 
-void TFormRutas::Imprimir() {
-  if (const auto informe = GenerarListadoRutas(ctx_, {vehiculo_actual_, {}, {}, false})) {
-    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Listado de Rutas"));
+void TFormRutas::PasarHistorico() {
+  int movidas = 0;
+  {
+    TFormFiltroHistoRutas dialogo(ctx_, vehiculo_actual_, this,
+                                  kit::LeerFiltroHistoVehiculos(ajustes_.RutaIni()).Empresa);
+    dialogo.ShowModal();
+    movidas = dialogo.Movidas();
   }
+  if (movidas > 0) Llenar();
+}
+
+void TFormRutas::VerHistorico() {
+  {
+    TFormHistoRutas historico(ctx_, ajustes_.RutaIni(), this);
+    historico.ShowModal();
+  }
+  Llenar();
+}
+
+void TFormRutas::Imprimir() {
+  TFormFiltroListaRutas dialogo(ctx_, vehiculo_actual_, false, this);
+  dialogo.ShowModal();
 }
 
 void TFormRutas::ExportarExcel() {

@@ -51,6 +51,10 @@ class TFormRutas : public common::tFormBase {
   void ExportarExcel();
   void Filtrar();
   void EliminarFiltro();
+  // "Pasar Rutas al Histórico" (TFormFiltroHistoRutas over the current
+  // vehicle) and "Ver Histórico" (TFormHistoRutas); the list follows.
+  void PasarHistorico();
+  void VerHistorico();
   // A click on the list's column title (its index in TitulosHojas).
   void ClicTitulo(int columna);
   // "Ver documento escaneado": the sheet's ANVERSO (or REVERSO) when the

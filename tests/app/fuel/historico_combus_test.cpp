@@ -7,6 +7,7 @@
 
 #include "app/fuel/lista_combus_vehi.h"
 #include "app/fuel/repostaje.h"
+#include "app/fuel/retorno_histo_combus.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
 
@@ -79,6 +80,69 @@ TEST_F(HistoricoCombusTest, MoverYDevolverUnRepostaje) {
   EXPECT_EQ(Contar("SaleCombus"), 1);
   EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Vehi = " + std::to_string(nuevo) + " and Cantidad = 30"), 1);
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 70);
+}
+
+// "Restaurar en Bd Original": whole records whose lines meet the return
+// criteria; the selected vehicle needs rows under the screen's criteria;
+// every vehicle is asked even with nothing to return; the create right.
+TEST_F(HistoricoCombusTest, RetornoDevuelveRegistrosEnterosConSusCriterios) {
+  common::TRespuestasSimuladas respuestas;
+  const int w = Vehiculo("5678-FGH", 5000, {{1, true, a_}});
+  const int conductor = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}});
+  const auto historia = [&](int vehiculo, int dia, int deposito3, int conductor1 = 0) {
+    return Insertar("HistoCombustible", {{"MATRICULA", vehiculo},
+                                         {"COD_COMBUS", 900 + dia},
+                                         {"COMBUSTIBLE1", gasoleo_},
+                                         {"FECHA1", Dia(2025, 1, dia)},
+                                         {"CANTIDAD1", 40.0},
+                                         {"DEPOSITO1", a_},
+                                         {"REPOSTADO_POR1", conductor1},
+                                         {"COMBUSTIBLE3", gasoleo_},
+                                         {"FECHA3", Dia(2025, 1, dia)},
+                                         {"CANTIDAD3", 10.0},
+                                         {"DEPOSITO3", deposito3}});
+  };
+  historia(v_, 1, b_);             // tank B on line 3 only
+  historia(v_, 2, a_, conductor);  // the driver's
+  historia(w, 3, b_);
+  // The selected vehicle without rows under the screen's criteria: the message, no question.
+  TFiltroCombusVehi pantalla;
+  pantalla.Hasta = QDate(2024, 12, 31);
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 0, v_, {}, pantalla), -1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos en el Histórico para Restaurar");
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), -1, v_, {}, {}), -1) << "no choice made";
+  // Tank B: v_'s first record comes back whole, the other stays archived.
+  TFiltroCombusVehi b;
+  b.Deposito = b_;
+  respuestas.EnCola({0});
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 0, v_, b, {}), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, common::MensajeRetornaHisto());
+  EXPECT_EQ(Contar("Combustible", " Where Matricula = " + std::to_string(v_) + " and Cantidad3 = 10"), 1);
+  EXPECT_EQ(Contar("HistoCombustible", " Where Matricula = " + std::to_string(v_)), 1);
+  EXPECT_EQ(Contar("HistoCombustible", " Where Matricula = " + std::to_string(w)), 1);
+  // Declined: nothing. The driver narrows the return over every vehicle.
+  respuestas.EnCola({1});
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 1, 0, {}, {}), -1);
+  TFiltroCombusVehi luis;
+  luis.RepostadoPor = conductor;
+  respuestas.EnCola({0});
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 1, 0, luis, {}), 1);
+  EXPECT_EQ(Contar("HistoCombustible"), 1);
+  EXPECT_EQ(Contar("HistoCombustible", " Where Matricula = " + std::to_string(w)), 1);
+  EXPECT_EQ(Contar("HistoMatriculas"), 0) << "no archived vehicle written by a return";
+  // Every vehicle with nothing matching: still asked, nothing returned.
+  TFiltroCombusVehi nada;
+  nada.Desde = QDate(2030, 1, 1);
+  const std::size_t antes = respuestas.Mostrados().size();
+  respuestas.EnCola({0});
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 1, 0, nada, {}), 0);
+  EXPECT_EQ(respuestas.Mostrados().size(), antes + 1);
+  // Without the create right: the message only.
+  estado().Derechos.fCrear = false;
+  EXPECT_EQ(AceptarRetornoHistoCombus(ctx(), 1, 0, {}, {}), -1);
+  EXPECT_EQ(respuestas.Mostrados().size(), antes + 2);
+  EXPECT_EQ(Contar("HistoCombustible"), 1);
 }
 
 TEST_F(HistoricoCombusTest, EntradasYSalidasPorDeposito) {

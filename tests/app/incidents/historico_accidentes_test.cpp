@@ -8,6 +8,8 @@
 #include "app/calc/historico.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/incidents/pagina_histo_incidencias.h"
+#include "engine/sql/datasets/dataset.h"
+#include "platform/ini_file.h"
 
 #include "tests/app/incidents/incidencias_fixture.h"
 
@@ -141,6 +143,64 @@ TEST_F(HistoricoAccidentesTest, HistoryScreenDeletesWhatItIsAsked) {
   EXPECT_EQ(Contar("HistoAccidentes"), 0);
   for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t), 0) << t;
   EXPECT_EQ(pagina.Borrados(), 2);
+}
+
+// The archived vehicles follow the order a title click chose, kept as
+// HistoMatri / IndiceMatri for the next opening; the search walks them in
+// that order.
+TEST_F(HistoricoAccidentesTest, ArchivedVehiclesFollowTheTitleOrderKeptForTheNextOpening) {
+  ASSERT_TRUE(QDir().mkpath(estado().RutaDatosLocales()));
+  struct TMatriHistoOrden {
+    int cod;
+    const char *matricula, *unidad, *tipo, *empresa;
+  };
+  for (const TMatriHistoOrden& m : {TMatriHistoOrden{601, "1111-AAA", "U3", "FURGON", "SUR"},
+                                    TMatriHistoOrden{602, "2222-BBB", "U1", "TURISMO", "NORTE"},
+                                    TMatriHistoOrden{603, "3333-CCC", "U2", "CAMION", "SUR"}}) {
+    Insertar("HistoMatriculas", {{"COD_MATRI", m.cod}, {"MATRICULA", m.matricula}, {"COD_UNIDAD", m.unidad},
+                                 {"S_TIPOVEHI", m.tipo}, {"S_EMPRESA", m.empresa}});
+  }
+  const auto orden = [](const TPaginaHistoIncidencias& p) {
+    std::vector<int> codigos;
+    for (const TVehiculoHisto& v : p.Vehiculos()) codigos.push_back(v.CodMatri);
+    return codigos;
+  };
+  TPaginaHistoIncidencias pagina(ctx(), TConjuntoIncidencias::Accidentes);
+  pagina.Mostrar();
+  EXPECT_EQ(orden(pagina), (std::vector<int>{601, 602, 603}));  // no order saved: by plate
+  EXPECT_EQ(pagina.Vehiculos()[1].SEmpresa, "NORTE");
+  pagina.ElegirVehiculo(603);
+  const struct {
+    const char* columna;
+    const char* indice;
+    std::vector<int> vehiculos;
+  } casos[] = {{"COD_UNIDAD", "Orden_CodUnidad", {602, 603, 601}},
+               {"S_TIPOVEHI", "Orden_TipoVehi", {603, 601, 602}},
+               {"S_EMPRESA", "Orden_Empre_Matri", {602, 601, 603}},
+               {"KILOMETROS", "Orden_Empre_Matri", {602, 601, 603}},  // a column that does not sort
+               {"MATRICULA", "Orden_Matri", {601, 602, 603}},
+               {"S_TIPOVEHI", "Orden_TipoVehi", {603, 601, 602}}};
+  for (const auto& c : casos) {
+    pagina.ClicTituloMatri(c.columna);
+    EXPECT_EQ(orden(pagina), c.vehiculos) << c.columna;
+    EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoMatri", "IndiceMatri", {}), c.indice)
+        << c.columna;
+    EXPECT_EQ(pagina.Vehiculo(), 603) << c.columna;  // the current vehicle stays
+  }
+  // The next opening reads the order; the search walks the vehicles in it.
+  TPaginaHistoIncidencias otra(ctx(), TConjuntoIncidencias::Multas);
+  otra.Mostrar();
+  EXPECT_EQ(orden(otra), (std::vector<int>{603, 601, 602}));
+  EXPECT_EQ(otra.Vehiculo(), 603);
+  ASSERT_TRUE(otra.Buscar([](engine::TDataSet& filas) {
+    filas.Next();
+    return !filas.Eof();
+  }));
+  EXPECT_EQ(otra.Vehiculo(), 601);
+  // An order another screen saved (company first, then unit code) reads too.
+  platform::TIniFile(estado().RutaConfigIni()).WriteString("HistoMatri", "IndiceMatri", "Orden_Empre");
+  otra.Mostrar();
+  EXPECT_EQ(orden(otra), (std::vector<int>{602, 603, 601}));
 }
 
 }  // namespace

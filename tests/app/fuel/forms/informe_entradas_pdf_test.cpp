@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "app/fuel/forms/form_entra_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
+#include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
@@ -266,6 +269,77 @@ TEST_F(InformeEntradasCombusTest, VentanasHistoricoOrdenanEImprimen) {
   salidas.Imprimir();
   EXPECT_TRUE(texto.contains("Fecha:")) << texto.toStdString();
   EXPECT_TRUE(TieneLineaCombus(texto, "Totales\\s+40,00\\s+50,00")) << texto.toStdString();
+}
+
+// The histories' own filter: the dialog edits a copy (Cancel changes
+// nothing), the accepted criteria select the rows, totals and reports and
+// are kept in the history's section only; "Eliminar Filtro" clears them.
+TEST_F(InformeEntradasCombusTest, HistoricosFiltranConSusPropiosCriterios) {
+  Proveedores("HistoEntraCombus");
+  TCriteriosEntradaCombus vivos;
+  vivos.proveedor = s2_;
+  GuardarCriteriosEntrada(estado().RutaConfigIni(), vivos);
+  TFormHistoTanque entradas(ctx(), TTablaTanque::Entradas);
+  entradas.show();
+  const auto boton = [&](TFormHistoTanque& w, const char* texto) { return w.findChild<QPushButton*>(texto); };
+  ASSERT_EQ(entradas.Grid()->rowCount(), 3) << "the delivery page's criteria are not the history's";
+  EXPECT_FALSE(boton(entradas, "Eliminar Filtro")->isEnabled());
+  QStringList abiertos;
+  bool aceptar = false;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    abiertos << f.objectName() + " " + f.windowTitle();
+    if (auto* d = dynamic_cast<TFormFiltraEntraCombus*>(&f)) {
+      d->CbDeposito()->setCurrentIndex(d->CbDeposito()->findData(a_));
+      if (aceptar) d->Aceptar();
+    } else if (auto* s = dynamic_cast<TFormFiltraSaleCombus*>(&f)) {
+      s->CbDeposito()->setCurrentIndex(s->CbDeposito()->findData(b_));
+      if (aceptar) s->Aceptar();
+    }
+    return static_cast<int>(aceptar ? QDialog::Accepted : QDialog::Rejected);
+  });
+  entradas.Filtrar();  // cancelled
+  EXPECT_EQ(entradas.Criterios().entradas, TCriteriosEntradaCombus{});
+  EXPECT_EQ(entradas.Grid()->rowCount(), 3);
+  aceptar = true;
+  entradas.Filtrar();
+  EXPECT_EQ(abiertos, (QStringList{"TFormFiltroHistoEntraCombus Criterios de Filtrado",
+                                   "TFormFiltroHistoEntraCombus Criterios de Filtrado"}));
+  EXPECT_EQ(entradas.Criterios().entradas.deposito, a_);
+  ASSERT_EQ(entradas.Grid()->rowCount(), 2);
+  EXPECT_EQ(entradas.LblTotCantidad()->text(), "Total Cantidad: 1.200,00");
+  EXPECT_EQ(entradas.LblTotal()->text(), "Total Importe: 1.440,00");
+  EXPECT_TRUE(boton(entradas, "Eliminar Filtro")->isEnabled());
+  EXPECT_EQ(LeerCriteriosEntrada(estado().RutaConfigIni(), "HistoEntraCombus").deposito, a_);
+  EXPECT_EQ(LeerCriteriosEntrada(estado().RutaConfigIni()), vivos) << "the page's own criteria untouched";
+  QString texto;
+  entradas.MostrarInforme = [&](platform::report::Report& r) { texto = TextoPdfCombus(r, carpeta_.c_str()); };
+  entradas.Imprimir(true);
+  EXPECT_TRUE(TieneLineaCombus(texto, "Importe Total\\s+1\\.440,00")) << texto.toStdString();
+  // Reopened: the kept criteria; removed: every row again.
+  TFormHistoTanque otra(ctx(), TTablaTanque::Entradas);
+  otra.show();
+  EXPECT_EQ(otra.Grid()->rowCount(), 2);
+  otra.EliminarFiltro();
+  EXPECT_EQ(otra.Grid()->rowCount(), 3);
+  EXPECT_FALSE(boton(otra, "Eliminar Filtro")->isEnabled());
+  EXPECT_EQ(LeerCriteriosEntrada(estado().RutaConfigIni(), "HistoEntraCombus"), TCriteriosEntradaCombus{});
+  // The issues' history: its tank criterion.
+  Insertar("HistoSaleCombus", {{"COD_DEPOSITO", a_}, {"DEPOSITO", "A"}, {"CANTIDAD", 40.0}, {"PRECIO", 1.25},
+                               {"IMPORTE", 50.0}, {"FECHA", Dia(2025, 3, 5)}});
+  Insertar("HistoSaleCombus", {{"COD_DEPOSITO", b_}, {"DEPOSITO", "B"}, {"CANTIDAD", 20.0}, {"PRECIO", 1.20},
+                               {"IMPORTE", 24.0}, {"FECHA", Dia(2025, 3, 6)}});
+  TFormHistoTanque salidas(ctx(), TTablaTanque::Salidas);
+  salidas.show();
+  ASSERT_EQ(salidas.Grid()->rowCount(), 2);
+  salidas.Filtrar();
+  EXPECT_EQ(abiertos.back(), "TFormFiltroHistoSaleCombus Opciones de Filtro");
+  ASSERT_EQ(salidas.Grid()->rowCount(), 1);
+  EXPECT_EQ(salidas.LblTotCantidad()->text(), "Total Cantidad: 20,00");
+  EXPECT_EQ(salidas.LblTotal()->text(), "Total Importe: 24,00");
+  EXPECT_EQ(LeerCriteriosSalida(estado().RutaConfigIni(), "HistoSaleCombus").deposito, b_);
+  salidas.MostrarInforme = entradas.MostrarInforme;
+  salidas.Imprimir();
+  EXPECT_TRUE(TieneLineaCombus(texto, "Totales\\s+20,00\\s+24,00")) << texto.toStdString();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // the six layouts' footers printed to PDF; the report filter dialog.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -14,6 +16,7 @@
 #include "app/fuel/forms/form_filtro_lista_combus.h"
 #include "app/fuel/forms/form_histo_combustible.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/fuel/informe_histo_combus.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
 #include "tests/app/fuel/forms/texto_pdf_combus.h"
@@ -231,6 +234,96 @@ TEST_F(InformeListaCombusTest, HistoricoPorFormaDePagoYLuegoPorCombustible) {
   EXPECT_FALSE(lista.contains("99,00"));
 }
 
+// The history screen's eight report actions: the tank criterion leaves the
+// pump reports and the all-vehicles payment report, the pump criterion the
+// tank reports; every other criterion stays.
+TEST_F(InformeListaCombusTest, HistoricoOchoInformesQuitanSusCriterios) {
+  TFiltroCombusVehi f;
+  f.Combustible = 1;
+  f.Deposito = 5;
+  f.Surtidor = 6;
+  f.FormaPago = 7;
+  f.RepostadoPor = 8;
+  f.Desde = QDate(2025, 1, 1);
+  struct {
+    const char* accion;
+    const char* formulario;
+    int vehi_sele, deposito, surtidor;
+  } const casos[] = {{"AccionImpriVehiSele", "TFormImpriCombus", 0, 5, 6},
+                     {"AccionImpriTodosVehi", "TFormImpriCombus", 1, 5, 6},
+                     {"AccionImpriDepositoVehiSele", "TFormImpriDepositos", 0, 5, 0},
+                     {"AccionImpriDepositoTodosVehi", "TFormImpriDepositos", 1, 5, 0},
+                     {"AccionImpriSurtidorVehiSele", "TFormImpriSurtidores", 0, 0, 6},
+                     {"AccionImpriSurtidorTodosVehi", "TFormImpriSurtidores", 1, 0, 6},
+                     {"AccionImpriFormaPagoVehiSele", "TFormImpriFormaPago", 0, 5, 6},
+                     {"AccionImpriFormaPagoTodosVehi", "TFormImpriFormaPago", 1, 0, 6}};
+  ASSERT_EQ(AccionesInformeHistoCombus().size(), std::size(casos));
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const TAccionInformeHistoCombus& a = AccionesInformeHistoCombus()[i];
+    EXPECT_STREQ(a.nombre, casos[i].accion);
+    const TCriteriosListaCombus c = CriteriosInformeHistoCombus(f, a);
+    EXPECT_STREQ(FormularioListaCombus(InformeHistoCombus(a.familia)), casos[i].formulario) << a.nombre;
+    EXPECT_EQ(c.VehiSele, casos[i].vehi_sele) << a.nombre;
+    EXPECT_EQ(c.filtro.Deposito, casos[i].deposito) << a.nombre;
+    EXPECT_EQ(c.filtro.Surtidor, casos[i].surtidor) << a.nombre;
+    EXPECT_EQ(c.listado, TListadoCombus::Ninguno) << a.nombre;
+    EXPECT_EQ(c.filtro.Combustible, 1) << a.nombre;
+    EXPECT_EQ(c.filtro.FormaPago, 7) << a.nombre;
+    EXPECT_EQ(c.filtro.RepostadoPor, 8) << a.nombre;
+    EXPECT_EQ(c.filtro.Desde, QDate(2025, 1, 1)) << a.nombre;
+  }
+}
+
+// From the history screen's print menu: a record whose third line alone
+// used the chosen tank is listed in the tank report with every used line;
+// a line whose odometer did not go up has no distance.
+TEST_F(InformeListaCombusTest, HistoricoInformeDeDepositoListaElRegistroEntero) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoMatriculas", {{"COD_MATRI", v1_}, {"MATRICULA", "1234-BCD"}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", v2_}, {"MATRICULA", "2345-CDF"}});
+  Repostaje(v1_, "1234-BCD",
+            {{1, 1, 10000, 10400, 40, 1.25, 0, surtidor_}, {2, 1, 10400, 10300, 10, 1.30, a_},
+             {3, 1, 0, 0, 20, 1.20, b_}},
+            "HistoCombustible");
+  Repostaje(v1_, "1234-BCD", {{1, 4, 10400, 10800, 50, 1.25, a_}}, "HistoCombustible");
+  Repostaje(v2_, "2345-CDF", {{1, 2, 5000, 5300, 30, 1.30, b_}}, "HistoCombustible");
+  TFormHistoCombustible h(ctx(), estado().RutaConfigIni());
+  h.show();
+  ASSERT_EQ(h.Pagina().Vehiculo(), v1_);
+  QStringList menu;
+  for (QAction* a : h.MenuImprimir()->actions()) menu << a->text();
+  EXPECT_EQ(menu, (QStringList{"Vehículo seleccionado", "Todos los Vehículos", "Depósitos", "Surtidores",
+                               "Forma de pago"}));
+  TFiltroCombusVehi f;
+  f.Deposito = b_;
+  f.Surtidor = surtidor_;  // left out by the tank report
+  h.Pagina().FiltroAceptado(f);
+  QString texto;
+  h.MostrarInforme = [&](platform::report::Report& r) { texto = TextoPdfCombus(r, carpeta_.c_str()); };
+  h.findChild<QAction*>("AccionImpriDepositoVehiSele")->trigger();
+  EXPECT_TRUE(texto.contains("Informe de Depósitos")) << texto.toStdString();
+  EXPECT_EQ(Contar("ListaCombus", "", calc::TBase::Local), 3);
+  EXPECT_EQ(Contar("ListaCombus", "Where RECORRIDO is null and CONSUMOMEDIO is null", calc::TBase::Local), 2)
+      << "the line that went back and the one without kilometres";
+  EXPECT_EQ(Contar("ListaCombus", "Where RECORRIDO = 400 and CONSUMOMEDIO = 10", calc::TBase::Local), 1);
+  // Every archived vehicle: 2345-CDF's record too.
+  h.findChild<QAction*>("AccionImpriDepositoTodosVehi")->trigger();
+  EXPECT_EQ(Contar("ListaCombus", "", calc::TBase::Local), 4);
+  EXPECT_TRUE(texto.contains("2345-CDF")) << texto.toStdString();
+  // The pump reports leave the tank out: the pump and tank filter keep the first record only.
+  h.findChild<QAction*>("AccionImpriSurtidorTodosVehi")->trigger();
+  EXPECT_EQ(Contar("ListaCombus", "", calc::TBase::Local), 3);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  // Nothing matching: the message, no report.
+  f.Deposito = 999;
+  h.Pagina().FiltroAceptado(f);
+  texto.clear();
+  h.findChild<QAction*>("AccionImpriFormaPagoVehiSele")->trigger();
+  EXPECT_TRUE(texto.isEmpty());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
 TEST_F(InformeListaCombusTest, DialogoEsperaLosVehiculosYQuedaAbierto) {
   Repostaje(v1_, "1234-BCD", {{1, 1, 10000, 10400, 40, 1.25, a_}});
   TFormFiltroListaCombus d(ctx(), v1_, {});
@@ -282,13 +375,15 @@ TEST_F(InformeListaCombusTest, ImprimirAbreElFiltroDesdeLaPaginaYElHistorico) {
   w.findChild<QToolButton*>("AccionImprimir")->click();
   EXPECT_EQ(abiertos, 1);
   EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
-  // The history: the archived vehicle's lines only (it has none).
+  // The history: its own report actions, the archived vehicle's lines
+  // only (it has none).
   TFormHistoCombustible h(ctx(), estado().RutaConfigIni());
   h.show();
   ASSERT_TRUE(h.findChild<QToolButton*>("AccionImprimir")->isEnabled());
   texto.clear();
-  h.findChild<QToolButton*>("AccionImprimir")->click();
-  EXPECT_EQ(abiertos, 2);
+  h.MostrarInforme = [&](platform::report::Report& r) { texto = TextoPdfCombus(r, carpeta_.c_str()); };
+  h.findChild<QAction*>("AccionImpriVehiSele")->trigger();
+  EXPECT_EQ(abiertos, 1);
   EXPECT_TRUE(texto.isEmpty());
   ASSERT_FALSE(respuestas.Mostrados().empty());
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");

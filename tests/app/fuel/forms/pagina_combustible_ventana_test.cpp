@@ -20,6 +20,7 @@
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_histo_combustible.h"
+#include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_pasar_histo_combus.h"
@@ -290,12 +291,71 @@ TEST_F(PaginaCombustibleVentanaTest, PasoAlHistoricoYPantallaHistorica) {
   ASSERT_EQ(w.Grid(1)->rowCount(), 1);
   EXPECT_EQ(w.Grid(1)->item(0, 5)->text(), "40,00");
   EXPECT_TRUE(w.findChild<QToolButton*>("AccionRetornar")->isEnabled());
-  w.Retornar();
+  {
+    // The return dialog: "Vehículo Seleccionado", Aceptar (it stays open), closed.
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroRetornaHistoCombus&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.VehiSele(0)->click();
+      d.Aceptar();
+      EXPECT_TRUE(d.Aceptado());
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Retornar();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroRetornaHistoCombus"});
+  }
   EXPECT_TRUE(w.Cambiado());
   EXPECT_EQ(Contar("HistoCombustible"), 0);
   EXPECT_EQ(Contar("Combustible"), 1);
   EXPECT_EQ(w.Grid(1)->rowCount(), 0);
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionRetornar")->isEnabled());
+}
+
+// The return dialog shows the criteria the history screen keeps from its
+// last opening, also when that opening was cancelled.
+TEST_F(PaginaCombustibleVentanaTest, RetornoMuestraLosCriteriosGuardados) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoMatriculas", {{"COD_MATRI", v_}, {"MATRICULA", "1111-AAA"}});
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  int abiertos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* deposito = f.findChild<QComboBox*>("CbDeposito");
+    auto* quitar = f.findChild<QPushButton*>("BtnEliminaFiltroD");
+    EXPECT_TRUE(deposito != nullptr && quitar != nullptr);
+    if (deposito == nullptr || quitar == nullptr) return static_cast<int>(QDialog::Rejected);
+    if (++abiertos == 1) {
+      EXPECT_EQ(deposito->currentData().toInt(), 0);
+      EXPECT_FALSE(quitar->isEnabled());
+      ElegirEnComboPagCombus(deposito, a_);
+    } else {
+      EXPECT_EQ(deposito->currentData().toInt(), a_);
+      EXPECT_TRUE(quitar->isEnabled());
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  w.Retornar();
+  w.Retornar();
+  EXPECT_EQ(abiertos, 2);
+  EXPECT_FALSE(w.Cambiado());
+}
+
+// The archived vehicles follow the vehicle-history filter and the order a
+// title click chose, kept as HistoMatri / IndiceMatri.
+TEST_F(PaginaCombustibleVentanaTest, HistoricoOrdenaLosVehiculosPorSuTitulo) {
+  Insertar("HistoMatriculas", {{"COD_MATRI", 801}, {"MATRICULA", "1111-AAA"}, {"COD_UNIDAD", "U9"}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", 802}, {"MATRICULA", "2222-BBB"}, {"COD_UNIDAD", "U1"}});
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.GridMatri()->rowCount(), 2);
+  EXPECT_EQ(w.GridMatri()->item(0, 0)->text(), "1111-AAA");
+  w.GridMatri()->horizontalHeader()->sectionClicked(1);  // "Código"
+  EXPECT_EQ(w.GridMatri()->item(0, 0)->text(), "2222-BBB");
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoMatri", "IndiceMatri", {}),
+            "Orden_CodUnidad");
+  TFormHistoCombustible otra(ctx(), estado().RutaConfigIni());
+  otra.Refrescar();
+  EXPECT_EQ(otra.GridMatri()->item(0, 0)->text(), "2222-BBB") << "the order kept";
 }
 
 TEST_F(PaginaCombustibleVentanaTest, SalidasAlHistoricoDesdeSuPagina) {

@@ -257,7 +257,7 @@ TEST_F(FormulariosIncidenciasTest, FinesHistoryWindowShowsAndKeepsWhatIsNotConfi
   historico.show();
   EXPECT_EQ(estado().PantallaActual, 87);
   EXPECT_EQ(historico.windowTitle(), "Histórico de Multas");
-  ASSERT_EQ(historico.Vehiculos()->count(), 1);
+  ASSERT_EQ(historico.Vehiculos()->rowCount(), 1);
   ASSERT_EQ(historico.Grid()->rowCount(), 1);
   EXPECT_EQ(historico.Grid()->item(0, 2)->text(), "EXP-1");
   EXPECT_EQ(historico.Grid()->item(0, 4)->text(), "X");
@@ -286,7 +286,7 @@ TEST_F(FormulariosIncidenciasTest, HistoryVehicleSearchFindsAndRepeatsInTheArchi
   Insertar("HistoAccidentes", {{"MATRICULA", 502}, {"COD_ACCIDENTE", 77}, {"FECHA", Dia(2025, 2, 3)}, {"TOTAL", 50.0}});
   TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
   historico.show();
-  ASSERT_EQ(historico.Vehiculos()->count(), 3);
+  ASSERT_EQ(historico.Vehiculos()->rowCount(), 3);
   EXPECT_EQ(historico.Vehiculos()->currentRow(), 0);
   const auto accion = [&](const char* nombre) { return historico.Vehiculos()->findChild<QAction*>(nombre); };
   ASSERT_NE(accion("AccionBuscarHistoMatri"), nullptr);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -91,11 +92,11 @@ TEST_F(VerHistoAcciTest, ArchivedVehiclesFollowTheHistoryFilterAndLeaveWithTheir
   platform::TIniFile(estado().RutaConfigIni()).WriteInteger("HistoMatriculas", "CodEmpresa", 4);
   TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
   historico.Refrescar();
-  ASSERT_EQ(historico.Vehiculos()->count(), 1);
-  EXPECT_EQ(historico.Vehiculos()->item(0)->text(), "5678-FGH");
+  ASSERT_EQ(historico.Vehiculos()->rowCount(), 1);
+  EXPECT_EQ(historico.Vehiculos()->item(0, 0)->text(), "5678-FGH");
   platform::TIniFile(estado().RutaConfigIni()).WriteInteger("HistoMatriculas", "CodEmpresa", 0);
   historico.FiltroVehiculosCambiado();
-  ASSERT_EQ(historico.Vehiculos()->count(), 2);
+  ASSERT_EQ(historico.Vehiculos()->rowCount(), 2);
   EXPECT_EQ(historico.Pagina().Vehiculo(), w);  // the current one stays
   // "Eliminar" of the vehicles' menu: the vehicle and all its history go.
   QAction* eliminar = historico.Vehiculos()->findChild<QAction*>("AccionEliminarMatri");
@@ -104,10 +105,60 @@ TEST_F(VerHistoAcciTest, ArchivedVehiclesFollowTheHistoryFilterAndLeaveWithTheir
   EXPECT_EQ(Contar("HistoMatriculas", Donde("Cod_Matri", w)), 0);
   EXPECT_EQ(Contar("HistoAccidentes", Donde("Matricula", w)), 0);
   EXPECT_EQ(Contar("HistoAccidentes", Donde("Matricula", v_)), 1);
-  ASSERT_EQ(historico.Vehiculos()->count(), 1);
+  ASSERT_EQ(historico.Vehiculos()->rowCount(), 1);
   EXPECT_EQ(historico.Pagina().Vehiculo(), v_);
   // The records' menu offers the column chooser.
   EXPECT_NE(historico.Grid()->findChild<QAction*>("AccionOcultarColumnas"), nullptr);
+}
+
+// The archived vehicles' grid: four columns, a title click orders them
+// (the title of the order chosen in normal weight, the others bold), the
+// navigator moves the current vehicle with its records, and the vehicles'
+// menu ends with their own column chooser.
+TEST_F(VerHistoAcciTest, ArchivedVehiclesGridSortsNavigatesAndChoosesColumns) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(QDir().mkpath(estado().RutaDatosLocales()));
+  Insertar("HistoMatriculas", {{"COD_MATRI", 701}, {"MATRICULA", "1111-AAA"}, {"COD_UNIDAD", "U2"},
+                               {"S_TIPOVEHI", "FURGON"}, {"S_EMPRESA", "SUR"}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", 702}, {"MATRICULA", "2222-BBB"}, {"COD_UNIDAD", "U1"},
+                               {"S_TIPOVEHI", "CAMION"}, {"S_EMPRESA", "NORTE"}});
+  Insertar("HistoAccidentes", {{"MATRICULA", 702}, {"COD_ACCIDENTE", 90}, {"FECHA", calc::DiaMotor(QDate(2025, 2, 3))}});
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
+  historico.Refrescar();
+  QTableWidget* g = historico.Vehiculos();
+  ASSERT_EQ(g->columnCount(), 4);
+  EXPECT_EQ(g->horizontalHeaderItem(2)->text(), "Tipo Vehículo");
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->item(0, 0)->text(), "1111-AAA");
+  EXPECT_EQ(g->item(1, 3)->text(), "NORTE");
+  EXPECT_EQ(historico.findChild<QLabel*>("PnlNumRegMatri")->text(), "2");
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  // "Código": U1 first; the current vehicle (1111-AAA) stays current.
+  g->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(g->item(0, 0)->text(), "2222-BBB");
+  EXPECT_EQ(g->currentRow(), 1);
+  EXPECT_FALSE(g->horizontalHeaderItem(1)->font().bold());
+  EXPECT_TRUE(g->horizontalHeaderItem(0)->font().bold());
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoMatri", "IndiceMatri", {}),
+            "Orden_CodUnidad");
+  // The navigator's "Primer Registro": 2222-BBB with its accident.
+  QWidget* navegador = historico.findChild<QWidget*>("DBNavigator1");
+  ASSERT_NE(navegador, nullptr);
+  QToolButton* primero = nullptr;
+  for (QToolButton* b : navegador->findChildren<QToolButton*>()) {
+    if (b->toolTip() == "Primer Registro") primero = b;
+  }
+  ASSERT_NE(primero, nullptr);
+  ASSERT_TRUE(primero->isEnabled());
+  primero->click();
+  EXPECT_EQ(historico.Pagina().Vehiculo(), 702);
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+  // The vehicles' menu ends with their column chooser.
+  const QList<QAction*> menu = g->actions();
+  ASSERT_FALSE(menu.isEmpty());
+  EXPECT_EQ(menu.back()->objectName(), "AccionOcultarColumnasHistoMatri");
+  EXPECT_EQ(menu.back()->text(), "Ocultar / Visualizar Columnas");
+  EXPECT_EQ(menu.front()->objectName(), "AccionEliminarMatri");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // and undoes; the page's actions are disabled when there is no sheet.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -16,13 +19,20 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/routes/catalogos_ruta.h"
+#include "app/routes/historico_rutas.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/form_filtro_lista_rutas.h"
+#include "app/routes/forms/form_histo_rutas.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "tests/platform/report_test_support.h"
 
 namespace routes::testing {
 namespace {
@@ -43,6 +53,90 @@ class VentanasRutasTest : public RutasTest {
   QString IniVentanasRutas() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
   int v_ = 0;
 };
+
+// "Pasar Rutas al Histórico" and "Ver Histórico" from the routes page: the
+// move dialog moves the sheets up to a date and stays open; the history
+// screen lists the archived vehicle, its sheet and lines, sorts by a title
+// and deletes the sheet.
+TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  for (const auto& [km, dia] : {std::pair{245000, 10}, std::pair{245100, 20}}) {
+    auto hoja = NuevaHoja(v_, km, km + 100, QDate(2025, 1, dia));
+    hoja->AnadirItinerario(Itinerario(50));
+    ASSERT_TRUE(hoja->Aceptar().hecho);
+  }
+  estado().PantallaActual = 23;
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.GridRutas()->rowCount(), 2);
+  QStringList abiertos;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    abiertos << f.objectName();
+    if (auto* paso = dynamic_cast<TFormFiltroHistoRutas*>(&f)) {
+      EXPECT_FALSE(paso->BtnAceptar->isEnabled());
+      paso->Controles().MeAl->setText("15/01/2025");
+      paso->Opciones->button(0)->click();
+      EXPECT_TRUE(paso->BtnAceptar->isEnabled());
+      paso->BtnAceptar->click();
+      EXPECT_EQ(paso->Movidas(), 1);
+    } else if (auto* h = dynamic_cast<TFormHistoRutas*>(&f)) {
+      EXPECT_EQ(estado().PantallaActual, kPaginaHistoRutas);
+      EXPECT_EQ(h->windowTitle(), "Histórico de Rutas");
+      EXPECT_EQ(h->GridHistoMatri()->rowCount(), 1);
+      EXPECT_EQ(h->GridHistoMatri()->columnCount(), 4);
+      EXPECT_EQ(h->GridHistoRutas()->rowCount(), 1);
+      EXPECT_EQ(h->GridItinerarios()->rowCount(), 1);
+      EXPECT_TRUE(h->LblTotal()->text().startsWith("Total Ruta: "));
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
+  EXPECT_EQ(Contar("HistoRutas"), 1);
+  EXPECT_EQ(pagina.GridRutas()->rowCount(), 1);
+  pagina.findChild<QPushButton*>("BtnVerHistoRutas")->click();
+  EXPECT_EQ(abiertos, (QStringList{"FormFiltroHistoRutas", "TFormHistoRutas"}));
+  EXPECT_EQ(estado().PantallaActual, 23) << "the page code back after the history";
+  // The history screen itself: the title of the order in normal weight, the deletion.
+  TFormHistoRutas h(ctx(), IniVentanasRutas());
+  h.Refrescar();
+  h.GridHistoRutas()->horizontalHeader()->sectionClicked(0);  // "Fecha Salida"
+  EXPECT_FALSE(h.GridHistoRutas()->horizontalHeaderItem(0)->font().bold());
+  EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
+  EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
+  EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+  // "Imprimir": the list of the archived sheets, the dialog kept open.
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
+  QString texto;
+  {
+    common::TModalesSimulados lista([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroListaRutas&>(f);
+      d.MostrarInforme = [&](const platform::report::PreparedReport& r) {
+        const QString pdf = QString::fromStdString(carpeta_ + "/histo_rutas.pdf");
+        QString error;
+        EXPECT_TRUE(r.ExportPdf(pdf, &error)) << error.toStdString();
+        texto = report_test::PdfText(pdf);
+      };
+      d.Opciones->button(1)->click();
+      d.BtnAceptar->click();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.findChild<QPushButton*>("BtnImprimir")->click();
+  }
+  EXPECT_TRUE(texto.contains("Listado de Rutas ordenado por Matrícula")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
+  // "Pasar Datos a Excel": the archived sheet only.
+  const QString excel = QString::fromStdString(carpeta_ + "/histo_rutas.xlsx");
+  h.ElegirFichero = [&] { return excel; };
+  h.findChild<QPushButton*>("BtnExcel")->click();
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(excel);
+  ASSERT_EQ(libro.ActiveSheet().RowCount(), 2);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 4).ToDate(), QDate(2025, 1, 10));
+  h.findChild<QPushButton*>("BtnEliminar")->click();
+  EXPECT_EQ(Contar("HistoRutas"), 0);
+  EXPECT_EQ(Contar("HistoItinerariosRuta"), 0);
+  EXPECT_EQ(h.GridHistoRutas()->rowCount(), 0);
+  EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminar")->isEnabled());
+}
 
 TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
   TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
@@ -279,6 +373,95 @@ TEST_F(VentanasRutasTest, DocumentoEscaneadoQueNoExiste) {
   pagina.BtnDocEscaneadoA()->click();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+}
+
+// The history screen's fuel tab, scanned documents and vehicle search:
+// two archived vehicles, the first's sheet with an own-tank fuel line and a
+// front document that is not there.
+TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
+  const int a = Deposito("A", 1000, 1.25, 0.0);
+  const int v = Vehiculo("9012-DFG", 1000, {{1, true, a}});
+  auto hoja = NuevaHoja(v, 1000, 1100, QDate(2025, 1, 10));
+  hoja->Datos().anverso = QString::fromStdString(carpeta_ + "/no_existe.pdf");
+  ASSERT_TRUE(hoja->AnadirCombus(Combus(a, 40, 1.25)).isEmpty());
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  ASSERT_TRUE(NuevaHoja(v_, 245000, 245100, QDate(2025, 1, 12))->Aceptar().hecho);
+  ASSERT_EQ(PasarRutasAHistorico(ctx(), {}), 2);
+  TFormHistoRutas h(ctx(), IniVentanasRutas());
+  h.Refrescar();
+  ASSERT_EQ(h.GridHistoMatri()->rowCount(), 2);
+  auto* buscar = h.GridHistoMatri()->findChild<QAction*>("AccionBuscarHistoMatri");
+  auto* repetir = h.GridHistoMatri()->findChild<QAction*>("AccionRepiteBuscarHistoMatri");
+  ASSERT_NE(buscar, nullptr);
+  ASSERT_NE(repetir, nullptr);
+  EXPECT_EQ(repetir->text(), "Repute Busqueda");
+  EXPECT_TRUE(buscar->isEnabled());
+  EXPECT_FALSE(repetir->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto& b = dynamic_cast<common::TFormBuscarTexto&>(f);
+      b.EditTexto()->setText("9012");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    buscar->trigger();
+  }
+  EXPECT_TRUE(repetir->isEnabled());
+  EXPECT_EQ(h.Pagina().Vehiculo(), v);  // an archived vehicle keeps its code
+  EXPECT_EQ(h.GridHistoMatri()->item(h.GridHistoMatri()->currentRow(), 0)->text(), "9012-DFG");
+  // Its sheet: the fuel line in the fuel tab, the front document only.
+  ASSERT_EQ(h.GridCombus()->rowCount(), 1);
+  EXPECT_EQ(h.GridCombus()->item(0, 4)->text(), "40,00");
+  auto* doc_a = h.findChild<QPushButton*>("BtnDocEscaneadoA");
+  auto* doc_r = h.findChild<QPushButton*>("BtnDocEscaneadoR");
+  ASSERT_NE(doc_a, nullptr);
+  ASSERT_NE(doc_r, nullptr);
+  EXPECT_TRUE(doc_a->isEnabled());
+  EXPECT_FALSE(doc_r->isEnabled());
+  {
+    common::TRespuestasSimuladas respuestas;
+    doc_a->click();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+  }
+  // The other vehicle's sheet has neither fuel nor documents.
+  const int otra = h.GridHistoMatri()->currentRow() == 0 ? 1 : 0;
+  h.GridHistoMatri()->setCurrentCell(otra, 0);
+  EXPECT_EQ(h.GridCombus()->rowCount(), 0);
+  EXPECT_FALSE(doc_a->isEnabled());
+}
+
+// The move dialog lists the drivers of the archived-vehicle filter's
+// company, every driver when the filter has none.
+TEST_F(VentanasRutasTest, PasoAlHistoricoConductoresDeLaEmpresaDelFiltro) {
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  const int luis = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"EMPRESA", norte}});
+  const int eva = Insertar("Conductores", {{"CONDUCTOR", "EVA"}, {"EMPRESA", norte}});
+  Conductor("PACO");  // no company
+  const auto conductores_combo = [](TFormFiltroHistoRutas& d) {
+    std::vector<int> codigos;
+    auto* cb = d.findChild<QComboBox*>("CbConductor");
+    for (int i = 0; cb != nullptr && i < cb->count(); ++i) {
+      if (cb->itemData(i).toInt() > 0) codigos.push_back(cb->itemData(i).toInt());
+    }
+    return codigos;
+  };
+  EXPECT_EQ(ConductoresPasoRutas(ctx(), 0).size(), 3u + (conductor_ > 0 ? 1u : 0u));
+  TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
+  pagina.Refrescar();
+  std::vector<int> listados;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* paso = dynamic_cast<TFormFiltroHistoRutas*>(&f)) listados = conductores_combo(*paso);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
+  EXPECT_EQ(listados.size(), ConductoresPasoRutas(ctx(), 0).size());
+  {
+    platform::TIniFile ini(IniVentanasRutas());
+    ini.WriteInteger("HistoMatriculas", "CodEmpresa", norte);
+    ini.UpdateFile();
+  }
+  pagina.findChild<QPushButton*>("BtnPasarHistoRutas")->click();
+  EXPECT_EQ(listados, (std::vector<int>{eva, luis}));  // by name
 }
 
 }  // namespace
