@@ -1,0 +1,359 @@
+// The protocol of the work done with serving stopped, the maintenance
+// operations on the served folder and the rename of the old Equipos files,
+// against EngineSrv serving a sample database.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+
+#include "app/admin/estado_servidor.h"
+#include "app/admin/mantenimiento_servidor.h"
+#include "app/admin/servicio_detenido.h"
+#include "common/barra_progreso.h"
+#include "common/mensajes.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "schema/crear_base_datos.h"
+#include "tests/app/admin/admin_fixture.h"
+
+namespace app::admin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the questions whose text holds a key as given (0 Sí, 1 No),
+// every other question Sí, and records everything shown.
+class TRespuestasMantenimiento {
+ public:
+  explicit TRespuestasMantenimiento(std::map<QString, int> respuestas = {})
+      : respuestas_(std::move(respuestas)), simuladas_([this](const common::TDialogoMostrado& d) {
+          for (const auto& [clave, respuesta] : respuestas_)
+            if (d.texto.contains(clave)) return respuesta;
+          return 0;
+        }) {}
+  const std::vector<common::TDialogoMostrado>& Mostrados() const { return simuladas_.Mostrados(); }
+  bool Mostrado(const QString& texto) const {
+    for (const auto& d : Mostrados())
+      if (d.texto.contains(texto)) return true;
+    return false;
+  }
+  QString Ultimo() const { return Mostrados().empty() ? QString() : Mostrados().back().texto; }
+  QString UltimoTitulo() const { return Mostrados().empty() ? QString() : Mostrados().back().titulo; }
+
+ private:
+  std::map<QString, int> respuestas_;
+  common::TRespuestasSimuladas simuladas_;
+};
+
+class MantenimientoAdminTest : public AdminTest {
+ protected:
+  void SetUp() override {
+    conMuestra_ = true;
+    AdminTest::SetUp();
+    admin_ = SesionAdmin();
+    estado_ = std::make_unique<TEstadoServidor>(*admin_);
+    contexto_.sesionAdmin = admin_.get();
+    contexto_.estado = estado_.get();
+    contexto_.cerrarSesionDatos = [this] { ++sesionesCerradas_; };
+  }
+  // A read of a workstation: the rows of `tabla` matching `donde`, or -1
+  // when the server refused it.
+  long long Filas(const std::string& tabla, const std::string& donde = {}) {
+    try {
+      auto sesion = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+      sesion->AddPassword(std::string(schema::kDefaultTablePassword));
+      engine::TEngineDatabase base;
+      base.SetSessionName(sesion->SessionName());
+      base.SetDatabaseName("BaseLectura");
+      base.SetRemoteDatabase("DbGarvento");
+      engine::TEngineQuery q;
+      q.SetSessionName(sesion->SessionName());
+      q.SetDatabaseName("BaseLectura");
+      q.SQL().Add("Select * from " + tabla + (donde.empty() ? "" : " Where " + donde));
+      q.Open();
+      long long n = 0;
+      for (q.First(); !q.Eof(); q.Next()) ++n;
+      return n;
+    } catch (const std::exception& e) {
+      ultimoError_ = e.what();
+      return -1;
+    }
+  }
+  bool Sirviendo() {
+    estado_->Refrescar();
+    return estado_->Sirviendo();
+  }
+  std::vector<std::string> Sobrantes() {
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(CarpetaDatos())) {
+      const std::string ext = e.path().extension().string();
+      if (ext.size() == 4 && (ext[3] == 'K' || ext[3] == 'P' || ext[3] == 'k' || ext[3] == 'p'))
+        nombres.push_back(e.path().filename().string());
+    }
+    return nombres;
+  }
+  int Tablas() {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(CarpetaDatos())) n += e.path().extension() == ".DAT";
+    return n;
+  }
+  bool Ejecutar(TOperacionDatos operacion, QString* titulo = nullptr, int* posicion = nullptr) {
+    return EjecutarOperacionDatos(operacion, contexto_, QString::fromStdString(CarpetaDatos()),
+                                  std::string(schema::kDefaultTablePassword), [titulo, posicion] {
+                                    auto* abierta = new common::TBarraProgresoAbierta;
+                                    return std::shared_ptr<void>(abierta, [titulo, posicion](void* p) {
+                                      auto* a = static_cast<common::TBarraProgresoAbierta*>(p);
+                                      if (titulo) *titulo = a->Form()->windowTitle();
+                                      if (posicion) *posicion = a->Form()->Posicion();
+                                      delete a;
+                                    });
+                                  });
+  }
+
+  std::unique_ptr<engine::TEngineSession> admin_;
+  std::unique_ptr<TEstadoServidor> estado_;
+  TSinServicio contexto_;
+  int sesionesCerradas_ = 0;
+  std::string ultimoError_;
+};
+
+TEST_F(MantenimientoAdminTest, WorkWithServingStoppedAsksWhenOthersAreConnectedAndAlwaysServesAgain) {
+  auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+  int ejecuciones = 0;
+  {
+    // No: nothing stops, nothing runs; the workstation still reads.
+    TRespuestasMantenimiento respuestas({{"Actualmente hay usuarios conectados", 1}});
+    EXPECT_EQ(EjecutarSinServicio(contexto_, [&] { return ++ejecuciones > 0; }), TResultadoSinServicio::Rechazado);
+    EXPECT_EQ(ejecuciones, 0);
+    EXPECT_TRUE(respuestas.Mostrado(TEstadoServidor::PreguntaDesactivar()));
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_GT(Filas("Matriculas"), 0) << ultimoError_;
+  }
+  {
+    // Sí: the workstation's session ends, the work runs stopped, serving again after.
+    TRespuestasMantenimiento respuestas;
+    bool paradoDurante = false;
+    EXPECT_EQ(EjecutarSinServicio(contexto_,
+                                  [&] {
+                                    paradoDurante = admin_->GetRemoteUpTime() == -1;
+                                    return ++ejecuciones > 0;
+                                  }),
+              TResultadoSinServicio::Hecho);
+    EXPECT_TRUE(paradoDurante);
+    EXPECT_EQ(ejecuciones, 1);
+    EXPECT_GE(sesionesCerradas_, 1);
+    EXPECT_ANY_THROW(consulta->GetRemoteUpTime());
+    EXPECT_TRUE(Sirviendo());
+  }
+  {
+    // A failure, returned or raised, serves again too.
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(EjecutarSinServicio(contexto_, [] { return false; }), TResultadoSinServicio::Fallido);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_THROW(EjecutarSinServicio(contexto_, []() -> bool { throw std::runtime_error("fallo"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_TRUE(respuestas.Mostrados().empty()) << "nobody else connected: no question";
+  }
+  {
+    // Stopped before: the work runs and serving stays stopped.
+    estado_->Desactivar([] {});
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(EjecutarSinServicio(contexto_, [] { return true; }), TResultadoSinServicio::Hecho);
+    EXPECT_FALSE(Sirviendo());
+    estado_->Activar();
+  }
+  {
+    // Not connected: the long warning, nothing runs.
+    TSinServicio sinConexion;
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(EjecutarSinServicio(sinConexion, [&] { return ++ejecuciones > 0; }),
+              TResultadoSinServicio::NoConectado);
+    EXPECT_EQ(respuestas.Ultimo(), MensajeDetenerServidor());
+    EXPECT_EQ(ejecuciones, 1);
+  }
+}
+
+TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemovesNothing) {
+  const long long matriculas = Filas("Matriculas");
+  ASSERT_EQ(matriculas, 6) << ultimoError_;
+  ASSERT_EQ(Filas("Matriculas", "fPrueba = False"), 0);
+  const long long stock = Filas("StockRep");
+  ASSERT_GT(stock, 0);
+  QString titulo;
+  {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_TRUE(Ejecutar(TOperacionDatos::ValidarPrueba, &titulo));
+    EXPECT_TRUE(respuestas.Mostrado("¿Desea Validar los datos de prueba?"));
+    EXPECT_EQ(respuestas.Ultimo(), "Los datos de prueba se han Validado correctamente");
+    EXPECT_EQ(respuestas.UltimoTitulo(), "Datos de Prueba");
+  }
+  EXPECT_EQ(titulo.toStdString(), "Validando Datos");
+  EXPECT_TRUE(Sirviendo());
+  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas", "fPrueba = True"), 0);
+  EXPECT_EQ(Filas("StockRep"), stock);
+  {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_TRUE(Ejecutar(TOperacionDatos::BorrarPrueba, &titulo));
+    EXPECT_EQ(respuestas.Ultimo(), "Los datos de prueba se han eliminado correctamente");
+  }
+  EXPECT_EQ(titulo, "Borrando Datos");
+  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("StockRep"), stock);
+  EXPECT_TRUE(Sobrantes().empty());
+}
+
+TEST_F(MantenimientoAdminTest, DeletingSampleDataEmptiesTheSampleTablesAndLeavesTheInstallationRows) {
+  {
+    // No to the operation's question: nothing stops, nothing goes.
+    TRespuestasMantenimiento respuestas({{"¿Desea borrar los datos de prueba?", 1}});
+    EXPECT_FALSE(Ejecutar(TOperacionDatos::BorrarPrueba));
+    EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(Filas("Matriculas"), 6);
+  }
+  const long long config = Filas("Config"), usuarios = Filas("BdRedUsuarios");
+  {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_TRUE(Ejecutar(TOperacionDatos::BorrarPrueba));
+    EXPECT_EQ(respuestas.Mostrados().front().titulo, "Borrar datos de prueba");
+    EXPECT_EQ(respuestas.Ultimo(), "Los datos de prueba se han eliminado correctamente");
+  }
+  for (const char* vacia : {"Matriculas", "StockRep", "Empresas"}) EXPECT_EQ(Filas(vacia), 0) << vacia;
+  const std::pair<const char*, long long> intactas[] = {
+      {"Config", 1}, {"BdRedUsuarios", 3}, {"Meses", 12}, {"Anios", 2}};
+  for (const auto& [tabla, filas] : intactas) EXPECT_EQ(Filas(tabla), filas) << tabla;
+  EXPECT_EQ(Filas("Config"), config);
+  EXPECT_EQ(Filas("BdRedUsuarios"), usuarios);
+  EXPECT_TRUE(Sobrantes().empty());
+  EXPECT_TRUE(Sirviendo());
+}
+
+TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTellsHowItWent) {
+  {
+    // An index page overwritten: the table verifies damaged until repaired.
+    std::fstream indice(CarpetaDatos() + "/Matriculas.IDX", std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(indice.good());
+    indice.seekp(2 * 4096 + 40);
+    indice.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+  }
+  const int tablas = Tablas();
+  ASSERT_GT(tablas, 100);
+  QString titulo;
+  int posicion = -1;
+  {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_TRUE(Ejecutar(TOperacionDatos::Reparar, &titulo, &posicion));
+    EXPECT_EQ(respuestas.Ultimo(), "Las Bases de Datos se han Reparado correctamente");
+    EXPECT_EQ(respuestas.UltimoTitulo(), "Reparar Bd´s");
+  }
+  EXPECT_EQ(titulo, "Reparando Bases de Datos");
+  EXPECT_EQ(posicion, tablas % 100) << "the bar runs 1..100 and starts again at 1";
+  EXPECT_TRUE(Sirviendo());
+  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas", "CODIGO > 0"), 6) << "the repaired index answers";
+
+  struct Caso {
+    TOperacionDatos operacion;
+    const char* titulo;
+    const char* exito;
+  };
+  const Caso casos[] = {
+      {TOperacionDatos::Optimizar, "Optimizando Bases de Datos", "Las Bases de Datos se han Optimizaado correctamente"},
+      {TOperacionDatos::Reindexar, "Reindexando Bases de Datos", "Las Bases de Datos se han Reindexado correctamente"},
+  };
+  for (const Caso& c : casos) {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_TRUE(Ejecutar(c.operacion, &titulo));
+    EXPECT_EQ(titulo, c.titulo);
+    EXPECT_EQ(respuestas.Ultimo(), c.exito);
+    EXPECT_TRUE(Sobrantes().empty()) << c.titulo;
+    EXPECT_EQ(Filas("Matriculas"), 6) << c.titulo;
+  }
+  {
+    // Matriculas verifies sound on the stopped server's folder.
+    estado_->Desactivar([] {});
+    engine::TEngineSession local;
+    local.SetSessionName("VerificarMatriculas");
+    local.AddPassword(std::string(schema::kDefaultTablePassword));
+    engine::TEngineTable t;
+    t.SetSessionName("VerificarMatriculas");
+    t.SetTableName(CarpetaDatos() + "/Matriculas.DAT");
+    EXPECT_TRUE(t.VerifyTable());
+    local.Close();
+    estado_->Activar();
+  }
+
+  // A table file that is no table: the others are still done, the failure
+  // follows the error text, serving starts again.
+  {
+    std::ofstream basura(CarpetaDatos() + "/Basura.DAT", std::ios::binary);
+    basura << "esto no es una tabla";
+  }
+  TRespuestasMantenimiento respuestas;
+  EXPECT_FALSE(Ejecutar(TOperacionDatos::Reparar));
+  EXPECT_TRUE(respuestas.Ultimo().startsWith(
+      "Ha sucedido un error al Reparar las Bases de Datos, pongase en contacto con su proveedor."));
+  EXPECT_TRUE(respuestas.Ultimo().contains("Basura")) << respuestas.Ultimo().toStdString();
+  EXPECT_TRUE(Sirviendo());
+  EXPECT_EQ(Filas("Matriculas"), 6);
+}
+
+TEST_F(MantenimientoAdminTest, OldEquiposFilesAreRenamedOnceAndNeverOverAnExistingFile) {
+  const QString datos = QString::fromStdString(CarpetaDatos());
+  auto escribir = [&](const QString& nombre, const QByteArray& bytes) {
+    QFile f(datos + "/" + nombre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto leer = [&](const QString& nombre) {
+    QFile f(datos + "/" + nombre);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (const char* ext : {".DAT", ".IDX", ".BLB"}) escribir(QStringLiteral("Equipos") + ext, QByteArray("viejo") + ext);
+  escribir("EquiposVehi.DAT", "ya existe");
+
+  auto sesion = Sesion(servidor_->Port(), "Admin", kClaveAdmin);
+  sesion->AddPassword(std::string(schema::kDefaultTablePassword));
+  engine::TEngineDatabase base;
+  base.SetSessionName(sesion->SessionName());
+  base.SetDatabaseName("BaseConfig");
+  base.SetRemoteDatabase("DbGarvento");
+  base.Open();
+  engine::TEngineTable config;
+  config.SetSessionName(sesion->SessionName());
+  config.SetDatabaseName("BaseConfig");
+  config.SetTableName("BdRedConfig");
+  config.Open();
+  // A database from before the rename.
+  config.Edit();
+  config.FieldByName("NumModifi").Clear();
+  config.Post();
+  auto numModifi = [&] {
+    config.Refresh();
+    return config.FieldByName("NumModifi").IsNull() ? 0 : config.FieldByName("NumModifi").AsInteger();
+  };
+  ASSERT_EQ(numModifi(), 0);
+  QStringList registro;
+  RenombrarEquiposVehi(base, datos, &registro);
+  EXPECT_EQ(numModifi(), 1);
+  EXPECT_EQ(leer("EquiposVehi.DAT"), "ya existe");
+  EXPECT_EQ(leer("Equipos.DAT"), "viejo.DAT") << "left where it was, and noted";
+  EXPECT_EQ(registro.size(), 1);
+  EXPECT_EQ(leer("EquiposVehi.IDX"), "viejo.IDX");
+  EXPECT_EQ(leer("EquiposVehi.BLB"), "viejo.BLB");
+  EXPECT_FALSE(QFile::exists(datos + "/Equipos.IDX"));
+
+  // Once done, never again.
+  QFile::remove(datos + "/EquiposVehi.DAT");
+  escribir("Equipos.IDX", "otro");
+  RenombrarEquiposVehi(base, datos);
+  EXPECT_TRUE(QFile::exists(datos + "/Equipos.DAT"));
+  EXPECT_EQ(leer("Equipos.IDX"), "otro");
+  EXPECT_FALSE(QFile::exists(datos + "/EquiposVehi.DAT"));
+}
+
+}  // namespace
+}  // namespace app::admin::testing
