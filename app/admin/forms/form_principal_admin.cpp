@@ -23,6 +23,8 @@
 #include "app/admin/forms/form_editar_usuario.h"
 #include "app/admin/forms/imagenes_admin.h"
 #include "app/admin/textos_admin.h"
+#include "app/shell/errores_motor.h"
+#include "common/barra_progreso.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/excepciones.h"
@@ -240,17 +242,22 @@ void TFormPrincipalAdmin::CrearAcciones() {
           &QAction::triggered, this, [this] { Protegido([&] { ConfigurarOpciones(Opciones, this); }); });
   connect(Acciones().Add({.name = "AccCerrar", .caption = "&Salir", .hint = "Cerrar el programa"}), &QAction::triggered,
           this, &QDialog::reject);
-  // The maintenance operations, backup and restore come with their own
-  // windows; here they are in the menus, disabled.
+  // Backup and restore come with their own window; here they are in the
+  // menus, disabled.
   for (const auto& [nombre, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"AccBackup", "Hacer copia de seguridad"},
-           {"AccRestore", "Restaurar copia de seguridad"},
-           {"AccRepararBd", "Reparar Bases de Datos"},
-           {"AccOptimizarBd", "Optimizar Bases de Datos"},
-           {"AccReindexarBd", "Reindexar Bases de Datos"},
-           {"AccValidarDatosPrueba", "Validar Datos de Prueba"},
-           {"AccBorrarDatosPrueba", "Borrar datos de prueba"}}) {
+           {"AccBackup", "Hacer copia de seguridad"}, {"AccRestore", "Restaurar copia de seguridad"}}) {
     Acciones().Add({.name = nombre, .caption = QString::fromUtf8(titulo), .enabled = false});
+  }
+  // The maintenance of the server's tables, while connected.
+  for (const auto& [operacion, titulo] : std::initializer_list<std::pair<TOperacionDatos, const char*>>{
+           {TOperacionDatos::Reparar, "Reparar Bases de Datos"},
+           {TOperacionDatos::Optimizar, "Optimizar Bases de Datos"},
+           {TOperacionDatos::Reindexar, "Reindexar Bases de Datos"},
+           {TOperacionDatos::ValidarPrueba, "Validar Datos de Prueba"},
+           {TOperacionDatos::BorrarPrueba, "Borrar datos de prueba"}}) {
+    const TOperacionDatos op = operacion;
+    connect(Acciones().Add({.name = TextosOperacion(op).accion, .caption = QString::fromUtf8(titulo), .enabled = false}),
+            &QAction::triggered, this, [this, op] { Protegido([&] { OperacionDatos(op); }); });
   }
   connect(Acciones().Add({.name = "AccAcercaDe", .caption = "Acerca de"}), &QAction::triggered, this, [this] {
     common::MostrarMensaje("Acerca de", TituloVersionAdmin() + "\n" + FechaVersionAdmin(),
@@ -454,6 +461,9 @@ void TFormPrincipalAdmin::ActualizarEstadoPantalla() {
   Acciones().SetEnabled("AccOpciones", e.opciones);
   Acciones().SetEnabled(QStringList{"AccAnadirUsr", "AccEditarUsr", "AccEliminarUsr"}, e.usuarios);
   Acciones().SetEnabled("AccRefrescarEstado", Conectado());
+  Acciones().SetEnabled(QStringList{"AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
+                                    "AccBorrarDatosPrueba"},
+                        Conectado());
   Acciones().SetEnabled("AccEditarConfig", Conectado() && !config_->Editando());
   MainPageControl->setTabVisible(paginaUsuarios_, e.paginaUsuarios);
   MainPageControl->setTabEnabled(kPaginaServidor, Conectado());
@@ -476,6 +486,7 @@ void TFormPrincipalAdmin::Conectar() {
     config_->Cancelar();
     MostrarConfig(false);
     RefrescarEstado();
+    TrasConectar();
     TimerEstado->start(10000);
   } else {
     Desconectar();
@@ -581,22 +592,61 @@ void TFormPrincipalAdmin::GuardarTextosConfig() {
   t.bloqueadas = BlockedAddressesMemo->toPlainText();
 }
 
+void TFormPrincipalAdmin::AbrirSesionBd() {
+  if (SesionBd.Active() && baseRemota_) return;
+  CerrarPaginaUsuarios();
+  SesionBd.SetSessionType(engine::TEngineSessionType::stRemote);
+  SesionBd.SetRemoteHost(SesionAdmin.RemoteHost());
+  SesionBd.SetRemoteAddress(SesionAdmin.RemoteAddress());
+  SesionBd.SetRemoteUser(SesionAdmin.RemoteUser());
+  SesionBd.SetRemotePassword(TextoMotor(Conexion.Password));
+  SesionBd.SetRemotePort(ConfigEngineSrv.ServerPort);
+  SesionBd.AddPassword(shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)));
+  SesionBd.Open();
+  baseRemota_ = std::make_unique<engine::TEngineDatabase>();
+  baseRemota_->SetSessionName("SesionBd");
+  baseRemota_->SetDatabaseName("DBaseRemota");
+  baseRemota_->SetRemoteDatabase(kBaseDatosServidor);
+  baseRemota_->Open();
+}
+
+void TFormPrincipalAdmin::TrasConectar() {
+  if (!Conectado() || !estado_->Sirviendo()) return;
+  try {
+    AbrirSesionBd();
+    QStringList registro;
+    RenombrarEquiposVehi(*baseRemota_, DatosDbServer(carpeta_), &registro);
+    for (const QString& linea : registro) shell::AnotarAviso(linea);
+  } catch (...) {
+    shell::AnotarError(std::current_exception(), QStringLiteral("Error al renombrar los ficheros de Equipos"));
+  }
+  // The users page keeps its session; otherwise it goes.
+  if (MainPageControl->currentIndex() != paginaUsuarios_) CerrarPaginaUsuarios();
+}
+
+TSinServicio TFormPrincipalAdmin::ContextoSinServicio() {
+  TSinServicio contexto;
+  contexto.sesionAdmin = &SesionAdmin;
+  contexto.estado = estado_.get();
+  contexto.cerrarSesionDatos = [this] { CerrarPaginaUsuarios(); };
+  contexto.alCambiarEstado = [this] { MostrarEstado(); };
+  return contexto;
+}
+
+void TFormPrincipalAdmin::OperacionDatos(TOperacionDatos operacion) {
+  TimerEstado->stop();
+  EjecutarOperacionDatos(operacion, ContextoSinServicio(), DatosDbServer(carpeta_),
+                         shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)),
+                         [] { return std::make_shared<common::TBarraProgresoAbierta>(); });
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
+  if (MainPageControl->currentIndex() == paginaUsuarios_) AbrirPaginaUsuarios();
+  ActualizarEstadoPantalla();
+}
+
 void TFormPrincipalAdmin::AbrirPaginaUsuarios() {
   if (!Conectado() || SesionBd.Active()) return;
   Protegido([&] {
-    SesionBd.SetSessionType(engine::TEngineSessionType::stRemote);
-    SesionBd.SetRemoteHost(SesionAdmin.RemoteHost());
-    SesionBd.SetRemoteAddress(SesionAdmin.RemoteAddress());
-    SesionBd.SetRemoteUser(SesionAdmin.RemoteUser());
-    SesionBd.SetRemotePassword(TextoMotor(Conexion.Password));
-    SesionBd.SetRemotePort(ConfigEngineSrv.ServerPort);
-    SesionBd.AddPassword(shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)));
-    SesionBd.Open();
-    baseRemota_ = std::make_unique<engine::TEngineDatabase>();
-    baseRemota_->SetSessionName("SesionBd");
-    baseRemota_->SetDatabaseName("DBaseRemota");
-    baseRemota_->SetRemoteDatabase(kBaseDatosServidor);
-    baseRemota_->Open();
+    AbrirSesionBd();
     LeerUsuarios();
   });
   ActualizarEstadoPantalla();

@@ -12,6 +12,7 @@
 #include "app/admin/conexion_admin.h"
 #include "app/admin/editor_usuario.h"
 #include "app/admin/estado_servidor.h"
+#include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/opciones_admin.h"
 #include "app/shell/conexion.h"
 #include "common/form_base.h"
@@ -89,6 +90,14 @@ class TFormPrincipalAdmin : public common::tFormBase {
   void GuardarTextosConfig();
   void AbrirPaginaUsuarios();
   void CerrarPaginaUsuarios();
+  // The data session on the served database (the users page's).
+  void AbrirSesionBd();
+  // After each connection: the one-time rename of the Equipos files;
+  // errors are logged, not shown.
+  void TrasConectar();
+  // A maintenance operation of "Herramientas" with serving stopped.
+  void OperacionDatos(TOperacionDatos operacion);
+  TSinServicio ContextoSinServicio();
   void LeerUsuarios();
   void EditarUsuario(int modo);
   void ActualizarTitulo();

@@ -81,6 +81,39 @@ class MantenimientoAdminTest : public AdminTest {
       return -1;
     }
   }
+  // The sample rows of every main table that holds them, read in one session.
+  long long FilasPrueba() {
+    auto sesion = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+    sesion->AddPassword(std::string(schema::kDefaultTablePassword));
+    engine::TEngineDatabase base;
+    base.SetSessionName(sesion->SessionName());
+    base.SetDatabaseName("BaseMuestra");
+    base.SetRemoteDatabase("DbGarvento");
+    long long n = 0;
+    for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Main)) {
+      if (def->FindField("fPrueba") == nullptr) continue;
+      engine::TEngineQuery q;
+      q.SetSessionName(sesion->SessionName());
+      q.SetDatabaseName("BaseMuestra");
+      q.SQL().Add("Select * from " + def->name + " Where fPrueba = True");
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next()) ++n;
+    }
+    return n;
+  }
+  bool MatriculasSana() {
+    estado_->Desactivar([] {});
+    engine::TEngineSession local;
+    local.SetSessionName("VerificarMatriculas");
+    local.AddPassword(std::string(schema::kDefaultTablePassword));
+    engine::TEngineTable t;
+    t.SetSessionName("VerificarMatriculas");
+    t.SetTableName(CarpetaDatos() + "/Matriculas.DAT");
+    const bool sana = t.VerifyTable();
+    local.Close();
+    estado_->Activar();
+    return sana;
+  }
   bool Sirviendo() {
     estado_->Refrescar();
     return estado_->Sirviendo();
@@ -180,6 +213,8 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemove
   const long long matriculas = Filas("Matriculas");
   ASSERT_EQ(matriculas, 6) << ultimoError_;
   ASSERT_EQ(Filas("Matriculas", "fPrueba = False"), 0);
+  const long long muestra = FilasPrueba();
+  ASSERT_GT(muestra, 100);
   const long long stock = Filas("StockRep");
   ASSERT_GT(stock, 0);
   QString titulo;
@@ -194,6 +229,7 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemove
   EXPECT_TRUE(Sirviendo());
   EXPECT_EQ(Filas("Matriculas"), 6);
   EXPECT_EQ(Filas("Matriculas", "fPrueba = True"), 0);
+  EXPECT_EQ(FilasPrueba(), 0) << "of " << muestra;
   EXPECT_EQ(Filas("StockRep"), stock);
   {
     TRespuestasMantenimiento respuestas;
@@ -239,6 +275,7 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
     indice.seekp(2 * 4096 + 40);
     indice.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
   }
+  ASSERT_FALSE(MatriculasSana());
   const int tablas = Tablas();
   ASSERT_GT(tablas, 100);
   QString titulo;
@@ -272,19 +309,7 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
     EXPECT_TRUE(Sobrantes().empty()) << c.titulo;
     EXPECT_EQ(Filas("Matriculas"), 6) << c.titulo;
   }
-  {
-    // Matriculas verifies sound on the stopped server's folder.
-    estado_->Desactivar([] {});
-    engine::TEngineSession local;
-    local.SetSessionName("VerificarMatriculas");
-    local.AddPassword(std::string(schema::kDefaultTablePassword));
-    engine::TEngineTable t;
-    t.SetSessionName("VerificarMatriculas");
-    t.SetTableName(CarpetaDatos() + "/Matriculas.DAT");
-    EXPECT_TRUE(t.VerifyTable());
-    local.Close();
-    estado_->Activar();
-  }
+  EXPECT_TRUE(MatriculasSana());
 
   // A table file that is no table: the others are still done, the failure
   // follows the error text, serving starts again.

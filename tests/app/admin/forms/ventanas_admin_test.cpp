@@ -135,6 +135,41 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   EXPECT_EQ(ventana.ImgLedConexion->toolTip(), "No estamos conectados al servidor");
 }
 
+class VentanasMantenimientoAdminTest : public VentanasAdminTest {
+ protected:
+  void SetUp() override {
+    conMuestra_ = true;
+    VentanasAdminTest::SetUp();
+  }
+};
+
+TEST_F(VentanasMantenimientoAdminTest, HerramientasValidatesTheSampleDataWithServingStoppedAndServesAgain) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  EXPECT_FALSE(ventana.Acciones().Find("AccValidarDatosPrueba")->isEnabled()) << "nothing to act on unconnected";
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  for (const char* accion : {"AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
+                             "AccBorrarDatosPrueba"}) {
+    EXPECT_TRUE(ventana.Acciones().Find(accion)->isEnabled()) << accion;
+  }
+  auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0, 0, 0});
+  ventana.Acciones().Find("AccValidarDatosPrueba")->trigger();
+  const auto& mostrados = respuestas.Mostrados();
+  ASSERT_EQ(mostrados.size(), 3u);
+  EXPECT_EQ(mostrados[0].texto, "¿Desea Validar los datos de prueba?");
+  EXPECT_EQ(mostrados[1].texto, TEstadoServidor::PreguntaDesactivar());
+  EXPECT_EQ(mostrados[2].texto, "Los datos de prueba se han Validado correctamente");
+  EXPECT_EQ(mostrados[2].titulo, "Datos de Prueba");
+  EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
+  EXPECT_ANY_THROW(consulta->EngineSession().OpenDirectory("DbGarvento", "")) << "its session ended";
+  EXPECT_EQ(common::FormBarraProgreso, nullptr);
+}
+
 TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {
   TDatosUsuario datos;
   datos.usuario = "mecanico";
