@@ -25,6 +25,8 @@
 #include "app/admin/textos_admin.h"
 #include "app/shell/errores_motor.h"
 #include "common/barra_progreso.h"
+#include "schema/forms/form_copia_seg_motor.h"
+#include "schema/forms/form_estructura_bd.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/excepciones.h"
@@ -242,12 +244,10 @@ void TFormPrincipalAdmin::CrearAcciones() {
           &QAction::triggered, this, [this] { Protegido([&] { ConfigurarOpciones(Opciones, this); }); });
   connect(Acciones().Add({.name = "AccCerrar", .caption = "&Salir", .hint = "Cerrar el programa"}), &QAction::triggered,
           this, &QDialog::reject);
-  // Backup and restore come with their own window; here they are in the
-  // menus, disabled.
-  for (const auto& [nombre, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"AccBackup", "Hacer copia de seguridad"}, {"AccRestore", "Restaurar copia de seguridad"}}) {
-    Acciones().Add({.name = nombre, .caption = QString::fromUtf8(titulo), .enabled = false});
-  }
+  connect(Acciones().Add({.name = "AccBackup", .caption = "Hacer copia de seguridad", .enabled = false}),
+          &QAction::triggered, this, [this] { Protegido([&] { HacerCopia(); }); });
+  connect(Acciones().Add({.name = "AccRestore", .caption = "Restaurar copia de seguridad", .enabled = false}),
+          &QAction::triggered, this, [this] { Protegido([&] { RestaurarCopia(); }); });
   // The maintenance of the server's tables, while connected.
   for (const auto& [operacion, titulo] : std::initializer_list<std::pair<TOperacionDatos, const char*>>{
            {TOperacionDatos::Reparar, "Reparar Bases de Datos"},
@@ -461,7 +461,7 @@ void TFormPrincipalAdmin::ActualizarEstadoPantalla() {
   Acciones().SetEnabled("AccOpciones", e.opciones);
   Acciones().SetEnabled(QStringList{"AccAnadirUsr", "AccEditarUsr", "AccEliminarUsr"}, e.usuarios);
   Acciones().SetEnabled("AccRefrescarEstado", Conectado());
-  Acciones().SetEnabled(QStringList{"AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
+  Acciones().SetEnabled(QStringList{"AccBackup", "AccRestore", "AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
                                     "AccBorrarDatosPrueba"},
                         Conectado());
   Acciones().SetEnabled("AccEditarConfig", Conectado() && !config_->Editando());
@@ -640,6 +640,58 @@ void TFormPrincipalAdmin::OperacionDatos(TOperacionDatos operacion) {
                          [] { return std::make_shared<common::TBarraProgresoAbierta>(); });
   if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
   if (MainPageControl->currentIndex() == paginaUsuarios_) AbrirPaginaUsuarios();
+  ActualizarEstadoPantalla();
+}
+
+TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
+  TContextoCopia contexto;
+  contexto.servicio = ContextoSinServicio();
+  contexto.carpetaDatos = DatosDbServer(carpeta_);
+  contexto.clave = shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas));
+  contexto.opciones = &Opciones;
+  contexto.ahora = Reloj;
+  auto ventana = [this](const TDatosCopia& datos, schema::forms::TEstadoCopias& estado, bool restaurar) {
+    estado.CarpetaUltimaCopia = datos.ruta;
+    estado.NombreUltimaCopia = datos.nombre;
+    auto form = common::CrearFormulario<schema::forms::TFormCopiaSegMotor>(estado, DatosDbServer(carpeta_));
+    const QDate hoy = Reloj().date();
+    form->Hoy = [hoy] { return hoy; };
+    form->PonerAdministracion(true);
+    form->PonerPagina(restaurar ? schema::forms::TFormCopiaSegMotor::TPagina::Restaurar
+                                : schema::forms::TFormCopiaSegMotor::TPagina::Salvar);
+    form->CarpetaRestaurar = DatosDbServer(carpeta_);
+    form->ShowModal();
+    return estado.CopiaRealizada;
+  };
+  contexto.ventanaCopia = [ventana](TDatosCopia& datos) {
+    schema::forms::TEstadoCopias estado;
+    if (!ventana(datos, estado, false)) return false;
+    datos.ruta = estado.CarpetaUltimaCopia;
+    datos.nombre = estado.NombreUltimaCopia;
+    return true;
+  };
+  contexto.ventanaRestaurar = [ventana](const TDatosCopia& datos) {
+    schema::forms::TEstadoCopias estado;
+    return ventana(datos, estado, true);
+  };
+  contexto.actualizarEstructura = [](const QString& carpetaDatos) {
+    return schema::forms::ActualizarEstructuraBd(carpetaDatos, true).Ok();
+  };
+  contexto.trasRestaurar = [this] { TrasConectar(); };
+  return contexto;
+}
+
+void TFormPrincipalAdmin::HacerCopia() {
+  TimerEstado->stop();
+  HacerCopiaServidor(ContextoCopia());
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
+  ActualizarEstadoPantalla();
+}
+
+void TFormPrincipalAdmin::RestaurarCopia() {
+  TimerEstado->stop();
+  RestaurarCopiaServidor(ContextoCopia());
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
   ActualizarEstadoPantalla();
 }
 

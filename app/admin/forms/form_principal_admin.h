@@ -10,6 +10,7 @@
 #include "app/admin/config_engine_srv.h"
 #include "app/admin/config_servidor.h"
 #include "app/admin/conexion_admin.h"
+#include "app/admin/copia_servidor.h"
 #include "app/admin/editor_usuario.h"
 #include "app/admin/estado_servidor.h"
 #include "app/admin/mantenimiento_servidor.h"
@@ -47,6 +48,9 @@ class TFormPrincipalAdmin : public common::tFormBase {
   // False while a configuration edit is pending and the user keeps it.
   bool PuedeCambiarPagina();
   static QString PreguntaDesconectarDesactivado();
+
+  // The clock of the backups (a test sets it).
+  std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
 
   engine::TEngineSession SesionAdmin;
   engine::TEngineSession SesionBd;
@@ -98,6 +102,9 @@ class TFormPrincipalAdmin : public common::tFormBase {
   // A maintenance operation of "Herramientas" with serving stopped.
   void OperacionDatos(TOperacionDatos operacion);
   TSinServicio ContextoSinServicio();
+  TContextoCopia ContextoCopia();
+  void HacerCopia();
+  void RestaurarCopia();
   void LeerUsuarios();
   void EditarUsuario(int modo);
   void ActualizarTitulo();
