@@ -26,7 +26,6 @@
 #include "app/shell/errores_motor.h"
 #include "common/barra_progreso.h"
 #include "schema/forms/form_copia_seg_motor.h"
-#include "schema/forms/form_estructura_bd.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/excepciones.h"
@@ -487,6 +486,7 @@ void TFormPrincipalAdmin::Conectar() {
     MostrarConfig(false);
     RefrescarEstado();
     TrasConectar();
+    ComprobarVersionServidor();
     TimerEstado->start(10000);
   } else {
     Desconectar();
@@ -674,11 +674,40 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
     schema::forms::TEstadoCopias estado;
     return ventana(datos, estado, true);
   };
-  contexto.actualizarEstructura = [](const QString& carpetaDatos) {
-    return schema::forms::ActualizarEstructuraBd(carpetaDatos, true).Ok();
+  contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
+    return ActualizarEstructuraCarpeta(carpetaDatos, clave, true);
   };
-  contexto.trasRestaurar = [this] { TrasConectar(); };
+  contexto.trasRestaurar = [this] {
+    TrasConectar();
+    ComprobarVersionServidor();
+  };
   return contexto;
+}
+
+void TFormPrincipalAdmin::ComprobarVersionServidor() {
+  if (!Conectado()) return;
+  TimerEstado->stop();
+  TComprobacionVersion contexto;
+  contexto.servicio = ContextoSinServicio();
+  contexto.carpetaDatos = DatosDbServer(carpeta_);
+  contexto.clave = shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas));
+  contexto.opciones = &Opciones;
+  contexto.abrirBase = [this] {
+    AbrirSesionBd();
+    return baseRemota_.get();
+  };
+  contexto.cerrarBase = [this] {
+    if (MainPageControl->currentIndex() != paginaUsuarios_) CerrarPaginaUsuarios();
+  };
+  contexto.conectado = Conexion.Usuario;
+  contexto.copiaPedida = &copiaPedida_;
+  contexto.hacerCopia = [this] { HacerCopiaServidor(ContextoCopia()); };
+  contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
+    return ActualizarEstructuraCarpeta(carpetaDatos, clave, false);
+  };
+  contexto.registro = [](const QString& linea) { shell::AnotarAviso(linea); };
+  ComprobarVersion(contexto);
+  MostrarEstado();
 }
 
 void TFormPrincipalAdmin::HacerCopia() {
@@ -802,7 +831,11 @@ QString TFormPrincipalAdmin::RutaIni() const {
 void TFormPrincipalAdmin::PrimerPintado() {
   if (primerPintado_) return;
   primerPintado_ = true;
-  if (PreguntarNuevaVersion(Opciones.Opciones())) Conectar();
+  if (PreguntarNuevaVersion(Opciones.Opciones())) {
+    copiaPedida_ = true;
+    Conectar();
+    copiaPedida_ = false;
+  }
 }
 
 }  // namespace app::admin::forms

@@ -15,6 +15,7 @@
 #include "app/admin/estado_servidor.h"
 #include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/opciones_admin.h"
+#include "app/admin/version_servidor.h"
 #include "app/shell/conexion.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -103,6 +104,8 @@ class TFormPrincipalAdmin : public common::tFormBase {
   void OperacionDatos(TOperacionDatos operacion);
   TSinServicio ContextoSinServicio();
   TContextoCopia ContextoCopia();
+  // The version check (after each connection and each restore).
+  void ComprobarVersionServidor();
   void HacerCopia();
   void RestaurarCopia();
   void LeerUsuarios();
@@ -122,6 +125,8 @@ class TFormPrincipalAdmin : public common::tFormBase {
   std::unique_ptr<TConfigServidor> config_;
   std::unique_ptr<engine::TEngineDatabase> baseRemota_;
   bool primerPintado_ = false;
+  // The new-version question asked for a backup first.
+  bool copiaPedida_ = false;
   int paginaUsuarios_ = 2;
 };
 

@@ -10,8 +10,10 @@
 #include "app/admin/estado_servidor.h"
 #include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/servicio_detenido.h"
+#include "app/admin/version_servidor.h"
 #include "common/barra_progreso.h"
 #include "common/mensajes.h"
+#include "engine/files/folder_lock.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -209,6 +211,22 @@ TEST_F(MantenimientoAdminTest, WorkWithServingStoppedAsksWhenOthersAreConnectedA
   }
 }
 
+TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServeWhileARestoreHoldsIt) {
+  engine::TFolderLock restauracion;
+  std::string error;
+  EXPECT_EQ(restauracion.Acquire(CarpetaDatos(), error), engine::TFolderLock::TResult::kHeld) << "serving: claimed";
+  estado_->Desactivar([] {});
+  ASSERT_FALSE(Sirviendo());
+  ASSERT_EQ(restauracion.Acquire(CarpetaDatos(), error), engine::TFolderLock::TResult::kTaken) << error;
+  estado_->Activar();
+  EXPECT_FALSE(Sirviendo()) << "no serving over a folder a restore writes";
+  restauracion.Release();
+  estado_->Activar();
+  EXPECT_TRUE(Sirviendo());
+  EXPECT_EQ(restauracion.Acquire(CarpetaDatos(), error), engine::TFolderLock::TResult::kHeld);
+  EXPECT_EQ(Filas("Matriculas"), 6);
+}
+
 TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemovesNothing) {
   const long long matriculas = Filas("Matriculas");
   ASSERT_EQ(matriculas, 6) << ultimoError_;
@@ -378,6 +396,161 @@ TEST_F(MantenimientoAdminTest, OldEquiposFilesAreRenamedOnceAndNeverOverAnExisti
   EXPECT_TRUE(QFile::exists(datos + "/Equipos.DAT"));
   EXPECT_EQ(leer("Equipos.IDX"), "otro");
   EXPECT_FALSE(QFile::exists(datos + "/EquiposVehi.DAT"));
+}
+
+}  // namespace
+}  // namespace app::admin::testing
+
+namespace app::admin::testing {
+namespace {
+
+class VersionAdminTest : public MantenimientoAdminTest {
+ protected:
+  void SetUp() override {
+    MantenimientoAdminTest::SetUp();
+    opciones_ = std::make_unique<TFicheroOpciones>(dir_.filePath("Admingarventomu.opc"));
+    opciones_->Leer();
+    contexto_.cerrarSesionDatos = [this] {
+      ++sesionesCerradas_;
+      CerrarBase();
+    };
+    comprobacion_.servicio = contexto_;
+    comprobacion_.carpetaDatos = QString::fromStdString(CarpetaDatos());
+    comprobacion_.clave = std::string(schema::kDefaultTablePassword);
+    comprobacion_.opciones = opciones_.get();
+    comprobacion_.conectado = "Admin";
+    comprobacion_.abrirBase = [this] {
+      if (!base_) {
+        sesionBd_ = Sesion(servidor_->Port(), "Admin", kClaveAdmin);
+        sesionBd_->AddPassword(std::string(schema::kDefaultTablePassword));
+        base_ = std::make_unique<engine::TEngineDatabase>();
+        base_->SetSessionName(sesionBd_->SessionName());
+        base_->SetDatabaseName("BaseVersion");
+        base_->SetRemoteDatabase("DbGarvento");
+        base_->Open();
+      }
+      return base_.get();
+    };
+    comprobacion_.cerrarBase = [this] { CerrarBase(); };
+    comprobacion_.registro = [this](const QString& linea) { registro_ << linea; };
+    comprobacion_.actualizarEstructura = [this](const QString&) {
+      ++actualizaciones_;
+      paradoAlActualizar_ = admin_->GetRemoteUpTime() == -1;
+      return actualizacionBien_;
+    };
+  }
+  void TearDown() override {
+    CerrarBase();
+    MantenimientoAdminTest::TearDown();
+  }
+  void CerrarBase() {
+    base_.reset();
+    sesionBd_.reset();
+  }
+  void PonerVersion(const QString& version) {
+    comprobacion_.abrirBase();
+    engine::TEngineTable config;
+    config.SetSessionName(sesionBd_->SessionName());
+    config.SetDatabaseName("BaseVersion");
+    config.SetTableName("BdRedConfig");
+    config.Open();
+    config.Edit();
+    config.FieldByName("sVersionAdmin").SetAsString(version.toStdString());
+    config.Post();
+    config.Close();
+    CerrarBase();
+  }
+  QString Version() {
+    comprobacion_.abrirBase();
+    engine::TEngineTable config;
+    config.SetSessionName(sesionBd_->SessionName());
+    config.SetDatabaseName("BaseVersion");
+    config.SetTableName("BdRedConfig");
+    config.Open();
+    const QString v = QString::fromStdString(config.FieldByName("sVersionAdmin").AsString());
+    config.Close();
+    CerrarBase();
+    return v;
+  }
+  std::string BytesVersionOpciones() { return LeerFichero(dir_.filePath("Admingarventomu.opc").toStdString()).substr(280, 5); }
+
+  std::unique_ptr<TFicheroOpciones> opciones_;
+  TComprobacionVersion comprobacion_;
+  std::unique_ptr<engine::TEngineSession> sesionBd_;
+  std::unique_ptr<engine::TEngineDatabase> base_;
+  QStringList registro_;
+  int actualizaciones_ = 0;
+  bool paradoAlActualizar_ = false;
+  bool actualizacionBien_ = true;
+};
+
+TEST(VersionAdmin, VersionsCompareOrdinallyOnFourCharacters) {
+  const std::tuple<const char*, const char*, bool> casos[] = {
+      {"2.00", "", true},      {"2.00", "1.99", true},   {"2.00", "2.00", false},
+      {"2.00", "2.01", false}, {"2.00", "2.00x", false}, {"2.001", "2.00", false},
+  };
+  for (const auto& [nueva, guardada, posterior] : casos)
+    EXPECT_EQ(VersionPosterior(nueva, guardada), posterior) << nueva << " / " << guardada;
+}
+
+TEST_F(VersionAdminTest, AnOlderDatabaseIsUpgradedWithServingStoppedAndStampedOnlyAfterASuccess) {
+  PonerVersion("");
+  opciones_->Opciones().VersionGuardada.clear();
+  opciones_->Guardar();
+  {
+    // A failed upgrade: nothing stamped, serving again, logged.
+    actualizacionBien_ = false;
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::NoActualizada);
+    EXPECT_EQ(actualizaciones_, 1);
+    EXPECT_TRUE(paradoAlActualizar_);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(Version(), "");
+    EXPECT_EQ(BytesVersionOpciones(), std::string("\x00\x00\x00\x00\x00", 5));
+    EXPECT_FALSE(registro_.isEmpty());
+  }
+  {
+    // The next connection tries again.
+    actualizacionBien_ = true;
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::Actualizada);
+    EXPECT_EQ(actualizaciones_, 2);
+    EXPECT_TRUE(paradoAlActualizar_);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(Version(), "2.00");
+    EXPECT_EQ(BytesVersionOpciones(), std::string("\x04" "2.00", 5));
+  }
+  {
+    // Up to date, or stamped by a newer program: untouched.
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::AlDia);
+    PonerVersion("2.01");
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::AlDia);
+    EXPECT_EQ(actualizaciones_, 2);
+    EXPECT_EQ(Version(), "2.01");
+  }
+}
+
+TEST_F(VersionAdminTest, WithAWorkstationConnectedTheUpgradeAsksAndNoLeavesEverythingServing) {
+  PonerVersion("");
+  auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+  {
+    TRespuestasMantenimiento respuestas({{"Actualmente hay usuarios conectados", 1}});
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::NoActualizada);
+    EXPECT_TRUE(respuestas.Mostrado(TEstadoServidor::PreguntaDesactivar()));
+    EXPECT_EQ(actualizaciones_, 0);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_GT(Filas("Matriculas"), 0);
+    EXPECT_EQ(Version(), "");
+  }
+  {
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::Actualizada);
+    EXPECT_EQ(actualizaciones_, 1);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(Version(), "2.00");
+    EXPECT_EQ(Filas("Matriculas"), 6) << "a new session reads again";
+  }
 }
 
 }  // namespace

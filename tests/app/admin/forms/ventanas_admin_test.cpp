@@ -207,6 +207,11 @@ TEST_F(VentanasMantenimientoAdminTest, BackupRecordsOnlyASuccessfulCopyAndRestor
     l.base->SetRemoteDatabase("DbGarvento");
     return l;
   };
+  {
+    // The version check after connecting stamped the database.
+    auto l = leer();
+    EXPECT_EQ(l.Tabla("BdRedConfig")->FieldByName("sVersionAdmin").AsString(), "2.00");
+  }
   const QString opc = dir_.filePath("Admingarventomu.opc");
   const QString carpetaF = dir_.filePath("F");
   ASSERT_TRUE(QDir().mkpath(carpetaF));
