@@ -9,6 +9,7 @@
 #include "app/shell/errores_motor.h"
 #include "common/mensajes.h"
 #include "schema/estructura/actualizar_estructura.h"
+#include "schema/estructura/perfil_administracion.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -105,7 +106,7 @@ bool ActualizarEstructuraCarpeta(const QString& carpetaDatos, const std::string&
   sesion.Open();
   schema::estructura::TContextoEstructura contexto;
   contexto.carpeta = carpetaDatos.toStdString();
-  contexto.perfil = &schema::estructura::PerfilPrincipal();
+  contexto.perfil = &schema::estructura::PerfilAdministracion();
   contexto.sesion = nombre;
   contexto.mostrar_error = mostrarError;
   contexto.mostrar_mensaje_error = [](const std::string& titulo, const std::string& texto) {
