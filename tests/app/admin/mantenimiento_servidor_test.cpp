@@ -555,3 +555,75 @@ TEST_F(VersionAdminTest, WithAWorkstationConnectedTheUpgradeAsksAndNoLeavesEvery
 
 }  // namespace
 }  // namespace app::admin::testing
+
+namespace app::admin::testing {
+namespace {
+
+// The installation table restamped by engsh (the server stopped meanwhile).
+void RestamparUsuariosAdmin(const std::string& datos, const std::string& clave, int version) {
+  const std::string fichero = datos + "/../clave-tablas.txt";
+  std::ofstream(fichero) << clave << "\n";
+  const std::string orden = std::string(ENGSH_PATH) + " --table-password-file " + fichero + " restructure " + datos +
+                            " BdRedUsuarios --user-version " + std::to_string(version) + " --no-backup >/dev/null 2>&1";
+  ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+}
+
+std::uint16_t VersionTablaAdmin(const std::string& datos, const std::string& tabla) {
+  engine::TEngineSession local;
+  local.SetSessionName("VersionTablaAdmin");
+  local.AddPassword(std::string(schema::kDefaultTablePassword));
+  std::uint16_t version = 0;
+  {
+    engine::TEngineTable t;
+    t.SetSessionName("VersionTablaAdmin");
+    t.SetTableName(datos + "/" + tabla + ".DAT");
+    version = t.GetUserMajorVersion();
+  }
+  local.Close();
+  return version;
+}
+
+TEST_F(VersionAdminTest, TheRealUpgradeBringsTheUsersTableUpAndAFailureIsSilentAndLeavesTheFolderAsItWas) {
+  PonerVersion("");
+  const std::string clave(schema::kDefaultTablePassword);
+  comprobacion_.actualizarEstructura = [clave](const QString& carpeta) {
+    return ActualizarEstructuraCarpeta(carpeta, clave, false);
+  };
+  auto restampar = [&](int version) {
+    estado_->Desactivar([] {});
+    RestamparUsuariosAdmin(CarpetaDatos(), clave, version);
+    estado_->Activar();
+  };
+  {
+    // At 2 without fActivo the step fails: put back, nothing shown, no stamp.
+    restampar(2);
+    estado_->Desactivar([] {});
+    std::map<std::string, std::string> antes;
+    for (const auto& e : fs::directory_iterator(CarpetaDatos()))
+      if (e.path().extension() == ".DAT") antes[e.path().filename().string()] = LeerFichero(e.path().string());
+    estado_->Activar();
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::NoActualizada);
+    EXPECT_TRUE(respuestas.Mostrados().empty()) << respuestas.Ultimo().toStdString();
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(Version(), "");
+    estado_->Desactivar([] {});
+    for (const auto& [nombre, bytes] : antes) EXPECT_EQ(LeerFichero(CarpetaDatos() + "/" + nombre), bytes) << nombre;
+    estado_->Activar();
+  }
+  {
+    // At 1 it reaches 3 without fActivo, and the version is stamped.
+    restampar(1);
+    TRespuestasMantenimiento respuestas;
+    EXPECT_EQ(ComprobarVersion(comprobacion_), TResultadoVersion::Actualizada);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(Version(), "2.00");
+    estado_->Desactivar([] {});
+    EXPECT_EQ(VersionTablaAdmin(CarpetaDatos(), "BdRedUsuarios"), 3);
+    estado_->Activar();
+    EXPECT_EQ(Filas("BdRedUsuarios"), 3);
+  }
+}
+
+}  // namespace
+}  // namespace app::admin::testing
