@@ -97,26 +97,41 @@ void Sellar(const TComprobacionVersion& contexto) {
 
 }  // namespace
 
-bool ActualizarEstructuraCarpeta(const QString& carpetaDatos, const std::string& clave, bool mostrarError) {
+bool ConSesionClave(const std::string& clave, const std::function<bool(const std::string& sesion)>& ejecutar) {
   static std::atomic<int> siguiente{0};
-  const std::string nombre = "SesionEstructuraAdmin" + std::to_string(++siguiente);
+  const std::string nombre = "SesionClaveAdmin" + std::to_string(++siguiente);
   engine::TEngineSession sesion;
   sesion.SetSessionName(nombre);
   sesion.AddPassword(clave);
   sesion.Open();
-  schema::estructura::TContextoEstructura contexto;
-  contexto.carpeta = carpetaDatos.toStdString();
-  contexto.perfil = &schema::estructura::PerfilAdministracion();
-  contexto.sesion = nombre;
-  contexto.mostrar_error = mostrarError;
-  contexto.mostrar_mensaje_error = [](const std::string& titulo, const std::string& texto) {
-    common::MostrarMensaje(QString::fromStdString(titulo), QString::fromStdString(texto), common::TipoMensaje::Error);
-  };
-  contexto.registro = [](const std::string& linea) { shell::AnotarAviso(QString::fromStdString(linea)); };
-  const schema::estructura::TResultadoEstructura resultado = schema::estructura::ActualizarEstructuraBd(contexto);
-  sesion.Close();
-  if (!resultado.Ok()) shell::AnotarAviso(QString::fromStdString(resultado.error));
-  return resultado.Ok();
+  struct TCerrar {
+    engine::TEngineSession& sesion;
+    ~TCerrar() {
+      try {
+        sesion.Close();
+      } catch (...) {
+      }
+    }
+  } cerrar{sesion};
+  return ejecutar(nombre);
+}
+
+bool ActualizarEstructuraCarpeta(const QString& carpetaDatos, const std::string& clave, bool mostrarError) {
+  return ConSesionClave(clave, [&](const std::string& sesion) {
+    schema::estructura::TContextoEstructura contexto;
+    contexto.carpeta = carpetaDatos.toStdString();
+    contexto.perfil = &schema::estructura::PerfilAdministracion();
+    contexto.sesion = sesion;
+    contexto.mostrar_error = mostrarError;
+    contexto.mostrar_mensaje_error = [](const std::string& titulo, const std::string& texto) {
+      common::MostrarMensaje(QString::fromStdString(titulo), QString::fromStdString(texto),
+                             common::TipoMensaje::Error);
+    };
+    contexto.registro = [](const std::string& linea) { shell::AnotarAviso(QString::fromStdString(linea)); };
+    const schema::estructura::TResultadoEstructura resultado = schema::estructura::ActualizarEstructuraBd(contexto);
+    if (!resultado.Ok()) shell::AnotarAviso(QString::fromStdString(resultado.error));
+    return resultado.Ok();
+  });
 }
 
 bool VersionPosterior(const QString& nueva, const QString& guardada) {

@@ -51,8 +51,12 @@ struct TComprobacionVersion {
 
 TResultadoVersion ComprobarVersion(const TComprobacionVersion& contexto);
 
-// The structure upgrade of the server's data folder on a local session of
-// its own with the table password; the error message only when
+// Runs `ejecutar` with the name of a local session of its own that holds
+// the table password `clave` (closed afterwards); its result.
+bool ConSesionClave(const std::string& clave, const std::function<bool(const std::string& sesion)>& ejecutar);
+
+// The structure upgrade of the server's data folder (the administration
+// profile) on such a session, without a window; the error message only when
 // `mostrarError`, the log always. True when it went well.
 bool ActualizarEstructuraCarpeta(const QString& carpetaDatos, const std::string& clave, bool mostrarError);
 

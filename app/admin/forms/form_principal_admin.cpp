@@ -25,7 +25,9 @@
 #include "app/admin/textos_admin.h"
 #include "app/shell/errores_motor.h"
 #include "common/barra_progreso.h"
+#include "schema/estructura/perfil_administracion.h"
 #include "schema/forms/form_copia_seg_motor.h"
+#include "schema/forms/form_estructura_bd.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/excepciones.h"
@@ -675,13 +677,23 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
     return ventana(datos, estado, true);
   };
   contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
-    return ActualizarEstructuraCarpeta(carpetaDatos, clave, true);
+    return ActualizarEstructuraServidor(carpetaDatos, clave, true);
   };
   contexto.trasRestaurar = [this] {
     TrasConectar();
     ComprobarVersionServidor();
   };
   return contexto;
+}
+
+bool TFormPrincipalAdmin::ActualizarEstructuraServidor(const QString& carpetaDatos, const std::string& clave,
+                                                       bool mostrarError) {
+  return ConSesionClave(clave, [&](const std::string& sesion) {
+    const schema::estructura::TResultadoEstructura resultado = schema::forms::ActualizarEstructuraBd(
+        carpetaDatos, mostrarError, schema::estructura::PerfilAdministracion(), sesion, true);
+    if (!resultado.Ok()) shell::AnotarAviso(QString::fromStdString(resultado.error));
+    return resultado.Ok();
+  });
 }
 
 void TFormPrincipalAdmin::ComprobarVersionServidor() {
@@ -703,7 +715,7 @@ void TFormPrincipalAdmin::ComprobarVersionServidor() {
   contexto.copiaPedida = &copiaPedida_;
   contexto.hacerCopia = [this] { HacerCopiaServidor(ContextoCopia()); };
   contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
-    return ActualizarEstructuraCarpeta(carpetaDatos, clave, false);
+    return ActualizarEstructuraServidor(carpetaDatos, clave, false);
   };
   contexto.registro = [](const QString& linea) { shell::AnotarAviso(linea); };
   ComprobarVersion(contexto);

@@ -49,6 +49,9 @@ class TFormPrincipalAdmin : public common::tFormBase {
   // False while a configuration edit is pending and the user keeps it.
   bool PuedeCambiarPagina();
   static QString PreguntaDesconectarDesactivado();
+  // The structure upgrade of the server's data folder with its window
+  // (the administration profile).
+  static bool ActualizarEstructuraServidor(const QString& carpetaDatos, const std::string& clave, bool mostrarError);
 
   // The clock of the backups (a test sets it).
   std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };

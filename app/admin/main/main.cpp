@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     arranque.lanzador = &app::admin::LanzadorSistema();
     // The served folder is upgraded before the server starts serving it.
     arranque.actualizarEstructura = [&](const QString& carpetaDatos) {
-      app::admin::ActualizarEstructuraCarpeta(
+      TFormPrincipalAdmin::ActualizarEstructuraServidor(
           carpetaDatos,
           app::shell::LeerClaveTablas(common::UnirRuta(programa, app::shell::kFicheroClaveTablas)), true);
     };
