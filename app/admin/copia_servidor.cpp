@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <atomic>
+#include <exception>
 
 #include "app/admin/textos_admin.h"
 #include "app/shell/campos.h"
@@ -131,6 +132,7 @@ bool RestaurarCopiaServidor(const TContextoCopia& contexto) {
   }
   bool restaurada = false;
   bool detenido = false;
+  std::exception_ptr error;
   const TResultadoSinServicio resultado = EjecutarSinServicio(contexto.servicio, [&] {
     detenido = true;
     TDatosCopia datos;
@@ -140,12 +142,19 @@ bool RestaurarCopiaServidor(const TContextoCopia& contexto) {
     } catch (...) {
       // A damaged folder is what a restore mends: the proposal goes without it.
     }
-    restaurada = contexto.ventanaRestaurar && contexto.ventanaRestaurar(datos);
-    if (restaurada && contexto.actualizarEstructura) contexto.actualizarEstructura(contexto.carpetaDatos);
+    try {
+      restaurada = contexto.ventanaRestaurar && contexto.ventanaRestaurar(datos);
+      if (restaurada && contexto.actualizarEstructura) contexto.actualizarEstructura(contexto.carpetaDatos);
+    } catch (...) {
+      error = std::current_exception();
+      return false;
+    }
     return true;
   });
-  // Serving again: the restored database is checked like a new connection.
+  // Serving again: the folder, whatever the restore left, is checked like a
+  // new connection; an error of the restore is told afterwards.
   if (detenido && resultado != TResultadoSinServicio::Rechazado && contexto.trasRestaurar) contexto.trasRestaurar();
+  if (error) std::rethrow_exception(error);
   return restaurada;
 }
 
