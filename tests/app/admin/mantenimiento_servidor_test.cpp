@@ -609,6 +609,10 @@ TEST_F(VersionAdminTest, TheRealUpgradeBringsTheUsersTableUpAndAFailureIsSilentA
     EXPECT_EQ(Version(), "");
     estado_->Desactivar([] {});
     for (const auto& [nombre, bytes] : antes) EXPECT_EQ(LeerFichero(CarpetaDatos() + "/" + nombre), bytes) << nombre;
+    // At start-up (and after a restore) the same failure is told.
+    TRespuestasMantenimiento arranque;
+    EXPECT_FALSE(ActualizarEstructuraCarpeta(QString::fromStdString(CarpetaDatos()), clave, true));
+    EXPECT_EQ(arranque.Ultimo(), "Ha habido un error, pongase en contacto con su proveedor");
     estado_->Activar();
   }
   {
