@@ -48,11 +48,13 @@ const TRutinaTabla* RutinaAdministracion(std::string_view tabla) {
   for (const TRutinaTabla& rutina : RutinasInstalacion()) {
     if (engine::SameTextNoCase(rutina.tabla, tabla)) return &rutina;
   }
+  if (const TRutinaTabla* revisada = RutinaRevisadaAdministracion(tabla)) return revisada;
   return RutinaPrincipal(tabla);
 }
 
 const TPerfilEstructura& PerfilAdministracion() {
-  static const TPerfilEstructura perfil{"administracion", &AdminCatalogue(), &RutinaAdministracion, true, true};
+  static const TPerfilEstructura perfil{"administracion", &AdminCatalogue(), &RutinaAdministracion, true, true,
+                                        &TablasExploradasAdministracion()};
   return perfil;
 }
 

@@ -10,8 +10,11 @@
 #include "engine/sql/datasets/fields.h"
 #include "schema/estructura/copia_carpeta.h"
 #include "schema/estructura/perfil_administracion.h"
+#include "schema/estructura/hallazgos.h"
 #include "schema/estructura/rutinas.h"
+#include "tests/schema/estructura/diferencias_aceptadas.h"
 #include "tests/schema/estructura/estructura_fixture.h"
+#include "tests/schema/estructura/filas.h"
 
 namespace schema::testing {
 namespace {
@@ -95,6 +98,100 @@ TEST_F(PerfilAdministracionTest, UsersAtTwoWithoutTheirFieldFailAndTheFolderIsPu
   EXPECT_NE(run.output.find("Ha habido un error, pongase en contacto con su proveedor"), std::string::npos);
   EXPECT_EQ(Contenido(datos), antes);
   EXPECT_FALSE(std::filesystem::exists(estructura::RutaCopiaSeguridad(datos)));
+}
+
+// The index names of a table, in order.
+std::vector<std::string> NombresIndicesAdmin(const std::vector<std::string>& indices) {
+  std::vector<std::string> nombres;
+  for (const std::string& i : indices) nombres.push_back(i.substr(0, i.find('(')));
+  return nombres;
+}
+
+TEST_F(PerfilAdministracionTest, TheScanLooksForTheFleetFieldsButCodUnidadOfTheControlsTables) {
+  std::size_t flota = 0, admin = 0;
+  for (const auto& t : estructura::TablasExploradas()) flota += t.campos.size();
+  for (const auto& t : estructura::TablasExploradasAdministracion()) admin += t.campos.size();
+  EXPECT_EQ(flota, 51u);
+  EXPECT_EQ(admin, 49u);
+  EXPECT_EQ(estructura::PerfilAdministracion().exploradas, &estructura::TablasExploradasAdministracion());
+  EXPECT_EQ(estructura::PerfilPrincipal().exploradas, nullptr);
+
+  const std::string datos = CrearServidor();
+  estructura::THallazgos fleet, propio;
+  estructura::ComprobarCamposExistentes(datos, "", fleet);
+  estructura::ComprobarCamposExistentes(datos, "", estructura::TablasExploradasAdministracion(), propio);
+  EXPECT_TRUE(fleet.Valor("DatosControles.COD_UNIDAD"));
+  EXPECT_TRUE(fleet.Valor("CaducaControles.COD_UNIDAD"));
+  EXPECT_FALSE(propio.Valor("DatosControles.COD_UNIDAD"));
+  EXPECT_FALSE(propio.Valor("CaducaControles.COD_UNIDAD"));
+  // The other fields of DatosControles are still looked for.
+  EXPECT_EQ(propio.Valor("DatosControles.S_EMPRESA"), fleet.Valor("DatosControles.S_EMPRESA"));
+  EXPECT_EQ(propio.Valor("Ruedas.TOTAL"), fleet.Valor("Ruedas.TOTAL"));
+}
+
+TEST_F(PerfilAdministracionTest, RevisedRoutinesBringTheirTablesToTheFleetsLayout) {
+  const std::string datos = CrearServidor();
+  struct CasoRevisado {
+    const char* tabla;
+    int desde;
+  };
+  // Averias at 30 still has Orden_Grupo of its step below 21: the stamp of
+  // 32 drops it, so the indexes below 35 go in without a conflict.
+  const CasoRevisado casos[] = {{"Averias", 30},         {"ProxMantto", 3}, {"QMantto", 6},
+                                {"DatosControles", 2},   {"CaducaControles", 2}, {"CaducaEpi", 9}};
+  for (const CasoRevisado& c : casos) {
+    TablaEnVersion(datos, c.tabla, c.desde);
+    EXPECT_NE(estructura::PerfilAdministracion().rutina(c.tabla), estructura::RutinaPrincipal(c.tabla)) << c.tabla;
+  }
+  const TRun run = MantBd("upgrade " + datos + " --admin");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const CasoRevisado& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    const TCatalogueEntry* e = nullptr;
+    for (const TCatalogueEntry& x : AdminCatalogue()) {
+      if (x.TableName() == c.tabla) e = &x;
+    }
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Version(datos, c.tabla), e->target_version);
+    EXPECT_TRUE(Verificada(datos, c.tabla));
+    EXPECT_EQ(Diferencias(DisposicionLeida(datos, c.tabla), DisposicionFresca(*FindTable(TDatabaseKind::Main, c.tabla))),
+              DiferenciasAceptadasDe(c.tabla));
+  }
+  EXPECT_EQ(NombresIndicesAdmin(Indices(datos, "ProxMantto")),
+            (std::vector<std::string>{"Orden_Codigo", "Orden_Tarea", "Orden_Km", "Orden_Fecha", "Orden_Horas"}));
+  EXPECT_TRUE(Tiene(datos, "DatosControles", "COD_UNIDAD"));
+}
+
+TEST_F(PerfilAdministracionTest, RevisedStepsThatMeetWhatTheyAddFailAndTheFolderIsPutBack) {
+  struct CasoFallo {
+    const char* tabla;
+    int desde;
+    const char* cambios;
+    const char* error;
+  };
+  const CasoFallo casos[] = {
+      {"DatosControles", 2, "--add COD_UNIDAD:string:10", "Duplicate field name 'COD_UNIDAD'"},
+      {"CaducaControles", 2, "--add COD_UNIDAD:string:10", "Duplicate field name 'COD_UNIDAD'"},
+      // Stamped 32 by the fleet: Orden_Grupo of its step below 21 is still there.
+      {"Averias", 32, "", "Duplicate index name 'Orden_Grupo'"},
+  };
+  const std::string plantilla = CrearServidor();
+  for (const CasoFallo& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    const std::string datos = dir_.Path("caso");
+    std::filesystem::remove_all(datos);
+    std::filesystem::copy(plantilla, datos, std::filesystem::copy_options::recursive);
+    TablaEnVersion(datos, c.tabla, c.desde);
+    if (*c.cambios != '\0') Reestructurar(datos, c.tabla, c.cambios);
+    const auto antes = Contenido(datos);
+    const TRun run = MantBd("upgrade " + datos + " --admin");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("failed ") + c.tabla), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    EXPECT_EQ(Contenido(datos), antes);
+    // The fleet's routine goes through the same table.
+    EXPECT_EQ(MantBd("upgrade " + datos).status, 0);
+  }
 }
 
 }  // namespace
