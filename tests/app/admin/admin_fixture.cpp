@@ -40,6 +40,19 @@ const std::string& PlantillaMuestraAdmin() {
   return carpeta;
 }
 
+// The main database without rows, made once per test program and copied per
+// test.
+const std::string& PlantillaBaseAdmin() {
+  static const std::string carpeta = garvento::testing::CarpetaCompartida("base_admin", [](const std::string& c) {
+    engine::TEngineSession sesion;
+    std::filesystem::create_directories(c + "/Datos");
+    sesion.SetSessionName("PlantillaBaseAdmin");
+    schema::CrearBaseDatos(sesion, c + "/Datos", schema::TDatabaseKind::Main);
+    sesion.Close();
+  }) + "/Datos";
+  return carpeta;
+}
+
 }  // namespace
 
 void AdminTest::SetUp() {
@@ -55,9 +68,7 @@ void AdminTest::SetUp() {
   if (conMuestra_) {
     std::filesystem::copy(PlantillaMuestraAdmin(), carpeta_ + "/Datos", std::filesystem::copy_options::recursive);
   } else if (conBaseDatos_) {
-    engine::TEngineSession local;
-    local.SetSessionName("CrearBasePrueba");
-    schema::CrearBaseDatos(local, carpeta_ + "/Datos", schema::TDatabaseKind::Main);
+    std::filesystem::copy(PlantillaBaseAdmin(), carpeta_ + "/Datos", std::filesystem::copy_options::recursive);
   }
   servidor_ = std::make_unique<engine::testing::TServerProcess>(ENGINESRV_PATH,
                                                                 std::vector<std::string>{"--folder", carpeta_});
