@@ -13,7 +13,7 @@ int ContadorProgreso = 0;
 
 namespace {
 
-constexpr std::size_t kModos = 5;
+constexpr std::size_t kModos = 9;
 std::array<bool, kModos> g_modos{};
 
 std::size_t Indice(ModoProgreso modo) { return static_cast<std::size_t>(modo); }
@@ -33,7 +33,11 @@ QString TituloProgresoPorDefecto() { return QStringLiteral("Actualizando Bases d
 QString TituloProgresoActual() {
   if (ModoActivo(ModoProgreso::Informe)) return QStringLiteral("Generando Informe");
   if (ModoActivo(ModoProgreso::PasaHistorico)) return QStringLiteral("Pasando Datos al Histórico");
+  if (ModoActivo(ModoProgreso::Validando)) return QStringLiteral("Validando Datos");
   if (ModoActivo(ModoProgreso::Borrando)) return QStringLiteral("Borrando Datos");
+  if (ModoActivo(ModoProgreso::Reparando)) return QStringLiteral("Reparando Bases de Datos");
+  if (ModoActivo(ModoProgreso::Optimizando)) return QStringLiteral("Optimizando Bases de Datos");
+  if (ModoActivo(ModoProgreso::Reindexando)) return QStringLiteral("Reindexando Bases de Datos");
   if (ModoActivo(ModoProgreso::PasaExcel)) return QStringLiteral("Pasando datos a Excel");
   if (ModoActivo(ModoProgreso::Restaurando)) return QStringLiteral("Restaurando Datos");
   return TituloProgresoPorDefecto();

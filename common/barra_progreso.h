@@ -15,7 +15,11 @@ namespace common {
 
 // Program-wide modes of the progress window. While one is set the window shows
 // its caption; with several set, the first in this order wins.
-enum class ModoProgreso { Informe = 0, PasaHistorico, Borrando, PasaExcel, Restaurando };
+enum class ModoProgreso {
+  Informe = 0, PasaHistorico, Borrando, PasaExcel, Restaurando,
+  // The administration program's maintenance of the server's tables.
+  Validando, Reparando, Optimizando, Reindexando
+};
 
 bool ModoActivo(ModoProgreso modo);
 void ActivarModo(ModoProgreso modo, bool activo);
@@ -39,7 +43,9 @@ class TModoProgreso {
 QString TituloProgresoPorDefecto();
 // The caption the window takes when shown now: "Generando Informe",
 // "Pasando Datos al Histórico", "Borrando Datos", "Pasando datos a Excel",
-// "Restaurando Datos", or the default one.
+// "Restaurando Datos", or the default one; the administration program's
+// "Validando Datos" (before "Borrando Datos"), "Reparando Bases de Datos",
+// "Optimizando Bases de Datos" and "Reindexando Bases de Datos" (after it).
 QString TituloProgresoActual();
 
 class TFormBarraProgreso : public QDialog {

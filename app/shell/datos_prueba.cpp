@@ -1,28 +1,58 @@
 #include "app/shell/datos_prueba.h"
 
+#include <stdexcept>
+
 #include "app/shell/abrir_tablas.h"
 #include "app/shell/errores_motor.h"
 #include "app/shell/programa.h"
 #include "common/barra_progreso.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_session.h"
 
 namespace app::shell {
 
-long long EliminarFilasPrueba(TPrograma& programa) {
-  TBasesDatos& bases = programa.Bases;
-  long long borradas = 0;
+long long RecorrerFilasPrueba(const std::string& sesion, const std::string& base, TAccionFilasPrueba accion,
+                              const std::function<void()>& trasTabla) {
+  engine::TEngineDatabase* bd = engine::TEngineDatabase::Find(engine::TEngineSession::Get(sesion), base);
+  if (bd == nullptr) throw std::runtime_error("Database '" + base + "' not found");
+  bd->Open();
+  long long filas = 0;
   for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Main)) {
     if (schema::IsProtectedTable(def->name) || def->FindField("fPrueba") == nullptr) continue;
+    // One table, one transaction: a failure leaves its rows as they were.
+    struct TTransaccion {
+      engine::TEngineDatabase* bd;
+      bool terminada = false;
+      ~TTransaccion() {
+        if (terminada) return;
+        try {
+          bd->Rollback();
+        } catch (...) {
+        }
+      }
+    } transaccion{bd};
+    bd->StartTransaction();
     engine::TEngineQuery consulta;
-    consulta.SetSessionName(bases.Nombres().Sesion);
-    consulta.SetDatabaseName(bases.Nombres().Base);
-    consulta.SQL().Add("Delete from " + def->name + " Where fPrueba = True");
+    consulta.SetSessionName(sesion);
+    consulta.SetDatabaseName(base);
+    consulta.SQL().Add(accion == TAccionFilasPrueba::Borrar
+                           ? "Delete from " + def->name + " Where fPrueba = True"
+                           : "Update " + def->name + " Set fPrueba = False Where fPrueba = True");
     consulta.ExecSQL();
-    borradas += std::max<std::int64_t>(consulta.RowsAffected(), 0);
-    common::AvanzarProgreso();
+    bd->Commit();
+    transaccion.terminada = true;
+    filas += std::max<std::int64_t>(consulta.RowsAffected(), 0);
+    if (trasTabla) trasTabla();
   }
-  return borradas;
+  return filas;
+}
+
+long long EliminarFilasPrueba(TPrograma& programa) {
+  TBasesDatos& bases = programa.Bases;
+  return RecorrerFilasPrueba(bases.Nombres().Sesion, bases.Nombres().Base, TAccionFilasPrueba::Borrar,
+                             [] { common::AvanzarProgreso(); });
 }
 
 void ReconectarSesiones(TPrograma& programa) {

@@ -4,6 +4,9 @@
 // only the installation's sample rows go.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace app::shell {
 
 class TPrograma;
@@ -18,6 +21,17 @@ bool BorrarDatosPrueba(TPrograma& programa);
 
 // The removal alone, on closed tables: returns the rows deleted.
 long long EliminarFilasPrueba(TPrograma& programa);
+
+// What the walk over the sample rows does: delete them, or keep them as the
+// user's own (fPrueba False).
+enum class TAccionFilasPrueba { Borrar, Validar };
+// The walk: every main table with fPrueba but the protected ones, on the
+// database component `base` of session `sesion`, each table in one
+// transaction of it; `trasTabla` runs after each. A table that fails raises
+// (its rows are left as they were) and ends the walk. Returns the rows
+// deleted or validated.
+long long RecorrerFilasPrueba(const std::string& sesion, const std::string& base, TAccionFilasPrueba accion,
+                              const std::function<void()>& trasTabla = {});
 
 // Registers the sessions of both databases again (closed), as after a
 // failed removal; opens nothing.

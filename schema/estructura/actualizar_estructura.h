@@ -40,6 +40,9 @@ struct TPerfilEstructura {
   const TRutinaTabla* (*rutina)(std::string_view tabla) = nullptr;
   bool renombrar_histo_epi = false;
   bool borrar_equipos = false;
+  // The tables and fields its field-presence scan looks for (null: the
+  // fleet's TablasExploradas).
+  const std::vector<TTablaExplorada>* exploradas = nullptr;
 };
 const TPerfilEstructura& PerfilPrincipal();
 const TPerfilEstructura& PerfilLocal();

@@ -41,11 +41,16 @@ void THallazgos::Limpiar() {
 }
 
 void ComprobarCamposExistentes(const std::string& carpeta, const std::string& sesion, THallazgos& hallazgos) {
+  ComprobarCamposExistentes(carpeta, sesion, TablasExploradas(), hallazgos);
+}
+
+void ComprobarCamposExistentes(const std::string& carpeta, const std::string& sesion,
+                               const std::vector<TTablaExplorada>& tablas, THallazgos& hallazgos) {
   hallazgos.Limpiar();
   for (const std::string& ruta : ListarTablas(carpeta)) {
     const std::string nombre = NombreTabla(ruta);
     const TTablaExplorada* explorada = nullptr;
-    for (const TTablaExplorada& t : TablasExploradas()) {
+    for (const TTablaExplorada& t : tablas) {
       if (engine::SameTextNoCase(t.tabla, nombre)) explorada = &t;
     }
     const bool es_config = engine::SameTextNoCase(nombre, "Config");

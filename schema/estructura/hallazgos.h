@@ -48,5 +48,9 @@ class THallazgos {
 // The scan of `carpeta` through tables of session `sesion` (empty: the
 // default one). An unreadable listed table raises (the calling routine fails).
 void ComprobarCamposExistentes(const std::string& carpeta, const std::string& sesion, THallazgos& hallazgos);
+// The same scan looking only for the tables and fields of `tablas` (a
+// profile's list); a table not listed is not opened.
+void ComprobarCamposExistentes(const std::string& carpeta, const std::string& sesion,
+                               const std::vector<TTablaExplorada>& tablas, THallazgos& hallazgos);
 
 }  // namespace schema::estructura

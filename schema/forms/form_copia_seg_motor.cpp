@@ -132,7 +132,7 @@ TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& car
     ActualizarBotonAceptar();
   });
   connect(nom_fichero_, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    nombre_fichero_ = texto + " " + common::FechaTextoCorto(QDate::currentDate()) + ".bck";
+    nombre_fichero_ = texto + " " + common::FechaTextoCorto(Hoy()) + ".bck";
     estado_.NombreCopiaSeg = texto;
   });
   connect(fichero_origen_, &QLineEdit::textChanged, this, [this] { ActualizarBotonAceptar(); });
@@ -175,9 +175,14 @@ void TFormCopiaSegMotor::FormShow() {
   estado_.CarpetaCopiaSeg.clear();
   estado_.NombreCopiaSeg.clear();
   realizada_ = false;
+  if (administracion_) estado_.CopiaRealizada = false;
   if (pagina_ == TPagina::Salvar) {
     if (!estado_.CarpetaUltimaCopia.isEmpty()) carpeta_destino_->setText(estado_.CarpetaUltimaCopia);
     if (!estado_.NombreUltimaCopia.isEmpty()) nom_fichero_->setText(estado_.NombreUltimaCopia);
+  } else if (administracion_) {
+    // The archive of today's backup under the recorded folder and name.
+    fichero_origen_->setText(common::UnirRuta(estado_.CarpetaUltimaCopia, estado_.NombreUltimaCopia + " " +
+                                                                              common::FechaTextoCorto(Hoy()) + ".bck"));
   } else if (!estado_.CarpetaUltimaCopia.isEmpty() && !estado_.NombreUltimaCopia.isEmpty()) {
     fichero_origen_->setText(estado_.CarpetaUltimaCopia + "/" + estado_.NombreUltimaCopia + " " +
                              common::FechaTextoCorto(estado_.FechaUltimaCopia) + ".bck");
@@ -191,8 +196,9 @@ bool TFormCopiaSegMotor::ComprobarCarpetaCopia() {
   const QString carpeta = carpeta_destino_->text();
   if (QDir(carpeta).exists()) return true;
   if (common::MostrarPregunta("Atención",
-                              "La carpeta de Copia de Seguridad no existe. \rPuede crear la carpeta mostrada o puede "
-                              "seleccionar\runa carpeta existente desde el botón \"Buscar Carpeta\"",
+                              QStringLiteral("La carpeta de Copia de Seguridad no existe. \rPuede crear la carpeta "
+                                             "mostrada o puede seleccionar\runa carpeta existente desde el botón \"") +
+                                  (administracion_ ? "Crear Carpeta" : "Buscar Carpeta") + u'"',
                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     QDir().mkdir(carpeta);
   } else {
@@ -202,11 +208,20 @@ bool TFormCopiaSegMotor::ComprobarCarpetaCopia() {
 }
 
 void TFormCopiaSegMotor::Salvar() {
-  if (realizada_ || !ComprobarCarpetaCopia()) return;
-  aceptar_->setEnabled(false);
-  cancelar_->setEnabled(false);
-  // Only the engine's own leftovers go: archives and swap markers stay.
-  estructura::BorrarFicherosSobrantes(datos_locales_.toStdString());
+  if (realizada_) return;
+  if (!ComprobarCarpetaCopia()) {
+    if (administracion_) {
+      estado_.CopiaRealizada = false;
+      reject();
+    }
+    return;
+  }
+  if (!administracion_) {
+    aceptar_->setEnabled(false);
+    cancelar_->setEnabled(false);
+    // Only the engine's own leftovers go: archives and swap markers stay.
+    estructura::BorrarFicherosSobrantes(datos_locales_.toStdString());
+  }
   std::vector<std::string> ficheros;
   for (const QFileInfo& f : QDir(datos_locales_).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
     ficheros.push_back(f.absoluteFilePath().toStdString());
@@ -220,6 +235,10 @@ void TFormCopiaSegMotor::Salvar() {
   if (hecha) {
     common::MostrarMensaje("Salvar Copia de Seguridad", "Copia de Seguridad realizada", common::TipoMensaje::Informacion);
     estado_.CopiaRealizada = true;
+    if (administracion_) {
+      estado_.CarpetaUltimaCopia = carpeta_destino_->text();
+      estado_.NombreUltimaCopia = nom_fichero_->text();
+    }
     realizada_ = true;
   } else {
     common::MostrarMensaje("Salvar Copia de Seguridad", "Error al salvar Copia de Seguridad", common::TipoMensaje::Error);
@@ -231,6 +250,10 @@ void TFormCopiaSegMotor::Salvar() {
 void TFormCopiaSegMotor::Restaurar() {
   if (!common::MostrarPregunta("Restaurar Copia de Seguridad", "Se sobreescribirán los datos anteriores. ¿Desea continuar?",
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    if (administracion_) {
+      estado_.CopiaRealizada = false;
+      reject();
+    }
     return;
   }
   backup_.RestoreMode = backup::TRestoreMode::rmAll;
@@ -244,6 +267,7 @@ void TFormCopiaSegMotor::Restaurar() {
     common::MostrarMensaje("Restaurar Copia de Seguridad", "Error al restaurar Copia de Seguridad",
                            common::TipoMensaje::Error);
     estado_.CopiaRealizada = false;
+    if (administracion_) reject();
   }
 }
 
@@ -261,6 +285,7 @@ void TFormCopiaSegMotor::BtnAceptarCopSegClick() {
 
 void TFormCopiaSegMotor::BtnCancelarCopSegClick() {
   estado_.OperacionCancelada = true;
+  if (administracion_) estado_.CopiaRealizada = false;
   reject();
 }
 

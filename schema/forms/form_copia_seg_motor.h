@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "common/form_base.h"
 #include "platform/browse_directory.h"
@@ -41,6 +42,13 @@ class TFormCopiaSegMotor : public common::tFormBase {
   TFormCopiaSegMotor(TEstadoCopias& estado, const QString& carpetaDatosLocales, QWidget* owner = nullptr);
 
   void PonerPagina(TPagina pagina);
+  // The administration program's variant: the server's data folder, the
+  // folder and name from the installation record, the "Crear Carpeta"
+  // question, the restore proposal dated today, no leftover deletion (the
+  // caller does it) and the window closes after every attempt.
+  void PonerAdministracion(bool administracion) { administracion_ = administracion; }
+  // The day the archive names take.
+  std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
   TPagina Pagina() const { return pagina_; }
   // The folder a restore writes into.
   QString CarpetaRestaurar;
@@ -71,6 +79,7 @@ class TFormCopiaSegMotor : public common::tFormBase {
   TEstadoCopias& estado_;
   QString datos_locales_;
   TPagina pagina_ = TPagina::Salvar;
+  bool administracion_ = false;
   QString nombre_fichero_;
   bool realizada_ = false;
   backup::TBackupFile backup_;

@@ -43,9 +43,18 @@ void TFormEstructuraBd::reject() {
 }
 
 estructura::TResultadoEstructura ActualizarEstructuraBd(const QString& carpeta, bool mostrarError, bool local) {
+  return ActualizarEstructuraBd(carpeta, mostrarError, local ? estructura::PerfilLocal() : estructura::PerfilPrincipal(),
+                                std::string(), local);
+}
+
+estructura::TResultadoEstructura ActualizarEstructuraBd(const QString& carpeta, bool mostrarError,
+                                                        const estructura::TPerfilEstructura& perfil,
+                                                        const std::string& sesion, bool textosLocales) {
+  const bool local = textosLocales;
   estructura::TContextoEstructura contexto;
   contexto.carpeta = carpeta.toStdString();
-  contexto.perfil = local ? &estructura::PerfilLocal() : &estructura::PerfilPrincipal();
+  contexto.perfil = &perfil;
+  contexto.sesion = sesion;
   contexto.mostrar_error = mostrarError;
   std::unique_ptr<TFormEstructuraBd> ventana;
   contexto.observador.inicio = [&](int total) {

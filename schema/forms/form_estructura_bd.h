@@ -4,6 +4,8 @@
 // errors are logged to the error log and shown with the one message.
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 #include "common/form_base.h"
@@ -43,5 +45,12 @@ class TFormEstructuraBd : public common::tFormBase {
 // "Ha habido un error, pongase en contacto con su proveedor" when
 // `mostrarError`, and returned.
 estructura::TResultadoEstructura ActualizarEstructuraBd(const QString& carpeta, bool mostrarError, bool local = false);
+// The same with a given profile, on session `sesion` (it holds the table
+// password; empty: the default session); `textosLocales`: the window
+// shows "Cambiando Estructura Bds" and "cambio estructura Bd" (also the
+// administration program's texts).
+estructura::TResultadoEstructura ActualizarEstructuraBd(const QString& carpeta, bool mostrarError,
+                                                        const estructura::TPerfilEstructura& perfil,
+                                                        const std::string& sesion, bool textosLocales);
 
 }  // namespace schema::forms

@@ -25,6 +25,13 @@ TEST(BarraProgreso, CaptionComesFromTheFirstModeSetWhenShown) {
       {{M::Restaurando, M::PasaHistorico}, QStringLiteral("Pasando Datos al Histórico")},
       {{M::PasaExcel, M::Borrando}, QStringLiteral("Borrando Datos")},
       {{M::Restaurando, M::PasaExcel}, QStringLiteral("Pasando datos a Excel")},
+      {{M::Validando}, QStringLiteral("Validando Datos")},
+      {{M::Reparando}, QStringLiteral("Reparando Bases de Datos")},
+      {{M::Optimizando}, QStringLiteral("Optimizando Bases de Datos")},
+      {{M::Reindexando}, QStringLiteral("Reindexando Bases de Datos")},
+      {{M::Borrando, M::Validando}, QStringLiteral("Validando Datos")},
+      {{M::Reindexando, M::Reparando, M::Borrando}, QStringLiteral("Borrando Datos")},
+      {{M::Reindexando, M::Optimizando}, QStringLiteral("Optimizando Bases de Datos")},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<TModoProgreso>> guardas;
@@ -51,7 +58,7 @@ TEST(BarraProgreso, ModeIsClearedWhenTheOperationFails) {
     throw std::runtime_error("fallo");
   } catch (const std::runtime_error&) {
   }
-  for (int m = 0; m < 5; ++m) EXPECT_FALSE(ModoActivo(static_cast<ModoProgreso>(m))) << m;
+  for (int m = 0; m <= static_cast<int>(ModoProgreso::Reindexando); ++m) EXPECT_FALSE(ModoActivo(static_cast<ModoProgreso>(m))) << m;
 }
 
 TEST(BarraProgreso, BarIsClampedToItsRange) {

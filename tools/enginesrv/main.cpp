@@ -53,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -280,6 +281,25 @@ int Serve(int argc, char** argv) {
     if (result == engine::TFolderLock::TResult::kFailed) std::fprintf(stderr, "EngineSrv: %s\n", error.c_str());
     claims.push_back(std::move(claim));
   }
+  // While not serving the folders are free for a restore; serving again
+  // claims them back, and does not start while one is held elsewhere.
+  options.on_serving = [&claims, &claimed](bool serving) {
+    static std::mutex guard;  // administration requests come from several threads
+    std::lock_guard lock(guard);
+    claims.clear();
+    if (!serving) return true;
+    for (const std::string& real : claimed) {
+      auto claim = std::make_unique<engine::TFolderLock>();
+      std::string error;
+      if (claim->Acquire(real, error) == engine::TFolderLock::TResult::kHeld) {
+        std::fprintf(stderr, "EngineSrv: the folder %s is in use by a restore; not serving\n", real.c_str());
+        claims.clear();
+        return false;
+      }
+      claims.push_back(std::move(claim));
+    }
+    return true;
+  };
 
   // SIGINT and SIGTERM end the server in order; they are waited for here.
   sigset_t signals;

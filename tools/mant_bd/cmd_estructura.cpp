@@ -8,6 +8,7 @@
 #include "engine/sql/datasets/engine_table.h"
 #include "schema/estructura/actualizar_estructura.h"
 #include "schema/estructura/ficheros_carpeta.h"
+#include "schema/estructura/perfil_administracion.h"
 #include "tools/mant_bd/mant_bd.h"
 
 namespace mant_bd {
@@ -19,7 +20,11 @@ namespace {
 struct TOpciones {
   std::string carpeta;
   bool local = false;
+  bool admin = false;  // the administration program's profile
   int abortar_tras = 0;
+  const est::TPerfilEstructura& Perfil() const {
+    return local ? est::PerfilLocal() : admin ? est::PerfilAdministracion() : est::PerfilPrincipal();
+  }
 };
 
 bool Leer(const Args& args, bool con_aborto, TOpciones& opciones, std::string& error) {
@@ -27,6 +32,8 @@ bool Leer(const Args& args, bool con_aborto, TOpciones& opciones, std::string& e
     const std::string& a = args[i];
     if (a == "--local") {
       opciones.local = true;
+    } else if (a == "--admin") {
+      opciones.admin = true;
     } else if (con_aborto && a == "--abort-after-stamps" && i + 1 < args.size()) {
       const std::string& texto = args[++i];
       const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), opciones.abortar_tras);
@@ -51,7 +58,7 @@ int ComandoStatus(const Args& args) {
   TOpciones opciones;
   std::string error;
   if (!Leer(args, false, opciones, error)) return Uso(error);
-  const est::TPerfilEstructura& perfil = opciones.local ? est::PerfilLocal() : est::PerfilPrincipal();
+  const est::TPerfilEstructura& perfil = opciones.Perfil();
   int desfasadas = 0;
   bool ilegibles = false;
   engine::TEngineTable tabla;
@@ -83,7 +90,7 @@ int ComandoUpgrade(const Args& args) {
   if (!Leer(args, true, opciones, error)) return Uso(error);
   est::TContextoEstructura contexto;
   contexto.carpeta = opciones.carpeta;
-  contexto.perfil = opciones.local ? &est::PerfilLocal() : &est::PerfilPrincipal();
+  contexto.perfil = &opciones.Perfil();
   contexto.observador.avance = [](int, const est::TInformeRutina& informe) {
     std::printf("%s %d %d %s\n", informe.tabla.c_str(), informe.desde, informe.hasta, informe.ok ? "ok" : "failed");
     std::fflush(stdout);

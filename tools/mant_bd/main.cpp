@@ -1,8 +1,9 @@
 // mant_bd: maintenance of a data folder from the command line.
 //
 //   mant_bd [--table-password-file FILE] COMMAND ...
-//   status DIR [--local]        the catalogue tables and their versions
-//   upgrade DIR [--local] [--abort-after-stamps N]
+//   status DIR [--local|--admin] the catalogue tables and their versions
+//                               (--admin: the administration program's)
+//   upgrade DIR [--local|--admin] [--abort-after-stamps N]
 //                               the structure upgrade: a line per routine
 //                               (table, from, to, ok/failed)
 //   repair|reorder|optimize DIR [--remote HOST:PORT [--user U] [--password-file F]]
@@ -42,8 +43,8 @@ int Uso(const std::string& mensaje) {
   if (!mensaje.empty()) std::fprintf(stderr, "mant_bd: %s\n", mensaje.c_str());
   std::fprintf(stderr,
                "usage: mant_bd [--table-password-file FILE] COMMAND ...\n"
-               "  status DIR [--local]\n"
-               "  upgrade DIR [--local] [--abort-after-stamps N]\n"
+               "  status DIR [--local|--admin]\n"
+               "  upgrade DIR [--local|--admin] [--abort-after-stamps N]\n"
                "  repair|reorder|optimize DIR [--remote HOST:PORT [--user U] [--password-file F]]\n"
                "  backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]\n"
                "         [--level fastest|none|default|max] [--max-size BYTES] [--save-file-id] [--progress]\n"

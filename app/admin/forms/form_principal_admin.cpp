@@ -23,6 +23,11 @@
 #include "app/admin/forms/form_editar_usuario.h"
 #include "app/admin/forms/imagenes_admin.h"
 #include "app/admin/textos_admin.h"
+#include "app/shell/errores_motor.h"
+#include "common/barra_progreso.h"
+#include "schema/estructura/perfil_administracion.h"
+#include "schema/forms/form_copia_seg_motor.h"
+#include "schema/forms/form_estructura_bd.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/excepciones.h"
@@ -240,17 +245,20 @@ void TFormPrincipalAdmin::CrearAcciones() {
           &QAction::triggered, this, [this] { Protegido([&] { ConfigurarOpciones(Opciones, this); }); });
   connect(Acciones().Add({.name = "AccCerrar", .caption = "&Salir", .hint = "Cerrar el programa"}), &QAction::triggered,
           this, &QDialog::reject);
-  // The maintenance operations, backup and restore come with their own
-  // windows; here they are in the menus, disabled.
-  for (const auto& [nombre, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"AccBackup", "Hacer copia de seguridad"},
-           {"AccRestore", "Restaurar copia de seguridad"},
-           {"AccRepararBd", "Reparar Bases de Datos"},
-           {"AccOptimizarBd", "Optimizar Bases de Datos"},
-           {"AccReindexarBd", "Reindexar Bases de Datos"},
-           {"AccValidarDatosPrueba", "Validar Datos de Prueba"},
-           {"AccBorrarDatosPrueba", "Borrar datos de prueba"}}) {
-    Acciones().Add({.name = nombre, .caption = QString::fromUtf8(titulo), .enabled = false});
+  connect(Acciones().Add({.name = "AccBackup", .caption = "Hacer copia de seguridad", .enabled = false}),
+          &QAction::triggered, this, [this] { Protegido([&] { HacerCopia(); }); });
+  connect(Acciones().Add({.name = "AccRestore", .caption = "Restaurar copia de seguridad", .enabled = false}),
+          &QAction::triggered, this, [this] { Protegido([&] { RestaurarCopia(); }); });
+  // The maintenance of the server's tables, while connected.
+  for (const auto& [operacion, titulo] : std::initializer_list<std::pair<TOperacionDatos, const char*>>{
+           {TOperacionDatos::Reparar, "Reparar Bases de Datos"},
+           {TOperacionDatos::Optimizar, "Optimizar Bases de Datos"},
+           {TOperacionDatos::Reindexar, "Reindexar Bases de Datos"},
+           {TOperacionDatos::ValidarPrueba, "Validar Datos de Prueba"},
+           {TOperacionDatos::BorrarPrueba, "Borrar datos de prueba"}}) {
+    const TOperacionDatos op = operacion;
+    connect(Acciones().Add({.name = TextosOperacion(op).accion, .caption = QString::fromUtf8(titulo), .enabled = false}),
+            &QAction::triggered, this, [this, op] { Protegido([&] { OperacionDatos(op); }); });
   }
   connect(Acciones().Add({.name = "AccAcercaDe", .caption = "Acerca de"}), &QAction::triggered, this, [this] {
     common::MostrarMensaje("Acerca de", TituloVersionAdmin() + "\n" + FechaVersionAdmin(),
@@ -454,6 +462,9 @@ void TFormPrincipalAdmin::ActualizarEstadoPantalla() {
   Acciones().SetEnabled("AccOpciones", e.opciones);
   Acciones().SetEnabled(QStringList{"AccAnadirUsr", "AccEditarUsr", "AccEliminarUsr"}, e.usuarios);
   Acciones().SetEnabled("AccRefrescarEstado", Conectado());
+  Acciones().SetEnabled(QStringList{"AccBackup", "AccRestore", "AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
+                                    "AccBorrarDatosPrueba"},
+                        Conectado());
   Acciones().SetEnabled("AccEditarConfig", Conectado() && !config_->Editando());
   MainPageControl->setTabVisible(paginaUsuarios_, e.paginaUsuarios);
   MainPageControl->setTabEnabled(kPaginaServidor, Conectado());
@@ -476,6 +487,8 @@ void TFormPrincipalAdmin::Conectar() {
     config_->Cancelar();
     MostrarConfig(false);
     RefrescarEstado();
+    TrasConectar();
+    ComprobarVersionServidor();
     TimerEstado->start(10000);
   } else {
     Desconectar();
@@ -581,22 +594,152 @@ void TFormPrincipalAdmin::GuardarTextosConfig() {
   t.bloqueadas = BlockedAddressesMemo->toPlainText();
 }
 
+void TFormPrincipalAdmin::AbrirSesionBd() {
+  if (SesionBd.Active() && baseRemota_) return;
+  CerrarPaginaUsuarios();
+  SesionBd.SetSessionType(engine::TEngineSessionType::stRemote);
+  SesionBd.SetRemoteHost(SesionAdmin.RemoteHost());
+  SesionBd.SetRemoteAddress(SesionAdmin.RemoteAddress());
+  SesionBd.SetRemoteUser(SesionAdmin.RemoteUser());
+  SesionBd.SetRemotePassword(TextoMotor(Conexion.Password));
+  SesionBd.SetRemotePort(ConfigEngineSrv.ServerPort);
+  SesionBd.AddPassword(shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)));
+  SesionBd.Open();
+  baseRemota_ = std::make_unique<engine::TEngineDatabase>();
+  baseRemota_->SetSessionName("SesionBd");
+  baseRemota_->SetDatabaseName("DBaseRemota");
+  baseRemota_->SetRemoteDatabase(kBaseDatosServidor);
+  baseRemota_->Open();
+}
+
+void TFormPrincipalAdmin::TrasConectar() {
+  if (!Conectado() || !estado_->Sirviendo()) return;
+  try {
+    AbrirSesionBd();
+    QStringList registro;
+    RenombrarEquiposVehi(*baseRemota_, DatosDbServer(carpeta_), &registro);
+    for (const QString& linea : registro) shell::AnotarAviso(linea);
+  } catch (...) {
+    shell::AnotarError(std::current_exception(), QStringLiteral("Error al renombrar los ficheros de Equipos"));
+  }
+  // The users page keeps its session; otherwise it goes.
+  if (MainPageControl->currentIndex() != paginaUsuarios_) CerrarPaginaUsuarios();
+}
+
+TSinServicio TFormPrincipalAdmin::ContextoSinServicio() {
+  TSinServicio contexto;
+  contexto.sesionAdmin = &SesionAdmin;
+  contexto.estado = estado_.get();
+  contexto.cerrarSesionDatos = [this] { CerrarPaginaUsuarios(); };
+  contexto.alCambiarEstado = [this] { MostrarEstado(); };
+  return contexto;
+}
+
+void TFormPrincipalAdmin::OperacionDatos(TOperacionDatos operacion) {
+  TimerEstado->stop();
+  EjecutarOperacionDatos(operacion, ContextoSinServicio(), DatosDbServer(carpeta_),
+                         shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)),
+                         [] { return std::make_shared<common::TBarraProgresoAbierta>(); });
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
+  if (MainPageControl->currentIndex() == paginaUsuarios_) AbrirPaginaUsuarios();
+  ActualizarEstadoPantalla();
+}
+
+TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
+  TContextoCopia contexto;
+  contexto.servicio = ContextoSinServicio();
+  contexto.carpetaDatos = DatosDbServer(carpeta_);
+  contexto.clave = shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas));
+  contexto.opciones = &Opciones;
+  contexto.ahora = Reloj;
+  auto ventana = [this](const TDatosCopia& datos, schema::forms::TEstadoCopias& estado, bool restaurar) {
+    estado.CarpetaUltimaCopia = datos.ruta;
+    estado.NombreUltimaCopia = datos.nombre;
+    auto form = common::CrearFormulario<schema::forms::TFormCopiaSegMotor>(estado, DatosDbServer(carpeta_));
+    const QDate hoy = Reloj().date();
+    form->Hoy = [hoy] { return hoy; };
+    form->PonerAdministracion(true);
+    form->PonerPagina(restaurar ? schema::forms::TFormCopiaSegMotor::TPagina::Restaurar
+                                : schema::forms::TFormCopiaSegMotor::TPagina::Salvar);
+    form->CarpetaRestaurar = DatosDbServer(carpeta_);
+    form->ShowModal();
+    return estado.CopiaRealizada;
+  };
+  contexto.ventanaCopia = [ventana](TDatosCopia& datos) {
+    schema::forms::TEstadoCopias estado;
+    if (!ventana(datos, estado, false)) return false;
+    datos.ruta = estado.CarpetaUltimaCopia;
+    datos.nombre = estado.NombreUltimaCopia;
+    return true;
+  };
+  contexto.ventanaRestaurar = [ventana](const TDatosCopia& datos) {
+    schema::forms::TEstadoCopias estado;
+    return ventana(datos, estado, true);
+  };
+  contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
+    return ActualizarEstructuraServidor(carpetaDatos, clave, true);
+  };
+  contexto.trasRestaurar = [this] {
+    TrasConectar();
+    ComprobarVersionServidor();
+  };
+  return contexto;
+}
+
+bool TFormPrincipalAdmin::ActualizarEstructuraServidor(const QString& carpetaDatos, const std::string& clave,
+                                                       bool mostrarError) {
+  return ConSesionClave(clave, [&](const std::string& sesion) {
+    const schema::estructura::TResultadoEstructura resultado = schema::forms::ActualizarEstructuraBd(
+        carpetaDatos, mostrarError, schema::estructura::PerfilAdministracion(), sesion, true);
+    if (!resultado.Ok()) shell::AnotarAviso(QString::fromStdString(resultado.error));
+    return resultado.Ok();
+  });
+}
+
+void TFormPrincipalAdmin::ComprobarVersionServidor() {
+  if (!Conectado()) return;
+  TimerEstado->stop();
+  TComprobacionVersion contexto;
+  contexto.servicio = ContextoSinServicio();
+  contexto.carpetaDatos = DatosDbServer(carpeta_);
+  contexto.clave = shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas));
+  contexto.opciones = &Opciones;
+  contexto.abrirBase = [this] {
+    AbrirSesionBd();
+    return baseRemota_.get();
+  };
+  contexto.cerrarBase = [this] {
+    if (MainPageControl->currentIndex() != paginaUsuarios_) CerrarPaginaUsuarios();
+  };
+  contexto.conectado = Conexion.Usuario;
+  contexto.copiaPedida = &copiaPedida_;
+  contexto.hacerCopia = [this] { HacerCopiaServidor(ContextoCopia()); };
+  contexto.actualizarEstructura = [clave = contexto.clave](const QString& carpetaDatos) {
+    return ActualizarEstructuraServidor(carpetaDatos, clave, false);
+  };
+  contexto.registro = [](const QString& linea) { shell::AnotarAviso(linea); };
+  ComprobarVersion(contexto);
+  MostrarEstado();
+}
+
+void TFormPrincipalAdmin::HacerCopia() {
+  TimerEstado->stop();
+  HacerCopiaServidor(ContextoCopia());
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
+  ActualizarEstadoPantalla();
+}
+
+void TFormPrincipalAdmin::RestaurarCopia() {
+  TimerEstado->stop();
+  RestaurarCopiaServidor(ContextoCopia());
+  if (Conectado() && MainPageControl->currentIndex() == kPaginaEstado) TimerEstado->start(10000);
+  ActualizarEstadoPantalla();
+}
+
 void TFormPrincipalAdmin::AbrirPaginaUsuarios() {
   if (!Conectado() || SesionBd.Active()) return;
   Protegido([&] {
-    SesionBd.SetSessionType(engine::TEngineSessionType::stRemote);
-    SesionBd.SetRemoteHost(SesionAdmin.RemoteHost());
-    SesionBd.SetRemoteAddress(SesionAdmin.RemoteAddress());
-    SesionBd.SetRemoteUser(SesionAdmin.RemoteUser());
-    SesionBd.SetRemotePassword(TextoMotor(Conexion.Password));
-    SesionBd.SetRemotePort(ConfigEngineSrv.ServerPort);
-    SesionBd.AddPassword(shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas)));
-    SesionBd.Open();
-    baseRemota_ = std::make_unique<engine::TEngineDatabase>();
-    baseRemota_->SetSessionName("SesionBd");
-    baseRemota_->SetDatabaseName("DBaseRemota");
-    baseRemota_->SetRemoteDatabase(kBaseDatosServidor);
-    baseRemota_->Open();
+    AbrirSesionBd();
     LeerUsuarios();
   });
   ActualizarEstadoPantalla();
@@ -700,7 +843,11 @@ QString TFormPrincipalAdmin::RutaIni() const {
 void TFormPrincipalAdmin::PrimerPintado() {
   if (primerPintado_) return;
   primerPintado_ = true;
-  if (PreguntarNuevaVersion(Opciones.Opciones())) Conectar();
+  if (PreguntarNuevaVersion(Opciones.Opciones())) {
+    copiaPedida_ = true;
+    Conectar();
+    copiaPedida_ = false;
+  }
 }
 
 }  // namespace app::admin::forms

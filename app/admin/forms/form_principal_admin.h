@@ -10,9 +10,12 @@
 #include "app/admin/config_engine_srv.h"
 #include "app/admin/config_servidor.h"
 #include "app/admin/conexion_admin.h"
+#include "app/admin/copia_servidor.h"
 #include "app/admin/editor_usuario.h"
 #include "app/admin/estado_servidor.h"
+#include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/opciones_admin.h"
+#include "app/admin/version_servidor.h"
 #include "app/shell/conexion.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -46,6 +49,12 @@ class TFormPrincipalAdmin : public common::tFormBase {
   // False while a configuration edit is pending and the user keeps it.
   bool PuedeCambiarPagina();
   static QString PreguntaDesconectarDesactivado();
+  // The structure upgrade of the server's data folder with its window
+  // (the administration profile).
+  static bool ActualizarEstructuraServidor(const QString& carpetaDatos, const std::string& clave, bool mostrarError);
+
+  // The clock of the backups (a test sets it).
+  std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
 
   engine::TEngineSession SesionAdmin;
   engine::TEngineSession SesionBd;
@@ -89,6 +98,19 @@ class TFormPrincipalAdmin : public common::tFormBase {
   void GuardarTextosConfig();
   void AbrirPaginaUsuarios();
   void CerrarPaginaUsuarios();
+  // The data session on the served database (the users page's).
+  void AbrirSesionBd();
+  // After each connection: the one-time rename of the Equipos files;
+  // errors are logged, not shown.
+  void TrasConectar();
+  // A maintenance operation of "Herramientas" with serving stopped.
+  void OperacionDatos(TOperacionDatos operacion);
+  TSinServicio ContextoSinServicio();
+  TContextoCopia ContextoCopia();
+  // The version check (after each connection and each restore).
+  void ComprobarVersionServidor();
+  void HacerCopia();
+  void RestaurarCopia();
   void LeerUsuarios();
   void EditarUsuario(int modo);
   void ActualizarTitulo();
@@ -106,6 +128,8 @@ class TFormPrincipalAdmin : public common::tFormBase {
   std::unique_ptr<TConfigServidor> config_;
   std::unique_ptr<engine::TEngineDatabase> baseRemota_;
   bool primerPintado_ = false;
+  // The new-version question asked for a backup first.
+  bool copiaPedida_ = false;
   int paginaUsuarios_ = 2;
 };
 

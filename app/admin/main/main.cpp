@@ -24,6 +24,8 @@
 #include "app/admin/forms/form_editar_usuario.h"
 #include "app/admin/forms/form_principal_admin.h"
 #include "app/admin/textos_admin.h"
+#include "app/admin/version_servidor.h"
+#include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "app/shell/guion.h"
 #include "common/form_base.h"
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
   if (!sinServidor) {
     app::admin::TArranqueServidor arranque;
     arranque.lanzador = &app::admin::LanzadorSistema();
+    // The served folder is upgraded before the server starts serving it.
+    arranque.actualizarEstructura = [&](const QString& carpetaDatos) {
+      TFormPrincipalAdmin::ActualizarEstructuraServidor(
+          carpetaDatos,
+          app::shell::LeerClaveTablas(common::UnirRuta(programa, app::shell::kFicheroClaveTablas)), true);
+    };
     arranque.servidorEnMarcha = [&] {
       return app::admin::PuertoResponde(ventana.Conexion.DirIp, ventana.ConfigEngineSrv.AdminPort);
     };

@@ -23,8 +23,12 @@ class AdminTest : public ::testing::Test {
  protected:
   void SetUp() override;
   // With the main database's tables in the served folder (made before the
-  // server starts).
+  // server starts): a copy of one made per test program.
   bool conBaseDatos_ = false;
+  // With the installation's first rows and the sample data set (today
+  // 2026-06-15) in the served folder: a copy of one made per test program.
+  bool conMuestra_ = false;
+  std::string CarpetaDatos() const { return carpeta_ + "/Datos"; }
   std::string Carpeta() const { return carpeta_; }
   std::string FicheroUsuarios() const { return carpeta_ + "/EngineSrv.users"; }
   // A named, open remote session of `usuario` on `puerto`.

@@ -216,6 +216,11 @@ struct TServerOptions {
   // one is stored (false: not stored, the change is refused).
   std::optional<TServerConfig> config;
   std::function<bool(const TServerConfig&)> save_config;
+  // Told when serving stops (false) and before it starts again (true); a
+  // false answer to a start keeps the server stopped. The server program
+  // gives up its claim on the served folders while stopped, so that a
+  // restore may write them.
+  std::function<bool(bool serving)> on_serving;
   // Connections served at the same time; more are refused with 11282.
   std::size_t max_connections = 256;
   // The wait before a wrong login's reply, per recent failure of the

@@ -311,6 +311,8 @@ std::int32_t TEngineServer::UpTime() const {
 }
 
 void TEngineServer::StartServing() {
+  if (serving_) return;
+  if (options_.on_serving && !options_.on_serving(true)) return;
   if (serving_.exchange(true)) return;
   serving_since_ = SteadyMs();
 }
@@ -330,6 +332,7 @@ void TEngineServer::StopServing() {
     }
   }
   for (auto& session : taken) EndTakenSession(session, "ended: serving stopped");
+  if (options_.on_serving) options_.on_serving(false);
 }
 
 bool TEngineServer::RemoveDataSession(std::uint32_t id) {

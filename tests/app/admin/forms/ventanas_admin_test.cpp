@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -21,6 +23,9 @@
 #include "app/admin/forms/imagenes_admin.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "schema/forms/form_copia_seg_motor.h"
 #include "tests/app/admin/admin_fixture.h"
 
 namespace app::admin::testing {
@@ -133,6 +138,180 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   EXPECT_FALSE(ventana.SesionAdmin.Active());
   EXPECT_EQ(Centro(ventana.ImgLedConexion->pixmap()), forms::ColorLed(0));
   EXPECT_EQ(ventana.ImgLedConexion->toolTip(), "No estamos conectados al servidor");
+}
+
+class VentanasMantenimientoAdminTest : public VentanasAdminTest {
+ protected:
+  void SetUp() override {
+    conMuestra_ = true;
+    VentanasAdminTest::SetUp();
+  }
+};
+
+TEST_F(VentanasMantenimientoAdminTest, HerramientasValidatesTheSampleDataWithServingStoppedAndServesAgain) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  EXPECT_FALSE(ventana.Acciones().Find("AccValidarDatosPrueba")->isEnabled()) << "nothing to act on unconnected";
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  for (const char* accion : {"AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
+                             "AccBorrarDatosPrueba"}) {
+    EXPECT_TRUE(ventana.Acciones().Find(accion)->isEnabled()) << accion;
+  }
+  auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0, 0, 0});
+  ventana.Acciones().Find("AccValidarDatosPrueba")->trigger();
+  const auto& mostrados = respuestas.Mostrados();
+  ASSERT_EQ(mostrados.size(), 3u);
+  EXPECT_EQ(mostrados[0].texto, "¿Desea Validar los datos de prueba?");
+  EXPECT_EQ(mostrados[1].texto, TEstadoServidor::PreguntaDesactivar());
+  EXPECT_EQ(mostrados[2].texto, "Los datos de prueba se han Validado correctamente");
+  EXPECT_EQ(mostrados[2].titulo, "Datos de Prueba");
+  EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
+  EXPECT_ANY_THROW(consulta->EngineSession().OpenDirectory("DbGarvento", "")) << "its session ended";
+  EXPECT_EQ(common::FormBarraProgreso, nullptr);
+}
+
+// A workstation's read of the served database.
+struct TLecturaCopiaAdmin {
+  std::unique_ptr<engine::TEngineSession> sesion;
+  std::unique_ptr<engine::TEngineDatabase> base;
+  std::unique_ptr<engine::TEngineTable> Tabla(const std::string& nombre) {
+    auto t = std::make_unique<engine::TEngineTable>();
+    t->SetSessionName(sesion->SessionName());
+    t->SetDatabaseName("BaseCopia");
+    t->SetTableName(nombre);
+    t->Open();
+    return t;
+  }
+};
+
+TEST_F(VentanasMantenimientoAdminTest, BackupRecordsOnlyASuccessfulCopyAndRestoreBringsItBack) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  ventana.Reloj = [] { return QDateTime(QDate(2026, 6, 15), QTime(10, 30)); };
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  auto leer = [&] {
+    TLecturaCopiaAdmin l;
+    l.sesion = Sesion(servidor_->Port(), "Admin", kClaveAdmin);
+    l.sesion->AddPassword("tuna83");
+    l.base = std::make_unique<engine::TEngineDatabase>();
+    l.base->SetSessionName(l.sesion->SessionName());
+    l.base->SetDatabaseName("BaseCopia");
+    l.base->SetRemoteDatabase("DbGarvento");
+    return l;
+  };
+  {
+    // The version check after connecting stamped the database.
+    auto l = leer();
+    EXPECT_EQ(l.Tabla("BdRedConfig")->FieldByName("sVersionAdmin").AsString(), "2.00");
+  }
+  const QString opc = dir_.filePath("Admingarventomu.opc");
+  const QString carpetaF = dir_.filePath("F");
+  ASSERT_TRUE(QDir().mkpath(carpetaF));
+  const std::string usuarios = LeerFichero(FicheroUsuarios());
+  // The window's backup page, answered by `accion` on it.
+  auto copia = [&](const std::function<void(schema::forms::TFormCopiaSegMotor&)>& accion) {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& w = dynamic_cast<schema::forms::TFormCopiaSegMotor&>(f);
+      accion(w);
+      return w.result();
+    });
+    ventana.Acciones().Find("AccBackup")->trigger();
+  };
+
+  {
+    // Cancelled: nothing recorded.
+    const std::string antes = LeerFichero(opc.toStdString());
+    common::TRespuestasSimuladas respuestas;
+    copia([](schema::forms::TFormCopiaSegMotor& w) {
+      EXPECT_EQ(w.EditNomFichero()->text(), "Backup DbGarvento");
+      w.BtnCancelarCopSegClick();
+    });
+    EXPECT_EQ(LeerFichero(opc.toStdString()), antes);
+    auto l = leer();
+    EXPECT_TRUE(l.Tabla("BdRedConfig")->FieldByName("FechaBackup").IsNull());
+  }
+  {
+    // A missing folder, No: no archive, no success.
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});
+    copia([&](schema::forms::TFormCopiaSegMotor& w) {
+      w.EditCarpetaDestino()->setText(dir_.filePath("NoExiste"));
+      w.BtnAceptarCopSegClick();
+    });
+    ASSERT_FALSE(respuestas.Mostrados().empty());
+    EXPECT_EQ(respuestas.Mostrados()[0].texto,
+              "La carpeta de Copia de Seguridad no existe. \rPuede crear la carpeta mostrada o puede seleccionar\runa "
+              "carpeta existente desde el botón \"Crear Carpeta\"");
+    for (const auto& d : respuestas.Mostrados()) EXPECT_NE(d.texto, "Copia de Seguridad realizada");
+    EXPECT_FALSE(QDir(dir_.filePath("NoExiste")).exists());
+    auto l = leer();
+    EXPECT_TRUE(l.Tabla("BdRedConfig")->FieldByName("FechaBackup").IsNull());
+  }
+  {
+    common::TRespuestasSimuladas respuestas;
+    copia([&](schema::forms::TFormCopiaSegMotor& w) {
+      w.EditCarpetaDestino()->setText(carpetaF);
+      w.BtnAceptarCopSegClick();
+    });
+    ASSERT_FALSE(respuestas.Mostrados().empty());
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "Copia de Seguridad realizada");
+  }
+  EXPECT_TRUE(QFile::exists(carpetaF + "/Backup DbGarvento 15-Jun-2026.bck"));
+  EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
+  {
+    auto l = leer();
+    auto config = l.Tabla("BdRedConfig");
+    EXPECT_EQ(QString::fromStdString(config->FieldByName("NomBackup").AsString()), "Backup DbGarvento");
+    EXPECT_EQ(QString::fromStdString(config->FieldByName("PathBackup").AsString()), carpetaF);
+    EXPECT_DOUBLE_EQ(config->FieldByName("FechaBackup").AsDateTime(), 46188.4375);
+  }
+  {
+    const std::string bytes = LeerFichero(opc.toStdString());
+    ASSERT_GE(bytes.size(), 285u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x00\x00\x00\x00\x8E\x8D\xE6\x40", 8));
+    EXPECT_EQ(bytes.substr(280, 5), std::string("\x04" "2.00", 5));
+  }
+
+  // The vehicle goes; the restore brings it back.
+  {
+    auto l = leer();
+    auto matriculas = l.Tabla("Matriculas");
+    ASSERT_TRUE(matriculas->Locate("MATRICULA", engine::TValue(std::string("1234-BCD")), {}));
+    matriculas->Delete();
+  }
+  auto hay1234 = [&] {
+    auto l = leer();
+    return l.Tabla("Matriculas")->Locate("MATRICULA", engine::TValue(std::string("1234-BCD")), {});
+  };
+  ASSERT_FALSE(hay1234());
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0, 0});
+    QString propuesta;
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& w = dynamic_cast<schema::forms::TFormCopiaSegMotor&>(f);
+      propuesta = w.EditFicheroOrigen()->text();
+      w.BtnAceptarCopSegClick();
+      return w.result();
+    });
+    ventana.Acciones().Find("AccRestore")->trigger();
+    EXPECT_EQ(propuesta, carpetaF + "/Backup DbGarvento 15-Jun-2026.bck");
+    ASSERT_GE(respuestas.Mostrados().size(), 3u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, PreguntaRestaurar());
+    EXPECT_EQ(respuestas.Mostrados()[1].texto, "Se sobreescribirán los datos anteriores. ¿Desea continuar?");
+    EXPECT_EQ(respuestas.Mostrados()[2].texto.toStdString(), "Copia de Seguridad restaurada");
+  }
+  EXPECT_TRUE(hay1234());
+  EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
+  EXPECT_EQ(LeerFichero(FicheroUsuarios()), usuarios);
 }
 
 TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {

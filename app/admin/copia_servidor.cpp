@@ -1,0 +1,161 @@
+#include "app/admin/copia_servidor.h"
+
+#include <QDir>
+#include <atomic>
+#include <exception>
+
+#include "app/admin/textos_admin.h"
+#include "app/shell/campos.h"
+#include "common/mensajes.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "schema/estructura/ficheros_carpeta.h"
+
+namespace app::admin {
+
+namespace {
+
+// Days since 30 December 1899, with the time as the fraction.
+double DiasDesdeCero(const QDateTime& fecha) {
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(fecha.date())) +
+         fecha.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// BdRedConfig of the folder through a local session of its own.
+class TConfigCarpeta {
+ public:
+  TConfigCarpeta(const QString& carpeta, const std::string& clave) {
+    static std::atomic<int> siguiente{0};
+    nombre_ = "SesionCopiaAdmin" + std::to_string(++siguiente);
+    sesion_.SetSessionName(nombre_);
+    sesion_.AddPassword(clave);
+    sesion_.Open();
+    base_.SetSessionName(nombre_);
+    base_.SetDatabaseName(nombre_ + "Base");
+    base_.SetDirectory(carpeta.toStdString());
+    base_.Open();
+  }
+  ~TConfigCarpeta() {
+    try {
+      base_.Close();
+      sesion_.Close();
+    } catch (...) {
+    }
+  }
+  TConfigCarpeta(const TConfigCarpeta&) = delete;
+  TConfigCarpeta& operator=(const TConfigCarpeta&) = delete;
+  engine::TEngineDatabase& Base() { return base_; }
+
+ private:
+  std::string nombre_;
+  engine::TEngineSession sesion_;
+  engine::TEngineDatabase base_;
+};
+
+void AbrirConfig(engine::TEngineDatabase& base, engine::TEngineTable& tabla) {
+  tabla.SetSessionName(base.SessionName());
+  tabla.SetDatabaseName(base.DatabaseName());
+  tabla.SetTableName("BdRedConfig");
+  tabla.Open();
+  tabla.First();
+}
+
+}  // namespace
+
+TDatosCopia LeerDatosCopia(engine::TEngineDatabase& base) {
+  engine::TEngineTable tabla;
+  AbrirConfig(base, tabla);
+  TDatosCopia datos;
+  if (!tabla.Eof()) {
+    const QString nombre = shell::TextoDe(tabla.FieldByName("NomBackup"));
+    if (!nombre.isEmpty()) datos.nombre = nombre;
+    datos.ruta = shell::TextoDe(tabla.FieldByName("PathBackup"));
+  }
+  return datos;
+}
+
+void GuardarDatosCopia(engine::TEngineDatabase& base, const TDatosCopia& datos, const QDateTime& fecha) {
+  engine::TEngineTable tabla;
+  AbrirConfig(base, tabla);
+  if (tabla.Eof()) {
+    tabla.Append();
+  } else {
+    tabla.Edit();
+  }
+  QString ruta = datos.ruta;
+  while (ruta.size() > 1 && (ruta.endsWith(u'/') || ruta.endsWith(u'\\'))) ruta.chop(1);
+  shell::PonerTexto(tabla.FieldByName("NomBackup"), datos.nombre);
+  shell::PonerTexto(tabla.FieldByName("PathBackup"), ruta);
+  tabla.FieldByName("FechaBackup").SetAsDateTime(DiasDesdeCero(fecha));
+  tabla.Post();
+}
+
+QString PreguntaRestaurar() {
+  return QStringLiteral(
+      "IMPORTANTE: al restaurar una copia de seguridad no sólo se restauran los datos del programa, sino los usuarios "
+      "y la información de registro. Asegúrese de que restaura la última copia de seguridad disponible.\n\n¿Desea "
+      "continuar con la restauración?");
+}
+
+bool HacerCopiaServidor(const TContextoCopia& contexto) {
+  bool hecha = false;
+  EjecutarSinServicio(contexto.servicio, [&] {
+    TDatosCopia datos;
+    {
+      TConfigCarpeta config(contexto.carpetaDatos, contexto.clave);
+      datos = LeerDatosCopia(config.Base());
+    }
+    // The engine's own leftovers do not go into the archive.
+    schema::estructura::BorrarFicherosSobrantes(contexto.carpetaDatos.toStdString());
+    hecha = contexto.ventanaCopia && contexto.ventanaCopia(datos);
+    if (!hecha) return true;  // cancelled or failed: the window told it
+    const QDateTime ahora = contexto.ahora();
+    {
+      TConfigCarpeta config(contexto.carpetaDatos, contexto.clave);
+      GuardarDatosCopia(config.Base(), datos, ahora);
+    }
+    if (contexto.opciones) {
+      contexto.opciones->Opciones().UltimaCopia = DiasDesdeCero(ahora);
+      contexto.opciones->Opciones().VersionGuardada = VersionAdmin().left(4);
+      contexto.opciones->Guardar();
+    }
+    return true;
+  });
+  return hecha;
+}
+
+bool RestaurarCopiaServidor(const TContextoCopia& contexto) {
+  if (!common::MostrarPregunta("Atención", PreguntaRestaurar(), true, common::BotonesPregunta::SiNo,
+                               common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  bool restaurada = false;
+  bool detenido = false;
+  std::exception_ptr error;
+  const TResultadoSinServicio resultado = EjecutarSinServicio(contexto.servicio, [&] {
+    detenido = true;
+    TDatosCopia datos;
+    try {
+      TConfigCarpeta config(contexto.carpetaDatos, contexto.clave);
+      datos = LeerDatosCopia(config.Base());
+    } catch (...) {
+      // A damaged folder is what a restore mends: the proposal goes without it.
+    }
+    try {
+      restaurada = contexto.ventanaRestaurar && contexto.ventanaRestaurar(datos);
+      if (restaurada && contexto.actualizarEstructura) contexto.actualizarEstructura(contexto.carpetaDatos);
+    } catch (...) {
+      error = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  // Serving again: the folder, whatever the restore left, is checked like a
+  // new connection; an error of the restore is told afterwards.
+  if (detenido && resultado != TResultadoSinServicio::Rechazado && contexto.trasRestaurar) contexto.trasRestaurar();
+  if (error) std::rethrow_exception(error);
+  return restaurada;
+}
+
+}  // namespace app::admin
