@@ -1,0 +1,116 @@
+// The equipment maintenance page's window offscreen: the machines and the
+// current machine's records with the labels of its page state, a machine
+// change, the filter dialog (Aceptar applies, Cancelar leaves the filter),
+// and the editor opened on the current record.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QToolButton>
+#include <QTableWidget>
+
+#include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/equipment/forms/form_mantto_equi.h"
+#include "app/maintenance/forms/form_histo_mantto.h"
+#include "common/excepciones.h"
+#include "common/form_base.h"
+#include "tests/app/equipment/mantto_equi_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class FormManttoEquiTest : public ManttoEquiMuestraTest {
+ protected:
+  void SetUp() override {
+    ManttoEquiMuestraTest::SetUp();
+    common::tExcepcion::EstablecerRutaRegistro(QString::fromStdString(carpeta_ + "/errores.txt"));
+    estado().CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto1");
+  }
+  void TearDown() override {
+    common::tExcepcion::EstablecerRutaRegistro({});
+    ManttoEquiMuestraTest::TearDown();
+  }
+  static QString EtiquetaManttoEqui(QWidget& w, const char* nombre) {
+    auto* l = w.findChild<QLabel*>(QLatin1String(nombre));
+    return l ? l->text() : QStringLiteral("<sin etiqueta>");
+  }
+};
+
+TEST_F(FormManttoEquiTest, ShowsTheMachinesRecordsFiltersAndFollowsTheMachine) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.resize(1300, 700);
+  w.show();
+  ASSERT_EQ(w.GridEqui->rowCount(), 2);
+  ASSERT_EQ(w.GridManttoEqui->rowCount(), 2);
+  EXPECT_EQ(w.GridManttoEqui->currentRow(), 1);
+  EXPECT_EQ(w.GridManttoEqui->item(1, 0)->text(), QStringLiteral("15/03/2025"));
+  EXPECT_EQ(w.GridManttoEqui->item(0, 2)->text(), QStringLiteral("344,85"));
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 417,45 "));
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMob"), QStringLiteral("72,60"));
+  EXPECT_EQ(EtiquetaManttoEqui(w, "PnlNumRegMantto"), QStringLiteral("2"));
+  EXPECT_EQ(w.GridManttoEqui->toolTip(), QStringLiteral("DOBLE CLICK para Editar Registro"));
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroManttoEqui")->isEnabled());
+
+  // The first record chosen in the grid: its task and its amounts.
+  w.GridManttoEqui->setCurrentCell(0, 0);
+  EXPECT_EQ(w.Pagina().Mantto().Actual(), r1_);
+  ASSERT_EQ(w.GridTareas()->rowCount(), 1);
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblImporteTotal"), QStringLiteral("344,85"));
+
+  // Cancelar in the filter dialog leaves the filter; Aceptar applies it.
+  {
+    common::TModalesSimulados cancelar([&](common::tFormBase& ventana) {
+      static_cast<mantto::TFormFiltroHistoManttoVehi&>(ventana).Reglas().ElegirTaller(norte_);
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Filtro();
+    EXPECT_EQ(cancelar.Mostrados(), QStringList{"FormFiltroManttoEqui"});
+  }
+  EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+  EXPECT_EQ(w.Pagina().Mantto().Filtro().Taller, 0);
+  {
+    common::TModalesSimulados aceptar([&](common::tFormBase& ventana) {
+      static_cast<mantto::TFormFiltroHistoManttoVehi&>(ventana).Reglas().ElegirTaller(norte_);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    w.Filtro();
+  }
+  ASSERT_EQ(w.GridManttoEqui->rowCount(), 1);
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 344,85 "));
+  EXPECT_TRUE(w.GridManttoEqui->toolTip().contains(QStringLiteral("Taller: TALLER NORTE")));
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionEliminarFiltroManttoEqui")->isEnabled());
+  w.EliminarFiltro();
+  EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+
+  // The other machine: its record and its total.
+  w.GridEqui->setCurrentCell(1, 0);
+  EXPECT_EQ(w.Pagina().Equipo(), e2_);
+  ASSERT_EQ(w.GridManttoEqui->rowCount(), 1);
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 108,90 "));
+}
+
+TEST_F(FormManttoEquiTest, TheEditorOpensOnTheCurrentRecordInItsMode) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  w.GridManttoEqui->setCurrentCell(0, 0);
+  int modo = 0, registro = 0;
+  common::TModalesSimulados editor([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdManttoEqui&>(ventana);
+    modo = ed.Editor().Modo();
+    registro = ed.Editor().Registro();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  w.Editar();
+  EXPECT_EQ(editor.Mostrados(), QStringList{"TFormEdManttoEqui"});
+  EXPECT_EQ(modo, 2);
+  EXPECT_EQ(registro, r1_);
+  w.Eliminar();
+  EXPECT_EQ(modo, 3);
+  w.Anadir();
+  EXPECT_EQ(modo, 1);
+  EXPECT_EQ(editor.Mostrados().size(), 3);
+  // Nothing was saved: the same two records.
+  EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace equipos::testing
