@@ -12,7 +12,7 @@ const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
 
 TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
     : ctx_(ctx), ini_(ini), equipos_(ctx_, ini), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
-  estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui"});
+  estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto"});
 }
 
 void TPaginaManttoEqui::Mostrar() {
@@ -58,6 +58,7 @@ void TPaginaManttoEqui::Registros() {
   if (!hayEquipos) estado_.HabilitarAccion(QStringLiteral("AccionAnadir"), false);
   estado_.PonerTexto(QStringLiteral("PnlNumRegEqui"), equipos_.TextoNumRegistros());
   estado_.HabilitarAccion(QStringLiteral("AccionFiltroManttoEqui"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionVerProxMantto"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroManttoEqui"), mantto_.Filtro().Activo());
 }
 

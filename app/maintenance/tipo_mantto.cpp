@@ -17,6 +17,15 @@ constexpr kit::TOrdenColumna kOrdenesEquipo[] = {{"FECHA", "Orden_Fecha", "Fecha
                                                  {"S_TALLER", "Orden_Taller", "S_Taller, Fecha"},
                                                  {"FACTURA", "Orden_Factura", "Factura"}};
 
+constexpr kit::TOrdenColumna kOrdenesProxVehiculo[] = {{"TAREA", "Orden_Tarea", "Tarea"},
+                                                       {"KMPROXMANTTO", "Orden_Km", "KmProxMantto"},
+                                                       {"HORASPROXMANTTO", "Orden_Horas", "HorasProxMantto"},
+                                                       {"FECHAPROXMANTTO", "Orden_Fecha", "FechaProxMantto"}};
+
+constexpr kit::TOrdenColumna kOrdenesProxEquipo[] = {{"S_TAREA", "Orden_Tarea", "S_Tarea"},
+                                                     {"FECHAPROXMANTTO", "Orden_FeProxMantto", "FechaProxMantto"},
+                                                     {"HORASPROXMANTTO", "Orden_HorProxMantto", "HorasProxMantto"}};
+
 }  // namespace
 
 const TTipoMantto& TipoManttoVehiculo() {
@@ -43,7 +52,13 @@ const TTipoMantto& TipoManttoVehiculo() {
                              .Pantalla = 15,
                              .AlturaImportes = 275,
                              .TotalSinRegistros = false,
-                             .FinTotal = ""};
+                             .FinTotal = "",
+                             .Prox = "ProxMantto",
+                             .SeccionProx = "VerProxManttoVehi",
+                             .OrdenesProx = kOrdenesProxVehiculo,
+                             .Avisos = "QMantto",
+                             .ClaveAvisos = "Cod_Matri",
+                             .Pendientes = "QManttoPdte"};
   return t;
 }
 
@@ -71,7 +86,13 @@ const TTipoMantto& TipoManttoEquipo() {
                              .Pantalla = 52,
                              .AlturaImportes = 180,
                              .TotalSinRegistros = true,
-                             .FinTotal = " "};
+                             .FinTotal = " ",
+                             .Prox = "ProxManttoEqui",
+                             .SeccionProx = "VerProxManttoEqui",
+                             .OrdenesProx = kOrdenesProxEquipo,
+                             .Avisos = "QManttoEqui",
+                             .ClaveAvisos = "Cod_Equipo",
+                             .Pendientes = "QMttoPdteEqui"};
   return t;
 }
 

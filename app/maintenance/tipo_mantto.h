@@ -46,6 +46,14 @@ struct TTipoMantto {
   bool TotalSinRegistros;
   // Text after the total (the machines' label ends in a space).
   const char* FinTotal;
+  // The next maintenance: its rows, the view's settings section, its
+  // orders, and the master's notice tables (with their master key).
+  const char* Prox;
+  const char* SeccionProx;
+  std::span<const kit::TOrdenColumna> OrdenesProx;
+  const char* Avisos;
+  const char* ClaveAvisos;
+  const char* Pendientes;
 };
 
 const TTipoMantto& TipoManttoVehiculo();

@@ -13,6 +13,7 @@
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -64,7 +65,9 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                     {"AccionEliminarFiltroManttoEqui", "Eliminar Filtro",
                                      &TFormManttoEqui::EliminarFiltro},
                                     {"AccionDocEscaneadoA", "Ver documento escaneado",
-                                     &TFormManttoEqui::VerDocumento}});
+                                     &TFormManttoEqui::VerDocumento},
+                                    {"AccionVerProxMantto", "Ver Próximo Mantenimiento",
+                                     &TFormManttoEqui::VerProxMantto}});
 
   division_ = new QSplitter(Qt::Horizontal, this);
   division_->setObjectName("Splitter4");
@@ -328,6 +331,18 @@ void TFormManttoEqui::Filtro() {
 void TFormManttoEqui::EliminarFiltro() {
   pagina_.EliminarFiltro();
   PintarRegistros();
+}
+
+void TFormManttoEqui::VerProxMantto() {
+  if (pagina_.Equipo() == 0) return;
+  bool borrados = false;
+  common::EjecutarProtegido([&] {
+    TFormVerProxManttoEqui vista(ctx_, pagina_.Equipo(), ini_, this);
+    vista.ShowModal();
+    borrados = vista.Vista().Borrados();
+    return true;
+  });
+  if (borrados && RefrescarAvisos) RefrescarAvisos();
 }
 
 void TFormManttoEqui::VerDocumento() {

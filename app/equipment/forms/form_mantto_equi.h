@@ -5,7 +5,8 @@
 // external-work lines, its amounts and its notes; over
 // equipos::TPaginaManttoEqui. Add, edit and delete open the maintenance
 // editor (TFormEdManttoEqui); "Filtro" the workshop and dates dialog
-// (FormFiltroManttoEqui).
+// (FormFiltroManttoEqui); "Ver Próximo Mantenimiento" the machine's next
+// maintenance (TFormVerProxManttoEqui).
 #pragma once
 
 #include <array>
@@ -44,6 +45,8 @@ class TFormManttoEqui : public common::tFormBase {
   void Filtro();
   void EliminarFiltro();
   void VerDocumento();
+  // "Ver Próximo Mantenimiento": the current machine's next maintenance.
+  void VerProxMantto();
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;

@@ -10,6 +10,7 @@
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
+#include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
@@ -110,6 +111,28 @@ TEST_F(FormManttoEquiTest, TheEditorOpensOnTheCurrentRecordInItsMode) {
   EXPECT_EQ(editor.Mostrados().size(), 3);
   // Nothing was saved: the same two records.
   EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+}
+
+TEST_F(FormManttoEquiTest, TheNextMaintenanceViewShowsTheMachinesRowsDueInRed) {
+  estado().Config.Horas_Equipos = 50;
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  QString titulo;
+  int filas = 0;
+  bool rojo = false;
+  common::TModalesSimulados vista([&](common::tFormBase& ventana) {
+    auto& v = static_cast<TFormVerProxManttoEqui&>(ventana);
+    titulo = v.windowTitle();
+    filas = v.Grid()->rowCount();
+    rojo = filas > 0 && v.Grid()->item(0, 0)->foreground().color() == Qt::red;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  w.VerProxMantto();
+  EXPECT_EQ(vista.Mostrados(), QStringList{"FormVerProxManttoEqui"});
+  EXPECT_EQ(titulo, QStringLiteral("Ver Próximo Mantenimiento CARRETILLA / E-0100"));
+  // T1 due at 1.300 h, 50 h away from the machine's 1.250 h.
+  EXPECT_EQ(filas, 1);
+  EXPECT_TRUE(rojo);
 }
 
 }  // namespace

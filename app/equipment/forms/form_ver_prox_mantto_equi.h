@@ -1,0 +1,37 @@
+// TFormVerProxManttoEqui, "Ver Próximo Mantenimiento": the next-maintenance
+// rows of the machine the maintenance page stands on (task, due hours, due
+// date), the rows due in red, and the deletion of the current row; over
+// the next-maintenance view of the machines' record kind.
+#pragma once
+
+#include "app/maintenance/prox_mantto_vista.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace equipos {
+
+class TFormVerProxManttoEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormVerProxManttoEqui(const calc::CalcContext& ctx, int equipo, QString ini, QWidget* owner = nullptr);
+
+  mantto::TVerProxMantto& Vista() { return vista_; }
+  QTableWidget* Grid() const { return grid_; }
+  void Eliminar();
+  void Cerrar() { accept(); }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+
+  mantto::TVerProxMantto vista_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+};
+
+}  // namespace equipos
