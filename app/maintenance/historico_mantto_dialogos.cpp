@@ -46,7 +46,7 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
   resultado_ = {};
-  return Ejecutar([&] { resultado_ = PasarDatosHistorico(ctx_, vehiculoActual, c_, Pasos); },
+  return Ejecutar([&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
                   QStringLiteral("Error al pasar los datos al Histórico."));
 }
 
@@ -60,7 +60,7 @@ bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registros
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = Ejecutar([&] { resultado_ = RetornarDatosHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+  const bool hecho = Ejecutar([&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
                               QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;

@@ -29,6 +29,9 @@ class TPasaHistoManttoVehi : public TCriteriosDialogoHisto {
   const TResultadoHisto& Resultado() const { return resultado_; }
 
   TPasosHisto Pasos;
+  // The records moved: a vehicle's, or a machine's ("Equipo seleccionado"
+  // / "Todos los Equipos" of the equipment filter).
+  const TTipoMantto* Tipo = &TipoManttoVehiculo();
 
  private:
   TResultadoHisto resultado_;
@@ -47,6 +50,8 @@ class TRetornaHistoManttoVehi : public TCriteriosDialogoHisto {
   const TResultadoHisto& Resultado() const { return resultado_; }
 
   TPasosHisto Pasos;
+  // The records returned: a vehicle's or an archived machine's.
+  const TTipoMantto* Tipo = &TipoManttoVehiculo();
 
  private:
   TResultadoHisto resultado_;
