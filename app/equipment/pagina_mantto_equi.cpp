@@ -59,6 +59,7 @@ void TPaginaManttoEqui::Registros() {
   estado_.PonerTexto(QStringLiteral("PnlNumRegEqui"), equipos_.TextoNumRegistros());
   estado_.HabilitarAccion(QStringLiteral("AccionFiltroManttoEqui"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionVerProxMantto"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionPasarDatosHisto"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroManttoEqui"), mantto_.Filtro().Activo());
 }
 

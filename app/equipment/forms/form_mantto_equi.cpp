@@ -13,6 +13,7 @@
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
@@ -67,7 +68,9 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                     {"AccionDocEscaneadoA", "Ver documento escaneado",
                                      &TFormManttoEqui::VerDocumento},
                                     {"AccionVerProxMantto", "Ver Próximo Mantenimiento",
-                                     &TFormManttoEqui::VerProxMantto}});
+                                     &TFormManttoEqui::VerProxMantto},
+                                    {"AccionPasarDatosHisto", "Pasar datos al histórico",
+                                     &TFormManttoEqui::PasarDatosHisto}});
 
   division_ = new QSplitter(Qt::Horizontal, this);
   division_->setObjectName("Splitter4");
@@ -343,6 +346,20 @@ void TFormManttoEqui::VerProxMantto() {
     return true;
   });
   if (borrados && RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormManttoEqui::PasarDatosHisto() {
+  const int equipo = pagina_.Equipo();
+  bool aceptado = false;
+  common::EjecutarProtegido([&] {
+    TFormPasaManttoEquiHisto dialogo(ctx_, equipo, this);
+    aceptado = dialogo.ShowModal() == QDialog::Accepted;
+    return true;
+  });
+  if (!aceptado) return;
+  pagina_.Refrescar(equipo);
+  if (RefrescarAvisos) RefrescarAvisos();
+  Pintar();
 }
 
 void TFormManttoEqui::VerDocumento() {

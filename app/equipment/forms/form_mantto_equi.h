@@ -47,6 +47,8 @@ class TFormManttoEqui : public common::tFormBase {
   void VerDocumento();
   // "Ver Próximo Mantenimiento": the current machine's next maintenance.
   void VerProxMantto();
+  // "Pasar datos al histórico": the move dialog (TFormPasaManttoEquiHisto).
+  void PasarDatosHisto();
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;

@@ -4,13 +4,19 @@
 // and the editor opened on the current record.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QTableWidget>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
+#include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
+#include "common/mensajes.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
@@ -133,6 +139,29 @@ TEST_F(FormManttoEquiTest, TheNextMaintenanceViewShowsTheMachinesRowsDueInRed) {
   // T1 due at 1.300 h, 50 h away from the machine's 1.250 h.
   EXPECT_EQ(filas, 1);
   EXPECT_TRUE(rojo);
+}
+
+TEST_F(FormManttoEquiTest, MovingToHistoryUpToADateLeavesTheNewerRecord) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  ASSERT_TRUE(w.findChild<QToolButton*>("AccionPasarDatosHisto")->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  common::TModalesSimulados dialogo([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormPasaManttoEquiHisto&>(ventana);
+    d.Controles().MeAl->setCursorPosition(0);
+    QTest::keyClicks(d.Controles().MeAl, "31012025");
+    d.Opciones->button(0)->click();
+    EXPECT_TRUE(d.BtnAceptar->isEnabled());
+    d.BtnAceptar->click();
+    return d.result();
+  });
+  w.PasarDatosHisto();
+  EXPECT_EQ(dialogo.Mostrados(), QStringList{"FormPasaManttoEquiHisto"});
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);  // the question
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 1);
+  ASSERT_EQ(w.GridManttoEqui->rowCount(), 1);
+  EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 72,60 "));
 }
 
 }  // namespace
