@@ -29,20 +29,6 @@ std::string RegistrosEquipo(int equipo, const TCriteriosHisto& c) {
   return CondicionManttoEquipos(equipo, c.Taller, c.Desde, c.Hasta).toStdString();
 }
 
-// The machines of the equipment list's filter (state, company, type...,
-// entry dates), each once.
-std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx) {
-  const app::shell::TFiltroEquipos& f = ctx.estado->FiltroEquipos;
-  std::string condicion = calc::CondicionEquipos(f);
-  const auto fecha = [&](const char* op, const QDate& d) {
-    if (!d.isValid()) return;
-    condicion += condicion.empty() ? " Where " : " and ";
-    condicion += std::string("Fecha_Alta ") + op + " '" + common::FechaSql(d).toStdString() + "'";
-  };
-  fecha(">=", f.FechaDel);
-  fecha("<=", f.FechaAl);
-  return CodigosDe(ctx, "Equipos1", condicion);
-}
 
 void Paso(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
@@ -71,6 +57,20 @@ void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool v
 }
 
 }  // namespace
+
+std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx, bool historia) {
+  const app::shell::TFiltroEquipos& f = ctx.estado->FiltroEquipos;
+  std::string condicion = calc::CondicionEquipos(f);
+  const auto fecha = [&](const char* op, const QDate& d) {
+    if (!d.isValid()) return;
+    condicion += condicion.empty() ? " Where " : " and ";
+    condicion += std::string("Fecha_Alta ") + op + " '" + common::FechaSql(d).toStdString() + "'";
+  };
+  fecha(">=", f.FechaDel);
+  fecha("<=", f.FechaAl);
+  return CodigosDe(ctx, historia ? "HistoEquipos" : "Equipos1", condicion,
+                   historia ? "Cod_Equi" : "Codigo");
+}
 
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo) {
@@ -133,7 +133,7 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, const TTipoMan
   // "Equipo seleccionado" without a machine moves nothing (not everything).
   if (c.Seleccion == 0 && maestro <= 0) return r;
   calc::THistoryMover mover = Mover(ctx, pasos, tipo);
-  const std::vector<int> equipos = c.Seleccion == 0 ? std::vector<int>{maestro} : EquiposDelFiltro(ctx);
+  const std::vector<int> equipos = c.Seleccion == 0 ? std::vector<int>{maestro} : EquiposDelFiltro(ctx, false);
   for (int e : equipos) {
     {
       calc::TUnidadTrabajo uow(ctx);

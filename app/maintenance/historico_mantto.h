@@ -35,6 +35,11 @@ using kit::TCriteriosHisto;
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo = "Codigo");
 
+// The machines of the equipment list's filter (state, company, type...,
+// entry dates): Equipos1.CODIGO, or HistoEquipos.COD_EQUI of the
+// archived ones.
+std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx, bool historia);
+
 // What a run did, and the tables it wrote (for the screens to re-read).
 struct TResultadoHisto {
   int Vehiculos = 0;
