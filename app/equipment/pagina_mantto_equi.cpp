@@ -12,7 +12,8 @@ const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
 
 TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
     : ctx_(ctx), ini_(ini), equipos_(ctx_, ini), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
-  estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto"});
+  estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto",
+                            "AccionPasaDatosExcel"});
 }
 
 void TPaginaManttoEqui::Mostrar() {
@@ -60,6 +61,7 @@ void TPaginaManttoEqui::Registros() {
   estado_.HabilitarAccion(QStringLiteral("AccionFiltroManttoEqui"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionVerProxMantto"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionPasarDatosHisto"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionPasaDatosExcel"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroManttoEqui"), mantto_.Filtro().Activo());
 }
 

@@ -18,6 +18,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "app/maintenance/forms/titulos_importes_mantto.h"
 #include "common/controles_fecha.h"
@@ -70,7 +71,9 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                     {"AccionVerProxMantto", "Ver Próximo Mantenimiento",
                                      &TFormManttoEqui::VerProxMantto},
                                     {"AccionPasarDatosHisto", "Pasar datos al histórico",
-                                     &TFormManttoEqui::PasarDatosHisto}});
+                                     &TFormManttoEqui::PasarDatosHisto},
+                                    {"AccionPasaDatosExcel", "Pasar Datos a Excel",
+                                     &TFormManttoEqui::PasaDatosExcel}});
 
   division_ = new QSplitter(Qt::Horizontal, this);
   division_->setObjectName("Splitter4");
@@ -360,6 +363,15 @@ void TFormManttoEqui::PasarDatosHisto() {
   pagina_.Refrescar(equipo);
   if (RefrescarAvisos) RefrescarAvisos();
   Pintar();
+}
+
+void TFormManttoEqui::PasaDatosExcel() {
+  common::EjecutarProtegido([&] {
+    mantto::TFormFiltroExcelManttoVehi dialogo(ctx_, mantto::TipoManttoEquipo(), pagina_.Equipo(), {}, nullptr, this);
+    dialogo.ShowModal();
+    return true;
+  });
+  GridManttoEqui->setFocus();
 }
 
 void TFormManttoEqui::VerDocumento() {

@@ -49,6 +49,8 @@ class TFormManttoEqui : public common::tFormBase {
   void VerProxMantto();
   // "Pasar datos al histórico": the move dialog (TFormPasaManttoEquiHisto).
   void PasarDatosHisto();
+  // "Pasar Datos a Excel": the export dialog (TFormFiltroExcelManttoEqui).
+  void PasaDatosExcel();
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;

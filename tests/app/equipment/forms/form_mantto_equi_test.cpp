@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTableWidget>
@@ -17,6 +19,7 @@
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "common/mensajes.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
@@ -162,6 +165,25 @@ TEST_F(FormManttoEquiTest, MovingToHistoryUpToADateLeavesTheNewerRecord) {
   EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 1);
   ASSERT_EQ(w.GridManttoEqui->rowCount(), 1);
   EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 72,60 "));
+}
+
+TEST_F(FormManttoEquiTest, TheExportDialogOffersTheMachinesAndStartsCleared) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  QStringList opciones;
+  bool aceptar = true, sin_historico = false;
+  common::TModalesSimulados dialogo([&](common::tFormBase& ventana) {
+    auto& d = static_cast<mantto::TFormFiltroExcelManttoVehi&>(ventana);
+    opciones << d.VehiSele(0)->text() << d.VehiSele(1)->text();
+    aceptar = d.BtnAceptar()->isEnabled();
+    sin_historico = d.ConHisto(1)->isChecked();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  w.PasaDatosExcel();
+  EXPECT_EQ(dialogo.Mostrados(), QStringList{"TFormFiltroExcelManttoEqui"});
+  EXPECT_EQ(opciones, (QStringList{"Equipo Seleccionado", "Todos los Equipos"}));
+  EXPECT_FALSE(aceptar);
+  EXPECT_TRUE(sin_historico);
 }
 
 }  // namespace
