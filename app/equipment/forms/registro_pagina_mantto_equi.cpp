@@ -10,7 +10,7 @@
 namespace equipos {
 
 void RegistrarPaginaManttoEqui(app::shell::TRegistroModulos& registro) {
-  if (!registro.Modulo("equipmaint")) return;
+  if (!registro.Modulo("equipmaintpage")) return;
   // The window is made the first time the tab shows and shown again
   // (settings read again) on every later show.
   registro.Subpagina<TSubpaginaEquiposFirma>(
