@@ -18,9 +18,8 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
-#include "app/maintenance/forms/form_exportar_mantto.h"
-#include "app/maintenance/forms/form_histo_mantto.h"
-#include "app/maintenance/forms/titulos_importes_mantto.h"
+#include "app/maintenance/titulos_importes_mantto.h"
+#include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -326,9 +325,9 @@ void TFormManttoEqui::Eliminar() {
 
 void TFormManttoEqui::Filtro() {
   // The dialog edits a copy: Cancelar leaves the page's filter as it was.
-  mantto::TFormFiltroHistoManttoVehi dialogo(ctx_, pagina_.Mantto().Filtro(), this, "FormFiltroManttoEqui");
-  if (dialogo.ShowModal() == QDialog::Accepted) {
-    pagina_.Filtrar(dialogo.Filtro());
+  mantto::TFiltroMantto filtro = pagina_.Mantto().Filtro();
+  if (mantto::AbrirFiltroListaMantto(ctx_, "FormFiltroManttoEqui", filtro, this)) {
+    pagina_.Filtrar(filtro);
     PintarRegistros();
   }
   GridManttoEqui->setFocus();
@@ -367,8 +366,7 @@ void TFormManttoEqui::PasarDatosHisto() {
 
 void TFormManttoEqui::PasaDatosExcel() {
   common::EjecutarProtegido([&] {
-    mantto::TFormFiltroExcelManttoVehi dialogo(ctx_, mantto::TipoManttoEquipo(), pagina_.Equipo(), {}, nullptr, this);
-    dialogo.ShowModal();
+    mantto::AbrirFiltroExcelMantto(ctx_, mantto::TipoManttoEquipo(), pagina_.Equipo(), this);
     return true;
   });
   GridManttoEqui->setFocus();

@@ -21,6 +21,8 @@
 #include "common/mensajes.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
+#include "app/maintenance/forms/registro_mantto.h"
+#include "app/shell/registro_modulos.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
@@ -34,6 +36,8 @@ class FormManttoEquiTest : public ManttoEquiMuestraTest {
     ManttoEquiMuestraTest::SetUp();
     common::tExcepcion::EstablecerRutaRegistro(QString::fromStdString(carpeta_ + "/errores.txt"));
     estado().CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto1");
+    // The filter and export dialogs open through the registry.
+    mantto::RegistrarMantto(app::shell::Registro());
   }
   void TearDown() override {
     common::tExcepcion::EstablecerRutaRegistro({});
