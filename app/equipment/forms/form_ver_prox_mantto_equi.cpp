@@ -6,7 +6,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/informe_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 #include "platform/grid/header_titles.h"
 
@@ -19,13 +22,14 @@ const char* const kColumnasProxEqui[] = {"S_TAREA", "HORASPROXMANTTO", "FECHAPRO
 }  // namespace
 
 TFormVerProxManttoEqui::TFormVerProxManttoEqui(const calc::CalcContext& ctx, int equipo, QString ini, QWidget* owner)
-    : tFormBase(owner), vista_(ctx, equipo, std::move(ini), mantto::TipoManttoEquipo()) {
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo), vista_(ctx_, equipo, std::move(ini), mantto::TipoManttoEquipo()) {
   setObjectName("FormVerProxManttoEqui");
   setWindowTitle("Ver Próximo Mantenimiento");
   setMinimumSize(560, 380);
   auto* raiz = new QVBoxLayout(this);
   num_reg_ = kit::CrearBarra<TFormVerProxManttoEqui>(this, raiz, "PnlNumReg",
                                                      {{"AccionEliminar", "Eliminar", &TFormVerProxManttoEqui::Eliminar},
+                                                      {"AccionImprimir", "Imprimir", &TFormVerProxManttoEqui::Imprimir},
                                                       {"AccionCerrar", "Cerrar", &TFormVerProxManttoEqui::Cerrar}});
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName("GridVerProxManttoEqui");
@@ -41,6 +45,8 @@ TFormVerProxManttoEqui::TFormVerProxManttoEqui(const calc::CalcContext& ctx, int
     Pintar();
   });
 }
+
+TFormVerProxManttoEqui::~TFormVerProxManttoEqui() = default;
 
 void TFormVerProxManttoEqui::FormShow() {
   vista_.Mostrar();
@@ -65,6 +71,16 @@ void TFormVerProxManttoEqui::Pintar() {
   if (!filas.empty()) grid_->setCurrentCell(0, 0);
   num_reg_->setText(QString::number(filas.size()));
   findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccionImprimir")->setEnabled(!filas.empty());
+}
+
+void TFormVerProxManttoEqui::Imprimir() {
+  common::EjecutarProtegido([this] {
+    PrepararProxManttoEquiVista(ctx_, equipo_);
+    if (const auto informe = InformeProxManttoEqui(ctx_))
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Próximo Mantenimiento de Equipos"));
+    return true;
+  });
 }
 
 void TFormVerProxManttoEqui::Eliminar() {

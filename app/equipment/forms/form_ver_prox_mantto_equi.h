@@ -17,10 +17,14 @@ class TFormVerProxManttoEqui : public common::tFormBase {
 
  public:
   TFormVerProxManttoEqui(const calc::CalcContext& ctx, int equipo, QString ini, QWidget* owner = nullptr);
+  ~TFormVerProxManttoEqui() override;
 
   mantto::TVerProxMantto& Vista() { return vista_; }
   QTableWidget* Grid() const { return grid_; }
   void Eliminar();
+  // "Imprimir": the rows shown, in the report "Próximo Mantenimiento de
+  // Equipos".
+  void Imprimir();
   void Cerrar() { accept(); }
 
  protected:
@@ -29,6 +33,8 @@ class TFormVerProxManttoEqui : public common::tFormBase {
  private:
   void Pintar();
 
+  calc::CalcContext ctx_;
+  int equipo_;
   mantto::TVerProxMantto vista_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
