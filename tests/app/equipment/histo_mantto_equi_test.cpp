@@ -3,6 +3,7 @@
 // next-due rows kept on the move and re-keyed on the return, a failure in
 // the second record leaving the first moved and the second live, and
 // "Equipo seleccionado" without a machine moving nothing.
+#include "app/equipment/borrar_equipo.h"
 #include "app/maintenance/historico_mantto_dialogos.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
 
@@ -108,6 +109,29 @@ TEST_F(HistoManttoEquiTest, TheSelectedMachineWithoutAMachineMovesNothingAndAllT
   EXPECT_TRUE(retorna.Aceptar(0, 3));
   EXPECT_EQ(retorna.Resultado().Registros, 3);
   EXPECT_EQ(Contar("ManttoEquipos"), 3);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// Deleting an archived machine takes all its archived maintenance, the
+// external work included, and leaves the other machine's.
+TEST_F(HistoManttoEquiTest, DeletingTheArchivedMachineTakesEveryLineSetOfItsHistory) {
+  mantto::TCriteriosHisto todos;
+  todos.Seleccion = 1;
+  ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), Equi(), 0, todos).Registros, 3);
+  ASSERT_GT(Contar("HistoRepExtManttoEqui", "Where Cod_Equipo = " + Cod(e1_)), 0);
+  BorrarHistoricoEquipoArchivado(ctx(), e1_);
+  for (const char* t : {"HistoManttoEqui", "HistoHorRepMttoEqui", "HistoRepuMttoEqui", "HistoRepExtManttoEqui",
+                        "HistoTarMttoEquiReali", "HistoOtrasTarMttoEquiReali"})
+    EXPECT_EQ(Contar(t, "Where Cod_Equipo = " + Cod(e1_)), 0) << t;
+  EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 0);
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Equipo = " + Cod(e2_)), 1);
+  EXPECT_EQ(Contar("HistoRepuMttoEqui", "Where Cod_Equipo = " + Cod(e2_)), 1);
+  EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e2_)), 1);
 }
 
 }  // namespace
