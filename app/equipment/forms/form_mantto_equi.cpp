@@ -13,6 +13,7 @@
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
@@ -71,6 +72,8 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                      &TFormManttoEqui::VerProxMantto},
                                     {"AccionPasarDatosHisto", "Pasar datos al histórico",
                                      &TFormManttoEqui::PasarDatosHisto},
+                                    {"AccionHistoManttoEqui", "Histórico de Mantenimiento",
+                                     &TFormManttoEqui::VerHistorico},
                                     {"AccionPasaDatosExcel", "Pasar Datos a Excel",
                                      &TFormManttoEqui::PasaDatosExcel}});
 
@@ -359,6 +362,19 @@ void TFormManttoEqui::PasarDatosHisto() {
     return true;
   });
   if (!aceptado) return;
+  pagina_.Refrescar(equipo);
+  if (RefrescarAvisos) RefrescarAvisos();
+  Pintar();
+}
+
+void TFormManttoEqui::VerHistorico() {
+  const int equipo = pagina_.Equipo();
+  common::EjecutarProtegido([&] {
+    TFormHistoManttoEqui historico(ctx_, ini_, this);
+    historico.ShowModal();
+    return true;
+  });
+  // Records may have come back from history.
   pagina_.Refrescar(equipo);
   if (RefrescarAvisos) RefrescarAvisos();
   Pintar();

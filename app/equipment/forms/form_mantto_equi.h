@@ -49,6 +49,8 @@ class TFormManttoEqui : public common::tFormBase {
   void VerProxMantto();
   // "Pasar datos al histórico": the move dialog (TFormPasaManttoEquiHisto).
   void PasarDatosHisto();
+  // "Histórico de Mantenimiento": the history screen (TFormHistoManttoEqui).
+  void VerHistorico();
   // "Pasar Datos a Excel": the export dialog (TFormFiltroExcelManttoEqui).
   void PasaDatosExcel();
 

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
@@ -230,6 +231,44 @@ TEST_F(FormManttoEquiTest, TheReturnDialogBringsTheArchivedRecordBackOrSaysThere
   // R1 came back under a new code with its lines; the archived machine stays.
   EXPECT_EQ(Contar("ManttoEquipos", "Where Codigo = " + Cod(r1_)), 0);
   EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 1);
+}
+
+// The history screen from the page's button: the archived machine with its
+// record and total under page 5, the return through its dialog, and page
+// 52 again with the record back on the page.
+TEST_F(FormManttoEquiTest, TheHistoryScreenListsTheArchiveAndReturnsTheRecordToThePage) {
+  mantto::TCriteriosHisto hasta;
+  hasta.Seleccion = 0;
+  hasta.Hasta = QDate(2025, 1, 31);
+  ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), mantto::TipoManttoEquipo(), e1_, hasta).Registros, 1);
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  ASSERT_EQ(w.GridManttoEqui->rowCount(), 1);
+  const std::uint8_t antes = estado().PantallaEquiActual;
+  QStringList vista;
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  common::TModalesSimulados ventanas([&](common::tFormBase& ventana) {
+    if (ventana.objectName() == QStringLiteral("FormRetornaHistoManttoEqui")) {
+      auto& d = static_cast<TFormRetornaHistoManttoEqui&>(ventana);
+      d.Opciones->button(0)->click();
+      d.BtnAceptar->click();
+      return static_cast<int>(QDialog::Accepted);
+    }
+    auto& h = static_cast<TFormHistoManttoEqui&>(ventana);
+    vista << QString::number(estado().PantallaEquiActual) << h.GridHistoEqui->item(0, 1)->text()
+          << QString::number(h.GridHistoManttoEqui->rowCount()) << EtiquetaManttoEqui(h, "LblTotalMantto");
+    EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarHistoEqui")->isEnabled());
+    EXPECT_FALSE(h.findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->isEnabled());
+    h.findChild<QToolButton*>("AccionVolverABdOriginal")->click();
+    vista << QString::number(h.GridHistoManttoEqui->rowCount());
+    return static_cast<int>(QDialog::Accepted);
+  });
+  w.findChild<QToolButton*>("AccionHistoManttoEqui")->click();
+  EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormHistoManttoEqui", "FormRetornaHistoManttoEqui"}));
+  EXPECT_EQ(vista, (QStringList{"5", "E-0100", "1", "Total Mantto: 344,85 ", "0"}));
+  EXPECT_EQ(estado().PantallaEquiActual, antes);
+  EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
 }
 
 }  // namespace
