@@ -9,6 +9,7 @@
 
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "platform/grid/header_titles.h"
@@ -47,6 +48,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
       this, raiz, "PnlNumReg",
       {{"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoManttoEqui::Restaurar},
        {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
+       {"AccionFiltroHistoManttoEqui", "Filtro", &TFormHistoManttoEqui::Filtro},
        {"AccionEliminarFiltroHisManEqui", "Eliminar Filtro", &TFormHistoManttoEqui::EliminarFiltro},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
   total_ = new QLabel;
@@ -151,6 +153,14 @@ void TFormHistoManttoEqui::Restaurar() {
 
 void TFormHistoManttoEqui::EliminarEquipo() {
   if (pagina_.EliminarEquipo()) Pintar();
+}
+
+void TFormHistoManttoEqui::Filtro() {
+  // The dialog edits a copy: Cancelar leaves the criteria as they were.
+  mantto::TFiltroMantto filtro = pagina_.Filtro();
+  if (!mantto::AbrirFiltroListaMantto(ctx_, "FormFiltroHistoManttoEqui", filtro, this)) return;
+  pagina_.AplicarFiltro(filtro);
+  PintarRegistros();
 }
 
 void TFormHistoManttoEqui::EliminarFiltro() {

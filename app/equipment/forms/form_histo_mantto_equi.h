@@ -2,7 +2,7 @@
 // archived machines and their archived maintenance records
 // (histo_mantto_equi_pagina.h), opened from the equipment maintenance
 // page under page code 5. "Restaurar en BD Original" opens the return
-// dialog on the current archived machine; "Eliminar registro" deletes the
+// dialog on the current archived machine; "Filtro" the workshop and dates; "Eliminar registro" deletes the
 // archived machine with its whole archive (delete right); "Eliminar
 // Filtro" clears the screen's criteria and lists every archived machine.
 #pragma once
@@ -26,6 +26,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
 
   void Restaurar();
   void EliminarEquipo();
+  // "Filtro": workshop and dates (TFormFiltroHistoManttoEqui), saved.
+  void Filtro();
   void EliminarFiltro();
   void Cerrar() { accept(); }
 

@@ -260,6 +260,19 @@ TEST_F(FormManttoEquiTest, TheHistoryScreenListsTheArchiveAndReturnsTheRecordToT
           << QString::number(h.GridHistoManttoEqui->rowCount()) << EtiquetaManttoEqui(h, "LblTotalMantto");
     EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarHistoEqui")->isEnabled());
     EXPECT_FALSE(h.findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->isEnabled());
+    {
+      // The filter on TALLER SUR: nothing of R1 left; removed again.
+      common::TModalesSimulados filtro([&](common::tFormBase& f) {
+        static_cast<mantto::TFormFiltroHistoManttoVehi&>(f).Reglas().ElegirTaller(sur_);
+        return static_cast<int>(QDialog::Accepted);
+      });
+      h.Filtro();
+      EXPECT_EQ(filtro.Mostrados(), QStringList{"FormFiltroHistoManttoEqui"});
+      EXPECT_EQ(h.GridHistoManttoEqui->rowCount(), 0);
+      EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->isEnabled());
+      h.findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->click();
+      EXPECT_EQ(h.GridHistoManttoEqui->rowCount(), 1);
+    }
     h.findChild<QToolButton*>("AccionVolverABdOriginal")->click();
     vista << QString::number(h.GridHistoManttoEqui->rowCount());
     return static_cast<int>(QDialog::Accepted);
