@@ -52,7 +52,8 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
 
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
   if (!CrearOModificar(ctx_, common::TipoMensaje::Informacion)) return false;
-  if (registrosPagina <= 0) {
+  // A machine's "Todos los Equipos" returns whatever the screen shows.
+  if (registrosPagina <= 0 && (!Tipo->Equipo || c_.Seleccion == 0)) {
     common::MostrarMensaje(kAtencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
                            common::TipoMensaje::Atencion);
     return false;

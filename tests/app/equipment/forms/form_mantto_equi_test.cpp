@@ -192,41 +192,41 @@ TEST_F(FormManttoEquiTest, TheExportDialogOffersTheMachinesAndStartsCleared) {
   EXPECT_TRUE(sin_historico);
 }
 
-// The return dialog on the archived machine: with no record on the screen it
-// says so and returns nothing; with R1 archived, Sí brings it back under a
-// new code and empties the history.
+// The return dialog: "Equipo seleccionado" with no record on the screen
+// says so and returns nothing; "Todos los Equipos" with Sí brings R1 back
+// under a new code and empties the history.
 TEST_F(FormManttoEquiTest, TheReturnDialogBringsTheArchivedRecordBackOrSaysThereIsNone) {
   mantto::TCriteriosHisto hasta;
   hasta.Seleccion = 0;
   hasta.Hasta = QDate(2025, 1, 31);
   ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), mantto::TipoManttoEquipo(), e1_, hasta).Registros, 1);
   struct CasoRetornaEqui {
-    bool pantalla_vacia;
+    int opcion;
     QString aviso;
     int historia, vivos;
   };
+  // With no record on the screen "Equipo seleccionado" says so;
+  // "Todos los Equipos" makes no such test.
   const CasoRetornaEqui casos[] = {
-      {true, QStringLiteral("No hay datos en el Histórico para Restaurar"), 1, 1},
-      {false, QStringLiteral("Se dispone a pasar los datos a la Base de Datos de origen, ¿Desea continuar?"), 0, 2},
+      {0, QStringLiteral("No hay datos en el Histórico para Restaurar"), 1, 1},
+      {1, QStringLiteral("Se dispone a pasar los datos a la Base de Datos de origen, ¿Desea continuar?"), 0, 2},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.aviso.toStdString());
     estado().DialogoAceptado = false;
-    TFormRetornaHistoManttoEqui d(ctx(), e1_, [&] {
-      return caso.pantalla_vacia ? 0LL : static_cast<long long>(Contar("HistoManttoEqui"));
-    });
+    TFormRetornaHistoManttoEqui d(ctx(), e1_, [] { return 0LL; });  // the screen shows none
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Criterios de filtrado"));
     common::TRespuestasSimuladas respuestas;
     respuestas.EnCola({0});
-    d.Opciones->button(0)->click();
+    d.Opciones->button(caso.opcion)->click();
     ASSERT_TRUE(d.BtnAceptar->isEnabled());
     d.BtnAceptar->click();
     ASSERT_EQ(respuestas.Mostrados().size(), 1u);
     EXPECT_EQ(respuestas.Mostrados()[0].texto, caso.aviso);
     EXPECT_EQ(Contar("HistoManttoEqui"), caso.historia);
     EXPECT_EQ(Contar("ManttoEquipos", "Where Cod_Equipo = " + Cod(e1_)), caso.vivos);
-    EXPECT_EQ(estado().DialogoAceptado, !caso.pantalla_vacia);
+    EXPECT_EQ(estado().DialogoAceptado, caso.historia == 0);
   }
   // R1 came back under a new code with its lines; the archived machine stays.
   EXPECT_EQ(Contar("ManttoEquipos", "Where Codigo = " + Cod(r1_)), 0);
