@@ -49,7 +49,8 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                  {"OtrasTarMttoEquiReali", "HistoOtrasTarMttoEquiReali", "COD_MANTTO"}},
        .maestro = TMaestroHistorico::Equipo,
        .campo_maestro = "COD_EQUIPO",
-       .referencias = {}},
+       // A returned record takes its next-due rows to its new code.
+       .referencias = {{"ProxManttoEqui", "COD_MANTTO"}}},
       // A tyre job: its lines are the vehicle's rows under its code; a
       // returned job takes its parts-issue rows along to its new code. The
       // history row keeps what the tyres ran since they were replaced.

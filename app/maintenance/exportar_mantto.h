@@ -21,6 +21,7 @@
 #include "app/calc/calc_context.h"
 #include "app/kit/exportar_excel.h"
 #include "app/maintenance/progreso_mantto.h"
+#include "app/maintenance/tipo_mantto.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 namespace mantto {
@@ -67,5 +68,19 @@ TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteri
                                     const std::function<QString()>& elegir,
                                     platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr,
                                     IProgresoMantto* progreso = nullptr);
+
+// The equipment maintenance export: "Equipo Seleccionado" (`equipo`; none
+// without one) or every machine of the equipment filter, live records and,
+// with "Con Histórico", the history ones (HistoManttoEqui, the archived
+// machines of the same filter), by plate and date. Sheet: "MATRICULA",
+// "FECHA", "HORAS TRABAJO" (the record's labour hours), "FACTURA" (12
+// characters), "TOTAL MOB", "TOTAL MAT", "TOTAL", "TALLER".
+std::vector<kit::TColumnaExcel> ColumnasExcelManttoEqui();
+std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
+                                                   int equipo, const std::function<void()>& paso = {});
+TResultadoExcel ExportarManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int equipo,
+                                        const std::function<QString()>& elegir,
+                                        platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr,
+                                        IProgresoMantto* progreso = nullptr);
 
 }  // namespace mantto

@@ -1,10 +1,13 @@
 #include "app/maintenance/historico_mantto.h"
 
 #include "app/calc/historico.h"
+#include "app/calc/filtros_calc.h"
+#include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/filtro_informe_mantto.h"
+#include "common/controles_fecha.h"
 
 namespace mantto {
 
@@ -17,15 +20,24 @@ std::string Registros(int vehiculo, const TCriteriosHisto& c) {
   return CondicionMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta).toStdString();
 }
 
-const calc::TConjuntoHistorico& Conjunto() { return calc::ConjuntoHistorico("Mantenimiento"); }
+const calc::TConjuntoHistorico& Conjunto(const TTipoMantto& tipo = TipoManttoVehiculo()) {
+  return calc::ConjuntoHistorico(tipo.Tabla);
+}
+
+// A machine's records within the workshop and dates.
+std::string RegistrosEquipo(int equipo, const TCriteriosHisto& c) {
+  return CondicionManttoEquipos(equipo, c.Taller, c.Desde, c.Hasta).toStdString();
+}
+
 
 void Paso(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
 }
 
 // The mover of maintenance with the run's steps.
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos) {
-  calc::THistoryMover mover(ctx, Conjunto());
+calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos,
+                          const TTipoMantto& tipo = TipoManttoVehiculo()) {
+  calc::THistoryMover mover(ctx, Conjunto(tipo));
   mover.TrasCopiar = [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     Paso(pasos.Avanzar);
@@ -33,8 +45,9 @@ calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos
   return mover;
 }
 
-void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool vivas) {
-  const calc::TConjuntoHistorico& c = Conjunto();
+void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool vivas,
+                          const TTipoMantto& tipo = TipoManttoVehiculo()) {
+  const calc::TConjuntoHistorico& c = Conjunto(tipo);
   if (historia) escritas.insert(c.histo);
   if (vivas) escritas.insert(c.tabla);
   for (const calc::THijoHistorico& h : c.hijos) {
@@ -44,6 +57,20 @@ void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool v
 }
 
 }  // namespace
+
+std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx, bool historia) {
+  const app::shell::TFiltroEquipos& f = ctx.estado->FiltroEquipos;
+  std::string condicion = calc::CondicionEquipos(f);
+  const auto fecha = [&](const char* op, const QDate& d) {
+    if (!d.isValid()) return;
+    condicion += condicion.empty() ? " Where " : " and ";
+    condicion += std::string("Fecha_Alta ") + op + " '" + common::FechaSql(d).toStdString() + "'";
+  };
+  fecha(">=", f.FechaDel);
+  fecha("<=", f.FechaAl);
+  return CodigosDe(ctx, historia ? "HistoEquipos" : "Equipos1", condicion,
+                   historia ? "Cod_Equi" : "Codigo");
+}
 
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo) {
@@ -95,6 +122,57 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehicul
   if (r.Registros > 0) {
     AnadirTablasConjunto(r.Escritas, true, true);
     for (const calc::TReferenciaHistorico& ref : Conjunto().referencias) r.Escritas.insert(ref.tabla);
+  }
+  return r;
+}
+
+TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, const TTipoMantto& tipo, int maestro,
+                                    const TCriteriosHisto& c, const TPasosHisto& pasos) {
+  if (!tipo.Equipo) return PasarDatosHistorico(ctx, maestro, c, pasos);
+  TResultadoHisto r;
+  // "Equipo seleccionado" without a machine moves nothing (not everything).
+  if (c.Seleccion == 0 && maestro <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos, tipo);
+  const std::vector<int> equipos = c.Seleccion == 0 ? std::vector<int>{maestro} : EquiposDelFiltro(ctx, false);
+  for (int e : equipos) {
+    {
+      calc::TUnidadTrabajo uow(ctx);
+      calc::CopiarRegistroEqui(ctx, e);
+      uow.Confirmar();
+    }
+    r.Escritas.insert("HistoEquipos");
+    const int movidos = mover.MoverAHistorico(RegistrosEquipo(e, c));
+    if (movidos > 0) {
+      // The next-due rows stay; the notices are derived from them again.
+      r.Escritas.merge(calc::CalcularProxManttoEquipo(ctx, e, true, {}));
+      r.Registros += movidos;
+    }
+    ++r.Equipos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) AnadirTablasConjunto(r.Escritas, true, true, tipo);
+  return r;
+}
+
+TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, const TTipoMantto& tipo, int maestro,
+                                       const TCriteriosHisto& c, const TPasosHisto& pasos) {
+  if (!tipo.Equipo) return RetornarDatosHistorico(ctx, maestro, c, pasos);
+  TResultadoHisto r;
+  if (c.Seleccion == 0 && maestro <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos, tipo);
+  const std::string equipos =
+      TTextoFiltro(TTextoFiltro::TUnion::Where)
+          .Clave(QStringLiteral("Cod_Equi = "), c.Seleccion == 0 ? maestro : 0)
+          .Resultado()
+          .toStdString();
+  for (int e : CodigosDe(ctx, "HistoEquipos", equipos, "Cod_Equi")) {
+    r.Registros += mover.DevolverDeHistorico(RegistrosEquipo(e, c));
+    ++r.Equipos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) {
+    AnadirTablasConjunto(r.Escritas, true, true, tipo);
+    for (const calc::TReferenciaHistorico& ref : Conjunto(tipo).referencias) r.Escritas.insert(ref.tabla);
   }
   return r;
 }

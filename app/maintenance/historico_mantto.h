@@ -23,6 +23,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/criterios_historico.h"
+#include "app/maintenance/tipo_mantto.h"
 
 namespace mantto {
 
@@ -34,9 +35,15 @@ using kit::TCriteriosHisto;
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo = "Codigo");
 
+// The machines of the equipment list's filter (state, company, type...,
+// entry dates): Equipos1.CODIGO, or HistoEquipos.COD_EQUI of the
+// archived ones.
+std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx, bool historia);
+
 // What a run did, and the tables it wrote (for the screens to re-read).
 struct TResultadoHisto {
   int Vehiculos = 0;
+  int Equipos = 0;  // a machine's run: the machines walked
   int Registros = 0;
   calc::TTablasEscritas Escritas;
 };
@@ -61,6 +68,16 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, 
 // keeps its rows.
 TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
                                        const TPasosHisto& pasos = {});
+// The same over the record kind: a machine's records ("Equipo
+// seleccionado", or every machine of the equipment filter) go to
+// HistoManttoEqui with their lines, the machine entered in HistoEquipos,
+// its next-due rows kept and its notices rebuilt; the return brings back
+// those of the archived machine `maestro` (HistoEquipos.COD_EQUI) or of
+// every archived machine, their next-due rows re-keyed.
+TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, const TTipoMantto& tipo, int maestro,
+                                    const TCriteriosHisto& c, const TPasosHisto& pasos = {});
+TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, const TTipoMantto& tipo, int maestro,
+                                       const TCriteriosHisto& c, const TPasosHisto& pasos = {});
 // Deletes the history records a condition on HistoMantto selects, each with
 // its lines; the records deleted.
 int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion,

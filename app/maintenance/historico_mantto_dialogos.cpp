@@ -46,13 +46,14 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
   resultado_ = {};
-  return Ejecutar([&] { resultado_ = PasarDatosHistorico(ctx_, vehiculoActual, c_, Pasos); },
+  return Ejecutar([&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
                   QStringLiteral("Error al pasar los datos al Histórico."));
 }
 
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
   if (!CrearOModificar(ctx_, common::TipoMensaje::Informacion)) return false;
-  if (registrosPagina <= 0) {
+  // A machine's "Todos los Equipos" returns whatever the screen shows.
+  if (registrosPagina <= 0 && (!Tipo->Equipo || c_.Seleccion == 0)) {
     common::MostrarMensaje(kAtencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
                            common::TipoMensaje::Atencion);
     return false;
@@ -60,7 +61,7 @@ bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registros
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = Ejecutar([&] { resultado_ = RetornarDatosHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+  const bool hecho = Ejecutar([&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
                               QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;

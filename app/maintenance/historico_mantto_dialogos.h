@@ -29,6 +29,9 @@ class TPasaHistoManttoVehi : public TCriteriosDialogoHisto {
   const TResultadoHisto& Resultado() const { return resultado_; }
 
   TPasosHisto Pasos;
+  // The records moved: a vehicle's, or a machine's ("Equipo seleccionado"
+  // / "Todos los Equipos" of the equipment filter).
+  const TTipoMantto* Tipo = &TipoManttoVehiculo();
 
  private:
   TResultadoHisto resultado_;
@@ -41,12 +44,15 @@ class TRetornaHistoManttoVehi : public TCriteriosDialogoHisto {
   using TCriteriosDialogoHisto::TCriteriosDialogoHisto;
 
   // Rights (create or modify), records on the history page, the question,
-  // the return under "Restaurando Datos"; sets DialogoAceptado. True when a
+  // the return under "Restaurando Datos"; sets DialogoAceptado (a
+  // machine's "Todos los Equipos" skips the records test). True when a
   // return ran; the dialog stays open either way.
   bool Aceptar(int vehiculoHistorico, long long registrosPagina);
   const TResultadoHisto& Resultado() const { return resultado_; }
 
   TPasosHisto Pasos;
+  // The records returned: a vehicle's or an archived machine's.
+  const TTipoMantto* Tipo = &TipoManttoVehiculo();
 
  private:
   TResultadoHisto resultado_;

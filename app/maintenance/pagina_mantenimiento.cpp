@@ -1,6 +1,7 @@
 #include "app/maintenance/pagina_mantenimiento.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/kit/documento_escaneado.h"
 #include "app/lists/acciones_registro.h"
@@ -23,14 +24,7 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kSeccionMantto = QStringLiteral("ManttoVehi");
 const QString kVacia = QStringLiteral("La base de datos de Mantenimiento está vacía.");
-
-constexpr TOrdenColumna kOrdenesMantto[] = {{"FECHA", "Orden_Fecha", "Fecha"},
-                                      {"KILOMETROS", "Orden_Km", "Kilometros"},
-                                      {"HORAS", "Orden_Horas", "Horas"},
-                                      {"FACTURA", "Orden_Factura", "Factura"},
-                                      {"S_TALLER", "Orden_Taller", "S_Taller"}};
 
 QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
 
@@ -47,81 +41,107 @@ const std::array<QString, 11> kEtiquetasTrabajoExterno = {
 
 void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historico,
                                 int registro, int vehiculo, const TFiltroMantto& filtro) {
+  MostrarTotalesLineasMantto(ctx, TipoManttoVehiculo(), estado, historico, registro, vehiculo, filtro);
+}
+
+void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo,
+                                app::lists::TPageState& estado, bool historico, int registro, int clave,
+                                const TFiltroMantto& filtro) {
   const app::lists::TTotalesLineas totales({ctx.sesion, ctx.base});
-  auto claves = [&](const char* tabla, const char* historia, const char* fecha) {
+  auto claves = [&](const TTablasLineas& t) {
     app::lists::TClavesLineas k;
-    k.Tabla = historico ? historia : tabla;
+    k.Tabla = historico ? t.historico : t.vivo;
     k.Clave1 = registro;
     k.Columna1 = "Cod_Mantto";
-    k.Clave2 = vehiculo;
-    k.Columna2 = "Matricula";
+    k.Clave2 = clave;
+    k.Columna2 = tipo.Clave;
     k.Desde = filtro.Desde;
     k.Hasta = filtro.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    k.ColumnaDesde = k.ColumnaHasta = t.fecha;
     return k;
   };
-  totales.TotalesManoObra(&estado, kEtiquetasManoObra, claves("HorasRepMantto", "HistoHorRepMantto", "Fecha"));
-  totales.TotalesImportes(&estado, kEtiquetasMateriales, claves("RepuMantto", "HistoRepuMantto", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado, kEtiquetasTrabajoExterno,
-                                claves("RepExternaMantto", "HistoRepExtMantto", "Fecha_Ini"));
+  totales.TotalesManoObra(&estado, kEtiquetasManoObra, claves(tipo.ManoObra));
+  totales.TotalesImportes(&estado, kEtiquetasMateriales, claves(tipo.Materiales));
+  totales.TotalesTrabajoExterno(&estado, kEtiquetasTrabajoExterno, claves(tipo.TrabajoExterno));
 }
 
 TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
-  const TOrdenColumna* o = OrdenDeColumna(kOrdenesMantto, columna);
+  const TOrdenColumna* o = OrdenDeColumna(TipoManttoVehiculo().Ordenes, columna);
   if (o == nullptr) return {};
   const QString indice = QLatin1String(o->indice);
   return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
 }
 
 TPaginaMantenimiento::TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado,
-                                           QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+                                           QString rutaIni, const TTipoMantto& tipo)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), tipo_(tipo) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarTodos",
-                            "AccionPasaMantoHisto", "AccionEliminarFiltroMantto", "AccionDocEscaneadoA",
+                            QString::fromLatin1(tipo_.AccionHistorico), "AccionEliminarFiltroMantto", "AccionDocEscaneadoA",
                             "AccionBuscarMantto", "AccionBuscarSiguienteMantto", "AccionRepiteBuscar",
                             "AccionBuscarRepuestos", "BtnEliminaFiltro"});
 }
 
 void TPaginaMantenimiento::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccionMantto, clave, valor);
+  ini.WriteString(QString::fromLatin1(tipo_.Seccion), clave, valor);
 }
 
 void TPaginaMantenimiento::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
   estado_.PonerVisible("AccionBuscarRepuestos", false);
-  ctx_.estado->PantallaActual = kPaginaMantto;
+  if (tipo_.Equipo) {
+    ctx_.estado->PantallaEquiActual = tipo_.Pantalla;
+  } else {
+    ctx_.estado->PantallaActual = kPaginaMantto;
+  }
   {
+    const QString seccion = QString::fromLatin1(tipo_.Seccion);
     const platform::TIniFile ini(ini_);
-    altura_detalle_ = ini.ReadInteger(kSeccionMantto, "PnlBdAux", 0);
-    altura_otras_ = ini.ReadInteger(kSeccionMantto, "GridOtrasTareas", 0);
-    ancho_tareas_ = ini.ReadInteger(kSeccionMantto, "PnlBdTareas", 0);
-    orden_.Indice = ini.ReadString(kSeccionMantto, "OrdenIndice", QString());
-    orden_.IndiceEmpre = ini.ReadString(kSeccionMantto, "OrdenIndiceEmpre", QString());
-    filtro_.Taller = ini.ReadInteger(kSeccionMantto, "Taller", 0);
-    const QString del = ini.ReadString(kSeccionMantto, "FechaDel", QString()).trimmed();
-    const QString al = ini.ReadString(kSeccionMantto, "FechaAl", QString()).trimmed();
-    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccionMantto, "FechaDel", QDate());
-    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccionMantto, "FechaAl", QDate());
-    pagina_ = ini.ReadInteger(kSeccionMantto, "Pagina", 0);
-    orden_vehiculos_ = ini.ReadString("Matriculas", "OrdenIndice", QString());
+    altura_detalle_ = ini.ReadInteger(seccion, "PnlBdAux", 0);
+    altura_otras_ = ini.ReadInteger(seccion, tipo_.ClaveOtrasTareas, 0);
+    ancho_tareas_ = ini.ReadInteger(seccion, tipo_.ClaveTareas, 0);
+    orden_.Indice = ini.ReadString(seccion, "OrdenIndice", QString());
+    if (tipo_.Equipo && OrdenDeIndice(orden_.Indice) == nullptr) orden_.Indice.clear();
+    orden_.IndiceEmpre =
+        tipo_.ClaveOrdenEmpre ? ini.ReadString(seccion, tipo_.ClaveOrdenEmpre, QString()) : QString();
+    filtro_.Taller = std::max(0, ini.ReadInteger(seccion, tipo_.ClaveTaller, 0));
+    const QString del = ini.ReadString(seccion, "FechaDel", QString()).trimmed();
+    const QString al = ini.ReadString(seccion, "FechaAl", QString()).trimmed();
+    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(seccion, "FechaDel", QDate());
+    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(seccion, "FechaAl", QDate());
+    pagina_ = ini.ReadInteger(seccion, tipo_.ClavePagina, 0);
+    // A page out of the control's range shows the first.
+    if (tipo_.Equipo && (pagina_ < 0 || pagina_ > 4)) pagina_ = 0;
+    orden_vehiculos_ = tipo_.Equipo ? ini.ReadString("EquiposVehi", "IndiceEquipo", QString())
+                                    : ini.ReadString("Matriculas", "OrdenIndice", QString());
   }
   Refrescar();
-  estado_.PonerPaginaActiva("PcMantto", pagina_);
+  estado_.PonerPaginaActiva(QString::fromLatin1(tipo_.Pestanas), pagina_);
   estado_.HabilitarAccion("AccionRepiteBuscar", false);
   estado_.HabilitarAccion("AccionBuscarSiguienteMantto", false);
   estado_.HabilitarAccion("BtnEliminaFiltro", filtro_.Activo());
 }
 
+void TPaginaMantenimiento::CambiarMaestro(int vehiculo) {
+  vehiculo_ = vehiculo;
+  Refrescar();
+}
+
+const TOrdenColumna* TPaginaMantenimiento::OrdenDeIndice(const QString& indice) const {
+  for (const TOrdenColumna& o : tipo_.Ordenes)
+    if (indice == QLatin1String(o.indice)) return &o;
+  return nullptr;
+}
+
 void TPaginaMantenimiento::Consultar(TConsulta& q) const {
-  std::string condicion = "Where Matricula = :v";
+  std::string condicion = std::string("Where ") + tipo_.Clave + " = :v";
   if (filtro_.Taller > 0) condicion += " and Taller = :t";
   if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
-  q.Linea("Select * Into Memory DbMantto from Mantenimiento");
+  q.Linea(std::string("Select * Into Memory DbMantto from ") + tipo_.Tabla);
   q.Linea(condicion);
   q.Linea("Order By " +
-          (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesMantto, orden_.Indice)));
+          (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(tipo_.Ordenes, orden_.Indice)));
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
@@ -132,43 +152,61 @@ void TPaginaMantenimiento::Refrescar() {
   filas_.clear();
   TConsulta q(ctx_, TBase::Principal);
   Consultar(q);
-  double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaMantto f;
     f.Codigo = Entero(q.Campo("CODIGO"));
     f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
     f.Fecha = calc::Fecha(q.Campo("FECHA"));
-    f.Kilometros = Entero(q.Campo("KILOMETROS"));
+    if (!tipo_.Equipo) f.Kilometros = Entero(q.Campo("KILOMETROS"));
     f.Horas = Numero(q.Campo("HORAS"));
-    f.Total = Numero(q.Campo("TOTAL_MANTTO"));
+    f.Total = Numero(q.Campo(tipo_.CampoTotal));
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.STaller = calc::Texto(q.Campo("S_TALLER"));
     f.Anverso = calc::Texto(q.Campo("ANVERSO"));
     f.Reverso = calc::Texto(q.Campo("REVERSO"));
-    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    total += f.Total;
+    f.Observaciones = calc::Texto(q.Campo(tipo_.Equipo ? "NOTAS" : "OBSERVACIONES"));
     filas_.push_back(f);
   }
   estado_.PonerTexto("PnlNumRegMantto", QString::number(filas_.size()));
-  estado_.PonerTexto("LblTotalMantto",
-                     filas_.empty() ? QString() : QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total));
-  QString linea = QStringLiteral(" Mantenimiento - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("PnlInfo", linea);
+  estado_.PonerTexto("LblTotalMantto", TextoTotal());
+  estado_.PonerTexto("PnlInfo", LineaInfo());
   app::lists::TCriteriosDescripcion c;
   c.Taller = filtro_.Taller;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridManttoVehi",
+  estado_.PonerHintRejilla(QString::fromLatin1(tipo_.Rejilla),
                            app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
                                                          app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
                                                          filtro_.Activo()));
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+}
+
+QString TPaginaMantenimiento::TextoTotal() const {
+  // A machine's page shows the total only with a machine; a vehicle's only
+  // with records.
+  if (tipo_.TotalSinRegistros ? vehiculo_ == 0 : filas_.empty()) return {};
+  double total = 0;
+  for (const TFilaMantto& f : filas_) total += f.Total;
+  return QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total) + QLatin1String(tipo_.FinTotal);
+}
+
+QString TPaginaMantenimiento::LineaInfo() const {
+  if (tipo_.Equipo) {
+    TConsulta e(ctx_, TBase::Principal,
+                {"Select MATRI_EQUI, COD_EQUIPO, HORAS_TRABAJO Into Memory DbEquiInfo from Equipos1",
+                 "Where Codigo = :c"});
+    e.Param("c").SetAsInteger(vehiculo_);
+    e.Abrir();
+    if (e.q().IsEmpty()) return {};
+    return app::lists::LineaInfoEquipo(calc::Texto(e.q().Fields(0)), calc::Texto(e.q().Fields(1)),
+                                       Numero(e.q().Fields(2)));
+  }
+  QString linea = QStringLiteral(" Mantenimiento - ");
+  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  v.Param("c").SetAsInteger(vehiculo_);
+  v.Abrir();
+  if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  return linea;
 }
 
 QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) const {
@@ -176,7 +214,7 @@ QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) co
   if (registro <= 0) return tareas;
   TConsulta q(ctx_, TBase::Principal,
               {std::string("Select * Into Memory DbTareasMantto from ") + tabla,
-               "Where Cod_Mantto = :m and Matricula = :v", "Order By Codigo"});
+               std::string("Where Cod_Mantto = :m and ") + tipo_.Clave + " = :v", "Order By Codigo"});
   q.Param("m").SetAsInteger(registro);
   q.Param("v").SetAsInteger(vehiculo_);
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas << calc::Texto(q.Campo("S_TAREA"));
@@ -185,9 +223,9 @@ QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) co
 
 void TPaginaMantenimiento::MostrarDatos(int registro) {
   actual_ = registro;
-  tareas_ = LeerTareas("TareasManttoRealizadas", registro);
-  otras_tareas_ = LeerTareas("OtrasTarManttoReali", registro);
-  MostrarTotalesLineasMantto(ctx_, estado_, false, registro, vehiculo_, filtro_);
+  tareas_ = LeerTareas(tipo_.Tareas, registro);
+  otras_tareas_ = LeerTareas(tipo_.OtrasTareas, registro);
+  MostrarTotalesLineasMantto(ctx_, tipo_, estado_, false, registro, vehiculo_, filtro_);
   double total = 0;
   QString notas;
   for (const TFilaMantto& f : filas_) {
@@ -203,7 +241,7 @@ void TPaginaMantenimiento::MostrarDatos(int registro) {
 
 void TPaginaMantenimiento::ActivarAcciones() {
   app::lists::TConteosRegistro c;
-  c.Maestros = ContarFilas(ctx_, "Matriculas");
+  c.Maestros = ContarFilas(ctx_, tipo_.Maestro);
   c.Registros = static_cast<long long>(filas_.size());
   c.Filtrado = filtro_.Activo();
   for (const TFilaMantto& f : filas_) {
@@ -214,26 +252,36 @@ void TPaginaMantenimiento::ActivarAcciones() {
   }
   app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
   // Vehicles in the workshop for maintenance (state 3) keep their records.
-  if (ctx_.estado->FiltroVehiculos.Estado == 3) estado_.HabilitarAccion("AccionPasaMantoHisto", false);
-  estado_.HabilitarAccion("AccionEliminarTodos", !filas_.empty());
+  if (!tipo_.Equipo && ctx_.estado->FiltroVehiculos.Estado == 3)
+    estado_.HabilitarAccion("AccionPasaMantoHisto", false);
+  estado_.HabilitarAccion("AccionEliminarTodos", !tipo_.Equipo && !filas_.empty());
   // Find needs records; find next also a text found before.
   estado_.HabilitarAccion("AccionBuscarMantto", !filas_.empty());
   if (filas_.empty()) estado_.HabilitarAccion("AccionBuscarSiguienteMantto", false);
 }
 
 void TPaginaMantenimiento::ClicTitulo(const QString& columna) {
+  if (tipo_.Equipo) {
+    const TOrdenColumna* o = OrdenDeColumna(tipo_.Ordenes, columna);
+    // Another column keeps the order and writes its name again.
+    if (o != nullptr) orden_.Indice = QLatin1String(o->indice);
+    Escribir("OrdenIndice", orden_.Indice);
+    if (o == nullptr) return;
+    Refrescar();
+    return;
+  }
   const TOrdenMantto orden = OrdenColumnaMantto(columna, ctx_.Config().Empre_Activa);
   if (orden.Indice.isEmpty()) return;
   orden_ = orden;
   Escribir("OrdenIndice", orden_.Indice);
-  Escribir("OrdenIndiceEmpre", orden_.IndiceEmpre);
+  Escribir(QString::fromLatin1(tipo_.ClaveOrdenEmpre), orden_.IndiceEmpre);
   Refrescar();
 }
 
 void TPaginaMantenimiento::CambiarPagina(int pagina) {
   pagina_ = pagina;
-  estado_.PonerPaginaActiva("PcMantto", pagina);
-  Escribir("Pagina", QString::number(pagina));
+  estado_.PonerPaginaActiva(QString::fromLatin1(tipo_.Pestanas), pagina);
+  Escribir(QString::fromLatin1(tipo_.ClavePagina), QString::number(pagina));
 }
 
 void TPaginaMantenimiento::MoverDetalle(int altura) {
@@ -244,17 +292,17 @@ void TPaginaMantenimiento::MoverDetalle(int altura) {
 
 void TPaginaMantenimiento::MoverTareas(int ancho) {
   ancho_tareas_ = ancho;
-  Escribir("PnlBdTareas", QString::number(ancho));
+  Escribir(QString::fromLatin1(tipo_.ClaveTareas), QString::number(ancho));
 }
 
 void TPaginaMantenimiento::MoverOtrasTareas(int altura) {
   altura_otras_ = altura;
-  Escribir("GridOtrasTareas", QString::number(altura));
+  Escribir(QString::fromLatin1(tipo_.ClaveOtrasTareas), QString::number(altura));
 }
 
 void TPaginaMantenimiento::AplicarFiltro(const TFiltroMantto& filtro) {
   filtro_ = filtro;
-  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir(QString::fromLatin1(tipo_.ClaveTaller), QString::number(filtro_.Taller));
   Escribir("FechaDel", TextoFecha(filtro_.Desde));
   Escribir("FechaAl", TextoFecha(filtro_.Hasta));
   Refrescar();
@@ -282,7 +330,8 @@ bool TPaginaMantenimiento::PuedeEliminar() const {
 }
 
 bool TPaginaMantenimiento::EliminarTodos() {
-  if (!PuedeEliminar()) return false;
+  // A machine's records are deleted one by one through their editor.
+  if (tipo_.Equipo || !PuedeEliminar()) return false;
   if (!common::MostrarPregunta(QStringLiteral("Atención"),
                                QStringLiteral("¿Desea eliminar TODOS los registros de esta vista?"), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {

@@ -20,6 +20,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/lists/estado_pagina.h"
+#include "app/maintenance/tipo_mantto.h"
 
 namespace engine {
 class TDataSet;
@@ -40,7 +41,7 @@ struct TFilaMantto {
   int Codigo = 0;
   QString NumPedido;
   QDate Fecha;
-  int Kilometros = 0;
+  int Kilometros = 0;  // vehicles only
   double Horas = 0;
   double Total = 0;
   QString Factura, STaller, Anverso, Reverso, Observaciones;
@@ -64,14 +65,24 @@ extern const std::array<QString, 11> kEtiquetasTrabajoExterno;
 // above: from the live line tables, or from their history twins.
 void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historico,
                                 int registro, int vehiculo, const TFiltroMantto& filtro);
+// The same over the record kind's line tables (a machine's: `clave` is
+// the machine's CODIGO).
+void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo,
+                                app::lists::TPageState& estado, bool historico, int registro, int clave,
+                                const TFiltroMantto& filtro);
 
 class TPaginaMantenimiento {
  public:
-  // rutaIni: the workstation's Config.ini.
-  TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+  // rutaIni: the workstation's Config.ini; tipo: a vehicle's records or a
+  // machine's (the machines' page: the "vehicle" below is the machine).
+  TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni,
+                       const TTipoMantto& tipo = TipoManttoVehiculo());
 
   // Shows the page for the vehicle: settings, order, list, hints, actions.
   void Mostrar(int vehiculo);
+  // Another master (vehicle or machine) on the page shown: its list.
+  void CambiarMaestro(int vehiculo);
+  const TTipoMantto& Tipo() const { return tipo_; }
   // The list again (after a change), positioned on its newest record.
   void Refrescar();
   // The current record changed: its lines' amounts and the actions.
@@ -85,8 +96,10 @@ class TPaginaMantenimiento {
   // The vehicles' index saved by the vehicles page.
   const QString& OrdenVehiculos() const { return orden_vehiculos_; }
   int Pagina() const { return pagina_; }
-  // Detail panel height: 275 while the amounts page shows.
-  int AlturaDetalle() const { return pagina_ == 3 ? 275 : altura_detalle_; }
+  // Detail panel height: the kind's own while the amounts page shows.
+  int AlturaDetalle() const { return pagina_ == 3 ? tipo_.AlturaImportes : altura_detalle_; }
+  // "Total Mantto.: " and the listed records' total, as the page shows it.
+  QString TextoTotal() const;
   int AnchoTareas() const { return ancho_tareas_; }
   int AlturaOtrasTareas() const { return altura_otras_; }
   // The current record's tasks done ("Tareas de Mantenimiento") and other
@@ -127,10 +140,13 @@ class TPaginaMantenimiento {
   // The listed records' query (vehicle, filter, order), ready to open.
   void Consultar(calc::TConsulta& q) const;
   QStringList LeerTareas(const char* tabla, int registro) const;
+  QString LineaInfo() const;
+  const kit::TOrdenColumna* OrdenDeIndice(const QString& indice) const;
 
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;
   QString ini_;
+  const TTipoMantto& tipo_;
   int vehiculo_ = 0;
   std::vector<TFilaMantto> filas_;
   int actual_ = 0;

@@ -20,11 +20,6 @@ namespace {
 
 const QString kSeccion = QStringLiteral("VerProxManttoVehi");
 
-constexpr TOrdenColumna kOrdenes[] = {{"TAREA", "Orden_Tarea", "Tarea"},
-                                      {"KMPROXMANTTO", "Orden_Km", "KmProxMantto"},
-                                      {"HORASPROXMANTTO", "Orden_Horas", "HorasProxMantto"},
-                                      {"FECHAPROXMANTTO", "Orden_Fecha", "FechaProxMantto"}};
-
 QString N0(double v) { return common::FormatearNumero(v, 0); }
 
 }  // namespace
@@ -36,52 +31,67 @@ bool ProxManttoEnRojo(const app::shell::TConfig& config, int km_prox, double hor
   return fecha_prox.isValid() && config.DiasAntelacion >= hoy.daysTo(fecha_prox);
 }
 
+bool ProxManttoEnRojo(const TTipoMantto& tipo, const app::shell::TConfig& config, int km_prox, double horas_prox,
+                      const QDate& fecha_prox, int km_vehiculo, double horas_vehiculo, const QDate& hoy) {
+  if (!tipo.Equipo)
+    return ProxManttoEnRojo(config, km_prox, horas_prox, fecha_prox, km_vehiculo, horas_vehiculo, hoy);
+  if (horas_prox > 0 && horas_prox - horas_vehiculo <= config.Horas_Equipos) return true;
+  return fecha_prox.isValid() && hoy.daysTo(fecha_prox) <= config.Dias_Mantto_Equi;
+}
+
 QString OrdenColumnaProx(const QString& columna) {
-  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  const TOrdenColumna* o = OrdenDeColumna(TipoManttoVehiculo().OrdenesProx, columna);
   return o == nullptr ? QString() : QString::fromLatin1(o->indice);
 }
 
-TVerProxMantto::TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni)
-    : ctx_(ctx), vehiculo_(vehiculo), ini_(std::move(rutaIni)) {}
+TVerProxMantto::TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni, const TTipoMantto& tipo)
+    : ctx_(ctx), vehiculo_(vehiculo), ini_(std::move(rutaIni)), tipo_(tipo) {}
 
 void TVerProxMantto::Mostrar() {
   borrados_ = false;
-  orden_ = OrdenProxMantto(ini_);
-  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  orden_ = platform::TIniFile(ini_).ReadString(QString::fromLatin1(tipo_.SeccionProx), "OrdenIndice", QString());
+  TConsulta v(ctx_, TBase::Principal,
+              {std::string("Select * Into Memory DbVehi from ") + tipo_.Maestro, "Where Codigo = :c"});
   v.Param("c").SetAsInteger(vehiculo_);
   v.Abrir();
-  const int km = v.q().IsEmpty() ? 0 : Entero(v.Campo("KILOMETROS"));
-  const double horas = v.q().IsEmpty() ? 0 : Numero(v.Campo("TOTAL_HORAS"));
-  if (!v.q().IsEmpty()) {
+  const int km = v.q().IsEmpty() || tipo_.Equipo ? 0 : Entero(v.Campo("KILOMETROS"));
+  const double horas = v.q().IsEmpty() ? 0 : Numero(v.Campo(tipo_.Equipo ? "HORAS_TRABAJO" : "TOTAL_HORAS"));
+  if (tipo_.Equipo) {
+    // "Ver Próximo Mantenimiento" + the machine's type " / " its plate.
+    const QString tipo = v.q().IsEmpty() ? QString() : calc::Texto(v.Campo("S_TIPO_EQUI"));
+    const QString matricula = v.q().IsEmpty() ? QString() : calc::Texto(v.Campo("MATRI_EQUI"));
+    titulo_ = QStringLiteral("Ver Próximo Mantenimiento ") + (tipo.isEmpty() ? matricula : tipo + " / " + matricula);
+  } else if (!v.q().IsEmpty()) {
     const QString unidad = calc::Texto(v.Campo("COD_UNIDAD"));
     titulo_ = QStringLiteral("Próximo Mantenimiento ") + calc::Texto(v.Campo("S_MARCA")) + " " +
               calc::Texto(v.Campo("S_MODELO")) + ", " + calc::Texto(v.Campo("MATRICULA")) +
               (unidad.isEmpty() ? QString() : " / " + unidad + " ");
   }
-  const std::string orden = OrdenarPor(kOrdenes, orden_);
+  const std::string orden = OrdenarPor(tipo_.OrdenesProx, orden_);
   TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbProx from ProxMantto", "Where Matricula = :v", "Order By " + orden});
+              {std::string("Select * Into Memory DbProx from ") + tipo_.Prox,
+               std::string("Where ") + tipo_.Clave + " = :v", "Order By " + orden});
   q.Param("v").SetAsInteger(vehiculo_);
   filas_.clear();
   const QDate hoy = ctx_.Hoy();
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaProxMantto f;
     f.Codigo = Entero(q.Campo("CODIGO"));
-    f.Tarea = calc::Texto(q.Campo("TAREA"));
-    f.KmProx = Entero(q.Campo("KMPROXMANTTO"));
+    f.Tarea = calc::Texto(q.Campo(tipo_.Equipo ? "S_TAREA" : "TAREA"));
+    if (!tipo_.Equipo) f.KmProx = Entero(q.Campo("KMPROXMANTTO"));
     f.HorasProx = Numero(q.Campo("HORASPROXMANTTO"));
     f.FechaProx = calc::Fecha(q.Campo("FECHAPROXMANTTO"));
     f.Fecha = calc::Fecha(q.Campo("FECHA"));
     f.Falta = calc::CalcularFaltaProxMantto(f.KmProx, f.HorasProx, f.FechaProx, km, horas, hoy);
-    f.Rojo = ProxManttoEnRojo(ctx_.Config(), f.KmProx, f.HorasProx, f.FechaProx, km, horas, hoy);
+    f.Rojo = ProxManttoEnRojo(tipo_, ctx_.Config(), f.KmProx, f.HorasProx, f.FechaProx, km, horas, hoy);
     filas_.push_back(f);
   }
 }
 
 void TVerProxMantto::ClicTitulo(const QString& columna) {
-  const QString orden = OrdenColumnaProx(columna);
-  if (!orden.isEmpty()) orden_ = orden;
-  platform::TIniFile(ini_).WriteString(kSeccion, "OrdenIndice", orden_);
+  const TOrdenColumna* o = OrdenDeColumna(tipo_.OrdenesProx, columna);
+  if (o != nullptr) orden_ = QString::fromLatin1(o->indice);
+  platform::TIniFile(ini_).WriteString(QString::fromLatin1(tipo_.SeccionProx), "OrdenIndice", orden_);
   Mostrar();
 }
 
@@ -90,19 +100,22 @@ bool TVerProxMantto::ConDerecho() const { return mantto::ConDerecho(ctx_, ctx_.e
 void TVerProxMantto::Borrar(const std::vector<int>& codigos) {
   calc::TUnidadTrabajo uow(ctx_);
   for (int codigo : codigos) {
-    TConsulta q(ctx_, TBase::Principal, {"Delete from ProxMantto", "Where Codigo = :c and Matricula = :v"});
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Delete from ") + tipo_.Prox, std::string("Where Codigo = :c and ") + tipo_.Clave + " = :v"});
     q.Param("c").SetAsInteger(codigo);
     q.Param("v").SetAsInteger(vehiculo_);
     q.Ejecutar();
   }
   TConsulta quedan(ctx_, TBase::Principal,
-                   {"Select Codigo Into Memory DbQuedan from ProxMantto", "Where Matricula = :v"});
+                   {std::string("Select Codigo Into Memory DbQuedan from ") + tipo_.Prox,
+                    std::string("Where ") + tipo_.Clave + " = :v"});
   quedan.Param("v").SetAsInteger(vehiculo_);
   quedan.Abrir();
   if (quedan.q().IsEmpty()) {
-    // Nothing planned any more: the vehicle's notices go too.
-    for (const char* sql : {"Delete from QMantto Where Cod_Matri = :CodMatri",
-                            "Delete from QManttoPdte Where Matricula = :CodMatri"}) {
+    // Nothing planned any more: the master's notices go too.
+    for (const std::string& sql :
+         {std::string("Delete from ") + tipo_.Avisos + " Where " + tipo_.ClaveAvisos + " = :CodMatri",
+          std::string("Delete from ") + tipo_.Pendientes + " Where " + tipo_.Clave + " = :CodMatri"}) {
       TConsulta q(ctx_, TBase::Principal, {sql});
       q.Param("CodMatri").SetAsInteger(vehiculo_);
       q.Ejecutar();
@@ -128,6 +141,23 @@ bool TVerProxMantto::EliminarTodos() {
   std::vector<int> codigos;
   for (const TFilaProxMantto& f : filas_) codigos.push_back(f.Codigo);
   Borrar(codigos);
+  borrados_ = true;
+  return true;
+}
+
+bool TVerProxMantto::Eliminar(int codigo) {
+  if (!ConDerecho()) return false;
+  if (filas_.empty()) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Próximo Mantenimiento."),
+                           QStringLiteral("La base de datos está vacía."), common::TipoMensaje::Error);
+    return false;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
+                               QStringLiteral("¿Desea eliminar el registro seleccionado?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  Borrar({codigo});
   borrados_ = true;
   return true;
 }

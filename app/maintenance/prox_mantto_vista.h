@@ -15,6 +15,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/maintenance/progreso_mantto.h"
+#include "app/maintenance/tipo_mantto.h"
 #include "platform/report/prepared_report.h"
 
 namespace mantto {
@@ -23,6 +24,10 @@ namespace mantto {
 // KmAntelacion, Horas_Antelacion or DiasAntelacion away (overdue too).
 bool ProxManttoEnRojo(const app::shell::TConfig& config, int km_prox, double horas_prox, const QDate& fecha_prox,
                       int km_vehiculo, double horas_vehiculo, const QDate& hoy);
+// The same under the record kind's margins: a machine's rows by hours
+// (HORAS_EQUIPOS) and days (DIAS_MANTTO_EQUI) only.
+bool ProxManttoEnRojo(const TTipoMantto& tipo, const app::shell::TConfig& config, int km_prox, double horas_prox,
+                      const QDate& fecha_prox, int km_vehiculo, double horas_vehiculo, const QDate& hoy);
 
 struct TFilaProxMantto {
   int Codigo = 0;
@@ -39,7 +44,10 @@ QString OrdenColumnaProx(const QString& columna);
 
 class TVerProxMantto {
  public:
-  TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni);
+  // tipo: a vehicle's next maintenance or a machine's (then `vehiculo` is
+  // the machine's CODIGO).
+  TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni,
+                 const TTipoMantto& tipo = TipoManttoVehiculo());
 
   void Mostrar();
   QString Titulo() const { return titulo_; }
@@ -51,6 +59,9 @@ class TVerProxMantto {
   void ClicTitulo(const QString& columna);
   bool EliminarTodos();
   bool EliminarSeleccionados(const std::vector<int>& codigos);
+  // A machine's view deletes its current row ("Eliminar"): the delete
+  // right, a row, the question; the rows-deleted flag is set.
+  bool Eliminar(int codigo);
 
  private:
   bool ConDerecho() const;
@@ -59,6 +70,7 @@ class TVerProxMantto {
   calc::CalcContext ctx_;
   int vehiculo_;
   QString ini_;
+  const TTipoMantto& tipo_;
   QString titulo_;
   QString orden_;
   std::vector<TFilaProxMantto> filas_;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,19 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
   aceptar_ = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
 }
 
+TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, const TTipoMantto& tipo,
+                                                       int equipo, std::function<QString()> elegir,
+                                                       platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner,
+                                                       IProgresoMantto* progreso)
+    : TFormFiltroExcelManttoVehi(ctx, false, equipo, {}, std::move(elegir), abrir, owner, progreso) {
+  tipo_ = &tipo;
+  if (!tipo.Equipo) return;
+  setObjectName("TFormFiltroExcelManttoEqui");
+  if (auto* grupo = findChild<QGroupBox*>("RgVehiSele")) grupo->setObjectName("RgEquiSele");
+  vehi_sele_[0]->setText(QStringLiteral("Equipo Seleccionado"));
+  vehi_sele_[1]->setText(QStringLiteral("Todos los Equipos"));
+}
+
 void TFormFiltroExcelManttoVehi::FormShow() {
   criterios_ = {};
   app::lists::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
@@ -129,7 +143,10 @@ void TFormFiltroExcelManttoVehi::Actualizar() {
 
 void TFormFiltroExcelManttoVehi::Aceptar() {
   if (!criterios_.AceptarHabilitado()) return;
-  resultado_ = ExportarManttoExcel(ctx_, criterios_, vehiculo_, historico_, filtro_, elegir_, abrir_, nullptr, progreso_);
+  resultado_ = tipo_->Equipo
+                   ? ExportarManttoEquiExcel(ctx_, criterios_, vehiculo_, elegir_, abrir_, nullptr, progreso_)
+                   : ExportarManttoExcel(ctx_, criterios_, vehiculo_, historico_, filtro_, elegir_, abrir_, nullptr,
+                                         progreso_);
   if (resultado_ != TResultadoExcel::Fallo) accept();
 }
 

@@ -34,6 +34,13 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
                              app::shell::TFiltroVehiculos filtro, std::function<QString()> elegir = {},
                              platform::spreadsheet::IDocumentOpener* abrir = nullptr, QWidget* owner = nullptr,
                              IProgresoMantto* progreso = nullptr);
+  // The equipment maintenance page's export (TFormFiltroExcelManttoEqui):
+  // "Equipo Seleccionado" (`equipo`) / "Todos los Equipos" of the
+  // equipment filter, with or without the history.
+  TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, const TTipoMantto& tipo, int equipo,
+                             std::function<QString()> elegir = {},
+                             platform::spreadsheet::IDocumentOpener* abrir = nullptr, QWidget* owner = nullptr,
+                             IProgresoMantto* progreso = nullptr);
 
   const TCriteriosExcelMantto& Criterios() const { return criterios_; }
   QRadioButton* VehiSele(int item) const { return vehi_sele_[item]; }
@@ -54,6 +61,7 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
   calc::CalcContext ctx_;
   bool historico_;
   int vehiculo_;
+  const TTipoMantto* tipo_ = &TipoManttoVehiculo();
   app::shell::TFiltroVehiculos filtro_;
   std::function<QString()> elegir_;
   platform::spreadsheet::TDesktopDocumentOpener escritorio_;

@@ -10,6 +10,9 @@
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto.h"
+#include "app/maintenance/ventanas_listas_mantto.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -81,6 +84,19 @@ void RegistrarMantto(app::shell::TRegistroModulos& registro) {
         TFormTareasMantto lista(ctx, catalogo, soloAnadir, owner);
         lista.ShowModal();
         return lista.Elegida();
+      });
+  // The list filter and the export of the other modules' maintenance pages.
+  registro.Ventana<TFormFiltroListaManttoFirma>(
+      kFormFiltroListaMantto, [](const calc::CalcContext& ctx, const char* objeto, TFiltroMantto& filtro, QWidget* owner) {
+        TFormFiltroHistoManttoVehi dialogo(ctx, filtro, owner, objeto);
+        if (dialogo.ShowModal() != QDialog::Accepted) return false;
+        filtro = dialogo.Filtro();
+        return true;
+      });
+  registro.Ventana<TFormFiltroExcelManttoFirma>(
+      kFormFiltroExcelMantto, [](const calc::CalcContext& ctx, const TTipoMantto& tipo, int maestro, QWidget* owner) {
+        TFormFiltroExcelManttoVehi dialogo(ctx, tipo, maestro, {}, nullptr, owner);
+        dialogo.ShowModal();
       });
   // The maintenance page comes up first when another page is on screen.
   registro.Aviso(app::shell::TAccionAviso::ManttoPdte, [](const TEntornoModulos& e) {

@@ -1,19 +1,5 @@
-// The captions of a maintenance record's amounts, in the order of the label
-// names of the page's state (kEtiquetasManoObra and the others): the
-// maintenance page and its history show the same.
+// The captions of a maintenance record's amounts (kept beside the page's
+// state, where the other modules' pages find them too).
 #pragma once
 
-#include <QString>
-#include <array>
-
-namespace mantto {
-
-inline const std::array<QString, 6> kTitulosManoObra = {"Horas",        "Importe",   "Descuento",
-                                                        "B. Imponible", "Impuestos", "Total"};
-inline const std::array<QString, 5> kTitulosMateriales = {"Importe", "Descuento", "B. Imponible", "Impuestos",
-                                                          "Total"};
-inline const std::array<QString, 11> kTitulosTrabajoExterno = {
-    "Horas",        "Importe",    "Dscto", "B. Imponible",      "Impuestos",     "Total",
-    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
-
-}  // namespace mantto
+#include "app/maintenance/titulos_importes_mantto.h"

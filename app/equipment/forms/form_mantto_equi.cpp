@@ -1,0 +1,396 @@
+#include "app/equipment/forms/form_mantto_equi.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_histo_mantto_equi.h"
+#include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
+#include "app/equipment/forms/form_ver_prox_mantto_equi.h"
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "app/maintenance/titulos_importes_mantto.h"
+#include "app/maintenance/ventanas_listas_mantto.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+// The machines' and the records' columns (field, title).
+constexpr const char* kCamposEquipos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO", "S_MATRI_VEHI"};
+constexpr const char* kCamposMantto[] = {"FECHA", "HORAS", "TOTAL", "S_TALLER", "FACTURA"};
+
+QTableWidget* RejillaManttoEqui(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(QLatin1String(nombre));
+  t->setHorizontalHeaderLabels(titulos);
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+QTableWidgetItem* CeldaNumero(const QString& texto) {
+  auto* item = new QTableWidgetItem(texto);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(ini), pagina_(ctx_, std::move(ini)) {
+  setObjectName("FormManttoEqui");
+  setWindowTitle("Mantenimiento");
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormManttoEqui>(this, raiz, "PnlNumRegMantto",
+                                   {{"AccionAnadir", "Añadir", &TFormManttoEqui::Anadir},
+                                    {"AccionEditar", "Editar", &TFormManttoEqui::Editar},
+                                    {"AccionEliminar", "Eliminar", &TFormManttoEqui::Eliminar},
+                                    {"AccionFiltroManttoEqui", "Filtro", &TFormManttoEqui::Filtro},
+                                    {"AccionEliminarFiltroManttoEqui", "Eliminar Filtro",
+                                     &TFormManttoEqui::EliminarFiltro},
+                                    {"AccionDocEscaneadoA", "Ver documento escaneado",
+                                     &TFormManttoEqui::VerDocumento},
+                                    {"AccionVerProxMantto", "Ver Próximo Mantenimiento",
+                                     &TFormManttoEqui::VerProxMantto},
+                                    {"AccionPasarDatosHisto", "Pasar datos al histórico",
+                                     &TFormManttoEqui::PasarDatosHisto},
+                                    {"AccionHistoManttoEqui", "Histórico de Mantenimiento",
+                                     &TFormManttoEqui::VerHistorico},
+                                    {"AccionPasaDatosExcel", "Pasar Datos a Excel",
+                                     &TFormManttoEqui::PasaDatosExcel}});
+
+  division_ = new QSplitter(Qt::Horizontal, this);
+  division_->setObjectName("Splitter4");
+  division_->setChildrenCollapsible(false);
+  raiz->addWidget(division_, 1);
+  // The machines.
+  auto* equipos = new QWidget;
+  equipos->setObjectName("PnlEquipos");
+  auto* capa_equipos = new QVBoxLayout(equipos);
+  capa_equipos->setContentsMargins(0, 0, 0, 0);
+  auto* num_equipos = new QLabel;
+  num_equipos->setObjectName("PnlNumRegEqui");
+  capa_equipos->addWidget(num_equipos);
+  GridEqui = RejillaManttoEqui(
+      "GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"});
+  capa_equipos->addWidget(GridEqui, 1);
+  division_->addWidget(equipos);
+
+  // The records with the detail below, the tasks on the right.
+  auto* centro = new QWidget;
+  auto* capa_centro = new QVBoxLayout(centro);
+  capa_centro->setContentsMargins(0, 0, 0, 0);
+  auto* arriba = new QSplitter(Qt::Horizontal);
+  arriba->setChildrenCollapsible(false);
+  GridManttoEqui = RejillaManttoEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
+  arriba->addWidget(GridManttoEqui);
+  panel_tareas_ = new QSplitter(Qt::Vertical);
+  panel_tareas_->setObjectName("PnlTareas");
+  panel_tareas_->setChildrenCollapsible(false);
+  panel_tareas_->setMinimumWidth(200);
+  panel_tareas_->setMaximumWidth(450);
+  auto tareas = [this](const char* nombre, const char* titulo) {
+    auto* g = new QTableWidget(panel_tareas_);
+    g->setObjectName(QLatin1String(nombre));
+    app::lists::PrepararRejillaLineas(*g, {QString::fromUtf8(titulo)});
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+  };
+  tareas_ = tareas("GridTareasRealizadas", "Tareas de Mantenimiento");
+  otras_tareas_ = tareas("GridOtrasTareasRealizadas", "Otras Tareas");
+  arriba->addWidget(panel_tareas_);
+  arriba->setStretchFactor(0, 1);
+  auto* vertical = new QSplitter(Qt::Vertical);
+  vertical->setChildrenCollapsible(false);
+  vertical->addWidget(arriba);
+
+  detalle_ = new QTabWidget;
+  detalle_->setObjectName("PcInformacion");
+  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    detalle_->addTab(hoja, QString::fromUtf8(paginas[i]));
+    const TListaEqui& lista = ListaManttoEqui(i);
+    const QString ruta = ini_;
+    auto* l = new kit::TFormLineas(
+        ctx_, lista.ventana,
+        [this, desc = lista.desc, ruta](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(ctx_, 0, 0, *desc, estado, ruta);
+        },
+        false, {}, {}, {}, hoja);
+    l->IncrustarEn(hoja);
+    lineas_[static_cast<std::size_t>(i)] = l;
+  }
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int columna = 0, ultima_fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna);
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
+      rejilla->addWidget(l, fila++, columna + 1);
+    }
+    ultima_fila = std::max(ultima_fila, fila);
+    columna += 2;
+  };
+  grupo(" Mano de Obra ", mantto::kEtiquetasManoObra, mantto::kTitulosManoObra);
+  grupo(" Materiales ", mantto::kEtiquetasMateriales, mantto::kTitulosMateriales);
+  grupo(" Trabajos Externos  ", mantto::kEtiquetasTrabajoExterno, mantto::kTitulosTrabajoExterno);
+  {
+    auto* total = new QLabel;
+    total->setObjectName("LblImporteTotal");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
+    rejilla->addWidget(total, ultima_fila, 1);
+  }
+  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
+  rejilla->setColumnStretch(columna, 1);
+  rejilla->setRowStretch(ultima_fila + 1, 1);
+  detalle_->addTab(importes, "Importes");
+  auto* notas = new QLabel;
+  notas->setObjectName("MemoNotas");
+  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  notas->setWordWrap(true);
+  notas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  notas->setMargin(6);
+  detalle_->addTab(notas, "Notas");
+  vertical->addWidget(detalle_);
+  vertical->setStretchFactor(0, 1);
+  capa_centro->addWidget(vertical, 1);
+  division_->addWidget(centro);
+  division_->setStretchFactor(1, 1);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblTotalMantto");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+
+  connect(division_, &QSplitter::splitterMoved, this, [this] { pagina_.MoverEquipos(division_->widget(0)->width()); });
+  connect(arriba, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverTareas(panel_tareas_->width()); });
+  connect(panel_tareas_, &QSplitter::splitterMoved, this,
+          [this] { pagina_.Mantto().MoverOtrasTareas(otras_tareas_->height()); });
+  connect(vertical, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverDetalle(detalle_->height()); });
+  connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
+    if (!pintando_) pagina_.Mantto().CambiarPagina(p);
+  });
+  connect(GridEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_.Equipos().Filas();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_.ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
+    PintarRegistros();
+  });
+  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (!EditarEquipo) return;
+    EditarEquipo();
+    pagina_.Refrescar(pagina_.Equipo());
+    Pintar();
+  });
+  connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (pagina_.ClickTituloEquipos(QLatin1String(kCamposEquipos[c]))) Pintar();
+  });
+  connect(GridManttoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_.Mantto().Filas();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_.Mantto().MostrarDatos(filas[static_cast<std::size_t>(fila)].Codigo);
+    MostrarLineas();
+  });
+  connect(GridManttoEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(GridManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    pagina_.Mantto().ClicTitulo(QLatin1String(kCamposMantto[c]));
+    PintarRegistros();
+  });
+  kit::EnlazarEstado(*this, pagina_.Estado());
+}
+
+TFormManttoEqui::~TFormManttoEqui() { pagina_.Estado().AlCambiar = nullptr; }
+
+void TFormManttoEqui::FormShow() {
+  pagina_.Mostrar();
+  const mantto::TPaginaMantenimiento& m = pagina_.Mantto();
+  const int total = division_->width();
+  if (pagina_.AnchoEquipos() > 0 && total > pagina_.AnchoEquipos())
+    division_->setSizes({pagina_.AnchoEquipos(), total - pagina_.AnchoEquipos()});
+  if (auto* arriba = qobject_cast<QSplitter*>(panel_tareas_->parentWidget()); arriba && m.AnchoTareas() > 0) {
+    const int ancho = arriba->width();
+    if (ancho > m.AnchoTareas()) arriba->setSizes({ancho - m.AnchoTareas(), m.AnchoTareas()});
+  }
+  if (m.AlturaOtrasTareas() > 0 && panel_tareas_->height() > m.AlturaOtrasTareas())
+    panel_tareas_->setSizes({panel_tareas_->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
+  Pintar();
+}
+
+void TFormManttoEqui::Pintar() {
+  pintando_ = true;
+  const auto& filas = pagina_.Equipos().Filas();
+  GridEqui->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
+    GridEqui->setItem(i, 0, new QTableWidgetItem(f.Matricula));
+    GridEqui->setItem(i, 1, new QTableWidgetItem(f.CodEquipo));
+    GridEqui->setItem(i, 2, new QTableWidgetItem(f.Tipo));
+    GridEqui->setItem(i, 3, CeldaNumero(common::FormatearNumero(f.Horas, 2)));
+    GridEqui->setItem(i, 4, new QTableWidgetItem(f.MatriVehi));
+  }
+  const int actual = pagina_.Equipos().FilaActual();
+  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  GridEqui->setToolTip(pagina_.PistaEquipos());
+  pintando_ = false;
+  PintarRegistros();
+}
+
+void TFormManttoEqui::PintarRegistros() {
+  pintando_ = true;
+  const auto& filas = pagina_.Mantto().Filas();
+  GridManttoEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const mantto::TFilaMantto& f = filas[static_cast<std::size_t>(i)];
+    GridManttoEqui->setItem(i, 0, new QTableWidgetItem(common::TextoFecha(f.Fecha)));
+    GridManttoEqui->setItem(i, 1, CeldaNumero(common::FormatearNumero(f.Horas, 2)));
+    GridManttoEqui->setItem(i, 2, CeldaNumero(common::FormatearImporte(f.Total)));
+    GridManttoEqui->setItem(i, 3, new QTableWidgetItem(f.STaller));
+    GridManttoEqui->setItem(i, 4, new QTableWidgetItem(f.Factura));
+    if (f.Codigo == pagina_.Mantto().Actual()) actual = i;
+  }
+  if (actual >= 0) GridManttoEqui->setCurrentCell(actual, 0);
+  GridManttoEqui->setToolTip(pagina_.Estado().HintRejilla("GridManttoEqui"));
+  const int pagina = pagina_.Mantto().Pagina();
+  if (pagina >= 0 && pagina < detalle_->count()) detalle_->setCurrentIndex(pagina);
+  pintando_ = false;
+  MostrarLineas();
+}
+
+void TFormManttoEqui::MostrarLineas() {
+  for (kit::TFormLineas* l : lineas_)
+    if (l != nullptr) l->Cambiar(pagina_.Equipo(), pagina_.Mantto().Actual());
+  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{tareas_, &pagina_.Mantto().Tareas()},
+                                                                 {otras_tareas_, &pagina_.Mantto().OtrasTareas()}};
+  for (const auto& [grid, textos] : tareas) {
+    app::lists::VaciarRejillaLineas(*grid);
+    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
+  }
+  if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
+}
+
+void TFormManttoEqui::AbrirEditor(int modo) {
+  const int equipo = pagina_.Equipo();
+  bool aceptado = false;
+  common::EjecutarProtegido([&] {
+    TFormEdManttoEqui editor(ctx_, modo, equipo, modo == 1 ? 0 : pagina_.Mantto().Actual(), false, this);
+    aceptado = editor.ShowModal() == QDialog::Accepted;
+    return true;
+  });
+  if (aceptado) {
+    // The list on its newest record in the page's order.
+    pagina_.Refrescar(equipo);
+    if (RefrescarAvisos) RefrescarAvisos();
+  }
+  Pintar();
+}
+
+void TFormManttoEqui::Anadir() {
+  if (pagina_.Equipo() != 0 && pagina_.Mantto().PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormManttoEqui::Editar() {
+  if (pagina_.Mantto().PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormManttoEqui::Eliminar() {
+  if (pagina_.Mantto().PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormManttoEqui::Filtro() {
+  // The dialog edits a copy: Cancelar leaves the page's filter as it was.
+  mantto::TFiltroMantto filtro = pagina_.Mantto().Filtro();
+  if (mantto::AbrirFiltroListaMantto(ctx_, "FormFiltroManttoEqui", filtro, this)) {
+    pagina_.Filtrar(filtro);
+    PintarRegistros();
+  }
+  GridManttoEqui->setFocus();
+}
+
+void TFormManttoEqui::EliminarFiltro() {
+  pagina_.EliminarFiltro();
+  PintarRegistros();
+}
+
+void TFormManttoEqui::VerProxMantto() {
+  if (pagina_.Equipo() == 0) return;
+  bool borrados = false;
+  common::EjecutarProtegido([&] {
+    TFormVerProxManttoEqui vista(ctx_, pagina_.Equipo(), ini_, this);
+    vista.ShowModal();
+    borrados = vista.Vista().Borrados();
+    return true;
+  });
+  if (borrados && RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormManttoEqui::PasarDatosHisto() {
+  const int equipo = pagina_.Equipo();
+  bool aceptado = false;
+  common::EjecutarProtegido([&] {
+    TFormPasaManttoEquiHisto dialogo(ctx_, equipo, this);
+    aceptado = dialogo.ShowModal() == QDialog::Accepted;
+    return true;
+  });
+  if (!aceptado) return;
+  pagina_.Refrescar(equipo);
+  if (RefrescarAvisos) RefrescarAvisos();
+  Pintar();
+}
+
+void TFormManttoEqui::VerHistorico() {
+  const int equipo = pagina_.Equipo();
+  common::EjecutarProtegido([&] {
+    TFormHistoManttoEqui historico(ctx_, ini_, this);
+    historico.ShowModal();
+    return true;
+  });
+  // Records may have come back from history.
+  pagina_.Refrescar(equipo);
+  if (RefrescarAvisos) RefrescarAvisos();
+  Pintar();
+}
+
+void TFormManttoEqui::PasaDatosExcel() {
+  common::EjecutarProtegido([&] {
+    mantto::AbrirFiltroExcelMantto(ctx_, mantto::TipoManttoEquipo(), pagina_.Equipo(), this);
+    return true;
+  });
+  GridManttoEqui->setFocus();
+}
+
+void TFormManttoEqui::VerDocumento() {
+  const QString fichero = pagina_.Mantto().DocumentoEscaneado();
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+}  // namespace equipos

@@ -1,0 +1,82 @@
+// TFormManttoEqui, "Mantenimiento" (tab "TsEqui52" of the equipment page):
+// the machines on the left, the current machine's maintenance records in
+// the centre with their tasks on the right ("Tareas de Mantenimiento"
+// above "Otras Tareas"), and below the current record's labour, parts and
+// external-work lines, its amounts and its notes; over
+// equipos::TPaginaManttoEqui. Add, edit and delete open the maintenance
+// editor (TFormEdManttoEqui); "Filtro" the workshop and dates dialog
+// (FormFiltroManttoEqui); "Ver Próximo Mantenimiento" the machine's next
+// maintenance (TFormVerProxManttoEqui).
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "app/equipment/pagina_mantto_equi.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QSplitter;
+class QTableWidget;
+class QTabWidget;
+
+namespace kit {
+class TFormLineas;
+}
+
+namespace equipos {
+
+class TFormManttoEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormManttoEqui() override;
+
+  TPaginaManttoEqui& Pagina() { return pagina_; }
+  QTableWidget* GridEqui = nullptr;
+  QTableWidget* GridManttoEqui = nullptr;
+  QTableWidget* GridTareas() const { return tareas_; }
+  QTableWidget* GridOtrasTareas() const { return otras_tareas_; }
+
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void Filtro();
+  void EliminarFiltro();
+  void VerDocumento();
+  // "Ver Próximo Mantenimiento": the current machine's next maintenance.
+  void VerProxMantto();
+  // "Pasar datos al histórico": the move dialog (TFormPasaManttoEquiHisto).
+  void PasarDatosHisto();
+  // "Histórico de Mantenimiento": the history screen (TFormHistoManttoEqui).
+  void VerHistorico();
+  // "Pasar Datos a Excel": the export dialog (TFormFiltroExcelManttoEqui).
+  void PasaDatosExcel();
+
+  // The machine editor of the register page (double click on a machine).
+  std::function<void()> EditarEquipo;
+  // The main window's equipment notices, after a record changed.
+  std::function<void()> RefrescarAvisos;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarRegistros();
+  void MostrarLineas();
+  void AbrirEditor(int modo);
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  TPaginaManttoEqui pagina_;
+  QSplitter* division_ = nullptr;
+  QSplitter* panel_tareas_ = nullptr;
+  QTabWidget* detalle_ = nullptr;
+  QTableWidget *tareas_ = nullptr, *otras_tareas_ = nullptr;
+  std::array<kit::TFormLineas*, 3> lineas_{};
+  bool pintando_ = false;
+};
+
+}  // namespace equipos

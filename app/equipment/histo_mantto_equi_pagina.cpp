@@ -1,0 +1,121 @@
+#include "app/equipment/histo_mantto_equi_pagina.h"
+
+#include <algorithm>
+
+#include "app/calc/calc_datos.h"
+#include "app/equipment/filtro_equipos.h"
+#include "common/controles_fecha.h"
+#include "platform/ini_file.h"
+
+namespace equipos {
+
+mantto::TFiltroMantto LeerFiltroHistoManttoEqui(const QString& ini) {
+  const platform::TIniFile f(ini);
+  mantto::TFiltroMantto r;
+  r.Taller = std::max(0, f.ReadInteger(kSeccionHistoManttoEqui, QStringLiteral("CodTaller"), 0));
+  r.Desde = common::LeerTextoFecha(f.ReadString(kSeccionHistoManttoEqui, QStringLiteral("FechaDel"), {}).trimmed())
+                .value_or(QDate());
+  r.Hasta = common::LeerTextoFecha(f.ReadString(kSeccionHistoManttoEqui, QStringLiteral("FechaAl"), {}).trimmed())
+                .value_or(QDate());
+  return r;
+}
+
+void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantto& f) {
+  platform::TIniFile w(ini);
+  w.WriteString(kSeccionHistoManttoEqui, QStringLiteral("CodTaller"), QString::number(f.Taller));
+  w.WriteString(kSeccionHistoManttoEqui, QStringLiteral("FechaDel"), common::TextoFecha(f.Desde));
+  w.WriteString(kSeccionHistoManttoEqui, QStringLiteral("FechaAl"), common::TextoFecha(f.Hasta));
+}
+
+std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
+                                                               const mantto::TFiltroMantto& f) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total",
+                     "Into Memory DbHistoManttoEqui from HistoManttoEqui", "Where Cod_Equipo = :Equi"});
+  if (f.Taller > 0) q.Linea("and Taller = :Taller");
+  if (f.Desde.isValid()) q.Linea("and Fecha >= :Desde");
+  if (f.Hasta.isValid()) q.Linea("and Fecha <= :Hasta");
+  q.Linea("Order By Fecha, Codigo");
+  q.Param("Equi").SetAsInteger(equipo);
+  if (f.Taller > 0) q.Param("Taller").SetAsInteger(f.Taller);
+  if (f.Desde.isValid()) q.Param("Desde").SetAsDate(calc::DiaMotor(f.Desde));
+  if (f.Hasta.isValid()) q.Param("Hasta").SetAsDate(calc::DiaMotor(f.Hasta));
+  std::vector<TRegistroHistoManttoEqui> v;
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    TRegistroHistoManttoEqui x;
+    x.Codigo = calc::Entero(r.Fields(0));
+    x.CodMantto = calc::Entero(r.Fields(1));
+    x.Fecha = calc::Fecha(r.Fields(2));
+    x.Horas = calc::Numero(r.Fields(3));
+    x.Factura = calc::Texto(r.Fields(4));
+    x.STaller = calc::Texto(r.Fields(5));
+    x.Total = calc::Numero(r.Fields(6));
+    v.push_back(std::move(x));
+  }
+  return v;
+}
+
+TPaginaHistoManttoEqui::TPaginaHistoManttoEqui(const calc::CalcContext& ctx, QString rutaIni)
+    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+
+void TPaginaHistoManttoEqui::Mostrar() {
+  todos_ = false;
+  filtro_ = LeerFiltroHistoManttoEqui(ini_);
+  equipo_ = 0;
+  LeerEquipos();
+}
+
+void TPaginaHistoManttoEqui::LeerEquipos() {
+  equipos_ = todos_ ? TodosEquiposArchivados(ctx_) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  const bool sigue = std::any_of(equipos_.begin(), equipos_.end(),
+                                 [this](const TEquipoArchivado& e) { return e.Equipo == equipo_; });
+  equipo_ = sigue ? equipo_ : (equipos_.empty() ? 0 : equipos_.front().Equipo);
+  LeerRegistros();
+}
+
+void TPaginaHistoManttoEqui::LeerRegistros() {
+  registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
+                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_);
+  actual_ = registros_.empty() ? 0 : registros_.back().Codigo;
+}
+
+void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
+  equipo_ = codEqui;
+  LeerRegistros();
+}
+
+void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) { actual_ = codigo; }
+
+void TPaginaHistoManttoEqui::AplicarFiltro(const mantto::TFiltroMantto& f) {
+  filtro_ = f;
+  GuardarFiltroHistoManttoEqui(ini_, f);
+  LeerRegistros();
+}
+
+void TPaginaHistoManttoEqui::QuitarFiltro() {
+  filtro_ = {};
+  GuardarFiltroHistoManttoEqui(ini_, filtro_);
+  platform::TIniFile(ini_).WriteString(kSeccionHistoManttoEqui, QStringLiteral("CodEmpresa"), QStringLiteral("0"));
+  todos_ = true;
+  equipo_ = 0;
+  LeerEquipos();
+}
+
+bool TPaginaHistoManttoEqui::HayFiltro() const {
+  return filtro_.Activo() || (!todos_ && FiltroAplicado(LeerFiltroHistoEquipos(ini_)));
+}
+
+bool TPaginaHistoManttoEqui::EliminarEquipo() {
+  if (!EliminarEquipoArchivado(ctx_, equipo_)) return false;
+  equipo_ = 0;
+  LeerEquipos();
+  return true;
+}
+
+QString TPaginaHistoManttoEqui::TotalMantto() const {
+  double total = 0;
+  for (const auto& r : registros_) total += r.Total;
+  return QStringLiteral("Total Mantto: ") + common::FormatearImporte(total) + QStringLiteral(" ");
+}
+
+}  // namespace equipos

@@ -1,0 +1,84 @@
+// The equipment maintenance history screen (page 5 while open), without its
+// window: the archived machines (HistoEquipos under the archive filter of
+// section "HistoEquipos"), the archived maintenance records of the current
+// one (HistoManttoEqui by COD_EQUIPO, within the screen's workshop and
+// dates), "Total Mantto: " over the records listed, the counts, and the
+// deletion of the archived machine with its whole archive.
+//
+// The screen's criteria live in section "HistoManttoEqui" of the
+// workstation's Config.ini ("CodTaller", "FechaDel", "FechaAl"); a value
+// that does not read takes its default.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/maintenance/pagina_mantenimiento.h"
+
+namespace equipos {
+
+inline constexpr std::uint8_t kPaginaHistoManttoEqui = 5;
+inline const QString kSeccionHistoManttoEqui = QStringLiteral("HistoManttoEqui");
+
+struct TRegistroHistoManttoEqui {
+  int Codigo = 0;     // HistoManttoEqui's own code
+  int CodMantto = 0;  // the code the record had, carried by its lines
+  QDate Fecha;
+  double Horas = 0, Total = 0;
+  QString Factura, STaller;
+};
+
+mantto::TFiltroMantto LeerFiltroHistoManttoEqui(const QString& ini);
+void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantto& f);
+
+// The archived records of machine `equipo` (HistoEquipos.COD_EQUI) within
+// the criteria, by date and code.
+std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
+                                                               const mantto::TFiltroMantto& f);
+
+class TPaginaHistoManttoEqui {
+ public:
+  TPaginaHistoManttoEqui(const calc::CalcContext& ctx, QString rutaIni);
+
+  // Reads the settings and both filters again; the first archived machine.
+  void Mostrar();
+  void ElegirEquipo(int codEqui);
+  void ElegirRegistro(int codigo);
+  // The filter dialog accepted (saved) / "Eliminar Filtro" (saved cleared;
+  // every archived machine listed again).
+  void AplicarFiltro(const mantto::TFiltroMantto& f);
+  void QuitarFiltro();
+  // "Eliminar registro" on the archived machine: the delete right, the
+  // question, its whole archive in one transaction; true when deleted (the
+  // screen then stands on the first machine left).
+  bool EliminarEquipo();
+
+  const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
+  const std::vector<TRegistroHistoManttoEqui>& Registros() const { return registros_; }
+  int Equipo() const { return equipo_; }
+  int Actual() const { return actual_; }
+  const mantto::TFiltroMantto& Filtro() const { return filtro_; }
+  // The screen's criteria or the archive filter in force.
+  bool HayFiltro() const;
+  // "Total Mantto: 344,85 " (the records listed), the two counts.
+  QString TotalMantto() const;
+  QString NumEquipos() const { return QString::number(equipos_.size()); }
+  QString NumRegistros() const { return QString::number(registros_.size()); }
+
+ private:
+  void LeerEquipos();
+  void LeerRegistros();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  bool todos_ = false;  // after "Eliminar Filtro": the archive filter is off
+  mantto::TFiltroMantto filtro_;
+  std::vector<TEquipoArchivado> equipos_;
+  std::vector<TRegistroHistoManttoEqui> registros_;
+  int equipo_ = 0, actual_ = 0;
+};
+
+}  // namespace equipos

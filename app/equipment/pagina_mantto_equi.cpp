@@ -1,0 +1,68 @@
+#include "app/equipment/pagina_mantto_equi.h"
+
+#include "platform/ini_file.h"
+
+namespace equipos {
+
+namespace {
+
+const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
+
+}  // namespace
+
+TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
+    : ctx_(ctx), ini_(ini), equipos_(ctx_, ini), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
+  estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto",
+                            "AccionPasaDatosExcel"});
+}
+
+void TPaginaManttoEqui::Mostrar() {
+  ancho_equipos_ = platform::TIniFile(ini_).ReadInteger(kSeccionManttoEqui, QStringLiteral("PnlEquipos"), 0);
+  equipos_.Mostrar();
+  ctx_.estado->PantallaActual = kPaginaEquipos;
+  mantto_.Mostrar(equipos_.Equipo());
+  Registros();
+}
+
+void TPaginaManttoEqui::Refrescar(int equipo) {
+  equipos_.Refrescar(equipo);
+  mantto_.CambiarMaestro(equipos_.Equipo());
+  Registros();
+}
+
+void TPaginaManttoEqui::ElegirEquipo(int codigo) {
+  equipos_.ElegirEquipo(codigo);
+  mantto_.CambiarMaestro(equipos_.Equipo());
+  Registros();
+}
+
+bool TPaginaManttoEqui::ClickTituloEquipos(const QString& campo) {
+  if (!equipos_.ClickTitulo(campo)) return false;
+  mantto_.CambiarMaestro(equipos_.Equipo());
+  Registros();
+  return true;
+}
+
+void TPaginaManttoEqui::Filtrar(const mantto::TFiltroMantto& filtro) {
+  mantto_.AplicarFiltro(filtro);
+  Registros();
+}
+
+void TPaginaManttoEqui::MoverEquipos(int ancho) {
+  ancho_equipos_ = ancho;
+  platform::TIniFile(ini_).WriteString(kSeccionManttoEqui, QStringLiteral("PnlEquipos"), QString::number(ancho));
+}
+
+void TPaginaManttoEqui::Registros() {
+  // The machines listed, not all machines: adding needs a machine shown.
+  const bool hayEquipos = !equipos_.Filas().empty();
+  if (!hayEquipos) estado_.HabilitarAccion(QStringLiteral("AccionAnadir"), false);
+  estado_.PonerTexto(QStringLiteral("PnlNumRegEqui"), equipos_.TextoNumRegistros());
+  estado_.HabilitarAccion(QStringLiteral("AccionFiltroManttoEqui"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionVerProxMantto"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionPasarDatosHisto"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionPasaDatosExcel"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroManttoEqui"), mantto_.Filtro().Activo());
+}
+
+}  // namespace equipos

@@ -1,0 +1,52 @@
+// The next-maintenance view's print: it stages the rows the view shows
+// (also T3, planned from an interval with no record of the machine behind
+// it) and prints them under the machine, read back through pdftotext.
+#include <QDir>
+
+#include "app/equipment/informe_prox_mantto_equi.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/mantto_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipos::testing {
+namespace {
+
+class InformeProxManttoEquiTest : public ManttoEquiMuestraTest {
+ protected:
+  QString PdfProxEqui(const platform::report::PreparedReport& informe) {
+    const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath("prox_mantto_equi.pdf");
+    QString error;
+    EXPECT_TRUE(informe.ExportPdf(ruta, &error)) << error.toStdString();
+    return report_test::PdfText(ruta).simplified();
+  }
+};
+
+TEST_F(InformeProxManttoEquiTest, PrintsEveryRowTheViewShowsUnderTheMachine) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  Insertar("ProxManttoEqui", {{"COD_EQUIPO", e1_}, {"S_TAREA", "T2"}, {"HORASPROXMANTTO", 1400.0},
+                              {"FECHAPROXMANTTO", calc::DiaMotor(QDate(2025, 7, 15))}});
+  Insertar("ProxManttoEqui", {{"COD_EQUIPO", e1_}, {"S_TAREA", "T3"},
+                              {"FECHAPROXMANTTO", calc::DiaMotor(QDate(2025, 7, 2))}});
+  ASSERT_EQ(PrepararProxManttoEquiVista(ctx(), e1_), 3);
+  EXPECT_EQ(Contar("ListaProxManttoEqui", "Where Matri_Equi = 'E-0100'", calc::TBase::Local), 3);
+  const auto informe = InformeProxManttoEqui(ctx());
+  ASSERT_TRUE(informe.has_value());
+  const QString texto = PdfProxEqui(*informe);
+  for (const char* esperado : {"Próximo Mantenimiento de Equipos", "Equipo: CARRETILLA", "Código: E-0100",
+                               "Matrícula: E-0100", "T1", "1.300,00", "T2", "1.400,00", "15/07/2025", "T3",
+                               "02/07/2025", "10/01/2025"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  // Each row once.
+  EXPECT_EQ(texto.count("T3"), 1);
+}
+
+TEST_F(InformeProxManttoEquiTest, NothingStagedPrintsNothing) {
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(PrepararProxManttoEquiVista(ctx(), e2_), 0);
+  EXPECT_FALSE(InformeProxManttoEqui(ctx()).has_value());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para listar"));
+}
+
+}  // namespace
+}  // namespace equipos::testing

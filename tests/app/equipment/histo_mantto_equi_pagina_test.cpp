@@ -1,0 +1,103 @@
+// The equipment maintenance history screen's controller: the archived
+// machines and the current one's archived records with their total, the
+// screen's workshop criterion kept in Config.ini and removed again, and
+// "Eliminar registro" on the archived machine with and without the delete
+// right.
+#include <QFile>
+
+#include "app/equipment/histo_mantto_equi_pagina.h"
+#include "app/maintenance/historico_mantto.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/equipment/mantto_equi_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class HistoManttoEquiPaginaTest : public ManttoEquiMuestraTest {
+ protected:
+  void SetUp() override {
+    ManttoEquiMuestraTest::SetUp();
+    mantto::TCriteriosHisto todos;
+    todos.Seleccion = 1;
+    ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), mantto::TipoManttoEquipo(), 0, todos).Registros, 3);
+  }
+  QString LeerHistoManttoEquiIni(const char* clave) {
+    return platform::TIniFile(ini_).ReadString(kSeccionHistoManttoEqui, QLatin1String(clave), QStringLiteral("?"));
+  }
+};
+
+TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCriterion) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  EXPECT_EQ(p.NumEquipos(), QStringLiteral("2"));
+  p.ElegirEquipo(e1_);
+  ASSERT_EQ(p.Registros().size(), 2u);
+  EXPECT_EQ(p.Registros()[0].CodMantto, r1_);
+  EXPECT_EQ(p.Registros()[1].CodMantto, r2_);
+  EXPECT_EQ(p.Actual(), p.Registros()[1].Codigo);
+  EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 417,45 "));
+  EXPECT_FALSE(p.HayFiltro());
+
+  mantto::TFiltroMantto norte;
+  norte.Taller = norte_;
+  p.AplicarFiltro(norte);
+  ASSERT_EQ(p.Registros().size(), 1u);
+  EXPECT_EQ(p.Registros()[0].STaller, QStringLiteral("TALLER NORTE"));
+  EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 344,85 "));
+  EXPECT_EQ(p.NumRegistros(), QStringLiteral("1"));
+  EXPECT_TRUE(p.HayFiltro());
+  EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QString::number(norte_));
+
+  // The next opening reads the criterion back.
+  TPaginaHistoManttoEqui otra(ctx(), ini_);
+  otra.Mostrar();
+  otra.ElegirEquipo(e1_);
+  EXPECT_EQ(otra.Registros().size(), 1u);
+
+  p.QuitarFiltro();
+  EXPECT_FALSE(p.HayFiltro());
+  EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QStringLiteral("0"));
+  EXPECT_EQ(LeerHistoManttoEquiIni("FechaDel"), QString());
+  EXPECT_EQ(p.NumEquipos(), QStringLiteral("2"));
+  p.ElegirEquipo(e1_);
+  EXPECT_EQ(p.Registros().size(), 2u);
+
+  // An unreadable workshop reads as none.
+  platform::TIniFile(ini_).WriteString(kSeccionHistoManttoEqui, QStringLiteral("CodTaller"), QStringLiteral("x"));
+  EXPECT_EQ(LeerFiltroHistoManttoEqui(ini_).Taller, 0);
+}
+
+TEST_F(HistoManttoEquiPaginaTest, DeletingTheArchivedMachineNeedsTheRightAndTakesItsWholeArchive) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  {
+    estado().Derechos.fEliminar = false;
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(p.EliminarEquipo());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
+    EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Equipo = " + Cod(e1_)), 2);
+  }
+  estado().Derechos.fEliminar = true;
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No
+    EXPECT_FALSE(p.EliminarEquipo());
+    EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 1);
+  }
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  ASSERT_TRUE(p.EliminarEquipo());
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Equipo = " + Cod(e1_)), 0);
+  EXPECT_EQ(Contar("HistoRepExtManttoEqui", "Where Cod_Equipo = " + Cod(e1_)), 0);
+  EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 0);
+  ASSERT_EQ(p.Equipos().size(), 1u);
+  EXPECT_EQ(p.Equipo(), e2_);
+  ASSERT_EQ(p.Registros().size(), 1u);
+  EXPECT_EQ(p.Registros()[0].CodMantto, r3_);
+}
+
+}  // namespace
+}  // namespace equipos::testing
