@@ -1,6 +1,7 @@
 #include "app/controls/lado_controles.h"
 
 #include "app/calc/historico.h"
+#include "common/controles_fecha.h"
 #include "common/util_sistema.h"
 
 namespace controles {
@@ -42,6 +43,10 @@ TLadoControles CrearVehiculos() {
   l.NombreMaestro = "Vehículo";
   l.BorrarTipoBorraControles = true;
   l.TituloTipos = "Controles de Vehículos";
+  l.ClaveIndice = "Indice";
+  l.ErrorEditar = "Error al editar Datos del Control.";
+  l.ErrorEliminar = "Error al eliminar Datos del Control.";
+  l.TablaVacia = "La base de datos de Datos de Controles está vacía.";
   return l;
 }
 
@@ -71,6 +76,10 @@ TLadoControles CrearEquipos() {
   l.NombreMaestro = "Equipo";
   l.BorrarTipoBorraControles = false;
   l.TituloTipos = "Controles de Equipos";
+  l.ClaveIndice = "OrdenIndice";
+  l.ErrorEditar = "Error al editar Controles de Equipos.";
+  l.ErrorEliminar = "Error al eliminar Controles de Equipos.";
+  l.TablaVacia = "La base de datos de Controles de Equipos está vacía.";
   return l;
 }
 
@@ -157,11 +166,12 @@ QString TLadoControles::DescribirMaestro(const calc::CalcContext& ctx, int maest
 QString TLadoControles::Info(const calc::CalcContext& ctx, int maestro) const {
   TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbMaestro from ") + Maestro, "Where Codigo = :c"});
   v.Param("c").SetAsInteger(maestro);
-  if (v.Abrir().IsEmpty()) return " Controles - ";
   if (Equipos) {
-    return " Controles - " + calc::Texto(v.Campo("MATRI_EQUI")) + " " + calc::Texto(v.Campo("S_TIPO_EQUI")) + " " +
-           calc::Texto(v.Campo("S_MARCA_EQUI"));
+    if (v.Abrir().IsEmpty()) return {};
+    return " Matrícula: " + calc::Texto(v.Campo("MATRI_EQUI")) + ",  Código: " + calc::Texto(v.Campo("COD_EQUIPO")) +
+           ",  Horas: " + common::FormatearNumero(calc::Numero(v.Campo("HORAS_TRABAJO")), 2);
   }
+  if (v.Abrir().IsEmpty()) return " Controles - ";
   return " Controles - " + calc::Texto(v.Campo("MATRICULA")) + " " + calc::Texto(v.Campo("S_MARCA")) + " " +
          calc::Texto(v.Campo("S_MODELO"));
 }

@@ -45,6 +45,11 @@ struct TLadoControles {
   // Deleting a type deletes its controls (vehicles) or keeps them.
   bool BorrarTipoBorraControles;
   const char* TituloTipos;  // the types list's caption
+  const char* ClaveIndice;  // the page's order key in its section
+  // The page's messages on an empty list.
+  const char* ErrorEditar;
+  const char* ErrorEliminar;
+  const char* TablaVacia;
 
   // Days of the notice margin (Dias_Seg / Dias_Equipos).
   int Margen(const calc::CalcContext& ctx) const;
@@ -61,7 +66,8 @@ struct TLadoControles {
   void LlenarMaestro(engine::TDataSet& control, const engine::TDataSet& maestro) const;
   // "marca modelo, matrícula / unidad": the editor title's tail.
   QString DescribirMaestro(const calc::CalcContext& ctx, int maestro) const;
-  // " Controles - " and the master: the page's caption.
+  // The page's information line: " Controles - " and the vehicle, or the
+  // machine's " Matrícula: ...,  Código: ...,  Horas: ...".
   QString Info(const calc::CalcContext& ctx, int maestro) const;
   bool ExisteMaestro(const calc::CalcContext& ctx, int maestro) const;
 };

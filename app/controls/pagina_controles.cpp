@@ -54,7 +54,7 @@ std::string CondicionControlesLado(const TLadoControles& lado, int maestro, int 
 void TPaginaControles::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
   const platform::TIniFile ini(ini_);
-  indice_ = ini.ReadString(QString(lado_.Seccion), "Indice", indice_);
+  indice_ = ini.ReadString(QString(lado_.Seccion), lado_.ClaveIndice, indice_);
   Tipo = ini.ReadInteger(QString(lado_.Seccion), "Control", 0);
   Desde = QDate::fromString(ini.ReadString(QString(lado_.Seccion), "FechaDel", QString()), "dd/MM/yyyy");
   Hasta = QDate::fromString(ini.ReadString(QString(lado_.Seccion), "FechaAl", QString()), "dd/MM/yyyy");
@@ -70,6 +70,12 @@ void TPaginaControles::Refrescar() {
   if (indice_ == "Orden_Control") orden = " Order By " + s_tipo + ", Renovacion";
   if (indice_ == "Orden_Caduca") orden = " Order By Caducidad";
   if (indice_ == "Orden_Renov") orden = " Order By Renovacion";
+  if (lado_.Equipos) {
+    // The machines' indexes: Orden_Empre begins with the machine's company.
+    if (indice_ == "Orden_Empre") orden = " Order By S_Empre_Equi, Matri_Equi, S_Control, Renovacion";
+    if (indice_ == "Orden_Fecha") orden = " Order By Renovacion";
+    if (indice_ == "Orden_Caducidad") orden = " Order By Caducidad";
+  }
   TConsulta q(ctx_, TBase::Principal,
               {std::string("Select * Into Memory DbControles from ") + lado_.Datos +
                CondicionControlesLado(lado_, vehiculo_, Tipo, Desde, Hasta) + orden});
@@ -118,10 +124,15 @@ void TPaginaControles::QuitarFiltro() {
 }
 
 void TPaginaControles::ClicTitulo(const QString& campo) {
-  const QString indice = IndiceColumnaControles(campo);
+  QString indice = IndiceColumnaControles(campo);
+  if (lado_.Equipos) {
+    if (indice == "Orden_EmpreServ") indice = "Orden_Empre";
+    if (indice == "Orden_Renov") indice = "Orden_Fecha";
+    if (indice == "Orden_Caduca") indice = "Orden_Caducidad";
+  }
   if (!indice.isEmpty()) indice_ = indice;
   platform::TIniFile ini(ini_);
-  ini.WriteString(QString(lado_.Seccion), "Indice", indice_);
+  ini.WriteString(QString(lado_.Seccion), lado_.ClaveIndice, indice_);
   ini.UpdateFile();
   Refrescar();
 }
@@ -166,14 +177,12 @@ bool TPaginaControles::PuedeAnadir() const {
 
 bool TPaginaControles::PuedeEditar() const {
   return Aviso(ctx_.estado->fModificar(), "Operación no permitida a este usuario") &&
-         Aviso(!filas_.empty(), "La base de datos de Datos de Controles está vacía.", "Error al editar Datos del Control.",
-               common::TipoMensaje::Error);
+         Aviso(!filas_.empty(), lado_.TablaVacia, lado_.ErrorEditar, common::TipoMensaje::Error);
 }
 
 bool TPaginaControles::PuedeEliminar() const {
   return Aviso(ctx_.estado->fEliminar(), "Operación no permitida a este usuario") &&
-         Aviso(!filas_.empty(), "La base de datos de Datos de Controles está vacía.",
-               "Error al eliminar Datos del Control.", common::TipoMensaje::Error);
+         Aviso(!filas_.empty(), lado_.TablaVacia, lado_.ErrorEliminar, common::TipoMensaje::Error);
 }
 
 bool TPaginaControles::PuedeRenovarConDerecho(int fila) const {

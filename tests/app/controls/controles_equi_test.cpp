@@ -52,7 +52,7 @@ TEST_F(ControlesEquiEditorTest, PageRowsTotalAndRenewalFollowTheMargin) {
   pagina.Mostrar(e1_);
   ASSERT_EQ(pagina.Filas().size(), 2u);
   EXPECT_EQ(pagina.Total(), "Importe Total: 370,80  ");
-  EXPECT_EQ(pagina.Info(), " Controles - E-0001 CARRETILLA ");
+  EXPECT_EQ(pagina.Info(), " Matrícula: E-0001,  Código: U0001,  Horas: 0,00");
   int fila_seguro = -1, fila_oca = -1;
   for (int i = 0; i < 2; ++i) (pagina.Filas()[std::size_t(i)].Tipo == seguro_ ? fila_seguro : fila_oca) = i;
   EXPECT_TRUE(pagina.PuedeRenovar(fila_oca));
