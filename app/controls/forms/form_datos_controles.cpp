@@ -16,6 +16,7 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
@@ -54,7 +55,7 @@ TFormEdDatosControles::TFormEdDatosControles(const calc::CalcContext& ctx, TModo
 TFormEdDatosControles::TFormEdDatosControles(const TLadoControles& lado, const calc::CalcContext& ctx,
                                              TModoControl modo, int maestro, int tipo, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), editor_(lado, ctx, modo, maestro, tipo) {
-  setObjectName("FormEdDatosControles");
+  setObjectName(lado.Equipos ? "FormEdDatosControlesEqui" : "FormEdDatosControles");
   setWindowTitle("Editar Datos de Controles");
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
@@ -238,7 +239,7 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
   if (lado.Equipos) {
     // The machines' notes, print, history and export are not bound to this
     // page yet.
-    for (const char* a : {"AccionNotasControles", "AccionImprimir", "AccionHistorico", "AccionPasaDatosExcel"}) {
+    for (const char* a : {"AccionImprimir", "AccionHistorico", "AccionPasaDatosExcel"}) {
       if (auto* b = findChild<QToolButton*>(a)) b->setVisible(false);
     }
   }
@@ -341,8 +342,14 @@ void TFormDatosControles::Renovar() {
 void TFormDatosControles::Notas() {
   const int fila = FilaActual();
   if (!pagina_.PuedeNotas() || fila < 0) return;
-  TFormNotasControles notas(ctx_, pagina_.Vehiculo(), pagina_.Filas()[static_cast<std::size_t>(fila)].Tipo, this);
-  notas.ShowModal();
+  const int tipo = pagina_.Filas()[static_cast<std::size_t>(fila)].Tipo;
+  if (lado_.Equipos) {
+    TFormNotasControlesEqui notas(ctx_, pagina_.Vehiculo(), tipo, this);
+    notas.ShowModal();
+  } else {
+    TFormNotasControles notas(ctx_, pagina_.Vehiculo(), tipo, this);
+    notas.ShowModal();
+  }
   pagina_.Refrescar();
   Pintar();
 }

@@ -1,0 +1,132 @@
+// The machines' controls windows, offscreen: the page lists the machines and
+// the chosen machine's controls with their total and renewal rule, adds a
+// control through the editor window and a note through the notes list; the
+// machines' types list lists ControlesEqui.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/controls/forms/form_datos_controles_equi.h"
+#include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
+#include "app/controls/forms/form_tipos_control.h"
+#include "tests/app/controls/controles_equi_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class VentanasControlesEquiTest : public ControlesEquiTest {
+ protected:
+  QString IniEqui() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  static int FilaDeTexto(QTableWidget* grid, int columna, const QString& texto) {
+    for (int i = 0; i < grid->rowCount(); ++i)
+      if (grid->item(i, columna) != nullptr && grid->item(i, columna)->text() == texto) return i;
+    return -1;
+  }
+};
+
+TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsEditor) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirSeguro(e1_));
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaControlesEqui);
+  ASSERT_EQ(pagina.GridEqui()->rowCount(), 2);
+  const int fila_e1 = FilaDeTexto(pagina.GridEqui(), 0, "E-0001");
+  const int fila_e2 = FilaDeTexto(pagina.GridEqui(), 0, "E-0002");
+  ASSERT_GE(fila_e1, 0);
+  ASSERT_GE(fila_e2, 0);
+  pagina.GridEqui()->setCurrentCell(fila_e1, 0);
+  ASSERT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.Grid()->objectName(), "GridDatosControlesEqui");
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 370,80  ");
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: E-0001,  Código: U0001,  Horas: 0,00");
+  auto* renovar = pagina.findChild<QToolButton*>("AccionRenovar");
+  pagina.Grid()->setCurrentCell(FilaDeTexto(pagina.Grid(), 2, "SEGURO"), 0);
+  EXPECT_FALSE(renovar->isEnabled());
+  pagina.Grid()->setCurrentCell(FilaDeTexto(pagina.Grid(), 2, "REVISIÓN OCA"), 0);
+  EXPECT_TRUE(renovar->isEnabled());
+
+  // The second machine: no controls yet; one added through the editor.
+  pagina.GridEqui()->setCurrentCell(fila_e2, 0);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 0);
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_TRUE(editor->windowTitle().startsWith("Añadir Control: GRÚA, E-0002"));
+    auto* tipo = editor->findChild<QComboBox*>("CbControl");
+    EXPECT_EQ(tipo->count(), 3);
+    tipo->setCurrentIndex(tipo->findData(oca_));
+    auto* empresa = editor->findChild<QComboBox*>("CbEmpresa");
+    empresa->setCurrentIndex(empresa->findData(empresa_serv_));
+    editor->findChild<QLineEdit*>("EditRenovacion")->setText("05/07/2024");
+    editor->findChild<QLineEdit*>("EditCaducidad")->setText("05/07/2025");
+    auto* importe = editor->findChild<QLineEdit*>("EditImporte");
+    importe->setText("100,00");
+    emit importe->textEdited("100,00");
+    EXPECT_TRUE(editor->BtnAceptar()->isEnabled());
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  pagina.Anadir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdDatosControlesEqui"});
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 100,00  ");
+  EXPECT_EQ(AvisosEqui(e2_, oca_), std::vector<std::string>{"Faltan 25 días"});
+  EXPECT_EQ(Contar("DatosControles"), 0);
+}
+
+TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirSeguro(e1_));
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  pagina.GridEqui()->setCurrentCell(FilaDeTexto(pagina.GridEqui(), 0, "E-0001"), 0);
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* lista = dynamic_cast<TFormNotasControlesEqui*>(&f)) {
+      lista->Refrescar();
+      EXPECT_EQ(lista->Grid()->rowCount(), 0);
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEditar")->isEnabled());
+      lista->Anadir();
+      EXPECT_EQ(lista->Grid()->rowCount(), 1);
+      return int(QDialog::Accepted);
+    }
+    auto* nota = dynamic_cast<TFormEdNotasControles*>(&f);
+    if (nota == nullptr) return int(QDialog::Rejected);
+    nota->Refrescar();
+    nota->EditFecha()->setText("01/07/2025");
+    EXPECT_FALSE(nota->BtnAceptar()->isEnabled());
+    nota->DbmNotas()->setPlainText("PRÓRROGA");
+    EXPECT_TRUE(nota->BtnAceptar()->isEnabled());
+    nota->BtnAceptar()->click();
+    return int(nota->result());
+  });
+  pagina.Notas();
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"FormNotasControlesEqui", "FormEdNotasConEqui"}));
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(pagina.Grid()->item(0, 0)->text(), "SI");
+  EXPECT_EQ(pagina.Grid()->item(0, 5)->text(), "Faltan 21 días");
+  EXPECT_EQ(AvisosEqui(e1_, seguro_), std::vector<std::string>{"Faltan 21 días"});
+}
+
+TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
+  TFormControles lista(LadoEquipos(), ctx(), false);
+  lista.Refrescar();
+  EXPECT_EQ(lista.windowTitle(), "Controles de Equipos");
+  ASSERT_EQ(lista.Grid()->rowCount(), 2);
+  EXPECT_EQ(lista.Grid()->item(0, 0)->text(), "REVISIÓN OCA");
+  EXPECT_TRUE(lista.findChild<QToolButton*>("AccionEditaControl")->isEnabled());
+}
+
+}  // namespace
+}  // namespace controles::testing
