@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/equipment/ventanas_equipos.h"
@@ -51,6 +52,22 @@ void RegistrarControlesEqui(app::shell::TRegistroModulos& registro) {
       }
     }
     if (e.MostrarModulo) e.MostrarModulo(app::shell::modulo::kEquipos);
+    return true;
+  });
+  // "Controles de Equipos": the controls tab brought forward, then the
+  // notices; the tab follows the machine of the current notice.
+  registro.Aviso(app::shell::TAccionAviso::CaducaControlesEqui, [pagina](const TEntornoModulos& e) {
+    if (const auto* mostrar = app::shell::Registro().BuscarAccion("AccionControlesEqui")) (*mostrar)(e);
+    {
+      TFormCaducaControlesEqui avisos(app::lists::ContextoPrograma(e.Programa), e.Programa.Estado.RutaConfigIni(),
+                                      e.Principal);
+      avisos.AlCambiarAviso = [pagina](int equipo) {
+        if (TFormDatosControlesEqui* p = *pagina) p->Equipos().ElegirEquipo(equipo);
+      };
+      avisos.ShowModal();
+    }
+    if (TFormDatosControlesEqui* p = *pagina) p->MostrarMaestro();
+    if (e.RefrescarAvisos) e.RefrescarAvisos();
     return true;
   });
   registro.Catalogo(app::shell::TCatalogo::TiposControlEqui, [](const TEntornoModulos& e) {

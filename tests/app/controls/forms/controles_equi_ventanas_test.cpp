@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
@@ -117,6 +118,45 @@ TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {
   EXPECT_EQ(pagina.Grid()->item(0, 0)->text(), "SI");
   EXPECT_EQ(pagina.Grid()->item(0, 5)->text(), "Faltan 21 días");
   EXPECT_EQ(AvisosEqui(e1_, seguro_), std::vector<std::string>{"Faltan 21 días"});
+}
+
+TEST_F(VentanasControlesEquiTest, ExpiredListColoursTheNoticesAndRenewsTheSelectedOne) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirEqui(e1_, oca_, QDate(2024, 6, 10), QDate(2025, 6, 10), 100));
+  ASSERT_TRUE(AnadirEqui(e1_, seguro_, QDate(2024, 6, 15), QDate(2025, 6, 15), 150));
+  TFormCaducaControlesEqui lista(ctx(), IniEqui());
+  std::vector<int> seguidos;
+  lista.AlCambiarAviso = [&](int equipo) { seguidos.push_back(equipo); };
+  lista.Refrescar();
+  ASSERT_EQ(lista.Grid()->rowCount(), 2);
+  const int fila_oca = FilaDeTexto(lista.Grid(), 3, "REVISIÓN OCA");
+  const int fila_seguro = FilaDeTexto(lista.Grid(), 3, "SEGURO");
+  EXPECT_EQ(lista.Grid()->item(fila_oca, 5)->text(), "Hoy");
+  EXPECT_EQ(lista.Grid()->item(fila_oca, 0)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(lista.Grid()->item(fila_seguro, 5)->foreground().color(), QColor(0, 0, 128));
+  lista.Grid()->setCurrentCell(fila_seguro, 0);
+  EXPECT_FALSE(seguidos.empty());
+  EXPECT_EQ(seguidos.back(), e1_);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    editor->Refrescar();
+    EXPECT_EQ(editor->Editor().Datos.s_tipo, "SEGURO");
+    EXPECT_FALSE(editor->BtnAceptar()->isEnabled());
+    editor->findChild<QLineEdit*>("EditCaducidad")->setText("15/06/2026");
+    auto* importe = editor->findChild<QLineEdit*>("EditImporte");
+    importe->setText("170,00");
+    emit importe->textEdited("170,00");
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  lista.Renovar();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdDatosControlesEqui"});
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  ASSERT_EQ(lista.Grid()->rowCount(), 1);
+  EXPECT_EQ(lista.Grid()->item(0, 3)->text(), "REVISIÓN OCA");
+  EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaCaducaControlesEqui);
 }
 
 TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
