@@ -61,7 +61,6 @@ void ControlesEqui(TMuestra& m) {
                                      {"S_CONTROL", s.type->text},
                                      {"CADUCA", m.day(s.expires)},
                                      {"S_EMPRE_EQUI", m.companies[0].text},
-                                     {"S_EMPRE_SERV", s.company->text},
                                      {"HAY_NOTAS", std::string("SI")},
                                      {"NUEVA_FECHA", m.day(s.expires)}});
     // The writer takes no memo fields: the note carries its dates only.
