@@ -17,6 +17,9 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/calc/filtros_calc.h"
+#include "app/shell/filtros_guardados.h"
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
@@ -237,9 +240,8 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
   if (lado.Equipos) {
-    // The machines' notes, print, history and export are not bound to this
-    // page yet.
-    for (const char* a : {"AccionImprimir", "AccionHistorico", "AccionPasaDatosExcel"}) {
+    // The machines' print and history are not bound to this page yet.
+    for (const char* a : {"AccionImprimir", "AccionHistorico"}) {
       if (auto* b = findChild<QToolButton*>(a)) b->setVisible(false);
     }
   }
@@ -404,6 +406,13 @@ void TFormDatosControles::VerReverso() {
 }
 
 void TFormDatosControles::PasaDatosExcel() {
+  if (lado_.Equipos) {
+    TFormFiltroExcelControlesEqui dialogo(ctx_, pagina_.Vehiculo(),
+                                          calc::CondicionEquipos(app::shell::LeerFiltroEquipos(ini_)), this);
+    dialogo.ShowModal();
+    grid_->setFocus();
+    return;
+  }
   TFormFiltroExcelControlesVehi dialogo(ctx_, pagina_.Vehiculo(), this);
   dialogo.ShowModal();
   grid_->setFocus();

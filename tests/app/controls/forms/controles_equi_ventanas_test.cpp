@@ -4,7 +4,10 @@
 // machines' types list lists ControlesEqui.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +17,7 @@
 
 #include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
@@ -157,6 +161,23 @@ TEST_F(VentanasControlesEquiTest, ExpiredListColoursTheNoticesAndRenewsTheSelect
   EXPECT_EQ(lista.Grid()->item(0, 3)->text(), "REVISIÓN OCA");
   EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
   EXPECT_EQ(estado().PantallaEquiActual, kPaginaCaducaControlesEqui);
+}
+
+TEST_F(VentanasControlesEquiTest, ExportDialogWritesTheSelectedMachinesControls) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  const QString ruta = QString::fromStdString(carpeta_ + "/controles_equi.xlsx");
+  TFormFiltroExcelControlesEqui dialogo(ctx(), e1_, {}, nullptr, [&] { return ruta; });
+  dialogo.Refrescar();
+  EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+  auto* seleccion = dialogo.findChild<QButtonGroup*>("RgEquiSele");
+  ASSERT_NE(seleccion, nullptr);
+  seleccion->button(0)->click();
+  EXPECT_TRUE(dialogo.BtnAceptar->isEnabled());
+  dialogo.BtnAceptar->click();
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(dialogo.Ruta(), ruta);
+  EXPECT_TRUE(QFile::exists(ruta));
 }
 
 TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
