@@ -1,0 +1,55 @@
+// The machines' controls report: staged rows with the machine's company,
+// totals per company, machine and control type, and the PDF by company.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/controls/informe_controles_equi.h"
+#include "tests/app/controls/controles_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace controles::testing {
+namespace {
+
+using InformeControlesEquiTest = ControlesEquiTest;
+
+TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysControlesDeEquipos) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Empre_Equi_Activa = true;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirSeguro(e1_));
+  ASSERT_TRUE(AnadirSeguro(e2_));
+  EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), true, e1_, {}, 0, {}, {}), 2);
+  EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), false, 0, " Where Empresa = 2", 0, {}, {}), 1);
+  EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), false, 0, {}, seguro_, {}, {}), 2);
+  ASSERT_EQ(LlenarControlesEquiImprimir(ctx(), false, 0, {}, 0, {}, {}), 3);
+  EXPECT_EQ(Textos("AuxDatConEqui", "S_EMPRESA", {}, calc::TBase::Local),
+            (std::vector<std::string>{"NORTE SL", "NORTE SL", "SUR SA"}));
+  const TTotalesControlesEqui t = TotalesControlesEquiImprimir(ctx());
+  EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Total, 370.80);
+  EXPECT_DOUBLE_EQ(t.Empresas.at("SUR SA").Total, 150);
+  EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Base, 330);
+  EXPECT_DOUBLE_EQ(t.Controles.at("E-0001|SEGURO").Total, 150);
+  EXPECT_DOUBLE_EQ(t.Informe.Total, 520.80);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  if (report_test::HavePdfToText()) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath("controles_equi.pdf");
+    QString error;
+    ASSERT_TRUE(InformeControlesEqui(ctx()).ExportPdf(pdf, &error)) << error.toStdString();
+    const QString texto = report_test::PdfText(pdf);
+    EXPECT_TRUE(texto.contains("Controles de Equipos")) << texto.toStdString();
+    EXPECT_EQ(texto.count("Totales Empresa"), 2);
+    EXPECT_TRUE(texto.contains("370,80"));
+    EXPECT_TRUE(texto.contains("520,80"));
+  }
+
+  // Nothing to print: said, and nothing staged.
+  EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), true, e2_, {}, oca_, {}, {}), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para imprimir");
+  EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+}  // namespace
+}  // namespace controles::testing
