@@ -240,8 +240,9 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
   if (lado.Equipos) {
-    // The machines' print and history are not bound to this page yet.
-    for (const char* a : {"AccionImprimir", "AccionHistorico"}) {
+    // The machines' history is not bound to this page yet; their print is
+    // the machines' page's own drop-down.
+    for (const char* a : {"AccionHistorico"}) {
       if (auto* b = findChild<QToolButton*>(a)) b->setVisible(false);
     }
   }
@@ -381,6 +382,10 @@ void TFormDatosControles::Filtrar() {
 }
 
 void TFormDatosControles::Imprimir() {
+  if (ImprimirLado) {
+    ImprimirLado();
+    return;
+  }
   TFormFiltroListaControles dialogo(ctx_, pagina_.Vehiculo(), this);
   dialogo.ShowModal();
 }

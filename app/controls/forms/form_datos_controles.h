@@ -95,6 +95,9 @@ class TFormDatosControles : public common::tFormBase {
   void PasaDatosExcel();
   // The page again on the master the page's function returns now.
   void MostrarMaestro();
+  // "Imprimir" of a side with its own listings (the vehicles' dialog when
+  // unset).
+  std::function<void()> ImprimirLado;
 
  protected:
   void FormShow() override;

@@ -2,11 +2,18 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/calc/filtros_calc.h"
+#include "app/controls/informe_controles_equi.h"
+#include "app/shell/filtros_guardados.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
 
 namespace controles {
 
@@ -38,6 +45,16 @@ TFormDatosControlesEqui::TFormDatosControlesEqui(const calc::CalcContext& ctx, Q
   division->setStretchFactor(1, 1);
   raiz->insertWidget(indice, division, 1);
 
+  // "Imprimir" offers its two listings as a drop-down.
+  if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
+    auto* menu = new QMenu(imprimir);
+    menu->setObjectName("PmImprimir");
+    menu->addAction("Equipo Seleccionado", this, [this] { ImprimirControles(true); })->setObjectName("AccionImprimeUno");
+    menu->addAction("Todos los Equipos", this, [this] { ImprimirControles(false); })->setObjectName("AccionImprimeTodos");
+    imprimir->setMenu(menu);
+    imprimir->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  ImprimirLado = [this] { ImprimirControles(true); };
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = equipos_.Filas();
     if (pintando_equi_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
@@ -57,6 +74,26 @@ void TFormDatosControlesEqui::FormShow() {
   PintarEquipos();
   ctx_equi_.estado->PantallaEquiActual = kPaginaControlesEqui;
   TFormDatosControles::FormShow();
+}
+
+void TFormDatosControlesEqui::ImprimirControles(bool uno) {
+  try {
+    const std::string condicion = calc::CondicionEquipos(app::shell::LeerFiltroEquipos(ctx_equi_.estado->RutaConfigIni()));
+    if (LlenarControlesEquiImprimir(ctx_equi_, uno, equipos_.Equipo(), condicion, Pagina().Tipo, Pagina().Desde,
+                                   Pagina().Hasta) > 0) {
+      const platform::report::PreparedReport informe = InformeControlesEqui(ctx_equi_);
+      if (MostrarInforme) {
+        MostrarInforme(informe);
+      } else {
+        common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Controles de Equipos"));
+      }
+    }
+  } catch (...) {
+    VaciarControlesEquiImprimir(ctx_equi_);
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+    return;
+  }
+  VaciarControlesEquiImprimir(ctx_equi_);
 }
 
 void TFormDatosControlesEqui::PintarEquipos() {

@@ -9,6 +9,7 @@
 
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/equipment/pagina_equipos.h"
+#include "platform/report/prepared_report.h"
 
 class QLabel;
 class QTableWidget;
@@ -27,6 +28,11 @@ class TFormDatosControlesEqui : public TFormDatosControles {
   QTableWidget* GridEqui() const { return grid_equi_; }
   // The machine editor, on a double click in the machines' list.
   std::function<void(int equipo)> EditarEquipo;
+  // "Imprimir": "Equipo Seleccionado" (uno) or "Todos los Equipos", within
+  // the page's filter and the register's machine condition.
+  void ImprimirControles(bool uno);
+  // The preview (the program's preview window unless set).
+  std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
 
  protected:
   void FormShow() override;

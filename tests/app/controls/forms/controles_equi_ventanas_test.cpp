@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -88,6 +89,21 @@ TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsE
   EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 100,00  ");
   EXPECT_EQ(AvisosEqui(e2_, oca_), std::vector<std::string>{"Faltan 25 días"});
   EXPECT_EQ(Contar("DatosControles"), 0);
+
+  // "Imprimir": the selected machine's controls, or every machine's from the
+  // drop-down; the staged rows go once printed.
+  std::vector<int> paginas;
+  pagina.MostrarInforme = [&](const platform::report::PreparedReport& informe) {
+    paginas.push_back(static_cast<int>(informe.pages.size()));
+  };
+  pagina.Imprimir();
+  auto* menu = pagina.findChild<QToolButton*>("AccionImprimir")->menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  menu->actions()[1]->trigger();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_GT(paginas[0], 0);
+  EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
 }
 
 TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {
