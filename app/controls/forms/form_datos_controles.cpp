@@ -18,6 +18,7 @@
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_histo_controles_equi.h"
 #include "app/calc/filtros_calc.h"
 #include "app/shell/filtros_guardados.h"
 #include "app/controls/forms/form_tipos_control.h"
@@ -239,13 +240,6 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormDatosControles::VerAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
-  if (lado.Equipos) {
-    // The machines' history is not bound to this page yet; their print is
-    // the machines' page's own drop-down.
-    for (const char* a : {"AccionHistorico"}) {
-      if (auto* b = findChild<QToolButton*>(a)) b->setVisible(false);
-    }
-  }
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles");
   grid_->setHorizontalHeaderLabels(
@@ -391,6 +385,16 @@ void TFormDatosControles::Imprimir() {
 }
 
 void TFormDatosControles::Historico() {
+  if (lado_.Equipos) {
+    {
+      TFormHistoControlesEqui historico(ctx_, ini_, this);
+      historico.ShowModal();
+    }
+    ctx_.estado->PantallaEquiActual = lado_.Pagina;
+    pagina_.Refrescar();
+    Pintar();
+    return;
+  }
   {
     TFormHistoControles historico(ctx_, ini_, this);
     historico.ShowModal();

@@ -19,6 +19,7 @@
 #include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_histo_controles_equi.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
@@ -194,6 +195,47 @@ TEST_F(VentanasControlesEquiTest, ExportDialogWritesTheSelectedMachinesControls)
   for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
   EXPECT_EQ(dialogo.Ruta(), ruta);
   EXPECT_TRUE(QFile::exists(ruta));
+}
+
+TEST_F(VentanasControlesEquiTest, HistoryListsTheArchivedPeriodsAndDeletesThem) {
+  common::TRespuestasSimuladas respuestas;
+  for (const int e : {e1_, e2_}) {
+    Insertar("HistoEquipos", {{"COD_EQUI", e}, {"MATRI_EQUI", e == e1_ ? "E-0001" : "E-0002"}, {"ESTADO_EQUI", "0"}});
+  }
+  for (const int anio : {2022, 2023}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"RENOVACION", Dia(anio, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}, {"TOTAL", 100.0}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaHistoControlesEqui);
+  ASSERT_EQ(historico.GridHistoEqui()->rowCount(), 2);
+  historico.GridHistoEqui()->setCurrentCell(FilaDeTexto(historico.GridHistoEqui(), 0, "E-0001"), 0);
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      EXPECT_EQ(f.findChild<QTableWidget*>("GridHistoNotasConEqui")->rowCount(), 1);
+      return int(QDialog::Rejected);
+    });
+    historico.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormHistoNotasControlesEqui"});
+  }
+  respuestas.EnCola({0});
+  historico.EliminarUno();
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 1);
+  // The machine's remaining periods through the filter dialog.
+  respuestas.EnCola({0});
+  common::TModalesSimulados filtro([](common::tFormBase&) { return int(QDialog::Accepted); });
+  historico.EliminarEquiSele();
+  EXPECT_EQ(filtro.Mostrados(), QStringList{"FormFiltroHistoControlesEqui"});
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui"), 1);
 }
 
 TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
