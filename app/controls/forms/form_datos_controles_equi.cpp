@@ -20,7 +20,7 @@ namespace controles {
 TFormDatosControlesEqui::TFormDatosControlesEqui(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
     : TFormDatosControles(LadoEquipos(), ctx, rutaIni, [this] { return equipos_.Equipo(); }, owner),
       ctx_equi_(ctx),
-      equipos_(ctx, rutaIni) {
+      equipos_(ctx_equi_, rutaIni) {
   // The machines' list takes the left of the controls grid.
   auto* raiz = qobject_cast<QVBoxLayout*>(layout());
   const int indice = raiz->indexOf(Grid());

@@ -249,3 +249,20 @@ TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
 
 }  // namespace
 }  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// The page keeps its own context: it is shown again long after it was made.
+TEST_F(VentanasControlesEquiTest, PageEmbeddedInItsTabShowsAgain) {
+  QWidget hoja;
+  // Made from a context that does not outlive the call, as the program does.
+  auto* pagina = new TFormDatosControlesEqui(calc::CalcContext(ctx()), IniEqui());
+  pagina->IncrustarEn(&hoja);
+  pagina->Refrescar();
+  pagina->Refrescar();
+  EXPECT_EQ(pagina->GridEqui()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace controles::testing
