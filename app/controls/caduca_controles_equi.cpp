@@ -1,7 +1,13 @@
 #include "app/controls/caduca_controles_equi.h"
 
+#include <algorithm>
+
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/cabecera_informe.h"
+#include "common/controles_fecha.h"
+#include "platform/report/report.h"
+#include "platform/report/standard_page.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -17,6 +23,38 @@ const QString kSeccionCaducaEqui = QStringLiteral("CaducaControlesEqui");
 
 QColor ColorAvisoEqui(const QDate& hoy, const QDate& caduca) {
   return hoy >= caduca ? QColor(255, 0, 0) : QColor(0, 0, 128);
+}
+
+platform::report::PreparedReport InformeCaducaControlesEqui(const calc::CalcContext& ctx,
+                                                            const std::vector<TFilaCaducaEqui>& filas) {
+  using platform::report::RowView;
+  std::vector<TFilaCaducaEqui> orden = filas;
+  std::stable_sort(orden.begin(), orden.end(), [](const TFilaCaducaEqui& a, const TFilaCaducaEqui& b) {
+    return a.Caduca != b.Caduca ? a.Caduca < b.Caduca : a.Matricula < b.Matricula;
+  });
+  platform::report::MemoryRows filas_informe({"MATRI_EQUI", "S_EQUIPO", "COD_EQUI", "S_CONTROL", "CADUCA", "DIASFALTAN"});
+  for (const TFilaCaducaEqui& f : orden)
+    filas_informe.AddRow({f.Matricula, f.SEquipo, f.CodEqui, f.SControl, common::TextoFecha(f.Caduca), f.DiasFaltan});
+  const QString titulo = QStringLiteral("Controles de Equipos para Renovar");
+  platform::report::Report r;
+  r.title = titulo;
+  r.SetSource(&filas_informe);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
+  platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
+  equipo.header.height = 12;
+  equipo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
+    return "Equipo: " + v.Text("S_EQUIPO") + "   Código " + v.Text("COD_EQUI") + "   Matrícula " + v.Text("MATRI_EQUI");
+  }).Bold();
+  const char* titulos[] = {"TIPO DE CONTROL", "CADUCIDAD", "DIAS"};
+  const char* campos[] = {"S_CONTROL", "CADUCA", "DIASFALTAN"};
+  const double x[] = {0, 90, 130}, ancho[] = {90, 40, 60};
+  for (int i = 0; i < 3; ++i) {
+    equipo.header.AddLabel({x[i], 6, ancho[i], 6}, titulos[i]).Bold();
+    r.Detail().AddDataText({x[i], 0, ancho[i], 5}, campos[i]);
+  }
+  return r.Prepare();
 }
 
 TListaCaducaControlesEqui::TListaCaducaControlesEqui(const calc::CalcContext& ctx, QString rutaIni)
@@ -50,6 +88,7 @@ void TListaCaducaControlesEqui::Refrescar() {
     f.HayNotas = calc::Texto(r.FieldByName("HAY_NOTAS"));
     f.CodEqui = calc::Texto(r.FieldByName("COD_EQUI"));
     f.Matricula = calc::Texto(r.FieldByName("MATRI_EQUI"));
+    f.SEquipo = calc::Texto(r.FieldByName("S_EQUIPO"));
     f.SControl = calc::Texto(r.FieldByName("S_CONTROL"));
     f.DiasFaltan = calc::Texto(r.FieldByName("DIASFALTAN"));
     f.Notas = calc::Texto(r.FieldByName("NOTAS"));

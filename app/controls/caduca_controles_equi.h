@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "platform/report/prepared_report.h"
 
 namespace controles {
 
@@ -19,12 +20,17 @@ inline constexpr std::uint8_t kPaginaCaducaControlesEqui = 98;
 
 struct TFilaCaducaEqui {
   int Codigo = 0, Equipo = 0, Tipo = 0;
-  QString HayNotas, CodEqui, Matricula, SControl, DiasFaltan, Notas;
+  QString HayNotas, CodEqui, Matricula, SEquipo, SControl, DiasFaltan, Notas;
   QDate Caduca;
 };
 
 // A notice due today or past is drawn red; one still ahead, navy.
 QColor ColorAvisoEqui(const QDate& hoy, const QDate& caduca);
+
+// "Controles de Equipos para Renovar": the notices given, by expiry date,
+// under their machine's heading.
+platform::report::PreparedReport InformeCaducaControlesEqui(const calc::CalcContext& ctx,
+                                                            const std::vector<TFilaCaducaEqui>& filas);
 
 class TListaCaducaControlesEqui {
  public:

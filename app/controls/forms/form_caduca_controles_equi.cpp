@@ -17,6 +17,7 @@
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 
 namespace controles {
 
@@ -44,7 +45,8 @@ TFormCaducaControlesEqui::TFormCaducaControlesEqui(const calc::CalcContext& ctx,
       {{"AccionRenovar", "Renovar", &TFormCaducaControlesEqui::Renovar},
        {"AccionEliminarControl", "Eliminar", &TFormCaducaControlesEqui::EliminarAviso},
        {"AccionFiltro", "Filtro", &TFormCaducaControlesEqui::Filtrar},
-       {"AccionEliminaFiltro", "Eliminar filtro", &TFormCaducaControlesEqui::QuitarFiltro}});
+       {"AccionEliminaFiltro", "Eliminar filtro", &TFormCaducaControlesEqui::QuitarFiltro},
+       {"AccionImprimir", "Imprimir", &TFormCaducaControlesEqui::Imprimir}});
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName("GridCaducaControlEqui");
   grid_->setHorizontalHeaderLabels({"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"});
@@ -98,7 +100,7 @@ void TFormCaducaControlesEqui::Pintar() {
   }
   grid_->resizeColumnsToContents();
   num_reg_->setText(QString::number(filas.size()));
-  for (const char* a : {"AccionRenovar", "AccionEliminarControl"})
+  for (const char* a : {"AccionRenovar", "AccionEliminarControl", "AccionImprimir"})
     if (auto* b = findChild<QToolButton*>(a)) b->setEnabled(!filas.empty());
   if (auto* b = findChild<QToolButton*>("AccionEliminaFiltro")) b->setEnabled(lista_.Filtrado());
   if (!filas.empty() && grid_->currentRow() < 0) grid_->setCurrentCell(0, 0);
@@ -118,6 +120,19 @@ void TFormCaducaControlesEqui::Renovar() {
   ctx_.estado->PantallaEquiActual = kPaginaCaducaControlesEqui;
   lista_.Refrescar();
   Pintar();
+}
+
+void TFormCaducaControlesEqui::Imprimir() {
+  if (lista_.Filas().empty()) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  const platform::report::PreparedReport informe = InformeCaducaControlesEqui(ctx_, lista_.Filas());
+  if (MostrarInforme) {
+    MostrarInforme(informe);
+  } else {
+    common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Controles de Equipos para Renovar"));
+  }
 }
 
 void TFormCaducaControlesEqui::EliminarAviso() {

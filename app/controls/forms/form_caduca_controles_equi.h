@@ -28,6 +28,10 @@ class TFormCaducaControlesEqui : public common::tFormBase {
   void EliminarAviso();
   void Filtrar();
   void QuitarFiltro();
+  // "Imprimir": the listed notices, "Controles de Equipos para Renovar".
+  void Imprimir();
+  // The preview (the program's preview window unless set).
+  std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
   // The machine of the current notice, for the equipment screen to follow.
   std::function<void(int equipo)> AlCambiarAviso;
 

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "app/calc/filtros_calc.h"
+#include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
+#include "common/mensajes.h"
 #include "app/shell/filtros_guardados.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -51,6 +53,8 @@ TFormDatosControlesEqui::TFormDatosControlesEqui(const calc::CalcContext& ctx, Q
     menu->setObjectName("PmImprimir");
     menu->addAction("Equipo Seleccionado", this, [this] { ImprimirControles(true); })->setObjectName("AccionImprimeUno");
     menu->addAction("Todos los Equipos", this, [this] { ImprimirControles(false); })->setObjectName("AccionImprimeTodos");
+    menu->addAction("Renovaciones Pendientes", this, [this] { ImprimirCaducados(); })
+        ->setObjectName("AccionImprimeCaducados");
     imprimir->setMenu(menu);
     imprimir->setPopupMode(QToolButton::MenuButtonPopup);
   }
@@ -94,6 +98,21 @@ void TFormDatosControlesEqui::ImprimirControles(bool uno) {
     return;
   }
   VaciarControlesEquiImprimir(ctx_equi_);
+}
+
+void TFormDatosControlesEqui::ImprimirCaducados() {
+  TListaCaducaControlesEqui avisos(ctx_equi_, ctx_equi_.estado->RutaConfigIni());
+  avisos.Refrescar();
+  if (avisos.Filas().empty()) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  const platform::report::PreparedReport informe = InformeCaducaControlesEqui(ctx_equi_, avisos.Filas());
+  if (MostrarInforme) {
+    MostrarInforme(informe);
+  } else {
+    common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Controles de Equipos para Renovar"));
+  }
 }
 
 void TFormDatosControlesEqui::PintarEquipos() {

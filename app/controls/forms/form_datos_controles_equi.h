@@ -31,6 +31,8 @@ class TFormDatosControlesEqui : public TFormDatosControles {
   // "Imprimir": "Equipo Seleccionado" (uno) or "Todos los Equipos", within
   // the page's filter and the register's machine condition.
   void ImprimirControles(bool uno);
+  // "Renovaciones Pendientes": every machine's notices.
+  void ImprimirCaducados();
   // The preview (the program's preview window unless set).
   std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
 

@@ -100,9 +100,10 @@ TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsE
   pagina.Imprimir();
   auto* menu = pagina.findChild<QToolButton*>("AccionImprimir")->menu();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->actions().size(), 2);
+  ASSERT_EQ(menu->actions().size(), 3);
   menu->actions()[1]->trigger();
-  ASSERT_EQ(paginas.size(), 2u);
+  menu->actions()[2]->trigger();
+  ASSERT_EQ(paginas.size(), 3u);
   EXPECT_GT(paginas[0], 0);
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
 }
@@ -178,6 +179,11 @@ TEST_F(VentanasControlesEquiTest, ExpiredListColoursTheNoticesAndRenewsTheSelect
   EXPECT_EQ(lista.Grid()->item(0, 3)->text(), "REVISIÓN OCA");
   EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
   EXPECT_EQ(estado().PantallaEquiActual, kPaginaCaducaControlesEqui);
+
+  int impresos = 0;
+  lista.MostrarInforme = [&](const platform::report::PreparedReport& informe) { impresos = informe.PageCount(); };
+  lista.Imprimir();
+  EXPECT_EQ(impresos, 1);
 }
 
 TEST_F(VentanasControlesEquiTest, ExportDialogWritesTheSelectedMachinesControls) {

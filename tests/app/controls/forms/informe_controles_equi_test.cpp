@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -49,6 +50,24 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para imprimir");
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+TEST_F(InformeControlesEquiTest, RenewalsReportListsTheNoticesUnderTheirMachine) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirOca(e2_));
+  TListaCaducaControlesEqui lista(ctx(), QString::fromStdString(carpeta_ + "/Config.ini"));
+  lista.Refrescar();
+  ASSERT_EQ(lista.Filas().size(), 2u);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("renovar_equi.pdf");
+  QString error;
+  ASSERT_TRUE(InformeCaducaControlesEqui(ctx(), lista.Filas()).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("Controles de Equipos para Renovar")) << texto.toStdString();
+  EXPECT_EQ(texto.count("REVISIÓN OCA"), 2);
+  EXPECT_TRUE(texto.contains("Matrícula E-0002"));
+  EXPECT_TRUE(texto.contains("Faltan 25 días"));
 }
 
 }  // namespace
