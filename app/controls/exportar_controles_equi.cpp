@@ -98,6 +98,58 @@ std::vector<TFilaExcel> ReunirControlesEquiExcel(const calc::CalcContext& ctx, c
   return resultado;
 }
 
+std::vector<TColumnaExcel> ColumnasExcelHistoControlesEqui() {
+  using C = TColumnaExcel::TClase;
+  return {{"MATRICULA", C::Texto, 20}, {"EMPRESA", C::Texto, 30}, {"CONTROL", C::Texto, 40},
+          {"RENOVACION", C::Fecha},    {"CADUCIDAD", C::Fecha},   {"TOTAL", C::Numero}};
+}
+
+std::vector<TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                      int equipo, const std::string& condicion_histo,
+                                                      const std::function<void()>& paso) {
+  std::vector<TFilaExcel> filas;
+  if (c.EquiSele < 0) return filas;
+  std::vector<std::pair<int, QString>> maquinas;
+  if (c.EquiSele == 0) {
+    maquinas.push_back({equipo, QString()});
+  } else {
+    maquinas = MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_histo + " Order By Matri_Equi");
+  }
+  for (const auto& [codigo, matricula] : maquinas) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbControl from HistoControlesEqui" +
+                 CondicionHistoControlesEqui(codigo, c.Tipo, c.Desde, c.Hasta) + " Order By S_Empre_Serv"});
+    engine::TEngineQuery& r = q.Abrir();
+    for (r.First(); !r.Eof(); r.Next()) {
+      // The archived row keeps its machine's plate when the list gives none.
+      const QString placa = matricula.isEmpty() ? calc::Texto(r.FieldByName("MATRI_EQUI")) : matricula;
+      filas.push_back({TValorExcel(placa), TValorExcel(calc::Texto(r.FieldByName("S_EMPRE_SERV"))),
+                       TValorExcel(calc::Texto(r.FieldByName("S_CONTROL"))),
+                       FechaCeldaEqui(calc::Fecha(r.FieldByName("RENOVACION"))),
+                       FechaCeldaEqui(calc::Fecha(r.FieldByName("CADUCIDAD"))),
+                       TValorExcel(calc::Numero(r.FieldByName("TOTAL")))});
+      if (paso) paso();
+    }
+  }
+  return filas;
+}
+
+kit::TResultadoExcel ExportarHistoControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                     int equipo, const std::string& condicion_histo,
+                                                     const std::function<QString()>& elegir,
+                                                     platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                                     kit::IProgreso* progreso) {
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelHistoControlesEqui();
+  e.reunir = [&](const std::function<void()>& paso) {
+    return ReunirHistoControlesEquiExcel(ctx, c, equipo, condicion_histo, paso);
+  };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
+}
+
 kit::TResultadoExcel ExportarControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
                                                 int equipo, const std::string& condicion_equipos,
                                                 const std::function<QString()>& elegir,

@@ -34,6 +34,21 @@ std::vector<kit::TFilaExcel> ReunirControlesEquiExcel(const calc::CalcContext& c
                                                       const std::string& condicion_equipos,
                                                       const std::function<void()>& paso = {});
 
+// The history window's export: the archived periods of the archived
+// machine `equipo` (its COD_EQUI) or of every archived machine the
+// archived-equipment condition selects (by plate), each machine's periods by
+// service company; six columns (no days left). ConHistorico is not used.
+std::vector<kit::TColumnaExcel> ColumnasExcelHistoControlesEqui();
+std::vector<kit::TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& ctx,
+                                                           const TCriteriosExcelControlesEqui& c, int equipo,
+                                                           const std::string& condicion_histo,
+                                                           const std::function<void()>& paso = {});
+kit::TResultadoExcel ExportarHistoControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                     int equipo, const std::string& condicion_histo,
+                                                     const std::function<QString()>& elegir,
+                                                     platform::spreadsheet::IDocumentOpener* abrir,
+                                                     QString* ruta = nullptr, kit::IProgreso* progreso = nullptr);
+
 kit::TResultadoExcel ExportarControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
                                                 int equipo, const std::string& condicion_equipos,
                                                 const std::function<QString()>& elegir,

@@ -21,11 +21,19 @@ class TFormFiltroExcelControlesEqui : public kit::TFormCriteriosHisto {
   // Equipos".
   TFormFiltroExcelControlesEqui(const calc::CalcContext& ctx, int equipo, std::string condicion_equipos,
                                 QWidget* owner = nullptr, std::function<QString()> elegir = {});
+  // The history window's export ("FormFiltroExcelHistoControlesEqui"): the
+  // archived machine's (COD_EQUI) or every archived machine's periods, no
+  // history choice.
+  static TFormFiltroExcelControlesEqui* Historico(const calc::CalcContext& ctx, int equipo, std::string condicion_histo,
+                                                  QWidget* owner = nullptr, std::function<QString()> elegir = {});
   QButtonGroup* RgConHisto = nullptr;
   const QString& Ruta() const { return ruta_; }
 
  private:
+  TFormFiltroExcelControlesEqui(const calc::CalcContext& ctx, int equipo, std::string condicion, bool historico,
+                                QWidget* owner, std::function<QString()> elegir);
   int equipo_;
+  bool historico_ = false;
   std::string condicion_equipos_;
   std::function<QString()> elegir_;
   QString ruta_;

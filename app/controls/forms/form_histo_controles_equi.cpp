@@ -9,10 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/forms/form_dialogos_controles.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/forms/barra.h"
@@ -43,7 +45,8 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   num_reg_ = kit::CrearBarra<TFormHistoControlesEqui>(
       this, raiz, "PnlRegistros",
       {{"AccionElimina", "Eliminar", &TFormHistoControlesEqui::EliminarUno},
-       {"AccionNotas", "Notas", &TFormHistoControlesEqui::Notas}});
+       {"AccionNotas", "Notas", &TFormHistoControlesEqui::Notas},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel}});
   if (auto* eliminar = findChild<QToolButton*>("AccionElimina")) {
     auto* menu = new QMenu(eliminar);
     menu->setObjectName("PmEliminar");
@@ -244,6 +247,13 @@ void TFormHistoControlesEqui::EliminarTodos() {
     return;
   }
   Borrar(0);
+}
+
+void TFormHistoControlesEqui::PasaDatosExcel() {
+  std::unique_ptr<TFormFiltroExcelControlesEqui> dialogo(TFormFiltroExcelControlesEqui::Historico(
+      ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), this));
+  dialogo->ShowModal();
+  grid_->setFocus();
 }
 
 void TFormHistoControlesEqui::Notas() {

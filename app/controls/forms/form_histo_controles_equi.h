@@ -34,6 +34,7 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void EliminarEquiSele();
   void EliminarTodos();
   void Notas();
+  void PasaDatosExcel();
 
  protected:
   void FormShow() override;

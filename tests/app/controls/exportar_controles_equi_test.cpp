@@ -83,3 +83,45 @@ TEST_F(ExportarControlesEquiTest, AllMachinesByPlateWithinTheCriteria) {
 
 }  // namespace
 }  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+TEST_F(ExportarControlesEquiTest, HistoryExportByArchivedMachine) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"EMPRESA", 2}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"EMPRESA", 1}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"MATRI_EQUI", "E-0001"}, {"S_CONTROL", "SEGURO"},
+                                  {"S_EMPRE_SERV", "MAPFRE"}, {"RENOVACION", Dia(2023, 8, 20)}, {"TOTAL", 140.0}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"MATRI_EQUI", "E-0001"}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"S_EMPRE_SERV", "APPLUS"}, {"RENOVACION", Dia(2023, 7, 5)},
+                                  {"CADUCIDAD", Dia(2024, 7, 5)}, {"TOTAL", 190.0}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"MATRI_EQUI", "E-0002"}, {"S_CONTROL", "SEGURO"},
+                                  {"S_EMPRE_SERV", "MAPFRE"}, {"TOTAL", 90.0}});
+  TCriteriosExcelControlesEqui c;
+  c.EquiSele = 1;
+  auto filas = ReunirHistoControlesEquiExcel(ctx(), c, 0, {});
+  ASSERT_EQ(filas.size(), 3u);
+  EXPECT_EQ(std::get<QString>(filas[0][0]), "E-0001");
+  EXPECT_EQ(std::get<QString>(filas[0][1]), "APPLUS");
+  EXPECT_EQ(std::get<QString>(filas[2][0]), "E-0002");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(filas[1][4]));
+  filas = ReunirHistoControlesEquiExcel(ctx(), c, 0, " Where Empresa = 2");
+  ASSERT_EQ(filas.size(), 1u);
+  c.EquiSele = 0;
+  EXPECT_EQ(ReunirHistoControlesEquiExcel(ctx(), c, e1_, {}).size(), 2u);
+  c.Tipo = oca_;  // no archived row carries the type's code
+  QString ruta;
+  EXPECT_EQ(ExportarHistoControlesEquiExcel(ctx(), c, e1_, {}, [&] { return RutaEqui("histo.xlsx"); }, nullptr, &ruta),
+            kit::TResultadoExcel::SinDatos);
+  c.Tipo = 0;
+  ASSERT_EQ(ExportarHistoControlesEquiExcel(ctx(), c, e1_, {}, [&] { return RutaEqui("histo.xlsx"); }, nullptr, &ruta),
+            kit::TResultadoExcel::Escrito);
+  const ss::TWorkbook libro = ss::ReadWorkbook(ruta);
+  const ss::TSheet& hoja = libro.ActiveSheet();
+  EXPECT_EQ(hoja.Cell(1, 6).TextValue(), "TOTAL");
+  EXPECT_DOUBLE_EQ(hoja.Cell(2, 6).NumberValue(), 190);
+}
+
+}  // namespace
+}  // namespace controles::testing
