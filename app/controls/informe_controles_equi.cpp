@@ -76,6 +76,26 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
   return n;
 }
 
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, int tipo) {
+  VaciarControlesEquiImprimir(ctx);
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbHistoConEqui from HistoControlesEqui" +
+               CondicionHistoControlesEqui(equipo, tipo, {}, {})});
+  engine::TEngineQuery& c = q.Abrir();
+  TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+  int n = 0;
+  for (c.First(); !c.Eof(); c.Next()) {
+    lista->Append();
+    calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
+    lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
+    lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
+    lista->Post();
+    ++n;
+  }
+  if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+  return n;
+}
+
 TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx) {
   TTotalesControlesEqui t;
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
@@ -89,14 +109,13 @@ TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx)
   return t;
 }
 
-platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx) {
+platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx, const QString& titulo) {
   using platform::report::RowView;
   const TTotalesControlesEqui totales = TotalesControlesEquiImprimir(ctx);
   const bool empresas = ctx.Config().Empre_Equi_Activa;
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
   lista->SetIndexName(empresas ? "Orden_Empre" : "Orden_Matri");
   platform::binding::TDataSetRows filas(lista.t());
-  const QString titulo = QStringLiteral("Controles de Equipos");
   platform::report::Report r;
   r.title = titulo;
   r.page.orientation = QPageLayout::Landscape;

@@ -23,6 +23,10 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
                                 const std::string& condicion_equipos, int tipo, const QDate& desde,
                                 const QDate& hasta);
 void VaciarControlesEquiImprimir(const calc::CalcContext& ctx);
+// The archived periods of the archived machine `equipo` (0: of every
+// machine) of type `tipo` (0: all), the company from the machine's as
+// above; 0 rows: "No hay datos para listar" shown.
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, int tipo);
 
 struct TSumasControlesEqui {
   double Importe = 0, Emisiones = 0, Base = 0, Impuestos = 0, Trafico = 0, Consorcio = 0, Total = 0;
@@ -35,6 +39,7 @@ struct TTotalesControlesEqui {
 };
 TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx);
 
-platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx);
+platform::report::PreparedReport InformeControlesEqui(
+    const calc::CalcContext& ctx, const QString& titulo = QStringLiteral("Controles de Equipos"));
 
 }  // namespace controles

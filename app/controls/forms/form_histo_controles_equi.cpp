@@ -16,6 +16,9 @@
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
+#include "app/controls/informe_controles_equi.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
@@ -46,7 +49,17 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
       this, raiz, "PnlRegistros",
       {{"AccionElimina", "Eliminar", &TFormHistoControlesEqui::EliminarUno},
        {"AccionNotas", "Notas", &TFormHistoControlesEqui::Notas},
-       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel}});
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel},
+       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado}});
+  // "Imprimir" prints the selected machine's periods; its drop-down offers both.
+  if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
+    auto* menu = new QMenu(imprimir);
+    menu->setObjectName("PmImprimir");
+    menu->addAction("Imprimir Seleccionado", this, [this] { Imprimir(true); })->setObjectName("AccionImprimirUno");
+    menu->addAction("Imprimir Todos", this, [this] { Imprimir(false); })->setObjectName("AccionImprimirTodos");
+    imprimir->setMenu(menu);
+    imprimir->setPopupMode(QToolButton::MenuButtonPopup);
+  }
   if (auto* eliminar = findChild<QToolButton*>("AccionElimina")) {
     auto* menu = new QMenu(eliminar);
     menu->setObjectName("PmEliminar");
@@ -254,6 +267,29 @@ void TFormHistoControlesEqui::PasaDatosExcel() {
       ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), this));
   dialogo->ShowModal();
   grid_->setFocus();
+}
+
+void TFormHistoControlesEqui::Imprimir(bool uno) {
+  if (uno && Equipo() <= 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  try {
+    if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, 0) > 0) {
+      const platform::report::PreparedReport informe =
+          InformeControlesEqui(ctx_, QStringLiteral("Histórico Controles de Equipos"));
+      if (MostrarInforme) {
+        MostrarInforme(informe);
+      } else {
+        common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Imprimir historico de controles"));
+      }
+    }
+  } catch (...) {
+    VaciarControlesEquiImprimir(ctx_);
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+    return;
+  }
+  VaciarControlesEquiImprimir(ctx_);
 }
 
 void TFormHistoControlesEqui::Notas() {

@@ -8,10 +8,12 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "common/form_base.h"
+#include "platform/report/prepared_report.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -35,6 +37,10 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void EliminarTodos();
   void Notas();
   void PasaDatosExcel();
+  // "Imprimir Seleccionado" (uno) / "Imprimir Todos".
+  void Imprimir(bool uno);
+  void ImprimirSeleccionado() { Imprimir(true); }
+  std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
 
  protected:
   void FormShow() override;

@@ -222,6 +222,15 @@ TEST_F(VentanasControlesEquiTest, HistoryListsTheArchivedPeriodsAndDeletesThem) 
   historico.GridHistoEqui()->setCurrentCell(FilaDeTexto(historico.GridHistoEqui(), 0, "E-0001"), 0);
   ASSERT_EQ(historico.Grid()->rowCount(), 2);
   EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
+  std::vector<int> impresos;
+  historico.MostrarInforme = [&](const platform::report::PreparedReport& informe) {
+    impresos.push_back(informe.PageCount());
+  };
+  historico.ImprimirSeleccionado();
+  historico.Imprimir(false);
+  ASSERT_EQ(impresos.size(), 2u);
+  EXPECT_EQ(impresos[0], 1);
+  EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
   {
     common::TModalesSimulados notas([&](common::tFormBase& f) {
       EXPECT_EQ(f.findChild<QTableWidget*>("GridHistoNotasConEqui")->rowCount(), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <tuple>
 
 #include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
@@ -50,6 +51,34 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para imprimir");
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirMachinesCompany) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Empre_Equi_Activa = true;
+  for (const auto& [equipo, empresa, total] :
+       {std::tuple{e1_, "NORTE SL", 100.0}, std::tuple{e1_, "NORTE SL", 50.0}, std::tuple{e2_, "SUR SA", 30.0}}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", equipo}, {"MATRI_EQUI", equipo == e1_ ? "E-0001" : "E-0002"},
+                                    {"S_EMPRE_EQUI", empresa}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"TOTAL", total}});
+  }
+  EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), e1_, 0), 2);
+  EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, seguro_), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+  ASSERT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, 0), 3);
+  const TTotalesControlesEqui t = TotalesControlesEquiImprimir(ctx());
+  EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Total, 150);
+  EXPECT_DOUBLE_EQ(t.Empresas.at("SUR SA").Total, 30);
+  if (report_test::HavePdfToText()) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath("histo_equi.pdf");
+    QString error;
+    ASSERT_TRUE(InformeControlesEqui(ctx(), "Histórico Controles de Equipos").ExportPdf(pdf, &error))
+        << error.toStdString();
+    const QString texto = report_test::PdfText(pdf);
+    EXPECT_TRUE(texto.contains("Histórico Controles de Equipos")) << texto.toStdString();
+    EXPECT_EQ(texto.count("Totales Empresa"), 2);
+  }
 }
 
 TEST_F(InformeControlesEquiTest, RenewalsReportListsTheNoticesUnderTheirMachine) {
