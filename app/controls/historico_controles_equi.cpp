@@ -84,11 +84,21 @@ bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
                                            const QDate& hasta,
                                            const std::function<void(std::string_view)>& tras_paso) {
+  TFiltroHistoControlesEqui filtro;
+  filtro.Tipo = tipo;
+  filtro.Desde = desde;
+  filtro.Hasta = hasta;
+  return BorrarHistoControlesEqui(ctx, equipo, filtro, tras_paso);
+}
+
+TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                           const TFiltroHistoControlesEqui& filtro,
+                                           const std::function<void(std::string_view)>& tras_paso) {
   std::vector<int> codigos;
   {
     TConsulta q(ctx, TBase::Principal,
                 {"Select Codigo Into Memory DbHistoEqui from HistoControlesEqui" +
-                 CondicionHistoControlesEqui(equipo, tipo, desde, hasta)});
+                 CondicionFiltroHistoControlesEqui(equipo, filtro)});
     engine::TEngineQuery& r = q.Abrir();
     for (r.First(); !r.Eof(); r.Next()) codigos.push_back(calc::Entero(r.FieldByName("CODIGO")));
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/filtro_histo_controles_equi.h"
 
 namespace controles {
 
@@ -31,6 +32,11 @@ bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
 // deleted (held by another workstation) is counted and left with its notes.
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
                                            const QDate& hasta,
+                                           const std::function<void(std::string_view paso)>& tras_paso = {});
+
+// The same with the history window's filter (its service company too).
+TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                           const TFiltroHistoControlesEqui& filtro,
                                            const std::function<void(std::string_view paso)>& tras_paso = {});
 
 }  // namespace controles

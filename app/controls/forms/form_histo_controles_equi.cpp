@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_filtro_histo_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
 #include "common/excepciones.h"
@@ -50,6 +52,8 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
       {{"AccionElimina", "Eliminar", &TFormHistoControlesEqui::EliminarUno},
        {"AccionNotas", "Notas", &TFormHistoControlesEqui::Notas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel},
+       {"AccionFiltrar", "Filtro", &TFormHistoControlesEqui::Filtrar},
+       {"AccionEliminarFiltroHistoControlEqui", "Eliminar Filtro", &TFormHistoControlesEqui::QuitarFiltro},
        {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado}});
   // "Imprimir" prints the selected machine's periods; its drop-down offers both.
   if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
@@ -110,6 +114,7 @@ TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiA
 
 void TFormHistoControlesEqui::FormShow() {
   ctx_.estado->PantallaEquiActual = kPaginaHistoControlesEqui;
+  filtro_ = LeerFiltroHistoControlesEqui(ini_);
   LeerMaquinas();
   LeerPeriodos();
   PintarPeriodos();
@@ -152,7 +157,7 @@ void TFormHistoControlesEqui::LeerPeriodos() {
   if (equipo <= 0) return;
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory DbHistoControl from HistoControlesEqui" +
-                     CondicionHistoControlesEqui(equipo, 0, {}, {}) + " Order By S_Control, Renovacion"});
+                     CondicionFiltroHistoControlesEqui(equipo, filtro_) + " Order By S_Control, Renovacion"});
   engine::TEngineQuery& r = q.Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     TPeriodoHisto p;
@@ -172,19 +177,29 @@ void TFormHistoControlesEqui::LeerPeriodos() {
 
 void TFormHistoControlesEqui::PintarPeriodos() {
   grid_->setRowCount(static_cast<int>(periodos_.size()));
-  double total = 0;
   for (int i = 0; i < static_cast<int>(periodos_.size()); ++i) {
     const TPeriodoHisto& p = periodos_[static_cast<std::size_t>(i)];
     const QString textos[] = {p.HayNotas, p.Control, common::TextoFecha(p.Renovacion), common::TextoFecha(p.Caducidad),
                               common::TextoFecha(p.NuevaFecha), p.EmpreServ};
     for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
-    total += p.Total;
   }
   grid_->resizeColumnsToContents();
   if (!periodos_.empty()) grid_->setCurrentCell(0, 0);
   num_reg_->setText(QString::number(periodos_.size()));
-  total_->setText("Importe Total: " + (periodos_.empty() ? QStringLiteral("0,00") : common::FormatearImporte(total) + " "));
+  // The total keeps to the machine, type and dates: the service company
+  // only narrows the list.
+  std::optional<double> total;
+  if (const int equipo = Equipo(); equipo > 0) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select SUM(Total) as Total Into Memory DbControl from HistoControlesEqui" +
+                       CondicionHistoControlesEqui(equipo, filtro_.Tipo, filtro_.Desde, filtro_.Hasta)});
+    engine::TEngineQuery& r = q.Abrir();
+    if (!r.IsEmpty() && !r.FieldByName("TOTAL").IsNull()) total = calc::Numero(r.FieldByName("TOTAL"));
+  }
+  total_->setText("Importe Total: " + (total ? common::FormatearImporte(*total) + " " : QStringLiteral("0,00")));
   if (auto* b = findChild<QToolButton*>("AccionNotas")) b->setEnabled(!periodos_.empty());
+  if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHistoControlEqui")) b->setEnabled(filtro_.Activo());
+  grid_->setToolTip(HintFiltroHistoControlesEqui(ctx_, filtro_));
 }
 
 void TFormHistoControlesEqui::EliminarUno() {
@@ -203,21 +218,32 @@ void TFormHistoControlesEqui::EliminarUno() {
   PintarPeriodos();
 }
 
-bool TFormHistoControlesEqui::ElegirCriterios(int& tipo, QDate& desde, QDate& hasta) {
-  TFormFiltroControlesVehi dialogo(ctx_, {}, this, QStringLiteral("FormFiltroHistoControlesEqui"), "ControlesEqui");
+bool TFormHistoControlesEqui::ElegirFiltro() {
+  TFormFiltroHistoControlEqui dialogo(ctx_, ini_, this);
   if (dialogo.ShowModal() != QDialog::Accepted) return false;
-  const TCriteriosControles c = dialogo.Criterios();
-  tipo = c.Tipo;
-  desde = c.Desde;
-  hasta = c.Hasta;
+  // The dialog saved what it shows; read back, so an answered dialog that
+  // was never edited keeps the saved filter.
+  filtro_ = LeerFiltroHistoControlesEqui(ini_);
+  FiltroCambiado();
   return true;
 }
 
+void TFormHistoControlesEqui::FiltroCambiado() {
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::Filtrar() { ElegirFiltro(); }
+
+void TFormHistoControlesEqui::QuitarFiltro() {
+  filtro_ = {};
+  GuardarFiltroHistoControlesEqui(ini_, filtro_);
+  FiltroCambiado();
+}
+
 void TFormHistoControlesEqui::Borrar(int equipo) {
-  int tipo = 0;
-  QDate desde, hasta;
-  if (!ElegirCriterios(tipo, desde, hasta)) return;
-  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx_, equipo, tipo, desde, hasta);
+  if (!ElegirFiltro()) return;
+  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx_, equipo, filtro_);
   if (r.fallidos > 0) {
     common::MostrarMensaje("Atención",
                            QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",

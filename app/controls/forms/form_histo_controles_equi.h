@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/filtro_histo_controles_equi.h"
 #include "common/form_base.h"
 #include "platform/report/prepared_report.h"
 
@@ -37,6 +38,10 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void EliminarTodos();
   void Notas();
   void PasaDatosExcel();
+  // "Filtro" / "Eliminar Filtro": the saved filter the list follows.
+  void Filtrar();
+  void QuitarFiltro();
+  const TFiltroHistoControlesEqui& Filtro() const { return filtro_; }
   // "Imprimir Seleccionado" (uno) / "Imprimir Todos".
   void Imprimir(bool uno);
   void ImprimirSeleccionado() { Imprimir(true); }
@@ -60,8 +65,10 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void LeerPeriodos();
   void PintarPeriodos();
   int Equipo() const;
-  // The filter dialog before a bulk deletion; false when cancelled.
-  bool ElegirCriterios(int& tipo, QDate& desde, QDate& hasta);
+  // The filter dialog; accepted, its filter becomes the window's. False
+  // when cancelled.
+  bool ElegirFiltro();
+  void FiltroCambiado();
   void Borrar(int equipo);
 
   calc::CalcContext ctx_;
@@ -75,6 +82,7 @@ class TFormHistoControlesEqui : public common::tFormBase {
   QLabel* total_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;
   bool pintando_ = false;
+  TFiltroHistoControlesEqui filtro_;
 };
 
 }  // namespace controles

@@ -77,5 +77,52 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
   EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
 }
 
+TEST_F(HistoControlesEquiTest, TheSavedFilterNarrowsByServiceCompanyAndDeletesOnlyWhatItSelects) {
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  EXPECT_FALSE(LeerFiltroHistoControlesEqui(ini).Activo()) << "no saved filter";
+  const int otra_serv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  const auto periodo_de = [&](int equipo, int servicio, int anio) {
+    const int p = Periodo(equipo, oca_, QDate(anio, 7, 5));
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {"Update HistoControlesEqui Set Empresa_Serv = :s Where Codigo = :c"});
+    q.Param("s").SetAsInteger(servicio);
+    q.Param("c").SetAsInteger(p);
+    q.Ejecutar();
+    return p;
+  };
+  periodo_de(e1_, empresa_serv_, 2022);
+  const int otro = periodo_de(e1_, otra_serv, 2023);
+  periodo_de(e2_, empresa_serv_, 2023);
+  NotaHisto(e1_, oca_);
+
+  TFiltroHistoControlesEqui f;
+  f.Tipo = oca_;
+  f.EmpreServ = empresa_serv_;
+  f.Desde = QDate(2022, 1, 1);
+  GuardarFiltroHistoControlesEqui(ini, f);
+  const TFiltroHistoControlesEqui leido = LeerFiltroHistoControlesEqui(ini);
+  EXPECT_EQ(leido.Tipo, oca_);
+  EXPECT_EQ(leido.EmpreServ, empresa_serv_);
+  EXPECT_EQ(leido.Desde, QDate(2022, 1, 1));
+  EXPECT_FALSE(leido.Hasta.isValid());
+  EXPECT_EQ(HintFiltroHistoControlesEqui(ctx(), leido),
+            QString::fromUtf8("Filtro aplicado:\nControl: REVISIÓN OCA\nEmpresa: OCA GLOBAL\nDel: 01/01/2022"));
+  EXPECT_EQ(HintFiltroHistoControlesEqui(ctx(), {}), "");
+
+  // The machine's periods of the filter's service company go; the other
+  // company's period keeps the pair's shared note.
+  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx(), e1_, leido);
+  EXPECT_EQ(r.borrados, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(otro)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 1);
+  // Every machine's periods of that company.
+  EXPECT_EQ(BorrarHistoControlesEqui(ctx(), 0, leido).borrados, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 0);
+
+  GuardarFiltroHistoControlesEqui(ini, {});
+  EXPECT_FALSE(LeerFiltroHistoControlesEqui(ini).Activo());
+}
+
 }  // namespace
 }  // namespace controles::testing

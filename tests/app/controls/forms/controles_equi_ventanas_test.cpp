@@ -19,6 +19,7 @@
 #include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_filtro_histo_controles_equi.h"
 #include "app/controls/forms/form_histo_controles_equi.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
@@ -251,6 +252,73 @@ TEST_F(VentanasControlesEquiTest, HistoryListsTheArchivedPeriodsAndDeletesThem) 
   EXPECT_EQ(historico.Grid()->rowCount(), 0);
   EXPECT_EQ(Contar("HistoNotasConEqui"), 0);
   EXPECT_EQ(Contar("HistoControlesEqui"), 1);
+}
+
+// The filter dialog's answer: the service company `empresa` chosen, accepted.
+int ElegirEmpreServHistoEqui(common::tFormBase& f, const QString& empresa) {
+  auto* combo = f.findChild<QComboBox*>("CbEmpreServ");
+  const int i = combo == nullptr ? -1 : combo->findText(empresa);
+  EXPECT_GE(i, 0) << empresa.toStdString();
+  if (i < 0) return int(QDialog::Rejected);
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+  EXPECT_TRUE(f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ")->isEnabled());
+  static_cast<TFormFiltroHistoControlEqui&>(f).BtnAceptar->click();
+  return int(QDialog::Accepted);
+}
+
+TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsTheMachinesDeletion) {
+  common::TRespuestasSimuladas respuestas;
+  const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"ESTADO_EQUI", "0"}});
+  for (const auto& [anio, servicio] : {std::pair{2022, empresa_serv_}, std::pair{2023, itv}}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"EMPRESA_SERV", servicio}, {"RENOVACION", Dia(anio, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  auto* quitar = historico.findChild<QToolButton*>("AccionEliminarFiltroHistoControlEqui");
+  ASSERT_NE(quitar, nullptr);
+  EXPECT_FALSE(quitar->isEnabled());
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  {
+    common::TModalesSimulados filtro([](common::tFormBase& f) { return ElegirEmpreServHistoEqui(f, "OCA GLOBAL"); });
+    historico.Filtrar();
+    EXPECT_EQ(filtro.Mostrados(), QStringList{"FormFiltroHistoControlesEqui"});
+  }
+  EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  // The total has no service-company criterion.
+  EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
+  EXPECT_TRUE(quitar->isEnabled());
+  EXPECT_TRUE(historico.Grid()->toolTip().contains("Empresa: OCA GLOBAL"));
+  {
+    // Another showing reads the saved filter.
+    TFormHistoControlesEqui otra(ctx(), IniEqui());
+    otra.Refrescar();
+    EXPECT_EQ(otra.Grid()->rowCount(), 1);
+  }
+  historico.QuitarFiltro();
+  EXPECT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_FALSE(quitar->isEnabled());
+  EXPECT_EQ(historico.Grid()->toolTip(), "");
+
+  // "Registros del Equipo Seleccionado": cancelled, nothing goes; with ITV
+  // SUR chosen, only that company's period goes.
+  respuestas.EnCola({0});
+  {
+    common::TModalesSimulados cancelado([](common::tFormBase&) { return int(QDialog::Rejected); });
+    historico.EliminarEquiSele();
+  }
+  EXPECT_EQ(Contar("HistoControlesEqui"), 2);
+  respuestas.EnCola({0});
+  {
+    common::TModalesSimulados filtro([](common::tFormBase& f) { return ElegirEmpreServHistoEqui(f, "ITV SUR"); });
+    historico.EliminarEquiSele();
+  }
+  EXPECT_EQ(Contar("HistoControlesEqui"), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Empresa_Serv = " + std::to_string(empresa_serv_)), 1);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0) << "the list keeps the deletion's filter";
 }
 
 TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
