@@ -5,6 +5,7 @@
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "common/util_sistema.h"
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
@@ -77,10 +78,21 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
 }
 
 int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, int tipo) {
+  TFiltroHistoControlesEqui filtro;
+  filtro.Tipo = tipo;
+  return LlenarHistoControlesEquiImprimir(ctx, equipo, filtro);
+}
+
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, const TFiltroHistoControlesEqui& filtro) {
   VaciarControlesEquiImprimir(ctx);
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbHistoConEqui from HistoControlesEqui" +
-               CondicionHistoControlesEqui(equipo, tipo, {}, {})});
+  // The report's dates bound the expiry, not the renewal as the list does.
+  TFiltroHistoControlesEqui sin_fechas = filtro;
+  sin_fechas.Desde = sin_fechas.Hasta = QDate();
+  std::string donde = CondicionFiltroHistoControlesEqui(equipo, sin_fechas);
+  const auto anadir = [&donde](const std::string& c) { donde += (donde.empty() ? " Where " : " and ") + c; };
+  if (filtro.Desde.isValid()) anadir("Caducidad >= '" + common::FechaSql(filtro.Desde).toStdString() + "'");
+  if (filtro.Hasta.isValid()) anadir("Caducidad <= '" + common::FechaSql(filtro.Hasta).toStdString() + "'");
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbHistoConEqui from HistoControlesEqui" + donde});
   engine::TEngineQuery& c = q.Abrir();
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
   int n = 0;

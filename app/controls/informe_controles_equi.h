@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/filtro_histo_controles_equi.h"
 #include "platform/report/prepared_report.h"
 
 namespace controles {
@@ -27,6 +28,9 @@ void VaciarControlesEquiImprimir(const calc::CalcContext& ctx);
 // machine) of type `tipo` (0: all), the company from the machine's as
 // above; 0 rows: "No hay datos para listar" shown.
 int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, int tipo);
+// The same under the history window's filter: its type and service company,
+// its dates bounding CADUCIDAD.
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, const TFiltroHistoControlesEqui& filtro);
 
 struct TSumasControlesEqui {
   double Importe = 0, Emisiones = 0, Base = 0, Impuestos = 0, Trafico = 0, Consorcio = 0, Total = 0;

@@ -301,7 +301,7 @@ void TFormHistoControlesEqui::Imprimir(bool uno) {
     return;
   }
   try {
-    if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, 0) > 0) {
+    if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, filtro_) > 0) {
       const platform::report::PreparedReport informe =
           InformeControlesEqui(ctx_, QStringLiteral("Histórico Controles de Equipos"));
       if (MostrarInforme) {

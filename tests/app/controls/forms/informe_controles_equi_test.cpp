@@ -66,6 +66,24 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
   EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, seguro_), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+  // The window's filter: its service company, its dates on the expiry.
+  {
+    const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"MATRI_EQUI", "E-0002"}, {"COD_CONTROL", oca_},
+                                    {"EMPRESA_SERV", itv}, {"RENOVACION", Dia(2023, 7, 5)},
+                                    {"CADUCIDAD", Dia(2024, 7, 5)}, {"TOTAL", 5.0}});
+    TFiltroHistoControlesEqui f;
+    f.EmpreServ = itv;
+    EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, f), 1);
+    EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), e1_, f), 0);
+    f.Desde = QDate(2024, 1, 1);
+    EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, f), 1) << "2024-07-05 expiry";
+    f.Desde = QDate(2024, 8, 1);
+    EXPECT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, f), 0);
+    calc::TConsulta borrar(ctx(), calc::TBase::Principal, {"Delete from HistoControlesEqui Where Empresa_Serv = :s"});
+    borrar.Param("s").SetAsInteger(itv);
+    borrar.Ejecutar();
+  }
   ASSERT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, 0), 3);
   const TTotalesControlesEqui t = TotalesControlesEquiImprimir(ctx());
   EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Total, 150);
