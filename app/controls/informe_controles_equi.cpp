@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_controles_equi.h"
+#include "app/controls/notas_informe_equi.h"
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -121,7 +122,8 @@ TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx)
   return t;
 }
 
-platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx, const QString& titulo) {
+platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx, const QString& titulo,
+                                                      bool historico) {
   using platform::report::RowView;
   const TTotalesControlesEqui totales = TotalesControlesEquiImprimir(ctx);
   const bool empresas = ctx.Config().Empre_Equi_Activa;
@@ -173,6 +175,8 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   obs.AddLabel({0, 0, 30, 6}, "Observaciones");
   obs.AddDataText({30, 0, 240, 6}, "OBSERVACIONES").word_wrap = true;
   obs.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("OBSERVACIONES").isEmpty(); };
+  TNotasInformeEqui notas(ctx, historico);
+  notas.Anadir(r);
   r.Summary().AddExpression({0, 0, 270, 6}, [totales](const RowView&) {
     return "Importe Total: " + FilaSumasEqui(totales.Informe);
   }).Bold();

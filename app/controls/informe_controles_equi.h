@@ -43,7 +43,9 @@ struct TTotalesControlesEqui {
 };
 TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx);
 
+// Each control with its notes (`historico`: the archived ones).
 platform::report::PreparedReport InformeControlesEqui(
-    const calc::CalcContext& ctx, const QString& titulo = QStringLiteral("Controles de Equipos"));
+    const calc::CalcContext& ctx, const QString& titulo = QStringLiteral("Controles de Equipos"),
+    bool historico = false);
 
 }  // namespace controles

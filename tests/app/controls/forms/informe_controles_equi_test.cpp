@@ -7,6 +7,7 @@
 
 #include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
+#include "app/controls/notas_informe_equi.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -34,6 +35,14 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
   EXPECT_DOUBLE_EQ(t.Controles.at("E-0001|SEGURO").Total, 150);
   EXPECT_DOUBLE_EQ(t.Informe.Total, 520.80);
   EXPECT_TRUE(respuestas.Mostrados().empty());
+  // The notes go under their own machine and type only.
+  NotaEqui(e1_, oca_, QDate(2025, 7, 20), "PEDIR CITA OCA");
+  {
+    const TNotasInformeEqui notas(ctx(), false);
+    EXPECT_EQ(notas.Notas(e1_, oca_), 1u);
+    EXPECT_EQ(notas.Notas(e1_, seguro_), 0u);
+    EXPECT_EQ(notas.Notas(e2_, oca_), 0u);
+  }
 
   if (report_test::HavePdfToText()) {
     const QString pdf = QDir(carpeta_.c_str()).filePath("controles_equi.pdf");
@@ -41,6 +50,9 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
     ASSERT_TRUE(InformeControlesEqui(ctx()).ExportPdf(pdf, &error)) << error.toStdString();
     const QString texto = report_test::PdfText(pdf);
     EXPECT_TRUE(texto.contains("Controles de Equipos")) << texto.toStdString();
+    EXPECT_EQ(texto.count("NOTAS DE CONTROLES"), 1);
+    EXPECT_TRUE(texto.contains("PEDIR CITA OCA"));
+    EXPECT_TRUE(texto.contains("20/07/2025"));
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
     EXPECT_TRUE(texto.contains("370,80"));
     EXPECT_TRUE(texto.contains("520,80"));
@@ -91,9 +103,14 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
   if (report_test::HavePdfToText()) {
     const QString pdf = QDir(carpeta_.c_str()).filePath("histo_equi.pdf");
     QString error;
-    ASSERT_TRUE(InformeControlesEqui(ctx(), "Histórico Controles de Equipos").ExportPdf(pdf, &error))
+    NotaEqui(e1_, oca_, QDate(2025, 7, 20), "NOTA VIVA");
+    Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"NOTAS", "NOTA ARCHIVADA"}});
+    ASSERT_TRUE(InformeControlesEqui(ctx(), "Histórico Controles de Equipos", true).ExportPdf(pdf, &error))
         << error.toStdString();
     const QString texto = report_test::PdfText(pdf);
+    // Both archived periods of E-0001 list the pair's archived note.
+    EXPECT_EQ(texto.count("NOTA ARCHIVADA"), 2) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("NOTA VIVA"));
     EXPECT_TRUE(texto.contains("Histórico Controles de Equipos")) << texto.toStdString();
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
   }
