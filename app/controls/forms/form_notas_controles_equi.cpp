@@ -10,6 +10,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/informe_notas_controles_equi.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -25,7 +28,8 @@ TFormNotasControlesEqui::TFormNotasControlesEqui(const calc::CalcContext& ctx, i
   num_reg_ = kit::CrearBarra<TFormNotasControlesEqui>(this, raiz, "PnlNumRegNotas",
                                                       {{"AccionAnadir", "Añadir", &TFormNotasControlesEqui::Anadir},
                                                        {"AccionEditar", "Editar", &TFormNotasControlesEqui::Editar},
-                                                       {"AccionEliminar", "Eliminar", &TFormNotasControlesEqui::Eliminar}});
+                                                       {"AccionEliminar", "Eliminar", &TFormNotasControlesEqui::Eliminar},
+                                                       {"AccionImprimir", "Imprimir", &TFormNotasControlesEqui::Imprimir}});
   grid_ = new QTableWidget(0, 5, this);
   grid_->setObjectName("GridNotasConEqui");
   grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Fecha Caduca", "Nueva Fecha"});
@@ -64,7 +68,7 @@ void TFormNotasControlesEqui::FormShow() {
   if (!filas_.empty() && grid_->currentRow() < 0) grid_->setCurrentCell(0, 0);
   MostrarTexto();
   num_reg_->setText(QString::number(filas_.size()));
-  for (const char* nombre : {"AccionEditar", "AccionEliminar"}) {
+  for (const char* nombre : {"AccionEditar", "AccionEliminar", "AccionImprimir"}) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(!filas_.empty());
   }
   if (auto* b = findChild<QToolButton*>("AccionAnadir")) b->setEnabled(equipo_ > 0 && tipo_ > 0);
@@ -105,5 +109,22 @@ void TFormNotasControlesEqui::Abrir(int modo) {
 void TFormNotasControlesEqui::Anadir() { Abrir(1); }
 void TFormNotasControlesEqui::Editar() { Abrir(2); }
 void TFormNotasControlesEqui::Eliminar() { Abrir(3); }
+
+void TFormNotasControlesEqui::Imprimir() {
+  if (NotasControlesEquiImprimibles(ctx_, equipo_) == 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  try {
+    const platform::report::PreparedReport informe = InformeNotasControlesEqui(ctx_, equipo_);
+    if (MostrarInforme) {
+      MostrarInforme(informe);
+    } else {
+      common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Notas Controles de Equipos"));
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+  }
+}
 
 }  // namespace controles

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "common/form_base.h"
+#include "platform/report/prepared_report.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,6 +28,9 @@ class TFormNotasControlesEqui : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // "Imprimir": the machine's notes ("Notas Controles de Equipos").
+  void Imprimir();
+  std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
   // Whether a note was saved or deleted while the window was open.
   bool Cambiado() const { return cambiado_; }
 

@@ -7,6 +7,8 @@
 
 #include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
+#include "app/controls/informe_notas_controles_equi.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/notas_informe_equi.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -114,6 +116,38 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
     EXPECT_TRUE(texto.contains("Histórico Controles de Equipos")) << texto.toStdString();
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
   }
+}
+
+TEST_F(InformeControlesEquiTest, NotesReportListsTheMachinesNotesWithTheirText) {
+  common::TRespuestasSimuladas respuestas;
+  NotaEqui(e1_, oca_, QDate(2025, 7, 20), "LLAMAR AL TALLER");
+  NotaEqui(e1_, seguro_, QDate(2025, 9, 1), "");
+  NotaEqui(e2_, oca_, QDate(2025, 7, 21), "OTRA MAQUINA");
+  EXPECT_EQ(NotasControlesEquiImprimibles(ctx(), e1_), 2);
+  TFormNotasControlesEqui ventana(ctx(), e1_, oca_);
+  ventana.Refrescar();
+  int paginas = 0;
+  ventana.MostrarInforme = [&](const platform::report::PreparedReport& informe) { paginas = informe.PageCount(); };
+  ventana.Imprimir();
+  EXPECT_EQ(paginas, 1);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  if (report_test::HavePdfToText()) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath("notas_equi.pdf");
+    QString error;
+    ASSERT_TRUE(InformeNotasControlesEqui(ctx(), e1_).ExportPdf(pdf, &error)) << error.toStdString();
+    const QString texto = report_test::PdfText(pdf);
+    EXPECT_TRUE(texto.contains("Notas Controles de Equipos")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("LLAMAR AL TALLER"));
+    EXPECT_TRUE(texto.contains("01/09/2025"));
+    EXPECT_FALSE(texto.contains("OTRA MAQUINA"));
+  }
+  // A machine without notes: said, no report.
+  TFormNotasControlesEqui vacia(ctx(), Insertar("Equipos1", {{"MATRI_EQUI", "E-0009"}}), oca_);
+  vacia.Refrescar();
+  vacia.MostrarInforme = [&](const platform::report::PreparedReport&) { ADD_FAILURE() << "no notes, no report"; };
+  vacia.Imprimir();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
 }
 
 TEST_F(InformeControlesEquiTest, RenewalsReportListsTheNoticesUnderTheirMachine) {
