@@ -1,4 +1,5 @@
 #include "app/controls/forms/form_caduca_controles_equi.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -46,7 +47,8 @@ TFormCaducaControlesEqui::TFormCaducaControlesEqui(const calc::CalcContext& ctx,
        {"AccionEliminarControl", "Eliminar", &TFormCaducaControlesEqui::EliminarAviso},
        {"AccionFiltro", "Filtro", &TFormCaducaControlesEqui::Filtrar},
        {"AccionEliminaFiltro", "Eliminar filtro", &TFormCaducaControlesEqui::QuitarFiltro},
-       {"AccionImprimir", "Imprimir", &TFormCaducaControlesEqui::Imprimir}});
+       {"AccionImprimir", "Imprimir", &TFormCaducaControlesEqui::Imprimir},
+       {"AccionNotasControles", "Notas sobre Controles", &TFormCaducaControlesEqui::Notas}});
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName("GridCaducaControlEqui");
   grid_->setHorizontalHeaderLabels({"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"});
@@ -100,10 +102,21 @@ void TFormCaducaControlesEqui::Pintar() {
   }
   grid_->resizeColumnsToContents();
   num_reg_->setText(QString::number(filas.size()));
-  for (const char* a : {"AccionRenovar", "AccionEliminarControl", "AccionImprimir"})
+  for (const char* a : {"AccionRenovar", "AccionEliminarControl", "AccionImprimir", "AccionNotasControles"})
     if (auto* b = findChild<QToolButton*>(a)) b->setEnabled(!filas.empty());
   if (auto* b = findChild<QToolButton*>("AccionEliminaFiltro")) b->setEnabled(lista_.Filtrado());
   if (!filas.empty() && grid_->currentRow() < 0) grid_->setCurrentCell(0, 0);
+}
+
+void TFormCaducaControlesEqui::Notas() {
+  const int fila = FilaActual();
+  if (fila < 0) return;
+  const TFilaCaducaEqui f = lista_.Filas()[static_cast<std::size_t>(fila)];
+  TFormNotasControlesEqui notas(ctx_, f.Equipo, f.Tipo, this);
+  notas.ShowModal();
+  // A note moves the control's expiry and so its notice.
+  lista_.Refrescar();
+  Pintar();
 }
 
 void TFormCaducaControlesEqui::Renovar() {

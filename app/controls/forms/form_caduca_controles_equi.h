@@ -25,6 +25,9 @@ class TFormCaducaControlesEqui : public common::tFormBase {
   TListaCaducaControlesEqui& Lista() { return lista_; }
   QTableWidget* Grid() const { return grid_; }
   void Renovar();
+  // "Notas sobre Controles": the notes window of the notice's machine, a
+  // new note for the notice's control.
+  void Notas();
   void EliminarAviso();
   void Filtrar();
   void QuitarFiltro();

@@ -181,6 +181,22 @@ TEST_F(VentanasControlesEquiTest, ExpiredListColoursTheNoticesAndRenewsTheSelect
   EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
   EXPECT_EQ(estado().PantallaEquiActual, kPaginaCaducaControlesEqui);
 
+  // "Notas sobre Controles": the notes of the notice's machine.
+  NotaEqui(e1_, oca_, QDate(2025, 7, 20));
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      auto* ventana = dynamic_cast<TFormNotasControlesEqui*>(&f);
+      if (ventana == nullptr) return int(QDialog::Rejected);
+      ventana->Refrescar();
+      EXPECT_EQ(ventana->Grid()->rowCount(), 1);
+      EXPECT_TRUE(ventana->findChild<QToolButton*>("AccionAnadir")->isEnabled());
+      return int(QDialog::Rejected);
+    });
+    lista.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormNotasControlesEqui"});
+  }
+  EXPECT_EQ(lista.Grid()->rowCount(), 1);
+
   int impresos = 0;
   lista.MostrarInforme = [&](const platform::report::PreparedReport& informe) { impresos = informe.PageCount(); };
   lista.Imprimir();
