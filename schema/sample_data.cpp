@@ -133,6 +133,7 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"warehouse", MovimientosAlmacen},
       {"purchasing", Compras},
       {"equipment", Equipos},
+      {"equipment", ControlesEqui},
       {"tyres", Ruedas},
       {"routes", Rutas},
   };

@@ -140,6 +140,7 @@ void Lecturas(TMuestra& m);            // controls: the readings
 void MovimientosAlmacen(TMuestra& m);  // warehouse: entries, issues, returns
 void Compras(TMuestra& m);             // purchasing
 void Equipos(TMuestra& m);             // equipment
+void ControlesEqui(TMuestra& m);       // equipment: the machines' controls
 void Ruedas(TMuestra& m);              // tyres
 void Rutas(TMuestra& m);               // routes
 void Accidentes(TMuestra& m);          // incidents

@@ -70,22 +70,42 @@ bool RefrescarAvisoExistente(const calc::CalcContext& ctx, int vehiculo, int tip
 }
 
 bool QuitarAvisoControl(const calc::CalcContext& ctx, int vehiculo, int tipo) {
-  TConsulta hay(ctx, TBase::Principal,
-                {"Select Codigo Into Memory DbAviso from CaducaControles", "Where Matricula = :ICodMatri",
-                 "and Tipo_Control = :ITipoControl"});
-  hay.Param("ICodMatri").SetAsInteger(vehiculo);
+  return QuitarAvisoLado(LadoVehiculos(), ctx, vehiculo, tipo);
+}
+
+bool QuitarAvisoLado(const TLadoControles& lado, const calc::CalcContext& ctx, int maestro, int tipo) {
+  const std::string avisos = std::string(lado.Avisos) + " Where " + lado.AMaestro + " = :ICodMatri and " + lado.ATipo +
+                             " = :ITipoControl";
+  TConsulta hay(ctx, TBase::Principal, {"Select Codigo Into Memory DbAviso from " + avisos});
+  hay.Param("ICodMatri").SetAsInteger(maestro);
   hay.Param("ITipoControl").SetAsInteger(tipo);
   if (hay.Abrir().IsEmpty()) return false;
-  for (const char* sql : {"Delete from NotasControles Where Matricula = :ICodMatri and Control = :ITipoControl",
-                          "Delete from CaducaControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl",
-                          "Update DatosControles Set Hay_Notas = '' Where Matricula = :ICodMatri and "
-                          "Tipo_Control = :ITipoControl"}) {
+  for (const std::string& sql :
+       {std::string("Delete from ") + lado.Notas + " Where " + lado.NMaestro + " = :ICodMatri and " + lado.NTipo +
+            " = :ITipoControl",
+        "Delete from " + avisos,
+        std::string("Update ") + lado.Datos + " Set Hay_Notas = '' Where " + lado.CMaestro + " = :ICodMatri and " +
+            lado.CTipo + " = :ITipoControl"}) {
     TConsulta q(ctx, TBase::Principal, {sql});
-    q.Param("ICodMatri").SetAsInteger(vehiculo);
+    q.Param("ICodMatri").SetAsInteger(maestro);
     q.Param("ITipoControl").SetAsInteger(tipo);
     q.Ejecutar();
   }
   return true;
+}
+
+void EscribirAvisoLado(const TLadoControles& lado, const calc::CalcContext& ctx, int maestro, int tipo) {
+  if (!lado.Equipos) {
+    ActualizarCaducaControl(ctx, maestro, tipo);
+    return;
+  }
+  TConsulta control(ctx, TBase::Principal,
+                    {std::string("Select Codigo Into Memory DbControl from ") + lado.Datos,
+                     std::string("Where ") + lado.CMaestro + " = :CodMatri", std::string("and ") + lado.CTipo + " = :CodControl"});
+  control.Param("CodMatri").SetAsInteger(maestro);
+  control.Param("CodControl").SetAsInteger(tipo);
+  if (control.Abrir().IsEmpty()) return;
+  calc::CaducidadControlEqui(ctx, calc::Entero(control.Campo("CODIGO")), true);
 }
 
 }  // namespace controles

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/lado_controles.h"
 
 namespace controles {
 
@@ -24,6 +25,17 @@ bool RefrescarAvisoExistente(const calc::CalcContext& ctx, int vehiculo, int tip
 // When the control has a notice row: deletes it and the control's notes,
 // and clears the control's notes flag. False when there was no row.
 bool QuitarAvisoControl(const calc::CalcContext& ctx, int vehiculo, int tipo);
+
+// Either side: when the control has a notice row, deletes it and the
+// control's notes and clears the control's notes flag. False when there
+// was no row.
+bool QuitarAvisoLado(const TLadoControles& lado, const calc::CalcContext& ctx, int maestro, int tipo);
+
+// Either side, after a save of the control: its notice written while the
+// control lies inside the margin (vehicles through ActualizarCaducaControl,
+// machines through calc::CaducidadControlEqui on the control, which also
+// takes away a notice beyond the margin).
+void EscribirAvisoLado(const TLadoControles& lado, const calc::CalcContext& ctx, int maestro, int tipo);
 
 // Whole days from today to the expiry date (negative once it has passed).
 int DiasParaCaducar(const QDate& hoy, const QDate& caducidad);

@@ -18,12 +18,6 @@ using calc::TTabla;
 
 namespace {
 
-void Poner(engine::TDataSet& destino, const char* campo, const engine::TDataSet& origen, const char* de) {
-  engine::TField* d = destino.FindField(campo);
-  engine::TField* o = origen.FindField(de);
-  if (d != nullptr && o != nullptr) d->Assign(*o);
-}
-
 void PonerFecha(engine::TField& campo, const QDate& fecha) {
   if (fecha.isValid()) {
     campo.SetAsFloat(calc::DiaMotor(fecha));
@@ -67,18 +61,18 @@ TImportesControl CalcularImportes(const TDatosControl& d, double porcentaje) {
 }
 
 TEditorControl::TEditorControl(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo)
-    : ctx_(ctx), modo_(modo), vehiculo_(vehiculo), tipo_abierto_(tipo) {}
+    : TEditorControl(LadoVehiculos(), ctx, modo, vehiculo, tipo) {}
+
+TEditorControl::TEditorControl(const TLadoControles& lado, const calc::CalcContext& ctx, TModoControl modo,
+                               int maestro, int tipo)
+    : lado_(lado), ctx_(ctx), modo_(modo), vehiculo_(maestro), tipo_abierto_(tipo) {}
+
+std::string TEditorControl::DondeControl() const {
+  return std::string(" Where ") + lado_.CMaestro + " = :CodMatri and " + lado_.CTipo + " = :CodControl";
+}
 
 QString TEditorControl::Titulo() const {
-  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(vehiculo_);
-  QString vehiculo;
-  if (!v.Abrir().IsEmpty()) {
-    vehiculo = calc::Texto(v.Campo("S_MARCA")) + " " + calc::Texto(v.Campo("S_MODELO")) + ", " +
-               calc::Texto(v.Campo("MATRICULA"));
-    const QString unidad = calc::Texto(v.Campo("COD_UNIDAD"));
-    if (!unidad.isEmpty()) vehiculo += " / " + unidad;
-  }
+  const QString vehiculo = lado_.DescribirMaestro(ctx_, vehiculo_);
   switch (modo_) {
     case TModoControl::Anadir: return "Añadir Control: " + vehiculo;
     case TModoControl::Editar: return "Editar Control: " + vehiculo;
@@ -98,16 +92,14 @@ bool TEditorControl::Mostrar() {
     abierto_ = Datos;
     return true;
   }
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
-               "and Tipo_Control = :CodControl"});
+  TConsulta q(ctx_, TBase::Principal, {std::string("Select * Into Memory DbControl from ") + lado_.Datos + DondeControl()});
   q.Param("CodMatri").SetAsInteger(vehiculo_);
   q.Param("CodControl").SetAsInteger(tipo_abierto_);
   if (q.Abrir().IsEmpty()) return false;
   TDatosControl& d = Datos;
-  d.tipo = calc::Entero(q.Campo("TIPO_CONTROL"));
-  d.s_tipo = calc::Texto(q.Campo("S_TIPO_CONTROL"));
-  d.empresa = calc::Entero(q.Campo("EMPRE_SERV"));
+  d.tipo = calc::Entero(q.Campo(lado_.CTipo));
+  d.s_tipo = calc::Texto(q.Campo(lado_.CSTipo));
+  d.empresa = calc::Entero(q.Campo(lado_.CEmpreServ));
   d.s_empresa = calc::Texto(q.Campo("S_EMPRE_SERV"));
   d.poliza = calc::Texto(q.Campo("POLIZA_SEG"));
   d.renovacion = calc::Fecha(q.Campo("RENOVACION"));
@@ -138,7 +130,7 @@ bool TEditorControl::Mostrar() {
 
 void TEditorControl::ElegirTipo(int codigo) {
   Datos.tipo = codigo;
-  Datos.s_tipo = Nombre(ctx_, "Controles", "CONTROL", codigo).left(40);
+  Datos.s_tipo = Nombre(ctx_, lado_.Tipos, "CONTROL", codigo).left(40);
 }
 
 void TEditorControl::ElegirEmpresa(int codigo) {
@@ -163,51 +155,36 @@ bool TEditorControl::PuedeAceptar() const {
 }
 
 bool TEditorControl::Existe(int tipo) const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select Codigo Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
-               "and Tipo_Control = :CodControl"});
+  TConsulta q(ctx_, TBase::Principal, {std::string("Select Codigo Into Memory DbControl from ") + lado_.Datos + DondeControl()});
   q.Param("CodMatri").SetAsInteger(vehiculo_);
   q.Param("CodControl").SetAsInteger(tipo);
   return !q.Abrir().IsEmpty();
 }
 
 void TEditorControl::Guardar() {
-  TTabla t(ctx_, TBase::Principal, "DatosControles");
+  TTabla t(ctx_, TBase::Principal, lado_.Datos);
   if (modo_ == TModoControl::Anadir) {
     t->Append();
   } else {
-    if (!t->Locate("MATRICULA;TIPO_CONTROL", {vehiculo_, tipo_abierto_})) {
+    if (!t->Locate(std::string(lado_.CMaestro) + ";" + lado_.CTipo, {vehiculo_, tipo_abierto_})) {
       throw std::runtime_error("El control ya no existe");
     }
     t->Edit();
   }
-  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  TConsulta v(ctx_, TBase::Principal, {std::string("Select * Into Memory DbVehi from ") + lado_.Maestro, "Where Codigo = :c"});
   v.Param("c").SetAsInteger(vehiculo_);
-  if (v.Abrir().IsEmpty()) throw std::runtime_error("El vehículo ya no existe");
-  engine::TDataSet& f = t.t();
-  const engine::TDataSet& m = v.q();
-  Poner(f, "MATRICULA", m, "CODIGO");
-  Poner(f, "S_MATRICULA", m, "MATRICULA");
-  Poner(f, "COD_UNIDAD", m, "COD_UNIDAD");
-  Poner(f, "EMPRE_MATRI", m, "EMPRESA");
-  Poner(f, "S_EMPRE_MATRI", m, "S_EMPRESA");
-  Poner(f, "ESTADO_VEHI", m, "ESTADO_VEHI");
-  Poner(f, "MARCA_VEHI", m, "MARCA");
-  Poner(f, "S_MARCA_VEHI", m, "S_MARCA");
-  Poner(f, "MODELO_VEHI", m, "MODELO");
-  Poner(f, "S_MODELO_VEHI", m, "S_MODELO");
-  Poner(f, "TIPO_VEHI", m, "TIPO_VEHI");
-  Poner(f, "S_TIPO_VEHI", m, "S_TIPOVEHI");
+  if (v.Abrir().IsEmpty()) throw std::runtime_error(lado_.Equipos ? "El equipo ya no existe" : "El vehículo ya no existe");
+  lado_.LlenarMaestro(t.t(), v.q());
   const TDatosControl& d = Datos;
-  t.Campo("TIPO_CONTROL").SetAsInteger(d.tipo);
-  t.Campo("S_TIPO_CONTROL").SetAsString(Ansi(d.s_tipo));
-  t.Campo("EMPRE_SERV").SetAsInteger(d.empresa);
+  t.Campo(lado_.CTipo).SetAsInteger(d.tipo);
+  t.Campo(lado_.CSTipo).SetAsString(Ansi(d.s_tipo));
+  t.Campo(lado_.CEmpreServ).SetAsInteger(d.empresa);
   t.Campo("S_EMPRE_SERV").SetAsString(Ansi(d.s_empresa));
   t.Campo("POLIZA_SEG").SetAsString(Ansi(d.poliza.toUpper()));
   PonerFecha(t.Campo("RENOVACION"), d.renovacion);
   PonerFecha(t.Campo("CADUCIDAD"), d.caducidad);
   // Without an expiry date the control counts as expired.
-  t.Campo("CADUCADO").SetAsBoolean(!d.caducidad.isValid() || ctx_.Hoy() >= d.caducidad);
+  t.Campo("CADUCADO").SetAsBoolean(lado_.Caducado(ctx_, d.caducidad));
   t.Campo("IMPORTE").SetAsFloat(d.importe);
   t.Campo("CONTROL_EMISIONES").SetAsFloat(d.emisiones);
   t.Campo("DESCUENTO").SetAsFloat(d.descuento);
@@ -231,22 +208,23 @@ void TEditorControl::Guardar() {
   t.Campo("ANVERSO").SetAsString(Ansi(d.anverso));
   t.Campo("REVERSO").SetAsString(Ansi(d.reverso));
   t.Campo("OBSERVACIONES").SetAsString(Ansi(d.observaciones));
-  if (modo_ == TModoControl::Renovar) t.Campo("HAY_NOTAS").SetAsString("");
+  // The notes of the period a renewal closes go to history with it.
+  if (modo_ == TModoControl::Renovar && (!lado_.Equipos || !lado_.Caducado(ctx_, d.caducidad))) {
+    t.Campo("HAY_NOTAS").SetAsString("");
+  }
   t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   t->Post();
 }
 
 // The period the renewal closes, as stored, with its notes and the vehicle.
 void TEditorControl::CopiarAHistorico() {
-  calc::CopiarRegistroMatri(ctx_, vehiculo_);
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
-               "and Tipo_Control = :CodControl"});
+  lado_.CopiarMaestro(ctx_, vehiculo_);
+  TConsulta q(ctx_, TBase::Principal, {std::string("Select * Into Memory DbControl from ") + lado_.Datos + DondeControl()});
   q.Param("CodMatri").SetAsInteger(vehiculo_);
   q.Param("CodControl").SetAsInteger(tipo_abierto_);
   if (q.Abrir().IsEmpty()) throw std::runtime_error("El control ya no existe");
   {
-    TTabla h(ctx_, TBase::Principal, "HistoControles");
+    TTabla h(ctx_, TBase::Principal, lado_.Histo);
     h->Append();
     calc::CopiarCamposIguales(q.q(), h.t(), {"CODIGO", "ANIO"});
     if (calc::Numero(h.Campo("TOTAL")) == 0) {
@@ -258,22 +236,23 @@ void TEditorControl::CopiarAHistorico() {
     }
     h->Post();
   }
-  TConsulta notas(ctx_, TBase::Principal,
-                  {"Select * Into Memory DbNotasControl from NotasControles", "Where Matricula = :CodMatri",
-                   "and Control = :CodControl"});
-  notas.Param("CodMatri").SetAsInteger(vehiculo_);
-  notas.Param("CodControl").SetAsInteger(tipo_abierto_);
+  const std::string donde_notas =
+      std::string(" Where ") + lado_.NMaestro + " = :ICodMatri and " + lado_.NTipo + " = :ITipoControl";
+  TConsulta notas(ctx_, TBase::Principal, {std::string("Select * Into Memory DbNotasControl from ") + lado_.Notas + donde_notas});
+  notas.Param("ICodMatri").SetAsInteger(vehiculo_);
+  notas.Param("ITipoControl").SetAsInteger(tipo_abierto_);
   engine::TEngineQuery& n = notas.Abrir();
   if (!n.IsEmpty()) {
-    TTabla h(ctx_, TBase::Principal, "HistoNotasControles");
+    TTabla h(ctx_, TBase::Principal, lado_.HistoNotas);
     for (n.First(); !n.Eof(); n.Next()) {
       h->Append();
       calc::CopiarCamposIguales(n, h.t(), {"CODIGO"});
       h->Post();
     }
   }
-  for (const char* sql : {"Delete from CaducaControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl",
-                          "Delete from NotasControles Where Matricula = :ICodMatri and Control = :ITipoControl"}) {
+  for (const std::string& sql : {std::string("Delete from ") + lado_.Avisos + " Where " + lado_.AMaestro +
+                                     " = :ICodMatri and " + lado_.ATipo + " = :ITipoControl",
+                                 std::string("Delete from ") + lado_.Notas + donde_notas}) {
     TConsulta b(ctx_, TBase::Principal, {sql});
     b.Param("ICodMatri").SetAsInteger(vehiculo_);
     b.Param("ITipoControl").SetAsInteger(tipo_abierto_);
@@ -294,7 +273,8 @@ bool TEditorControl::Aceptar() {
   }
   const bool otro_tipo = modo_ == TModoControl::Anadir || (modo_ == TModoControl::Editar && Datos.tipo != tipo_abierto_);
   if (otro_tipo && Existe(Datos.tipo)) {
-    MostrarMensaje("Atención", "El Control seleccionado existe para este Vehículo", TipoMensaje::Atencion);
+    MostrarMensaje("Atención", QString("El Control seleccionado existe para este ") + lado_.NombreMaestro,
+                   TipoMensaje::Atencion);
     return false;
   }
   renovado_ = false;
@@ -304,15 +284,16 @@ bool TEditorControl::Aceptar() {
       case TModoControl::Anadir:
         Guardar();
         Paso("guardado");
-        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        EscribirAvisoLado(lado_, ctx_, vehiculo_, Datos.tipo);
         break;
       case TModoControl::Editar: {
         if (Datos.tipo != tipo_abierto_) {
           // The notice row and the notes follow the control to its new type.
-          for (const char* sql : {"Update CaducaControles Set Tipo_Control = :Nuevo, S_Tipo_Control = :SNuevo "
-                                  "Where Matricula = :ICodMatri and Tipo_Control = :Anterior",
-                                  "Update NotasControles Set Control = :Nuevo, S_Control = :SNuevo "
-                                  "Where Matricula = :ICodMatri and Control = :Anterior"}) {
+          for (const std::string& sql :
+               {std::string("Update ") + lado_.Avisos + " Set " + lado_.ATipo + " = :Nuevo, " + lado_.ASTipo +
+                    " = :SNuevo Where " + lado_.AMaestro + " = :ICodMatri and " + lado_.ATipo + " = :Anterior",
+                std::string("Update ") + lado_.Notas + " Set " + lado_.NTipo + " = :Nuevo, " + lado_.NSTipo +
+                    " = :SNuevo Where " + lado_.NMaestro + " = :ICodMatri and " + lado_.NTipo + " = :Anterior"}) {
             TConsulta q(ctx_, TBase::Principal, {sql});
             q.Param("Nuevo").SetAsInteger(Datos.tipo);
             q.Param("SNuevo").SetAsString(Ansi(Datos.s_tipo));
@@ -323,20 +304,23 @@ bool TEditorControl::Aceptar() {
         }
         Guardar();
         Paso("guardado");
-        const bool caducado = !Datos.caducidad.isValid() || ctx_.Hoy() >= Datos.caducidad;
+        const bool caducado = lado_.Caducado(ctx_, Datos.caducidad);
         if (caducado) {
-          RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
+          if (!lado_.Equipos) RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
         } else {
-          QuitarAvisoControl(ctx_, vehiculo_, Datos.tipo);
+          QuitarAvisoLado(lado_, ctx_, vehiculo_, Datos.tipo);
         }
-        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        EscribirAvisoLado(lado_, ctx_, vehiculo_, Datos.tipo);
         break;
       }
       case TModoControl::Eliminar: {
-        for (const char* sql :
-             {"Delete from CaducaControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl",
-              "Delete from NotasControles Where Matricula = :ICodMatri and Control = :ITipoControl",
-              "Delete from DatosControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl"}) {
+        for (const std::string& sql :
+             {std::string("Delete from ") + lado_.Avisos + " Where " + lado_.AMaestro + " = :ICodMatri and " +
+                  lado_.ATipo + " = :ITipoControl",
+              std::string("Delete from ") + lado_.Notas + " Where " + lado_.NMaestro + " = :ICodMatri and " +
+                  lado_.NTipo + " = :ITipoControl",
+              std::string("Delete from ") + lado_.Datos + " Where " + lado_.CMaestro + " = :ICodMatri and " +
+                  lado_.CTipo + " = :ITipoControl"}) {
           TConsulta q(ctx_, TBase::Principal, {sql});
           q.Param("ICodMatri").SetAsInteger(vehiculo_);
           q.Param("ITipoControl").SetAsInteger(tipo_abierto_);
@@ -346,15 +330,15 @@ bool TEditorControl::Aceptar() {
         break;
       }
       case TModoControl::Renovar: {
-        const bool caducado = ctx_.Hoy() >= Datos.caducidad;
+        const bool caducado = lado_.Caducado(ctx_, Datos.caducidad);
         if (!caducado) {
           CopiarAHistorico();
           Paso("historico");
         }
         Guardar();
         Paso("guardado");
-        if (caducado) RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
-        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        if (caducado && !lado_.Equipos) RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
+        EscribirAvisoLado(lado_, ctx_, vehiculo_, Datos.tipo);
         break;
       }
     }

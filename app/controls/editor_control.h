@@ -1,5 +1,6 @@
 // The control record editor: adds, edits, deletes and renews the control of
-// one type of a vehicle (one DatosControles row per vehicle and type), with
+// one type of a vehicle or a machine (one row per master record and type,
+// on either side of TLadoControles), with
 // its amounts, documents, expiry notice and notes. A renewal sends the
 // period it closes, its notes and the vehicle to history.
 //
@@ -10,9 +11,11 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/lado_controles.h"
 
 namespace controles {
 
@@ -44,6 +47,9 @@ class TEditorControl {
  public:
   // `tipo`: the control type of the vehicle's control (modes 2 to 4).
   TEditorControl(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo = 0);
+  // The control of a side's master record (a vehicle or a machine).
+  TEditorControl(const TLadoControles& lado, const calc::CalcContext& ctx, TModoControl modo, int maestro,
+                 int tipo = 0);
 
   // Prepares the mode: the stored row (edit, delete, renew), the default
   // tax (add), the renewal proposal (renew). False when the control is
@@ -65,6 +71,7 @@ class TEditorControl {
   bool Renovado() const { return renovado_; }
   TModoControl Modo() const { return modo_; }
   int Vehiculo() const { return vehiculo_; }
+  const TLadoControles& Lado() const { return lado_; }
 
   // For tests: runs inside the Accept's unit of work after each named step
   // ("guardado", "historico").
@@ -78,6 +85,10 @@ class TEditorControl {
     if (TrasPaso) TrasPaso(paso);
   }
 
+  // The master's key and the type of the control, as " Where ..." text.
+  std::string DondeControl() const;
+
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   TModoControl modo_;
   int vehiculo_;

@@ -39,9 +39,20 @@ using calc::TConsulta;
 using calc::TTabla;
 
 TEditorNota::TEditorNota(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo, int nota)
-    : ctx_(ctx), modo_(modo), vehiculo_(vehiculo), tipo_(tipo), nota_(nota) {}
+    : TEditorNota(LadoVehiculos(), ctx, modo, vehiculo, tipo, nota) {}
+
+TEditorNota::TEditorNota(const TLadoControles& lado, const calc::CalcContext& ctx, TModoNota modo, int maestro,
+                         int tipo, int nota)
+    : lado_(lado), ctx_(ctx), modo_(modo), vehiculo_(maestro), tipo_(tipo), nota_(nota) {}
 
 QString TEditorNota::Titulo() const {
+  if (lado_.Equipos) {
+    switch (modo_) {
+      case TModoNota::Anadir: return "Añadir Notas Controles de Equipos";
+      case TModoNota::Editar: return "Editar Notas Controles de Equipos";
+      case TModoNota::Eliminar: return "Eliminar Notas Controles de Equipos";
+    }
+  }
   switch (modo_) {
     case TModoNota::Anadir: return "Añadir Notas Controles";
     case TModoNota::Editar: return "Editar Notas Controles";
@@ -52,7 +63,8 @@ QString TEditorNota::Titulo() const {
 
 bool TEditorNota::Mostrar() {
   if (modo_ == TModoNota::Anadir) return true;
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbNotas from NotasControles", "Where Codigo = :CodNotas"});
+  TConsulta q(ctx_, TBase::Principal,
+              {std::string("Select * Into Memory DbNotas from ") + lado_.Notas, "Where Codigo = :CodNotas"});
   q.Param("CodNotas").SetAsInteger(nota_);
   if (q.Abrir().IsEmpty()) return false;
   NuevaFecha = calc::Fecha(q.Campo("NUEVA_FECHA"));
@@ -66,12 +78,12 @@ bool TEditorNota::PuedeAceptar() const {
 
 void TEditorNota::GuardarNota() {
   TConsulta c(ctx_, TBase::Principal,
-              {"Select * Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
-               "and Tipo_Control = :CodControl"});
+              {std::string("Select * Into Memory DbControl from ") + lado_.Datos,
+               std::string("Where ") + lado_.CMaestro + " = :CodMatri", std::string("and ") + lado_.CTipo + " = :CodControl"});
   c.Param("CodMatri").SetAsInteger(vehiculo_);
   c.Param("CodControl").SetAsInteger(tipo_);
   if (c.Abrir().IsEmpty()) throw std::runtime_error("El control ya no existe");
-  TTabla t(ctx_, TBase::Principal, "NotasControles");
+  TTabla t(ctx_, TBase::Principal, lado_.Notas);
   if (modo_ == TModoNota::Anadir) {
     t->Append();
   } else {
@@ -79,10 +91,15 @@ void TEditorNota::GuardarNota() {
     t->Edit();
   }
   t.Campo("COD_UNIDAD").Assign(c.Campo("COD_UNIDAD"));
-  t.Campo("MATRICULA").Assign(c.Campo("MATRICULA"));
-  t.Campo("S_MATRICULA").SetAsString(Ansi(calc::Texto(c.Campo("S_MATRICULA")).left(12)));
-  t.Campo("CONTROL").Assign(c.Campo("TIPO_CONTROL"));
-  t.Campo("S_CONTROL").Assign(c.Campo("S_TIPO_CONTROL"));
+  if (lado_.Equipos) {
+    for (const char* campo : {"COD_EQUIPO", "MATRI_EQUI", "COD_CONTROL", "S_CONTROL"}) t.Campo(campo).Assign(c.Campo(campo));
+    t.Campo("S_EQUIPO").SetAsString(Ansi(calc::Texto(c.Campo("S_EQUIPO")).left(30)));
+  } else {
+    t.Campo("MATRICULA").Assign(c.Campo("MATRICULA"));
+    t.Campo("S_MATRICULA").SetAsString(Ansi(calc::Texto(c.Campo("S_MATRICULA")).left(12)));
+    t.Campo("CONTROL").Assign(c.Campo("TIPO_CONTROL"));
+    t.Campo("S_CONTROL").Assign(c.Campo("S_TIPO_CONTROL"));
+  }
   t.Campo("FECHA_CADUCA").Assign(c.Campo("CADUCIDAD"));
   t.Campo("NUEVA_FECHA").SetAsFloat(calc::DiaMotor(NuevaFecha));
   t.Campo("NOTAS").SetAsString(Ansi(Notas));
@@ -121,6 +138,58 @@ void TEditorNota::ActualizarControl() {
   }
 }
 
+// The machine's control takes the note's date; its notice is recomputed
+// from it (written within the margin, taken away beyond it) and marks the
+// notes.
+void TEditorNota::ActualizarControlEqui() {
+  TConsulta n(ctx_, TBase::Principal, {"Select * Into Memory DbNotasEqui from NotasControlesEqui", "Where Codigo = :CodNotas"});
+  n.Param("CodNotas").SetAsInteger(nota_);
+  if (n.Abrir().IsEmpty()) throw std::runtime_error("La nota ya no existe");
+  const QDate nueva = calc::Fecha(n.Campo("NUEVA_FECHA"));
+  const int equipo = calc::Entero(n.Campo("COD_EQUIPO"));
+  const int tipo = calc::Entero(n.Campo("COD_CONTROL"));
+  TConsulta u(ctx_, TBase::Principal,
+              {"Update DatosControlesEqui Set Caducidad = :dCaducidad, ",
+               lado_.Caducado(ctx_, nueva) ? "Caducado = True, " : "Caducado = False, ", "Hay_Notas = 'SI', ",
+               "Dias_Faltan = :DiasFaltan", "Where Cod_Equipo = :CodEqui", "and Cod_Control = :CodControl"});
+  u.Param("dCaducidad").SetAsDate(calc::DiaMotor(nueva));
+  u.Param("DiasFaltan").SetAsString(Ansi(calc::TextoDiasFaltan(ctx_.Hoy(), nueva)));
+  u.Param("CodEqui").SetAsInteger(equipo);
+  u.Param("CodControl").SetAsInteger(tipo);
+  u.Ejecutar();
+  EscribirAvisoLado(lado_, ctx_, equipo, tipo);
+  TConsulta aviso(ctx_, TBase::Principal,
+                  {"Update CaducaControlesEqui Set Hay_Notas = 'SI', Nueva_Fecha = :Nueva", "Where Cod_Equipo = :CodEqui",
+                   "and Cod_Control = :CodControl"});
+  aviso.Param("Nueva").SetAsDate(calc::DiaMotor(nueva));
+  aviso.Param("CodEqui").SetAsInteger(equipo);
+  aviso.Param("CodControl").SetAsInteger(tipo);
+  aviso.Ejecutar();
+}
+
+// The note goes; the control keeps the date it gave, and its notes flag
+// while another note of it remains.
+void TEditorNota::BorrarNotaEqui() {
+  TConsulta b(ctx_, TBase::Principal, {"Delete from NotasControlesEqui Where Codigo = :CodNotas"});
+  b.Param("CodNotas").SetAsInteger(nota_);
+  b.Ejecutar();
+  if (TrasPaso) TrasPaso("borrado");
+  TConsulta quedan(ctx_, TBase::Principal,
+                   {"Select Codigo Into Memory DbNotasEqui from NotasControlesEqui", "Where Cod_Equipo = :CodEqui",
+                    "and Cod_Control = :CodControl"});
+  quedan.Param("CodEqui").SetAsInteger(vehiculo_);
+  quedan.Param("CodControl").SetAsInteger(tipo_);
+  if (!quedan.Abrir().IsEmpty()) return;
+  for (const char* tabla : {"DatosControlesEqui", "CaducaControlesEqui"}) {
+    TConsulta u(ctx_, TBase::Principal,
+                {std::string("Update ") + tabla + " Set Hay_Notas = ''", "Where Cod_Equipo = :CodEqui",
+                 "and Cod_Control = :CodControl"});
+    u.Param("CodEqui").SetAsInteger(vehiculo_);
+    u.Param("CodControl").SetAsInteger(tipo_);
+    u.Ejecutar();
+  }
+}
+
 bool TEditorNota::Aceptar() {
   const char* error = "Error al AÑADIR registro.";
   if (modo_ == TModoNota::Editar) error = "Error al EDITAR registro.";
@@ -135,7 +204,15 @@ bool TEditorNota::Aceptar() {
   }
   try {
     calc::TUnidadTrabajo uow(ctx_);
-    if (modo_ == TModoNota::Eliminar) {
+    if (lado_.Equipos) {
+      if (modo_ == TModoNota::Eliminar) {
+        BorrarNotaEqui();
+      } else {
+        GuardarNota();
+        if (TrasPaso) TrasPaso("nota");
+        ActualizarControlEqui();
+      }
+    } else if (modo_ == TModoNota::Eliminar) {
       // The control keeps the date its notes gave it; the flag goes, and a
       // notice of a control that is not expired goes with it.
       for (const char* sql : {"Delete from NotasControles Where Codigo = :CodNotas",

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/lado_controles.h"
 #include "app/kit/orden_columnas.h"
 
 namespace controles {
@@ -34,6 +35,11 @@ class TEditorNota {
   // The control is the vehicle's control of type `tipo`; `nota` the
   // NotasControles.CODIGO of the note to edit or delete.
   TEditorNota(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo, int nota = 0);
+  // A note of either side's control. On the machines' side the control's
+  // notice is recomputed after the save (calc::CaducidadControlEqui), and a
+  // deletion clears the notes flag only when the control has no note left.
+  TEditorNota(const TLadoControles& lado, const calc::CalcContext& ctx, TModoNota modo, int maestro, int tipo,
+              int nota = 0);
 
   bool Mostrar();
   QString Titulo() const;
@@ -51,7 +57,10 @@ class TEditorNota {
  private:
   void GuardarNota();
   void ActualizarControl();
+  void ActualizarControlEqui();
+  void BorrarNotaEqui();
 
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   TModoNota modo_;
   int vehiculo_, tipo_, nota_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/lado_controles.h"
 
 namespace controles {
 
@@ -26,6 +27,14 @@ struct TFilaControl {
 // "Filtro aplicado:" and the criteria set (type, dates), one per line, or
 // "" when none is set: the hint of a controls grid.
 QString HintFiltroControles(const calc::CalcContext& ctx, int tipo, const QDate& desde, const QDate& hasta);
+// The same over the side's control types.
+QString HintFiltroControles(const TLadoControles& lado, const calc::CalcContext& ctx, int tipo, const QDate& desde,
+                            const QDate& hasta);
+
+// The controls of a side's master within the criteria (0 and null dates:
+// none; the dates bound RENOVACION), as " Where ..." text.
+std::string CondicionControlesLado(const TLadoControles& lado, int maestro, int tipo, const QDate& desde,
+                                   const QDate& hasta);
 
 // The index a column title selects ("" : the column does not sort).
 QString IndiceColumnaControles(const QString& campo);
@@ -33,6 +42,10 @@ QString IndiceColumnaControles(const QString& campo);
 class TPaginaControles {
  public:
   TPaginaControles(const calc::CalcContext& ctx, QString rutaIni);
+  // The controls page of either side (the machines' one: page code 60,
+  // section "ControlesEqui").
+  TPaginaControles(const TLadoControles& lado, const calc::CalcContext& ctx, QString rutaIni);
+  const TLadoControles& Lado() const { return lado_; }
 
   // Reads the saved criteria and shows the vehicle's controls.
   void Mostrar(int vehiculo);
@@ -50,7 +63,7 @@ class TPaginaControles {
   const QString& Indice() const { return indice_; }
 
   QString Info() const;       // " Controles - " + the vehicle
-  QString Total() const;      // "Importe Total: 1.899,70 "
+  QString Total() const;      // "Importe Total: 1.899,70 " (machines: two blanks)
   QString NumReg() const { return QString::number(filas_.size()); }
   QString HintRejilla() const;  // "Filtro aplicado:" and the criteria, or ""
   // Renewal only within the notice period of the row's expiry.
@@ -64,6 +77,7 @@ class TPaginaControles {
   bool PuedeNotas() const;
 
  private:
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   QString ini_;
   QString indice_;

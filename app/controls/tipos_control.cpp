@@ -14,7 +14,11 @@ using calc::TConsulta;
 using calc::TTabla;
 
 TEditorTipoControl::TEditorTipoControl(const calc::CalcContext& ctx, TModoTipo modo, int tipo)
-    : ctx_(ctx), modo_(modo), tipo_(tipo) {}
+    : TEditorTipoControl(LadoVehiculos(), ctx, modo, tipo) {}
+
+TEditorTipoControl::TEditorTipoControl(const TLadoControles& lado, const calc::CalcContext& ctx, TModoTipo modo,
+                                       int tipo)
+    : lado_(lado), ctx_(ctx), modo_(modo), tipo_(tipo) {}
 
 QString TEditorTipoControl::Titulo() const {
   switch (modo_) {
@@ -27,7 +31,7 @@ QString TEditorTipoControl::Titulo() const {
 
 bool TEditorTipoControl::Mostrar() {
   if (modo_ == TModoTipo::Anadir) return true;
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbControles from Controles", "Where Codigo = :c"});
+  TConsulta q(ctx_, TBase::Principal, {std::string("Select * Into Memory DbControles from ") + lado_.Tipos, "Where Codigo = :c"});
   q.Param("c").SetAsInteger(tipo_);
   if (q.Abrir().IsEmpty()) return false;
   Nombre = calc::Texto(q.Campo("CONTROL"));
@@ -58,7 +62,13 @@ bool TEditorTipoControl::Aceptar() {
   }
   try {
     calc::TUnidadTrabajo uow(ctx_);
-    if (modo_ == TModoTipo::Eliminar) {
+    if (modo_ == TModoTipo::Eliminar && !lado_.BorrarTipoBorraControles) {
+      // The machines' controls keep the type's name; only the type goes.
+      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + lado_.Tipos, "Where Codigo = :c"});
+      q.Param("c").SetAsInteger(tipo_);
+      q.Ejecutar();
+      if (TrasPaso) TrasPaso(lado_.Tipos);
+    } else if (modo_ == TModoTipo::Eliminar) {
       // Every vehicle's controls of the type go, with all that hangs off them.
       for (const auto& [tabla, campo] : {std::pair{"DatosControles", "Tipo_Control"},
                                          std::pair{"CaducaControles", "Tipo_Control"},
@@ -73,7 +83,7 @@ bool TEditorTipoControl::Aceptar() {
       }
     } else {
       const QString nombre = Nombre.toUpper().left(40);
-      TTabla t(ctx_, TBase::Principal, "Controles");
+      TTabla t(ctx_, TBase::Principal, lado_.Tipos);
       QString anterior;
       if (modo_ == TModoTipo::Anadir) {
         t->Append();
@@ -87,7 +97,7 @@ bool TEditorTipoControl::Aceptar() {
       t->Post();
       tipo_ = calc::Entero(t.Campo("CODIGO"));
       if (modo_ == TModoTipo::Editar && anterior != nombre) {
-        calc::RenombrarValorEnTablas(ctx_, nombre, anterior, "TipoControl");
+        calc::RenombrarValorEnTablas(ctx_, nombre, anterior, lado_.Renombrar);
       }
     }
     uow.Confirmar();

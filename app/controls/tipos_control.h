@@ -1,4 +1,5 @@
-// The catalogue of control types (Controles): add, rename (the copies of
+// The catalogue of control types (Controles, the machines' ControlesEqui):
+// add, rename (the copies of
 // the name in every table that keeps one follow) and delete (the type's
 // controls of every vehicle go with their notices, notes and history rows,
 // live and history, in one transaction).
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/controls/lado_controles.h"
 
 namespace controles {
 
@@ -18,6 +20,9 @@ class TEditorTipoControl {
  public:
   // `tipo`: the Controles.CODIGO to rename or delete.
   TEditorTipoControl(const calc::CalcContext& ctx, TModoTipo modo, int tipo = 0);
+  // The types of either side (the machines' ControlesEqui: a deleted type
+  // keeps its controls; a rename follows kind "TipoControlEqui").
+  TEditorTipoControl(const TLadoControles& lado, const calc::CalcContext& ctx, TModoTipo modo, int tipo = 0);
 
   bool Mostrar();
   QString Titulo() const;
@@ -31,6 +36,7 @@ class TEditorTipoControl {
   std::function<void(std::string_view tabla)> TrasPaso;
 
  private:
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   TModoTipo modo_;
   int tipo_;

@@ -103,7 +103,8 @@ void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
       pagina->PonerTexto(Q("PnlInfo"), hayEquipos ? LineaEquipo(equipos) : QString());
       pagina->PonerTexto(Q("PnlNumRegEqui"), Numero(Registros(equipos)));
       pagina->PonerTexto(Q("PnlNumRegControl"), Numero(Registros(controles)));
-      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("DatosControlesEqui")));
+      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("DatosControlesEqui"),
+                                                            estado_.FiltroEquipos.Empresa));
       break;
     }
     case 63: {
@@ -125,9 +126,9 @@ void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
 }
 
 QString TServiciosListas::TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c,
-                                            const QString& tabla) const {
+                                            const QString& tabla, int empresa) const {
   return prefijo +
-         sumas_.TotalControl(estado_.PantallaActual, estado_.PantallaEquiActual, clave, c.Empresa, c.Tipo, c.Desde,
+         sumas_.TotalControl(estado_.PantallaActual, estado_.PantallaEquiActual, clave, empresa, c.Tipo, c.Desde,
                              c.Hasta, tabla, Q("Total")) +
          Q(" ");
 }
@@ -321,7 +322,9 @@ void TServiciosListas::MostrarDatosHistoEquipo() {
       AplicarFiltro(historia, FiltroHistoControlesEqui(equipo, c.Tipo, c.Empresa, c.Desde, c.Hasta));
       pagina->PonerTexto(Q("PnlInfo"), linea);
       pagina->PonerTexto(Q("PnlRegistros"), Numero(Registros(historia)));
-      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("HistoControlesEqui")));
+      // The history's total has no company criterion: the window's company is
+      // the service company, which is not the machine's.
+      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("HistoControlesEqui"), 0));
       break;
     }
     case 80: {

@@ -169,7 +169,7 @@ void TServiciosListas::RefrescarHistoControles(int v, const TCriteriosPagina& c)
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Histórico de Controles - "), vehiculos));
   pagina->PonerTexto(Q("PnlNumRegMatri"), Numero(Registros(vehiculos)));
   pagina->PonerTexto(Q("PnlNumReg"), Numero(Registros(historia)));
-  pagina->PonerTexto(Q("LblImporteTotal"), TextoTotalControl(Q("Total Controles: "), v, c, Q("HistoControles")));
+  pagina->PonerTexto(Q("LblImporteTotal"), TextoTotalControl(Q("Total Controles: "), v, c, Q("HistoControles"), c.Empresa));
 }
 
 void TServiciosListas::MostrarDatosHistoAccidentes(int v, const TCriteriosPagina& c) {

@@ -242,7 +242,8 @@ class TServiciosListas : public shell::IServiciosListas {
   void ModoHoras(TPageState* pagina, const TCriteriosPagina& c, int vehiculo, bool historia);
   void RegistrarHistorias();
   // prefix + the controls' total of the page's criteria + " ".
-  QString TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c, const QString& tabla) const;
+  QString TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c, const QString& tabla,
+                            int empresa) const;
   QString TextoTotalManttoEqui(int equipo, const TCriteriosPagina& c) const;
   void LineasManttoEqui_(TPageState* pagina, const TCriteriosPagina& c);
   void CombustibleEquipo(TPageState* pagina, const TCriteriosPagina& c);

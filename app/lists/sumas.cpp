@@ -57,12 +57,15 @@ QString TSumas::TotalControl(int pantallaActual, int pantallaEquiActual, int cod
                              const QDate& desde, const QDate& hasta, const QString& tabla,
                              const QString& columna) const {
   F t = Where();
+  // The machines' controls tables keep their company in Empre_Equi.
+  QString columnaEmpresa = Q("Empre_Matri = ");
   if (pantallaActual == 61 || pantallaActual == 31) {
     t.Clave(Q("Matricula = "), codigo).Clave(Q("Tipo_Control = "), tipoControl);
   } else if (pantallaEquiActual == 60 || pantallaEquiActual == 90) {
     t.Clave(Q("Cod_Equipo = "), codigo).Clave(Q("Cod_Control = "), tipoControl);
+    columnaEmpresa = Q("Empre_Equi = ");
   }
-  t.Clave(Q("Empre_Matri = "), empresa).Desde(Q("Renovacion"), desde).Hasta(Q("Renovacion"), hasta);
+  t.Clave(columnaEmpresa, empresa).Desde(Q("Renovacion"), desde).Hasta(Q("Renovacion"), hasta);
   return TextoSuma(Suma({Q("Select SUM(") + columna + Q(") as Total"), Q("Into Memory DbControl"),
                          Q("From ") + tabla + t.Resultado()}));
 }

@@ -33,7 +33,8 @@ enum class TCatalogo : std::uint8_t {
   FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl,
   MedidasNeu, LocaNeu,
   MarcasEqui, ModelosEqui, TiposEqui, LocaEqui, TareasManttoEqui, OtrasTareasManttoEqui,
-  ClientesRuta, ItinerariosRuta, ServicioRuta, TipoGastoRuta
+  ClientesRuta, ItinerariosRuta, ServicioRuta, TipoGastoRuta,
+  TiposControlEqui
 };
 
 // The main window's filter actions; the page on screen is refreshed after

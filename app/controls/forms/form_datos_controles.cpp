@@ -16,6 +16,11 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_histo_controles_equi.h"
+#include "app/calc/filtros_calc.h"
+#include "app/shell/filtros_guardados.h"
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
@@ -49,8 +54,12 @@ double Numero(const QLineEdit* e) { return common::LeerTextoNumero(e->text(), tr
 
 TFormEdDatosControles::TFormEdDatosControles(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo,
                                              QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(ctx, modo, vehiculo, tipo) {
-  setObjectName("FormEdDatosControles");
+    : TFormEdDatosControles(LadoVehiculos(), ctx, modo, vehiculo, tipo, owner) {}
+
+TFormEdDatosControles::TFormEdDatosControles(const TLadoControles& lado, const calc::CalcContext& ctx,
+                                             TModoControl modo, int maestro, int tipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), editor_(lado, ctx, modo, maestro, tipo) {
+  setObjectName(lado.Equipos ? "FormEdDatosControlesEqui" : "FormEdDatosControles");
   setWindowTitle("Editar Datos de Controles");
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
@@ -82,7 +91,7 @@ TFormEdDatosControles::TFormEdDatosControles(const calc::CalcContext& ctx, TModo
   tipos->setObjectName("BtnControles");
   datos->addRow("", tipos);
   connect(tipos, &QPushButton::clicked, this, [this] {
-    TFormControles lista(ctx_, true, this);
+    TFormControles lista(editor_.Lado(), ctx_, true, this);
     lista.ShowModal();
     FormShow();
   });
@@ -146,7 +155,9 @@ void TFormEdDatosControles::FormShow() {
     return;
   }
   setWindowTitle(editor_.Titulo());
-  Combo(tipo_, "Select * Into Memory DbControles from Controles Order By Control", "CONTROL", editor_.Datos.tipo);
+  const std::string tipos =
+      std::string("Select * Into Memory DbControles from ") + editor_.Lado().Tipos + " Order By Control";
+  Combo(tipo_, tipos.c_str(), "CONTROL", editor_.Datos.tipo);
   Combo(empresa_, "Select * Into Memory DbEmpreServ from EmpreServ Order By Empresa", "EMPRESA", editor_.Datos.empresa);
   Combo(impuesto_, "Select * Into Memory DbImpuestos from Impuestos", "IMPUESTOS", editor_.Datos.tipo_impuesto);
   const bool datos = editor_.Modo() != TModoControl::Eliminar;
@@ -201,8 +212,17 @@ void TFormEdDatosControles::Pintar() {
 
 TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                          QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
-  setObjectName("FormDatosControles");
+    : TFormDatosControles(LadoVehiculos(), ctx, std::move(rutaIni), std::move(vehiculo), owner) {}
+
+TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc::CalcContext& ctx, QString rutaIni,
+                                         std::function<int()> maestro, QWidget* owner)
+    : tFormBase(owner),
+      lado_(lado),
+      ctx_(ctx),
+      ini_(rutaIni),
+      vehiculo_(std::move(maestro)),
+      pagina_(lado, ctx, std::move(rutaIni)) {
+  setObjectName(lado.Equipos ? "FormDatosControlesEqui" : "FormDatosControles");
   setWindowTitle("Datos Controles");
   auto* raiz = new QVBoxLayout(this);
   num_reg_ = kit::CrearBarra<TFormDatosControles>(
@@ -221,7 +241,7 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
   grid_ = new QTableWidget(0, 6, this);
-  grid_->setObjectName("GridDatosControles");
+  grid_->setObjectName(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles");
   grid_->setHorizontalHeaderLabels(
       {"Notas", "Empresa que presta el servicio", "Control", "Renovación", "Caducidad", "Para Caducar o Caducado"});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -251,6 +271,10 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
 
 void TFormDatosControles::FormShow() {
   columnas_->Aplicar();
+  MostrarMaestro();
+}
+
+void TFormDatosControles::MostrarMaestro() {
   pagina_.Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
 }
@@ -294,7 +318,7 @@ void TFormDatosControles::ActivarDocumentos() {
 void TFormDatosControles::AbrirEditor(TModoControl modo) {
   const int fila = FilaActual();
   const int tipo = fila >= 0 ? pagina_.Filas()[static_cast<std::size_t>(fila)].Tipo : 0;
-  TFormEdDatosControles editor(ctx_, modo, pagina_.Vehiculo(), tipo, this);
+  TFormEdDatosControles editor(lado_, ctx_, modo, pagina_.Vehiculo(), tipo, this);
   editor.ShowModal();
   pagina_.Refrescar();
   Pintar();
@@ -315,13 +339,19 @@ void TFormDatosControles::Renovar() {
 void TFormDatosControles::Notas() {
   const int fila = FilaActual();
   if (!pagina_.PuedeNotas() || fila < 0) return;
-  TFormNotasControles notas(ctx_, pagina_.Vehiculo(), pagina_.Filas()[static_cast<std::size_t>(fila)].Tipo, this);
-  notas.ShowModal();
+  const int tipo = pagina_.Filas()[static_cast<std::size_t>(fila)].Tipo;
+  if (lado_.Equipos) {
+    TFormNotasControlesEqui notas(ctx_, pagina_.Vehiculo(), tipo, this);
+    notas.ShowModal();
+  } else {
+    TFormNotasControles notas(ctx_, pagina_.Vehiculo(), tipo, this);
+    notas.ShowModal();
+  }
   pagina_.Refrescar();
   Pintar();
 }
 void TFormDatosControles::Tipos() {
-  TFormControles lista(ctx_, false, this);
+  TFormControles lista(lado_, ctx_, false, this);
   lista.ShowModal();
   pagina_.Refrescar();
   Pintar();
@@ -332,7 +362,10 @@ void TFormDatosControles::QuitarFiltro() {
 }
 
 void TFormDatosControles::Filtrar() {
-  TFormFiltroControlesVehi dialogo(ctx_, {pagina_.Tipo, pagina_.Desde, pagina_.Hasta}, this);
+  TFormFiltroControlesVehi dialogo(ctx_, {pagina_.Tipo, pagina_.Desde, pagina_.Hasta}, this,
+                                   lado_.Equipos ? QStringLiteral("FormFiltroControlesEqui")
+                                                 : QStringLiteral("FormFiltroControlesVehi"),
+                                   lado_.Tipos);
   if (dialogo.ShowModal() != QDialog::Accepted) return;
   const TCriteriosControles c = dialogo.Criterios();
   pagina_.Tipo = c.Tipo;
@@ -343,11 +376,25 @@ void TFormDatosControles::Filtrar() {
 }
 
 void TFormDatosControles::Imprimir() {
+  if (ImprimirLado) {
+    ImprimirLado();
+    return;
+  }
   TFormFiltroListaControles dialogo(ctx_, pagina_.Vehiculo(), this);
   dialogo.ShowModal();
 }
 
 void TFormDatosControles::Historico() {
+  if (lado_.Equipos) {
+    {
+      TFormHistoControlesEqui historico(ctx_, ini_, this);
+      historico.ShowModal();
+    }
+    ctx_.estado->PantallaEquiActual = lado_.Pagina;
+    pagina_.Refrescar();
+    Pintar();
+    return;
+  }
   {
     TFormHistoControles historico(ctx_, ini_, this);
     historico.ShowModal();
@@ -368,6 +415,13 @@ void TFormDatosControles::VerReverso() {
 }
 
 void TFormDatosControles::PasaDatosExcel() {
+  if (lado_.Equipos) {
+    TFormFiltroExcelControlesEqui dialogo(ctx_, pagina_.Vehiculo(),
+                                          calc::CondicionEquipos(app::shell::LeerFiltroEquipos(ini_)), this);
+    dialogo.ShowModal();
+    grid_->setFocus();
+    return;
+  }
   TFormFiltroExcelControlesVehi dialogo(ctx_, pagina_.Vehiculo(), this);
   dialogo.ShowModal();
   grid_->setFocus();

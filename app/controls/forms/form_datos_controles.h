@@ -30,6 +30,9 @@ class TFormEdDatosControles : public common::tFormBase {
  public:
   TFormEdDatosControles(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo = 0,
                         QWidget* owner = nullptr);
+  // The control of a side's master (a vehicle or a machine).
+  TFormEdDatosControles(const TLadoControles& lado, const calc::CalcContext& ctx, TModoControl modo, int maestro,
+                        int tipo = 0, QWidget* owner = nullptr);
 
   TEditorControl& Editor() { return editor_; }
   QPushButton* BtnAceptar() const { return aceptar_; }
@@ -71,6 +74,9 @@ class TFormDatosControles : public common::tFormBase {
  public:
   TFormDatosControles(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                       QWidget* owner = nullptr);
+  // The controls page of either side, on the master `maestro` returns.
+  TFormDatosControles(const TLadoControles& lado, const calc::CalcContext& ctx, QString rutaIni,
+                      std::function<int()> maestro, QWidget* owner = nullptr);
 
   TPaginaControles& Pagina() { return pagina_; }
   QTableWidget* Grid() const { return grid_; }
@@ -87,6 +93,11 @@ class TFormDatosControles : public common::tFormBase {
   void VerAnverso();
   void VerReverso();
   void PasaDatosExcel();
+  // The page again on the master the page's function returns now.
+  void MostrarMaestro();
+  // "Imprimir" of a side with its own listings (the vehicles' dialog when
+  // unset).
+  std::function<void()> ImprimirLado;
 
  protected:
   void FormShow() override;
@@ -98,6 +109,7 @@ class TFormDatosControles : public common::tFormBase {
   // The two document buttons by the current row's paths.
   void ActivarDocumentos();
 
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   QString ini_;
   std::function<int()> vehiculo_;

@@ -19,9 +19,9 @@ namespace {
 const char* const kTipo = "Tipo";
 
 // The control type criterion in place of the workshop.
-void AnadirTipoControl(kit::TControlesCriteriosHisto& controles) {
+void AnadirTipoControl(kit::TControlesCriteriosHisto& controles, const char* tabla_tipos = "Controles") {
   controles.OcultarTaller();
-  controles.AnadirCriterio(kTipo, QStringLiteral("Control"), "CbTipoControl", "Controles", "CONTROL",
+  controles.AnadirCriterio(kTipo, QStringLiteral("Control"), "CbTipoControl", tabla_tipos, "CONTROL",
                            "BtnEliminaFiltroC");
 }
 
@@ -42,7 +42,7 @@ QString ElegirFicheroExcel(QWidget* padre, const calc::CalcContext& ctx) {
 }  // namespace
 
 TFormFiltroControlesVehi::TFormFiltroControlesVehi(const calc::CalcContext& ctx, const TCriteriosControles& criterios,
-                                                   QWidget* owner, const QString& nombre)
+                                                   QWidget* owner, const QString& nombre, const char* tabla_tipos)
     : common::tFormBase(owner), reglas_(ctx) {
   setObjectName(nombre);
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
@@ -53,7 +53,7 @@ TFormFiltroControlesVehi::TFormFiltroControlesVehi(const calc::CalcContext& ctx,
   reglas_.Establecer(c);
   auto* raiz = new QVBoxLayout(this);
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
-  AnadirTipoControl(*controles_);
+  AnadirTipoControl(*controles_, tabla_tipos);
   controles_->Mostrar();
   app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
 }

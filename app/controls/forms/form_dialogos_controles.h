@@ -30,7 +30,8 @@ class TFormFiltroControlesVehi : public common::tFormBase {
   Q_OBJECT
  public:
   TFormFiltroControlesVehi(const calc::CalcContext& ctx, const TCriteriosControles& criterios,
-                           QWidget* owner = nullptr, const QString& nombre = QStringLiteral("FormFiltroControlesVehi"));
+                           QWidget* owner = nullptr, const QString& nombre = QStringLiteral("FormFiltroControlesVehi"),
+                           const char* tabla_tipos = "Controles");
   TCriteriosControles Criterios() const;
   kit::TCriteriosDialogoHisto& Reglas() { return reglas_; }
   kit::TControlesCriteriosHisto& Controles() { return *controles_; }

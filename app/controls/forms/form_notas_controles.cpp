@@ -29,8 +29,12 @@ namespace controles {
 
 TFormEdNotasControles::TFormEdNotasControles(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo,
                                              int nota, QWidget* owner)
-    : tFormBase(owner), editor_(ctx, modo, vehiculo, tipo, nota) {
-  setObjectName("FormEdNotasControles");
+    : TFormEdNotasControles(LadoVehiculos(), ctx, modo, vehiculo, tipo, nota, owner) {}
+
+TFormEdNotasControles::TFormEdNotasControles(const TLadoControles& lado, const calc::CalcContext& ctx, TModoNota modo,
+                                             int maestro, int tipo, int nota, QWidget* owner)
+    : tFormBase(owner), editor_(lado, ctx, modo, maestro, tipo, nota) {
+  setObjectName(lado.Equipos ? "FormEdNotasConEqui" : "FormEdNotasControles");
   setWindowTitle("Editar Notas para Controles");
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;

@@ -27,6 +27,9 @@ class TFormEdNotasControles : public common::tFormBase {
  public:
   TFormEdNotasControles(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo, int nota = 0,
                         QWidget* owner = nullptr);
+  // A note of either side's control.
+  TFormEdNotasControles(const TLadoControles& lado, const calc::CalcContext& ctx, TModoNota modo, int maestro,
+                        int tipo, int nota = 0, QWidget* owner = nullptr);
   TEditorNota& Editor() { return editor_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QPlainTextEdit* DbmNotas() const { return notas_; }

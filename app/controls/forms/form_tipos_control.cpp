@@ -16,7 +16,11 @@
 namespace controles {
 
 TFormEdControles::TFormEdControles(const calc::CalcContext& ctx, TModoTipo modo, int tipo, QWidget* owner)
-    : tFormBase(owner), editor_(ctx, modo, tipo) {
+    : TFormEdControles(LadoVehiculos(), ctx, modo, tipo, owner) {}
+
+TFormEdControles::TFormEdControles(const TLadoControles& lado, const calc::CalcContext& ctx, TModoTipo modo, int tipo,
+                                   QWidget* owner)
+    : tFormBase(owner), editor_(lado, ctx, modo, tipo) {
   setObjectName("FormEdControles");
   setWindowTitle("Editar tipo de control");
   auto* raiz = new QVBoxLayout(this);
@@ -55,9 +59,13 @@ void TFormEdControles::FormShow() {
 }
 
 TFormControles::TFormControles(const calc::CalcContext& ctx, bool soloAnadir, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), solo_anadir_(soloAnadir) {
-  setObjectName("FormControles");
-  setWindowTitle("Controles de Vehículos");
+    : TFormControles(LadoVehiculos(), ctx, soloAnadir, owner) {}
+
+TFormControles::TFormControles(const TLadoControles& lado, const calc::CalcContext& ctx, bool soloAnadir,
+                               QWidget* owner)
+    : tFormBase(owner), lado_(lado), ctx_(ctx), solo_anadir_(soloAnadir) {
+  setObjectName(lado.Equipos ? "FormControlesEqui" : "FormControles");
+  setWindowTitle(lado.TituloTipos);
   auto* raiz = new QVBoxLayout(this);
   num_reg_ = kit::CrearBarra<TFormControles>(this, raiz, "PnlNumReg",
                                              {{"AccionAnadeControl", "Añadir", &TFormControles::Anadir},
@@ -76,7 +84,8 @@ TFormControles::TFormControles(const calc::CalcContext& ctx, bool soloAnadir, QW
 void TFormControles::FormShow() {
   tipos_.clear();
   grid_->setRowCount(0);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbControles from Controles Order By Codigo"});
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {std::string("Select * Into Memory DbControles from ") + lado_.Tipos + " Order By Codigo"});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const int fila = grid_->rowCount();
     grid_->insertRow(fila);
@@ -108,7 +117,7 @@ void TFormControles::Abrir(TModoTipo modo) {
     }
     tipo = tipos_[static_cast<std::size_t>(std::max(0, grid_->currentRow()))];
   }
-  TFormEdControles dialogo(ctx_, modo, tipo, this);
+  TFormEdControles dialogo(lado_, ctx_, modo, tipo, this);
   dialogo.ShowModal();
   FormShow();
 }

@@ -20,6 +20,8 @@ class TFormEdControles : public common::tFormBase {
 
  public:
   TFormEdControles(const calc::CalcContext& ctx, TModoTipo modo, int tipo = 0, QWidget* owner = nullptr);
+  TFormEdControles(const TLadoControles& lado, const calc::CalcContext& ctx, TModoTipo modo, int tipo = 0,
+                   QWidget* owner = nullptr);
   TEditorTipoControl& Editor() { return editor_; }
   QLineEdit* EditControl() const { return nombre_; }
   QPushButton* BtnAceptar() const { return aceptar_; }
@@ -39,6 +41,8 @@ class TFormControles : public common::tFormBase {
  public:
   // `soloAnadir`: opened from the control editor.
   TFormControles(const calc::CalcContext& ctx, bool soloAnadir, QWidget* owner = nullptr);
+  // The types of either side ("Controles de Equipos": ControlesEqui).
+  TFormControles(const TLadoControles& lado, const calc::CalcContext& ctx, bool soloAnadir, QWidget* owner = nullptr);
   QTableWidget* Grid() const { return grid_; }
   void Anadir();
   void Editar();
@@ -50,6 +54,7 @@ class TFormControles : public common::tFormBase {
  private:
   void Abrir(TModoTipo modo);
 
+  const TLadoControles& lado_;
   calc::CalcContext ctx_;
   bool solo_anadir_;
   std::vector<int> tipos_;

@@ -8,6 +8,7 @@
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "app/controls/forms/registro_controles_equi.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
@@ -83,6 +84,7 @@ void RegistrarControles(app::shell::TRegistroModulos& registro) {
     if (e.RefrescarAvisos) e.RefrescarAvisos();
     return true;
   });
+  RegistrarControlesEqui(registro);
   // Readings tagged with a breakdown, tyre or accident move with it.
   calc::InstalarGanchoLecturas(MoverLecturasEtiquetadas);
 }

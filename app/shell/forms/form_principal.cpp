@@ -107,6 +107,7 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionItinerarios", "Itinerarios", TCatalogo::ItinerariosRuta},
       {"AccionServicioRuta", "Servicios Ruta", TCatalogo::ServicioRuta},
       {"AccionTipoGastoRuta", "Gastos Ruta", TCatalogo::TipoGastoRuta},
+      {"AccionBdAuxTiposControlesEqui", "Tipos de Controles (Equipos)", TCatalogo::TiposControlEqui},
   };
   return acciones;
 }
@@ -188,6 +189,7 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   archivo->addAction(Acciones().Get("AccionSalir"));
   QMenu* modulos = menus->addMenu("&Módulos");
   for (const TPaginaModulo& p : PaginasModulos()) modulos->addAction(Acciones().Get(p.Accion));
+  modulos->addAction(Acciones().Get("AccionControlesEqui"));
   QMenu* vehiculos = menus->addMenu("&Vehículos");
   vehiculos->addAction(Acciones().Get("AccionAnadirMatri"));
   vehiculos->addAction(Acciones().Get("AccionEditarMatri"));
@@ -405,6 +407,12 @@ void TFormPrincipal::CrearAcciones() {
         common::MostrarMensaje(titulo, common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
     });
   }
+  // The equipment page's controls tab, hidden until this action shows it.
+  a.Add({"AccionControlesEqui", "Controles"});
+  a.OnExecute("AccionControlesEqui", [this] {
+    if (Ventanas == nullptr || !Ventanas->EjecutarAccion("AccionControlesEqui"))
+      common::MostrarMensaje("Controles", common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
+  });
   for (const TAccionAvisoInfo& info : AccionesAvisos()) {
     a.Add({info.nombre, info.titulo, {}, {}, -1, false});
     const TAccionAviso aviso = info.aviso;

@@ -57,6 +57,39 @@ TEST_F(RefrescosEquipoTest, ControlsPageShowsTheEquipmentsControlsTotal) {
   EXPECT_TRUE(pagina.AccionHabilitada("AccionRenovar")) << "an expired control may be renewed";
 }
 
+TEST_F(RefrescosEquipoTest, ControlsTotalsUseTheMachinesCompanyAndNotTheServiceCompany) {
+  // Machine company 7 (live) and service companies 3 and 4 (history).
+  Sql(QString("Insert Into DatosControlesEqui (Cod_Equipo, Empre_Equi, Total) Values (%1, 7, 12.5)").arg(equipo));
+  Sql(QString("Insert Into DatosControlesEqui (Cod_Equipo, Empre_Equi, Total) Values (%1, 8, 40)").arg(equipo));
+  Sql("Insert Into HistoEquipos (Cod_Equi, Matri_Equi, Cod_Equipo) Values (5, 'HM', 'HC')");
+  Sql("Insert Into HistoControlesEqui (Cod_Equipo, Empre_Equi, Empresa_Serv, Total) Values (5, 7, 3, 20)");
+  Sql("Insert Into HistoControlesEqui (Cod_Equipo, Empre_Equi, Empresa_Serv, Total) Values (5, 7, 4, 30)");
+  TPageState controles("TFormDatosControlesEqui"), historico("TFormHistoControlesEqui");
+  controles.DeclararAcciones({"AccionRenovar"});
+  TRegistroPagina r1(servicios.Paginas, 60, controles), r2(servicios.Paginas, 90, historico);
+  Abrir("DatosControlesEqui");
+  Abrir("HistoControlesEqui");
+  struct CasoTotalEqui {
+    int empresa;
+    const char* total;
+  };
+  estado.PantallaEquiActual = 60;
+  for (const CasoTotalEqui& caso : {CasoTotalEqui{0, "Importe Total: 52,50  "}, CasoTotalEqui{7, "Importe Total: 12,50  "},
+                                    CasoTotalEqui{9, "Importe Total: 0,00 "}}) {
+    estado.FiltroEquipos.Empresa = caso.empresa;
+    Abrir("Equipos1").First();
+    EXPECT_EQ(controles.Texto("LblTotal"), caso.total) << "register company " << caso.empresa;
+  }
+  // The history window's company is the service company: it filters the
+  // rows, the total has no company criterion.
+  estado.FiltroEquipos.Empresa = 0;
+  estado.PantallaEquiActual = 90;
+  servicios.CriteriosDe(90).Empresa = 3;
+  Abrir("HistoEquipos").First();
+  EXPECT_EQ(historico.Texto("PnlRegistros"), "1");
+  EXPECT_EQ(historico.Texto("LblTotal"), "Importe Total: 50,00  ");
+}
+
 TEST_F(RefrescosEquipoTest, PendingMaintenanceShowsTheMaintenanceOfThePendingRowsEquipment) {
   Sql("Insert Into Equipos1 (Matri_Equi, Cod_Equipo) Values ('M2', 'C2')");
   const int otro = Ultimo("Equipos1");

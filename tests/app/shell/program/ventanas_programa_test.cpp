@@ -300,6 +300,28 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
   EXPECT_TRUE(Registro().empty()) << Registro();
 }
 
+// "Controles" shows the equipment page's hidden controls tab with the
+// machines' controls page made once in it; "Tipos de Controles (Equipos)"
+// lists the machines' control types.
+TEST_F(VentanasProgramaTest, TheMachinesControlsTabAndTypesOpenFromTheMainWindow) {
+  EXPECT_FALSE(ventana_->PcEquiposEqui->IsPageVisible("TsEqui60"));
+  Ejecutar("AccionControlesEqui");
+  EXPECT_EQ(ventana_->PcPrincipal->ActivePageName(), "TsEquipos");
+  EXPECT_TRUE(ventana_->PcEquiposEqui->IsPageVisible("TsEqui60"));
+  EXPECT_EQ(ventana_->PcEquiposEqui->ActivePageName(), "TsEqui60");
+  EXPECT_EQ(programa_->Estado.PantallaEquiActual, 60);
+  QWidget* hoja = ventana_->PcEquiposEqui->Page("TsEqui60");
+  ASSERT_EQ(hoja->findChildren<QWidget*>("FormDatosControlesEqui").size(), 1);
+  Ejecutar("AccionControlesEqui");
+  EXPECT_EQ(hoja->findChildren<QWidget*>("FormDatosControlesEqui").size(), 1);
+
+  const std::vector<TModalVisto> tipos = Ejecutar("AccionBdAuxTiposControlesEqui");
+  ASSERT_EQ(tipos.size(), 1u);
+  EXPECT_EQ(tipos[0].clase, "controles::TFormControles");
+  EXPECT_EQ(tipos[0].titulo, "Controles de Equipos");
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
 // The warehouse page's toolbar buttons are actions a script presses by
 // name; the screens the warehouse does not build come from the module that
 // registered them under the page's tab sheet, the others stay empty.

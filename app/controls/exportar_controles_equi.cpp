@@ -1,0 +1,169 @@
+#include "app/controls/exportar_controles_equi.h"
+
+#include <algorithm>
+
+#include "app/calc/caducidad_controles.h"
+#include "app/calc/calc_datos.h"
+#include "app/controls/historico_controles_equi.h"
+
+namespace controles {
+
+using calc::TBase;
+using calc::TConsulta;
+using kit::TColumnaExcel;
+using kit::TFilaExcel;
+using kit::TValorExcel;
+
+namespace {
+
+struct TFilaOrdenEqui {
+  QString matricula;
+  QDate renovacion;
+  int orden = 0;  // the order read, for equal keys
+  TFilaExcel fila;
+};
+
+TValorExcel FechaCeldaEqui(const QDate& d) { return d.isValid() ? TValorExcel(d) : TValorExcel(); }
+
+std::vector<std::pair<int, QString>> MaquinasEqui(const calc::CalcContext& ctx, const std::string& tabla,
+                                                  const char* campo, const std::string& condicion) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbEqui from " + tabla + condicion});
+  engine::TEngineQuery& r = q.Abrir();
+  std::vector<std::pair<int, QString>> v;
+  for (r.First(); !r.Eof(); r.Next())
+    v.push_back({calc::Entero(r.FieldByName(campo)), calc::Texto(r.FieldByName("MATRI_EQUI"))});
+  return v;
+}
+
+QString MatriculaEqui(const calc::CalcContext& ctx, int equipo) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :CodEqui"});
+  q.Param("CodEqui").SetAsInteger(equipo);
+  return q.Abrir().IsEmpty() ? QString() : calc::Texto(q.Campo("MATRI_EQUI"));
+}
+
+void AnadirEqui(const calc::CalcContext& ctx, const std::string& tabla, int equipo, const QString& matricula,
+                const TCriteriosExcelControlesEqui& c, std::vector<TFilaOrdenEqui>& filas,
+                const std::function<void()>& paso) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbControl from " + tabla + CondicionHistoControlesEqui(equipo, c.Tipo, c.Desde, c.Hasta)});
+  const bool vivo = tabla == "DatosControlesEqui";
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) {
+    const QDate renovacion = calc::Fecha(r.FieldByName("RENOVACION"));
+    const QDate caducidad = calc::Fecha(r.FieldByName("CADUCIDAD"));
+    // Live controls count their days from today; archived ones have none.
+    const TValorExcel dias = vivo ? TValorExcel(calc::TextoDiasFaltan(ctx.Hoy(), caducidad)) : TValorExcel();
+    TFilaOrdenEqui f{matricula, renovacion, static_cast<int>(filas.size()),
+                     {TValorExcel(matricula), TValorExcel(calc::Texto(r.FieldByName("S_EMPRE_SERV"))),
+                      TValorExcel(calc::Texto(r.FieldByName("S_CONTROL"))), FechaCeldaEqui(renovacion),
+                      FechaCeldaEqui(caducidad), dias, TValorExcel(calc::Numero(r.FieldByName("TOTAL")))}};
+    filas.push_back(std::move(f));
+    if (paso) paso();
+  }
+}
+
+}  // namespace
+
+std::vector<TColumnaExcel> ColumnasExcelControlesEqui() {
+  using C = TColumnaExcel::TClase;
+  return {{"MATRICULA", C::Texto, 20}, {"EMPRESA", C::Texto, 30},     {"CONTROL", C::Texto, 40},
+          {"RENOVACION", C::Fecha},    {"CADUCIDAD", C::Fecha},       {"DIAS FALTAN", C::Texto, 20},
+          {"TOTAL", C::Numero}};
+}
+
+std::vector<TFilaExcel> ReunirControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                 int equipo, const std::string& condicion_equipos,
+                                                 const std::function<void()>& paso) {
+  std::vector<TFilaOrdenEqui> filas;
+  if (c.EquiSele < 0) return {};
+  if (c.EquiSele == 0) {
+    const QString matricula = MatriculaEqui(ctx, equipo);
+    AnadirEqui(ctx, "DatosControlesEqui", equipo, matricula, c, filas, paso);
+    if (c.ConHistorico) AnadirEqui(ctx, "HistoControlesEqui", equipo, matricula, c, filas, paso);
+  } else {
+    for (const auto& [codigo, matricula] : MaquinasEqui(ctx, "Equipos1", "CODIGO", condicion_equipos))
+      AnadirEqui(ctx, "DatosControlesEqui", codigo, matricula, c, filas, paso);
+    if (c.ConHistorico)
+      for (const auto& [codigo, matricula] : MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_equipos))
+        AnadirEqui(ctx, "HistoControlesEqui", codigo, matricula, c, filas, paso);
+  }
+  // By plate, then renewal date.
+  std::stable_sort(filas.begin(), filas.end(), [](const TFilaOrdenEqui& a, const TFilaOrdenEqui& b) {
+    if (a.matricula != b.matricula) return a.matricula < b.matricula;
+    return a.renovacion < b.renovacion;
+  });
+  std::vector<TFilaExcel> resultado;
+  resultado.reserve(filas.size());
+  for (TFilaOrdenEqui& f : filas) resultado.push_back(std::move(f.fila));
+  return resultado;
+}
+
+std::vector<TColumnaExcel> ColumnasExcelHistoControlesEqui() {
+  using C = TColumnaExcel::TClase;
+  return {{"MATRICULA", C::Texto, 20}, {"EMPRESA", C::Texto, 30}, {"CONTROL", C::Texto, 40},
+          {"RENOVACION", C::Fecha},    {"CADUCIDAD", C::Fecha},   {"TOTAL", C::Numero}};
+}
+
+std::vector<TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                      int equipo, const std::string& condicion_histo,
+                                                      const std::function<void()>& paso) {
+  std::vector<TFilaExcel> filas;
+  if (c.EquiSele < 0) return filas;
+  std::vector<std::pair<int, QString>> maquinas;
+  if (c.EquiSele == 0) {
+    maquinas.push_back({equipo, QString()});
+  } else {
+    maquinas = MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_histo + " Order By Matri_Equi");
+  }
+  for (const auto& [codigo, matricula] : maquinas) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbControl from HistoControlesEqui" +
+                 CondicionHistoControlesEqui(codigo, c.Tipo, c.Desde, c.Hasta) + " Order By S_Empre_Serv"});
+    engine::TEngineQuery& r = q.Abrir();
+    for (r.First(); !r.Eof(); r.Next()) {
+      // The archived row keeps its machine's plate when the list gives none.
+      const QString placa = matricula.isEmpty() ? calc::Texto(r.FieldByName("MATRI_EQUI")) : matricula;
+      filas.push_back({TValorExcel(placa), TValorExcel(calc::Texto(r.FieldByName("S_EMPRE_SERV"))),
+                       TValorExcel(calc::Texto(r.FieldByName("S_CONTROL"))),
+                       FechaCeldaEqui(calc::Fecha(r.FieldByName("RENOVACION"))),
+                       FechaCeldaEqui(calc::Fecha(r.FieldByName("CADUCIDAD"))),
+                       TValorExcel(calc::Numero(r.FieldByName("TOTAL")))});
+      if (paso) paso();
+    }
+  }
+  return filas;
+}
+
+kit::TResultadoExcel ExportarHistoControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                     int equipo, const std::string& condicion_histo,
+                                                     const std::function<QString()>& elegir,
+                                                     platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                                     kit::IProgreso* progreso) {
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelHistoControlesEqui();
+  e.reunir = [&](const std::function<void()>& paso) {
+    return ReunirHistoControlesEquiExcel(ctx, c, equipo, condicion_histo, paso);
+  };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
+}
+
+kit::TResultadoExcel ExportarControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
+                                                int equipo, const std::string& condicion_equipos,
+                                                const std::function<QString()>& elegir,
+                                                platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                                kit::IProgreso* progreso) {
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelControlesEqui();
+  e.reunir = [&](const std::function<void()>& paso) {
+    return ReunirControlesEquiExcel(ctx, c, equipo, condicion_equipos, paso);
+  };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
+}
+
+}  // namespace controles

@@ -1,0 +1,350 @@
+#include "app/controls/forms/form_histo_controles_equi.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "app/calc/calc_datos.h"
+#include "app/calc/filtros_calc.h"
+#include "app/controls/forms/form_dialogos_controles.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_filtro_histo_controles_equi.h"
+#include "app/controls/historico_controles_equi.h"
+#include "app/controls/informe_controles_equi.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
+#include "app/equipment/filtro_equipos.h"
+#include "app/kit/forms/barra.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+
+namespace controles {
+
+namespace {
+
+QTableWidget* TablaHistoEqui(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  return t;
+}
+
+}  // namespace
+
+TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(std::move(rutaIni)) {
+  setObjectName("FormHistoControlesEqui");
+  setWindowTitle("Histórico Controles de Equipos");
+  resize(1000, 600);
+  auto* raiz = new QVBoxLayout(this);
+  num_reg_ = kit::CrearBarra<TFormHistoControlesEqui>(
+      this, raiz, "PnlRegistros",
+      {{"AccionElimina", "Eliminar", &TFormHistoControlesEqui::EliminarUno},
+       {"AccionNotas", "Notas", &TFormHistoControlesEqui::Notas},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel},
+       {"AccionFiltrar", "Filtro", &TFormHistoControlesEqui::Filtrar},
+       {"AccionEliminarFiltroHistoControlEqui", "Eliminar Filtro", &TFormHistoControlesEqui::QuitarFiltro},
+       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado}});
+  // "Imprimir" prints the selected machine's periods; its drop-down offers both.
+  if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
+    auto* menu = new QMenu(imprimir);
+    menu->setObjectName("PmImprimir");
+    menu->addAction("Imprimir Seleccionado", this, [this] { Imprimir(true); })->setObjectName("AccionImprimirUno");
+    menu->addAction("Imprimir Todos", this, [this] { Imprimir(false); })->setObjectName("AccionImprimirTodos");
+    imprimir->setMenu(menu);
+    imprimir->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  if (auto* eliminar = findChild<QToolButton*>("AccionElimina")) {
+    auto* menu = new QMenu(eliminar);
+    menu->setObjectName("PmEliminar");
+    menu->addAction("Registro Seleccionado", this, [this] { EliminarUno(); })->setObjectName("AccionEliminarUno");
+    menu->addAction("Registros del Equipo Seleccionado", this, [this] { EliminarEquiSele(); })
+        ->setObjectName("AccionEliminarEquiSele");
+    menu->addAction("Todos los Registros", this, [this] { EliminarTodos(); })->setObjectName("AccionEliminarTodos");
+    eliminar->setMenu(menu);
+    eliminar->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  auto* izquierda = new QWidget;
+  izquierda->setObjectName("PnlEquipos");
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  num_equi_ = new QLabel;
+  num_equi_->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num_equi_);
+  grid_equi_ = TablaHistoEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
+  iz->addWidget(grid_equi_, 1);
+  division->addWidget(izquierda);
+  grid_ = TablaHistoEqui("GridHistoControlesEqui",
+                         {"Notas", "Control", "Renovación", "Caducidad", "Nueva Fecha", "Empresa que presta el Servicio"});
+  division->addWidget(grid_);
+  division->setStretchFactor(1, 1);
+  raiz->addWidget(division, 1);
+  observaciones_ = new QPlainTextEdit(this);
+  observaciones_->setObjectName("DbmObservaci");
+  observaciones_->setReadOnly(true);
+  observaciones_->setMaximumHeight(80);
+  raiz->addWidget(observaciones_);
+  total_ = new QLabel;
+  total_->setObjectName("LblTotal");
+  raiz->addWidget(total_);
+  connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this] {
+    if (pintando_) return;
+    LeerPeriodos();
+    PintarPeriodos();
+  });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    observaciones_->setPlainText(fila >= 0 && fila < static_cast<int>(periodos_.size())
+                                     ? periodos_[static_cast<std::size_t>(fila)].Observaciones
+                                     : QString());
+  });
+}
+
+TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiActual = 60; }
+
+void TFormHistoControlesEqui::FormShow() {
+  ctx_.estado->PantallaEquiActual = kPaginaHistoControlesEqui;
+  filtro_ = LeerFiltroHistoControlesEqui(ini_);
+  LeerMaquinas();
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+int TFormHistoControlesEqui::Equipo() const {
+  const int fila = grid_equi_->currentRow();
+  return fila >= 0 && fila < static_cast<int>(maquinas_.size()) ? maquinas_[static_cast<std::size_t>(fila)].Codigo : 0;
+}
+
+void TFormHistoControlesEqui::LeerMaquinas() {
+  const int antes = Equipo();
+  maquinas_.clear();
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbHistoEqui from HistoEquipos " +
+                     calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)) + " Order By Matri_Equi"});
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) {
+    maquinas_.push_back({calc::Entero(r.FieldByName("COD_EQUI")), calc::Texto(r.FieldByName("MATRI_EQUI")),
+                         calc::Texto(r.FieldByName("COD_EQUIPO")), calc::Texto(r.FieldByName("S_TIPO_EQUI"))});
+  }
+  pintando_ = true;
+  grid_equi_->setRowCount(static_cast<int>(maquinas_.size()));
+  int actual = maquinas_.empty() ? -1 : 0;
+  for (int i = 0; i < static_cast<int>(maquinas_.size()); ++i) {
+    const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(i)];
+    const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo};
+    for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    if (m.Codigo == antes) actual = i;
+  }
+  if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
+  grid_equi_->resizeColumnsToContents();
+  num_equi_->setText(QString::number(maquinas_.size()));
+  pintando_ = false;
+}
+
+void TFormHistoControlesEqui::LeerPeriodos() {
+  periodos_.clear();
+  const int equipo = Equipo();
+  if (equipo <= 0) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbHistoControl from HistoControlesEqui" +
+                     CondicionFiltroHistoControlesEqui(equipo, filtro_) + " Order By S_Control, Renovacion"});
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) {
+    TPeriodoHisto p;
+    p.Codigo = calc::Entero(r.FieldByName("CODIGO"));
+    p.Tipo = calc::Entero(r.FieldByName("COD_CONTROL"));
+    p.HayNotas = calc::Texto(r.FieldByName("HAY_NOTAS"));
+    p.Control = calc::Texto(r.FieldByName("S_CONTROL"));
+    p.EmpreServ = calc::Texto(r.FieldByName("S_EMPRE_SERV"));
+    p.Observaciones = calc::Texto(r.FieldByName("OBSERVACIONES"));
+    p.Renovacion = calc::Fecha(r.FieldByName("RENOVACION"));
+    p.Caducidad = calc::Fecha(r.FieldByName("CADUCIDAD"));
+    p.NuevaFecha = calc::Fecha(r.FieldByName("NUEVA_FECHA"));
+    p.Total = calc::Numero(r.FieldByName("TOTAL"));
+    periodos_.push_back(p);
+  }
+}
+
+void TFormHistoControlesEqui::PintarPeriodos() {
+  grid_->setRowCount(static_cast<int>(periodos_.size()));
+  for (int i = 0; i < static_cast<int>(periodos_.size()); ++i) {
+    const TPeriodoHisto& p = periodos_[static_cast<std::size_t>(i)];
+    const QString textos[] = {p.HayNotas, p.Control, common::TextoFecha(p.Renovacion), common::TextoFecha(p.Caducidad),
+                              common::TextoFecha(p.NuevaFecha), p.EmpreServ};
+    for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  grid_->resizeColumnsToContents();
+  if (!periodos_.empty()) grid_->setCurrentCell(0, 0);
+  num_reg_->setText(QString::number(periodos_.size()));
+  // The total keeps to the machine, type and dates: the service company
+  // only narrows the list.
+  std::optional<double> total;
+  if (const int equipo = Equipo(); equipo > 0) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select SUM(Total) as Total Into Memory DbControl from HistoControlesEqui" +
+                       CondicionHistoControlesEqui(equipo, filtro_.Tipo, filtro_.Desde, filtro_.Hasta)});
+    engine::TEngineQuery& r = q.Abrir();
+    if (!r.IsEmpty() && !r.FieldByName("TOTAL").IsNull()) total = calc::Numero(r.FieldByName("TOTAL"));
+  }
+  total_->setText("Importe Total: " + (total ? common::FormatearImporte(*total) + " " : QStringLiteral("0,00")));
+  if (auto* b = findChild<QToolButton*>("AccionNotas")) b->setEnabled(!periodos_.empty());
+  if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHistoControlEqui")) b->setEnabled(filtro_.Activo());
+  grid_->setToolTip(HintFiltroHistoControlesEqui(ctx_, filtro_));
+}
+
+void TFormHistoControlesEqui::EliminarUno() {
+  const int fila = grid_->currentRow();
+  if (periodos_.empty() || fila < 0) {
+    common::MostrarMensaje("Error al eliminar Histórico.", "La base de datos de Históricos está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  if (!common::MostrarPregunta("Atención", "¿Desea eliminar el registro seleccionado?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return;
+  }
+  BorrarHistoControlEqui(ctx_, periodos_[static_cast<std::size_t>(fila)].Codigo);
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+bool TFormHistoControlesEqui::ElegirFiltro() {
+  TFormFiltroHistoControlEqui dialogo(ctx_, ini_, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  // The dialog saved what it shows; read back, so an answered dialog that
+  // was never edited keeps the saved filter.
+  filtro_ = LeerFiltroHistoControlesEqui(ini_);
+  FiltroCambiado();
+  return true;
+}
+
+void TFormHistoControlesEqui::FiltroCambiado() {
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::Filtrar() { ElegirFiltro(); }
+
+void TFormHistoControlesEqui::QuitarFiltro() {
+  filtro_ = {};
+  GuardarFiltroHistoControlesEqui(ini_, filtro_);
+  FiltroCambiado();
+}
+
+void TFormHistoControlesEqui::Borrar(int equipo) {
+  if (!ElegirFiltro()) return;
+  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx_, equipo, filtro_);
+  if (r.fallidos > 0) {
+    common::MostrarMensaje("Atención",
+                           QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",
+                           common::TipoMensaje::Atencion);
+  }
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::EliminarEquiSele() {
+  if (!ctx_.estado->fEliminar()) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+    return;
+  }
+  if (periodos_.empty()) {
+    common::MostrarMensaje("Error al eliminar Histórico.", "La base de datos de Históricos está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  if (!common::MostrarPregunta("Atención", "Desea eliminar todos los registros asociados al Equipo seleccionado?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return;
+  }
+  Borrar(Equipo());
+}
+
+void TFormHistoControlesEqui::EliminarTodos() {
+  if (!ctx_.estado->fEliminar()) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+    return;
+  }
+  calc::TConsulta hay(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoControlesEqui"});
+  if (hay.Abrir().IsEmpty()) {
+    common::MostrarMensaje("Error al eliminar Histórico de Controles.",
+                           "La base de datos de Histórico de Controles está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  if (!common::MostrarPregunta("Atención", "Desea eliminar Controles de todos los Equipos?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return;
+  }
+  Borrar(0);
+}
+
+void TFormHistoControlesEqui::PasaDatosExcel() {
+  std::unique_ptr<TFormFiltroExcelControlesEqui> dialogo(TFormFiltroExcelControlesEqui::Historico(
+      ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), this));
+  dialogo->ShowModal();
+  grid_->setFocus();
+}
+
+void TFormHistoControlesEqui::Imprimir(bool uno) {
+  if (uno && Equipo() <= 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  try {
+    if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, filtro_) > 0) {
+      const platform::report::PreparedReport informe =
+          InformeControlesEqui(ctx_, QStringLiteral("Histórico Controles de Equipos"), true);
+      if (MostrarInforme) {
+        MostrarInforme(informe);
+      } else {
+        common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Imprimir historico de controles"));
+      }
+    }
+  } catch (...) {
+    VaciarControlesEquiImprimir(ctx_);
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+    return;
+  }
+  VaciarControlesEquiImprimir(ctx_);
+}
+
+void TFormHistoControlesEqui::Notas() {
+  const int fila = grid_->currentRow();
+  if (fila < 0 || fila >= static_cast<int>(periodos_.size())) return;
+  const int tipo = periodos_[static_cast<std::size_t>(fila)].Tipo;
+  common::tFormBase ventana(this);
+  ventana.setObjectName("FormHistoNotasControlesEqui");
+  ventana.setWindowTitle("Histórico Notas Controles de Equipos");
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* tabla = TablaHistoEqui("GridHistoNotasConEqui", {"Control", "Fecha Caduca", "Nueva Fecha", "Notas"});
+  capa->addWidget(tabla);
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbHistoNotas from HistoNotasConEqui", "Where Cod_Equipo = :e",
+                     "and Cod_Control = :t Order By Nueva_Fecha"});
+  q.Param("e").SetAsInteger(Equipo());
+  q.Param("t").SetAsInteger(tipo);
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) {
+    const int n = tabla->rowCount();
+    tabla->insertRow(n);
+    const QString textos[] = {calc::Texto(r.FieldByName("S_CONTROL")),
+                              common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
+                              common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))),
+                              calc::Texto(r.FieldByName("NOTAS"))};
+    for (int c = 0; c < 4; ++c) tabla->setItem(n, c, new QTableWidgetItem(textos[c]));
+  }
+  tabla->resizeColumnsToContents();
+  ventana.ShowModal();
+}
+
+}  // namespace controles

@@ -1,0 +1,88 @@
+// TFormHistoControlesEqui, "Histórico Controles de Equipos" (page code 90
+// while open): the archived machines of the archived-equipment filter, the
+// archived control periods of the chosen one, their notes (read only) and
+// the three deletions ("Registro Seleccionado", "Registros del Equipo
+// Seleccionado", "Todos los Registros"), the bulk ones through the filter
+// dialog's criteria, one period at a time.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/controls/filtro_histo_controles_equi.h"
+#include "common/form_base.h"
+#include "platform/report/prepared_report.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace controles {
+
+inline constexpr std::uint8_t kPaginaHistoControlesEqui = 90;
+
+class TFormHistoControlesEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoControlesEqui(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner = nullptr);
+  ~TFormHistoControlesEqui() override;
+
+  QTableWidget* GridHistoEqui() const { return grid_equi_; }
+  QTableWidget* Grid() const { return grid_; }
+  void EliminarUno();
+  void EliminarEquiSele();
+  void EliminarTodos();
+  void Notas();
+  void PasaDatosExcel();
+  // "Filtro" / "Eliminar Filtro": the saved filter the list follows.
+  void Filtrar();
+  void QuitarFiltro();
+  const TFiltroHistoControlesEqui& Filtro() const { return filtro_; }
+  // "Imprimir Seleccionado" (uno) / "Imprimir Todos".
+  void Imprimir(bool uno);
+  void ImprimirSeleccionado() { Imprimir(true); }
+  std::function<void(const platform::report::PreparedReport&)> MostrarInforme;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  struct TMaquinaHisto {
+    int Codigo = 0;  // COD_EQUI: the machine's own code
+    QString Matricula, CodEquipo, Tipo;
+  };
+  struct TPeriodoHisto {
+    int Codigo = 0, Tipo = 0;
+    QString HayNotas, Control, EmpreServ, Observaciones;
+    QDate Renovacion, Caducidad, NuevaFecha;
+    double Total = 0;
+  };
+  void LeerMaquinas();
+  void LeerPeriodos();
+  void PintarPeriodos();
+  int Equipo() const;
+  // The filter dialog; accepted, its filter becomes the window's. False
+  // when cancelled.
+  bool ElegirFiltro();
+  void FiltroCambiado();
+  void Borrar(int equipo);
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  std::vector<TMaquinaHisto> maquinas_;
+  std::vector<TPeriodoHisto> periodos_;
+  QTableWidget* grid_equi_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_equi_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QLabel* total_ = nullptr;
+  QPlainTextEdit* observaciones_ = nullptr;
+  bool pintando_ = false;
+  TFiltroHistoControlesEqui filtro_;
+};
+
+}  // namespace controles

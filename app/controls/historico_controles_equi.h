@@ -1,0 +1,42 @@
+// Deletions in the machines' controls history. The archived periods of one
+// machine and type share that pair's archived notes: the notes go with the
+// last period of their own machine and type, never with another's. Each
+// period is deleted in a unit of work of its own, so a period another
+// workstation holds stays with its notes while the others go.
+#pragma once
+
+#include <QDate>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/calc/calc_context.h"
+#include "app/controls/filtro_histo_controles_equi.h"
+
+namespace controles {
+
+// The history criteria of a machine (0 and null dates: none; the dates
+// bound RENOVACION) as " Where ..." text.
+std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde, const QDate& hasta);
+
+struct TBorradoHistoEqui {
+  int borrados = 0, fallidos = 0;
+};
+
+// One archived period (HistoControlesEqui.CODIGO); false when it is gone or
+// could not be deleted (the failure shown, nothing deleted).
+bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
+                            const std::function<void(std::string_view paso)>& tras_paso = {});
+
+// The periods the criteria select, one by one; a period that cannot be
+// deleted (held by another workstation) is counted and left with its notes.
+TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
+                                           const QDate& hasta,
+                                           const std::function<void(std::string_view paso)>& tras_paso = {});
+
+// The same with the history window's filter (its service company too).
+TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                           const TFiltroHistoControlesEqui& filtro,
+                                           const std::function<void(std::string_view paso)>& tras_paso = {});
+
+}  // namespace controles

@@ -1,0 +1,186 @@
+#include "app/controls/informe_controles_equi.h"
+
+#include "app/calc/calc_datos.h"
+#include "app/controls/historico_controles_equi.h"
+#include "app/controls/notas_informe_equi.h"
+#include "app/kit/cabecera_informe.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "platform/binding/dataset_rows.h"
+#include "platform/report/report.h"
+#include "platform/report/standard_page.h"
+
+namespace controles {
+
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+
+namespace {
+
+void SumarEqui(TSumasControlesEqui& s, const engine::TDataSet& f) {
+  s.Importe += calc::Numero(f.FieldByName("IMPORTE"));
+  s.Emisiones += calc::Numero(f.FieldByName("CONTROL_EMISIONES"));
+  s.Base += calc::Numero(f.FieldByName("BASE_IMPONIBLE"));
+  s.Impuestos += calc::Numero(f.FieldByName("IMPUESTOS"));
+  s.Trafico += calc::Numero(f.FieldByName("TASA_TRAFICO"));
+  s.Consorcio += calc::Numero(f.FieldByName("CONSORCIO"));
+  s.Total += calc::Numero(f.FieldByName("TOTAL"));
+}
+
+QString FilaSumasEqui(const TSumasControlesEqui& s) {
+  return common::FormatearNumero(s.Importe, 2) + "  " + common::FormatearNumero(s.Emisiones, 2) + "  " +
+         common::FormatearNumero(s.Base, 2) + "  " + common::FormatearNumero(s.Impuestos, 2) + "  " +
+         common::FormatearNumero(s.Trafico, 2) + "  " + common::FormatearNumero(s.Consorcio, 2) + "  " +
+         common::FormatearNumero(s.Total, 2);
+}
+
+QString ClaveControlEqui(const QString& matricula, const QString& control) { return matricula + "|" + control; }
+
+}  // namespace
+
+void VaciarControlesEquiImprimir(const calc::CalcContext& ctx) {
+  TConsulta(ctx, TBase::Local, {"Delete from AuxDatConEqui"}).Ejecutar();
+}
+
+int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equipo,
+                                const std::string& condicion_equipos, int tipo, const QDate& desde,
+                                const QDate& hasta) {
+  VaciarControlesEquiImprimir(ctx);
+  int n = 0;
+  if (!uno || equipo > 0) {
+    std::string condicion = condicion_equipos;
+    if (uno) {
+      condicion = " Where Codigo = " + std::to_string(equipo) +
+                  (condicion_equipos.empty() ? std::string() : " and " + condicion_equipos.substr(7));
+    }
+    TConsulta maquinas(ctx, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1" + condicion});
+    engine::TEngineQuery& m = maquinas.Abrir();
+    TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+    for (m.First(); !m.Eof(); m.Next()) {
+      TConsulta q(ctx, TBase::Principal,
+                  {"Select * Into Memory DbControles from DatosControlesEqui" +
+                   CondicionHistoControlesEqui(calc::Entero(m.FieldByName("CODIGO")), tipo, desde, hasta)});
+      engine::TEngineQuery& c = q.Abrir();
+      for (c.First(); !c.Eof(); c.Next()) {
+        lista->Append();
+        calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
+        // The machine's company, which the control keeps as EMPRE_EQUI.
+        lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
+        lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
+        lista->Post();
+        ++n;
+      }
+    }
+  }
+  if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
+  return n;
+}
+
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, int tipo) {
+  TFiltroHistoControlesEqui filtro;
+  filtro.Tipo = tipo;
+  return LlenarHistoControlesEquiImprimir(ctx, equipo, filtro);
+}
+
+int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, const TFiltroHistoControlesEqui& filtro) {
+  VaciarControlesEquiImprimir(ctx);
+  // The report's dates bound the expiry, not the renewal as the list does.
+  TFiltroHistoControlesEqui sin_fechas = filtro;
+  sin_fechas.Desde = sin_fechas.Hasta = QDate();
+  std::string donde = CondicionFiltroHistoControlesEqui(equipo, sin_fechas);
+  const auto anadir = [&donde](const std::string& c) { donde += (donde.empty() ? " Where " : " and ") + c; };
+  if (filtro.Desde.isValid()) anadir("Caducidad >= '" + common::FechaSql(filtro.Desde).toStdString() + "'");
+  if (filtro.Hasta.isValid()) anadir("Caducidad <= '" + common::FechaSql(filtro.Hasta).toStdString() + "'");
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbHistoConEqui from HistoControlesEqui" + donde});
+  engine::TEngineQuery& c = q.Abrir();
+  TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+  int n = 0;
+  for (c.First(); !c.Eof(); c.Next()) {
+    lista->Append();
+    calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
+    lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
+    lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
+    lista->Post();
+    ++n;
+  }
+  if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+  return n;
+}
+
+TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx) {
+  TTotalesControlesEqui t;
+  TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+  for (lista->First(); !lista->Eof(); lista->Next()) {
+    const QString matricula = calc::Texto(lista.Campo("MATRI_EQUI"));
+    SumarEqui(t.Empresas[calc::Texto(lista.Campo("S_EMPRESA"))], lista.t());
+    SumarEqui(t.Equipos[matricula], lista.t());
+    SumarEqui(t.Controles[ClaveControlEqui(matricula, calc::Texto(lista.Campo("S_CONTROL")))], lista.t());
+    SumarEqui(t.Informe, lista.t());
+  }
+  return t;
+}
+
+platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx, const QString& titulo,
+                                                      bool historico) {
+  using platform::report::RowView;
+  const TTotalesControlesEqui totales = TotalesControlesEquiImprimir(ctx);
+  const bool empresas = ctx.Config().Empre_Equi_Activa;
+  TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+  lista->SetIndexName(empresas ? "Orden_Empre" : "Orden_Matri");
+  platform::binding::TDataSetRows filas(lista.t());
+  platform::report::Report r;
+  r.title = titulo;
+  r.page.orientation = QPageLayout::Landscape;
+  r.SetSource(&filas);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({100, 14, 90, 7}, titulo).Bold();
+  if (empresas) {
+    platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
+    empresa.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRESA"); })
+        .Bold();
+    empresa.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
+      return "Totales Empresa: " + FilaSumasEqui(totales.Empresas.at(v.Text("S_EMPRESA")));
+    }).Bold();
+  }
+  platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
+  equipo.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) {
+    return "Equipo: " + v.Text("S_EQUIPO") + "  Código: " + v.Text("COD_UNIDAD") + "  Matrícula: " + v.Text("MATRI_EQUI");
+  }).Bold();
+  equipo.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
+    return "Totales Equipo: " + FilaSumasEqui(totales.Equipos.at(v.Text("MATRI_EQUI")));
+  }).Bold();
+  platform::report::Group& control = r.AddGroupByField("S_CONTROL");
+  control.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) {
+    return v.Text("S_CONTROL") + "  Póliza: " + v.Text("POLIZA_SEG");
+  }).Bold();
+  control.header.AddLabel({0, 6, 270, 6},
+                          "EMPRESA QUE PRESTA EL SEVICIO  RENOVACION  CADUCIDAD  IMPORTE  TASA EMISIONES  BASE IMPONIBLE  "
+                          "% APLICADO  IMPUESTOS  T. TRAFICO  CONSORCIO  TOTAL");
+  control.header.height = 12;
+  control.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
+    return "Totales Controles: " +
+           FilaSumasEqui(totales.Controles.at(ClaveControlEqui(v.Text("MATRI_EQUI"), v.Text("S_CONTROL"))));
+  });
+  r.Detail().AddExpression({0, 0, 270, 6}, [](const RowView& v) {
+    const auto num = [&v](const char* campo) { return common::FormatearNumero(v.Value(campo).toDouble(), 2); };
+    return v.Text("S_EMPRE_SERV") + "  " + common::TextoFecha(v.Value("RENOVACION").toDate()) + "  " +
+           common::TextoFecha(v.Value("CADUCIDAD").toDate()) + "  " + num("IMPORTE") + "  " + num("CONTROL_EMISIONES") +
+           "  " + num("BASE_IMPONIBLE") + "  " + num("TipoImpuesto") + "  " + num("IMPUESTOS") + "  " +
+           num("TASA_TRAFICO") + "  " + num("CONSORCIO") + "  " + num("TOTAL");
+  });
+  platform::report::Band& obs = r.Detail().Child();
+  obs.AddLabel({0, 0, 30, 6}, "Observaciones");
+  obs.AddDataText({30, 0, 240, 6}, "OBSERVACIONES").word_wrap = true;
+  obs.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("OBSERVACIONES").isEmpty(); };
+  TNotasInformeEqui notas(ctx, historico);
+  notas.Anadir(r);
+  r.Summary().AddExpression({0, 0, 270, 6}, [totales](const RowView&) {
+    return "Importe Total: " + FilaSumasEqui(totales.Informe);
+  }).Bold();
+  return r.Prepare();
+}
+
+}  // namespace controles

@@ -1,0 +1,367 @@
+// The machines' controls windows, offscreen: the page lists the machines and
+// the chosen machine's controls with their total and renewal rule, adds a
+// control through the editor window and a note through the notes list; the
+// machines' types list lists ControlesEqui.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/controls/forms/form_caduca_controles_equi.h"
+#include "app/controls/forms/form_datos_controles_equi.h"
+#include "app/controls/forms/form_excel_controles_equi.h"
+#include "app/controls/forms/form_filtro_histo_controles_equi.h"
+#include "app/controls/forms/form_histo_controles_equi.h"
+#include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/forms/form_notas_controles_equi.h"
+#include "app/controls/forms/form_tipos_control.h"
+#include "tests/app/controls/controles_equi_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class VentanasControlesEquiTest : public ControlesEquiTest {
+ protected:
+  QString IniEqui() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  static int FilaDeTexto(QTableWidget* grid, int columna, const QString& texto) {
+    for (int i = 0; i < grid->rowCount(); ++i)
+      if (grid->item(i, columna) != nullptr && grid->item(i, columna)->text() == texto) return i;
+    return -1;
+  }
+};
+
+TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsEditor) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirSeguro(e1_));
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaControlesEqui);
+  ASSERT_EQ(pagina.GridEqui()->rowCount(), 2);
+  const int fila_e1 = FilaDeTexto(pagina.GridEqui(), 0, "E-0001");
+  const int fila_e2 = FilaDeTexto(pagina.GridEqui(), 0, "E-0002");
+  ASSERT_GE(fila_e1, 0);
+  ASSERT_GE(fila_e2, 0);
+  pagina.GridEqui()->setCurrentCell(fila_e1, 0);
+  ASSERT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.Grid()->objectName(), "GridDatosControlesEqui");
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 370,80  ");
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: E-0001,  Código: U0001,  Horas: 0,00");
+  auto* renovar = pagina.findChild<QToolButton*>("AccionRenovar");
+  pagina.Grid()->setCurrentCell(FilaDeTexto(pagina.Grid(), 2, "SEGURO"), 0);
+  EXPECT_FALSE(renovar->isEnabled());
+  pagina.Grid()->setCurrentCell(FilaDeTexto(pagina.Grid(), 2, "REVISIÓN OCA"), 0);
+  EXPECT_TRUE(renovar->isEnabled());
+
+  // The second machine: no controls yet; one added through the editor.
+  pagina.GridEqui()->setCurrentCell(fila_e2, 0);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 0);
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_TRUE(editor->windowTitle().startsWith("Añadir Control: GRÚA, E-0002"));
+    auto* tipo = editor->findChild<QComboBox*>("CbControl");
+    EXPECT_EQ(tipo->count(), 3);
+    tipo->setCurrentIndex(tipo->findData(oca_));
+    auto* empresa = editor->findChild<QComboBox*>("CbEmpresa");
+    empresa->setCurrentIndex(empresa->findData(empresa_serv_));
+    editor->findChild<QLineEdit*>("EditRenovacion")->setText("05/07/2024");
+    editor->findChild<QLineEdit*>("EditCaducidad")->setText("05/07/2025");
+    auto* importe = editor->findChild<QLineEdit*>("EditImporte");
+    importe->setText("100,00");
+    emit importe->textEdited("100,00");
+    EXPECT_TRUE(editor->BtnAceptar()->isEnabled());
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  pagina.Anadir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdDatosControlesEqui"});
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 100,00  ");
+  EXPECT_EQ(AvisosEqui(e2_, oca_), std::vector<std::string>{"Faltan 25 días"});
+  EXPECT_EQ(Contar("DatosControles"), 0);
+
+  // "Imprimir": the selected machine's controls, or every machine's from the
+  // drop-down; the staged rows go once printed.
+  std::vector<int> paginas;
+  pagina.MostrarInforme = [&](const platform::report::PreparedReport& informe) {
+    paginas.push_back(static_cast<int>(informe.pages.size()));
+  };
+  pagina.Imprimir();
+  auto* menu = pagina.findChild<QToolButton*>("AccionImprimir")->menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 3);
+  menu->actions()[1]->trigger();
+  menu->actions()[2]->trigger();
+  ASSERT_EQ(paginas.size(), 3u);
+  EXPECT_GT(paginas[0], 0);
+  EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirSeguro(e1_));
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  pagina.GridEqui()->setCurrentCell(FilaDeTexto(pagina.GridEqui(), 0, "E-0001"), 0);
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* lista = dynamic_cast<TFormNotasControlesEqui*>(&f)) {
+      lista->Refrescar();
+      EXPECT_EQ(lista->Grid()->rowCount(), 0);
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEditar")->isEnabled());
+      lista->Anadir();
+      EXPECT_EQ(lista->Grid()->rowCount(), 1);
+      return int(QDialog::Accepted);
+    }
+    auto* nota = dynamic_cast<TFormEdNotasControles*>(&f);
+    if (nota == nullptr) return int(QDialog::Rejected);
+    nota->Refrescar();
+    nota->EditFecha()->setText("01/07/2025");
+    EXPECT_FALSE(nota->BtnAceptar()->isEnabled());
+    nota->DbmNotas()->setPlainText("PRÓRROGA");
+    EXPECT_TRUE(nota->BtnAceptar()->isEnabled());
+    nota->BtnAceptar()->click();
+    return int(nota->result());
+  });
+  pagina.Notas();
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"FormNotasControlesEqui", "FormEdNotasConEqui"}));
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(pagina.Grid()->item(0, 0)->text(), "SI");
+  EXPECT_EQ(pagina.Grid()->item(0, 5)->text(), "Faltan 21 días");
+  EXPECT_EQ(AvisosEqui(e1_, seguro_), std::vector<std::string>{"Faltan 21 días"});
+}
+
+TEST_F(VentanasControlesEquiTest, ExpiredListColoursTheNoticesAndRenewsTheSelectedOne) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirEqui(e1_, oca_, QDate(2024, 6, 10), QDate(2025, 6, 10), 100));
+  ASSERT_TRUE(AnadirEqui(e1_, seguro_, QDate(2024, 6, 15), QDate(2025, 6, 15), 150));
+  TFormCaducaControlesEqui lista(ctx(), IniEqui());
+  std::vector<int> seguidos;
+  lista.AlCambiarAviso = [&](int equipo) { seguidos.push_back(equipo); };
+  lista.Refrescar();
+  ASSERT_EQ(lista.Grid()->rowCount(), 2);
+  const int fila_oca = FilaDeTexto(lista.Grid(), 3, "REVISIÓN OCA");
+  const int fila_seguro = FilaDeTexto(lista.Grid(), 3, "SEGURO");
+  EXPECT_EQ(lista.Grid()->item(fila_oca, 5)->text(), "Hoy");
+  EXPECT_EQ(lista.Grid()->item(fila_oca, 0)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(lista.Grid()->item(fila_seguro, 5)->foreground().color(), QColor(0, 0, 128));
+  lista.Grid()->setCurrentCell(fila_seguro, 0);
+  EXPECT_FALSE(seguidos.empty());
+  EXPECT_EQ(seguidos.back(), e1_);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    editor->Refrescar();
+    EXPECT_EQ(editor->Editor().Datos.s_tipo, "SEGURO");
+    EXPECT_FALSE(editor->BtnAceptar()->isEnabled());
+    editor->findChild<QLineEdit*>("EditCaducidad")->setText("15/06/2026");
+    auto* importe = editor->findChild<QLineEdit*>("EditImporte");
+    importe->setText("170,00");
+    emit importe->textEdited("170,00");
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  lista.Renovar();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdDatosControlesEqui"});
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  ASSERT_EQ(lista.Grid()->rowCount(), 1);
+  EXPECT_EQ(lista.Grid()->item(0, 3)->text(), "REVISIÓN OCA");
+  EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaCaducaControlesEqui);
+
+  // "Notas sobre Controles": the notes of the notice's machine.
+  NotaEqui(e1_, oca_, QDate(2025, 7, 20));
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      auto* ventana = dynamic_cast<TFormNotasControlesEqui*>(&f);
+      if (ventana == nullptr) return int(QDialog::Rejected);
+      ventana->Refrescar();
+      EXPECT_EQ(ventana->Grid()->rowCount(), 1);
+      EXPECT_TRUE(ventana->findChild<QToolButton*>("AccionAnadir")->isEnabled());
+      return int(QDialog::Rejected);
+    });
+    lista.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormNotasControlesEqui"});
+  }
+  EXPECT_EQ(lista.Grid()->rowCount(), 1);
+
+  int impresos = 0;
+  lista.MostrarInforme = [&](const platform::report::PreparedReport& informe) { impresos = informe.PageCount(); };
+  lista.Imprimir();
+  EXPECT_EQ(impresos, 1);
+}
+
+TEST_F(VentanasControlesEquiTest, ExportDialogWritesTheSelectedMachinesControls) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  const QString ruta = QString::fromStdString(carpeta_ + "/controles_equi.xlsx");
+  TFormFiltroExcelControlesEqui dialogo(ctx(), e1_, {}, nullptr, [&] { return ruta; });
+  dialogo.Refrescar();
+  EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+  auto* seleccion = dialogo.findChild<QButtonGroup*>("RgEquiSele");
+  ASSERT_NE(seleccion, nullptr);
+  seleccion->button(0)->click();
+  EXPECT_TRUE(dialogo.BtnAceptar->isEnabled());
+  dialogo.BtnAceptar->click();
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(dialogo.Ruta(), ruta);
+  EXPECT_TRUE(QFile::exists(ruta));
+}
+
+TEST_F(VentanasControlesEquiTest, HistoryListsTheArchivedPeriodsAndDeletesThem) {
+  common::TRespuestasSimuladas respuestas;
+  for (const int e : {e1_, e2_}) {
+    Insertar("HistoEquipos", {{"COD_EQUI", e}, {"MATRI_EQUI", e == e1_ ? "E-0001" : "E-0002"}, {"ESTADO_EQUI", "0"}});
+  }
+  for (const int anio : {2022, 2023}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"RENOVACION", Dia(anio, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}, {"TOTAL", 100.0}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaHistoControlesEqui);
+  ASSERT_EQ(historico.GridHistoEqui()->rowCount(), 2);
+  historico.GridHistoEqui()->setCurrentCell(FilaDeTexto(historico.GridHistoEqui(), 0, "E-0001"), 0);
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
+  std::vector<int> impresos;
+  historico.MostrarInforme = [&](const platform::report::PreparedReport& informe) {
+    impresos.push_back(informe.PageCount());
+  };
+  historico.ImprimirSeleccionado();
+  historico.Imprimir(false);
+  ASSERT_EQ(impresos.size(), 2u);
+  EXPECT_EQ(impresos[0], 1);
+  EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      EXPECT_EQ(f.findChild<QTableWidget*>("GridHistoNotasConEqui")->rowCount(), 1);
+      return int(QDialog::Rejected);
+    });
+    historico.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormHistoNotasControlesEqui"});
+  }
+  respuestas.EnCola({0});
+  historico.EliminarUno();
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 1);
+  // The machine's remaining periods through the filter dialog.
+  respuestas.EnCola({0});
+  common::TModalesSimulados filtro([](common::tFormBase&) { return int(QDialog::Accepted); });
+  historico.EliminarEquiSele();
+  EXPECT_EQ(filtro.Mostrados(), QStringList{"FormFiltroHistoControlesEqui"});
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui"), 1);
+}
+
+// The filter dialog's answer: the service company `empresa` chosen, accepted.
+int ElegirEmpreServHistoEqui(common::tFormBase& f, const QString& empresa) {
+  auto* combo = f.findChild<QComboBox*>("CbEmpreServ");
+  const int i = combo == nullptr ? -1 : combo->findText(empresa);
+  EXPECT_GE(i, 0) << empresa.toStdString();
+  if (i < 0) return int(QDialog::Rejected);
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+  EXPECT_TRUE(f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ")->isEnabled());
+  static_cast<TFormFiltroHistoControlEqui&>(f).BtnAceptar->click();
+  return int(QDialog::Accepted);
+}
+
+TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsTheMachinesDeletion) {
+  common::TRespuestasSimuladas respuestas;
+  const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"ESTADO_EQUI", "0"}});
+  for (const auto& [anio, servicio] : {std::pair{2022, empresa_serv_}, std::pair{2023, itv}}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"EMPRESA_SERV", servicio}, {"RENOVACION", Dia(anio, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  auto* quitar = historico.findChild<QToolButton*>("AccionEliminarFiltroHistoControlEqui");
+  ASSERT_NE(quitar, nullptr);
+  EXPECT_FALSE(quitar->isEnabled());
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  {
+    common::TModalesSimulados filtro([](common::tFormBase& f) { return ElegirEmpreServHistoEqui(f, "OCA GLOBAL"); });
+    historico.Filtrar();
+    EXPECT_EQ(filtro.Mostrados(), QStringList{"FormFiltroHistoControlesEqui"});
+  }
+  EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  // The total has no service-company criterion.
+  EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
+  EXPECT_TRUE(quitar->isEnabled());
+  EXPECT_TRUE(historico.Grid()->toolTip().contains("Empresa: OCA GLOBAL"));
+  {
+    // Another showing reads the saved filter.
+    TFormHistoControlesEqui otra(ctx(), IniEqui());
+    otra.Refrescar();
+    EXPECT_EQ(otra.Grid()->rowCount(), 1);
+  }
+  historico.QuitarFiltro();
+  EXPECT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_FALSE(quitar->isEnabled());
+  EXPECT_EQ(historico.Grid()->toolTip(), "");
+
+  // "Registros del Equipo Seleccionado": cancelled, nothing goes; with ITV
+  // SUR chosen, only that company's period goes.
+  respuestas.EnCola({0});
+  {
+    common::TModalesSimulados cancelado([](common::tFormBase&) { return int(QDialog::Rejected); });
+    historico.EliminarEquiSele();
+  }
+  EXPECT_EQ(Contar("HistoControlesEqui"), 2);
+  respuestas.EnCola({0});
+  {
+    common::TModalesSimulados filtro([](common::tFormBase& f) { return ElegirEmpreServHistoEqui(f, "ITV SUR"); });
+    historico.EliminarEquiSele();
+  }
+  EXPECT_EQ(Contar("HistoControlesEqui"), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Empresa_Serv = " + std::to_string(empresa_serv_)), 1);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0) << "the list keeps the deletion's filter";
+}
+
+TEST_F(VentanasControlesEquiTest, TypesListShowsTheMachinesTypes) {
+  TFormControles lista(LadoEquipos(), ctx(), false);
+  lista.Refrescar();
+  EXPECT_EQ(lista.windowTitle(), "Controles de Equipos");
+  ASSERT_EQ(lista.Grid()->rowCount(), 2);
+  EXPECT_EQ(lista.Grid()->item(0, 0)->text(), "REVISIÓN OCA");
+  EXPECT_TRUE(lista.findChild<QToolButton*>("AccionEditaControl")->isEnabled());
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// The page keeps its own context: it is shown again long after it was made.
+TEST_F(VentanasControlesEquiTest, PageEmbeddedInItsTabShowsAgain) {
+  QWidget hoja;
+  // Made from a context that does not outlive the call, as the program does.
+  auto* pagina = new TFormDatosControlesEqui(calc::CalcContext(ctx()), IniEqui());
+  pagina->IncrustarEn(&hoja);
+  pagina->Refrescar();
+  pagina->Refrescar();
+  EXPECT_EQ(pagina->GridEqui()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace controles::testing

@@ -1,0 +1,128 @@
+// Deletions in the machines' controls history: the shared notes of a machine
+// and type go with the pair's last period only, and a period another
+// workstation holds stays with its notes while the others go.
+#include <gtest/gtest.h>
+
+#include "app/controls/historico_controles_equi.h"
+#include "tests/app/controls/controles_equi_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class HistoControlesEquiTest : public ControlesEquiTest {
+ protected:
+  int Periodo(int equipo, int tipo, const QDate& renovacion) {
+    return Insertar("HistoControlesEqui", {{"COD_EQUIPO", equipo},
+                                           {"COD_CONTROL", tipo},
+                                           {"S_CONTROL", "REVISIÓN OCA"},
+                                           {"RENOVACION", calc::DiaMotor(renovacion)},
+                                           {"CADUCIDAD", calc::DiaMotor(renovacion.addYears(1))},
+                                           {"TOTAL", 200.0}});
+  }
+  int NotaHisto(int equipo, int tipo) {
+    return Insertar("HistoNotasConEqui", {{"COD_EQUIPO", equipo}, {"COD_CONTROL", tipo}, {"S_CONTROL", "REVISIÓN OCA"}});
+  }
+};
+
+TEST_F(HistoControlesEquiTest, TheSharedNoteGoesWithTheLastPeriodOfItsOwnPair) {
+  common::TRespuestasSimuladas respuestas;
+  const int p1 = Periodo(e1_, oca_, QDate(2022, 7, 5));
+  const int p2 = Periodo(e1_, oca_, QDate(2023, 7, 5));
+  Periodo(e2_, oca_, QDate(2023, 7, 5));
+  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+  NotaHisto(e1_, oca_);
+  NotaHisto(e2_, oca_);
+  NotaHisto(e1_, seguro_);
+
+  ASSERT_TRUE(BorrarHistoControlEqui(ctx(), p1));
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
+  // A failure after the period's deletion leaves it and its note.
+  EXPECT_FALSE(BorrarHistoControlEqui(ctx(), p2, [](std::string_view) { throw std::runtime_error("sin espacio"); }));
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p2)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
+  ASSERT_TRUE(BorrarHistoControlEqui(ctx(), p2));
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 0);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e2_, oca_)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, seguro_)), 1);
+  EXPECT_FALSE(BorrarHistoControlEqui(ctx(), p2));
+}
+
+TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
+  const int p1 = Periodo(e1_, oca_, QDate(2022, 7, 5));
+  Periodo(e1_, oca_, QDate(2023, 7, 5));
+  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+  Periodo(e2_, oca_, QDate(2023, 7, 5));
+  NotaHisto(e1_, oca_);
+  NotaHisto(e1_, seguro_);
+  TBorradoHistoEqui r;
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
+    ASSERT_TRUE(bloqueo->Locate("CODIGO", p1));
+    bloqueo->Edit();
+    r = BorrarHistoControlesEqui(ctx(), e1_, 0, QDate(), QDate());
+    bloqueo->Cancel();
+  }
+  EXPECT_EQ(r.borrados, 2);
+  EXPECT_EQ(r.fallidos, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p1)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, seguro_)), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 1);
+
+  // The type and dates bound the selection.
+  Periodo(e1_, seguro_, QDate(2024, 8, 20));
+  r = BorrarHistoControlesEqui(ctx(), e1_, seguro_, QDate(2024, 1, 1), QDate());
+  EXPECT_EQ(r.borrados, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
+}
+
+TEST_F(HistoControlesEquiTest, TheSavedFilterNarrowsByServiceCompanyAndDeletesOnlyWhatItSelects) {
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  EXPECT_FALSE(LeerFiltroHistoControlesEqui(ini).Activo()) << "no saved filter";
+  const int otra_serv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  const auto periodo_de = [&](int equipo, int servicio, int anio) {
+    const int p = Periodo(equipo, oca_, QDate(anio, 7, 5));
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {"Update HistoControlesEqui Set Empresa_Serv = :s Where Codigo = :c"});
+    q.Param("s").SetAsInteger(servicio);
+    q.Param("c").SetAsInteger(p);
+    q.Ejecutar();
+    return p;
+  };
+  periodo_de(e1_, empresa_serv_, 2022);
+  const int otro = periodo_de(e1_, otra_serv, 2023);
+  periodo_de(e2_, empresa_serv_, 2023);
+  NotaHisto(e1_, oca_);
+
+  TFiltroHistoControlesEqui f;
+  f.Tipo = oca_;
+  f.EmpreServ = empresa_serv_;
+  f.Desde = QDate(2022, 1, 1);
+  GuardarFiltroHistoControlesEqui(ini, f);
+  const TFiltroHistoControlesEqui leido = LeerFiltroHistoControlesEqui(ini);
+  EXPECT_EQ(leido.Tipo, oca_);
+  EXPECT_EQ(leido.EmpreServ, empresa_serv_);
+  EXPECT_EQ(leido.Desde, QDate(2022, 1, 1));
+  EXPECT_FALSE(leido.Hasta.isValid());
+  EXPECT_EQ(HintFiltroHistoControlesEqui(ctx(), leido),
+            QString::fromUtf8("Filtro aplicado:\nControl: REVISIÓN OCA\nEmpresa: OCA GLOBAL\nDel: 01/01/2022"));
+  EXPECT_EQ(HintFiltroHistoControlesEqui(ctx(), {}), "");
+
+  // The machine's periods of the filter's service company go; the other
+  // company's period keeps the pair's shared note.
+  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx(), e1_, leido);
+  EXPECT_EQ(r.borrados, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(otro)), 1);
+  EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 1);
+  // Every machine's periods of that company.
+  EXPECT_EQ(BorrarHistoControlesEqui(ctx(), 0, leido).borrados, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 0);
+
+  GuardarFiltroHistoControlesEqui(ini, {});
+  EXPECT_FALSE(LeerFiltroHistoControlesEqui(ini).Activo());
+}
+
+}  // namespace
+}  // namespace controles::testing
