@@ -50,6 +50,7 @@ class TEdicionCombusEqui {
                      const calc::TFiltroCombus& filtro = {});
 
   TModoEdicion Modo() const { return modo_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   int Linea() const { return linea_; }
   const QString& NombreCombus() const { return nombre_combus_; }
   const TDatosEquipoCombus& Equipo() const { return equipo_; }

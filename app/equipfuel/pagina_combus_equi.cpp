@@ -5,26 +5,65 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipfuel/edicion_combus_equi.h"
 #include "app/fuel/campos_combus.h"
+#include "app/kit/documento_lineas.h"
 #include "app/lists/filtros_combustible.h"
 #include "common/controles_fecha.h"
+#include "app/warehouse/filtros_listas.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 
 namespace equipfuel {
 namespace {
 
-app::lists::TCriteriosCombus CriteriosLista(const calc::TFiltroCombus& f) {
-  app::lists::TCriteriosCombus c;
-  c.Combustible = f.combustible;
-  c.Deposito = f.deposito;
-  c.Surtidor = f.surtidor;
-  c.FormaPago = f.forma_pago;
-  c.RepostadoPor = f.repostado_por;
-  c.Desde = f.desde;
-  c.Hasta = f.hasta;
-  return c;
+constexpr const char* kSeccionCombusEqui = "CombusEqui";
+
+warehouse::TClavesFiltro ClavesCombusEqui(app::lists::TCriteriosCombus& f) {
+  return {kSeccionCombusEqui,
+          {{"Combustible", &f.Combustible},
+           {"DepositoCombus", &f.Deposito},
+           {"SurtidorCombus", &f.Surtidor},
+           {"FormaPago", &f.FormaPago},
+           {"ReposPor", &f.RepostadoPor}},
+          {},
+          {{"FechaDel", &f.Desde}, {"FechaAl", &f.Hasta}}};
 }
 
 }  // namespace
+
+void TPaginaCombusEqui::LeerConfiguracion() {
+  if (ini_.isEmpty()) return;
+  app::lists::TCriteriosCombus f;
+  warehouse::LeerClavesFiltro(ini_, ClavesCombusEqui(f));
+  // A blank saved date keeps the date the page had.
+  if (!f.Desde.isValid()) f.Desde = criterios_.Desde;
+  if (!f.Hasta.isValid()) f.Hasta = criterios_.Hasta;
+  criterios_ = f;
+  const int pagina = platform::TIniFile(ini_).ReadInteger(kSeccionCombusEqui, "PaginaControl", 0);
+  paginas_.activa = pagina >= 0 && pagina <= 2 ? pagina : 0;
+}
+
+void TPaginaCombusEqui::GuardarCriterios() const {
+  if (ini_.isEmpty()) return;
+  app::lists::TCriteriosCombus copia = criterios_;
+  warehouse::GuardarClavesFiltro(ini_, ClavesCombusEqui(copia));
+}
+
+void TPaginaCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& criterios) {
+  criterios_ = criterios;
+  GuardarCriterios();
+}
+
+calc::TFiltroCombus TPaginaCombusEqui::FiltroCalculo() const {
+  calc::TFiltroCombus f;
+  f.combustible = criterios_.Combustible;
+  f.deposito = criterios_.Deposito;
+  f.surtidor = criterios_.Surtidor;
+  f.forma_pago = criterios_.FormaPago;
+  f.repostado_por = criterios_.RepostadoPor;
+  f.desde = criterios_.Desde;
+  f.hasta = criterios_.Hasta;
+  return f;
+}
 
 void TPaginaCombusEqui::Equipo(int equipo) {
   equipo_ = equipo;
@@ -34,12 +73,13 @@ void TPaginaCombusEqui::Equipo(int equipo) {
 
 void TPaginaCombusEqui::ActivarPagina(int pagina) {
   paginas_.activa = pagina >= 0 && pagina <= 2 && paginas_.visible[static_cast<std::size_t>(pagina)] ? pagina : -1;
+  if (!ini_.isEmpty()) platform::TIniFile(ini_).WriteInteger(kSeccionCombusEqui, "PaginaControl", paginas_.activa);
 }
 
 bool TPaginaCombusEqui::HayFiltro() const {
-  const calc::TFiltroCombus& c = criterios_;
-  return c.combustible > 0 || c.deposito > 0 || c.surtidor > 0 || c.forma_pago > 0 || c.repostado_por > 0 ||
-         c.desde.isValid() || c.hasta.isValid();
+  const app::lists::TCriteriosCombus& c = criterios_;
+  return c.Combustible > 0 || c.Deposito > 0 || c.Surtidor > 0 || c.FormaPago > 0 || c.RepostadoPor > 0 ||
+         c.Desde.isValid() || c.Hasta.isValid();
 }
 
 std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
@@ -47,7 +87,7 @@ std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
   const int n = Linea();
   if (n == 0 || equipo_ <= 0) return filas;
   // Codes and dates only: the condition carries no typed text.
-  const QString condicion = app::lists::FiltroCombusEqui(equipo_, n, CriteriosLista(criterios_));
+  const QString condicion = app::lists::FiltroCombusEqui(equipo_, n, criterios_);
   const std::string d = std::to_string(n);
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory BdCombusEqui From CombusEqui", "Where " + condicion.toStdString(),
@@ -81,7 +121,7 @@ std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
 calc::ConsumptionFigures TPaginaCombusEqui::Totales() const {
   const std::int64_t filas = static_cast<std::int64_t>(Filas().size());
   return calc::CalcularConsumoMedioEqui(ctx_, paginas_.activa, filas, "ConsuMedioEqui", "CombusEqui", "Cod_Equipo",
-                                        equipo_, criterios_);
+                                        equipo_, FiltroCalculo());
 }
 
 QString TPaginaCombusEqui::LineaInfo() const {
@@ -96,7 +136,24 @@ QString TPaginaCombusEqui::TextoSinCombustibles(const QString& marca, const QStr
          matricula + " " + QStringLiteral("para que la aplicación funcione correctamente.");
 }
 
+bool TPaginaCombusEqui::PuedeEditar(std::size_t filas) const {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fModificar())) return false;
+  if (filas > 0) return true;
+  common::MostrarMensaje("Error al editar Combustible.", "La base de datos de Combustible está vacía.",
+                         common::TipoMensaje::Error);
+  return false;
+}
+
+bool TPaginaCombusEqui::PuedeEliminar(std::size_t filas) const {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
+  if (filas > 0) return true;
+  common::MostrarMensaje("Error al eliminar Combustible.", "La base de datos de Combustible está vacía.",
+                         common::TipoMensaje::Error);
+  return false;
+}
+
 bool TPaginaCombusEqui::PuedeAnadir() const {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear())) return false;
   const auto e = LeerEquipoCombus(ctx_, equipo_);
   if (!e) return false;
   if (!calc::CombustiblesEquipo(ctx_, equipo_).empty()) return true;

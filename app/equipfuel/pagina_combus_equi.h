@@ -3,6 +3,10 @@
 // that match the page's criteria, and their totals (litres, amount, hours
 // worked, litres per hour). Everything is read by the machine's code; the
 // window binds to it.
+//
+// Config.ini, section "CombusEqui": Combustible, DepositoCombus,
+// SurtidorCombus, FormaPago, ReposPor (codes, "0" when not set), FechaDel,
+// FechaAl ("dd/mm/yyyy" or empty) and PaginaControl (the active sheet).
 #pragma once
 
 #include <QDate>
@@ -13,6 +17,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/consumo_combus.h"
 #include "app/calc/pestanas_combus.h"
+#include "app/lists/filtros_combustible.h"
 
 namespace equipfuel {
 
@@ -29,7 +34,11 @@ struct TFilaCombusEqui {
 
 class TPaginaCombusEqui {
  public:
-  explicit TPaginaCombusEqui(const calc::CalcContext& ctx) : ctx_(ctx) {}
+  // ini: the workstation's Config.ini (empty: nothing read or saved).
+  explicit TPaginaCombusEqui(const calc::CalcContext& ctx, QString ini = {}) : ctx_(ctx), ini_(std::move(ini)) {}
+
+  // Showing the page: the criteria and the active sheet read again.
+  void LeerConfiguracion();
 
   // The machine shown (0: none); its sheets, keeping the active one when
   // it is still shown.
@@ -41,9 +50,15 @@ class TPaginaCombusEqui {
   int PaginaActiva() const { return paginas_.activa; }
   int Linea() const { return paginas_.activa >= 0 ? paginas_.activa + 1 : 0; }
 
-  calc::TFiltroCombus& Criterios() { return criterios_; }
-  const calc::TFiltroCombus& Criterios() const { return criterios_; }
+  app::lists::TCriteriosCombus& Criterios() { return criterios_; }
+  const app::lists::TCriteriosCombus& Criterios() const { return criterios_; }
+  // The criteria as the calculations and the editor take them.
+  calc::TFiltroCombus FiltroCalculo() const;
   bool HayFiltro() const;
+  // The criteria dialog's Aceptar (its copy becomes the page's, saved);
+  // "Eliminar Filtro" (all cleared, saved).
+  void FiltroAceptado(const app::lists::TCriteriosCombus& criterios);
+  void EliminarFiltro() { FiltroAceptado({}); }
 
   // The active sheet's refuellings by date; none without a sheet.
   std::vector<TFilaCombusEqui> Filas() const;
@@ -52,17 +67,23 @@ class TPaginaCombusEqui {
 
   // " Matrícula: ...,  Código: ...,  Horas: ..." of the machine.
   QString LineaInfo() const;
-  // Adding needs a machine with fuels: false (the message shown) when it
-  // has none.
+  // Adding needs the create right and a machine with fuels; editing and
+  // deleting the modify or delete right and a listed refuelling. False,
+  // after the message, when refused.
   bool PuedeAnadir() const;
+  bool PuedeEditar(std::size_t filas) const;
+  bool PuedeEliminar(std::size_t filas) const;
   static QString TextoSinCombustibles(const QString& marca, const QString& modelo, const QString& matricula);
 
  private:
+  void GuardarCriterios() const;
+
   calc::CalcContext ctx_;
+  QString ini_;
   int equipo_ = 0;
   calc::FuelPageSet lineas_;
   calc::TPaginas paginas_;
-  calc::TFiltroCombus criterios_;
+  app::lists::TCriteriosCombus criterios_;
 };
 
 }  // namespace equipfuel

@@ -5,6 +5,7 @@
 #include "app/controls/forms/registro_controles.h"
 #include "app/equipment/forms/registro_equipos.h"
 #include "app/equipment/forms/registro_mantto_equi.h"
+#include "app/equipfuel/forms/registro_combus_equi.h"
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
@@ -35,6 +36,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   migracion::RegistrarMigracion(registro);
   equipos::RegistrarEquipos(registro);
   equipos::RegistrarManttoEqui(registro);
+  equipfuel::RegistrarCombusEqui(registro);
 }
 
 }  // namespace app::shell::programa

@@ -34,10 +34,9 @@ class EdicionCombusEquiTest : public CombusEquiTest {
   }
 
   // The page's totals of line 1 (litres, amount, hours, per hour).
-  calc::ConsumptionFigures TotalesEqui(const calc::TFiltroCombus& filtro = {}) {
+  calc::ConsumptionFigures TotalesEqui() {
     TPaginaCombusEqui pagina(ctx());
     pagina.Equipo(m_);
-    pagina.Criterios() = filtro;
     return pagina.Totales();
   }
 };
@@ -318,7 +317,7 @@ TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
   ASSERT_EQ(pagina.Linea(), 1);
   EXPECT_EQ(pagina.Filas().size(), 2u);
   EXPECT_FALSE(pagina.HayFiltro());
-  pagina.Criterios().desde = QDate(2025, 4, 1);
+  pagina.Criterios().Desde = QDate(2025, 4, 1);
   EXPECT_TRUE(pagina.HayFiltro());
   const auto filas = pagina.Filas();
   ASSERT_EQ(filas.size(), 1u);
