@@ -82,15 +82,12 @@ bool TPaginaCombusEqui::HayFiltro() const {
          c.Desde.isValid() || c.Hasta.isValid();
 }
 
-std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
+std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
+                                                const QString& condicion, int linea) {
   std::vector<TFilaCombusEqui> filas;
-  const int n = Linea();
-  if (n == 0 || equipo_ <= 0) return filas;
-  // Codes and dates only: the condition carries no typed text.
-  const QString condicion = app::lists::FiltroCombusEqui(equipo_, n, criterios_);
-  const std::string d = std::to_string(n);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdCombusEqui From CombusEqui", "Where " + condicion.toStdString(),
+  const std::string d = std::to_string(linea);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory BdCombusEqui From " + tabla, "Where " + condicion.toStdString(),
                      "Order By Fecha" + d + ", Codigo"});
   q.Abrir();
   for (q.q().First(); !q.q().Eof(); q.q().Next()) {
@@ -116,6 +113,13 @@ std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
     filas.push_back(f);
   }
   return filas;
+}
+
+std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
+  const int n = Linea();
+  if (n == 0 || equipo_ <= 0) return {};
+  // Codes and dates only: the condition carries no typed text.
+  return LeerFilasCombusEqui(ctx_, "CombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n);
 }
 
 calc::ConsumptionFigures TPaginaCombusEqui::Totales() const {

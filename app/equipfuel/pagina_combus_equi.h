@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -31,6 +32,11 @@ struct TFilaCombusEqui {
       total, consumo;
   QString propio, deposito, surtidor, forma_pago, repos_por;
 };
+
+// The rows of a refuelling table (CombusEqui, HistoCombusEqui) a condition
+// (without " Where ") selects, with the fields of one line, by date.
+std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
+                                                const QString& condicion, int linea);
 
 class TPaginaCombusEqui {
  public:

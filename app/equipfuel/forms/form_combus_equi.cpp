@@ -12,39 +12,17 @@
 
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
+#include "app/equipfuel/forms/form_histo_combus_equi.h"
+#include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/mensajes.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipfuel {
-namespace {
-
-constexpr const char* kTitulosCombusEqui[] = {
-    "Fecha",    "Horas Ant.", "Horas Act.", "Horas Trabajo",  "Cantidad",       "Precio",
-    "Importe",  "%Descuento", "Descuento",  "Total",          "Consumo X Hora", "Combus. Propio",
-    "Depósito", "Surtidor",   "Forma de Pago", "Repostado Por..."};
-constexpr int kColumnasCombusEqui = 16;
-
-QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->verticalHeader()->setVisible(false);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
-
-QString NumeroCombusEqui(const std::optional<double>& v, int decimales = 2) {
-  return v ? common::FormatearNumero(*v, decimales) : QString();
-}
-
-}  // namespace
-
 TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(ini), equipos_(ctx_, ini), pagina_(ctx_, ini) {
   setObjectName("FormCombusEqui");
@@ -59,7 +37,9 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
        {"AccionEliminarFiltroCombusEqui", "Eliminar Filtro", &TFormCombusEqui::EliminarFiltro},
        {"AccionEntraCombusDepo", "Entrada de Combustible", &TFormCombusEqui::EntradaCombus},
        {"AccionSaleCombusDepo", "Salida de Combustible", &TFormCombusEqui::SalidaCombus},
-       {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombusEqui::StockCombus}});
+       {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombusEqui::StockCombus},
+       {"AccionPasarDatosHistoCombus", "Pasar datos al histótico", &TFormCombusEqui::PasarHistorico},
+       {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombusEqui::VerHistorico}});
   findChild<QToolButton*>("AccionAnadir")->setToolTip("Añadir Registro");
   findChild<QToolButton*>("AccionEditar")->setToolTip("Editar Registro");
   findChild<QToolButton*>("AccionEliminar")->setToolTip("Eliminar Registro");
@@ -84,8 +64,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   de->setContentsMargins(0, 0, 0, 0);
   pestanas_ = new QTabWidget;
   pestanas_->setObjectName("PcCombusEqui");
-  QStringList titulos;
-  for (const char* t : kTitulosCombusEqui) titulos << QString::fromUtf8(t);
+  const QStringList titulos = TitulosCombusEqui();
   for (int n = 1; n <= 3; ++n) {
     QTableWidget* grid = TablaCombusEqui("GridCombusEqui" + QString::number(n), titulos);
     grid->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
@@ -105,21 +84,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
     PintarCombus();
   });
   de->addWidget(pestanas_, 1);
-  auto* panel = new QWidget;
-  panel->setObjectName("Panel5");
-  auto* g = new QGridLayout(panel);
-  const char* etiquetas[] = {"Total consumido;", "Total importe:", "Total Horas:", "Consumo medio X Hora:"};
-  const char* nombres[] = {"Repostado", "TotImporte", "TotHoras", "TotX1Hora"};
-  for (int i = 0; i < 4; ++i) {
-    g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i])), i % 2, (i / 2) * 2);
-    auto* valor = new QLabel;
-    valor->setObjectName(nombres[i]);
-    valor->setMinimumWidth(90);
-    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(valor, i % 2, (i / 2) * 2 + 1);
-    totales_[static_cast<std::size_t>(i)] = valor;
-  }
-  g->setColumnStretch(4, 1);
+  QWidget* panel = PanelTotalesCombusEqui(totales_);
   de->addWidget(panel);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
@@ -127,6 +92,16 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   info_->setObjectName("LblDatosEqui");
   raiz->addWidget(info_);
 
+  // The dialogs also as actions (the scripted run opens them by name).
+  const std::pair<const char*, void (TFormCombusEqui::*)()> acciones[] = {
+      {"AccionFiltroCombusEqui", &TFormCombusEqui::Filtrar},
+      {"AccionPasarDatosHistoCombus", &TFormCombusEqui::PasarHistorico},
+      {"AccionHistoricoCombus", &TFormCombusEqui::VerHistorico},
+      {"AccionStockCombusDepo", &TFormCombusEqui::StockCombus}};
+  for (const auto& [nombre, metodo] : acciones) {
+    Acciones().Add({nombre, findChild<QToolButton*>(nombre)->text()});
+    Acciones().OnExecute(nombre, [this, metodo = metodo] { (this->*metodo)(); });
+  }
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = equipos_.Filas();
     if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
@@ -178,39 +153,13 @@ void TFormCombusEqui::PintarCombus() {
   const int linea = pagina_.Linea();
   if (linea > 0) {
     QTableWidget* grid = Grid(linea);
-    grid->setRowCount(static_cast<int>(filas_.size()));
-    int fila_actual = -1;
-    for (int f = 0; f < static_cast<int>(filas_.size()); ++f) {
-      const TFilaCombusEqui& r = filas_[static_cast<std::size_t>(f)];
-      const QString textos[kColumnasCombusEqui] = {
-          common::TextoFecha(r.fecha), NumeroCombusEqui(r.horas_ant), NumeroCombusEqui(r.horas_act),
-          NumeroCombusEqui(r.horas_trabajo), NumeroCombusEqui(r.cantidad), NumeroCombusEqui(r.precio, 6),
-          NumeroCombusEqui(r.importe), NumeroCombusEqui(r.tipo_descuento), NumeroCombusEqui(r.descuento),
-          NumeroCombusEqui(r.total), NumeroCombusEqui(r.consumo), r.propio, r.deposito, r.surtidor,
-          r.forma_pago, r.repos_por};
-      for (int c = 0; c < kColumnasCombusEqui; ++c) {
-        auto* item = new QTableWidgetItem(textos[c]);
-        if (c >= 1 && c <= 10) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->setItem(f, c, item);
-      }
-      if (r.codigo == actual_) fila_actual = f;
-    }
-    // The last refuelling when none was chosen.
-    if (fila_actual < 0 && !filas_.empty()) fila_actual = static_cast<int>(filas_.size()) - 1;
-    if (fila_actual >= 0) {
-      grid->setCurrentCell(fila_actual, 0);
-      actual_ = filas_[static_cast<std::size_t>(fila_actual)].codigo;
-    }
+    actual_ = PintarFilasCombusEqui(*grid, filas_, actual_);
     grid->setToolTip(pagina_.HayFiltro() ? QStringLiteral("Filtro aplicado:")
                                          : QStringLiteral("DOBLE CLICK para Editar Registro"));
   } else {
     actual_ = 0;
   }
-  const calc::ConsumptionFigures t = pagina_.Totales();
-  totales_[0]->setText(filas_.empty() ? QString() : NumeroCombusEqui(t.cantidad));
-  totales_[1]->setText(filas_.empty() ? QString() : NumeroCombusEqui(t.importe));
-  totales_[2]->setText(filas_.empty() ? QString() : NumeroCombusEqui(t.horas));
-  totales_[3]->setText(filas_.empty() ? QString() : NumeroCombusEqui(t.por_hora));
+  PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
   num_combus_->setText(QString::number(filas_.size()));
   info_->setText(pagina_.LineaInfo());
   const bool hay = !filas_.empty();
@@ -260,6 +209,34 @@ void TFormCombusEqui::Filtrar() {
 
 void TFormCombusEqui::EliminarFiltro() {
   pagina_.EliminarFiltro();
+  PintarCombus();
+}
+
+void TFormCombusEqui::PasarHistorico() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear() || ctx_.estado->fModificar())) return;
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::PasaHisto);
+  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    if (!common::MostrarPregunta("Atención", kMensajePasaHistoCombus, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion))
+      return;
+    common::EjecutarProtegido([&] {
+      PasarCombusEquiAHistorico(ctx_, seleccionado ? equipos_.Equipo() : 0, criterios);
+      return true;
+    });
+    actual_ = 0;
+    PintarCombus();
+  };
+  dialogo.ShowModal();
+  PintarCombus();
+}
+
+void TFormCombusEqui::VerHistorico() {
+  {
+    TFormHistoCombusEqui ventana(ctx_, ini_, this);
+    ventana.ShowModal();
+  }
+  ctx_.estado->PantallaEquiActual = kPaginaCombusEqui;
+  actual_ = 0;
   PintarCombus();
 }
 

@@ -43,6 +43,10 @@ class TFormCombusEqui : public common::tFormBase {
   void EntradaCombus();
   void SalidaCombus();
   void StockCombus();
+  // "Pasar datos al histótico": the criteria dialog in its move use.
+  void PasarHistorico();
+  // "Histórico de Combustible": the history screen, modal.
+  void VerHistorico();
 
   // The main window's tank actions ("AccionEntraCombus"...): run by name,
   // false when none is registered (the buttons are then disabled).

@@ -1,12 +1,15 @@
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -15,11 +18,19 @@ namespace equipfuel {
 using app::lists::TCriteriosCombus;
 
 TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const TCriteriosCombus& pagina,
-                                             QWidget* owner)
-    : common::tFormBase(owner), dialogo_(pagina) {
-  setObjectName("TFormFiltroCombusEqui");
+                                             QWidget* owner, TUsoCriteriosEqui uso)
+    : common::tFormBase(owner), uso_(uso), dialogo_(pagina) {
+  setObjectName(uso == TUsoCriteriosEqui::Filtro      ? "TFormFiltroCombusEqui"
+                : uso == TUsoCriteriosEqui::PasaHisto ? "TFormPasaHistoCombusEqui"
+                                                      : "TFormRetornaHistoCombusEqui");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
+  QButtonGroup* eleccion = nullptr;
+  if (uso_ != TUsoCriteriosEqui::Filtro) {
+    auto* fila = new QHBoxLayout;
+    eleccion = kit::GrupoRadios(fila, "RgEquiSele", "Equipo Selccionado", "Todos los Equipos", radios_);
+    raiz->addLayout(fila);
+  }
   auto* datos = new QWidget(this);
   datos->setObjectName("PnlDatos");
   auto* form = new QFormLayout(datos);
@@ -88,9 +99,23 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
   raiz->addWidget(datos);
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
-  app::lists::BotonesAceptarCancelar(*this, *pie, [this] { accept(); });
+  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
+  aceptar_->setToolTip(QString::fromUtf8("Aceptar los datos y cerrar el diálogo"));
   raiz->addLayout(pie);
+  if (eleccion != nullptr) {
+    aceptar_->setEnabled(false);
+    connect(eleccion, &QButtonGroup::idClicked, this, [this] { aceptar_->setEnabled(true); });
+  }
   Leer();
+}
+
+void TFormFiltroCombusEqui::Aceptar() {
+  if (uso_ == TUsoCriteriosEqui::Filtro) {
+    accept();
+    return;
+  }
+  if (!radios_[0]->isChecked() && !radios_[1]->isChecked()) return;
+  if (Ejecutar) Ejecutar(radios_[0]->isChecked(), dialogo_.Copia());
 }
 
 void TFormFiltroCombusEqui::Leer() {

@@ -3,7 +3,15 @@
 // two dates, each with its "Eliminar Filtro" button (disabled while that
 // criterion is not set). The dialog edits a copy: the page takes it only
 // on Aceptar; Cancelar changes nothing.
+//
+// The same criteria move refuellings to the history and bring them back
+// (TUsoCriteriosEqui): then the machines' choice " Equipos " ("Equipo
+// Selccionado", "Todos los Equipos") comes first, Aceptar is enabled once
+// it is made and runs the move with the criteria shown, leaving the dialog
+// open for another.
 #pragma once
+
+#include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/fuel/filtro_combus_vehi.h"
@@ -12,15 +20,25 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace equipfuel {
+
+enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna };
 
 class TFormFiltroCombusEqui : public common::tFormBase {
   Q_OBJECT
 
  public:
   TFormFiltroCombusEqui(const calc::CalcContext& ctx, const app::lists::TCriteriosCombus& pagina,
-                        QWidget* owner = nullptr);
+                        QWidget* owner = nullptr, TUsoCriteriosEqui uso = TUsoCriteriosEqui::Filtro);
+  // Move and return: runs on Aceptar with the machines' choice (true:
+  // "Equipo Selccionado") and the criteria.
+  std::function<void(bool seleccionado, const app::lists::TCriteriosCombus& criterios)> Ejecutar;
+  QRadioButton* RbSeleccionado() const { return radios_[0]; }
+  QRadioButton* RbTodos() const { return radios_[1]; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  void Aceptar();
   // The criteria as edited.
   const app::lists::TCriteriosCombus& Criterios() const { return dialogo_.Copia(); }
   QLineEdit* MeDel() const { return del_; }
@@ -31,7 +49,10 @@ class TFormFiltroCombusEqui : public common::tFormBase {
  private:
   void Leer();
 
+  TUsoCriteriosEqui uso_;
   fuel::TDialogoFiltroCombus dialogo_;
+  QRadioButton* radios_[2] = {nullptr, nullptr};
+  QPushButton* aceptar_ = nullptr;
   QLineEdit* del_ = nullptr;
   QLineEdit* al_ = nullptr;
   QComboBox* deposito_ = nullptr;
