@@ -15,6 +15,7 @@
 #include "app/equipfuel/forms/form_combus_equi.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
+#include "app/equipfuel/forms/form_histo_combus_equi.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -173,6 +174,68 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
   w.Anadir();
   EXPECT_TRUE(ninguno.Mostrados().isEmpty());
   EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Debe definir el/los combustible/s"));
+}
+
+TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
+  common::TRespuestasSimuladas respuestas;
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0}, {"CANTIDAD1", 100.0}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 4, 15)}, {"HORAS_ANT1", 350.0}, {"HORAS_ACT1", 370.0}, {"CANTIDAD1", 30.0}});
+  TFormCombusEqui w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.Grid(1)->rowCount(), 2);
+  {  // "Equipo Selccionado", "Hasta" 31/03/2025: Aceptar only after the choice.
+    respuestas.EnCola({0});
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.MeAl()->setText("31/03/2025");
+      d.RbSeleccionado()->click();
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.PasarHistorico();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormPasaHistoCombusEqui"});
+  }
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Se dispone a pasar los datos de COMBUSTIBLE"));
+  EXPECT_EQ(Contar("HistoCombusEqui"), 1);
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+
+  TFormHistoCombusEqui h(ctx(), estado().RutaConfigIni());
+  h.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 79);
+  ASSERT_EQ(h.GridEqui()->rowCount(), 1);
+  EXPECT_EQ(h.Pestanas()->tabText(0), "GASOIL");
+  ASSERT_EQ(h.Grid(0)->rowCount(), 1);
+  EXPECT_EQ(Texto(h, "Repostado"), "100,00");
+  EXPECT_EQ(Texto(h, "TotHoras"), "50,00");
+  EXPECT_EQ(Texto(h, "TotX1Hora"), "2,00");
+  {  // Back with "Todos los Equipos".
+    respuestas.EnCola({0});
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      d.RbTodos()->click();
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.VolverABdOriginal();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormRetornaHistoCombusEqui"});
+  }
+  EXPECT_TRUE(h.Cambiado());
+  EXPECT_EQ(Contar("HistoCombusEqui"), 0);
+  EXPECT_EQ(Contar("CombusEqui"), 2);
+  EXPECT_EQ(h.Grid(0)->rowCount(), 0);
+  {  // Nothing left for the machine: "Equipo Selccionado" says so.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      d.RbSeleccionado()->click();
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.VolverABdOriginal();
+  }
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
 }
 
 }  // namespace
