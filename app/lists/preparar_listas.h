@@ -51,6 +51,7 @@ struct TCriteriosRepostajesEqui : TCriteriosEquipos {
   // The refuelling filter, tested on the three fuel lines together.
   int Deposito = 0, Surtidor = 0, Combustible = 0;
   QDate Desde, Hasta;
+  int FormaPago = 0, RepostadoPor = 0;
 };
 
 // LisCombusEqui: one row per used fuel line of each refuelling of each
