@@ -14,12 +14,14 @@
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipfuel {
@@ -33,6 +35,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       {{"AccionAnadir", "Añadir", &TFormCombusEqui::Anadir},
        {"AccionEditar", "Editar", &TFormCombusEqui::Editar},
        {"AccionEliminar", "Eliminar", &TFormCombusEqui::Eliminar},
+       {"AccionImprimirCombusEqui", "Imprimir", &TFormCombusEqui::Imprimir},
        {"AccionFiltroCombusEqui", "Filtro", &TFormCombusEqui::Filtrar},
        {"AccionEliminarFiltroCombusEqui", "Eliminar Filtro", &TFormCombusEqui::EliminarFiltro},
        {"AccionEntraCombusDepo", "Entrada de Combustible", &TFormCombusEqui::EntradaCombus},
@@ -95,6 +98,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   // The dialogs also as actions (the scripted run opens them by name).
   const std::pair<const char*, void (TFormCombusEqui::*)()> acciones[] = {
       {"AccionFiltroCombusEqui", &TFormCombusEqui::Filtrar},
+      {"AccionImprimirCombusEqui", &TFormCombusEqui::Imprimir},
       {"AccionPasarDatosHistoCombus", &TFormCombusEqui::PasarHistorico},
       {"AccionHistoricoCombus", &TFormCombusEqui::VerHistorico},
       {"AccionStockCombusDepo", &TFormCombusEqui::StockCombus}};
@@ -210,6 +214,18 @@ void TFormCombusEqui::Filtrar() {
 void TFormCombusEqui::EliminarFiltro() {
   pagina_.EliminarFiltro();
   PintarCombus();
+}
+
+void TFormCombusEqui::Imprimir() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Informe);
+  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    common::EjecutarProtegido([&] {
+      const auto informe = GenerarInformeCombusEqui(ctx_, {seleccionado ? equipos_.Equipo() : 0, criterios});
+      if (informe) common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Consumo de Combustible de Equipos"));
+      return true;
+    });
+  };
+  dialogo.ShowModal();
 }
 
 void TFormCombusEqui::PasarHistorico() {

@@ -43,6 +43,9 @@ class TFormCombusEqui : public common::tFormBase {
   void EntradaCombus();
   void SalidaCombus();
   void StockCombus();
+  // "Imprimir": the report dialog (machines, criteria), previewing the
+  // report.
+  void Imprimir();
   // "Pasar datos al histótico": the criteria dialog in its move use.
   void PasarHistorico();
   // "Histórico de Combustible": the history screen, modal.

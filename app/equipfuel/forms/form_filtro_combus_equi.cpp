@@ -22,7 +22,8 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
     : common::tFormBase(owner), uso_(uso), dialogo_(pagina) {
   setObjectName(uso == TUsoCriteriosEqui::Filtro      ? "TFormFiltroCombusEqui"
                 : uso == TUsoCriteriosEqui::PasaHisto ? "TFormPasaHistoCombusEqui"
-                                                      : "TFormRetornaHistoCombusEqui");
+                : uso == TUsoCriteriosEqui::Retorna   ? "TFormRetornaHistoCombusEqui"
+                                                      : "TFormFiltroListaCombusEqui");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
   QButtonGroup* eleccion = nullptr;

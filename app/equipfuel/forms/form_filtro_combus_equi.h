@@ -24,7 +24,9 @@ class QRadioButton;
 
 namespace equipfuel {
 
-enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna };
+// Informe: the report dialog, whose Aceptar previews the report and leaves
+// the dialog open.
+enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe };
 
 class TFormFiltroCombusEqui : public common::tFormBase {
   Q_OBJECT

@@ -159,6 +159,20 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
   w.EliminarFiltro();
   EXPECT_EQ(w.Grid(1)->rowCount(), 1);
 
+  {  // "Imprimir": the report dialog previews (no preview window here) and stays.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.RbSeleccionado()->click();
+      d.MeDel()->setText("01/01/2030");
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Imprimir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroListaCombusEqui"});
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+  }
+
   // The tank windows are the main window's.
   w.EntradaCombus();
   w.SalidaCombus();
