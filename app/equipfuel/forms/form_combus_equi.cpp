@@ -1,5 +1,7 @@
 #include "app/equipfuel/forms/form_combus_equi.h"
 
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +17,8 @@
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_combus_equi.h"
+#include "app/equipfuel/exportar_combus_equi.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
@@ -42,7 +46,8 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
        {"AccionSaleCombusDepo", "Salida de Combustible", &TFormCombusEqui::SalidaCombus},
        {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombusEqui::StockCombus},
        {"AccionPasarDatosHistoCombus", "Pasar datos al histótico", &TFormCombusEqui::PasarHistorico},
-       {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombusEqui::VerHistorico}});
+       {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombusEqui::VerHistorico},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombusEqui::ExportarExcel}});
   findChild<QToolButton*>("AccionAnadir")->setToolTip("Añadir Registro");
   findChild<QToolButton*>("AccionEditar")->setToolTip("Editar Registro");
   findChild<QToolButton*>("AccionEliminar")->setToolTip("Eliminar Registro");
@@ -101,6 +106,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       {"AccionImprimirCombusEqui", &TFormCombusEqui::Imprimir},
       {"AccionPasarDatosHistoCombus", &TFormCombusEqui::PasarHistorico},
       {"AccionHistoricoCombus", &TFormCombusEqui::VerHistorico},
+      {"AccionPasaDatosExcel", &TFormCombusEqui::ExportarExcel},
       {"AccionStockCombusDepo", &TFormCombusEqui::StockCombus}};
   for (const auto& [nombre, metodo] : acciones) {
     Acciones().Add({nombre, findChild<QToolButton*>(nombre)->text()});
@@ -222,6 +228,25 @@ void TFormCombusEqui::Imprimir() {
     common::EjecutarProtegido([&] {
       const auto informe = GenerarInformeCombusEqui(ctx_, {seleccionado ? equipos_.Equipo() : 0, criterios});
       if (informe) common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Consumo de Combustible de Equipos"));
+      return true;
+    });
+  };
+  dialogo.ShowModal();
+}
+
+void TFormCombusEqui::ExportarExcel() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Excel);
+  dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    const auto elegir = ElegirArchivoExcel ? ElegirArchivoExcel : [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          QCoreApplication::applicationDirPath(),
+                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+    common::EjecutarProtegido([&] {
+      kit::TVentanaProgreso progreso;
+      platform::spreadsheet::TDesktopDocumentOpener escritorio;
+      ExportarCombusEquiExcel(ctx_, {seleccionado ? equipos_.Equipo() : 0, dialogo.ConHistorico(), criterios}, elegir,
+                              ElegirArchivoExcel ? nullptr : &escritorio, nullptr, &progreso);
       return true;
     });
   };

@@ -46,6 +46,11 @@ class TFormCombusEqui : public common::tFormBase {
   // "Imprimir": the report dialog (machines, criteria), previewing the
   // report.
   void Imprimir();
+  // "Pasar Datos a Excel": the export dialog, then the file's choice.
+  void ExportarExcel();
+  // The file the export writes (tests; unset: the save dialog, and the
+  // workbook is opened afterwards).
+  std::function<QString()> ElegirArchivoExcel;
   // "Pasar datos al histótico": the criteria dialog in its move use.
   void PasarHistorico();
   // "Histórico de Combustible": the history screen, modal.

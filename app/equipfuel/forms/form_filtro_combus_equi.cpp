@@ -23,13 +23,18 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
   setObjectName(uso == TUsoCriteriosEqui::Filtro      ? "TFormFiltroCombusEqui"
                 : uso == TUsoCriteriosEqui::PasaHisto ? "TFormPasaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Retorna   ? "TFormRetornaHistoCombusEqui"
-                                                      : "TFormFiltroListaCombusEqui");
+                : uso == TUsoCriteriosEqui::Informe   ? "TFormFiltroListaCombusEqui"
+                                                      : "TFormFiltroExcelCombusEqui");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
   QButtonGroup* eleccion = nullptr;
   if (uso_ != TUsoCriteriosEqui::Filtro) {
     auto* fila = new QHBoxLayout;
     eleccion = kit::GrupoRadios(fila, "RgEquiSele", "Equipo Selccionado", "Todos los Equipos", radios_);
+    if (uso_ == TUsoCriteriosEqui::Excel) {
+      kit::GrupoRadios(fila, "RgConHisto", "Con Histórico", "Sin Histórico", historia_);
+      historia_[1]->setChecked(true);
+    }
     raiz->addLayout(fila);
   }
   auto* datos = new QWidget(this);
@@ -110,6 +115,8 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
   Leer();
 }
 
+bool TFormFiltroCombusEqui::ConHistorico() const { return historia_[0] != nullptr && historia_[0]->isChecked(); }
+
 void TFormFiltroCombusEqui::Aceptar() {
   if (uso_ == TUsoCriteriosEqui::Filtro) {
     accept();
@@ -117,6 +124,7 @@ void TFormFiltroCombusEqui::Aceptar() {
   }
   if (!radios_[0]->isChecked() && !radios_[1]->isChecked()) return;
   if (Ejecutar) Ejecutar(radios_[0]->isChecked(), dialogo_.Copia());
+  if (uso_ == TUsoCriteriosEqui::Excel) accept();
 }
 
 void TFormFiltroCombusEqui::Leer() {

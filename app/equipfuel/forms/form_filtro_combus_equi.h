@@ -26,7 +26,9 @@ namespace equipfuel {
 
 // Informe: the report dialog, whose Aceptar previews the report and leaves
 // the dialog open.
-enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe };
+// Excel: the export dialog, with the history choice ("Con Histórico",
+// "Sin Histórico"); it closes after its Aceptar.
+enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe, Excel };
 
 class TFormFiltroCombusEqui : public common::tFormBase {
   Q_OBJECT
@@ -39,6 +41,8 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   std::function<void(bool seleccionado, const app::lists::TCriteriosCombus& criterios)> Ejecutar;
   QRadioButton* RbSeleccionado() const { return radios_[0]; }
   QRadioButton* RbTodos() const { return radios_[1]; }
+  // Excel: "Con Histórico" chosen.
+  bool ConHistorico() const;
   QPushButton* BtnAceptar() const { return aceptar_; }
   void Aceptar();
   // The criteria as edited.
@@ -54,6 +58,7 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   TUsoCriteriosEqui uso_;
   fuel::TDialogoFiltroCombus dialogo_;
   QRadioButton* radios_[2] = {nullptr, nullptr};
+  QRadioButton* historia_[2] = {nullptr, nullptr};
   QPushButton* aceptar_ = nullptr;
   QLineEdit* del_ = nullptr;
   QLineEdit* al_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,21 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
     w.Imprimir();
     EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroListaCombusEqui"});
     EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+  }
+
+  {  // "Pasar Datos a Excel": the machine chosen, without history.
+    const QString ruta = QString::fromStdString(carpeta_ + "/combus_equi.xlsx");
+    w.ElegirArchivoExcel = [ruta] { return ruta; };
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.ConHistorico());
+      d.RbSeleccionado()->click();
+      d.Aceptar();
+      return static_cast<int>(d.result());
+    });
+    w.ExportarExcel();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroExcelCombusEqui"});
+    EXPECT_TRUE(QFile::exists(ruta));
   }
 
   // The tank windows are the main window's.
