@@ -107,7 +107,8 @@ std::vector<kit::TFilaExcel> ReunirCombusEquiExcel(const calc::CalcContext& ctx,
                                                    const std::function<void()>& paso) {
   std::vector<TLineaExcelEqui> lineas;
   for (const bool historico : {false, true}) {
-    if (historico && !c.con_historico) break;
+    if (!historico && c.solo_historico) continue;
+    if (historico && !c.con_historico && !c.solo_historico) break;
     for (const auto& [codigo, matricula] : EquiposExcel(ctx, c.equipo, historico))
       AnadirLineasEqui(ctx, historico ? "HistoCombusEqui" : "CombusEqui", codigo, matricula, c.criterios, lineas, paso);
   }

@@ -28,6 +28,10 @@ struct TCriteriosExcelCombusEqui {
   int equipo = 0;  // the machine chosen (CODIGO); 0: every machine of the machines' filter
   bool con_historico = false;
   app::lists::TCriteriosCombus criterios;
+  // The history screen's export: the archived refuellings only, equipo
+  // being the archived machine (HistoEquipos.COD_EQUI), its plate from
+  // HistoEquipos.
+  bool solo_historico = false;
 };
 
 std::vector<kit::TColumnaExcel> ColumnasExcelCombusEqui();

@@ -1,6 +1,10 @@
 #include "app/equipfuel/pagina_histo_combus_equi.h"
 
+#include "app/calc/historico.h"
+#include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/kit/documento_lineas.h"
+#include "common/mensajes.h"
 #include "app/warehouse/filtros_listas.h"
 
 namespace equipfuel {
@@ -73,6 +77,62 @@ calc::ConsumptionFigures TPaginaHistoCombusEqui::Totales() const {
   f.hasta = criterios_.Hasta;
   return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()), "HistoConsuMedioEqui",
                                         "HistoCombusEqui", "Cod_Equipo", equipo_, f);
+}
+
+bool TPaginaHistoCombusEqui::HayFiltro() const {
+  const app::lists::TCriteriosCombus& c = criterios_;
+  return c.Combustible > 0 || c.Deposito > 0 || c.Surtidor > 0 || c.FormaPago > 0 || c.RepostadoPor > 0 ||
+         c.Desde.isValid() || c.Hasta.isValid();
+}
+
+int TPaginaHistoCombusEqui::EliminarUno(int codigo) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  if (codigo <= 0 || Filas().empty()) {
+    common::MostrarMensaje("Atención", "No hay datos para eliminar", common::TipoMensaje::Atencion);
+    return 0;
+  }
+  if (!common::MostrarPregunta("Eliminar Registro", "¿Desea eliminar el registro seleccionado?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return 0;
+  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+}
+
+int TPaginaHistoCombusEqui::EliminarDelEquipo(
+    const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  if (equipo_ <= 0 || Filas().empty()) {
+    common::MostrarMensaje("Error al eliminar Histórico.", "La base de datos de Histórico de Combustible está vacía.",
+                           common::TipoMensaje::Error);
+    return 0;
+  }
+  if (!common::MostrarPregunta("Atención", "Desea eliminar todos los registros asociados al Equipo seleccionado?",
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return 0;
+  app::lists::TCriteriosCombus c = criterios_;
+  if (confirmar_criterios && !confirmar_criterios(c)) return 0;
+  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  return mover.BorrarDeHistorico(CondicionCombusEqui(equipo_, c));
+}
+
+int TPaginaHistoCombusEqui::EliminarTodos(const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  calc::TConsulta hay(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoCombusEqui"});
+  if (hay.Abrir().IsEmpty()) {
+    common::MostrarMensaje("Error al eliminar Histórico de Combustible.",
+                           "La base de datos de Histórico de Combustible está vacía.", common::TipoMensaje::Error);
+    return 0;
+  }
+  if (!common::MostrarPregunta("Atención", "Desea eliminar todos los registros?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return 0;
+  app::lists::TCriteriosCombus c = criterios_;
+  if (confirmar_criterios && !confirmar_criterios(c)) return 0;
+  // The archived machines the screen lists (its archived-machine criteria).
+  int borrados = 0;
+  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  for (const equipos::TEquipoArchivado& e : equipos_) borrados += mover.BorrarDeHistorico(CondicionCombusEqui(e.Equipo, c));
+  return borrados;
 }
 
 bool TPaginaHistoCombusEqui::EliminarEquipo() {

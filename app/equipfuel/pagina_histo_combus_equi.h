@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -42,9 +43,20 @@ class TPaginaHistoCombusEqui {
   std::vector<TFilaCombusEqui> Filas() const;
   calc::ConsumptionFigures Totales() const;
 
+  bool HayFiltro() const;
+
   // The archived machine shown deleted with its whole archive (the delete
   // right, a question, one transaction); true when deleted.
   bool EliminarEquipo();
+
+  // Deleting archived refuellings, each with its unit of work (the delete
+  // right; the empty history and the question first): the one shown
+  // (codigo), those of the machine shown or those of every listed machine
+  // that match the criteria the user accepted (`confirmar_criterios` asks
+  // for them after the question: false gives up). The records deleted.
+  int EliminarUno(int codigo);
+  int EliminarDelEquipo(const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios);
+  int EliminarTodos(const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios);
 
  private:
   calc::CalcContext ctx_;

@@ -24,7 +24,8 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
                 : uso == TUsoCriteriosEqui::PasaHisto ? "TFormPasaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Retorna   ? "TFormRetornaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Informe   ? "TFormFiltroListaCombusEqui"
-                                                      : "TFormFiltroExcelCombusEqui");
+                : uso == TUsoCriteriosEqui::Excel     ? "TFormFiltroExcelCombusEqui"
+                                                      : "TFormFiltroExcelHistoCombusEqui");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
   QButtonGroup* eleccion = nullptr;
@@ -124,7 +125,7 @@ void TFormFiltroCombusEqui::Aceptar() {
   }
   if (!radios_[0]->isChecked() && !radios_[1]->isChecked()) return;
   if (Ejecutar) Ejecutar(radios_[0]->isChecked(), dialogo_.Copia());
-  if (uso_ == TUsoCriteriosEqui::Excel) accept();
+  if (uso_ == TUsoCriteriosEqui::Excel || uso_ == TUsoCriteriosEqui::ExcelHisto) accept();
 }
 
 void TFormFiltroCombusEqui::Leer() {

@@ -28,7 +28,8 @@ namespace equipfuel {
 // the dialog open.
 // Excel: the export dialog, with the history choice ("Con Histórico",
 // "Sin Histórico"); it closes after its Aceptar.
-enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe, Excel };
+// ExcelHisto: the history screen's export dialog, without that choice.
+enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe, Excel, ExcelHisto };
 
 class TFormFiltroCombusEqui : public common::tFormBase {
   Q_OBJECT

@@ -1,5 +1,7 @@
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
 
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -9,7 +11,9 @@
 
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
+#include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "common/excepciones.h"
@@ -25,7 +29,13 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   auto* raiz = new QVBoxLayout(this);
   num_combus_ = kit::CrearBarra<TFormHistoCombusEqui>(
       this, raiz, "PnlNumRegCombus",
-      {{"VolverABdOriginal", "Restaurar en Bd Original", &TFormHistoCombusEqui::VolverABdOriginal},
+      {{"AccionFiltro", "Filtro", &TFormHistoCombusEqui::Filtrar},
+       {"AccionEliminarFiltroHistoCombusEqui", "Eliminar Filtro", &TFormHistoCombusEqui::EliminarFiltro},
+       {"AccionEliminarUno", "Registro Seleccionado", &TFormHistoCombusEqui::EliminarUno},
+       {"AccionEliminarEquiSele", "Registros del Equipo Seleccionado", &TFormHistoCombusEqui::EliminarEquiSele},
+       {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombusEqui::EliminarTodos},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoCombusEqui::ExportarExcel},
+       {"VolverABdOriginal", "Restaurar en Bd Original", &TFormHistoCombusEqui::VolverABdOriginal},
        {"AccionEliminarHistoEquipo", "Eliminar registro", &TFormHistoCombusEqui::EliminarEquipo}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
@@ -45,6 +55,10 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   pestanas_->setObjectName("PcHistoCombusEqui");
   for (int n = 1; n <= 3; ++n) {
     QTableWidget* grid = TablaCombusEqui("GridHistoCombusEqui" + QString::number(n), TitulosCombusEqui());
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int fila) {
+      if (pintando_ || fila < 0 || fila >= static_cast<int>(filas_.size())) return;
+      actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
+    });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
@@ -102,10 +116,14 @@ void TFormHistoCombusEqui::PintarCombus() {
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
   filas_ = pagina_.Filas();
-  if (p.activa >= 0) PintarFilasCombusEqui(*Grid(p.activa), filas_, 0);
+  actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
   PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
   num_combus_->setText(QString::number(filas_.size()));
   findChild<QToolButton*>("VolverABdOriginal")->setEnabled(!pagina_.Equipos().empty());
+  const bool hay = !filas_.empty();
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele"})
+    findChild<QToolButton*>(nombre)->setEnabled(hay);
+  findChild<QToolButton*>("AccionEliminarFiltroHistoCombusEqui")->setEnabled(pagina_.HayFiltro());
   pintando_ = false;
 }
 
@@ -132,6 +150,81 @@ void TFormHistoCombusEqui::VolverABdOriginal() {
 
 void TFormHistoCombusEqui::EliminarEquipo() {
   if (pagina_.EliminarEquipo()) Pintar();
+}
+
+void TFormHistoCombusEqui::Filtrar() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this);
+  if (dialogo.ShowModal() == QDialog::Accepted) pagina_.FiltroAceptado(dialogo.Criterios());
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarFiltro() {
+  pagina_.FiltroAceptado({});
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarUno() {
+  common::EjecutarProtegido([&] {
+    if (pagina_.EliminarUno(actual_) > 0) actual_ = 0;
+    return true;
+  });
+  PintarCombus();
+}
+
+namespace {
+
+// The criteria dialog after the deletion's question: the criteria the
+// deletion takes, false when given up.
+std::function<bool(app::lists::TCriteriosCombus&)> CriteriosBorradoEqui(const calc::CalcContext& ctx, QWidget* owner) {
+  return [ctx, owner](app::lists::TCriteriosCombus& c) {
+    TFormFiltroCombusEqui dialogo(ctx, c, owner);
+    if (dialogo.ShowModal() != QDialog::Accepted) return false;
+    c = dialogo.Criterios();
+    return true;
+  };
+}
+
+}  // namespace
+
+void TFormHistoCombusEqui::EliminarEquiSele() {
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarDelEquipo(CriteriosBorradoEqui(ctx_, this));
+    return true;
+  });
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarTodos() {
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarTodos(CriteriosBorradoEqui(ctx_, this));
+    return true;
+  });
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::ExportarExcel() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::ExcelHisto);
+  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    const auto elegir = ElegirArchivoExcel ? ElegirArchivoExcel : [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          QCoreApplication::applicationDirPath(),
+                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+    common::EjecutarProtegido([&] {
+      kit::TVentanaProgreso progreso;
+      platform::spreadsheet::TDesktopDocumentOpener escritorio;
+      TCriteriosExcelCombusEqui c;
+      c.equipo = seleccionado ? pagina_.Equipo() : 0;
+      c.criterios = criterios;
+      c.solo_historico = true;
+      ExportarCombusEquiExcel(ctx_, c, elegir, ElegirArchivoExcel ? nullptr : &escritorio, nullptr, &progreso);
+      return true;
+    });
+  };
+  dialogo.ShowModal();
 }
 
 }  // namespace equipfuel

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/equipfuel/pagina_histo_combus_equi.h"
@@ -35,6 +36,16 @@ class TFormHistoCombusEqui : public common::tFormBase {
   void VolverABdOriginal();
   // "Eliminar registro": the archived machine with its whole archive.
   void EliminarEquipo();
+  void Filtrar();
+  void EliminarFiltro();
+  // The archived refuelling shown, those of the machine shown, those of
+  // every listed machine (the last two after the criteria dialog).
+  void EliminarUno();
+  void EliminarEquiSele();
+  void EliminarTodos();
+  void ExportarExcel();
+  // The file the export writes (tests; unset: the save dialog).
+  std::function<QString()> ElegirArchivoExcel;
 
  protected:
   void FormShow() override;
@@ -52,6 +63,7 @@ class TFormHistoCombusEqui : public common::tFormBase {
   std::array<QLabel*, 4> totales_{};
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr;
   std::vector<TFilaCombusEqui> filas_;
+  int actual_ = 0;
   bool cambiado_ = false;
   bool pintando_ = false;
 };
