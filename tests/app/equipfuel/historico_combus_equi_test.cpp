@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "app/equipfuel/edicion_combus_equi.h"
+#include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/pagina_histo_combus_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipfuel/combus_equi_fixture.h"
@@ -114,6 +115,51 @@ TEST_F(HistoricoCombusEquiTest, TodosLosEquiposArchivaTambienSinRegistros) {
   EXPECT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 0);
   EXPECT_EQ(Contar("HistoEquipos"), 2);
   EXPECT_EQ(Contar("HistoCombusUsaEqui"), 2);
+}
+
+TEST_F(HistoricoCombusEquiTest, BorrarDelHistoricoConDerechoYPregunta) {
+  common::TRespuestasSimuladas respuestas;
+  const int otra = Maquina("E-0003", "JCB", "3CX", 10);
+  Repostaje(otra, {{"FECHA1", Dia(2025, 3, 1)}, {"CANTIDAD1", 5.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 3);
+  TPaginaHistoCombusEqui historia(ctx(), {});
+  historia.Mostrar();
+  historia.ElegirEquipo(m_);
+  ASSERT_EQ(historia.Filas().size(), 2u);
+
+  // The history export of the machine: its plate from HistoEquipos.
+  TCriteriosExcelCombusEqui x;
+  x.equipo = m_;
+  x.solo_historico = true;
+  const auto filas = ReunirCombusEquiExcel(ctx(), x);
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_EQ(std::get<QString>(filas[0][0]), "E-0001");
+
+  // Without the delete right: the message, nothing deleted.
+  estado().Derechos.fEliminar = false;
+  EXPECT_EQ(historia.EliminarUno(historia.Filas().front().codigo), 0);
+  EXPECT_EQ(Contar("HistoCombusEqui"), 3);
+  estado().Derechos.fEliminar = true;
+
+  // One: asked, then gone.
+  respuestas.EnCola({0});
+  EXPECT_EQ(historia.EliminarUno(historia.Filas().front().codigo), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea eliminar el registro seleccionado?");
+  EXPECT_EQ(Contar("HistoCombusEqui"), 2);
+  // The machine's, the criteria given up: nothing.
+  respuestas.EnCola({0});
+  EXPECT_EQ(historia.EliminarDelEquipo([](app::lists::TCriteriosCombus&) { return false; }), 0);
+  EXPECT_EQ(Contar("HistoCombusEqui"), 2);
+  // Every listed machine's after March: only R2 goes... already the only
+  // one of M left; the other machine's of 01/03 stays.
+  respuestas.EnCola({0});
+  EXPECT_EQ(historia.EliminarTodos([](app::lists::TCriteriosCombus& c) {
+    c.Desde = QDate(2025, 3, 2);
+    return true;
+  }),
+            1);
+  EXPECT_EQ(Contar("HistoCombusEqui"), 1);
+  EXPECT_EQ(Contar("HistoCombusEqui", " Where Cod_Equipo = " + std::to_string(otra)), 1);
 }
 
 }  // namespace
