@@ -119,7 +119,8 @@ void TFormHistoCombusEqui::PintarCombus() {
   actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
   PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
   num_combus_->setText(QString::number(filas_.size()));
-  findChild<QToolButton*>("VolverABdOriginal")->setEnabled(!pagina_.Equipos().empty());
+  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel"})
+    findChild<QToolButton*>(nombre)->setEnabled(!pagina_.Equipos().empty());
   const bool hay = !filas_.empty();
   for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele"})
     findChild<QToolButton*>(nombre)->setEnabled(hay);
