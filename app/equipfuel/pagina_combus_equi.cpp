@@ -38,7 +38,11 @@ void TPaginaCombusEqui::LeerConfiguracion() {
   if (!f.Desde.isValid()) f.Desde = criterios_.Desde;
   if (!f.Hasta.isValid()) f.Hasta = criterios_.Hasta;
   criterios_ = f;
-  const int pagina = platform::TIniFile(ini_).ReadInteger(kSeccionCombusEqui, "PaginaControl", 0);
+  const platform::TIniFile ini(ini_);
+  const int pagina = ini.ReadInteger(kSeccionCombusEqui, "PaginaControl", 0);
+  for (int n = 1; n <= 3; ++n)
+    orden_[static_cast<std::size_t>(n - 1)] =
+        ini.ReadString(kSeccionCombusEqui, "OrdenIndice" + QString::number(n), QString()).left(60);
   paginas_.activa = pagina >= 0 && pagina <= 2 ? pagina : 0;
 }
 
@@ -83,12 +87,12 @@ bool TPaginaCombusEqui::HayFiltro() const {
 }
 
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
-                                                const QString& condicion, int linea) {
+                                                const QString& condicion, int linea, const std::string& primero) {
   std::vector<TFilaCombusEqui> filas;
   const std::string d = std::to_string(linea);
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory BdCombusEqui From " + tabla, "Where " + condicion.toStdString(),
-                     "Order By Fecha" + d + ", Codigo"});
+                     "Order By " + (primero.empty() ? std::string() : primero + d + ", ") + "Fecha" + d + ", Codigo"});
   q.Abrir();
   for (q.q().First(); !q.q().Eof(); q.q().Next()) {
     const auto c = [&](const char* base) -> engine::TField& { return q.Campo(base + d); };
@@ -119,7 +123,28 @@ std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
   const int n = Linea();
   if (n == 0 || equipo_ <= 0) return {};
   // Codes and dates only: the condition carries no typed text.
-  return LeerFilasCombusEqui(ctx_, "CombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n);
+  // The saved index's first field (the date comes next in each).
+  const QString& orden = orden_[static_cast<std::size_t>(n - 1)];
+  std::string primero;
+  if (orden.startsWith("Orden_Deposito")) primero = "S_DEPOSITO";
+  if (orden.startsWith("Forma_Pago")) primero = "S_FORMAPAGO";
+  if (orden.startsWith("Orden_ReposPor")) primero = "S_REPOS_POR";
+  return LeerFilasCombusEqui(ctx_, "CombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n, primero);
+}
+
+bool TPaginaCombusEqui::ClickTitulo(int columna) {
+  const int n = Linea();
+  const char* indice = columna == 0    ? "Orden_Fecha"
+                       : columna == 12 ? "Orden_Deposito"
+                       : columna == 14 ? "Forma_Pago"
+                       : columna == 15 ? "Orden_ReposPor"
+                                       : nullptr;
+  if (n == 0 || indice == nullptr) return false;
+  orden_[static_cast<std::size_t>(n - 1)] = QString::fromLatin1(indice) + QString::number(n);
+  if (!ini_.isEmpty())
+    platform::TIniFile(ini_).WriteString(kSeccionCombusEqui, "OrdenIndice" + QString::number(n),
+                                         orden_[static_cast<std::size_t>(n - 1)]);
+  return true;
 }
 
 calc::ConsumptionFigures TPaginaCombusEqui::Totales() const {

@@ -6,11 +6,14 @@
 //
 // Config.ini, section "CombusEqui": Combustible, DepositoCombus,
 // SurtidorCombus, FormaPago, ReposPor (codes, "0" when not set), FechaDel,
-// FechaAl ("dd/mm/yyyy" or empty) and PaginaControl (the active sheet).
+// FechaAl ("dd/mm/yyyy" or empty), PaginaControl (the active sheet) and
+// OrdenIndice1..3 (each sheet's order: "Orden_FechaN", "Orden_DepositoN",
+// "Forma_PagoN", "Orden_ReposPorN"; empty: by date).
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +37,11 @@ struct TFilaCombusEqui {
 };
 
 // The rows of a refuelling table (CombusEqui, HistoCombusEqui) a condition
-// (without " Where ") selects, with the fields of one line, by date.
+// (without " Where ") selects, with the fields of one line, by date (or
+// first by the line's field `primero`: "S_DEPOSITO", "S_FORMAPAGO",
+// "S_REPOS_POR").
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
-                                                const QString& condicion, int linea);
+                                                const QString& condicion, int linea, const std::string& primero = {});
 
 class TPaginaCombusEqui {
  public:
@@ -66,7 +71,13 @@ class TPaginaCombusEqui {
   void FiltroAceptado(const app::lists::TCriteriosCombus& criterios);
   void EliminarFiltro() { FiltroAceptado({}); }
 
-  // The active sheet's refuellings by date; none without a sheet.
+  // A click on a title of the active sheet's grid (its column 0..15): the
+  // date, tank, payment and refueller columns order the sheet (saved);
+  // true when the order changed.
+  bool ClickTitulo(int columna);
+  const QString& Orden(int linea) const { return orden_[static_cast<std::size_t>(linea - 1)]; }
+
+  // The active sheet's refuellings in its order; none without a sheet.
   std::vector<TFilaCombusEqui> Filas() const;
   // Their totals, written into the local ConsuMedioEqui row too.
   calc::ConsumptionFigures Totales() const;
@@ -90,6 +101,7 @@ class TPaginaCombusEqui {
   calc::FuelPageSet lineas_;
   calc::TPaginas paginas_;
   app::lists::TCriteriosCombus criterios_;
+  std::array<QString, 3> orden_;
 };
 
 }  // namespace equipfuel

@@ -77,6 +77,9 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
     QTableWidget* grid = TablaCombusEqui("GridCombusEqui" + QString::number(n), titulos);
     grid->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+      if (pagina_.ClickTitulo(columna)) PintarCombus();
+    });
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int fila) {
       if (pintando_ || fila < 0 || fila >= static_cast<int>(filas_.size())) return;
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;

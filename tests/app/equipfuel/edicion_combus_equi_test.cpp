@@ -326,6 +326,15 @@ TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
   EXPECT_THAT(*t.cantidad, DoubleNear(30, 1e-9));
   EXPECT_THAT(*t.horas, DoubleNear(20, 1e-9));
   EXPECT_THAT(*t.importe, DoubleNear(37.5, 1e-9));
+  // "Depósito" clicked: by tank, then date; saved for the next show.
+  Repostaje(m_, {{"FECHA1", Dia(2025, 5, 1)}, {"DEPOSITO1", sur_}, {"S_DEPOSITO1", "AAA"}, {"CANTIDAD1", 1.0}});
+  pagina.Criterios() = {};
+  EXPECT_EQ(pagina.Filas().back().fecha, QDate(2025, 5, 1));
+  EXPECT_FALSE(pagina.ClickTitulo(4));  // "Cantidad" does not sort
+  ASSERT_TRUE(pagina.ClickTitulo(12));
+  EXPECT_EQ(pagina.Orden(1), "Orden_Deposito1");
+  EXPECT_EQ(pagina.Filas().front().fecha, QDate(2025, 5, 1));
+  pagina.Criterios().Desde = QDate(2025, 4, 1);
   // The previous hours keep to the page's dates.
   calc::TFiltroCombus hasta;
   hasta.hasta = QDate(2025, 3, 31);
