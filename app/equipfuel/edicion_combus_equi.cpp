@@ -539,6 +539,10 @@ bool TEdicionCombusEqui::Aceptar() {
   return hecho;
 }
 
-bool TEdicionCombusEqui::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
+bool TEdicionCombusEqui::Cancelar() const {
+  // A new refuelling always asks: the editor has filled in its date.
+  if (modo_ == TModoEdicion::Anadir) return warehouse::ConfirmarCancelar();
+  return modo_ == TModoEdicion::Eliminar || !HayCambios() || warehouse::ConfirmarCancelar();
+}
 
 }  // namespace equipfuel

@@ -94,6 +94,8 @@ class TEdicionCombusEqui {
   // gave up on a lock. Other failures raise calc::EErrorAceptar with the
   // dialog's text, nothing written.
   bool Aceptar();
+  // True when the dialog may close: an add asks always, an edit when
+  // something changed (Sí closes), a delete never.
   bool Cancelar() const;
 
   // For tests: runs inside Aceptar's unit of work after the issue row (or

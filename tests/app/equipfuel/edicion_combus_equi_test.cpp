@@ -343,6 +343,24 @@ TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
   EXPECT_EQ(pagina.LineaInfo(), " Matrícula: E-0001,  Código: C-E-0001,  Horas: 3.200,00");
 }
 
+TEST_F(EdicionCombusEquiTest, CancelarPreguntaAlAnadirYConCambios) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui nuevo(ctx(), TModoEdicion::Anadir, m_, 0);
+  respuestas.EnCola({1});
+  EXPECT_FALSE(nuevo.Cancelar());  // No: the editor stays, its values kept
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea cancelar las modificaciones realizadas?");
+  EXPECT_EQ(nuevo.Datos().h_anterior, 3200);
+  const int r = AnadirCombusEqui(3225, 50, false);
+  const std::size_t antes = respuestas.Mostrados().size();
+  TEdicionCombusEqui editar(ctx(), TModoEdicion::Editar, m_, 0, r);
+  EXPECT_TRUE(editar.Cancelar());  // nothing changed: no question
+  EXPECT_EQ(respuestas.Mostrados().size(), antes);
+  editar.Datos().notas = "x";
+  respuestas.EnCola({0});
+  EXPECT_TRUE(editar.Cancelar());
+  EXPECT_EQ(respuestas.Mostrados().size(), antes + 1);
+}
+
 TEST_F(EdicionCombusEquiTest, ValeRepetidoEnLaMismaLinea) {
   common::TRespuestasSimuladas respuestas;
   estado().Config.Vales_Combus = true;
