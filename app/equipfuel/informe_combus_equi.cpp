@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipfuel/informe_grupos_combus_equi.h"
 #include "app/kit/cabecera_informe.h"
 #include "app/lists/preparar_listas.h"
 #include "common/controles_fecha.h"
@@ -61,6 +62,10 @@ int LlenarListaCombusEqui(const calc::CalcContext& ctx, const TCriteriosInformeC
   e.RepostadoPor = c.criterios.RepostadoPor;
   e.Desde = c.criterios.Desde;
   e.Hasta = c.criterios.Hasta;
+  // The marked kind's own column, when its criterion is not set.
+  const int exigido[] = {e.Combustible, e.Deposito, e.Surtidor, e.RepostadoPor, e.FormaPago};
+  const char* columnas_exigidas[] = {"Combustible", "Deposito", "Surtidor", "Repostado_Por", "Forma_Pago"};
+  if (c.tipo >= 0 && c.tipo <= 4 && exigido[c.tipo] <= 0) e.Exige = QString::fromUtf8(columnas_exigidas[c.tipo]);
   app::lists::TProgreso progreso;
   return app::lists::PrepararListaRepostajesEqui({ctx.sesion, ctx.base}, {ctx.sesion_local, ctx.base_local}, e,
                                                  progreso);
@@ -220,7 +225,10 @@ std::optional<platform::report::PreparedReport> GenerarInformeCombusEqui(const c
                            common::TipoMensaje::Atencion);
     return std::nullopt;
   }
-  return InformeCombusEqui(ctx);
+  const TTipoInformeCombusEqui tipo = TipoInformeCombusEqui(c.tipo, c.criterios.Deposito, c.criterios.Surtidor,
+                                                            c.criterios.FormaPago, c.criterios.RepostadoPor);
+  if (tipo == TTipoInformeCombusEqui::Combustible) return InformeCombusEqui(ctx);
+  return InformeGruposCombusEqui(ctx, tipo);
 }
 
 }  // namespace equipfuel

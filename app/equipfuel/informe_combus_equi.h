@@ -19,13 +19,17 @@ struct TCriteriosInformeCombusEqui {
   // machines' filter ("Todos los Equipos").
   int equipo = 0;
   app::lists::TCriteriosCombus criterios;
+  // The report kind marked (TTipoInformeCombusEqui, 0..4); -1: none, the
+  // criteria choose. A marked kind whose own criterion is not set reads only
+  // the refuellings with a line that has one.
+  int tipo = -1;
 };
 
 // LisCombusEqui emptied and filled; the rows staged.
 int LlenarListaCombusEqui(const calc::CalcContext& ctx, const TCriteriosInformeCombusEqui& c);
 // The report over the staged rows.
 platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx);
-// Both; with nothing staged "Atención" / "No hay datos para listar" and
+// Both, for the kind marked or chosen; with nothing staged "Atención" / "No hay datos para listar" and
 // none.
 std::optional<platform::report::PreparedReport> GenerarInformeCombusEqui(const calc::CalcContext& ctx,
                                                                          const TCriteriosInformeCombusEqui& c);

@@ -133,6 +133,9 @@ QString WhereRepostajes(int equipo, const TCriteriosRepostajesEqui& c) {
   if (c.Combustible > 0) t.Condicion(TresLineas(Q("Combustible"), Q("="), QString::number(c.Combustible)));
   if (c.FormaPago > 0) t.Condicion(TresLineas(Q("Forma_Pago"), Q("="), QString::number(c.FormaPago)));
   if (c.RepostadoPor > 0) t.Condicion(TresLineas(Q("Repostado_Por"), Q("="), QString::number(c.RepostadoPor)));
+  static const QStringList exigibles = {Q("Deposito"), Q("Surtidor"), Q("Forma_Pago"), Q("Repostado_Por"),
+                                        Q("Combustible")};
+  if (exigibles.contains(c.Exige)) t.Condicion(TresLineas(c.Exige, Q(">"), Q("0")));
   return t.Resultado();
 }
 
