@@ -17,6 +17,7 @@
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_combus_equi.h"
+#include "app/equipfuel/informe_grupos_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
@@ -227,10 +228,14 @@ void TFormCombusEqui::EliminarFiltro() {
 
 void TFormCombusEqui::Imprimir() {
   TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Informe);
-  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+  dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
     common::EjecutarProtegido([&] {
-      const auto informe = GenerarInformeCombusEqui(ctx_, {seleccionado ? equipos_.Equipo() : 0, criterios});
-      if (informe) common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Consumo de Combustible de Equipos"));
+      const int tipo = dialogo.TipoListado();
+      const auto informe =
+          GenerarInformeCombusEqui(ctx_, {seleccionado ? equipos_.Equipo() : 0, criterios, tipo});
+      const TTipoInformeCombusEqui elegido = TipoInformeCombusEqui(tipo, criterios.Deposito, criterios.Surtidor,
+                                                                   criterios.FormaPago, criterios.RepostadoPor);
+      if (informe) common::MostrarVistaPreviaPreparada(*informe, TituloInformeCombusEqui(elegido));
       return true;
     });
   };

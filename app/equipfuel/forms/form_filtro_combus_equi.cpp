@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -38,6 +39,12 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
     }
     raiz->addLayout(fila);
   }
+  if (uso_ == TUsoCriteriosEqui::Informe)
+    tipos_ = kit::GrupoOpciones(*this, *raiz, QStringLiteral("RgTipoListado"),
+                                {QStringLiteral("Combustible"), QString::fromUtf8("Depósitos Propios"),
+                                 QStringLiteral("Surtidores"), QStringLiteral("Repostado Por..."),
+                                 QStringLiteral("Formas de Pago")},
+                                2);
   auto* datos = new QWidget(this);
   datos->setObjectName("PnlDatos");
   auto* form = new QFormLayout(datos);
@@ -115,6 +122,8 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
   }
   Leer();
 }
+
+int TFormFiltroCombusEqui::TipoListado() const { return tipos_ != nullptr ? tipos_->checkedId() : -1; }
 
 bool TFormFiltroCombusEqui::ConHistorico() const { return historia_[0] != nullptr && historia_[0]->isChecked(); }
 

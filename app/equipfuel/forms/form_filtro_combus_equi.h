@@ -21,6 +21,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QButtonGroup;
 
 namespace equipfuel {
 
@@ -42,6 +43,9 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   std::function<void(bool seleccionado, const app::lists::TCriteriosCombus& criterios)> Ejecutar;
   QRadioButton* RbSeleccionado() const { return radios_[0]; }
   QRadioButton* RbTodos() const { return radios_[1]; }
+  // Informe: the report kind marked (0..4), -1 while none is.
+  int TipoListado() const;
+  QButtonGroup* RgTipoListado() const { return tipos_; }
   // Excel: "Con Histórico" chosen.
   bool ConHistorico() const;
   QPushButton* BtnAceptar() const { return aceptar_; }
@@ -60,6 +64,7 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   fuel::TDialogoFiltroCombus dialogo_;
   QRadioButton* radios_[2] = {nullptr, nullptr};
   QRadioButton* historia_[2] = {nullptr, nullptr};
+  QButtonGroup* tipos_ = nullptr;
   QPushButton* aceptar_ = nullptr;
   QLineEdit* del_ = nullptr;
   QLineEdit* al_ = nullptr;

@@ -1,6 +1,8 @@
 // The machines' fuel page offscreen: the refuelling editor driven through
 // its controls, the page's add, edit, delete and totals, the criteria
 // dialog's copy, and the tank actions through the main window's.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,6 +19,8 @@
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
+#include "common/vista_previa.h"
+#include "platform/report/preview_window.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -172,6 +176,23 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
     w.Imprimir();
     EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroListaCombusEqui"});
     EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+  }
+  {  // A kind marked ("Depósitos Propios"): its report previewed.
+    QStringList vistas;
+    common::EstablecerEjecucionVistaPrevia(
+        [&](platform::report::PreviewWindow& v) { vistas << v.windowTitle(); });
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_EQ(d.TipoListado(), -1);
+      d.RbTodos()->click();
+      d.RgTipoListado()->button(1)->click();
+      EXPECT_EQ(d.TipoListado(), 1);
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Imprimir();
+    common::EstablecerEjecucionVistaPrevia({});
+    EXPECT_EQ(vistas.size(), 1);
   }
 
   {  // "Pasar Datos a Excel": the machine chosen, without history.
