@@ -43,7 +43,7 @@ std::string CondicionCombusEqui(int equipo, const app::lists::TCriteriosCombus& 
 }
 
 int PasarCombusEquiAHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c,
-                              std::function<void(int codigo)> tras_copiar) {
+                              std::function<void(int codigo)> tras_copiar, kit::IProgreso* progreso) {
   const calc::TConjuntoHistorico& conjunto = calc::ConjuntoHistorico("CombusEqui");
   calc::TConsulta equipos(ctx, calc::TBase::Principal, {"Select Codigo Into Memory DbEquipos from Equipos1"});
   if (equipo > 0) {
@@ -53,6 +53,8 @@ int PasarCombusEquiAHistorico(const calc::CalcContext& ctx, int equipo, const ap
   equipos.Abrir();
   std::vector<int> codigos;
   for (equipos.q().First(); !equipos.q().Eof(); equipos.q().Next()) codigos.push_back(calc::Entero(equipos.Campo("Codigo")));
+  // "Pasando Datos al Histórico", one step per machine.
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::PasaHistorico);
   int movidos = 0;
   for (const int e : codigos) {
     {  // The machine and its fuels, also without records to move.
@@ -63,13 +65,19 @@ int PasarCombusEquiAHistorico(const calc::CalcContext& ctx, int equipo, const ap
     calc::THistoryMover mover(ctx, conjunto);
     mover.TrasCopiar = tras_copiar;
     movidos += mover.MoverAHistorico(CondicionCombusEqui(e, c));
+    fase.Avanzar();
   }
   return movidos;
 }
 
-int DevolverCombusEquiDeHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c) {
+int DevolverCombusEquiDeHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c,
+                                  kit::IProgreso* progreso) {
+  // "Restaurando Datos" while the records go back.
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);
   calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("CombusEqui"));
-  return mover.DevolverDeHistorico(CondicionCombusEqui(equipo, c));
+  const int devueltos = mover.DevolverDeHistorico(CondicionCombusEqui(equipo, c));
+  fase.Avanzar();
+  return devueltos;
 }
 
 }  // namespace equipfuel

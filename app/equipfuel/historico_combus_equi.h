@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/progreso.h"
 #include "app/lists/filtros_combustible.h"
 
 namespace equipfuel {
@@ -31,9 +32,10 @@ std::string CondicionCombusEqui(int equipo, const app::lists::TCriteriosCombus& 
 // ("Todos los Equipos"). The records moved. tras_copiar (tests): runs in
 // each record's unit of work after its copy.
 int PasarCombusEquiAHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c,
-                              std::function<void(int codigo)> tras_copiar = {});
+                              std::function<void(int codigo)> tras_copiar = {}, kit::IProgreso* progreso = nullptr);
 // equipo: the archived machine (HistoEquipos.COD_EQUI), 0 every one. The
 // records returned.
-int DevolverCombusEquiDeHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c);
+int DevolverCombusEquiDeHistorico(const calc::CalcContext& ctx, int equipo, const app::lists::TCriteriosCombus& c,
+                                  kit::IProgreso* progreso = nullptr);
 
 }  // namespace equipfuel

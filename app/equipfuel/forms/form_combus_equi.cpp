@@ -269,7 +269,8 @@ void TFormCombusEqui::PasarHistorico() {
                                  common::TipoMensaje::Confirmacion))
       return;
     common::EjecutarProtegido([&] {
-      PasarCombusEquiAHistorico(ctx_, seleccionado ? equipos_.Equipo() : 0, criterios);
+      kit::TVentanaProgreso progreso;
+      PasarCombusEquiAHistorico(ctx_, seleccionado ? equipos_.Equipo() : 0, criterios, {}, &progreso);
       return true;
     });
     actual_ = 0;

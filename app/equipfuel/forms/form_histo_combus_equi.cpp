@@ -140,7 +140,9 @@ void TFormHistoCombusEqui::VolverABdOriginal() {
                                  common::TipoMensaje::Confirmacion))
       return;
     common::EjecutarProtegido([&] {
-      if (DevolverCombusEquiDeHistorico(ctx_, seleccionado ? pagina_.Equipo() : 0, criterios) > 0) cambiado_ = true;
+      kit::TVentanaProgreso progreso;
+      if (DevolverCombusEquiDeHistorico(ctx_, seleccionado ? pagina_.Equipo() : 0, criterios, &progreso) > 0)
+        cambiado_ = true;
       return true;
     });
     PintarCombus();

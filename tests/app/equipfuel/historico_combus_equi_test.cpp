@@ -5,6 +5,8 @@
 #include "app/equipfuel/historico_combus_equi.h"
 
 #include <gmock/gmock.h>
+#include <string>
+#include <vector>
 
 #include "app/equipfuel/edicion_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
@@ -115,6 +117,38 @@ TEST_F(HistoricoCombusEquiTest, TodosLosEquiposArchivaTambienSinRegistros) {
   EXPECT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 0);
   EXPECT_EQ(Contar("HistoEquipos"), 2);
   EXPECT_EQ(Contar("HistoCombusUsaEqui"), 2);
+}
+
+// What a move or a return did with its progress window.
+class TProgresoHistoCombusEqui final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    sucesos.push_back(titulo == kit::TTituloProgreso::PasaHistorico ? "abrir PasaHistorico"
+                      : titulo == kit::TTituloProgreso::Restaurando ? "abrir Restaurando"
+                                                                    : "abrir otro");
+  }
+  void Avanzar() override { sucesos.push_back("paso"); }
+  void Cerrar() override { sucesos.push_back("cerrar"); }
+  std::vector<std::string> sucesos;
+};
+
+TEST_F(HistoricoCombusEquiTest, VentanasDeProgresoDelPaseYLaDevolucion) {
+  using ::testing::ElementsAre;
+  Maquina("E-0003", "JCB", "3CX", 10, true, false);
+  {  // A failure closes the window all the same.
+    TProgresoHistoCombusEqui p;
+    EXPECT_THROW(PasarCombusEquiAHistorico(ctx(), m_, hasta_marzo_, [](int) { throw std::runtime_error("lock"); }, &p),
+                 std::runtime_error);
+    EXPECT_THAT(p.sucesos, ElementsAre("abrir PasaHistorico", "cerrar"));
+  }
+  {  // One step per machine.
+    TProgresoHistoCombusEqui p;
+    EXPECT_EQ(PasarCombusEquiAHistorico(ctx(), 0, hasta_marzo_, {}, &p), 1);
+    EXPECT_THAT(p.sucesos, ElementsAre("abrir PasaHistorico", "paso", "paso", "cerrar"));
+  }
+  TProgresoHistoCombusEqui p;
+  EXPECT_EQ(DevolverCombusEquiDeHistorico(ctx(), m_, {}, &p), 1);
+  EXPECT_THAT(p.sucesos, ElementsAre("abrir Restaurando", "paso", "cerrar"));
 }
 
 TEST_F(HistoricoCombusEquiTest, BorrarDelHistoricoConDerechoYPregunta) {
