@@ -98,6 +98,26 @@ void Equipos(TMuestra& m) {
                           {"HORAS_TRABAJO", e.hours}}));
   }
   MantenimientoYAveriaEquipo(m, machines.front(), forklift, toyota);
+  // E-0001 burns diesel from the main tank: two refuellings at 1,25, the
+  // last one at its hours now.
+  t.Append("CombusUsaEqui", {{"COD_EQUI", machines.front()}, {"COD_COMBUS", m.diesel},
+                             {"COMBUSTIBLE", m.diesel_text}, {"ORDEN_COMBUS", std::int32_t{1}},
+                             {"COMBUS_PROPIO", true}, {"S_COMBUS_PROPIO", std::string("SI")},
+                             {"S_EQUIPO", forklift.text}, {"S_MATRI_EQUI", std::string("E-0001")},
+                             {"S_COD_EQUI", std::string("EQ-01")}});
+  const std::tuple<int, double, double, double> refuellings[] = {{-12, 3200.5, 3225.5, 40.0},
+                                                                 {-5, 3225.5, 3250.5, 50.0}};
+  for (const auto& [days, before, after, litres] : refuellings) {
+    t.Append("CombusEqui", {{"COD_EQUIPO", machines.front()}, {"S_EQUIPO", forklift.text},
+                            {"COD_EQUI", std::string("EQ-01")}, {"S_MATRI_EQUI", std::string("E-0001")},
+                            {"FECHA1", day(days)}, {"HORAS_ANT1", before}, {"HORAS_ACT1", after},
+                            {"HORAS_TRABAJO1", after - before}, {"CANTIDAD1", litres}, {"PRECIO1", 1.25},
+                            {"IMPORTE1", litres * 1.25}, {"TOTAL_1", litres * 1.25},
+                            {"CONSUMO_MEDIO1", litres / (after - before)}, {"COMBUSTIBLE1", m.diesel},
+                            {"S_COMBUSTIBLE1", m.diesel_text}, {"ORDEN_COMBUS1", std::int32_t{1}},
+                            {"COMBUS_PROPIO1", true}, {"S_COMBUS_PROPIO1", std::string("SI")},
+                            {"DEPOSITO1", m.tank.code}, {"S_DEPOSITO1", m.tank.text}});
+  }
 }
 
 }  // namespace schema::muestra

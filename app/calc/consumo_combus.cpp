@@ -117,6 +117,12 @@ ConsumptionFigures CalcularConsumoMedioEqui(const CalcContext& ctx, int pagina, 
   Numero(condicion, "Surtidor" + n, filtro.surtidor);
   Numero(condicion, "Forma_Pago" + n, filtro.forma_pago);
   Numero(condicion, "Repostado_Por" + n, filtro.repostado_por);
+  // The dates too: the sums cover the rows the sheet lists, no more.
+  for (const auto& [fecha, op] : {std::pair{filtro.desde, " >= '"}, std::pair{filtro.hasta, " <= '"}}) {
+    if (!fecha.isValid()) continue;
+    condicion += condicion.empty() ? " Where " : " and ";
+    condicion += "Fecha" + n + op + common::FechaSql(fecha).toStdString() + "'";
+  }
   TConsulta q(ctx, TBase::Principal,
               {"Select SUM(Horas_Act" + n + " - Horas_Ant" + n + ") as HorasTrab,",
                "SUM(Cantidad" + n + ") as Cantidad, SUM(Total_" + n + ") as Importe ",

@@ -160,6 +160,37 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                if (horas > 0) campo("CONSUMO_MEDIO_H_", n).SetAsFloat(Numero(campo("CANTIDAD", n)) / horas);
              }
            }},
+      // Machine refuellings: the history keeps the record's code in
+      // COD_COMBUS; the machine's fuels go along; each line's hours worked
+      // and consumption are recomputed from its hours; a returned record
+      // takes its issue rows along to its new code.
+      {.nombre = "CombusEqui",
+       .tabla = "CombusEqui",
+       .histo = "HistoCombusEqui",
+       .clave_histo = "COD_COMBUS",
+       .hijos = {},
+       .maestro = TMaestroHistorico::Equipo,
+       .campo_maestro = "COD_EQUIPO",
+       .referencias = {{"SaleCombus", "COD_COMBUS_EQUI"}},
+       .copias_maestro = {{"CombusUsaEqui", "HistoCombusUsaEqui", "COD_EQUI"}},
+       .ajustar_padre =
+           [](engine::TDataSet& copia, bool devolver) {
+             if (devolver) return;
+             for (int n = 1; n <= 3; ++n) {
+               const std::string d = std::to_string(n);
+               engine::TField& trabajo = copia.FieldByName("HORAS_TRABAJO" + d);
+               const double actual = Numero(copia.FieldByName("HORAS_ACT" + d));
+               if (actual == 0) {
+                 trabajo.Clear();
+                 continue;
+               }
+               const double horas = actual - Numero(copia.FieldByName("HORAS_ANT" + d));
+               trabajo.SetAsFloat(horas);
+               if (horas > 0) {
+                 copia.FieldByName("CONSUMO_MEDIO" + d).SetAsFloat(Numero(copia.FieldByName("CANTIDAD" + d)) / horas);
+               }
+             }
+           }},
       // Route sheets: the history keeps the sheet's code in COD_RUTA, and
       // its itinerary, expense and fuel lines follow by COD_RUTA; the
       // vehicle and its fuels go along.

@@ -32,6 +32,17 @@ TImportesLinea ImportesLinea(double cantidad, double precio, double tasa_descuen
   return r;
 }
 
+TDineroLinea DineroLinea(std::optional<double> cantidad, std::optional<double> precio,
+                         std::optional<double> importe, std::optional<double> tasa_descuento,
+                         std::optional<double> descuento) {
+  TDineroLinea d;
+  d.importe = cantidad && precio ? std::optional<double>(*cantidad * *precio) : importe;
+  if (!d.importe) return d;
+  d.descuento = tasa_descuento ? std::optional<double>(*d.importe * *tasa_descuento / 100) : descuento;
+  d.total = *d.importe - d.descuento.value_or(0);
+  return d;
+}
+
 std::optional<double> ConsumoPor100Km(double cantidad, double recorrido) {
   if (recorrido > 0) return cantidad * 100.0 / recorrido;
   return std::nullopt;

@@ -33,6 +33,18 @@ struct TImportesLinea {
 };
 TImportesLinea ImportesLinea(double cantidad, double precio, double tasa_descuento);
 
+// A refuelling line's money after any change of quantity, price, amount,
+// discount rate or discount: the amount is quantity x price when both are
+// known, else the amount as typed; the discount comes from its rate when
+// one is chosen, else as typed; total = amount - discount (none without an
+// amount).
+struct TDineroLinea {
+  std::optional<double> importe, descuento, total;
+};
+TDineroLinea DineroLinea(std::optional<double> cantidad, std::optional<double> precio,
+                         std::optional<double> importe, std::optional<double> tasa_descuento,
+                         std::optional<double> descuento);
+
 // Litres per 100 km and per engine hour, each only when its divisor is
 // above 0.
 std::optional<double> ConsumoPor100Km(double cantidad, double recorrido);

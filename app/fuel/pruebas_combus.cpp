@@ -7,10 +7,14 @@
 namespace fuel {
 
 bool ValeCombusExiste(const calc::CalcContext& ctx, int linea, const QString& vale) {
+  return ValeCombusExiste(ctx, "Combustible", "S_Forma_Pago" + std::to_string(linea), vale);
+}
+
+bool ValeCombusExiste(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
+                      const QString& vale) {
   if (vale.trimmed().isEmpty()) return false;
-  const std::string campo = "S_Forma_Pago" + std::to_string(linea);
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo, " + campo + " Into Memory BdTabla from Combustible", "Where " + campo + " = :Vale"});
+                    {"Select Codigo, " + campo + " Into Memory BdTabla from " + tabla, "Where " + campo + " = :Vale"});
   q.Param("Vale").SetAsString(calc::Ansi(vale));
   q.Abrir();
   return !q.q().IsEmpty();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "app/calc/calc_context.h"
 
@@ -13,6 +14,10 @@ namespace fuel {
 // refuelling record (S_FORMA_PAGOn of Combustible). An empty voucher
 // matches nothing.
 bool ValeCombusExiste(const calc::CalcContext& ctx, int linea, const QString& vale);
+// The same on any refuelling table's voucher column (`campo`, e.g.
+// "S_FormaPago2" of CombusEqui).
+bool ValeCombusExiste(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
+                      const QString& vale);
 
 // The tank holds at least `necesario` (litres in quantity mode, money in
 // money mode); nothing needed (0 or less) always passes; a tank that does

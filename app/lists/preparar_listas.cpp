@@ -131,6 +131,11 @@ QString WhereRepostajes(int equipo, const TCriteriosRepostajesEqui& c) {
   if (c.Desde.isValid()) t.Condicion(TresLineas(Q("Fecha"), Q(">="), FechaEntreComillas(c.Desde)));
   if (c.Hasta.isValid()) t.Condicion(TresLineas(Q("Fecha"), Q("<="), FechaEntreComillas(c.Hasta)));
   if (c.Combustible > 0) t.Condicion(TresLineas(Q("Combustible"), Q("="), QString::number(c.Combustible)));
+  if (c.FormaPago > 0) t.Condicion(TresLineas(Q("Forma_Pago"), Q("="), QString::number(c.FormaPago)));
+  if (c.RepostadoPor > 0) t.Condicion(TresLineas(Q("Repostado_Por"), Q("="), QString::number(c.RepostadoPor)));
+  static const QStringList exigibles = {Q("Deposito"), Q("Surtidor"), Q("Forma_Pago"), Q("Repostado_Por"),
+                                        Q("Combustible")};
+  if (exigibles.contains(c.Exige)) t.Condicion(TresLineas(c.Exige, Q(">"), Q("0")));
   return t.Resultado();
 }
 
@@ -191,6 +196,13 @@ int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& loc
         texto("FORMAPAGO", campo("S_FORMAPAGO"));
         texto("DEPOSITO", campo("S_DEPOSITO"));
         texto("C_PROPIO", campo("S_COMBUS_PROPIO"));
+        // The pump, the discount, the total and the notes of the line.
+        texto("SURTIDOR", campo("S_SURTIDOR"));
+        for (const char* dinero : {"TIPO_DESCUENTO", "DESCUENTO", "TOTAL"}) {
+          const engine::TField& origen = r.FieldByName(std::string(dinero) + "_" + std::to_string(n));
+          if (!origen.IsNull()) lista.FieldByName(dinero).SetAsFloat(origen.AsFloat());
+        }
+        texto("NOTAS", r.FieldByName("NOTAS_" + std::to_string(n)));
         destino.Post();
       }
     }

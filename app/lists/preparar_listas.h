@@ -51,6 +51,11 @@ struct TCriteriosRepostajesEqui : TCriteriosEquipos {
   // The refuelling filter, tested on the three fuel lines together.
   int Deposito = 0, Surtidor = 0, Combustible = 0;
   QDate Desde, Hasta;
+  int FormaPago = 0, RepostadoPor = 0;
+  // A line column ("Deposito", "Surtidor", "Forma_Pago", "Repostado_Por",
+  // "Combustible") that one of the three lines must have filled in; empty:
+  // none asked.
+  QString Exige;
 };
 
 // LisCombusEqui: one row per used fuel line of each refuelling of each

@@ -6,6 +6,7 @@
 #include "app/equipment/forms/registro_equipos.h"
 #include "app/equipment/forms/registro_mantto_equi.h"
 #include "app/equipment/forms/registro_pagina_mantto_equi.h"
+#include "app/equipfuel/forms/registro_combus_equi.h"
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
@@ -37,6 +38,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   equipos::RegistrarEquipos(registro);
   equipos::RegistrarManttoEqui(registro);
   equipos::RegistrarPaginaManttoEqui(registro);
+  equipfuel::RegistrarCombusEqui(registro);
 }
 
 }  // namespace app::shell::programa

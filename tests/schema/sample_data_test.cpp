@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -367,6 +368,13 @@ const TReference kReferences[] = {
     {"HorRepAverEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
     {"AveriasEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"AveriasEqui", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
+    {"CombusUsaEqui", "COD_EQUI", "S_MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
+    {"CombusUsaEqui", "COD_EQUI", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
+    {"CombusUsaEqui", "COD_EQUI", "S_COD_EQUI", "Equipos1", "COD_EQUIPO"},
+    {"CombusEqui", "COD_EQUIPO", "S_MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
+    {"CombusEqui", "COD_EQUIPO", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
+    {"CombusEqui", "COMBUSTIBLE1", "S_COMBUSTIBLE1", "Combustibles", "COMBUSTIBLE"},
+    {"CombusEqui", "DEPOSITO1", "S_DEPOSITO1", "DepoCombus", "DEPOSITO"},
     {"AveriasEqui", "COD_EQUIPO", "S_MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
     {"AveriasEqui", "COD_EQUIPO", "S_COD_EQUI", "Equipos1", "COD_EQUIPO"},
     {"AveriasEqui", "COD_EQUIPO", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
@@ -437,6 +445,15 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     EXPECT_EQ(row.text.at("S_IMPUTADA"), row.Num("IMPUTADA") != 0 ? "SI" : "NO");
   }
   checked_copies["Facturas"].insert("S_IMPUTADA");
+  // A machine's own-fuel text is its flag's "SI" / "NO".
+  for (const auto& [table, flag, text] : {std::tuple{"CombusUsaEqui", "COMBUS_PROPIO", "S_COMBUS_PROPIO"},
+                                          std::tuple{"CombusEqui", "COMBUS_PROPIO1", "S_COMBUS_PROPIO1"}}) {
+    for (const TReadRow& row : db_->Rows(table)) {
+      ASSERT_TRUE(row.text.count(text));
+      EXPECT_EQ(row.text.at(text), row.Num(flag) != 0 ? "SI" : "NO");
+    }
+    checked_copies[table].insert(text);
+  }
   // The life text of a protective-equipment item or line is its VIDA and unit.
   for (const char* table : {"EquiposEpi", "DatosEpi"}) {
     for (const TReadRow& row : db_->Rows(table)) {

@@ -1,0 +1,233 @@
+#include "app/equipfuel/forms/form_histo_combus_equi.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/equipfuel/forms/form_filtro_combus_equi.h"
+#include "app/equipfuel/forms/rejilla_combus_equi.h"
+#include "app/equipfuel/exportar_combus_equi.h"
+#include "app/equipfuel/historico_combus_equi.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/forms/barra.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace equipfuel {
+
+TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(ctx_, std::move(ini)) {
+  setObjectName("TFormHistoCombusEqui");
+  setWindowTitle("Histórico de Combustible (Equipos)");
+  resize(1100, 620);
+  auto* raiz = new QVBoxLayout(this);
+  num_combus_ = kit::CrearBarra<TFormHistoCombusEqui>(
+      this, raiz, "PnlNumRegCombus",
+      {{"AccionFiltro", "Filtro", &TFormHistoCombusEqui::Filtrar},
+       {"AccionEliminarFiltroHistoCombusEqui", "Eliminar Filtro", &TFormHistoCombusEqui::EliminarFiltro},
+       {"AccionEliminarUno", "Registro Seleccionado", &TFormHistoCombusEqui::EliminarUno},
+       {"AccionEliminarEquiSele", "Registros del Equipo Seleccionado", &TFormHistoCombusEqui::EliminarEquiSele},
+       {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombusEqui::EliminarTodos},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoCombusEqui::ExportarExcel},
+       {"VolverABdOriginal", "Restaurar en Bd Original", &TFormHistoCombusEqui::VolverABdOriginal},
+       {"AccionEliminarHistoEquipo", "Eliminar registro", &TFormHistoCombusEqui::EliminarEquipo}});
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  raiz->addWidget(division, 1);
+  auto* izquierda = new QWidget;
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  num_equipos_ = new QLabel;
+  num_equipos_->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num_equipos_);
+  grid_equi_ = TablaCombusEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
+  iz->addWidget(grid_equi_, 1);
+  division->addWidget(izquierda);
+  auto* derecha = new QWidget;
+  auto* de = new QVBoxLayout(derecha);
+  de->setContentsMargins(0, 0, 0, 0);
+  pestanas_ = new QTabWidget;
+  pestanas_->setObjectName("PcHistoCombusEqui");
+  for (int n = 1; n <= 3; ++n) {
+    QTableWidget* grid = TablaCombusEqui("GridHistoCombusEqui" + QString::number(n), TitulosCombusEqui());
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int fila) {
+      if (pintando_ || fila < 0 || fila >= static_cast<int>(filas_.size())) return;
+      actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
+    });
+    grids_[static_cast<std::size_t>(n - 1)] = grid;
+    pestanas_->addTab(grid, QString::number(n));
+    pestanas_->setTabVisible(n - 1, false);
+  }
+  connect(pestanas_, &QTabWidget::currentChanged, this, [this](int pagina) {
+    if (pintando_) return;
+    pagina_.ActivarPagina(pagina);
+    PintarCombus();
+  });
+  de->addWidget(pestanas_, 1);
+  de->addWidget(PanelTotalesCombusEqui(totales_));
+  division->addWidget(derecha);
+  division->setStretchFactor(1, 1);
+  connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& equipos = pagina_.Equipos();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(equipos.size())) return;
+    pagina_.ElegirEquipo(equipos[static_cast<std::size_t>(fila)].Equipo);
+    PintarCombus();
+  });
+}
+
+void TFormHistoCombusEqui::FormShow() {
+  pantalla_anterior_ = ctx_.estado->PantallaEquiActual;
+  ctx_.estado->PantallaEquiActual = kPaginaHistoCombusEqui;
+  common::EjecutarProtegido([&] {
+    pagina_.Mostrar();
+    return true;
+  });
+  Pintar();
+}
+
+void TFormHistoCombusEqui::Pintar() {
+  pintando_ = true;
+  const auto& equipos = pagina_.Equipos();
+  grid_equi_->setRowCount(static_cast<int>(equipos.size()));
+  for (int i = 0; i < static_cast<int>(equipos.size()); ++i) {
+    const equipos::TEquipoArchivado& e = equipos[static_cast<std::size_t>(i)];
+    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
+    for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    if (e.Equipo == pagina_.Equipo()) grid_equi_->setCurrentCell(i, 0);
+  }
+  num_equipos_->setText(QString::number(equipos.size()));
+  findChild<QToolButton*>("AccionEliminarHistoEquipo")->setEnabled(pagina_.Equipo() != 0);
+  pintando_ = false;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::PintarCombus() {
+  pintando_ = true;
+  const calc::TPaginas& p = pagina_.Paginas();
+  for (int i = 0; i < 3; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    pestanas_->setTabVisible(i, p.visible[k]);
+    pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
+  }
+  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  filas_ = pagina_.Filas();
+  actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
+  PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
+  num_combus_->setText(QString::number(filas_.size()));
+  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel"})
+    findChild<QToolButton*>(nombre)->setEnabled(!pagina_.Equipos().empty());
+  const bool hay = !filas_.empty();
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele"})
+    findChild<QToolButton*>(nombre)->setEnabled(hay);
+  findChild<QToolButton*>("AccionEliminarFiltroHistoCombusEqui")->setEnabled(pagina_.HayFiltro());
+  pintando_ = false;
+}
+
+void TFormHistoCombusEqui::VolverABdOriginal() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear() || ctx_.estado->fModificar())) return;
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Retorna);
+  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    if (seleccionado && filas_.empty()) {
+      common::MostrarMensaje("Atención", "No hay datos en el Histórico para Restaurar", common::TipoMensaje::Atencion);
+      return;
+    }
+    if (!common::MostrarPregunta("Atención", kMensajeRetornaHisto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion))
+      return;
+    common::EjecutarProtegido([&] {
+      kit::TVentanaProgreso progreso;
+      if (DevolverCombusEquiDeHistorico(ctx_, seleccionado ? pagina_.Equipo() : 0, criterios, &progreso) > 0)
+        cambiado_ = true;
+      return true;
+    });
+    PintarCombus();
+  };
+  dialogo.ShowModal();
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarEquipo() {
+  if (pagina_.EliminarEquipo()) Pintar();
+}
+
+void TFormHistoCombusEqui::Filtrar() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this);
+  if (dialogo.ShowModal() == QDialog::Accepted) pagina_.FiltroAceptado(dialogo.Criterios());
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarFiltro() {
+  pagina_.FiltroAceptado({});
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarUno() {
+  common::EjecutarProtegido([&] {
+    if (pagina_.EliminarUno(actual_) > 0) actual_ = 0;
+    return true;
+  });
+  PintarCombus();
+}
+
+namespace {
+
+// The criteria dialog after the deletion's question: the criteria the
+// deletion takes, false when given up.
+std::function<bool(app::lists::TCriteriosCombus&)> CriteriosBorradoEqui(const calc::CalcContext& ctx, QWidget* owner) {
+  return [ctx, owner](app::lists::TCriteriosCombus& c) {
+    TFormFiltroCombusEqui dialogo(ctx, c, owner);
+    if (dialogo.ShowModal() != QDialog::Accepted) return false;
+    c = dialogo.Criterios();
+    return true;
+  };
+}
+
+}  // namespace
+
+void TFormHistoCombusEqui::EliminarEquiSele() {
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarDelEquipo(CriteriosBorradoEqui(ctx_, this));
+    return true;
+  });
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::EliminarTodos() {
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarTodos(CriteriosBorradoEqui(ctx_, this));
+    return true;
+  });
+  actual_ = 0;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::ExportarExcel() {
+  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::ExcelHisto);
+  dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    const auto elegir = ElegirArchivoExcel ? ElegirArchivoExcel : [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          QCoreApplication::applicationDirPath(),
+                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+    common::EjecutarProtegido([&] {
+      kit::TVentanaProgreso progreso;
+      platform::spreadsheet::TDesktopDocumentOpener escritorio;
+      TCriteriosExcelCombusEqui c;
+      c.equipo = seleccionado ? pagina_.Equipo() : 0;
+      c.criterios = criterios;
+      c.solo_historico = true;
+      ExportarCombusEquiExcel(ctx_, c, elegir, ElegirArchivoExcel ? nullptr : &escritorio, nullptr, &progreso);
+      return true;
+    });
+  };
+  dialogo.ShowModal();
+}
+
+}  // namespace equipfuel

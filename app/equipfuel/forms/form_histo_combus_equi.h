@@ -1,0 +1,71 @@
+// TFormHistoCombusEqui, "Histórico de Combustible" (page code 79 while
+// open): the archived machines on the left, the current one's archived
+// refuellings on the right, one sheet per archived fuel, with the totals
+// of the active sheet below; over TPaginaHistoCombusEqui. From it the
+// refuellings go back (TFormRetornaHistoCombusEqui, the criteria dialog in
+// its return use) and an archived machine is deleted with its archive.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "app/equipfuel/pagina_histo_combus_equi.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+namespace equipfuel {
+
+class TFormHistoCombusEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+
+  TPaginaHistoCombusEqui& Pagina() { return pagina_; }
+  QTableWidget* GridEqui() const { return grid_equi_; }
+  QTabWidget* Pestanas() const { return pestanas_; }
+  QTableWidget* Grid(int pagina) const { return grids_[static_cast<std::size_t>(pagina)]; }
+  // True once a return changed the live refuellings.
+  bool Cambiado() const { return cambiado_; }
+
+  void VolverABdOriginal();
+  // "Eliminar registro": the archived machine with its whole archive.
+  void EliminarEquipo();
+  void Filtrar();
+  void EliminarFiltro();
+  // The archived refuelling shown, those of the machine shown, those of
+  // every listed machine (the last two after the criteria dialog).
+  void EliminarUno();
+  void EliminarEquiSele();
+  void EliminarTodos();
+  void ExportarExcel();
+  // The file the export writes (tests; unset: the save dialog).
+  std::function<QString()> ElegirArchivoExcel;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarCombus();
+
+  calc::CalcContext ctx_;
+  TPaginaHistoCombusEqui pagina_;
+  std::uint8_t pantalla_anterior_ = 0;
+  QTableWidget* grid_equi_ = nullptr;
+  QTabWidget* pestanas_ = nullptr;
+  std::array<QTableWidget*, 3> grids_{};
+  std::array<QLabel*, 4> totales_{};
+  QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr;
+  std::vector<TFilaCombusEqui> filas_;
+  int actual_ = 0;
+  bool cambiado_ = false;
+  bool pintando_ = false;
+};
+
+}  // namespace equipfuel

@@ -1,0 +1,29 @@
+// What the machines' fuel page and its history screen show alike: a
+// refuelling grid (sixteen columns of one fuel line), its rows, and the
+// totals panel of the active sheet (Panel5: Repostado, TotImporte,
+// TotHoras, TotX1Hora).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/calc/consumo_combus.h"
+#include "app/equipfuel/pagina_combus_equi.h"
+
+class QLabel;
+class QTableWidget;
+class QWidget;
+
+namespace equipfuel {
+
+QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos);
+QStringList TitulosCombusEqui();
+// The rows; the row of `actual` (else the last) current. The code of the
+// current row (0: none).
+int PintarFilasCombusEqui(QTableWidget& grid, const std::vector<TFilaCombusEqui>& filas, int actual);
+QWidget* PanelTotalesCombusEqui(std::array<QLabel*, 4>& totales);
+// Blank without rows.
+void PintarTotalesCombusEqui(const std::array<QLabel*, 4>& totales, const calc::ConsumptionFigures& t, bool hay);
+
+}  // namespace equipfuel

@@ -1,0 +1,395 @@
+#include "app/equipfuel/informe_grupos_combus_equi.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/cabecera_informe.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/binding/dataset_rows.h"
+#include "platform/report/standard_page.h"
+
+namespace equipfuel {
+
+using calc::TBase;
+using calc::TConsulta;
+using platform::report::RowView;
+
+namespace {
+
+// What a group of a grouped report adds up.
+struct TSumasGrupoEqui {
+  double horas = 0, cantidad = 0, precio = 0, importe = 0, tasa = 0, descuento = 0, total = 0;
+};
+
+// A figure of a footer.
+enum class TCifraGrupoEqui { Horas, Cantidad, Precio, PrecioMedio, Importe, Tasa, Descuento, Total, Consumo };
+
+// A figure under the column of that title.
+struct TCifraPieEqui {
+  const char* columna;
+  TCifraGrupoEqui cifra;
+};
+
+// A printed column: title, x, width, text of a row.
+struct TColumnaGrupoEqui {
+  const char* titulo;
+  double x, ancho;
+  std::function<QString(const RowView&)> texto;
+};
+
+// A level of grouping, outer first.
+struct TNivelGrupoEqui {
+  QString nombre;
+  // The level's key from a column reader (both the totals and the bands
+  // read by it).
+  std::function<QString(const std::function<QString(const char*)>&)> clave;
+  std::function<QString(const RowView&)> cabecera;  // none: no header
+  bool repetir = false;
+  bool titulos = false;  // the column titles under the header
+  QString pie;
+  std::vector<TCifraPieEqui> cifras;
+  // The tanks' company footer: "Total Empresa:  " and the total in one
+  // text, left out while that total is 0.
+  bool pie_total_empresa = false;
+};
+
+QString CifraGrupoEqui(double v) { return common::FormatearNumero(v, 2); }
+
+QString NumeroGrupoEqui(const RowView& v, const char* campo, int decimales) {
+  const QVariant x = v.Value(campo);
+  if (!x.isValid() || x.isNull()) return {};
+  return common::FormatearNumero(x.toDouble(), decimales);
+}
+
+// A tank line under its tank, a pump line under its pump: apart even when
+// a tank and a pump share a name.
+QString ClaveDepositoOSurtidor(const std::function<QString(const char*)>& c) {
+  const QString deposito = c("DEPOSITO");
+  return deposito.isEmpty() ? "S:" + c("SURTIDOR") : "D:" + deposito;
+}
+
+QString DepositoOSurtidor(const RowView& v) {
+  return v.Text("DEPOSITO").isEmpty() ? v.Text("SURTIDOR") : v.Text("DEPOSITO");
+}
+
+QString TextoCifraEqui(const TSumasGrupoEqui& s, TCifraGrupoEqui cifra, bool solo_positivas) {
+  double v = 0;
+  switch (cifra) {
+    case TCifraGrupoEqui::Consumo:
+      return s.horas > 0 && s.cantidad > 0 ? CifraGrupoEqui(s.cantidad / s.horas) : CifraGrupoEqui(0);
+    case TCifraGrupoEqui::PrecioMedio:
+      return s.cantidad > 0 ? common::FormatearNumero(s.importe / s.cantidad, 3) : QString();
+    case TCifraGrupoEqui::Horas: v = s.horas; break;
+    case TCifraGrupoEqui::Cantidad: v = s.cantidad; break;
+    case TCifraGrupoEqui::Precio: v = s.precio; break;
+    case TCifraGrupoEqui::Importe: v = s.importe; break;
+    case TCifraGrupoEqui::Tasa: v = s.tasa; break;
+    case TCifraGrupoEqui::Descuento: v = s.descuento; break;
+    case TCifraGrupoEqui::Total: v = s.total; break;
+  }
+  return solo_positivas && !(v > 0) ? QString() : CifraGrupoEqui(v);
+}
+
+std::function<QString(const RowView&)> TextoCampoEqui(const char* campo) {
+  return [campo](const RowView& v) { return v.Text(campo); };
+}
+
+std::function<QString(const RowView&)> NumeroCampoEqui(const char* campo, int decimales) {
+  return [campo, decimales](const RowView& v) { return NumeroGrupoEqui(v, campo, decimales); };
+}
+
+std::vector<TColumnaGrupoEqui> ColumnasGrupoEqui(TTipoInformeCombusEqui tipo) {
+  const auto fecha = [](const RowView& v) { return common::TextoFecha(v.Value("FECHA").toDate()); };
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Depositos:
+      return {{"FECHA", 0, 22, fecha},
+              {"CANTIDAD", 45, 22, NumeroCampoEqui("CANTIDAD", 2)},
+              {"PRECIO", 67, 20, NumeroCampoEqui("PRECIO", 3)},
+              {"IMPORTE", 87, 22, NumeroCampoEqui("IMPORTE", 2)},
+              {"% DESCUENTO", 109, 24, NumeroCampoEqui("TIPO_DESCUENTO", 2)},
+              {"DESCUENTO", 133, 22, NumeroCampoEqui("DESCUENTO", 2)},
+              {"TOTAL", 155, 22, NumeroCampoEqui("TOTAL", 2)},
+              {"REPOSTADO POR", 180, 97, TextoCampoEqui("REPOS_POR")}};
+    case TTipoInformeCombusEqui::Surtidores:
+      return {{"FECHA", 0, 22, fecha},
+              {"C/P", 30, 8, TextoCampoEqui("C_PROPIO")},
+              {"HORAS", 38, 20, NumeroCampoEqui("HORAS_TRABAJO", 2)},
+              {"CANTIDAD", 58, 20, NumeroCampoEqui("CANTIDAD", 2)},
+              {"PRECIO", 78, 18, NumeroCampoEqui("PRECIO", 3)},
+              {"IMPORTE", 96, 20, NumeroCampoEqui("IMPORTE", 2)},
+              {"%DESC.", 116, 14, NumeroCampoEqui("TIPO_DESCUENTO", 2)},
+              {"DESCUENTO", 130, 20, NumeroCampoEqui("DESCUENTO", 2)},
+              {"TOTAL", 150, 20, NumeroCampoEqui("TOTAL", 2)},
+              {"CONS. x H.", 170, 18, NumeroCampoEqui("CONSU_MEDIO_H", 2)},
+              {"REPOSTADO POR", 190, 87, TextoCampoEqui("REPOS_POR")}};
+    default: {
+      std::vector<TColumnaGrupoEqui> c = {{"FECHA", 0, 22, fecha},
+                                          {"DEPOSITO", 22, 32, DepositoOSurtidor},
+                                          {"C/P", 54, 8, TextoCampoEqui("C_PROPIO")},
+                                          {"HORAS", 62, 20, NumeroCampoEqui("HORAS_TRABAJO", 2)},
+                                          {"CANTIDAD", 82, 20, NumeroCampoEqui("CANTIDAD", 2)},
+                                          {"PRECIO", 102, 18, NumeroCampoEqui("PRECIO", 3)},
+                                          {"IMPORTE", 120, 20, NumeroCampoEqui("IMPORTE", 2)},
+                                          {"%DESC.", 140, 14, NumeroCampoEqui("TIPO_DESCUENTO", 2)},
+                                          {"DESCUENTO", 154, 20, NumeroCampoEqui("DESCUENTO", 2)},
+                                          {"TOTAL", 174, 20, NumeroCampoEqui("TOTAL", 2)},
+                                          {"CONS. x H.", 194, 18, NumeroCampoEqui("CONSU_MEDIO_H", 2)}};
+      if (tipo == TTipoInformeCombusEqui::FormasPago)
+        c.push_back({"REPOSTADO POR", 214, 63, TextoCampoEqui("REPOS_POR")});
+      return c;
+    }
+  }
+}
+
+using TLectorEqui = std::function<QString(const char*)>;
+
+TNivelGrupoEqui NivelCampoEqui(const char* campo, std::function<QString(const RowView&)> cabecera) {
+  TNivelGrupoEqui n;
+  n.nombre = QString::fromUtf8(campo);
+  n.clave = [campo](const TLectorEqui& c) { return c(campo); };
+  n.cabecera = std::move(cabecera);
+  return n;
+}
+
+// The levels of each kind, outer first; the company level only with the
+// company option.
+std::vector<TNivelGrupoEqui> NivelesGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
+  using C = TCifraGrupoEqui;
+  const std::vector<TCifraPieEqui> completa = {{"HORAS", C::Horas},         {"CANTIDAD", C::Cantidad},
+                                               {"IMPORTE", C::Importe},     {"DESCUENTO", C::Descuento},
+                                               {"TOTAL", C::Total},         {"CONS. x H.", C::Consumo}};
+  const std::vector<TCifraPieEqui> dinero = {
+      {"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}, {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
+  std::vector<TNivelGrupoEqui> niveles;
+  TNivelGrupoEqui empresa = NivelCampoEqui("EMPRESA", [tipo](const RowView& v) {
+    return tipo == TTipoInformeCombusEqui::Surtidores ? v.Text("EMPRESA") : "Empresa: " + v.Text("EMPRESA");
+  });
+  const auto equipo = [] {
+    return NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
+      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Equipo: " + v.Text("S_EQUIPO") + "   Código: " +
+             v.Text("COD_EQUI");
+    });
+  };
+  const auto combustible = [] {
+    return NivelCampoEqui("COMBUSTIBLE", [](const RowView& v) { return "Combustible: " + v.Text("COMBUSTIBLE"); });
+  };
+
+  if (tipo == TTipoInformeCombusEqui::Depositos) {
+    if (con_empresa) {
+      empresa.pie_total_empresa = true;
+      niveles.push_back(empresa);
+    }
+    TNivelGrupoEqui deposito =
+        NivelCampoEqui("DEPOSITO", [](const RowView& v) { return "Depósito: " + v.Text("DEPOSITO"); });
+    deposito.pie = QStringLiteral("Total Depósito");
+    deposito.cifras = dinero;
+    niveles.push_back(deposito);
+    TNivelGrupoEqui c = combustible();
+    c.pie = QStringLiteral("Total Combustible");
+    c.cifras = {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::Precio}, {"IMPORTE", C::Importe},
+                {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
+    niveles.push_back(c);
+    TNivelGrupoEqui e = NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
+      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Código: " + v.Text("COD_EQUI") + "   Equipo: " +
+             v.Text("S_EQUIPO") + "   Marca: " + v.Text("MARCA_EQUI") + "   Modelo: " + v.Text("MODELO_EQUI");
+    });
+    e.titulos = true;
+    e.pie = QStringLiteral("Total Vehículo");
+    e.cifras = {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::Precio},        {"IMPORTE", C::Importe},
+                {"% DESCUENTO", C::Tasa},  {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
+    niveles.push_back(e);
+    return niveles;
+  }
+
+  // Payments, persons and pumps: company, own group, machine, fuel.
+  TNivelGrupoEqui propio;
+  QString pie_combustible = QStringLiteral("Total Combustible"), pie_empresa = QStringLiteral("Total Empresa");
+  C cifra_empresa = C::Importe;
+  switch (tipo) {
+    case TTipoInformeCombusEqui::FormasPago:
+      propio = NivelCampoEqui("FORMAPAGO", [](const RowView& v) { return "Forma de pago: " + v.Text("FORMAPAGO"); });
+      propio.pie = QStringLiteral("Total Forma de Pago");
+      cifra_empresa = C::Total;
+      break;
+    case TTipoInformeCombusEqui::ReposPor:
+      propio =
+          NivelCampoEqui("REPOS_POR", [](const RowView& v) { return "Repostado Por...: " + v.Text("REPOS_POR"); });
+      propio.pie = QStringLiteral("Total Repostado");
+      break;
+    default:
+      propio.nombre = QStringLiteral("DEPOSITO_SURTIDOR");
+      propio.clave = ClaveDepositoOSurtidor;
+      propio.cabecera = [](const RowView& v) { return "Depósito: " + DepositoOSurtidor(v); };
+      propio.pie = QStringLiteral("Total Depósito");
+      pie_combustible = QStringLiteral("Tota Combus.");
+      pie_empresa = QStringLiteral("Tota Empresa");
+      break;
+  }
+  const bool repetir = tipo == TTipoInformeCombusEqui::Surtidores;
+  if (con_empresa) {
+    empresa.pie = pie_empresa;
+    empresa.cifras = {{cifra_empresa == C::Total ? "TOTAL" : "IMPORTE", cifra_empresa}};
+    niveles.push_back(empresa);
+  }
+  propio.cifras = completa;
+  propio.repetir = repetir;
+  niveles.push_back(propio);
+  TNivelGrupoEqui e = equipo();
+  e.pie = QStringLiteral("Total Equipo");
+  e.cifras = dinero;
+  e.repetir = repetir;
+  niveles.push_back(e);
+  TNivelGrupoEqui c = combustible();
+  c.titulos = true;
+  c.pie = pie_combustible;
+  c.cifras = completa;
+  if (tipo == TTipoInformeCombusEqui::ReposPor) c.cifras.push_back({"PRECIO", C::PrecioMedio});
+  c.repetir = repetir;
+  niveles.push_back(c);
+  return niveles;
+}
+
+// The rows in the groups' order, outer first, then by date.
+QString OrdenGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
+  QString orden = con_empresa ? QStringLiteral("Order By Empresa, ") : QStringLiteral("Order By ");
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Depositos: orden += "Deposito, Combustible, Matri_Equi"; break;
+    case TTipoInformeCombusEqui::Surtidores: orden += "Deposito, Surtidor, Matri_Equi, Combustible"; break;
+    case TTipoInformeCombusEqui::ReposPor: orden += "Repos_Por, Matri_Equi, Combustible"; break;
+    default: orden += "FormaPago, Matri_Equi, Combustible"; break;
+  }
+  return orden + ", Fecha, Codigo";
+}
+
+}  // namespace
+
+TTipoInformeCombusEqui TipoInformeCombusEqui(int marcado, int deposito, int surtidor, int forma_pago,
+                                             int repostado_por) {
+  if (marcado >= 0 && marcado <= 4) return static_cast<TTipoInformeCombusEqui>(marcado);
+  if (repostado_por > 0) return TTipoInformeCombusEqui::ReposPor;
+  if (forma_pago > 0) return TTipoInformeCombusEqui::FormasPago;
+  if (deposito > 0) return TTipoInformeCombusEqui::Depositos;
+  if (surtidor > 0) return TTipoInformeCombusEqui::Surtidores;
+  return TTipoInformeCombusEqui::Combustible;
+}
+
+QString TituloInformeCombusEqui(TTipoInformeCombusEqui tipo) {
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Depositos: return QStringLiteral("Informe de Depósitos");
+    case TTipoInformeCombusEqui::Surtidores: return QStringLiteral("Informe de Surtidores");
+    case TTipoInformeCombusEqui::ReposPor: return QStringLiteral("Listado de Repostajes");
+    case TTipoInformeCombusEqui::FormasPago: return QStringLiteral("Pagos de Combustible");
+    default: return QStringLiteral("Consumo de Combustible de Equipos");
+  }
+}
+
+platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext& ctx, TTipoInformeCombusEqui tipo) {
+  const bool con_empresa = ctx.Config().Empre_Equi_Activa;
+  const bool depositos = tipo == TTipoInformeCombusEqui::Depositos;
+  const std::vector<TNivelGrupoEqui> niveles = NivelesGrupoEqui(tipo, con_empresa);
+  const std::vector<TColumnaGrupoEqui> columnas = ColumnasGrupoEqui(tipo);
+  const std::string orden = OrdenGrupoEqui(tipo, con_empresa).toStdString();
+  TConsulta q(ctx, TBase::Local, {"Select * Into Memory DbLisGruposEqui from LisCombusEqui", orden});
+  q.Abrir();
+
+  // The key of a row's group at each level: its own and its outer levels'.
+  const auto claves = [niveles](const TLectorEqui& c) {
+    std::vector<QString> k;
+    QString acumulada;
+    for (const TNivelGrupoEqui& n : niveles) {
+      acumulada += n.clave(c) + '\n';
+      k.push_back(acumulada);
+    }
+    return k;
+  };
+  std::map<QString, TSumasGrupoEqui> sumas;
+  for (q.q().First(); !q.q().Eof(); q.q().Next()) {
+    TSumasGrupoEqui l;
+    l.horas = calc::Numero(q.Campo("HORAS_TRABAJO"));
+    l.cantidad = calc::Numero(q.Campo("CANTIDAD"));
+    l.precio = calc::Numero(q.Campo("PRECIO"));
+    l.importe = calc::Numero(q.Campo("IMPORTE"));
+    l.tasa = calc::Numero(q.Campo("TIPO_DESCUENTO"));
+    l.descuento = calc::Numero(q.Campo("DESCUENTO"));
+    l.total = calc::Numero(q.Campo("TOTAL"));
+    for (const QString& k : claves([&q](const char* campo) { return calc::Texto(q.Campo(campo)); })) {
+      TSumasGrupoEqui& s = sumas[k];
+      s.horas += l.horas;
+      s.cantidad += l.cantidad;
+      s.precio += l.precio;
+      s.importe += l.importe;
+      s.tasa += l.tasa;
+      s.descuento += l.descuento;
+      s.total += l.total;
+    }
+  }
+  const auto sumas_de = [sumas, claves](const RowView& v, size_t nivel) {
+    const auto it = sumas.find(claves([&v](const char* campo) { return v.Text(campo); })[nivel]);
+    return it == sumas.end() ? TSumasGrupoEqui{} : it->second;
+  };
+  const auto columna = [&columnas](const char* titulo) {
+    for (const auto& c : columnas)
+      if (QString::fromUtf8(c.titulo) == QString::fromUtf8(titulo)) return std::pair{c.x, c.ancho};
+    return std::pair{0.0, 0.0};
+  };
+  const double ancho_pie = columnas.size() > 1 ? columnas[1].x : 30;
+
+  platform::binding::TDataSetRows filas(q.q());
+  platform::report::Report r;
+  r.title = TituloInformeCombusEqui(tipo);
+  r.page.orientation = QPageLayout::Landscape;
+  r.SetSource(&filas);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({90, 14, 150, 7}, r.title).Bold();
+
+  for (size_t i = 0; i < niveles.size(); ++i) {
+    const TNivelGrupoEqui& n = niveles[i];
+    const auto clave = n.clave;
+    platform::report::Group& g =
+        r.AddGroup(n.nombre, [clave](const RowView& v) { return clave([&v](const char* c) { return v.Text(c); }); });
+    g.repeat_header = n.repetir;
+    if (n.cabecera) g.header.AddExpression({0, 0, 277, 6}, n.cabecera).Bold();
+    g.header.height = 7;
+    if (n.titulos) {
+      for (const auto& c : columnas) g.header.AddLabel({c.x, 7, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold();
+      g.header.height = 13;
+    }
+    if (n.pie_total_empresa) {
+      g.footer.AddExpression({0, 0, 150, 6}, [sumas_de, i](const RowView& v) {
+        return "Total Empresa:  " + CifraGrupoEqui(sumas_de(v, i).total);
+      }).Bold();
+      g.footer.before_print = [sumas_de, i](platform::report::Band&, const RowView& v) {
+        return sumas_de(v, i).total != 0;
+      };
+    } else {
+      g.footer.AddLabel({0, 0, ancho_pie, 6}, n.pie).Bold();
+      for (const TCifraPieEqui& f : n.cifras) {
+        const auto [x, ancho] = columna(f.columna);
+        g.footer
+            .AddExpression({x, 0, ancho, 6},
+                           [sumas_de, i, cifra = f.cifra, depositos](const RowView& v) {
+                             return TextoCifraEqui(sumas_de(v, i), cifra, depositos);
+                           })
+            .Bold();
+      }
+    }
+    g.footer.height = 8;
+  }
+
+  platform::report::Band& d = r.Detail();
+  for (const auto& c : columnas) d.AddExpression({c.x, 0, c.ancho, 5}, c.texto);
+  d.height = 5;
+  platform::report::Band& notas = d.Child();
+  notas.AddExpression({20, 0, 257, 5}, [](const RowView& v) { return "Notas: " + v.Text("NOTAS"); });
+  notas.height = 5;
+  // The pumps' report prints the notes line after every row.
+  if (tipo != TTipoInformeCombusEqui::Surtidores)
+    notas.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("NOTAS").isEmpty(); };
+  return r.Prepare();
+}
+
+}  // namespace equipfuel

@@ -1,0 +1,71 @@
+// The machines' fuel history (TFormHistoCombusEqui, page code 79 while
+// open): the archived machines (HistoEquipos under the archive filter, or
+// all of them for "Todos los registros"), the archived refuellings of the
+// current one, one sheet per archived fuel (by position), and the totals of
+// the active sheet's line. The screen's own criteria are kept in section
+// "HistoCombusEqui" of Config.ini (the fuel page's keys).
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/consumo_combus.h"
+#include "app/calc/pestanas_combus.h"
+#include "app/equipfuel/pagina_combus_equi.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/lists/filtros_combustible.h"
+
+namespace equipfuel {
+
+inline constexpr std::uint8_t kPaginaHistoCombusEqui = 79;
+
+class TPaginaHistoCombusEqui {
+ public:
+  TPaginaHistoCombusEqui(const calc::CalcContext& ctx, QString ini) : ctx_(ctx), ini_(std::move(ini)) {}
+
+  // The archived machines again (the archive filter, or every one), the
+  // first when the current one is no longer listed.
+  void Mostrar(bool todos = false);
+  const std::vector<equipos::TEquipoArchivado>& Equipos() const { return equipos_; }
+  // COD_EQUI of the archived machine shown (0: none).
+  int Equipo() const { return equipo_; }
+  void ElegirEquipo(int cod_equi);
+  const calc::TPaginas& Paginas() const { return paginas_; }
+  void ActivarPagina(int pagina);
+  // The fuel line the active sheet shows (1..3, 0 none).
+  int Linea() const;
+
+  app::lists::TCriteriosCombus& Criterios() { return criterios_; }
+  void FiltroAceptado(const app::lists::TCriteriosCombus& criterios);
+
+  std::vector<TFilaCombusEqui> Filas() const;
+  calc::ConsumptionFigures Totales() const;
+
+  bool HayFiltro() const;
+
+  // The archived machine shown deleted with its whole archive (the delete
+  // right, a question, one transaction); true when deleted.
+  bool EliminarEquipo();
+
+  // Deleting archived refuellings, each with its unit of work (the delete
+  // right; the empty history and the question first): the one shown
+  // (codigo), those of the machine shown or those of every listed machine
+  // that match the criteria the user accepted (`confirmar_criterios` asks
+  // for them after the question: false gives up). The records deleted.
+  int EliminarUno(int codigo);
+  int EliminarDelEquipo(const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios);
+  int EliminarTodos(const std::function<bool(app::lists::TCriteriosCombus&)>& confirmar_criterios);
+
+ private:
+  calc::CalcContext ctx_;
+  QString ini_;
+  std::vector<equipos::TEquipoArchivado> equipos_;
+  int equipo_ = 0;
+  calc::FuelPageSet lineas_;
+  calc::TPaginas paginas_;
+  app::lists::TCriteriosCombus criterios_;
+};
+
+}  // namespace equipfuel

@@ -1,0 +1,381 @@
+// The machine refuelling editor and the fuel page's totals: presets, the
+// line's money, the stock checks, and what Aceptar and the deletion write
+// in one unit of work (record, issue row, tank stock, machine hours).
+#include "app/equipfuel/edicion_combus_equi.h"
+
+#include <gmock/gmock.h>
+
+#include "app/calc/edicion_documento.h"
+#include "app/equipfuel/pagina_combus_equi.h"
+#include "app/fuel/importes_combus.h"
+#include "common/mensajes.h"
+#include "tests/app/equipfuel/combus_equi_fixture.h"
+
+namespace equipfuel::testing {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+class EdicionCombusEquiTest : public CombusEquiTest {
+ protected:
+  // An add on line 1: hours now, litres, the 10 % discount or none.
+  int AnadirCombusEqui(double horas, double litros, bool descuento) {
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+    ed.Datos().h_actual = horas;
+    ed.SalirHorasActuales();
+    ed.Datos().cantidad = litros;
+    ed.SalirCantidad();
+    if (descuento) {
+      EXPECT_TRUE(ed.ElegirDescuento(dto10_));
+    }
+    EXPECT_TRUE(ed.Aceptar());
+    return ed.Codigo();
+  }
+
+  // The page's totals of line 1 (litres, amount, hours, per hour).
+  calc::ConsumptionFigures TotalesEqui() {
+    TPaginaCombusEqui pagina(ctx());
+    pagina.Equipo(m_);
+    return pagina.Totales();
+  }
+};
+
+TEST_F(EdicionCombusEquiTest, AnadirGuardaRegistroSalidaStockYHoras) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+  EXPECT_EQ(ed.Titulo(), "Añadir Combustible  E-0001, CAT 320");
+  const TLineaRepostaje& d = ed.Datos();
+  EXPECT_EQ(d.fecha, hoy_);
+  EXPECT_EQ(d.h_anterior, 3200);
+  EXPECT_EQ(d.propio, true);
+  EXPECT_EQ(d.deposito, norte_);
+  EXPECT_EQ(d.s_deposito, "NORTE");
+  EXPECT_EQ(d.precio, 1.25);
+  EXPECT_FALSE(ed.PuedeAceptar());
+  ed.Datos().h_actual = 3225;
+  ed.SalirHorasActuales();
+  ed.Datos().cantidad = 50;
+  ed.SalirCantidad();
+  EXPECT_THAT(*d.importe, DoubleNear(62.5, 1e-9));
+  EXPECT_THAT(*d.horas_trabajo, DoubleNear(25, 1e-9));
+  ASSERT_TRUE(ed.ElegirDescuento(dto10_));
+  EXPECT_THAT(*d.descuento, DoubleNear(6.25, 1e-9));
+  EXPECT_THAT(*d.total, DoubleNear(56.25, 1e-9));
+  ASSERT_TRUE(ed.PuedeAceptar());
+  ASSERT_TRUE(ed.Aceptar());
+  const int r1 = ed.Codigo();
+  ASSERT_GT(r1, 0);
+
+  EXPECT_EQ(Num("CombusEqui", r1, "CONSUMO_MEDIO1"), 2);
+  EXPECT_THAT(Textos("CombusEqui", "ACCION"), ElementsAre(::testing::AnyOf("", " ")));
+  EXPECT_THAT(Textos("CombusEqui", "S_MATRI_EQUI"), ElementsAre("E-0001"));
+  const int s = SalidaDe(r1);
+  ASSERT_GT(s, 0);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_EQ(Num("SaleCombus", s, "CANTIDAD"), 50);
+  EXPECT_EQ(Num("SaleCombus", s, "PRECIO"), 1.25);
+  EXPECT_THAT(Num("SaleCombus", s, "IMPORTE"), DoubleNear(62.5, 1e-9));
+  EXPECT_EQ(Num("SaleCombus", s, "TIPO_DESCUENTO"), 10);
+  EXPECT_THAT(Num("SaleCombus", s, "DESCUENTO"), DoubleNear(6.25, 1e-9));
+  EXPECT_THAT(Num("SaleCombus", s, "TOTAL"), DoubleNear(56.25, 1e-9));
+  EXPECT_EQ(Num("SaleCombus", s, "COD_EQUIPO"), m_);
+  EXPECT_EQ(Num("SaleCombus", s, "HORAS_ACT"), 3225);
+  EXPECT_THAT(Stock(norte_), DoubleNear(950, 1e-9));
+  EXPECT_THAT(Contador(norte_), DoubleNear(50, 1e-9));
+  EXPECT_EQ(Num("Equipos1", m_, "HORAS_TRABAJO"), 3225);
+  const calc::ConsumptionFigures t1 = TotalesEqui();
+  EXPECT_THAT(*t1.cantidad, DoubleNear(50, 1e-9));
+  EXPECT_THAT(*t1.importe, DoubleNear(56.25, 1e-9));
+  EXPECT_THAT(*t1.horas, DoubleNear(25, 1e-9));
+  EXPECT_THAT(*t1.por_hora, DoubleNear(2, 1e-9));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  {  // The second starts from the first one's hours.
+    TEdicionCombusEqui segundo(ctx(), TModoEdicion::Anadir, m_, 0);
+    EXPECT_EQ(segundo.Datos().h_anterior, 3225);
+  }
+  AnadirCombusEqui(3265, 60, false);
+  const calc::ConsumptionFigures t2 = TotalesEqui();
+  EXPECT_THAT(*t2.cantidad, DoubleNear(110, 1e-9));
+  EXPECT_THAT(*t2.importe, DoubleNear(131.25, 1e-9));
+  EXPECT_THAT(*t2.horas, DoubleNear(65, 1e-9));
+  EXPECT_THAT(*t2.por_hora, DoubleNear(110.0 / 65, 1e-9));
+
+  // More than the tank holds (890): refused, nothing written.
+  TEdicionCombusEqui mas(ctx(), TModoEdicion::Anadir, m_, 0);
+  mas.Datos().cantidad = 890.01;
+  mas.SalirCantidad();
+  EXPECT_FALSE(mas.Aceptar());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "La Cantidad es mayor que las existencias");
+  EXPECT_EQ(Contar("CombusEqui"), 2);
+  EXPECT_EQ(Contar("SaleCombus"), 2);
+  EXPECT_THAT(Stock(norte_), DoubleNear(890, 1e-9));
+}
+
+TEST_F(EdicionCombusEquiTest, EdicionesMuevenLaDiferenciaYBorrarDevuelve) {
+  common::TRespuestasSimuladas respuestas;
+  const int r1 = AnadirCombusEqui(3225, 50, true);
+  const int r2 = AnadirCombusEqui(3265, 60, false);
+  const int s1 = SalidaDe(r1);
+  {  // 40 l on the same tank: the difference goes back.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r1);
+    EXPECT_FALSE(ed.PuedeAceptar());
+    ed.Datos().cantidad = 40;
+    ed.SalirCantidad();
+    EXPECT_THAT(*ed.Datos().importe, DoubleNear(50, 1e-9));
+    EXPECT_THAT(*ed.Datos().descuento, DoubleNear(5, 1e-9));
+    EXPECT_THAT(*ed.Datos().total, DoubleNear(45, 1e-9));
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_EQ(SalidaDe(r1), s1);
+  EXPECT_EQ(Num("SaleCombus", s1, "CANTIDAD"), 40);
+  EXPECT_THAT(Stock(norte_), DoubleNear(900, 1e-9));
+  EXPECT_THAT(Contador(norte_), DoubleNear(100, 1e-9));
+  {  // To SUR: its price, the same discount rate, the whole line moves.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r1);
+    ASSERT_TRUE(ed.ElegirDeposito(sur_));
+    EXPECT_THAT(*ed.Datos().importe, DoubleNear(52, 1e-9));
+    EXPECT_THAT(*ed.Datos().descuento, DoubleNear(5.2, 1e-9));
+    EXPECT_THAT(*ed.Datos().total, DoubleNear(46.8, 1e-9));
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_THAT(Stock(norte_), DoubleNear(940, 1e-9));
+  EXPECT_THAT(Contador(norte_), DoubleNear(60, 1e-9));
+  EXPECT_THAT(Stock(sur_), DoubleNear(460, 1e-9));
+  EXPECT_THAT(Contador(sur_), DoubleNear(40, 1e-9));
+  {  // "NO" on the pump: the issue row goes and SUR gets all back.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r1);
+    ed.ElegirPropio(false);
+    EXPECT_EQ(ed.Datos().surtidor, p_);  // the only pump
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_EQ(SalidaDe(r1), 0);
+  EXPECT_THAT(Stock(sur_), DoubleNear(500, 1e-9));
+  EXPECT_THAT(Contador(sur_), DoubleNear(0, 1e-9));
+  EXPECT_TRUE(EsNulo("CombusEqui", r1, "DEPOSITO1"));
+  EXPECT_THAT(Textos("CombusEqui", "S_SURTIDOR1", " Where Codigo = " + std::to_string(r1)), ElementsAre("P"));
+
+  {  // Deleting the second gives its 60 l back.
+    respuestas.EnCola({0});
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Eliminar, m_, 0, r2);
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_EQ(Contar("CombusEqui"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 0);
+  EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  EXPECT_THAT(Contador(norte_), DoubleNear(0, 1e-9));
+  {  // A pump line without issue row: deleting moves no stock.
+    respuestas.EnCola({0});
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Eliminar, m_, 0, r1);
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_EQ(Contar("CombusEqui"), 0);
+  EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  EXPECT_THAT(Stock(sur_), DoubleNear(500, 1e-9));
+}
+
+TEST_F(EdicionCombusEquiTest, ModoDineroMueveElImporte) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.F_Cantidad = false;
+  Cambiar("DepoCombus", norte_, {{"CANTIDAD", 0.0}, {"IMPORTE_MONEDA", 1000.0}});
+  Cambiar("DepoCombus", sur_, {{"IMPORTE_MONEDA", 500.0}});
+  const int r1 = AnadirCombusEqui(3225, 40, false);
+  EXPECT_THAT(Dinero(norte_), DoubleNear(950, 1e-9));
+  EXPECT_THAT(Stock(norte_), DoubleNear(0, 1e-9));
+  {  // 801 l x 1,25 is more money than the 950 left.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+    ed.Datos().cantidad = 801;
+    ed.SalirCantidad();
+    EXPECT_FALSE(ed.Aceptar());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "La Cantidad es mayor que las existencias");
+  }
+  {  // Only the tank changes: the saved line's quantity x price moves.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r1);
+    ASSERT_TRUE(ed.ElegirDeposito(sur_));
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_THAT(Dinero(norte_), DoubleNear(1000, 1e-9));
+  EXPECT_THAT(Dinero(sur_), DoubleNear(448, 1e-9));
+  EXPECT_EQ(Contar("CombusEqui"), 1);
+}
+
+TEST_F(EdicionCombusEquiTest, FalloTrasLaSalidaNoDejaNadaYAceptarOtraVezGuardaUnaVez) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+  ed.Datos().h_actual = 3225;
+  ed.SalirHorasActuales();
+  ed.Datos().cantidad = 50;
+  ed.SalirCantidad();
+  ed.EntrePasos = [] { throw std::runtime_error("disk full"); };
+  try {
+    ed.Aceptar();
+    FAIL() << "no error";
+  } catch (const calc::EErrorAceptar& e) {
+    EXPECT_STREQ(e.what(), "Error al AÑADIR registro.");
+  }
+  EXPECT_EQ(Contar("CombusEqui"), 0);
+  EXPECT_EQ(Contar("SaleCombus"), 0);
+  EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  EXPECT_EQ(Num("Equipos1", m_, "HORAS_TRABAJO"), 3200);
+  ed.EntrePasos = nullptr;
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_EQ(Contar("CombusEqui"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_GT(SalidaDe(ed.Codigo()), 0);
+  EXPECT_THAT(Stock(norte_), DoubleNear(950, 1e-9));
+
+  // A failed delete keeps the record, its issue row and the stock.
+  respuestas.EnCola({0});
+  TEdicionCombusEqui borrar(ctx(), TModoEdicion::Eliminar, m_, 0, ed.Codigo());
+  borrar.EntrePasos = [] { throw std::runtime_error("disk full"); };
+  EXPECT_THROW(borrar.Aceptar(), calc::EErrorAceptar);
+  EXPECT_EQ(Contar("CombusEqui"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_THAT(Stock(norte_), DoubleNear(950, 1e-9));
+}
+
+TEST_F(EdicionCombusEquiTest, DosPuestosAnadiendoCadaSalidaLlevaSuRegistro) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui uno(ctx(), TModoEdicion::Anadir, m_, 0);
+  TEdicionCombusEqui dos(ctx2(), TModoEdicion::Anadir, m_, 0);
+  uno.Datos().cantidad = 10;
+  uno.SalirCantidad();
+  dos.Datos().cantidad = 20;
+  dos.SalirCantidad();
+  ASSERT_TRUE(dos.Aceptar());
+  ASSERT_TRUE(uno.Aceptar());
+  ASSERT_NE(uno.Codigo(), dos.Codigo());
+  const int s1 = SalidaDe(uno.Codigo());
+  const int s2 = SalidaDe(dos.Codigo());
+  ASSERT_GT(s1, 0);
+  ASSERT_GT(s2, 0);
+  EXPECT_EQ(Num("SaleCombus", s1, "CANTIDAD"), 10);
+  EXPECT_EQ(Num("SaleCombus", s2, "CANTIDAD"), 20);
+  EXPECT_THAT(Stock(norte_), DoubleNear(970, 1e-9));
+}
+
+TEST_F(EdicionCombusEquiTest, DineroDeLaLineaTrasCadaCambio) {
+  struct Caso {
+    const char* nombre;
+    std::optional<double> cantidad, precio, importe, tasa, descuento;
+    std::optional<double> importe_esperado, descuento_esperado, total_esperado;
+  };
+  const Caso casos[] = {
+      {"tasa", 50, 1.25, std::nullopt, 10, std::nullopt, 62.5, 6.25, 56.25},
+      {"tasa tras cambiar la cantidad", 40, 1.25, 62.5, 10, 6.25, 50, 5, 45},
+      {"descuento tecleado", 40, 1.25, std::nullopt, std::nullopt, 3, 50, 3, 47},
+      {"importe tecleado sin precio", 40, std::nullopt, 30, std::nullopt, std::nullopt, 30, std::nullopt, 30},
+      {"sin importe", 40, std::nullopt, std::nullopt, 10, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    const fuel::TDineroLinea d = fuel::DineroLinea(c.cantidad, c.precio, c.importe, c.tasa, c.descuento);
+    EXPECT_EQ(d.importe.has_value(), c.importe_esperado.has_value()) << c.nombre;
+    if (d.importe && c.importe_esperado) {
+      EXPECT_THAT(*d.importe, DoubleNear(*c.importe_esperado, 1e-9)) << c.nombre;
+    }
+    EXPECT_EQ(d.descuento.has_value(), c.descuento_esperado.has_value()) << c.nombre;
+    if (d.descuento && c.descuento_esperado) {
+      EXPECT_THAT(*d.descuento, DoubleNear(*c.descuento_esperado, 1e-9)) << c.nombre;
+    }
+    EXPECT_EQ(d.total.has_value(), c.total_esperado.has_value()) << c.nombre;
+    if (d.total && c.total_esperado) {
+      EXPECT_THAT(*d.total, DoubleNear(*c.total_esperado, 1e-9)) << c.nombre;
+    }
+  }
+}
+
+TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
+  common::TRespuestasSimuladas respuestas;
+  const int e2 = Maquina("E-0002", "HIMOINSA", "HYW-20", 0, false);
+  TPaginaCombusEqui pagina(ctx());
+  pagina.Equipo(e2);
+  EXPECT_EQ(pagina.PaginaActiva(), -1);
+  EXPECT_FALSE(pagina.PuedeAnadir());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto,
+            "Debe definir el/los combustible/s que usa el Equipo HIMOINSA HYW-20 E-0002 para que la aplicación "
+            "funcione correctamente.");
+  EXPECT_THROW(TEdicionCombusEqui(ctx(), TModoEdicion::Anadir, e2, 0), std::runtime_error);
+
+  {  // Hours now below the previous: the warning, the difference kept.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+    ed.Datos().h_actual = 3190;
+    ed.SalirHorasActuales();
+    ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+    EXPECT_EQ(respuestas.Mostrados()[1].texto, "Las Horas finales son menores que lss Horas iniciales");
+    EXPECT_EQ(ed.Datos().horas_trabajo, -10);
+  }
+
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0},
+                 {"CANTIDAD1", 100.0}, {"TOTAL_1", 125.0}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 4, 15)}, {"HORAS_ANT1", 350.0}, {"HORAS_ACT1", 370.0},
+                 {"CANTIDAD1", 30.0}, {"TOTAL_1", 37.5}});
+  pagina.Equipo(m_);
+  ASSERT_EQ(pagina.Linea(), 1);
+  EXPECT_EQ(pagina.Filas().size(), 2u);
+  EXPECT_FALSE(pagina.HayFiltro());
+  pagina.Criterios().Desde = QDate(2025, 4, 1);
+  EXPECT_TRUE(pagina.HayFiltro());
+  const auto filas = pagina.Filas();
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].fecha, QDate(2025, 4, 15));
+  const calc::ConsumptionFigures t = pagina.Totales();
+  EXPECT_THAT(*t.cantidad, DoubleNear(30, 1e-9));
+  EXPECT_THAT(*t.horas, DoubleNear(20, 1e-9));
+  EXPECT_THAT(*t.importe, DoubleNear(37.5, 1e-9));
+  // "Depósito" clicked: by tank, then date; saved for the next show.
+  Repostaje(m_, {{"FECHA1", Dia(2025, 5, 1)}, {"DEPOSITO1", sur_}, {"S_DEPOSITO1", "AAA"}, {"CANTIDAD1", 1.0}});
+  pagina.Criterios() = {};
+  EXPECT_EQ(pagina.Filas().back().fecha, QDate(2025, 5, 1));
+  EXPECT_FALSE(pagina.ClickTitulo(4));  // "Cantidad" does not sort
+  ASSERT_TRUE(pagina.ClickTitulo(12));
+  EXPECT_EQ(pagina.Orden(1), "Orden_Deposito1");
+  EXPECT_EQ(pagina.Filas().front().fecha, QDate(2025, 5, 1));
+  pagina.Criterios().Desde = QDate(2025, 4, 1);
+  // The previous hours keep to the page's dates.
+  calc::TFiltroCombus hasta;
+  hasta.hasta = QDate(2025, 3, 31);
+  TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0, 0, hasta);
+  EXPECT_EQ(ed.Datos().h_anterior, 350);
+  EXPECT_EQ(pagina.LineaInfo(), " Matrícula: E-0001,  Código: C-E-0001,  Horas: 3.200,00");
+}
+
+TEST_F(EdicionCombusEquiTest, CancelarPreguntaAlAnadirYConCambios) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui nuevo(ctx(), TModoEdicion::Anadir, m_, 0);
+  respuestas.EnCola({1});
+  EXPECT_FALSE(nuevo.Cancelar());  // No: the editor stays, its values kept
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea cancelar las modificaciones realizadas?");
+  EXPECT_EQ(nuevo.Datos().h_anterior, 3200);
+  const int r = AnadirCombusEqui(3225, 50, false);
+  const std::size_t antes = respuestas.Mostrados().size();
+  TEdicionCombusEqui editar(ctx(), TModoEdicion::Editar, m_, 0, r);
+  EXPECT_TRUE(editar.Cancelar());  // nothing changed: no question
+  EXPECT_EQ(respuestas.Mostrados().size(), antes);
+  editar.Datos().notas = "x";
+  respuestas.EnCola({0});
+  EXPECT_TRUE(editar.Cancelar());
+  EXPECT_EQ(respuestas.Mostrados().size(), antes + 1);
+}
+
+TEST_F(EdicionCombusEquiTest, ValeRepetidoEnLaMismaLinea) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Vales_Combus = true;
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"S_FORMAPAGO1", "V-1"}, {"CANTIDAD1", 10.0}});
+  TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+  ed.Datos().cantidad = 2000;  // no stock check with vouchers
+  ed.SalirCantidad();
+  ed.Datos().s_forma_pago = "V-1";
+  EXPECT_FALSE(ed.Aceptar());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "El vale introducido ya existe");
+  ed.Datos().s_forma_pago = "V-2";
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_EQ(Contar("CombusEqui"), 2);
+}
+
+}  // namespace
+}  // namespace equipfuel::testing

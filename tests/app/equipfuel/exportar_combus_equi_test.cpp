@@ -1,0 +1,102 @@
+// The machines' fuel export: one sheet row per used line with its hours
+// worked and consumption, the quantity as stored, and nothing written when
+// nothing matches.
+#include "app/equipfuel/exportar_combus_equi.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+
+#include "app/equipfuel/historico_combus_equi.h"
+#include "common/mensajes.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "tests/app/equipfuel/combus_equi_fixture.h"
+
+namespace equipfuel::testing {
+namespace {
+
+namespace ss = platform::spreadsheet;
+
+class ExportarCombusEquiTest : public CombusEquiTest {
+ protected:
+  void SetUp() override {
+    CombusEquiTest::SetUp();
+    estado().FiltroEquipos.Estado = -1;
+    // Line 1 from NORTE, line 3 from the pump.
+    Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0}, {"CANTIDAD1", 45.5},
+                   {"PRECIO1", 1.20}, {"IMPORTE1", 54.6}, {"TOTAL_1", 54.6}, {"FECHA3", Dia(2025, 3, 10)},
+                   {"HORAS_ANT3", 100.0}, {"HORAS_ACT3", 104.0}, {"CANTIDAD3", 20.0}, {"PRECIO3", 1.50},
+                   {"IMPORTE3", 30.0}, {"TOTAL_3", 30.0}, {"COMBUSTIBLE3", gasoil_}, {"S_COMBUSTIBLE3", "GASOIL"},
+                   {"ORDEN_COMBUS3", 3}, {"COMBUS_PROPIO3", false}, {"S_SURTIDOR3", "P"}});
+  }
+  std::string RutaExcelEqui(const char* nombre) const { return carpeta_ + "/" + nombre; }
+};
+
+TEST_F(ExportarCombusEquiTest, CadaLineaUnaFilaConSusHoras) {
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosExcelCombusEqui c;
+  c.equipo = m_;
+  QString ruta;
+  ASSERT_EQ(ExportarCombusEquiExcel(
+                ctx(), c, [&] { return QString::fromStdString(RutaExcelEqui("gasoil.xls")); }, nullptr, &ruta),
+            kit::TResultadoExcel::Escrito);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  EXPECT_EQ(ruta, QString::fromStdString(RutaExcelEqui("gasoil.xlsx")));
+  const ss::TWorkbook libro = ss::ReadWorkbook(ruta);
+  const ss::TSheet& hoja = libro.ActiveSheet();
+  EXPECT_EQ(hoja.Name(), "gasoil.xlsx");
+  const char* titulos[] = {"MATRICULA", "COMBUSTIBLE",   "FECHA",     "HORAS ANT", "HORAS ACTUAL", "HORAS TRABAJO",
+                           "CONSU MEDIO HORA", "CANTIDAD", "PRECIO", "IMPORTE",   "DESCUENTO",    "TOTAL",
+                           "COMBUS PROPIO", "DEPOSITO",   "SURTIDOR",  "FORMAPAGO", "REPOSTADO POR"};
+  for (int col = 1; col <= 17; ++col) EXPECT_EQ(hoja.Cell(1, col).TextValue(), titulos[col - 1]) << col;
+  ASSERT_EQ(hoja.RowCount(), 3);
+  struct Fila {
+    double trabajo, por_hora, litros, importe;
+    const char* propio;
+  };
+  const Fila esperadas[] = {{50, 45.5 / 50, 45.5, 54.6, "SI"}, {4, 5, 20, 30, "NO"}};
+  for (int i = 0; i < 2; ++i) {
+    const int f = i + 2;
+    EXPECT_EQ(hoja.Cell(f, 1).TextValue(), "E-0001");
+    EXPECT_EQ(hoja.Cell(f, 3).ToDate(), QDate(2025, 3, 10));
+    EXPECT_EQ(hoja.Cell(f, 8).Kind(), ss::TCellKind::Number);
+    EXPECT_DOUBLE_EQ(hoja.Cell(f, 6).NumberValue(), esperadas[i].trabajo);
+    EXPECT_NEAR(hoja.Cell(f, 7).NumberValue(), esperadas[i].por_hora, 1e-9);
+    EXPECT_DOUBLE_EQ(hoja.Cell(f, 8).NumberValue(), esperadas[i].litros);
+    EXPECT_DOUBLE_EQ(hoja.Cell(f, 10).NumberValue(), esperadas[i].importe);
+    EXPECT_EQ(hoja.Cell(f, 13).TextValue(), esperadas[i].propio);
+  }
+  EXPECT_EQ(hoja.Cell(3, 15).TextValue(), "P");
+
+  // With the history: the archived record too; without it, not.
+  PasarCombusEquiAHistorico(ctx(), m_, {});
+  EXPECT_TRUE(ReunirCombusEquiExcel(ctx(), c).empty());
+  c.con_historico = true;
+  EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u);
+}
+
+TEST_F(ExportarCombusEquiTest, NadaQueExportarNoEscribeArchivo) {
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosExcelCombusEqui c;  // every machine of the filter
+  c.criterios.Desde = QDate(2025, 4, 1);
+  bool preguntado = false;
+  EXPECT_EQ(ExportarCombusEquiExcel(
+                ctx(), c,
+                [&] {
+                  preguntado = true;
+                  return QString::fromStdString(RutaExcelEqui("nada.xlsx"));
+                },
+                nullptr),
+            kit::TResultadoExcel::SinDatos);
+  EXPECT_FALSE(preguntado);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para generar el archivo Excel");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(RutaExcelEqui("nada.xlsx"))));
+  // A fuel criterion on any line: the pump line's fuel selects the record.
+  c.criterios = {};
+  c.criterios.Surtidor = 0;
+  c.criterios.Combustible = gasoil_;
+  EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u);
+}
+
+}  // namespace
+}  // namespace equipfuel::testing

@@ -1,0 +1,76 @@
+// The fuel report of the machines: the staged lines with their pump,
+// discount and total, the groups' totals by company, fuel and machine,
+// and the PDF.
+#include <QDir>
+#include <gmock/gmock.h>
+
+#include "app/equipfuel/edicion_combus_equi.h"
+#include "app/equipfuel/informe_combus_equi.h"
+#include "common/mensajes.h"
+#include "tests/app/equipfuel/combus_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipfuel::testing {
+namespace {
+
+class InformeCombusEquiTest : public CombusEquiTest {
+ protected:
+  void AnadirInformeEqui(int equipo, double horas, double litros, bool descuento) {
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, equipo, 0);
+    ed.Datos().h_actual = horas;
+    ed.SalirHorasActuales();
+    ed.Datos().cantidad = litros;
+    ed.SalirCantidad();
+    if (descuento) {
+      ASSERT_TRUE(ed.ElegirDescuento(dto10_));
+    }
+    ASSERT_TRUE(ed.Aceptar());
+  }
+};
+
+TEST_F(InformeCombusEquiTest, TotalesPorEquipoYEmpresa) {
+  common::TRespuestasSimuladas respuestas;
+  estado().FiltroEquipos.Estado = -1;
+  estado().Config.Empre_Equi_Activa = true;
+  Cambiar("Equipos1", m_, {{"S_EMPRESA", "C1"}});
+  const int n = Maquina("E-0009", "JCB", "3CX", 100, true, true);
+  Cambiar("Equipos1", n, {{"S_EMPRESA", "C2"}});
+  AnadirInformeEqui(m_, 3225, 50, true);
+  AnadirInformeEqui(m_, 3265, 60, false);
+  {  // N: 30 l from SUR at 1,30.
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, n, 0);
+    ASSERT_TRUE(ed.ElegirDeposito(sur_));
+    ed.Datos().cantidad = 30;
+    ed.SalirCantidad();
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  TCriteriosInformeCombusEqui c;
+  EXPECT_EQ(LlenarListaCombusEqui(ctx(), c), 3);
+  EXPECT_EQ(Contar("LisCombusEqui", " Where Total = 56.25 and Descuento = 6.25 and Tipo_Descuento = 10",
+                   calc::TBase::Local),
+            1);
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  const auto informe = GenerarInformeCombusEqui(ctx(), c);
+  ASSERT_TRUE(informe.has_value());
+  const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath("combus_equi.pdf");
+  QString error;
+  ASSERT_TRUE(informe->ExportPdf(ruta, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(ruta).simplified();
+  for (const char* esperado :
+       {"Consumo de Combustible de Equipos", "Empresa: C1", "Matrícula E-0001", "Totales Equipo",
+        // M's hours, litres, amount, discount, total and litres per hour
+        "65,00 110,00 137,50 6,25 131,25 1,69", "Totales Empresa 131,25", "Empresa: C2", "16/03/2026 SUR",
+        // N's litres, amount, discount, total, its fuel's and its company's
+        "30,00 39,00 0,00 39,00 30,00 39,00 0,00 39,00 Totales Empresa"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  // The company's lines stay together: C1's total before C2's header.
+  EXPECT_LT(texto.indexOf("Totales Empresa 131,25"), texto.indexOf("Empresa: C2"));
+
+  // Nothing matching: the message, no report.
+  c.criterios.Desde = QDate(2030, 1, 1);
+  EXPECT_FALSE(GenerarInformeCombusEqui(ctx(), c).has_value());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+}
+
+}  // namespace
+}  // namespace equipfuel::testing

@@ -1,0 +1,195 @@
+// The machines' grouped fuel reports (tanks, pumps, persons, payments):
+// the kind chosen from the criteria, the rows staged for a marked kind and
+// each report's groups and totals read back from its PDF.
+#include <QDir>
+#include <cmath>
+#include <map>
+#include <gmock/gmock.h>
+
+#include "app/equipfuel/informe_combus_equi.h"
+#include "app/equipfuel/informe_grupos_combus_equi.h"
+#include "common/mensajes.h"
+#include "tests/app/equipfuel/combus_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipfuel::testing {
+namespace {
+
+using TTipo = TTipoInformeCombusEqui;
+
+TEST(TipoInformeGruposEqui, MarcadoOElegidoPorLosCriterios) {
+  struct Caso {
+    int marcado, deposito, surtidor, forma_pago, repostado_por;
+    TTipo esperado;
+  };
+  const Caso casos[] = {
+      {-1, 0, 0, 0, 0, TTipo::Combustible}, {-1, 3, 0, 0, 0, TTipo::Depositos},
+      {-1, 0, 4, 0, 0, TTipo::Surtidores},  {-1, 3, 4, 0, 0, TTipo::Depositos},  // tank and pump: the tanks
+      {-1, 3, 4, 2, 0, TTipo::FormasPago},  {-1, 0, 0, 2, 5, TTipo::ReposPor},
+      {-1, 3, 0, 0, 5, TTipo::ReposPor},    {2, 3, 0, 0, 0, TTipo::Surtidores},  // the marked kind wins
+      {0, 0, 4, 0, 0, TTipo::Combustible},  {4, 0, 0, 0, 0, TTipo::FormasPago}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(TipoInformeCombusEqui(c.marcado, c.deposito, c.surtidor, c.forma_pago, c.repostado_por), c.esperado)
+        << c.marcado << " " << c.deposito << " " << c.surtidor << " " << c.forma_pago << " " << c.repostado_por;
+}
+
+class InformeGruposCombusEquiTest : public CombusEquiTest {
+ protected:
+  // M's three refuellings of March 2025:
+  //  R1 NORTE, 3.200 -> 3.240 h, 40 l x 1,25 = 50,00, CONTADO, ANA;
+  //  R2 pump P, 3.240 -> 3.250 h, 20 l x 1,30 = 26,00 - 10 % = 23,40,
+  //     TARJETA, LUIS, with notes;
+  //  R3 SUR, 3.260 -> 3.265 h, 10 l x 1,25 = 12,50, CONTADO, ANA.
+  void RepostajesGruposEqui() {
+    estado().FiltroEquipos.Estado = -1;
+    Cambiar("Equipos1", m_, {{"S_EMPRESA", "C1"}});
+    const auto linea = [this](int dia, double ant, double act, double litros, double precio, double dto, int pago,
+                          const char* s_pago, int persona, const char* s_persona) {
+      const double importe = litros * precio;
+      return calc::testing::TFila{{"FECHA1", Dia(2025, 3, dia)},
+                                  {"HORAS_ANT1", ant},
+                                  {"HORAS_ACT1", act},
+                                  {"CANTIDAD1", litros},
+                                  {"PRECIO1", precio},
+                                  {"IMPORTE1", importe},
+                                  {"TIPO_DESCUENTO_1", dto},
+                                  {"DESCUENTO_1", importe * dto / 100},
+                                  {"TOTAL_1", importe - importe * dto / 100},
+                                  {"FORMA_PAGO1", pago},
+                                  {"S_FORMAPAGO1", s_pago},
+                                  {"REPOSTADO_POR1", persona},
+                                  {"S_REPOS_POR1", s_persona}};
+    };
+    Repostaje(m_, linea(10, 3200, 3240, 40, 1.25, 0, 1, "CONTADO", 1, "ANA"));
+    auto r2 = linea(15, 3240, 3250, 20, 1.30, 10, 2, "TARJETA", 2, "LUIS");
+    for (const auto& campo : calc::testing::TFila{{"DEPOSITO1", 0},
+                                                  {"S_DEPOSITO1", ""},
+                                                  {"SURTIDOR1", p_},
+                                                  {"S_SURTIDOR1", "P"},
+                                                  {"COMBUS_PROPIO1", false},
+                                                  {"S_COMBUS_PROPIO1", "NO"},
+                                                  {"NOTAS_1", "ticket 7"}})
+      r2.push_back(campo);
+    Repostaje(m_, r2);
+    auto r3 = linea(20, 3260, 3265, 10, 1.25, 0, 1, "CONTADO", 1, "ANA");
+    r3.push_back({"DEPOSITO1", sur_});
+    r3.push_back({"S_DEPOSITO1", "SUR"});
+    Repostaje(m_, r3);
+  }
+
+  QString PdfGruposEqui(const platform::report::PreparedReport& informe, const QString& nombre) {
+    const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath(nombre);
+    QString error;
+    EXPECT_TRUE(informe.ExportPdf(ruta, &error)) << error.toStdString();
+    return report_test::PdfText(ruta).simplified();
+  }
+
+  // The printed lines of the report, top to bottom, each line's texts left
+  // to right joined by one blank.
+  static QString LineasGruposEqui(const platform::report::PreparedReport& informe) {
+    QStringList lineas;
+    for (const auto& pagina : informe.pages) {
+      std::map<long, std::map<double, QString>> filas;
+      for (const auto& item : pagina.items) {
+        if (item.type != platform::report::DrawItem::Type::Text) continue;
+        const QString texto = informe.ItemText(item).simplified();
+        if (texto.isEmpty()) continue;
+        QString& celda = filas[std::lround(item.rect.top() * 2)][item.rect.left()];
+        celda += (celda.isEmpty() ? "" : " ") + texto;
+      }
+      for (const auto& [y, fila] : filas) {
+        QStringList textos;
+        for (const auto& [x, texto] : fila) textos << texto;
+        lineas << textos.join(' ');
+      }
+    }
+    return lineas.join('\n');
+  }
+};
+
+TEST_F(InformeGruposCombusEquiTest, FilasYTotalesDeCadaTipo) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the reports";
+  common::TRespuestasSimuladas respuestas;
+  RepostajesGruposEqui();
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    int deposito;
+    bool con_empresa;
+    int filas;
+    std::vector<const char*> esperados;  // in this order
+    std::vector<const char*> ausentes;
+  };
+  const Caso casos[] = {
+      {"pagos", 4, 0, false, 3,
+       {"Pagos de Combustible", "Forma de pago: CONTADO", "Matrícula: E-0001", "Combustible: GASOIL",
+        // CONTADO's hours, litres, amount, discount, total, litres per hour
+        "Total Combustible 45,00 50,00 62,50 0,00 62,50 1,11", "Total Equipo 50,00 62,50 0,00 62,50",
+        "Total Forma de Pago 45,00 50,00 62,50 0,00 62,50 1,11", "Forma de pago: TARJETA", "15/03/2025 P NO",
+        "Notas: ticket 7", "Total Forma de Pago 10,00 20,00 26,00 2,60 23,40 2,00"},
+       {"Empresa: C1", "Notas: Notas"}},
+      {"personas", 3, 0, true, 3,
+       {"Listado de Repostajes", "Empresa: C1", "Repostado Por...: ANA",
+        // the fuel's footer with the average price
+        "Total Combustible 45,00 50,00 1,250 62,50 0,00 62,50 1,11", "Total Repostado 45,00 50,00 62,50",
+        "Repostado Por...: LUIS", "Total Combustible 10,00 20,00 1,300 26,00 2,60 23,40 2,00",
+        "Total Empresa 88,50"},
+       {}},
+      // No pump asked: only the refuellings with a pump line.
+      {"surtidores", 2, 0, false, 1,
+       {"Informe de Surtidores", "Depósito: P", "Matrícula: E-0001", "Combustible: GASOIL",
+        "15/03/2025 NO 10,00 20,00 1,300 26,00 10,00 2,60 23,40 2,00 LUIS\nNotas: ticket 7",
+        "Tota Combus. 10,00 20,00 26,00 2,60 23,40 2,00"},
+       {"NORTE", "SUR", "ANA"}},
+      // No tank asked: the own-tank refuellings; sums of 0 left blank.
+      {"depositos", 1, 0, true, 2,
+       {"Informe de Depósitos", "Empresa: C1", "Depósito: NORTE", "Combustible: GASOIL",
+        "Marca: CAT", "Total Vehículo 40,00 1,25 50,00 50,00", "Total Depósito 40,00 50,00 50,00",
+        "Depósito: SUR", "Total Vehículo 10,00 1,25 12,50 12,50", "Total Empresa: 62,50"},
+       {"LUIS", "Total Depósito 40,00 50,00 0,00"}},
+      // Nothing marked, a tank asked: the tank report of that tank.
+      {"deposito_norte", -1, 1, false, 1,
+       {"Informe de Depósitos", "Depósito: NORTE", "Total Depósito 40,00 50,00 50,00"},
+       {"SUR", "Empresa"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    estado().Config.Empre_Equi_Activa = c.con_empresa;
+    TCriteriosInformeCombusEqui criterios;
+    criterios.tipo = c.tipo;
+    if (c.deposito > 0) criterios.criterios.Deposito = norte_;
+    EXPECT_EQ(LlenarListaCombusEqui(ctx(), criterios), c.filas);
+    const auto informe = GenerarInformeCombusEqui(ctx(), criterios);
+    ASSERT_TRUE(informe.has_value());
+    const QString texto = LineasGruposEqui(*informe);
+    qsizetype desde = 0;
+    for (const char* esperado : c.esperados) {
+      const qsizetype en = texto.indexOf(QString::fromUtf8(esperado), desde);
+      EXPECT_GE(en, 0) << esperado << "\n" << texto.toStdString();
+      if (en >= 0) desde = en;
+    }
+    for (const char* ausente : c.ausentes)
+      EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente << "\n" << texto.toStdString();
+  }
+
+  // The payments' report as a PDF.
+  estado().Config.Empre_Equi_Activa = false;
+  TCriteriosInformeCombusEqui pagos;
+  pagos.tipo = static_cast<int>(TTipo::FormasPago);
+  const auto informe = GenerarInformeCombusEqui(ctx(), pagos);
+  ASSERT_TRUE(informe.has_value());
+  const QString pdf = PdfGruposEqui(*informe, "pagos_combus_equi.pdf");
+  for (const char* esperado : {"Pagos de Combustible", "Forma de pago: TARJETA", "Total Forma de Pago"})
+    EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+
+  // A tank and nothing of it: the message, no report.
+  TCriteriosInformeCombusEqui nada;
+  nada.tipo = static_cast<int>(TTipo::Depositos);
+  nada.criterios.Deposito = norte_;
+  nada.criterios.FormaPago = 2;
+  EXPECT_FALSE(GenerarInformeCombusEqui(ctx(), nada).has_value());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+}
+
+}  // namespace
+}  // namespace equipfuel::testing

@@ -1,0 +1,293 @@
+// The machines' fuel page offscreen: the refuelling editor driven through
+// its controls, the page's add, edit, delete and totals, the criteria
+// dialog's copy, and the tank actions through the main window's.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/equipfuel/forms/form_combus_equi.h"
+#include "app/equipfuel/forms/form_ed_combus_equi.h"
+#include "app/equipfuel/forms/form_filtro_combus_equi.h"
+#include "app/equipfuel/forms/form_histo_combus_equi.h"
+#include "common/vista_previa.h"
+#include "platform/report/preview_window.h"
+#include "common/form_base.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/equipfuel/combus_equi_fixture.h"
+
+namespace equipfuel::testing {
+namespace {
+
+class PaginaCombusEquiVentanaTest : public CombusEquiTest {
+ protected:
+  static void TeclearCombusEqui(TFormEdCombusEqui& ed, QLineEdit* edit, const QString& texto) {
+    edit->setText(texto);
+    ed.SalirDe(edit);
+  }
+  static void ElegirCombusEqui(QComboBox* combo, int codigo) {
+    ASSERT_NE(combo, nullptr);
+    const int i = combo->findData(codigo);
+    ASSERT_GE(i, 0) << combo->objectName().toStdString() << " " << codigo;
+    combo->setCurrentIndex(i);
+  }
+  QString Texto(QWidget& w, const char* etiqueta) { return w.findChild<QLabel*>(etiqueta)->text(); }
+};
+
+TEST_F(PaginaCombusEquiVentanaTest, EditorPorSusControles) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombusEqui edicion(ctx(), TModoEdicion::Anadir, m_, 0);
+  TFormEdCombusEqui w(edicion);
+  w.Refrescar();
+  EXPECT_EQ(w.windowTitle(), "Añadir Combustible  E-0001, CAT 320");
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditFecha1")->text(), "16/03/2026");
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditHorasAnt1")->text(), "3.200,00");
+  EXPECT_TRUE(w.RbSi()->isChecked());
+  EXPECT_EQ(w.CbDeposito()->currentData().toInt(), norte_);
+  EXPECT_EQ(w.EditPrecio()->text(), "1,250000");
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  TeclearCombusEqui(w, w.EditHorasAct(), "3225");
+  EXPECT_EQ(Texto(w, "DBText1"), "25,00");
+  TeclearCombusEqui(w, w.EditCantidad(), "50");
+  EXPECT_EQ(w.EditImporte()->text(), "62,50");
+  ElegirCombusEqui(w.CbDescuento(), dto10_);
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "6,25");
+  EXPECT_EQ(w.EditTotal()->text(), "56,25");
+  ASSERT_TRUE(w.BtnAceptar()->isEnabled());
+  w.Aceptar();
+  EXPECT_TRUE(w.Aceptado());
+  EXPECT_EQ(Contar("CombusEqui"), 1);
+  EXPECT_DOUBLE_EQ(Stock(norte_), 950);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  // The editor's edit: Accept only after a change; the quantity emptied
+  // keeps it off.
+  TEdicionCombusEqui editar(ctx(), TModoEdicion::Editar, m_, 0, edicion.Codigo());
+  TFormEdCombusEqui w2(editar);
+  w2.Refrescar();
+  EXPECT_FALSE(w2.BtnAceptar()->isEnabled());
+  TeclearCombusEqui(w2, w2.EditCantidad(), "");
+  EXPECT_FALSE(w2.BtnAceptar()->isEnabled());
+  TeclearCombusEqui(w2, w2.EditCantidad(), "40");
+  EXPECT_TRUE(w2.BtnAceptar()->isEnabled());
+  EXPECT_EQ(w2.EditTotal()->text(), "45,00");
+}
+
+TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
+  common::TRespuestasSimuladas respuestas;
+  TFormCombusEqui w(ctx(), estado().RutaConfigIni());
+  QStringList acciones;
+  w.AccionPrincipal = [&](const char* nombre) {
+    acciones << nombre;
+    return true;
+  };
+  w.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 58);
+  ASSERT_EQ(w.GridEqui()->rowCount(), 1);
+  EXPECT_TRUE(w.Pestanas()->isTabVisible(0));
+  EXPECT_FALSE(w.Pestanas()->isTabVisible(1));
+  EXPECT_EQ(w.Pestanas()->tabText(0), "GASOIL");
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroCombusEqui")->isEnabled());
+  EXPECT_EQ(Texto(w, "LblDatosEqui"), " Matrícula: E-0001,  Código: C-E-0001,  Horas: 3.200,00");
+
+  for (const auto& [horas, litros] : {std::pair{"3225", "50"}, std::pair{"3265", "60"}}) {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& ed = dynamic_cast<TFormEdCombusEqui&>(f);
+      TeclearCombusEqui(ed, ed.EditHorasAct(), horas);
+      TeclearCombusEqui(ed, ed.EditCantidad(), litros);
+      ed.Aceptar();
+      return static_cast<int>(ed.Aceptado() ? QDialog::Accepted : QDialog::Rejected);
+    });
+    w.Anadir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormEdCombusEqui"});
+  }
+  ASSERT_EQ(w.Grid(1)->rowCount(), 2);
+  EXPECT_EQ(w.Grid(1)->item(1, 4)->text(), "60,00");
+  EXPECT_EQ(Texto(w, "Repostado"), "110,00");
+  EXPECT_EQ(Texto(w, "TotImporte"), "137,50");
+  EXPECT_EQ(Texto(w, "TotHoras"), "65,00");
+  EXPECT_EQ(Texto(w, "TotX1Hora"), "1,69");
+  EXPECT_EQ(Texto(w, "PnlNumRegCombus"), "2");
+  EXPECT_EQ(w.GridEqui()->item(0, 3)->text(), "3.265,00");
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionEditar")->isEnabled());
+
+  {  // Delete of the refuelling the grid stands on (the last).
+    respuestas.EnCola({0});
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& ed = dynamic_cast<TFormEdCombusEqui&>(f);
+      ed.Aceptar();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    w.Eliminar();
+  }
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+  EXPECT_EQ(Texto(w, "Repostado"), "50,00");
+  EXPECT_DOUBLE_EQ(Stock(norte_), 950);
+
+  {  // The criteria dialog cancelled after a change: nothing applies.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      ElegirCombusEqui(d.CbDeposito(), sur_);
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Filtrar();
+  }
+  EXPECT_FALSE(w.Pagina().HayFiltro());
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+  {  // Accepted: SUR lists nothing of NORTE's, saved for the next show.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      ElegirCombusEqui(d.CbDeposito(), sur_);
+      EXPECT_TRUE(d.BtnEliminaFiltroD()->isEnabled());
+      return static_cast<int>(QDialog::Accepted);
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(w.Grid(1)->rowCount(), 0);
+  EXPECT_EQ(Texto(w, "Repostado"), "");
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("CombusEqui", "DepositoCombus", "x"),
+            QString::number(sur_));
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionEliminarFiltroCombusEqui")->isEnabled());
+  w.Refrescar();
+  EXPECT_EQ(w.Grid(1)->rowCount(), 0);
+  w.EliminarFiltro();
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+
+  {  // "Imprimir": the report dialog previews (no preview window here) and stays.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.RbSeleccionado()->click();
+      d.MeDel()->setText("01/01/2030");
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Imprimir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroListaCombusEqui"});
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+  }
+  {  // A kind marked ("Depósitos Propios"): its report previewed.
+    QStringList vistas;
+    common::EstablecerEjecucionVistaPrevia(
+        [&](platform::report::PreviewWindow& v) { vistas << v.windowTitle(); });
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_EQ(d.TipoListado(), -1);
+      d.RbTodos()->click();
+      d.RgTipoListado()->button(1)->click();
+      EXPECT_EQ(d.TipoListado(), 1);
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Imprimir();
+    common::EstablecerEjecucionVistaPrevia({});
+    EXPECT_EQ(vistas.size(), 1);
+  }
+
+  {  // "Pasar Datos a Excel": the machine chosen, without history.
+    const QString ruta = QString::fromStdString(carpeta_ + "/combus_equi.xlsx");
+    w.ElegirArchivoExcel = [ruta] { return ruta; };
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.ConHistorico());
+      d.RbSeleccionado()->click();
+      d.Aceptar();
+      return static_cast<int>(d.result());
+    });
+    w.ExportarExcel();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroExcelCombusEqui"});
+    EXPECT_TRUE(QFile::exists(ruta));
+  }
+
+  // The tank windows are the main window's.
+  w.EntradaCombus();
+  w.SalidaCombus();
+  w.StockCombus();
+  EXPECT_EQ(acciones, (QStringList{"AccionEntraCombus", "AccionSaleCombus", "AccionStockCombus"}));
+
+  // A machine without fuels: no sheet, "Añadir" refused with the message.
+  Maquina("E-0002", "HIMOINSA", "HYW-20", 0, false);
+  w.Refrescar();
+  w.GridEqui()->setCurrentCell(1, 0);
+  EXPECT_FALSE(w.Pestanas()->isTabVisible(0));
+  common::TModalesSimulados ninguno;
+  w.Anadir();
+  EXPECT_TRUE(ninguno.Mostrados().isEmpty());
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Debe definir el/los combustible/s"));
+}
+
+TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
+  common::TRespuestasSimuladas respuestas;
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0}, {"CANTIDAD1", 100.0}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 4, 15)}, {"HORAS_ANT1", 350.0}, {"HORAS_ACT1", 370.0}, {"CANTIDAD1", 30.0}});
+  TFormCombusEqui w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.Grid(1)->rowCount(), 2);
+  {  // "Equipo Selccionado", "Hasta" 31/03/2025: Aceptar only after the choice.
+    respuestas.EnCola({0});
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.MeAl()->setText("31/03/2025");
+      d.RbSeleccionado()->click();
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.PasarHistorico();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormPasaHistoCombusEqui"});
+  }
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Se dispone a pasar los datos de COMBUSTIBLE"));
+  EXPECT_EQ(Contar("HistoCombusEqui"), 1);
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+
+  TFormHistoCombusEqui h(ctx(), estado().RutaConfigIni());
+  h.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, 79);
+  ASSERT_EQ(h.GridEqui()->rowCount(), 1);
+  EXPECT_EQ(h.Pestanas()->tabText(0), "GASOIL");
+  ASSERT_EQ(h.Grid(0)->rowCount(), 1);
+  EXPECT_EQ(Texto(h, "Repostado"), "100,00");
+  EXPECT_EQ(Texto(h, "TotHoras"), "50,00");
+  EXPECT_EQ(Texto(h, "TotX1Hora"), "2,00");
+  {  // Back with "Todos los Equipos".
+    respuestas.EnCola({0});
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      d.RbTodos()->click();
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.VolverABdOriginal();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormRetornaHistoCombusEqui"});
+  }
+  EXPECT_TRUE(h.Cambiado());
+  EXPECT_EQ(Contar("HistoCombusEqui"), 0);
+  EXPECT_EQ(Contar("CombusEqui"), 2);
+  EXPECT_EQ(h.Grid(0)->rowCount(), 0);
+  {  // Nothing left for the machine: "Equipo Selccionado" says so.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      d.RbSeleccionado()->click();
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.VolverABdOriginal();
+  }
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
