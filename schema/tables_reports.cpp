@@ -101,7 +101,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
        S("ESTADO", 1), M("REPARACION"), M("AVERIA"), S("S_TALLER", 40), S("FACTURA", 12), M("OBSERVACIONES"),
        I("SERVICIO"), S("S_SERVICIO", 60), I("DIAS_TALLER"), S("ALBARAN", 12), D("GARANTIA_REP"),
        D("GARANTIA_MAT"), S("MATRI_VEHI", 12), Prueba(), S("S_GRUPO_AVERIAS", 20), I("ESTADO_AVER")},
-      {Ix("Orden_Fecha", "FECHAINICIO")}, "TblLisAverEqui"));
+      {Ix("Orden_Fecha", "S_EMPRESA;MATRI_EQUI;FECHAINICIO")}, "TblLisAverEqui"));
 
   // Expiry notices report: the notice's fields of its list, then the make
   // and model names; read by company, plate and control (the report's groups).
