@@ -3,6 +3,7 @@
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/controls/forms/registro_controles.h"
+#include "app/equipment/forms/registro_averias_equi.h"
 #include "app/equipment/forms/registro_equipos.h"
 #include "app/equipment/forms/registro_mantto_equi.h"
 #include "app/fuel/forms/registro_combustible.h"
@@ -35,6 +36,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   migracion::RegistrarMigracion(registro);
   equipos::RegistrarEquipos(registro);
   equipos::RegistrarManttoEqui(registro);
+  equipos::RegistrarAveriasEqui(registro);
 }
 
 }  // namespace app::shell::programa
