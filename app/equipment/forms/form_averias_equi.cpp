@@ -20,6 +20,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/lineas_registro.h"
 #include "app/shell/registro_modulos.h"
+#include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"

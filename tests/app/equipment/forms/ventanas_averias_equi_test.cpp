@@ -1,0 +1,90 @@
+// The equipment breakdowns page and its filter dialog, offscreen: the page
+// filter in force on a new workstation, its removal, the current
+// breakdown's groups, lines and amounts; the dialog's Accept applies and
+// saves the state, its Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/equipment/forms/form_averias_equi.h"
+#include "app/kit/forms/form_lineas.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/equipment/averias_equi_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class VentanasAveriasEquiTest : public AveriasEquiTest {
+ protected:
+  QString Etiqueta(const TFormAveriasEqui& v, const char* nombre) const {
+    const auto* l = v.findChild<QLabel*>(nombre);
+    return l == nullptr ? QStringLiteral("<sin etiqueta>") : l->text();
+  }
+};
+
+TEST_F(VentanasAveriasEquiTest, LaPaginaQuitaElFiltroYMuestraLaAveriaElegida) {
+  TFormAveriasEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridGrupoAver->count(), 1);
+  EXPECT_EQ(ventana.GridGrupoAver->item(0)->text(), "FRENOS");
+  auto* quitar = ventana.findChild<QToolButton*>("AccionEliminarFiltroAverEqui");
+  ASSERT_NE(quitar, nullptr);
+  ASSERT_TRUE(quitar->isEnabled());
+  quitar->click();
+  EXPECT_FALSE(quitar->isEnabled());
+  ASSERT_EQ(ventana.GridAveriasEqui->rowCount(), 2);
+  EXPECT_EQ(Etiqueta(ventana, "LblImporteTotal"), QStringLiteral("Total Averías: 278,30  "));
+  EXPECT_EQ(Etiqueta(ventana, "PnlRegAver"), "2");
+
+  ventana.GridAveriasEqui->setCurrentCell(0, 0);  // B1, entry order
+  EXPECT_EQ(ventana.Pagina().Averia(), b1_);
+  EXPECT_EQ(ventana.GridGrupoAver->item(0)->text(), "MOTOR");
+  EXPECT_EQ(Etiqueta(ventana, "LblTotalMob"), "72,60");
+  EXPECT_EQ(Etiqueta(ventana, "LblImporteAveria"), "278,30");
+  const auto listas = ventana.findChildren<kit::TFormLineas*>();
+  ASSERT_EQ(listas.size(), 3);
+  for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  // The tab chosen is kept for the next show.
+  ventana.PcInfo->setCurrentIndex(5);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "Pagina", ""), "5");
+}
+
+TEST_F(VentanasAveriasEquiTest, ElFiltroAceptaReparadasYCancelarNoCambiaNada) {
+  TFormAveriasEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  int vez = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* filtro = dynamic_cast<TFormFiltroAveriasEqui*>(&f);
+    if (filtro == nullptr) return int(QDialog::Rejected);
+    auto* estado = filtro->findChild<QComboBox*>("CbEstado");
+    EXPECT_EQ(estado->currentIndex(), vez == 0 ? 0 : 1);
+    estado->setCurrentIndex(vez == 0 ? 1 : 2);
+    emit estado->activated(estado->currentIndex());
+    if (vez++ == 0) {
+      filtro->BtnAceptar->click();
+      return int(filtro->result());
+    }
+    return int(QDialog::Rejected);
+  });
+  ventana.Filtro();
+  ASSERT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.Pagina().Averia(), b1_);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "Estado", ""), "Reparadas");
+  ventana.Filtro();  // cancelled
+  EXPECT_EQ(ventana.Pagina().Filtro().Estado, 1);
+  EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "EstadoAver", ""), "1");
+  EXPECT_FALSE(estado().DialogoAceptado);
+}
+
+}  // namespace
+}  // namespace equipos::testing
