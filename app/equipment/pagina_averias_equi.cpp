@@ -335,6 +335,25 @@ bool TPaginaAveriasEqui::PuedeEliminar() const {
          HayAverias(QStringLiteral("Error al eliminar Averia."), QStringLiteral("La base de datos de Averias está vacía."));
 }
 
+TCriteriosAveriasEqui TPaginaAveriasEqui::Criterios(TAlcanceAveriasEqui alcance) const {
+  TCriteriosAveriasEqui c;
+  c.Alcance = alcance;
+  c.Equipo = equipos_.Equipo();
+  c.Averia = averia_;
+  c.FiltroEquipos = ctx_.estado->FiltroEquipos;
+  return c;
+}
+
+int TPaginaAveriasEqui::PasarHistorico(const TCriteriosAveriasEqui& c) {
+  if (!ConDerecho(ctx_.estado->fModificar() || ctx_.estado->fCrear())) return -1;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), common::MensajePasaHistoAverias(), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  const int movidas = PasarAveriasEquiAHistorico(ctx_, c);
+  Refrescar();
+  return movidas;
+}
+
 QString TPaginaAveriasEqui::DocumentoEscaneado(bool anverso) const {
   const TFilaAveriaEqui* f = AveriaActual();
   return kit::DocumentoEscaneado(f == nullptr ? QString() : (anverso ? f->Anverso : f->Reverso));

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/historico_averias_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/lists/estado_pagina.h"
 
@@ -107,6 +108,14 @@ class TPaginaAveriasEqui {
   // The current breakdown's scanned document, when the file exists; else
   // "No encuentro el fichero" and "".
   QString DocumentoEscaneado(bool anverso) const;
+
+  // The list, move and export dialogs' selection for their choice: the
+  // current breakdown and machine, the register's saved filter.
+  TCriteriosAveriasEqui Criterios(TAlcanceAveriasEqui alcance) const;
+  // "Pasar Averías al Histórico": the modify or create right, the question,
+  // the move; the list again. The breakdowns moved, -1 when refused or
+  // declined.
+  int PasarHistorico(const TCriteriosAveriasEqui& c);
 
  private:
   void LeerAverias();

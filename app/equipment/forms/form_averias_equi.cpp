@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_lista_averias_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
@@ -82,8 +83,10 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
       {{"AccionAnadir", "Añadir", &TFormAveriasEqui::Anadir},
        {"AccionEditar", "Editar", &TFormAveriasEqui::Editar},
        {"AccionEliminar", "Eliminar", &TFormAveriasEqui::Eliminar},
+       {"AccionImprimir", "Imprimir", &TFormAveriasEqui::Imprimir},
        {"AccionFiltroAverEqui", "Filtrar", &TFormAveriasEqui::Filtro},
        {"AccionEliminarFiltroAverEqui", "Eliminar Filtro", &TFormAveriasEqui::EliminarFiltro},
+       {"AccionPasaDatosHistoAver", "Pasar Averías al Histórico", &TFormAveriasEqui::PasaDatosHisto},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
 
@@ -297,6 +300,23 @@ void TFormAveriasEqui::Filtro() {
   }
   ctx_.estado->DialogoAceptado = false;
   PintarAverias();
+}
+
+void TFormAveriasEqui::Imprimir() {
+  {
+    TFormFiltroListaAveriasEqui dialogo(ctx_, *pagina_, kModoListaAveriasEqui, this);
+    dialogo.ShowModal();
+  }
+  PintarAveria();
+}
+
+void TFormAveriasEqui::PasaDatosHisto() {
+  {
+    TFormFiltroListaAveriasEqui dialogo(ctx_, *pagina_, kModoPasarAveriasEqui, this);
+    dialogo.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
 }
 
 void TFormAveriasEqui::EliminarFiltro() {

@@ -48,6 +48,9 @@ class TFormAveriasEqui : public common::tFormBase {
   void Eliminar();
   void Filtro();
   void EliminarFiltro();
+  // The list dialog in list mode (105) and in move-to-history mode (106).
+  void Imprimir();
+  void PasaDatosHisto();
   void DocumentoAnverso();
   void DocumentoReverso();
 

@@ -146,3 +146,29 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+TEST_F(PaginaAveriasEquiTest, PasarAlHistoricoPideDerechoYConfirmacion) {
+  common::TRespuestasSimuladas respuestas;
+  TPaginaAveriasEqui p(ctx(), estado_pagina_, ini_);
+  p.Mostrar();
+  p.EliminarFiltro();
+  const TCriteriosAveriasEqui c = p.Criterios(TAlcanceAveriasEqui::Equipo);
+  EXPECT_EQ(c.Equipo, e1_);
+  estado().Derechos = {};
+  EXPECT_EQ(p.PasarHistorico(c), -1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  estado().Derechos.fCrear = true;
+  respuestas.EnCola({1});  // No
+  EXPECT_EQ(p.PasarHistorico(c), -1);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  respuestas.EnCola({0});
+  EXPECT_EQ(p.PasarHistorico(c), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, common::MensajePasaHistoAverias());
+  EXPECT_EQ(CodigosAverias(p), std::vector<int>{b2_});
+}
+
+}  // namespace
+}  // namespace equipos::testing

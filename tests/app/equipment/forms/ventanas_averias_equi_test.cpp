@@ -13,6 +13,9 @@
 #include <QToolButton>
 
 #include "app/equipment/forms/form_averias_equi.h"
+#include "app/equipment/forms/form_lista_averias_equi.h"
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include "app/kit/forms/form_lineas.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -84,6 +87,37 @@ TEST_F(VentanasAveriasEquiTest, ElFiltroAceptaReparadasYCancelarNoCambiaNada) {
   EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "EstadoAver", ""), "1");
   EXPECT_FALSE(estado().DialogoAceptado);
+}
+
+TEST_F(VentanasAveriasEquiTest, ElDialogoPasaTodosLosEquiposAlHistoricoYElListadoSinDatosLoDice) {
+  estado().Derechos.fCrear = estado().Derechos.fModificar = true;
+  TFormAveriasEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  int opcion = 2;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroListaAveriasEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->button(opcion)->click();
+    EXPECT_TRUE(dialogo->BtnAceptar->isEnabled());
+    if (opcion == 0) {  // "Reparadas"
+      dialogo->CbEstado->setCurrentIndex(1);
+      emit dialogo->CbEstado->activated(1);
+    }
+    dialogo->BtnAceptar->click();
+    return int(QDialog::Rejected);
+  });
+  ventana.PasaDatosHisto();
+  EXPECT_EQ(Contar("HistoAverEqui", " Where Cod_Averia = " + Cod(b1_)), 1);
+  EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);  // B2, in the workshop
+
+  // The list of the selected open breakdown, "Reparadas": nothing.
+  opcion = 0;
+  ventana.Imprimir();
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
 }
 
 }  // namespace
