@@ -87,6 +87,7 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
        {"AccionFiltroAverEqui", "Filtrar", &TFormAveriasEqui::Filtro},
        {"AccionEliminarFiltroAverEqui", "Eliminar Filtro", &TFormAveriasEqui::EliminarFiltro},
        {"AccionPasaDatosHistoAver", "Pasar Averías al Histórico", &TFormAveriasEqui::PasaDatosHisto},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAveriasEqui::PasaDatosExcel},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
 
@@ -317,6 +318,14 @@ void TFormAveriasEqui::PasaDatosHisto() {
   }
   pagina_->Refrescar();
   Pintar();
+}
+
+void TFormAveriasEqui::PasaDatosExcel() {
+  {
+    TFormFiltroExcelAverEqui dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  GridAveriasEqui->setFocus();
 }
 
 void TFormAveriasEqui::EliminarFiltro() {

@@ -51,6 +51,8 @@ class TFormAveriasEqui : public common::tFormBase {
   // The list dialog in list mode (105) and in move-to-history mode (106).
   void Imprimir();
   void PasaDatosHisto();
+  // The export dialog (TFormFiltroExcelAverEqui).
+  void PasaDatosExcel();
   void DocumentoAnverso();
   void DocumentoReverso();
 

@@ -7,6 +7,7 @@
 // dialog open.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/equipment/pagina_averias_equi.h"
@@ -46,6 +47,39 @@ class TFormFiltroListaAveriasEqui : public common::tFormBase {
   kit::TCriteriosDialogoHisto reglas_;
   std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
   int estado_ = -1;
+};
+
+// TFormFiltroExcelAverEqui, "Criterios de filtrado": "Pasar Datos a
+// Excel" of the page: the same criteria, RgVehiSele ("Equipo
+// Seleccionado", "Todos los Equipos") and RgConHisto ("Con Histórico",
+// "Sin Histórico" at first); "&Aceptar", enabled once the machines are
+// chosen, exports and closes. `elegir` asks for the file (null: the save
+// dialog).
+class TFormFiltroExcelAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltroExcelAverEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina, QWidget* owner = nullptr,
+                           std::function<QString()> elegir = {});
+  ~TFormFiltroExcelAverEqui() override;
+
+  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
+  QComboBox* CbEstadoAver = nullptr;
+  QButtonGroup* RgVehiSele = nullptr;
+  QButtonGroup* RgConHisto = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+  // The file written by the last Accept ("" when none).
+  const QString& Ruta() const { return ruta_; }
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaAveriasEqui& pagina_;
+  std::function<QString()> elegir_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+  int estado_ = -1;
+  QString ruta_;
 };
 
 }  // namespace equipos

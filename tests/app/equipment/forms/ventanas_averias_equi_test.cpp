@@ -19,6 +19,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
 
 namespace equipos::testing {
@@ -118,6 +119,22 @@ TEST_F(VentanasAveriasEquiTest, ElDialogoPasaTodosLosEquiposAlHistoricoYElListad
   ventana.Imprimir();
   ASSERT_FALSE(respuestas.Mostrados().empty());
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
+}
+
+TEST_F(VentanasAveriasEquiTest, ElDialogoExcelExportaElEquipoSeleccionado) {
+  TFormAveriasEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  const QString elegido = QString::fromStdString(carpeta_ + "/averias_equipo.xlsx");
+  TFormFiltroExcelAverEqui dialogo(ctx(), ventana.Pagina(), &ventana, [&] { return elegido; });
+  EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+  EXPECT_EQ(dialogo.RgConHisto->checkedId(), 1);  // "Sin Histórico"
+  dialogo.RgVehiSele->button(0)->click();
+  ASSERT_TRUE(dialogo.BtnAceptar->isEnabled());
+  dialogo.BtnAceptar->click();
+  EXPECT_EQ(dialogo.result(), int(QDialog::Accepted));
+  ASSERT_EQ(dialogo.Ruta(), elegido);
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(dialogo.Ruta());
+  EXPECT_EQ(libro.ActiveSheet().RowCount(), 3);  // the titles, B1 and B2
 }
 
 }  // namespace
