@@ -1,6 +1,7 @@
 #include "app/equipment/forms/form_averias_equi.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -118,7 +119,8 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
   division_->addWidget(derecha);
   division_->setStretchFactor(1, 1);
 
-  auto* vertical = new QSplitter(Qt::Vertical, this);
+  vertical_ = new QSplitter(Qt::Vertical, this);
+  auto* vertical = vertical_;
   vertical->addWidget(division_);
   auto* abajo = new QWidget;
   abajo->setObjectName("PnlBdAux");
@@ -206,7 +208,16 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
       PintarAverias();
   });
   connect(PcInfo, &QTabWidget::currentChanged, this, [this](int p) {
-    if (!pintando_) pagina_->CambiarPagina(p);
+    if (pintando_) return;
+    pagina_->CambiarPagina(p);
+    Medidas();
+  });
+  // The panels' sizes are kept (within their limits) for the next show.
+  connect(division_, &QSplitter::splitterMoved, this, [this] {
+    if (!pintando_) pagina_->MoverEquipos(division_->sizes().value(0));
+  });
+  connect(vertical_, &QSplitter::splitterMoved, this, [this] {
+    if (!pintando_) pagina_->MoverPanel(vertical_->sizes().value(1));
   });
   kit::EnlazarEstado(*this, estado_);
 }
@@ -232,8 +243,19 @@ void TFormAveriasEqui::Pintar() {
   if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
   GridEqui->setToolTip(estado_.HintRejilla("GridEqui"));
   PcInfo->setCurrentIndex(pagina_->Pagina());
+  Medidas();
   pintando_ = false;
   PintarAverias();
+}
+
+void TFormAveriasEqui::Medidas() {
+  const bool antes = pintando_;
+  pintando_ = true;
+  const int ancho = std::max(division_->width(), pagina_->AnchoEquipos() + 200);
+  division_->setSizes({pagina_->AnchoEquipos(), ancho - pagina_->AnchoEquipos()});
+  const int alto = std::max(vertical_->height(), pagina_->AlturaPanel() + 150);
+  vertical_->setSizes({alto - pagina_->AlturaPanel(), pagina_->AlturaPanel()});
+  pintando_ = antes;
 }
 
 void TFormAveriasEqui::PintarAverias() {

@@ -67,6 +67,8 @@ class TFormAveriasEqui : public common::tFormBase {
   void PintarAverias();
   void PintarAveria();
   void AbrirEditor(int modo);
+  // The machines' panel width and the lower panel's height, as saved.
+  void Medidas();
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -74,6 +76,7 @@ class TFormAveriasEqui : public common::tFormBase {
   std::unique_ptr<TPaginaAveriasEqui> pagina_;
   std::array<kit::TFormLineas*, 3> lineas_{};
   QSplitter* division_ = nullptr;
+  QSplitter* vertical_ = nullptr;
   bool pintando_ = false;
 };
 
