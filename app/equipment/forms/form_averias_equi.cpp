@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_histo_aver_equi.h"
 #include "app/equipment/forms/form_lista_averias_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/kit/forms/barra.h"
@@ -89,6 +90,7 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
        {"AccionEliminarFiltroAverEqui", "Eliminar Filtro", &TFormAveriasEqui::EliminarFiltro},
        {"AccionPasaDatosHistoAver", "Pasar Averías al Histórico", &TFormAveriasEqui::PasaDatosHisto},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAveriasEqui::PasaDatosExcel},
+       {"AccionHistoAverias", "Histórico de Averías", &TFormAveriasEqui::Historico},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
 
@@ -348,6 +350,17 @@ void TFormAveriasEqui::PasaDatosExcel() {
     dialogo.ShowModal();
   }
   GridAveriasEqui->setFocus();
+}
+
+void TFormAveriasEqui::Historico() {
+  ctx_.estado->PantallaEquiActual = kPaginaHistoAverEqui;
+  {
+    TFormHistoAverEqui historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaEquiActual = kPaginaAveriasEqui;
+  pagina_->Refrescar();
+  Pintar();
 }
 
 void TFormAveriasEqui::EliminarFiltro() {

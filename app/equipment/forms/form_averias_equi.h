@@ -53,6 +53,8 @@ class TFormAveriasEqui : public common::tFormBase {
   void PasaDatosHisto();
   // The export dialog (TFormFiltroExcelAverEqui).
   void PasaDatosExcel();
+  // The breakdown history window (page code 71 while open).
+  void Historico();
   void DocumentoAnverso();
   void DocumentoReverso();
 

@@ -14,6 +14,7 @@
 
 #include "app/equipment/forms/form_averias_equi.h"
 #include "app/equipment/forms/form_lista_averias_equi.h"
+#include "app/equipment/forms/form_histo_aver_equi.h"
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include "app/kit/forms/form_lineas.h"
@@ -135,6 +136,39 @@ TEST_F(VentanasAveriasEquiTest, ElDialogoExcelExportaElEquipoSeleccionado) {
   ASSERT_EQ(dialogo.Ruta(), elegido);
   const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(dialogo.Ruta());
   EXPECT_EQ(libro.ActiveSheet().RowCount(), 3);  // the titles, B1 and B2
+}
+
+TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaHistoAverEqui);
+  EXPECT_EQ(ventana.GridHistoEqui->rowCount(), 1);
+  ASSERT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.findChild<QLabel*>("LblImporteTotal")->text(), QStringLiteral("Total Averías: 278,30 "));
+  EXPECT_EQ(ventana.GridGrupoAver->item(0)->text(), "MOTOR");
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  bool filtro_visto = false;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    if (dialogo->RgEquiSele == nullptr) {  // the filter: cancelled
+      filtro_visto = true;
+      return int(QDialog::Rejected);
+    }
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->button(0)->click();
+    dialogo->BtnAceptar->click();
+    return dialogo->result();
+  });
+  ventana.Filtro();
+  EXPECT_TRUE(filtro_visto);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  ventana.Restaurar();
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
+  EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,338 @@
+#include "app/equipment/forms/form_histo_aver_equi.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/kit/forms/barra.h"
+#include "app/lists/lineas_registro.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+QString TextoHistoAver(const char* t) { return QString::fromUtf8(t); }
+
+QTableWidget* TablaHistoAver(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+QLabel* MemoHistoAver(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(nombre);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setMargin(6);
+  return l;
+}
+
+}  // namespace
+
+TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx) {
+  setObjectName("FormHistoAverEqui");
+  setWindowTitle(TextoHistoAver("Historico de Averías de Equipos"));
+  pagina_ = std::make_unique<TPaginaHistoAverEqui>(ctx_, estado_, std::move(ini));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormHistoAverEqui>(
+      this, raiz, "PnlNumReg",
+      {{"AccionFiltroHistoAver", "Filtrar", &TFormHistoAverEqui::Filtro},
+       {"AccionEliminarFiltroHistoAver", "Eliminar Filtro", &TFormHistoAverEqui::EliminarFiltro},
+       {"AccionEliminarHistoAver", "Eliminar", &TFormHistoAverEqui::Eliminar},
+       {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoAverEqui::Restaurar},
+       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoAverEqui::EliminarEquipo},
+       {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverEqui::DocumentoAnverso},
+       {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso}});
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  auto* izquierda = new QWidget;
+  izquierda->setObjectName("PnlEqui");
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  auto* num = new QLabel;
+  num->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num);
+  GridHistoEqui = TablaHistoAver("GridHistoEqui", {TextoHistoAver("Matrícula"), TextoHistoAver("Código"), "Equipo"});
+  iz->addWidget(GridHistoEqui, 1);
+  division->addWidget(izquierda);
+  auto* derecha = new QWidget;
+  auto* de = new QHBoxLayout(derecha);
+  de->setContentsMargins(0, 0, 0, 0);
+  GridHistoAveriasEqui =
+      TablaHistoAver("GridHistoAveriasEqui", {"Entrada", "Salida", "Taller", "Horas", "Mano de Obra", "Materiales",
+                                              "Rep. Externa", "Total", "Factura", TextoHistoAver("Grupo Averías")});
+  de->addWidget(GridHistoAveriasEqui, 1);
+  GridGrupoAver = new QListWidget;
+  GridGrupoAver->setObjectName("GridGrupoAver");
+  GridGrupoAver->setMaximumWidth(160);
+  de->addWidget(GridGrupoAver);
+  division->addWidget(derecha);
+  division->setStretchFactor(1, 1);
+  division->setSizes({300, 700});
+  raiz->addWidget(division, 1);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblImporteTotal");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+  PcBdAux = new QTabWidget(this);
+  PcBdAux->setObjectName("PcBdAux");
+  PcBdAux->addTab(MemoHistoAver("DbmAveria"), TextoHistoAver("Avería"));
+  PcBdAux->addTab(MemoHistoAver("DbmReparacion"), TextoHistoAver("Reparación"));
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasHistoAverEqui();
+  auto grupo = [&](int columna, const QString& titulo, const QStringList& nombres, const QStringList& captions) {
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna * 2, 1, 2);
+    for (int i = 0; i < nombres.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(nombres[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(captions[i]), fila, columna * 2);
+      rejilla->addWidget(l, fila++, columna * 2 + 1);
+    }
+  };
+  const QStringList importe6 = {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total:"};
+  grupo(0, " Mano de Obra ", QStringList(et.ManoObra.begin(), et.ManoObra.end()), importe6);
+  grupo(1, " Materiales ", QStringList(et.Materiales.begin(), et.Materiales.end()), importe6.mid(1));
+  grupo(2, " Trabajos Externos  ", QStringList(et.Externos.begin(), et.Externos.begin() + 6),
+        {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total M.Obra:"});
+  grupo(3, " ", QStringList(et.Externos.begin() + 6, et.Externos.end()),
+        {"Importe Mat.:", "Descto Mat.:", "Base Impo.Mat.:", "Impuestos Mat.:", "Total Mat.:"});
+  grupo(4, TextoHistoAver(" Importe Avería "), {"LblImporteAveria"}, {"Total:"});
+  rejilla->setColumnStretch(10, 1);
+  auto* area = new QScrollArea;
+  area->setWidget(importes);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  PcBdAux->addTab(area, "Importes");
+  PcBdAux->addTab(MemoHistoAver("DbmNotas"), "Notas");
+  PcBdAux->setMaximumHeight(260);
+  raiz->addWidget(PcBdAux);
+
+  connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Equipos();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirEquipo(filas[static_cast<std::size_t>(fila)].Equipo);
+    PintarAverias();
+  });
+  connect(GridHistoAveriasEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Averias();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirAveria(filas[static_cast<std::size_t>(fila)].Codigo);
+    PintarAveria();
+  });
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
+
+void TFormHistoAverEqui::FormShow() {
+  pagina_->Mostrar();
+  Pintar();
+}
+
+void TFormHistoAverEqui::Pintar() {
+  pintando_ = true;
+  const auto& filas = pagina_->Equipos();
+  GridHistoEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TEquipoArchivado& e = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
+    for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    if (e.Equipo == pagina_->Equipo()) actual = i;
+  }
+  if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
+  pintando_ = false;
+  PintarAverias();
+}
+
+void TFormHistoAverEqui::PintarAverias() {
+  pintando_ = true;
+  const auto& filas = pagina_->Averias();
+  GridHistoAveriasEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaHistoAverEqui& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {common::TextoFecha(f.FechaInicio), common::TextoFecha(f.FechaFin), f.STaller,
+                              common::FormatearImporte(f.Horas),   common::FormatearImporte(f.TotalMob),
+                              common::FormatearImporte(f.TotalMat), common::FormatearImporte(f.TotMatRepExt),
+                              common::FormatearImporte(f.TotalRep), f.Factura, f.SGrupo};
+    for (int c = 0; c < 10; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      if (c >= 3 && c <= 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GridHistoAveriasEqui->setItem(i, c, item);
+    }
+    if (f.Codigo == pagina_->Averia()) actual = i;
+  }
+  if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
+  pintando_ = false;
+  PintarAveria();
+}
+
+void TFormHistoAverEqui::PintarAveria() {
+  GridGrupoAver->clear();
+  GridGrupoAver->addItems(pagina_->Grupos());
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoAverEqui::Filtro() {
+  {
+    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
+    dialogo.ShowModal();
+  }
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarFiltro() {
+  pagina_->EliminarFiltro();
+  Pintar();
+}
+
+void TFormHistoAverEqui::Eliminar() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros de Equipo Seleccionado"), [this] { EliminarEquiSele(); }},
+                              {QStringLiteral("Todos los Registros"), [this] { EliminarTodos(); }}});
+}
+
+void TFormHistoAverEqui::EliminarUno() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarRegistro(); });
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarEquiSele() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarRegistrosEquipo() >= 0; });
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarTodos() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarTodos() >= 0; });
+  Pintar();
+}
+
+void TFormHistoAverEqui::Restaurar() {
+  {
+    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Restaurar, this);
+    dialogo.ShowModal();
+  }
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarEquipo() {
+  pagina_->EliminarEquipo();
+  Pintar();
+}
+
+void TFormHistoAverEqui::DocumentoAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoAverEqui::DocumentoReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
+                                                   TModo modo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
+  setObjectName(modo == TModo::Filtro ? "FormFiltroHistoAverEqui" : "FormRestaurarHistoAverEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  if (modo == TModo::Restaurar) {
+    auto* caja = new QGroupBox(this);
+    caja->setObjectName("RgEquiSele");
+    auto* fila = new QVBoxLayout(caja);
+    RgEquiSele = new QButtonGroup(this);
+    const char* opciones[] = {"Avería Seleccionada", "Equipo seleccionado", "Todos los Equipos"};
+    for (int i = 0; i < 3; ++i) {
+      auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
+      radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
+      RgEquiSele->addButton(radio, i);
+      fila->addWidget(radio);
+    }
+    raiz->addWidget(caja);
+  }
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(modo == TModo::Filtro);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  if (RgEquiSele != nullptr)
+    connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+}
+
+TFormFiltroHistoAverEqui::~TFormFiltroHistoAverEqui() = default;
+
+void TFormFiltroHistoAverEqui::FormShow() {
+  const TFiltroHistoAverEqui& f = pagina_.Filtro();
+  kit::TCriteriosHisto c;
+  c.Taller = f.Taller;
+  c.Desde = f.Desde;
+  c.Hasta = f.Hasta;
+  if (f.Grupo > 0) c.Otros["Grupo"] = f.Grupo;
+  reglas_.Establecer(c);
+  controles_->Mostrar();
+}
+
+void TFormFiltroHistoAverEqui::Aceptar() {
+  const kit::TCriteriosHisto& c = reglas_.Criterios();
+  TFiltroHistoAverEqui f;
+  f.Taller = c.Taller;
+  f.Grupo = c.Otro("Grupo");
+  f.Desde = c.Desde;
+  f.Hasta = c.Hasta;
+  if (modo_ == TModo::Filtro) {
+    pagina_.Filtrar(f);
+    accept();
+    return;
+  }
+  const int opcion = RgEquiSele->checkedId();
+  if (opcion < 0) return;
+  const TAlcanceAveriasEqui alcance = opcion == 0   ? TAlcanceAveriasEqui::Averia
+                                      : opcion == 1 ? TAlcanceAveriasEqui::Equipo
+                                                    : TAlcanceAveriasEqui::Todos;
+  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f) >= 0; });
+  accept();
+}
+
+}  // namespace equipos

@@ -1,0 +1,89 @@
+// TFormHistoAverEqui, "Historico de Averías de Equipos": the archived
+// machines on the left, the current one's archived breakdowns on the right
+// with their groups, the breakdown's memos and amounts below, over
+// equipos::TPaginaHistoAverEqui. TFormFiltroHistoAverEqui ("Criterios de
+// filtrado") sets the window's filter or, in return mode, chooses what
+// goes back to the live tables ("Avería Seleccionada", "Equipo
+// seleccionado", "Todos los Equipos").
+#pragma once
+
+#include <memory>
+
+#include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/kit/forms/form_criterios_historico.h"
+#include "app/lists/estado_pagina.h"
+#include "common/form_base.h"
+
+class QButtonGroup;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace equipos {
+
+class TFormHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormHistoAverEqui() override;
+
+  TPaginaHistoAverEqui& Pagina() { return *pagina_; }
+  QTableWidget* GridHistoEqui = nullptr;
+  QTableWidget* GridHistoAveriasEqui = nullptr;
+  QListWidget* GridGrupoAver = nullptr;
+  QTabWidget* PcBdAux = nullptr;
+
+  void Filtro();
+  void EliminarFiltro();
+  // "Eliminar": its three choices.
+  void Eliminar();
+  void EliminarUno();
+  void EliminarEquiSele();
+  void EliminarTodos();
+  void Restaurar();
+  void EliminarEquipo();
+  void DocumentoAnverso();
+  void DocumentoReverso();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarAverias();
+  void PintarAveria();
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState estado_{"FormHistoAverEqui"};
+  std::unique_ptr<TPaginaHistoAverEqui> pagina_;
+  bool pintando_ = false;
+};
+
+class TFormFiltroHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  enum class TModo { Filtro, Restaurar };
+  TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, TModo modo,
+                           QWidget* owner = nullptr);
+  ~TFormFiltroHistoAverEqui() override;
+
+  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
+  QButtonGroup* RgEquiSele = nullptr;  // return mode only
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  TModo modo_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+};
+
+}  // namespace equipos
