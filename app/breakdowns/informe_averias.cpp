@@ -132,8 +132,10 @@ struct TForma {
   const char* unidad = "S_MATRICULA";
   const char* pieUnidad = "Total Vehículo:";
   // An equipment list (ListaAveriasEqui): the machine's heading, and a
-  // breakdown footer only when its hours or amounts are above 0.
+  // breakdown footer only when its hours or amounts are above 0; its
+  // history twin names the machine's texts with "S_".
   bool equipos = false;
+  bool equiposHistorico = false;
 };
 
 TForma FormaInf(TFormaInformeAverias f) {
@@ -324,10 +326,11 @@ class TConstructor {
     platform::report::Group& vehiculo = r.AddGroupByField(campoUnidad);
     Band& cv = vehiculo.header;
     if (forma.equipos) {
-      const catalogos::TDatoInforme datos[] = {{0, 1, "Matrícula", "MATRI_EQUI", 0},
-                                               {60, 1, "Código", "COD_EQUI", 0},
-                                               {110, 1, "Marca", "MARCA_EQUI", 0},
-                                               {160, 1, "Modelo", "MODELO_EQUI", 0},
+      const bool h = forma.equiposHistorico;
+      const catalogos::TDatoInforme datos[] = {{0, 1, "Matrícula", h ? "S_MATRI_EQUI" : "MATRI_EQUI", 0},
+                                               {60, 1, "Código", h ? "S_COD_EQUI" : "COD_EQUI", 0},
+                                               {110, 1, "Marca", h ? "S_MARCA_EQUI" : "MARCA_EQUI", 0},
+                                               {160, 1, "Modelo", h ? "S_MODELO_EQUI" : "MODELO_EQUI", 0},
                                                {210, 1, "Equipo", "S_EQUIPO", 0}};
       catalogos::AnadirDatos(cv, datos, 17, 40);
     } else {
@@ -708,8 +711,14 @@ TInformeAverias InformeAveriasEqui(const calc::CalcContext& ctx, const TOpciones
   TForma forma;
   forma.columnas = {{"ENTRADA", "FECHAINICIO"}, {"TALLER", "S_TALLER"}, {"SALIDA", "FECHAFIN"},
                     {"FACTURA", "FACTURA"}, {"DIAS TALLER", "DIAS_TALLER"}};
+  if (opciones.Historico) {
+    forma.columnas = {{"ENTRADA", "FECHAINICIO"}, {"TALLER", "S_TALLER"},       {"SALIDA", "FECHAFIN"},
+                      {"HORAS", "HORAS"},         {"FACTURA", "FACTURA"},       {"DIAS TALLER", "DIAS_TALLER"},
+                      {"GRUPO AVERIA", "S_GRUPO_AVERIAS"}};
+  }
+  forma.equiposHistorico = opciones.Historico;
   forma.empresa = "S_EMPRESA";
-  forma.unidad = "MATRI_EQUI";
+  forma.unidad = opciones.Historico ? "S_MATRI_EQUI" : "MATRI_EQUI";
   forma.pieUnidad = "Total Equipo:";
   forma.equipos = true;
   calc::TTabla lista(ctx, calc::TBase::Local, opciones.Lista);

@@ -47,8 +47,9 @@ struct TInformeAverias {
 // textoOrden follows "Listado de Averías " in the heading.
 TInformeAverias InformeAverias(const calc::CalcContext& ctx, TFormaInformeAverias forma, const QString& textoOrden);
 // The equipment breakdowns' list over a staged equipment list
-// (ListaAveriasEqui or its history twin: company S_EMPRESA, machine
-// MATRI_EQUI, its code in EQUIPO): the machine's heading, the breakdown's
+// (ListaAveriasEqui, or ListaHistoAverEqui with `Historico`: company
+// S_EMPRESA, machine MATRI_EQUI or S_MATRI_EQUI, its code in EQUIPO): the
+// machine's heading, the breakdown's
 // lines from the equipment line tables (or their history twins) limited to
 // the machine, its groups (only `Grupo`'s when above 0), a breakdown footer
 // only when its hours or amounts are above 0, "Total Equipo:".

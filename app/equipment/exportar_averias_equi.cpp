@@ -82,6 +82,18 @@ void ReunirHistoricoExcel(const calc::CalcContext& ctx, int equipo, const TCrite
   }
 }
 
+// The rows by plate, then entry date.
+std::vector<kit::TFilaExcel> OrdenadasExcelAver(std::vector<TFilaExcelAverEqui>& filas) {
+  std::stable_sort(filas.begin(), filas.end(), [](const TFilaExcelAverEqui& a, const TFilaExcelAverEqui& b) {
+    if (a.Matricula != b.Matricula) return a.Matricula < b.Matricula;
+    return a.Entrada < b.Entrada;
+  });
+  std::vector<kit::TFilaExcel> r;
+  r.reserve(filas.size());
+  for (TFilaExcelAverEqui& f : filas) r.push_back(std::move(f.Valores));
+  return r;
+}
+
 }  // namespace
 
 const std::vector<kit::TColumnaExcel>& ColumnasExcelAverEqui() {
@@ -125,14 +137,7 @@ std::vector<kit::TFilaExcel> ReunirAveriasEquiExcel(const calc::CalcContext& ctx
   }
   if (con_historico)
     for (int equipo : EquiposHistoricoExcel(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
-  std::stable_sort(filas.begin(), filas.end(), [](const TFilaExcelAverEqui& a, const TFilaExcelAverEqui& b) {
-    if (a.Matricula != b.Matricula) return a.Matricula < b.Matricula;
-    return a.Entrada < b.Entrada;
-  });
-  std::vector<kit::TFilaExcel> r;
-  r.reserve(filas.size());
-  for (TFilaExcelAverEqui& f : filas) r.push_back(std::move(f.Valores));
-  return r;
+  return OrdenadasExcelAver(filas);
 }
 
 kit::TResultadoExcel ExportarAveriasEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
@@ -142,6 +147,43 @@ kit::TResultadoExcel ExportarAveriasEquiExcel(const calc::CalcContext& ctx, cons
   kit::TExportacionExcel e;
   e.columnas = ColumnasExcelAverEqui();
   e.reunir = [&](const std::function<void()>& paso) { return ReunirAveriasEquiExcel(ctx, c, con_historico, paso); };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
+}
+
+const std::vector<kit::TColumnaExcel>& ColumnasExcelHistoAverEqui() {
+  using TClase = kit::TColumnaExcel::TClase;
+  static const std::vector<kit::TColumnaExcel> columnas = {
+      {"MATRICULA", TClase::Texto, 20}, {"HORAS", TClase::Numero},     {"FECHA INICIO", TClase::Fecha},
+      {"FECHA FIN", TClase::Fecha},     {"DIAS TALLER", TClase::Numero}, {"TOTAL MOB", TClase::Numero},
+      {"TOTAL MAT", TClase::Numero},    {"TOTAL REP EXT", TClase::Numero}, {"TOTAL REP", TClase::Numero},
+      {"FACTURA", TClase::Texto, 12},   {"TALLER", TClase::Texto, 40}};
+  return columnas;
+}
+
+std::vector<kit::TFilaExcel> ReunirHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                                                      const std::function<void()>& paso) {
+  std::vector<TFilaExcelAverEqui> filas;
+  for (int equipo : EquiposHistoricoExcel(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
+  // The live export's columns, in this export's order.
+  static constexpr int kColumnas[] = {1, 7, 3, 5, 8, 10, 11, 12, 13, 9, 4};
+  for (TFilaExcelAverEqui& f : filas) {
+    kit::TFilaExcel v;
+    for (int i : kColumnas) v.push_back(f.Valores[static_cast<std::size_t>(i)]);
+    f.Valores = std::move(v);
+  }
+  return OrdenadasExcelAver(filas);
+}
+
+kit::TResultadoExcel ExportarHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                                                const std::function<QString()>& elegir,
+                                                platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                                kit::IProgreso* progreso) {
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelHistoAverEqui();
+  e.reunir = [&](const std::function<void()>& paso) { return ReunirHistoAverEquiExcel(ctx, c, paso); };
   e.elegir = elegir;
   e.abrir = abrir;
   e.progreso = progreso;

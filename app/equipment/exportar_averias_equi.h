@@ -29,4 +29,16 @@ kit::TResultadoExcel ExportarAveriasEquiExcel(const calc::CalcContext& ctx, cons
                                               platform::spreadsheet::IDocumentOpener* abrir = nullptr,
                                               QString* ruta = nullptr, kit::IProgreso* progreso = nullptr);
 
+// The history window's export: the archived breakdowns only (the current
+// archived machine, its COD_EQUI in c.Equipo, or every archived machine of
+// the archive filter in c.FiltroEquipos; workshop, group, entry dates),
+// eleven columns "MATRICULA" ... "TALLER", by plate and entry date.
+const std::vector<kit::TColumnaExcel>& ColumnasExcelHistoAverEqui();
+std::vector<kit::TFilaExcel> ReunirHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                                                      const std::function<void()>& paso = {});
+kit::TResultadoExcel ExportarHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                                                const std::function<QString()>& elegir,
+                                                platform::spreadsheet::IDocumentOpener* abrir = nullptr,
+                                                QString* ruta = nullptr, kit::IProgreso* progreso = nullptr);
+
 }  // namespace equipos

@@ -74,8 +74,8 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
 TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini)
     : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
   estado_.DeclararAcciones({"AccionFiltroHistoAver", "AccionEliminarFiltroHistoAver", "AccionEliminarHistoAver",
-                            "AccionVolverABdOriginal", "AccionEliminarHistoEqui", "AccionDocEscaneadoA",
-                            "AccionDocEscaneadoR"});
+                            "AccionImprimirHistoAver", "AccionVolverABdOriginal", "AccionEliminarHistoEqui",
+                            "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
 }
 
 void TPaginaHistoAverEqui::Mostrar() {
@@ -171,6 +171,7 @@ void TPaginaHistoAverEqui::MostrarDatos() {
   estado_.HabilitarAccion("AccionEliminarFiltroHistoAver", filtro_.Activo());
   estado_.HabilitarAccion("AccionEliminarHistoAver", hay);
   estado_.HabilitarAccion("AccionVolverABdOriginal", hay);
+  estado_.HabilitarAccion("AccionImprimirHistoAver", !equipos_.empty());
   estado_.HabilitarAccion("AccionEliminarHistoEqui", equipo_ != 0);
   estado_.HabilitarAccion("AccionDocEscaneadoA", f != nullptr && !f->Anverso.isEmpty());
   estado_.HabilitarAccion("AccionDocEscaneadoR", f != nullptr && !f->Reverso.isEmpty());
@@ -249,20 +250,58 @@ int TPaginaHistoAverEqui::EliminarTodos() {
   return Borrar(equipos);
 }
 
-int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) {
+std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
+                                                     const TFiltroHistoAverEqui& f) const {
   std::vector<int> codigos;
   if (alcance == TAlcanceAveriasEqui::Averia) {
     if (const TFilaHistoAverEqui* r = AveriaActual()) codigos.push_back(r->Codigo);
-  } else {
-    std::vector<int> equipos;
-    if (alcance == TAlcanceAveriasEqui::Equipo) {
-      if (equipo_ != 0) equipos.push_back(equipo_);
-    } else {
-      for (const TEquipoArchivado& e : equipos_) equipos.push_back(e.Equipo);
-    }
-    for (int equipo : equipos)
-      for (int codigo : CodigosDe(equipo, f)) codigos.push_back(codigo);
+    return codigos;
   }
+  std::vector<int> equipos;
+  if (alcance == TAlcanceAveriasEqui::Equipo) {
+    if (equipo_ != 0) equipos.push_back(equipo_);
+  } else {
+    for (const TEquipoArchivado& e : equipos_) equipos.push_back(e.Equipo);
+  }
+  for (int equipo : equipos)
+    for (int codigo : CodigosDe(equipo, f)) codigos.push_back(codigo);
+  return codigos;
+}
+
+std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
+                                                                      const TFiltroHistoAverEqui& f) {
+  const std::vector<int> codigos = CodigosAlcance(alcance, f);
+  {
+    calc::TTabla lista(ctx_, calc::TBase::Local, "ListaHistoAverEqui");
+    lista->EmptyTable();
+    for (int codigo : codigos) {
+      calc::TConsulta a(ctx_, calc::TBase::Principal,
+                        {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
+      a.Param("c").SetAsInteger(codigo);
+      a.Abrir();
+      if (a.q().IsEmpty()) continue;
+      engine::TEngineTable& l = lista.t();
+      l.Append();
+      calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
+      l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
+      l.Post();
+    }
+  }
+  if (codigos.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para imprimir"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  averias::TOpcionesInformeAveriasEqui o;
+  o.Lista = "ListaHistoAverEqui";
+  o.Indice = "Orden_Empre";
+  o.Titulo = QStringLiteral("Histórico de Averías de Equipos");
+  o.Historico = true;
+  return averias::InformeAveriasEqui(ctx_, o);
+}
+
+int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) {
+  const std::vector<int> codigos = CodigosAlcance(alcance, f);
   if (codigos.empty()) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar retornar a la Bd Original"),
                            common::TipoMensaje::Atencion);
@@ -283,6 +322,14 @@ bool TPaginaHistoAverEqui::EliminarEquipo() {
   const bool borrado = EliminarEquipoArchivado(ctx_, equipo_);
   Refrescar();
   return borrado;
+}
+
+TCriteriosAveriasEqui TPaginaHistoAverEqui::Criterios(TAlcanceAveriasEqui alcance) const {
+  TCriteriosAveriasEqui c;
+  c.Alcance = alcance;
+  c.Equipo = equipo_;
+  c.FiltroEquipos = LeerFiltroHistoEquipos(ini_);
+  return c;
 }
 
 QString TPaginaHistoAverEqui::DocumentoEscaneado(bool anverso) const {

@@ -19,6 +19,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <optional>
+
+#include "app/breakdowns/informe_averias.h"
 #include "app/calc/calc_context.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/historico_averias_equi.h"
@@ -82,17 +85,28 @@ class TPaginaHistoAverEqui {
   // la Bd Original" when none. The breakdowns returned, -1 when none or
   // declined.
   int Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // "Imprimir" ("Histórico de Averías de Equipos"): the breakdowns of the
+  // scope under `f` staged into ListaHistoAverEqui (by company, machine and
+  // entry date) and laid out, each with its own groups; nothing (after "No
+  // hay datos para imprimir") when none.
+  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
   // "Eliminar registro" of the machines' grid: the archived machine with its
   // whole archive (one transaction). True when deleted.
   bool EliminarEquipo();
   // The current breakdown's scanned document ("" with the message when the
   // file is missing).
   QString DocumentoEscaneado(bool anverso) const;
+  // The export's selection: the current archived machine, or every one of
+  // the archive filter.
+  TCriteriosAveriasEqui Criterios(TAlcanceAveriasEqui alcance) const;
 
  private:
   void LeerAverias();
   void MostrarDatos();
   std::vector<int> CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const;
+  // The history rows of a scope (the current one; the current machine's or
+  // every listed machine's under `f`).
+  std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
   int Borrar(const std::vector<int>& equipos);
 
   const calc::CalcContext& ctx_;

@@ -15,10 +15,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/equipment/exportar_averias_equi.h"
 #include "app/kit/forms/barra.h"
+#include <QFileDialog>
 #include "app/lists/lineas_registro.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
 #include "common/util_sistema.h"
 #include "platform/grid/header_titles.h"
 
@@ -62,10 +65,12 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
       {{"AccionFiltroHistoAver", "Filtrar", &TFormHistoAverEqui::Filtro},
        {"AccionEliminarFiltroHistoAver", "Eliminar Filtro", &TFormHistoAverEqui::EliminarFiltro},
        {"AccionEliminarHistoAver", "Eliminar", &TFormHistoAverEqui::Eliminar},
+       {"AccionImprimirHistoAver", "Imprimir", &TFormHistoAverEqui::Imprimir},
        {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoAverEqui::Restaurar},
        {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoAverEqui::EliminarEquipo},
        {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverEqui::DocumentoAnverso},
-       {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso}});
+       {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverEqui::PasaDatosExcel}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
@@ -246,9 +251,22 @@ void TFormHistoAverEqui::Restaurar() {
   Pintar();
 }
 
+void TFormHistoAverEqui::Imprimir() {
+  TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Imprimir, this);
+  dialogo.ShowModal();
+}
+
 void TFormHistoAverEqui::EliminarEquipo() {
   pagina_->EliminarEquipo();
   Pintar();
+}
+
+void TFormHistoAverEqui::PasaDatosExcel() {
+  {
+    TFormFiltroExcelHistoAverEqui dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  GridHistoAveriasEqui->setFocus();
 }
 
 void TFormHistoAverEqui::DocumentoAnverso() {
@@ -264,13 +282,15 @@ void TFormHistoAverEqui::DocumentoReverso() {
 TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
                                                    TModo modo, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
-  setObjectName(modo == TModo::Filtro ? "FormFiltroHistoAverEqui" : "FormRestaurarHistoAverEqui");
+  setObjectName(modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
+                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
+                                          : "FormRestaurarHistoAverEqui");
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
   auto* raiz = new QVBoxLayout(this);
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  if (modo == TModo::Restaurar) {
+  if (modo != TModo::Filtro) {
     auto* caja = new QGroupBox(this);
     caja->setObjectName("RgEquiSele");
     auto* fila = new QVBoxLayout(caja);
@@ -331,7 +351,80 @@ void TFormFiltroHistoAverEqui::Aceptar() {
   const TAlcanceAveriasEqui alcance = opcion == 0   ? TAlcanceAveriasEqui::Averia
                                       : opcion == 1 ? TAlcanceAveriasEqui::Equipo
                                                     : TAlcanceAveriasEqui::Todos;
+  if (modo_ == TModo::Imprimir) {
+    common::EjecutarProtegido([&] {
+      if (const auto informe = pagina_.Imprimir(alcance, f))
+        common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Histórico de Averías de Equipos"));
+      return true;
+    });
+    return;
+  }
   common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f) >= 0; });
+  accept();
+}
+
+TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx,
+                                                             TPaginaHistoAverEqui& pagina, QWidget* owner,
+                                                             std::function<QString()> elegir)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
+  setObjectName("FormFiltroExcelHistoAverEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  auto* caja = new QGroupBox(this);
+  caja->setObjectName("RgVehiSele");
+  auto* fila = new QHBoxLayout(caja);
+  RgVehiSele = new QButtonGroup(this);
+  const char* opciones[] = {"Equipo Seleccionado", "Todos los Equipos"};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
+    radio->setObjectName(QStringLiteral("RgVehiSele%1").arg(i));
+    RgVehiSele->addButton(radio, i);
+    fila->addWidget(radio);
+  }
+  raiz->addWidget(caja);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(false);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+  reglas_.Establecer({});
+  controles_->Mostrar();
+  if (!elegir_) {
+    elegir_ = [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+  }
+}
+
+TFormFiltroExcelHistoAverEqui::~TFormFiltroExcelHistoAverEqui() = default;
+
+void TFormFiltroExcelHistoAverEqui::Aceptar() {
+  if (RgVehiSele->checkedId() < 0) return;
+  TCriteriosAveriasEqui c =
+      pagina_.Criterios(RgVehiSele->checkedId() == 0 ? TAlcanceAveriasEqui::Equipo : TAlcanceAveriasEqui::Todos);
+  const kit::TCriteriosHisto& k = reglas_.Criterios();
+  c.Taller = k.Taller;
+  c.Grupo = k.Otro("Grupo");
+  c.Desde = k.Desde;
+  c.Hasta = k.Hasta;
+  ruta_.clear();
+  common::EjecutarProtegido([&] {
+    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_);
+    return true;
+  });
   accept();
 }
 

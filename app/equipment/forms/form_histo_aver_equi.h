@@ -7,6 +7,7 @@
 // seleccionado", "Todos los Equipos").
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/equipment/pagina_histo_aver_equi.h"
@@ -43,9 +44,11 @@ class TFormHistoAverEqui : public common::tFormBase {
   void EliminarEquiSele();
   void EliminarTodos();
   void Restaurar();
+  void Imprimir();
   void EliminarEquipo();
   void DocumentoAnverso();
   void DocumentoReverso();
+  void PasaDatosExcel();
 
  protected:
   void FormShow() override;
@@ -65,13 +68,13 @@ class TFormFiltroHistoAverEqui : public common::tFormBase {
   Q_OBJECT
 
  public:
-  enum class TModo { Filtro, Restaurar };
+  enum class TModo { Filtro, Imprimir, Restaurar };
   TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, TModo modo,
                            QWidget* owner = nullptr);
   ~TFormFiltroHistoAverEqui() override;
 
   kit::TControlesCriteriosHisto& Controles() { return *controles_; }
-  QButtonGroup* RgEquiSele = nullptr;  // return mode only
+  QButtonGroup* RgEquiSele = nullptr;  // print and return modes
   QPushButton* BtnAceptar = nullptr;
   void Aceptar();
 
@@ -84,6 +87,32 @@ class TFormFiltroHistoAverEqui : public common::tFormBase {
   TModo modo_;
   kit::TCriteriosDialogoHisto reglas_;
   std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+};
+
+// TFormFiltroExcelHistoAverEqui, "Criterios de filtrado": the history's
+// "Pasar Datos a Excel": workshop, group, dates (empty at first) and
+// RgVehiSele ("Equipo Seleccionado", "Todos los Equipos"); "&Aceptar",
+// enabled once the machines are chosen, exports the archived breakdowns
+// and closes. `elegir` asks for the file (null: the save dialog).
+class TFormFiltroExcelHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, QWidget* owner = nullptr,
+                                std::function<QString()> elegir = {});
+  ~TFormFiltroExcelHistoAverEqui() override;
+  QButtonGroup* RgVehiSele = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+  const QString& Ruta() const { return ruta_; }
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  std::function<QString()> elegir_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+  QString ruta_;
 };
 
 }  // namespace equipos

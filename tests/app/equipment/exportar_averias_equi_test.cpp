@@ -72,5 +72,32 @@ TEST_F(ExportarAveriasEquiTest, SinDatosOSinArchivoNoQuedaFichero) {
   EXPECT_EQ(respuestas.Mostrados().size(), 1u);
 }
 
+TEST_F(ExportarAveriasEquiTest, ElHistoricoExportaSoloLasArchivadasEnOnceColumnas) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TCriteriosAveriasEqui c;
+  c.Alcance = TAlcanceAveriasEqui::Todos;
+  const QString elegido = QString::fromStdString(carpeta_ + "/historico.xlsx");
+  QString ruta;
+  ASSERT_EQ(ExportarHistoAverEquiExcel(ctx(), c, [&] { return elegido; }, nullptr, &ruta),
+            kit::TResultadoExcel::Escrito);
+  const ssae::TWorkbook libro = ssae::ReadWorkbook(ruta);
+  const ssae::TSheet& hoja = libro.ActiveSheet();
+  ASSERT_EQ(hoja.ColumnCount(), 11);
+  EXPECT_EQ(hoja.Cell(1, 1).TextValue(), "MATRICULA");
+  EXPECT_EQ(hoja.Cell(1, 11).TextValue(), "TALLER");
+  ASSERT_EQ(hoja.RowCount(), 2);
+  EXPECT_EQ(hoja.Cell(2, 1).TextValue(), "E-0001");
+  EXPECT_EQ(hoja.Cell(2, 3).ToDate(), QDate(2025, 3, 3));
+  EXPECT_NEAR(hoja.Cell(2, 8).NumberValue(), 145.2, 1e-9);
+  EXPECT_NEAR(hoja.Cell(2, 9).NumberValue(), 278.3, 1e-9);
+  EXPECT_EQ(hoja.Cell(2, 11).TextValue(), "TALLER NORTE");
+  // The selected archived machine; a group it has no rows of.
+  c.Alcance = TAlcanceAveriasEqui::Equipo;
+  c.Equipo = e1_;
+  EXPECT_EQ(ReunirHistoAverEquiExcel(ctx(), c).size(), 1u);
+  c.Grupo = frenos_;
+  EXPECT_TRUE(ReunirHistoAverEquiExcel(ctx(), c).empty());
+}
+
 }  // namespace
 }  // namespace equipos::testing

@@ -171,5 +171,18 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
 }
 
+TEST_F(VentanasAveriasEquiTest, ElDialogoExcelDelHistoricoExportaLasArchivadas) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  const QString elegido = QString::fromStdString(carpeta_ + "/historico_equipo.xlsx");
+  TFormFiltroExcelHistoAverEqui dialogo(ctx(), ventana.Pagina(), &ventana, [&] { return elegido; });
+  EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+  dialogo.RgVehiSele->button(1)->click();
+  dialogo.BtnAceptar->click();
+  ASSERT_EQ(dialogo.Ruta(), elegido);
+  EXPECT_EQ(platform::spreadsheet::ReadWorkbook(elegido).ActiveSheet().RowCount(), 2);
+}
+
 }  // namespace
 }  // namespace equipos::testing
