@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/exportar_averias_equi.h"
+#include "app/equipment/lineas_averias_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
 #include <QFileDialog>
 #include "app/lists/lineas_registro.h"
 #include "common/controles_fecha.h"
@@ -40,6 +42,24 @@ QTableWidget* TablaHistoAver(const char* nombre, const QStringList& titulos) {
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   platform::grid::WidenToTitles(*t);
   return t;
+}
+
+// The archived lines of a kind: the live lists' description over the
+// history twin.
+const kit::TDescripcionLineas& DescripcionHistoAverEqui(int pagina) {
+  static const std::array<kit::TDescripcionLineas, 3> descripciones = [] {
+    const TTipoLineasAveriaEqui tipos[] = {TTipoLineasAveriaEqui::ManoObra, TTipoLineasAveriaEqui::Materiales,
+                                           TTipoLineasAveriaEqui::TrabajoExterno};
+    const char* tablas[] = {"HistoHorAverEqui", "HistoRepuAverEqui", "HistoRepExtEqui"};
+    std::array<kit::TDescripcionLineas, 3> d;
+    for (std::size_t i = 0; i < 3; ++i) {
+      d[i] = DescripcionLineasAveriaEqui(tipos[i]);
+      d[i].tabla = tablas[i];
+      d[i].seccion = nullptr;
+    }
+    return d;
+  }();
+  return descripciones[static_cast<std::size_t>(pagina)];
 }
 
 QLabel* MemoHistoAver(const char* nombre) {
@@ -110,6 +130,21 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   PcBdAux->setObjectName("PcBdAux");
   PcBdAux->addTab(MemoHistoAver("DbmAveria"), TextoHistoAver("Avería"));
   PcBdAux->addTab(MemoHistoAver("DbmReparacion"), TextoHistoAver("Reparación"));
+  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Extermos"};
+  const char* ventanas[] = {"TFormHistoHorAverEqui", "TFormHistoRepuAverEqui", "TFormHistoRepExtEqui"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    PcBdAux->addTab(hoja, paginas[i]);
+    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
+    const calc::CalcContext* contexto = &ctx_;
+    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
+        ctx_, ventanas[i],
+        [contexto, desc](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasHistoAverEqui();
@@ -206,6 +241,9 @@ void TFormHistoAverEqui::PintarAverias() {
 void TFormHistoAverEqui::PintarAveria() {
   GridGrupoAver->clear();
   GridGrupoAver->addItems(pagina_->Grupos());
+  const TFilaHistoAverEqui* f = pagina_->AveriaActual();
+  for (kit::TFormLineas* l : lineas_)
+    if (l != nullptr) l->Cambiar(pagina_->Equipo(), f != nullptr ? f->CodAveria : 0);
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 

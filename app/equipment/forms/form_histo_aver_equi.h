@@ -7,6 +7,7 @@
 // seleccionado", "Todos los Equipos").
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,10 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace kit {
+class TFormLineas;
+}
 
 namespace equipos {
 
@@ -61,6 +66,8 @@ class TFormHistoAverEqui : public common::tFormBase {
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{"FormHistoAverEqui"};
   std::unique_ptr<TPaginaHistoAverEqui> pagina_;
+  // The current breakdown's archived labour, parts and external work.
+  std::array<kit::TFormLineas*, 3> lineas_{};
   bool pintando_ = false;
 };
 

@@ -147,6 +147,10 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   ASSERT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
   EXPECT_EQ(ventana.findChild<QLabel*>("LblImporteTotal")->text(), QStringLiteral("Total Averías: 278,30 "));
   EXPECT_EQ(ventana.GridGrupoAver->item(0)->text(), "MOTOR");
+  // Its archived labour, parts and external work.
+  const auto listas = ventana.findChildren<kit::TFormLineas*>();
+  ASSERT_EQ(listas.size(), 3);
+  for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
 
   common::TRespuestasSimuladas respuestas;
   respuestas.EnCola({0});  // Sí
