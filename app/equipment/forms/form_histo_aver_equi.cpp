@@ -1,5 +1,7 @@
 #include "app/equipment/forms/form_histo_aver_equi.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,7 +92,8 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
        {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoAverEqui::EliminarEquipo},
        {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverEqui::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso},
-       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverEqui::PasaDatosExcel}});
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverEqui::PasaDatosExcel},
+       {"AccionVerDatosHisto", "Visualizar Datos", &TFormHistoAverEqui::VisualizarDatos}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
@@ -189,6 +192,7 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
     pagina_->ElegirAveria(filas[static_cast<std::size_t>(fila)].Codigo);
     PintarAveria();
   });
+  connect(GridHistoAveriasEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -464,6 +468,115 @@ void TFormFiltroExcelHistoAverEqui::Aceptar() {
     return true;
   });
   accept();
+}
+
+void TFormHistoAverEqui::VisualizarDatos() {
+  if (pagina_->AveriaActual() == nullptr) return;
+  {
+    TFormVerDatosHistoAverEqui visor(ctx_, *pagina_, this);
+    visor.ShowModal();
+  }
+  Pintar();
+}
+
+// ---- The read-only detail view
+
+TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
+                                                       QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina) {
+  setObjectName("FormVerDatosHistoAverEqui");
+  setWindowTitle(TextoHistoAver("Histórico de Averías"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* navegador = new QHBoxLayout;
+  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
+                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
+  const char* flechas[] = {"|<", "<", ">", ">|"};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QPushButton(QString::fromLatin1(flechas[i]), this);
+    b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
+    b->setToolTip(TextoHistoAver(pasos[i].second));
+    connect(b, &QPushButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
+    navegador->addWidget(b);
+  }
+  navegador->addStretch();
+  raiz->addLayout(navegador);
+  PcEdAverias = new QTabWidget(this);
+  PcEdAverias->setObjectName("PcEdAverias");
+  auto* datos = new QWidget;
+  datos->setObjectName("PanelDatosAveria");
+  auto* rejilla = new QGridLayout(datos);
+  const char* titulos[] = {"Fecha Entrada", "Fecha Salida", "Taller", "Factura", "Horas Equipo",
+                           "Grupo Avería", "Servicio", "Descripción de la Reparación", "Notas",
+                           "Documento 1", "Documento 2"};
+  int fila = 0;
+  for (const char* t : titulos) {
+    rejilla->addWidget(new QLabel(TextoHistoAver(t)), fila, 0, Qt::AlignTop);
+    QLabel* v = MemoHistoAver("");
+    v->setObjectName(QStringLiteral("DbVer%1").arg(fila));
+    rejilla->addWidget(v, fila++, 1);
+    valores_.push_back(v);
+  }
+  rejilla->setColumnStretch(1, 1);
+  rejilla->setRowStretch(fila, 1);
+  // Read only: the data panels take no input; only the navigator moves.
+  datos->setEnabled(false);
+  PcEdAverias->addTab(datos, TextoHistoAver("Datos Avería"));
+  const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Extermos"};
+  const char* ventanas[] = {"TFormVerHistoHorAverEqui", "TFormVerHistoRepuAverEqui", "TFormVerHistoRepExtEqui"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    PcEdAverias->addTab(hoja, TextoHistoAver(paginas[i]));
+    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
+    const calc::CalcContext* contexto = &ctx_;
+    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
+        ctx_, ventanas[i],
+        [contexto, desc](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
+  raiz->addWidget(PcEdAverias, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  resize(760, 560);
+}
+
+void TFormVerDatosHistoAverEqui::FormShow() {
+  PcEdAverias->setCurrentIndex(0);
+  Pintar();
+}
+
+void TFormVerDatosHistoAverEqui::Mover(int paso) {
+  const auto& filas = pagina_.Averias();
+  if (filas.empty()) return;
+  int actual = 0;
+  for (std::size_t i = 0; i < filas.size(); ++i)
+    if (filas[i].Codigo == pagina_.Averia()) actual = static_cast<int>(i);
+  const int ultimo = static_cast<int>(filas.size()) - 1;
+  const int destino = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(actual + paso, 0, ultimo);
+  pagina_.ElegirAveria(filas[static_cast<std::size_t>(destino)].Codigo);
+  Pintar();
+}
+
+void TFormVerDatosHistoAverEqui::Pintar() {
+  const TFilaHistoAverEqui* f = pagina_.AveriaActual();
+  const auto fecha = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+  const QStringList textos =
+      f == nullptr ? QStringList()
+                   : QStringList{fecha(f->FechaInicio), fecha(f->FechaFin),   f->STaller,
+                                 f->Factura,            common::FormatearNumero(f->Horas, 2),
+                                 f->SGrupo,             f->SServicio,         f->Reparacion,
+                                 f->Observaciones,      f->Anverso,           f->Reverso};
+  for (std::size_t i = 0; i < valores_.size(); ++i)
+    valores_[i]->setText(i < static_cast<std::size_t>(textos.size()) ? textos[static_cast<int>(i)] : QString());
+  for (kit::TFormLineas* l : lineas_)
+    if (l != nullptr) l->Cambiar(pagina_.Equipo(), f != nullptr ? f->CodAveria : 0);
 }
 
 }  // namespace equipos

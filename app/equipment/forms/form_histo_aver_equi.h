@@ -17,6 +17,7 @@
 #include "common/form_base.h"
 
 class QButtonGroup;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -54,6 +55,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   void DocumentoAnverso();
   void DocumentoReverso();
   void PasaDatosExcel();
+  void VisualizarDatos();
 
  protected:
   void FormShow() override;
@@ -120,6 +122,31 @@ class TFormFiltroExcelHistoAverEqui : public common::tFormBase {
   kit::TCriteriosDialogoHisto reglas_;
   std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
   QString ruta_;
+};
+
+// "Visualizar Datos" ("Histórico de Averías"): the archived breakdowns of
+// the history window's current machine, read only; the navigator moves the
+// window's current breakdown.
+class TFormVerDatosHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormVerDatosHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, QWidget* owner = nullptr);
+
+  // -2 first, -1 prior, 1 next, 2 last.
+  void Mover(int paso);
+  QTabWidget* PcEdAverias = nullptr;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+
+  const calc::CalcContext& ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  std::vector<QLabel*> valores_;
+  std::array<kit::TFormLineas*, 3> lineas_{};
 };
 
 }  // namespace equipos

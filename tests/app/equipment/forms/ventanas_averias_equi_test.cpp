@@ -175,6 +175,39 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
 }
 
+// "Visualizar Datos": the archived breakdown read only, its lines, the
+// navigator staying on the only one.
+TEST_F(VentanasAveriasEquiTest, ElVisorDelHistoricoMuestraLaArchivadaSinEditar) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  const TFilaHistoAverEqui* fila = ventana.Pagina().AveriaActual();
+  ASSERT_NE(fila, nullptr);
+  int vistos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* visor = dynamic_cast<TFormVerDatosHistoAverEqui*>(&f);
+    if (visor == nullptr) return int(QDialog::Rejected);
+    ++vistos;
+    visor->show();
+    EXPECT_EQ(visor->windowTitle(), QStringLiteral("Histórico de Averías"));
+    EXPECT_EQ(visor->PcEdAverias->currentIndex(), 0);
+    EXPECT_FALSE(visor->PcEdAverias->widget(0)->isEnabled());
+    const QString entrada = fila->FechaInicio.toString("dd/MM/yyyy");
+    for (int paso : {0, 1, 2, -1, -2}) {
+      if (paso != 0) visor->Mover(paso);
+      EXPECT_EQ(visor->findChild<QLabel*>("DbVer0")->text(), entrada) << paso;
+      EXPECT_EQ(visor->findChild<QLabel*>("DbVer2")->text(), fila->STaller) << paso;
+    }
+    const auto listas = visor->findChildren<kit::TFormLineas*>();
+    EXPECT_EQ(listas.size(), 3);
+    for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+    return int(QDialog::Rejected);
+  });
+  ventana.VisualizarDatos();
+  EXPECT_EQ(vistos, 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+}
+
 TEST_F(VentanasAveriasEquiTest, ElDialogoExcelDelHistoricoExportaLasArchivadas) {
   ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
   TFormHistoAverEqui ventana(ctx(), ini_);
