@@ -53,11 +53,34 @@ void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed&
                       {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-2)}, {"ESTADO", std::string("T")},
                       {"HORAS", 3250.5}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
                       {"TOTAL_MOB", breakdown_total}, {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0},
-                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}});
+                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}, {"ESTADO_AVER", std::int32_t{0}}});
   labour("HorRepAverEqui", "COD_AVERIA", breakdown, 2, 2);
   t.Append("GrupoAveriaRealizada", {{"COD_EQUIPO", machine}, {"S_MATRICULA", std::string("E-0001")},
                                     {"GRUPO_AVERIA", hydraulics.code}, {"S_GRUPO_AVERIA", hydraulics.text},
                                     {"FECHA", m.day(-2)}, {"COD_AVERIA", breakdown}});
+}
+
+// E-0001's earlier breakdown, repaired in the workshop: in 12 days ago, out
+// 9 days ago (3 days), 3 hours of the mechanic.
+void AveriaCerradaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make) {
+  TSampleTables& t = m.t;
+  const TPerson& mechanic = m.people.at(3);
+  const TNamed& workshop = m.workshops[0];
+  const TLineMoney money = LineMoney(3, mechanic.hourly, 0, m.rates.tax);
+  const std::int32_t breakdown = t.Append(
+      "AveriasEqui", {{"COD_EQUIPO", machine}, {"S_MATRI_EQUI", std::string("E-0001")},
+                      {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", type.text}, {"MARCA_EQUI", make.code},
+                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-12)}, {"FECHAFIN", m.day(-9)},
+                      {"ESTADO", std::string("R")}, {"ESTADO_AVER", std::int32_t{1}}, {"DIAS_TALLER", std::int32_t{3}},
+                      {"HORAS", 3180.0}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
+                      {"TOTAL_MOB", money.total},
+                      {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0}, {"TOT_MAT_REP_EXT", 0.0},
+                      {"TOTAL_REP", money.total}});
+  t.Append("HorRepAverEqui", {{"COD_EQUIPO", machine}, {"COD_AVERIA", breakdown}, {"FECHA", m.day(-10)},
+                              {"OPERARIO", mechanic.name.code}, {"S_OPERARIO", mechanic.name.text},
+                              {"HORAS_TRABAJO", 3.0}, {"PRECIO_HORA", mechanic.hourly}, {"IMPORTE", money.amount},
+                              {"DESCUENTO", 0.0}, {"BASE_IMPONIBLE", money.base}, {"TIPO_IMPUESTO", m.rates.tax_code},
+                              {"IMPUESTOS", money.tax}, {"TOTAL", money.total}});
 }
 
 }  // namespace
@@ -118,6 +141,7 @@ void Equipos(TMuestra& m) {
                             {"COMBUS_PROPIO1", true}, {"S_COMBUS_PROPIO1", std::string("SI")},
                             {"DEPOSITO1", m.tank.code}, {"S_DEPOSITO1", m.tank.text}});
   }
+  AveriaCerradaEquipo(m, machines.front(), forklift, toyota);
 }
 
 }  // namespace schema::muestra

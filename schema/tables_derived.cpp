@@ -344,7 +344,7 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   // and its state); the lines keep their fields.
   {
     TTableDef histo = Twin(tables, "AveriasEqui", "HistoAverEqui", "TFormDatos1", "", {},
-                           {I("COD_AVERIA"), M("AVERIA"), I("ESTADO_AVER")});
+                           {I("COD_AVERIA")});
     histo.data_source = "DsHistoAverEqui";
     histo.indexes = {Ix("Orden_Fecha", "FECHAINICIO"), Ix("Orden_Salida", "FECHAFIN"),
                      Ix("Orden_Grupo", "S_GRUPO_AVERIAS;FECHAINICIO"), Ix("Orden_Taller", "S_TALLER;FECHAINICIO"),

@@ -117,7 +117,7 @@ void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
         F("IMP_MAT_REP_EXT"), F("B_IMPO_MOB_REP_EXT"), F("B_IMPO_MAT_REP_EXT"), F("DCTO_MAT_REP_EXT"),
         F("IMPU_MOB_REP_EXT"), F("IMPU_MAT_REP_EXT"), F("TOT_MOB_REP_EXT"), I("COD_EQUIPO"), S("S_COD_EQUI", 10),
         I("MATRI_EQUI"), S("S_MATRI_EQUI", 20), I("MARCA_EQUI"), S("S_MARCA_EQUI", 20), I("MODELO_EQUI"),
-        S("S_MODELO_EQUI", 20), I("EMPRESA"), S("S_EMPRESA", 30)};
+        S("S_MODELO_EQUI", 20), I("EMPRESA"), S("S_EMPRESA", 30), I("DIAS_TALLER"), I("ESTADO_AVER"), M("AVERIA")};
     for (TFieldDef& field : f) {
       if (field.type == TFieldType::Date) field = field.Mask("!99/99/9999;1;_");
       if (field.type == TFieldType::Float) field = field.Format("###,##0.00");
@@ -127,6 +127,9 @@ void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
         .data_module = "TFormDatos1",
         .fields = f,
         .virtual_fields = {Calc("TotTrabExt", TFieldType::Float), TaxRateLookup()},
+        .indexes = {Ix("Orden_Fecha", "FECHAINICIO"), Ix("Orden_Taller", "S_TALLER;FECHAINICIO"),
+                    Ix("Orden_Salida", "FECHAFIN"), Ix("Orden_Grupo", "S_GRUPO_AVERIAS;FECHAINICIO"),
+                    Ix("Orden_Servicio", "S_SERVICIO;FECHAINICIO"), Ix("Orden_Factura", "FACTURA")},
     });
   }
 }

@@ -101,7 +101,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
        S("ESTADO", 1), M("REPARACION"), M("AVERIA"), S("S_TALLER", 40), S("FACTURA", 12), M("OBSERVACIONES"),
        I("SERVICIO"), S("S_SERVICIO", 60), I("DIAS_TALLER"), S("ALBARAN", 12), D("GARANTIA_REP"),
        D("GARANTIA_MAT"), S("MATRI_VEHI", 12), Prueba(), S("S_GRUPO_AVERIAS", 20), I("ESTADO_AVER")},
-      {Ix("Orden_Fecha", "FECHAINICIO")}, "TblLisAverEqui"));
+      {Ix("Orden_Fecha", "S_EMPRESA;MATRI_EQUI;FECHAINICIO")}, "TblLisAverEqui"));
 
   // Expiry notices report: the notice's fields of its list, then the make
   // and model names; read by company, plate and control (the report's groups).
@@ -155,7 +155,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
       {Codigo(), I("COD_AVERIA"), D("FECHAINICIO"), D("FECHAFIN"), S("FACTURA", 12), F("HORAS").Format("###,##0.00"),
        S("S_TALLER", 40), S("S_GRUPO_AVERIAS", 20), S("S_SERVICIO", 60), M("REPARACION"), M("OBSERVACIONES"),
        S("S_EMPRESA", 30), S("S_COD_EQUI", 10), S("S_EQUIPO", 40), S("S_MATRI_EQUI", 20), S("S_MARCA_EQUI", 20),
-       S("S_MODELO_EQUI", 20), Prueba()},
+       S("S_MODELO_EQUI", 20), Prueba(), I("EQUIPO"), I("DIAS_TALLER"), M("AVERIA")},
       {Ix("Orden_Empre", "S_EMPRESA;S_MATRI_EQUI;FECHAINICIO"), Ix("Orden_Matri", "S_MATRI_EQUI;FECHAINICIO")}));
 
   // Returns history report: the history's fields, amounts as amounts.

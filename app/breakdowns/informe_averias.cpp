@@ -41,18 +41,28 @@ class TLineasAveria final : public RowSource {
     if (!equipo.empty()) equipo_ = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, equipo);
   }
 
+  // A list of equipment breakdowns only: every row is a machine's, its
+  // code in EQUIPO; `grupo` above 0 limits the rows to that group's.
+  void SoloEquipos(int grupo = 0) {
+    solo_equipos_ = true;
+    grupo_ = grupo;
+  }
+
   void Registro(const RowView& r) {
-    const bool equipo = EsEquipoInf(r);
-    calc::TTabla* tabla = equipo ? equipo_.get() : vehiculo_.get();
-    const int unidad = r.Value(equipo ? QStringLiteral("COD_EQUIPO") : QStringLiteral("MATRICULA")).toInt();
+    const bool equipo = solo_equipos_ || EsEquipoInf(r);
+    calc::TTabla* tabla = equipo && !solo_equipos_ ? equipo_.get() : vehiculo_.get();
+    const int unidad = r.Value(solo_equipos_ ? QStringLiteral("EQUIPO")
+                               : equipo      ? QStringLiteral("COD_EQUIPO")
+                                             : QStringLiteral("MATRICULA"))
+                           .toInt();
     filas_.reset();
     if (tabla == nullptr || unidad <= 0) return;
-    app::lists::AplicarFiltro(tabla->t(),
-                              QStringLiteral("Cod_Averia = %1 and %2 = %3")
-                                  .arg(r.Value(QStringLiteral("COD_AVERIA")).toInt())
-                                  .arg(equipo ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"))
-                                  .arg(unidad),
-                              app::lists::kNinguno);
+    QString condicion = QStringLiteral("Cod_Averia = %1 and %2 = %3")
+                            .arg(r.Value(QStringLiteral("COD_AVERIA")).toInt())
+                            .arg(equipo ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"))
+                            .arg(unidad);
+    if (grupo_ > 0) condicion += QStringLiteral(" and Grupo_Averia = %1").arg(grupo_);
+    app::lists::AplicarFiltro(tabla->t(), condicion, app::lists::kNinguno);
     filas_ = std::make_unique<platform::binding::TDataSetRows>(tabla->t());
   }
 
@@ -68,6 +78,8 @@ class TLineasAveria final : public RowSource {
  private:
   std::unique_ptr<calc::TTabla> vehiculo_, equipo_;
   std::unique_ptr<platform::binding::TDataSetRows> filas_;
+  bool solo_equipos_ = false;
+  int grupo_ = 0;
 };
 
 using TParte = TTotalesCoste TTotalesInforme::*;
@@ -115,6 +127,15 @@ struct TForma {
   bool grupos = true;                   // the breakdown-group list
   bool cabeceraPlana = true;            // "Empresa:" and the plain vehicle heading
   std::vector<std::pair<const char*, const char*>> columnas;  // heading, field
+  // The staged list's company and unit fields, the unit footer's caption.
+  const char* empresa = "EMPRESA";
+  const char* unidad = "S_MATRICULA";
+  const char* pieUnidad = "Total Vehículo:";
+  // An equipment list (ListaAveriasEqui): the machine's heading, and a
+  // breakdown footer only when its hours or amounts are above 0; its
+  // history twin names the machine's texts with "S_".
+  bool equipos = false;
+  bool equiposHistorico = false;
 };
 
 TForma FormaInf(TFormaInformeAverias f) {
@@ -175,11 +196,23 @@ class TConstructor {
         externos_(ctx, historico ? "HistoRepExterna" : "RepExterna", historico ? "" : "RepExternaEqui"),
         grupos_(ctx, historico ? "HistoGrupAverReali" : "GrupoAveriaRealizada",
                 historico ? "" : "GrupoAveriaRealizada") {}
+  // An equipment list over the live or the history line tables; `grupo`
+  // above 0: only that group's rows under "GRUPOS DE AVERIA".
+  TConstructor(const calc::CalcContext& ctx, bool historico, int grupo)
+      : ctx_(ctx),
+        historico_(false),
+        manoObra_(ctx, historico ? "HistoHorAverEqui" : "HorRepAverEqui", ""),
+        materiales_(ctx, historico ? "HistoRepuAverEqui" : "RepuAveriasEqui", ""),
+        externos_(ctx, historico ? "HistoRepExtEqui" : "RepExternaEqui", ""),
+        grupos_(ctx, historico ? "HistoGrupAverReali" : "GrupoAveriaRealizada", "") {
+    for (TLineasAveria* l : {&manoObra_, &materiales_, &externos_}) l->SoloEquipos();
+    grupos_.SoloEquipos(grupo);
+  }
 
   TInformeAverias Imprimir(engine::TEngineTable& lista, const TForma& forma, const QString& titulo) {
     platform::binding::TDataSetRows filas(lista);
     platform::report::Report r;
-    r.title = QInf("Listado de Averías");
+    r.title = forma.equipos ? titulo : QInf("Listado de Averías");
     r.page.orientation = QPageLayout::Landscape;
     r.SetSource(&filas);
     r.SetPrintTime(ctx_.estado->Reloj.Ahora());
@@ -239,9 +272,10 @@ class TConstructor {
 
   void Grupos(platform::report::Report& r, const TForma& forma) {
     // Company.
-    platform::report::Group& empresa = r.AddGroupByField(QStringLiteral("EMPRESA"));
-    empresa.header.AddExpression({0, 0, 200, 7}, [plana = forma.cabeceraPlana](const RowView& v) {
-                     return (plana ? QInf("Empresa: ") : QString()) + v.Text(QStringLiteral("EMPRESA"));
+    const QString campoEmpresa = QString::fromLatin1(forma.empresa);
+    platform::report::Group& empresa = r.AddGroupByField(campoEmpresa);
+    empresa.header.AddExpression({0, 0, 200, 7}, [plana = forma.cabeceraPlana, campoEmpresa](const RowView& v) {
+                     return (plana ? QInf("Empresa: ") : QString()) + v.Text(campoEmpresa);
                    })
         .Bold()
         .PointSize(12);
@@ -251,12 +285,12 @@ class TConstructor {
       return true;
     };
     PieImportes(empresa.footer, QInf("Total Empresa:"), memoEmpresa_, nullptr, false);
-    empresa.footer.before_print = [this](Band&, const RowView& v) {
+    empresa.footer.before_print = [this, campoEmpresa](Band&, const RowView& v) {
       const TTotalesInforme t = a_.Empresa;
       a_.Empresa = {};
       if (t.Total() == 0) return false;
       memoEmpresa_ = t;
-      Pie(TPieAverias::TNivel::Empresa, v.Text(QStringLiteral("EMPRESA")), t, 0, 0, t.Total());
+      Pie(TPieAverias::TNivel::Empresa, v.Text(campoEmpresa), t, 0, 0, t.Total());
       return true;
     };
 
@@ -288,8 +322,18 @@ class TConstructor {
     }
 
     // Vehicle (or equipment).
-    platform::report::Group& vehiculo = r.AddGroupByField(QStringLiteral("S_MATRICULA"));
+    const QString campoUnidad = QString::fromLatin1(forma.unidad);
+    platform::report::Group& vehiculo = r.AddGroupByField(campoUnidad);
     Band& cv = vehiculo.header;
+    if (forma.equipos) {
+      const bool h = forma.equiposHistorico;
+      const catalogos::TDatoInforme datos[] = {{0, 1, "Matrícula", h ? "S_MATRI_EQUI" : "MATRI_EQUI", 0},
+                                               {60, 1, "Código", h ? "S_COD_EQUI" : "COD_EQUI", 0},
+                                               {110, 1, "Marca", h ? "S_MARCA_EQUI" : "MARCA_EQUI", 0},
+                                               {160, 1, "Modelo", h ? "S_MODELO_EQUI" : "MODELO_EQUI", 0},
+                                               {210, 1, "Equipo", "S_EQUIPO", 0}};
+      catalogos::AnadirDatos(cv, datos, 17, 40);
+    } else {
     cv.AddLabel({0, 1, 15, 5}, QInf("Código:")).Bold();
     cv.AddDataText({15, 1, 25, 5}, QStringLiteral("COD_UNIDAD"));
     cv.AddLabel({42, 1, 20, 5}, QInf("Matrícula:")).Bold();
@@ -304,6 +348,7 @@ class TConstructor {
     }
     cv.AddLabel({x, 1, 16, 5}, QInf("Servicio")).Bold();
     cv.AddDataText({x + 16, 1, 277 - x - 16, 5}, QStringLiteral("S_SERVICIO"));
+    }
     cv.AddLine({0, 6.5, 277, 6.5});
     cv.height = 8;
     cv.before_print = [this](Band&, const RowView&) {
@@ -311,21 +356,22 @@ class TConstructor {
       a_.DiasVehiculo = 0;
       return true;
     };
-    PieImportes(vehiculo.footer, QInf("Total Vehículo:"), memoVehiculo_, &memoDias_, true);
-    vehiculo.footer.before_print = [this](Band&, const RowView& v) {
+    PieImportes(vehiculo.footer, QInf(forma.pieUnidad), memoVehiculo_, &memoDias_, true);
+    vehiculo.footer.before_print = [this, campoUnidad](Band&, const RowView& v) {
       memoVehiculo_ = a_.Vehiculo;
       memoDias_ = a_.DiasVehiculo;
       a_.Informe += a_.Vehiculo.Total();
       a_.Vehiculo = {};
       a_.DiasVehiculo = 0;
       if (memoVehiculo_.Total() == 0) return false;
-      Pie(TPieAverias::TNivel::Vehiculo, v.Text(QStringLiteral("S_MATRICULA")), memoVehiculo_, memoDias_,
+      Pie(TPieAverias::TNivel::Vehiculo, v.Text(campoUnidad), memoVehiculo_, memoDias_,
           HorasInf(memoVehiculo_), memoVehiculo_.Total());
       return true;
     };
 
     // Breakdown: the column headings, then its footer after its lines.
-    platform::report::Group& averia = r.AddGroup(QStringLiteral("Averia"), [](const RowView& v) {
+    platform::report::Group& averia = r.AddGroup(QStringLiteral("Averia"), [equipos = forma.equipos](const RowView& v) {
+      if (equipos) return v.Text(QStringLiteral("COD_AVERIA"));
       return v.Text(QStringLiteral("ORDEN")) + QLatin1Char('/') + v.Text(QStringLiteral("COD_AVERIA"));
     });
     const double ancho = 277.0 / static_cast<double>(forma.columnas.size());
@@ -336,13 +382,17 @@ class TConstructor {
     }
     averia.header.height = 5;
     PieImportes(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, true);
-    averia.footer.before_print = [this](Band&, const RowView& v) {
+    averia.footer.before_print = [this, equipos = forma.equipos](Band&, const RowView& v) {
       memoAveria_ = a_.Averia;
       memoDiasAveria_ = v.Value(QStringLiteral("DIAS_TALLER")).toInt();
       a_.Vehiculo += a_.Averia;
       a_.Empresa += a_.Averia;
       a_.Segundo += a_.Averia.ManoObra.Total + a_.Averia.Materiales.Total;
       a_.Averia = {};
+      // An equipment breakdown without hours or amounts prints no footer.
+      if (equipos && memoAveria_.ManoObra.Horas + memoAveria_.Materiales.Total + memoAveria_.ExtManoObra.Total +
+                             memoAveria_.ExtMateriales.Total <= 0)
+        return false;
       Pie(TPieAverias::TNivel::Averia, v.Text(QStringLiteral("COD_AVERIA")), memoAveria_, memoDiasAveria_,
           HorasInf(memoAveria_), memoAveria_.Total());
       return true;
@@ -520,7 +570,7 @@ class TConstructor {
     Seccion(sub(QStringLiteral("TrabajosExternos"), externos_), QInf("TRABAJOS EXTERNOS"), colExt, 6,
             {{QInf("Totales M.O."), &T::ExtManoObra}, {QInf("Totales MAT."), &T::ExtMateriales}});
 
-    if (forma.grupos || historico_) {
+    if (forma.grupos || historico_ || forma.equipos) {
       SubDetail& g = sub(QStringLiteral("Grupos"), grupos_);
       g.header.AddLabel({10, 0, 120, 5}, QInf("GRUPOS DE AVERIA")).Bold();
       g.header.height = 5;
@@ -655,6 +705,26 @@ TInformeAverias InformeAverias(const calc::CalcContext& ctx, TFormaInformeAveria
     if (o.forma == forma) indice = o.indice;
   }
   return ImprimirInforme(ctx, FormaInf(forma), indice, QInf("Listado de Averías ") + textoOrden, false);
+}
+
+TInformeAverias InformeAveriasEqui(const calc::CalcContext& ctx, const TOpcionesInformeAveriasEqui& opciones) {
+  TForma forma;
+  forma.columnas = {{"ENTRADA", "FECHAINICIO"}, {"TALLER", "S_TALLER"}, {"SALIDA", "FECHAFIN"},
+                    {"FACTURA", "FACTURA"}, {"DIAS TALLER", "DIAS_TALLER"}};
+  if (opciones.Historico) {
+    forma.columnas = {{"ENTRADA", "FECHAINICIO"}, {"TALLER", "S_TALLER"},       {"SALIDA", "FECHAFIN"},
+                      {"HORAS", "HORAS"},         {"FACTURA", "FACTURA"},       {"DIAS TALLER", "DIAS_TALLER"},
+                      {"GRUPO AVERIA", "S_GRUPO_AVERIAS"}};
+  }
+  forma.equiposHistorico = opciones.Historico;
+  forma.empresa = "S_EMPRESA";
+  forma.unidad = opciones.Historico ? "S_MATRI_EQUI" : "MATRI_EQUI";
+  forma.pieUnidad = "Total Equipo:";
+  forma.equipos = true;
+  calc::TTabla lista(ctx, calc::TBase::Local, opciones.Lista);
+  lista->SetIndexName(opciones.Indice);
+  TConstructor constructor(ctx, opciones.Historico, opciones.Grupo);
+  return constructor.Imprimir(lista.t(), forma, opciones.Titulo);
 }
 
 TInformeAverias InformeHistoAverias(const calc::CalcContext& ctx) {

@@ -46,6 +46,21 @@ struct TInformeAverias {
 // The list report of `forma` in ListaAverias' index of that form;
 // textoOrden follows "Listado de Averías " in the heading.
 TInformeAverias InformeAverias(const calc::CalcContext& ctx, TFormaInformeAverias forma, const QString& textoOrden);
+// The equipment breakdowns' list over a staged equipment list
+// (ListaAveriasEqui, or ListaHistoAverEqui with `Historico`: company
+// S_EMPRESA, machine MATRI_EQUI or S_MATRI_EQUI, its code in EQUIPO): the
+// machine's heading, the breakdown's
+// lines from the equipment line tables (or their history twins) limited to
+// the machine, its groups (only `Grupo`'s when above 0), a breakdown footer
+// only when its hours or amounts are above 0, "Total Equipo:".
+struct TOpcionesInformeAveriasEqui {
+  std::string Lista = "ListaAveriasEqui";
+  const char* Indice = "Orden_Fecha";
+  QString Titulo;
+  bool Historico = false;
+  int Grupo = 0;
+};
+TInformeAverias InformeAveriasEqui(const calc::CalcContext& ctx, const TOpcionesInformeAveriasEqui& opciones);
 // The history report (history line tables, by date).
 TInformeAverias InformeHistoAverias(const calc::CalcContext& ctx);
 // Work order 1 (blank hours and materials tables) or 2 (dates, repair,

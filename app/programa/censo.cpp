@@ -262,6 +262,7 @@ class TCenso {
         volver_subpagina();
         BotonesDePagina(*hoja, id + ":" + subpagina.nombre + ":", volver_subpagina);
       }
+      PestanasDePagina(*hoja, id, volver);
       pulsados_.clear();
     }
     censo_.flush();
@@ -321,6 +322,32 @@ class TCenso {
       lista.push_back({nombre, [&acciones, nombre] { acciones.Execute(nombre); }});
     }
     Recorrer(lista, prefijo, volver);
+  }
+
+  // The inner tabs of a page (its own page control, not a window's): the
+  // buttons of each further tab, each clicked with that tab shown.
+  void PestanasDePagina(QWidget& hoja, const QString& id, const std::function<void()>& volver) {
+    for (platform::TPageControl* pestanas : hoja.findChildren<platform::TPageControl*>()) {
+      bool de_ventana = false;
+      for (QObject* o = pestanas->parent(); o != nullptr && o != &hoja; o = o->parent())
+        de_ventana = de_ventana || qobject_cast<common::tFormBase*>(o) != nullptr;
+      if (de_ventana) continue;
+      const QPointer<platform::TPageControl> control(pestanas);
+      const QString inicial = pestanas->ActivePageName();
+      for (const QString& nombre : pestanas->VisiblePageNames()) {
+        const int i = pestanas->PageIndex(nombre);
+        if (nombre == inicial || i < 0 || !pestanas->isTabEnabled(i)) continue;
+        const auto volver_pestana = [&, control, nombre] {
+          volver();
+          if (control) control->ActivatePage(nombre);
+          Asentar();
+        };
+        volver_pestana();
+        BotonesDePagina(hoja, id + "/" + SinAmpersand(pestanas->tabText(i)) + ":", volver_pestana);
+      }
+      if (control) control->ActivatePage(inicial);
+      Asentar();
+    }
   }
 
   // The buttons of a page's windows named after an action (the toolbars'

@@ -3,6 +3,7 @@
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/controls/forms/registro_controles.h"
+#include "app/equipment/forms/registro_averias_equi.h"
 #include "app/equipment/forms/registro_equipos.h"
 #include "app/equipment/forms/registro_mantto_equi.h"
 #include "app/equipment/forms/registro_pagina_mantto_equi.h"
@@ -39,6 +40,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   equipos::RegistrarManttoEqui(registro);
   equipos::RegistrarPaginaManttoEqui(registro);
   equipfuel::RegistrarCombusEqui(registro);
+  equipos::RegistrarAveriasEqui(registro);
 }
 
 }  // namespace app::shell::programa

@@ -173,7 +173,9 @@ TEST_F(CensoTest, EveryWindowIsPicturedAndOnlyTheKnownDefectsFail) {
   for (const char* ventana : {"pagina:TsVehiculos", "pagina:TsMantto", "pagina:TsAlmacen",
                               "accion:AccionPersonal", "accion:AccionConfiguracion", "accion:AccionEditarMatri",
                               // the page's first button, shown again after another sub-page
-                              "pagina:TsAlmacen:AccionAlmacenRepuestos", "pagina:TsMantto/Importes"})
+                              "pagina:TsAlmacen:AccionAlmacenRepuestos", "pagina:TsMantto/Importes",
+                              // an inner tab of the equipment page, and a button of it clicked with it shown
+                              "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui"})
     EXPECT_EQ(ventanas.count(ventana), 1u) << ventana;
   EXPECT_GT(pictures, 20);
 

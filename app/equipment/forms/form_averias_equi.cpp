@@ -1,0 +1,458 @@
+#include "app/equipment/forms/form_averias_equi.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/form_histo_aver_equi.h"
+#include "app/equipment/forms/form_lista_averias_equi.h"
+#include "app/equipment/ventanas_mantto_equi.h"
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
+#include "app/lists/lineas_registro.h"
+#include "app/shell/registro_modulos.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+QString TextoAver(const char* t) { return QString::fromUtf8(t); }
+
+QTableWidget* TablaAverias(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont negrita = t->horizontalHeader()->font();
+  negrita.setBold(true);
+  t->horizontalHeader()->setFont(negrita);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+// A memo page: the text read-only, named after its field.
+QLabel* MemoAveria(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(nombre);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setMargin(6);
+  return l;
+}
+
+QWidget* DesplazableAveria(QWidget* contenido) {
+  auto* area = new QScrollArea;
+  area->setWidget(contenido);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
+
+bool EditorRegistrado() {
+  return app::shell::Registro().BuscarVentana<TFormEdAveriasEquiFirma>(kFormEdAveriasEqui) != nullptr;
+}
+
+}  // namespace
+
+TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(ini) {
+  setObjectName("FormAveriasEqui");
+  setWindowTitle("Averias de Equipos");
+  pagina_ = std::make_unique<TPaginaAveriasEqui>(ctx_, estado_, std::move(ini));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormAveriasEqui>(
+      this, raiz, "PnlRegAver",
+      {{"AccionAnadir", "Añadir", &TFormAveriasEqui::Anadir},
+       {"AccionEditar", "Editar", &TFormAveriasEqui::Editar},
+       {"AccionEliminar", "Eliminar", &TFormAveriasEqui::Eliminar},
+       {"AccionImprimir", "Imprimir", &TFormAveriasEqui::Imprimir},
+       {"AccionFiltroAverEqui", "Filtrar", &TFormAveriasEqui::Filtro},
+       {"AccionEliminarFiltroAverEqui", "Eliminar Filtro", &TFormAveriasEqui::EliminarFiltro},
+       {"AccionPasaDatosHistoAver", "Pasar Averías al Histórico", &TFormAveriasEqui::PasaDatosHisto},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAveriasEqui::PasaDatosExcel},
+       {"AccionHistoAverias", "Histórico de Averías", &TFormAveriasEqui::Historico},
+       {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
+       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
+
+  division_ = new QSplitter(Qt::Horizontal, this);
+  auto* izquierda = new QWidget;
+  izquierda->setObjectName("PnlEquipos");
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  auto* num_equipos = new QLabel;
+  num_equipos->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num_equipos);
+  GridEqui = TablaAverias("GridEqui", {TextoAver("Matrícula Equipo"), TextoAver("Código Equipo"), "Equipo",
+                                       "Horas Trabajo", TextoAver("Matrícula Vehículo")});
+  iz->addWidget(GridEqui, 1);
+  division_->addWidget(izquierda);
+  auto* derecha = new QWidget;
+  auto* de = new QHBoxLayout(derecha);
+  de->setContentsMargins(0, 0, 0, 0);
+  QStringList titulos;
+  for (const TColumnaAveriasEqui& c : ColumnasAveriasEqui()) titulos << QString::fromUtf8(c.titulo);
+  GridAveriasEqui = TablaAverias("GridAveriasEqui", titulos);
+  de->addWidget(GridAveriasEqui, 1);
+  GridGrupoAver = new QListWidget;
+  GridGrupoAver->setObjectName("GridGrupoAver");
+  GridGrupoAver->setToolTip(TextoAver("Grupo de Avería"));
+  GridGrupoAver->setMaximumWidth(160);
+  de->addWidget(GridGrupoAver);
+  division_->addWidget(derecha);
+  division_->setStretchFactor(1, 1);
+
+  vertical_ = new QSplitter(Qt::Vertical, this);
+  auto* vertical = vertical_;
+  vertical->addWidget(division_);
+  auto* abajo = new QWidget;
+  abajo->setObjectName("PnlBdAux");
+  auto* ab = new QVBoxLayout(abajo);
+  ab->setContentsMargins(0, 0, 0, 0);
+  auto* pie = new QHBoxLayout;
+  auto* datos = new QLabel;
+  datos->setObjectName("LblDatosEqui");
+  auto* total = new QLabel;
+  total->setObjectName("LblImporteTotal");
+  pie->addWidget(datos, 1);
+  pie->addWidget(total);
+  ab->addLayout(pie);
+  PcInfo = new QTabWidget;
+  PcInfo->setObjectName("PcInfo");
+  PcInfo->addTab(MemoAveria("DbmAveria"), TextoAver("Avería"));
+  PcInfo->addTab(MemoAveria("DbmReparacion"), TextoAver("Reparación"));
+  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    PcInfo->addTab(DesplazableAveria(hoja), paginas[i]);
+    const TListaEqui& lista = ListaAveriaEqui(i);
+    const kit::TDescripcionLineas* desc = lista.desc;
+    const calc::CalcContext* contexto = &ctx_;
+    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
+        ctx_, lista.ventana,
+        [contexto, desc, ini = ini_](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, ini);
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasAveriasEqui();
+  auto grupo = [&](int columna, const QString& titulo, const QStringList& nombres, const QStringList& captions) {
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna * 2, 1, 2);
+    for (int i = 0; i < nombres.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(nombres[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(captions[i]), fila, columna * 2);
+      rejilla->addWidget(l, fila++, columna * 2 + 1);
+    }
+  };
+  const QStringList importe6 = {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total:"};
+  grupo(0, " Mano de Obra ", QStringList(et.ManoObra.begin(), et.ManoObra.end()), importe6);
+  grupo(1, " Materiales ", QStringList(et.Materiales.begin(), et.Materiales.end()), importe6.mid(1));
+  grupo(2, " Trabajos Externos  ", QStringList(et.Externos.begin(), et.Externos.begin() + 6),
+        {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total M.Obra:"});
+  grupo(3, " ", QStringList(et.Externos.begin() + 6, et.Externos.end()),
+        {"Importe Mat.:", "Descto Mat.:", "Base Impo.Mat.:", "Impuestos Mat.:", "Total Mat.:"});
+  grupo(4, TextoAver(" Importe Avería "), {"LblImporteAveria"}, {"Total:"});
+  rejilla->setColumnStretch(10, 1);
+  rejilla->setRowStretch(7, 1);
+  PcInfo->addTab(DesplazableAveria(importes), "Importes");
+  PcInfo->addTab(MemoAveria("DbmOperarios"), "Operarios");
+  PcInfo->addTab(MemoAveria("DbmNotas"), "Notas");
+  ab->addWidget(PcInfo, 1);
+  vertical->addWidget(abajo);
+  vertical->setStretchFactor(0, 1);
+  raiz->addWidget(vertical, 1);
+
+  connect(GridEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Equipos().Filas();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
+    PintarAverias();
+  });
+  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (EditarEquipo) EditarEquipo();
+    pagina_->Refrescar();
+    Pintar();
+  });
+  connect(GridAveriasEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Averias();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirAveria(filas[static_cast<std::size_t>(fila)].Codigo);
+    PintarAveria();
+  });
+  connect(GridAveriasEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(GridAveriasEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (pagina_->ClickTitulo(QString::fromUtf8(ColumnasAveriasEqui()[static_cast<std::size_t>(columna)].campo)))
+      PintarAverias();
+  });
+  connect(PcInfo, &QTabWidget::currentChanged, this, [this](int p) {
+    if (pintando_) return;
+    pagina_->CambiarPagina(p);
+    Medidas();
+  });
+  // The panels' sizes are kept (within their limits) for the next show.
+  connect(division_, &QSplitter::splitterMoved, this, [this] {
+    if (!pintando_) pagina_->MoverEquipos(division_->sizes().value(0));
+  });
+  connect(vertical_, &QSplitter::splitterMoved, this, [this] {
+    if (!pintando_) pagina_->MoverPanel(vertical_->sizes().value(1));
+  });
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormAveriasEqui::~TFormAveriasEqui() { estado_.AlCambiar = nullptr; }
+
+void TFormAveriasEqui::FormShow() {
+  pagina_->Mostrar();
+  Pintar();
+}
+
+void TFormAveriasEqui::Pintar() {
+  pintando_ = true;
+  const auto& filas = pagina_->Equipos().Filas();
+  GridEqui->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
+    for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  const int actual = pagina_->Equipos().FilaActual();
+  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  GridEqui->setToolTip(estado_.HintRejilla("GridEqui"));
+  PcInfo->setCurrentIndex(pagina_->Pagina());
+  Medidas();
+  pintando_ = false;
+  PintarAverias();
+}
+
+void TFormAveriasEqui::Medidas() {
+  const bool antes = pintando_;
+  pintando_ = true;
+  const int ancho = std::max(division_->width(), pagina_->AnchoEquipos() + 200);
+  division_->setSizes({pagina_->AnchoEquipos(), ancho - pagina_->AnchoEquipos()});
+  const int alto = std::max(vertical_->height(), pagina_->AlturaPanel() + 150);
+  vertical_->setSizes({alto - pagina_->AlturaPanel(), pagina_->AlturaPanel()});
+  pintando_ = antes;
+}
+
+void TFormAveriasEqui::PintarAverias() {
+  pintando_ = true;
+  const auto& filas = pagina_->Averias();
+  const int columnas = static_cast<int>(ColumnasAveriasEqui().size());
+  GridAveriasEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaAveriaEqui& f = filas[static_cast<std::size_t>(i)];
+    for (int c = 0; c < columnas; ++c) {
+      auto* item = new QTableWidgetItem(TextoColumnaAveria(f, c));
+      if (c >= 4 && c <= 8) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GridAveriasEqui->setItem(i, c, item);
+    }
+    if (f.Codigo == pagina_->Averia()) actual = i;
+  }
+  if (actual >= 0) GridAveriasEqui->setCurrentCell(actual, 0);
+  GridAveriasEqui->setToolTip(estado_.HintRejilla("GridAveriasEqui"));
+  pintando_ = false;
+  PintarAveria();
+}
+
+void TFormAveriasEqui::PintarAveria() {
+  GridGrupoAver->clear();
+  GridGrupoAver->addItems(pagina_->Grupos());
+  for (kit::TFormLineas* l : lineas_) {
+    if (l != nullptr) l->Cambiar(pagina_->Equipos().Equipo(), pagina_->Averia());
+  }
+  // The editor opens only once its module has registered it.
+  if (!EditorRegistrado()) {
+    for (const char* a : {"AccionAnadir", "AccionEditar", "AccionEliminar"}) estado_.HabilitarAccion(a, false);
+  }
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormAveriasEqui::AbrirEditor(int modo) {
+  const int equipo = pagina_->Equipos().Equipo();
+  const int averia = modo == 1 ? 0 : pagina_->Averia();
+  common::EjecutarProtegido([&] {
+    AbrirEdAveriasEqui(ctx_, modo, equipo, averia, this);
+    return true;
+  });
+  pagina_->Refrescar(equipo, modo == 2 ? averia : 0);
+  Pintar();
+}
+
+void TFormAveriasEqui::Anadir() {
+  if (pagina_->PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormAveriasEqui::Editar() {
+  if (pagina_->PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormAveriasEqui::Eliminar() {
+  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormAveriasEqui::Filtro() {
+  ctx_.estado->PantallaEquiActual = kPaginaAveriasEqui;
+  {
+    TFormFiltroAveriasEqui dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  PintarAverias();
+}
+
+void TFormAveriasEqui::Imprimir() {
+  {
+    TFormFiltroListaAveriasEqui dialogo(ctx_, *pagina_, kModoListaAveriasEqui, this);
+    dialogo.ShowModal();
+  }
+  PintarAveria();
+}
+
+void TFormAveriasEqui::PasaDatosHisto() {
+  {
+    TFormFiltroListaAveriasEqui dialogo(ctx_, *pagina_, kModoPasarAveriasEqui, this);
+    dialogo.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAveriasEqui::PasaDatosExcel() {
+  {
+    TFormFiltroExcelAverEqui dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  GridAveriasEqui->setFocus();
+}
+
+void TFormAveriasEqui::Historico() {
+  ctx_.estado->PantallaEquiActual = kPaginaHistoAverEqui;
+  {
+    TFormHistoAverEqui historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaEquiActual = kPaginaAveriasEqui;
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAveriasEqui::EliminarFiltro() {
+  pagina_->EliminarFiltro();
+  PintarAverias();
+}
+
+void TFormAveriasEqui::DocumentoAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAveriasEqui::DocumentoReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+TFormFiltroAveriasEqui::TFormFiltroAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
+                                               QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), reglas_(ctx_) {
+  setObjectName("FormFiltroAveriasEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  CbEstado = new QComboBox(this);
+  CbEstado->setObjectName("CbEstado");
+  CbEstado->setToolTip(TextoAver("Estado de Averías"));
+  CbEstado->addItems(EstadosAveriasEqui());
+  BtnEliminaFiltroEstado = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroEstado");
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
+  fila->addWidget(CbEstado, 1);
+  fila->addWidget(BtnEliminaFiltroEstado);
+  raiz->addLayout(fila);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setToolTip(TextoAver("Aceptar los datos y cerrar el diálogo"));
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  cancelar->setToolTip(TextoAver("Rechazar los datos y cerrar el diálogo"));
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(CbEstado, &QComboBox::activated, this, [this](int i) {
+    estado_ = i;
+    BtnEliminaFiltroEstado->setEnabled(true);
+  });
+  auto quitarEstado = [this] {
+    estado_ = -1;
+    CbEstado->setCurrentIndex(-1);
+    BtnEliminaFiltroEstado->setEnabled(false);
+  };
+  connect(BtnEliminaFiltroEstado, &QPushButton::clicked, this, quitarEstado);
+  kit::QuitarConSuprimir(CbEstado, quitarEstado);
+}
+
+TFormFiltroAveriasEqui::~TFormFiltroAveriasEqui() = default;
+
+void TFormFiltroAveriasEqui::FormShow() {
+  ctx_.estado->DialogoAceptado = false;
+  const TFiltroAveriasEqui& f = pagina_.Filtro();
+  kit::TCriteriosHisto c;
+  c.Taller = f.Taller;
+  c.Desde = f.Desde;
+  c.Hasta = f.Hasta;
+  if (f.Grupo > 0) c.Otros["Grupo"] = f.Grupo;
+  reglas_.Establecer(c);
+  controles_->Mostrar();
+  estado_ = f.Estado;
+  CbEstado->setCurrentIndex(estado_ >= 0 && estado_ <= 2 ? estado_ : -1);
+  BtnEliminaFiltroEstado->setEnabled(estado_ >= 0);
+}
+
+void TFormFiltroAveriasEqui::Aceptar() {
+  const kit::TCriteriosHisto& c = reglas_.Criterios();
+  TFiltroAveriasEqui f;
+  f.Estado = estado_;
+  f.TextoEstado = estado_ >= 0 ? EstadosAveriasEqui()[estado_] : QString();
+  f.Taller = c.Taller;
+  f.Grupo = c.Otro("Grupo");
+  f.Desde = c.Desde;
+  f.Hasta = c.Hasta;
+  pagina_.Filtrar(f);
+  ctx_.estado->DialogoAceptado = true;
+  accept();
+}
+
+}  // namespace equipos

@@ -1,0 +1,112 @@
+// TFormAveriasEqui, "Averias de Equipos" (tab "TsEqui57"): the machines on
+// the left, the current machine's breakdowns on the right with their groups,
+// and below the breakdown's memos, line lists and amounts, over
+// equipos::TPaginaAveriasEqui. Add, edit and delete open the breakdown
+// editor through the module registry (disabled while none is registered);
+// the filter dialog TFormFiltroAveriasEqui sets the page filter.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/equipment/pagina_averias_equi.h"
+#include "app/kit/forms/form_criterios_historico.h"
+#include "app/lists/estado_pagina.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+
+namespace kit {
+class TFormLineas;
+}
+
+namespace equipos {
+
+class TFormAveriasEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormAveriasEqui() override;
+
+  TPaginaAveriasEqui& Pagina() { return *pagina_; }
+  app::lists::TPageState& Estado() { return estado_; }
+  QTableWidget* GridEqui = nullptr;
+  QTableWidget* GridAveriasEqui = nullptr;
+  QListWidget* GridGrupoAver = nullptr;
+  QTabWidget* PcInfo = nullptr;
+
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void Filtro();
+  void EliminarFiltro();
+  // The list dialog in list mode (105) and in move-to-history mode (106).
+  void Imprimir();
+  void PasaDatosHisto();
+  // The export dialog (TFormFiltroExcelAverEqui).
+  void PasaDatosExcel();
+  // The breakdown history window (page code 71 while open).
+  void Historico();
+  void DocumentoAnverso();
+  void DocumentoReverso();
+
+  // The machine editor of the register page (double click on a machine).
+  std::function<void()> EditarEquipo;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarAverias();
+  void PintarAveria();
+  void AbrirEditor(int modo);
+  // The machines' panel width and the lower panel's height, as saved.
+  void Medidas();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  app::lists::TPageState estado_{"FormAveriasEqui"};
+  std::unique_ptr<TPaginaAveriasEqui> pagina_;
+  std::array<kit::TFormLineas*, 3> lineas_{};
+  QSplitter* division_ = nullptr;
+  QSplitter* vertical_ = nullptr;
+  bool pintando_ = false;
+};
+
+// TFormFiltroAveriasEqui, "Criterios de filtrado": workshop, group, state
+// and entry dates of the page filter, shown with the criteria in force;
+// Aceptar saves and applies them, Cancelar changes nothing.
+class TFormFiltroAveriasEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltroAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina, QWidget* owner = nullptr);
+  ~TFormFiltroAveriasEqui() override;
+
+  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
+  QComboBox* CbEstado = nullptr;
+  QPushButton* BtnEliminaFiltroEstado = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaAveriasEqui& pagina_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+  int estado_ = -1;
+};
+
+}  // namespace equipos

@@ -1,0 +1,582 @@
+#include "app/equipment/forms/form_histo_aver_equi.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/equipment/exportar_averias_equi.h"
+#include "app/equipment/lineas_averias_equi.h"
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
+#include <QFileDialog>
+#include "app/lists/lineas_registro.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
+#include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
+
+namespace equipos {
+
+namespace {
+
+QString TextoHistoAver(const char* t) { return QString::fromUtf8(t); }
+
+QTableWidget* TablaHistoAver(const char* nombre, const QStringList& titulos) {
+  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
+  t->setObjectName(nombre);
+  t->setHorizontalHeaderLabels(titulos);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::grid::WidenToTitles(*t);
+  return t;
+}
+
+// The archived lines of a kind: the live lists' description over the
+// history twin.
+const kit::TDescripcionLineas& DescripcionHistoAverEqui(int pagina) {
+  static const std::array<kit::TDescripcionLineas, 3> descripciones = [] {
+    const TTipoLineasAveriaEqui tipos[] = {TTipoLineasAveriaEqui::ManoObra, TTipoLineasAveriaEqui::Materiales,
+                                           TTipoLineasAveriaEqui::TrabajoExterno};
+    const char* tablas[] = {"HistoHorAverEqui", "HistoRepuAverEqui", "HistoRepExtEqui"};
+    std::array<kit::TDescripcionLineas, 3> d;
+    for (std::size_t i = 0; i < 3; ++i) {
+      d[i] = DescripcionLineasAveriaEqui(tipos[i]);
+      d[i].tabla = tablas[i];
+      d[i].seccion = nullptr;
+    }
+    return d;
+  }();
+  return descripciones[static_cast<std::size_t>(pagina)];
+}
+
+QLabel* MemoHistoAver(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(nombre);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setMargin(6);
+  return l;
+}
+
+}  // namespace
+
+TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx) {
+  setObjectName("FormHistoAverEqui");
+  setWindowTitle(TextoHistoAver("Historico de Averías de Equipos"));
+  pagina_ = std::make_unique<TPaginaHistoAverEqui>(ctx_, estado_, std::move(ini));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormHistoAverEqui>(
+      this, raiz, "PnlNumReg",
+      {{"AccionFiltroHistoAver", "Filtrar", &TFormHistoAverEqui::Filtro},
+       {"AccionEliminarFiltroHistoAver", "Eliminar Filtro", &TFormHistoAverEqui::EliminarFiltro},
+       {"AccionEliminarHistoAver", "Eliminar", &TFormHistoAverEqui::Eliminar},
+       {"AccionImprimirHistoAver", "Imprimir", &TFormHistoAverEqui::Imprimir},
+       {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoAverEqui::Restaurar},
+       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoAverEqui::EliminarEquipo},
+       {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverEqui::DocumentoAnverso},
+       {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverEqui::PasaDatosExcel},
+       {"AccionVerDatosHisto", "Visualizar Datos", &TFormHistoAverEqui::VisualizarDatos}});
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  auto* izquierda = new QWidget;
+  izquierda->setObjectName("PnlEqui");
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  auto* num = new QLabel;
+  num->setObjectName("PnlNumRegEqui");
+  iz->addWidget(num);
+  GridHistoEqui = TablaHistoAver("GridHistoEqui", {TextoHistoAver("Matrícula"), TextoHistoAver("Código"), "Equipo"});
+  iz->addWidget(GridHistoEqui, 1);
+  division->addWidget(izquierda);
+  auto* derecha = new QWidget;
+  auto* de = new QHBoxLayout(derecha);
+  de->setContentsMargins(0, 0, 0, 0);
+  GridHistoAveriasEqui =
+      TablaHistoAver("GridHistoAveriasEqui", {"Entrada", "Salida", "Taller", "Horas", "Mano de Obra", "Materiales",
+                                              "Rep. Externa", "Total", "Factura", TextoHistoAver("Grupo Averías")});
+  de->addWidget(GridHistoAveriasEqui, 1);
+  GridGrupoAver = new QListWidget;
+  GridGrupoAver->setObjectName("GridGrupoAver");
+  GridGrupoAver->setMaximumWidth(160);
+  de->addWidget(GridGrupoAver);
+  division->addWidget(derecha);
+  division->setStretchFactor(1, 1);
+  division->setSizes({300, 700});
+  raiz->addWidget(division, 1);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblImporteTotal");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+  PcBdAux = new QTabWidget(this);
+  PcBdAux->setObjectName("PcBdAux");
+  PcBdAux->addTab(MemoHistoAver("DbmAveria"), TextoHistoAver("Avería"));
+  PcBdAux->addTab(MemoHistoAver("DbmReparacion"), TextoHistoAver("Reparación"));
+  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Extermos"};
+  const char* ventanas[] = {"TFormHistoHorAverEqui", "TFormHistoRepuAverEqui", "TFormHistoRepExtEqui"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    PcBdAux->addTab(hoja, paginas[i]);
+    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
+    const calc::CalcContext* contexto = &ctx_;
+    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
+        ctx_, ventanas[i],
+        [contexto, desc](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasHistoAverEqui();
+  auto grupo = [&](int columna, const QString& titulo, const QStringList& nombres, const QStringList& captions) {
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna * 2, 1, 2);
+    for (int i = 0; i < nombres.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(nombres[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(captions[i]), fila, columna * 2);
+      rejilla->addWidget(l, fila++, columna * 2 + 1);
+    }
+  };
+  const QStringList importe6 = {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total:"};
+  grupo(0, " Mano de Obra ", QStringList(et.ManoObra.begin(), et.ManoObra.end()), importe6);
+  grupo(1, " Materiales ", QStringList(et.Materiales.begin(), et.Materiales.end()), importe6.mid(1));
+  grupo(2, " Trabajos Externos  ", QStringList(et.Externos.begin(), et.Externos.begin() + 6),
+        {"Horas:", "Importe:", "Descto:", "Base Impo.:", "Impuestos:", "Total M.Obra:"});
+  grupo(3, " ", QStringList(et.Externos.begin() + 6, et.Externos.end()),
+        {"Importe Mat.:", "Descto Mat.:", "Base Impo.Mat.:", "Impuestos Mat.:", "Total Mat.:"});
+  grupo(4, TextoHistoAver(" Importe Avería "), {"LblImporteAveria"}, {"Total:"});
+  rejilla->setColumnStretch(10, 1);
+  auto* area = new QScrollArea;
+  area->setWidget(importes);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  PcBdAux->addTab(area, "Importes");
+  PcBdAux->addTab(MemoHistoAver("DbmNotas"), "Notas");
+  PcBdAux->setMaximumHeight(260);
+  raiz->addWidget(PcBdAux);
+
+  connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Equipos();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirEquipo(filas[static_cast<std::size_t>(fila)].Equipo);
+    PintarAverias();
+  });
+  connect(GridHistoAveriasEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& filas = pagina_->Averias();
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
+    pagina_->ElegirAveria(filas[static_cast<std::size_t>(fila)].Codigo);
+    PintarAveria();
+  });
+  connect(GridHistoAveriasEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
+
+void TFormHistoAverEqui::FormShow() {
+  pagina_->Mostrar();
+  Pintar();
+}
+
+void TFormHistoAverEqui::Pintar() {
+  pintando_ = true;
+  const auto& filas = pagina_->Equipos();
+  GridHistoEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TEquipoArchivado& e = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
+    for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    if (e.Equipo == pagina_->Equipo()) actual = i;
+  }
+  if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
+  pintando_ = false;
+  PintarAverias();
+}
+
+void TFormHistoAverEqui::PintarAverias() {
+  pintando_ = true;
+  const auto& filas = pagina_->Averias();
+  GridHistoAveriasEqui->setRowCount(static_cast<int>(filas.size()));
+  int actual = -1;
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaHistoAverEqui& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {common::TextoFecha(f.FechaInicio), common::TextoFecha(f.FechaFin), f.STaller,
+                              common::FormatearImporte(f.Horas),   common::FormatearImporte(f.TotalMob),
+                              common::FormatearImporte(f.TotalMat), common::FormatearImporte(f.TotMatRepExt),
+                              common::FormatearImporte(f.TotalRep), f.Factura, f.SGrupo};
+    for (int c = 0; c < 10; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      if (c >= 3 && c <= 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GridHistoAveriasEqui->setItem(i, c, item);
+    }
+    if (f.Codigo == pagina_->Averia()) actual = i;
+  }
+  if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
+  pintando_ = false;
+  PintarAveria();
+}
+
+void TFormHistoAverEqui::PintarAveria() {
+  GridGrupoAver->clear();
+  GridGrupoAver->addItems(pagina_->Grupos());
+  const TFilaHistoAverEqui* f = pagina_->AveriaActual();
+  for (kit::TFormLineas* l : lineas_)
+    if (l != nullptr) l->Cambiar(pagina_->Equipo(), f != nullptr ? f->CodAveria : 0);
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoAverEqui::Filtro() {
+  {
+    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
+    dialogo.ShowModal();
+  }
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarFiltro() {
+  pagina_->EliminarFiltro();
+  Pintar();
+}
+
+void TFormHistoAverEqui::Eliminar() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros de Equipo Seleccionado"), [this] { EliminarEquiSele(); }},
+                              {QStringLiteral("Todos los Registros"), [this] { EliminarTodos(); }}});
+}
+
+void TFormHistoAverEqui::EliminarUno() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarRegistro(); });
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarEquiSele() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarRegistrosEquipo() >= 0; });
+  Pintar();
+}
+
+void TFormHistoAverEqui::EliminarTodos() {
+  common::EjecutarProtegido([this] { return pagina_->EliminarTodos() >= 0; });
+  Pintar();
+}
+
+void TFormHistoAverEqui::Restaurar() {
+  {
+    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Restaurar, this);
+    dialogo.ShowModal();
+  }
+  Pintar();
+}
+
+void TFormHistoAverEqui::Imprimir() {
+  TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Imprimir, this);
+  dialogo.ShowModal();
+}
+
+void TFormHistoAverEqui::EliminarEquipo() {
+  pagina_->EliminarEquipo();
+  Pintar();
+}
+
+void TFormHistoAverEqui::PasaDatosExcel() {
+  {
+    TFormFiltroExcelHistoAverEqui dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  GridHistoAveriasEqui->setFocus();
+}
+
+void TFormHistoAverEqui::DocumentoAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoAverEqui::DocumentoReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
+                                                   TModo modo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
+  setObjectName(modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
+                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
+                                          : "FormRestaurarHistoAverEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  if (modo != TModo::Filtro) {
+    auto* caja = new QGroupBox(this);
+    caja->setObjectName("RgEquiSele");
+    auto* fila = new QVBoxLayout(caja);
+    RgEquiSele = new QButtonGroup(this);
+    const char* opciones[] = {"Avería Seleccionada", "Equipo seleccionado", "Todos los Equipos"};
+    for (int i = 0; i < 3; ++i) {
+      auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
+      radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
+      RgEquiSele->addButton(radio, i);
+      fila->addWidget(radio);
+    }
+    raiz->addWidget(caja);
+  }
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(modo == TModo::Filtro);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  if (RgEquiSele != nullptr)
+    connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+}
+
+TFormFiltroHistoAverEqui::~TFormFiltroHistoAverEqui() = default;
+
+void TFormFiltroHistoAverEqui::FormShow() {
+  const TFiltroHistoAverEqui& f = pagina_.Filtro();
+  kit::TCriteriosHisto c;
+  c.Taller = f.Taller;
+  c.Desde = f.Desde;
+  c.Hasta = f.Hasta;
+  if (f.Grupo > 0) c.Otros["Grupo"] = f.Grupo;
+  reglas_.Establecer(c);
+  controles_->Mostrar();
+}
+
+void TFormFiltroHistoAverEqui::Aceptar() {
+  const kit::TCriteriosHisto& c = reglas_.Criterios();
+  TFiltroHistoAverEqui f;
+  f.Taller = c.Taller;
+  f.Grupo = c.Otro("Grupo");
+  f.Desde = c.Desde;
+  f.Hasta = c.Hasta;
+  if (modo_ == TModo::Filtro) {
+    pagina_.Filtrar(f);
+    accept();
+    return;
+  }
+  const int opcion = RgEquiSele->checkedId();
+  if (opcion < 0) return;
+  const TAlcanceAveriasEqui alcance = opcion == 0   ? TAlcanceAveriasEqui::Averia
+                                      : opcion == 1 ? TAlcanceAveriasEqui::Equipo
+                                                    : TAlcanceAveriasEqui::Todos;
+  if (modo_ == TModo::Imprimir) {
+    common::EjecutarProtegido([&] {
+      if (const auto informe = pagina_.Imprimir(alcance, f))
+        common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Histórico de Averías de Equipos"));
+      return true;
+    });
+    return;
+  }
+  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f) >= 0; });
+  accept();
+}
+
+TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx,
+                                                             TPaginaHistoAverEqui& pagina, QWidget* owner,
+                                                             std::function<QString()> elegir)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
+  setObjectName("FormFiltroExcelHistoAverEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  auto* caja = new QGroupBox(this);
+  caja->setObjectName("RgVehiSele");
+  auto* fila = new QHBoxLayout(caja);
+  RgVehiSele = new QButtonGroup(this);
+  const char* opciones[] = {"Equipo Seleccionado", "Todos los Equipos"};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
+    radio->setObjectName(QStringLiteral("RgVehiSele%1").arg(i));
+    RgVehiSele->addButton(radio, i);
+    fila->addWidget(radio);
+  }
+  raiz->addWidget(caja);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(false);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+  reglas_.Establecer({});
+  controles_->Mostrar();
+  if (!elegir_) {
+    elegir_ = [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+  }
+}
+
+TFormFiltroExcelHistoAverEqui::~TFormFiltroExcelHistoAverEqui() = default;
+
+void TFormFiltroExcelHistoAverEqui::Aceptar() {
+  if (RgVehiSele->checkedId() < 0) return;
+  TCriteriosAveriasEqui c =
+      pagina_.Criterios(RgVehiSele->checkedId() == 0 ? TAlcanceAveriasEqui::Equipo : TAlcanceAveriasEqui::Todos);
+  const kit::TCriteriosHisto& k = reglas_.Criterios();
+  c.Taller = k.Taller;
+  c.Grupo = k.Otro("Grupo");
+  c.Desde = k.Desde;
+  c.Hasta = k.Hasta;
+  ruta_.clear();
+  common::EjecutarProtegido([&] {
+    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_);
+    return true;
+  });
+  accept();
+}
+
+void TFormHistoAverEqui::VisualizarDatos() {
+  if (pagina_->AveriaActual() == nullptr) return;
+  {
+    TFormVerDatosHistoAverEqui visor(ctx_, *pagina_, this);
+    visor.ShowModal();
+  }
+  Pintar();
+}
+
+// ---- The read-only detail view
+
+TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
+                                                       QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina) {
+  setObjectName("FormVerDatosHistoAverEqui");
+  setWindowTitle(TextoHistoAver("Histórico de Averías"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* navegador = new QHBoxLayout;
+  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
+                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
+  const char* flechas[] = {"|<", "<", ">", ">|"};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QPushButton(QString::fromLatin1(flechas[i]), this);
+    b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
+    b->setToolTip(TextoHistoAver(pasos[i].second));
+    connect(b, &QPushButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
+    navegador->addWidget(b);
+  }
+  navegador->addStretch();
+  raiz->addLayout(navegador);
+  PcEdAverias = new QTabWidget(this);
+  PcEdAverias->setObjectName("PcEdAverias");
+  auto* datos = new QWidget;
+  datos->setObjectName("PanelDatosAveria");
+  auto* rejilla = new QGridLayout(datos);
+  const char* titulos[] = {"Fecha Entrada", "Fecha Salida", "Taller", "Factura", "Horas Equipo",
+                           "Grupo Avería", "Servicio", "Descripción de la Reparación", "Notas",
+                           "Documento 1", "Documento 2"};
+  int fila = 0;
+  for (const char* t : titulos) {
+    rejilla->addWidget(new QLabel(TextoHistoAver(t)), fila, 0, Qt::AlignTop);
+    QLabel* v = MemoHistoAver("");
+    v->setObjectName(QStringLiteral("DbVer%1").arg(fila));
+    rejilla->addWidget(v, fila++, 1);
+    valores_.push_back(v);
+  }
+  rejilla->setColumnStretch(1, 1);
+  rejilla->setRowStretch(fila, 1);
+  // Read only: the data panels take no input; only the navigator moves.
+  datos->setEnabled(false);
+  PcEdAverias->addTab(datos, TextoHistoAver("Datos Avería"));
+  const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Extermos"};
+  const char* ventanas[] = {"TFormVerHistoHorAverEqui", "TFormVerHistoRepuAverEqui", "TFormVerHistoRepExtEqui"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    PcEdAverias->addTab(hoja, TextoHistoAver(paginas[i]));
+    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
+    const calc::CalcContext* contexto = &ctx_;
+    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
+        ctx_, ventanas[i],
+        [contexto, desc](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
+  raiz->addWidget(PcEdAverias, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  resize(760, 560);
+}
+
+void TFormVerDatosHistoAverEqui::FormShow() {
+  PcEdAverias->setCurrentIndex(0);
+  Pintar();
+}
+
+void TFormVerDatosHistoAverEqui::Mover(int paso) {
+  const auto& filas = pagina_.Averias();
+  if (filas.empty()) return;
+  int actual = 0;
+  for (std::size_t i = 0; i < filas.size(); ++i)
+    if (filas[i].Codigo == pagina_.Averia()) actual = static_cast<int>(i);
+  const int ultimo = static_cast<int>(filas.size()) - 1;
+  const int destino = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(actual + paso, 0, ultimo);
+  pagina_.ElegirAveria(filas[static_cast<std::size_t>(destino)].Codigo);
+  Pintar();
+}
+
+void TFormVerDatosHistoAverEqui::Pintar() {
+  const TFilaHistoAverEqui* f = pagina_.AveriaActual();
+  const auto fecha = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+  const QStringList textos =
+      f == nullptr ? QStringList()
+                   : QStringList{fecha(f->FechaInicio), fecha(f->FechaFin),   f->STaller,
+                                 f->Factura,            common::FormatearNumero(f->Horas, 2),
+                                 f->SGrupo,             f->SServicio,         f->Reparacion,
+                                 f->Observaciones,      f->Anverso,           f->Reverso};
+  for (std::size_t i = 0; i < valores_.size(); ++i)
+    valores_[i]->setText(i < static_cast<std::size_t>(textos.size()) ? textos[static_cast<int>(i)] : QString());
+  for (kit::TFormLineas* l : lineas_)
+    if (l != nullptr) l->Cambiar(pagina_.Equipo(), f != nullptr ? f->CodAveria : 0);
+}
+
+}  // namespace equipos

@@ -1,0 +1,152 @@
+// TFormHistoAverEqui, "Historico de Averías de Equipos": the archived
+// machines on the left, the current one's archived breakdowns on the right
+// with their groups, the breakdown's memos and amounts below, over
+// equipos::TPaginaHistoAverEqui. TFormFiltroHistoAverEqui ("Criterios de
+// filtrado") sets the window's filter or, in return mode, chooses what
+// goes back to the live tables ("Avería Seleccionada", "Equipo
+// seleccionado", "Todos los Equipos").
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/kit/forms/form_criterios_historico.h"
+#include "app/lists/estado_pagina.h"
+#include "common/form_base.h"
+
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kit {
+class TFormLineas;
+}
+
+namespace equipos {
+
+class TFormHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormHistoAverEqui() override;
+
+  TPaginaHistoAverEqui& Pagina() { return *pagina_; }
+  QTableWidget* GridHistoEqui = nullptr;
+  QTableWidget* GridHistoAveriasEqui = nullptr;
+  QListWidget* GridGrupoAver = nullptr;
+  QTabWidget* PcBdAux = nullptr;
+
+  void Filtro();
+  void EliminarFiltro();
+  // "Eliminar": its three choices.
+  void Eliminar();
+  void EliminarUno();
+  void EliminarEquiSele();
+  void EliminarTodos();
+  void Restaurar();
+  void Imprimir();
+  void EliminarEquipo();
+  void DocumentoAnverso();
+  void DocumentoReverso();
+  void PasaDatosExcel();
+  void VisualizarDatos();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarAverias();
+  void PintarAveria();
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState estado_{"FormHistoAverEqui"};
+  std::unique_ptr<TPaginaHistoAverEqui> pagina_;
+  // The current breakdown's archived labour, parts and external work.
+  std::array<kit::TFormLineas*, 3> lineas_{};
+  bool pintando_ = false;
+};
+
+class TFormFiltroHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  enum class TModo { Filtro, Imprimir, Restaurar };
+  TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, TModo modo,
+                           QWidget* owner = nullptr);
+  ~TFormFiltroHistoAverEqui() override;
+
+  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
+  QButtonGroup* RgEquiSele = nullptr;  // print and return modes
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  TModo modo_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+};
+
+// TFormFiltroExcelHistoAverEqui, "Criterios de filtrado": the history's
+// "Pasar Datos a Excel": workshop, group, dates (empty at first) and
+// RgVehiSele ("Equipo Seleccionado", "Todos los Equipos"); "&Aceptar",
+// enabled once the machines are chosen, exports the archived breakdowns
+// and closes. `elegir` asks for the file (null: the save dialog).
+class TFormFiltroExcelHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, QWidget* owner = nullptr,
+                                std::function<QString()> elegir = {});
+  ~TFormFiltroExcelHistoAverEqui() override;
+  QButtonGroup* RgVehiSele = nullptr;
+  QPushButton* BtnAceptar = nullptr;
+  void Aceptar();
+  const QString& Ruta() const { return ruta_; }
+
+ private:
+  calc::CalcContext ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  std::function<QString()> elegir_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+  QString ruta_;
+};
+
+// "Visualizar Datos" ("Histórico de Averías"): the archived breakdowns of
+// the history window's current machine, read only; the navigator moves the
+// window's current breakdown.
+class TFormVerDatosHistoAverEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormVerDatosHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, QWidget* owner = nullptr);
+
+  // -2 first, -1 prior, 1 next, 2 last.
+  void Mover(int paso);
+  QTabWidget* PcEdAverias = nullptr;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+
+  const calc::CalcContext& ctx_;
+  TPaginaHistoAverEqui& pagina_;
+  std::vector<QLabel*> valores_;
+  std::array<kit::TFormLineas*, 3> lineas_{};
+};
+
+}  // namespace equipos

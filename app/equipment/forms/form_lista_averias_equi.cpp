@@ -1,0 +1,225 @@
+#include "app/equipment/forms/form_lista_averias_equi.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/equipment/exportar_averias_equi.h"
+#include "app/equipment/informe_averias_equi.h"
+#include <QFileDialog>
+#include "app/purchasing/ventanas_compras.h"
+#include "common/excepciones.h"
+#include "common/vista_previa_preparada.h"
+
+namespace equipos {
+
+namespace {
+
+QString TextoListaAver(const char* t) { return QString::fromUtf8(t); }
+
+constexpr int kConduceMateriales = 3;
+
+// A two-item radio group in a box named `nombre`, ids 0 and 1.
+QButtonGroup* RadiosAveriasEqui(QWidget* padre, QVBoxLayout* capa, const char* nombre, const char* primero,
+                                const char* segundo) {
+  auto* caja = new QGroupBox(padre);
+  caja->setObjectName(nombre);
+  auto* fila = new QHBoxLayout(caja);
+  auto* grupo = new QButtonGroup(padre);
+  const char* textos[] = {primero, segundo};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(TextoListaAver(textos[i]), caja);
+    radio->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
+    grupo->addButton(radio, i);
+    fila->addWidget(radio);
+  }
+  capa->addWidget(caja);
+  return grupo;
+}
+
+}  // namespace
+
+TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
+                                                         int modo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
+  setObjectName("FormFiltroListaAveriasEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  CbEstado = new QComboBox(this);
+  CbEstado->setObjectName("CbEstado");
+  CbEstado->setToolTip(TextoListaAver("Estado de Averías"));
+  CbEstado->addItems(EstadosAveriasEqui());
+  CbEstado->setCurrentIndex(-1);
+  BtnEliminaFiltroEstado = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroEstado");
+  BtnEliminaFiltroEstado->setEnabled(false);
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
+  fila->addWidget(CbEstado, 1);
+  fila->addWidget(BtnEliminaFiltroEstado);
+  raiz->addLayout(fila);
+
+  auto* caja = new QGroupBox(this);
+  caja->setObjectName("RgEquiSele");
+  auto* rejilla = new QGridLayout(caja);
+  RgEquiSele = new QButtonGroup(this);
+  const char* opciones[] = {"Avería Seleccionada", "Equipo Seleccionado", "Todos los Equipos",
+                            "Conduce de Materiales"};
+  for (int i = 0; i < 4; ++i) {
+    auto* radio = new QRadioButton(TextoListaAver(opciones[i]), caja);
+    radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
+    RgEquiSele->addButton(radio, i);
+    rejilla->addWidget(radio, i % 2, i / 2);
+  }
+  raiz->addWidget(caja);
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(false);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+  connect(CbEstado, &QComboBox::activated, this, [this](int i) {
+    estado_ = i;
+    BtnEliminaFiltroEstado->setEnabled(true);
+  });
+  auto quitarEstado = [this] {
+    estado_ = -1;
+    CbEstado->setCurrentIndex(-1);
+    BtnEliminaFiltroEstado->setEnabled(false);
+  };
+  connect(BtnEliminaFiltroEstado, &QPushButton::clicked, this, quitarEstado);
+  kit::QuitarConSuprimir(CbEstado, quitarEstado);
+  // Every criterion starts empty.
+  reglas_.Establecer({});
+  controles_->Mostrar();
+}
+
+TFormFiltroListaAveriasEqui::~TFormFiltroListaAveriasEqui() = default;
+
+TCriteriosAveriasEqui TFormFiltroListaAveriasEqui::Criterios() const {
+  const int opcion = RgEquiSele->checkedId();
+  TCriteriosAveriasEqui c = pagina_.Criterios(opcion == 0   ? TAlcanceAveriasEqui::Averia
+                                              : opcion == 1 ? TAlcanceAveriasEqui::Equipo
+                                                            : TAlcanceAveriasEqui::Todos);
+  const kit::TCriteriosHisto& k = reglas_.Criterios();
+  c.Taller = k.Taller;
+  c.Grupo = k.Otro("Grupo");
+  c.Desde = k.Desde;
+  c.Hasta = k.Hasta;
+  // The page's states: 0 in the workshop, 1 repaired, 2 both.
+  c.Estado = estado_;
+  return c;
+}
+
+void TFormFiltroListaAveriasEqui::Aceptar() {
+  const int opcion = RgEquiSele->checkedId();
+  if (opcion < 0) return;
+  common::EjecutarProtegido([&] {
+    if (opcion == kConduceMateriales) {
+      purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::AverEqui, pagina_.Averia(), this);
+    } else if (modo_ == kModoPasarAveriasEqui) {
+      pagina_.PasarHistorico(Criterios());
+    } else if (const auto informe = ListadoAveriasEqui(ctx_, Criterios())) {
+      common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
+    }
+    return true;
+  });
+}
+
+TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
+                                                   QWidget* owner, std::function<QString()> elegir)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
+  setObjectName("FormFiltroExcelAverEqui");
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
+                             "BtnEliminaFiltroG");
+  CbEstadoAver = new QComboBox(this);
+  CbEstadoAver->setObjectName("CbEstadoAver");
+  CbEstadoAver->addItems(EstadosAveriasEqui());
+  CbEstadoAver->setCurrentIndex(-1);
+  auto* quitar = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroE");
+  quitar->setEnabled(false);
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
+  fila->addWidget(CbEstadoAver, 1);
+  fila->addWidget(quitar);
+  raiz->addLayout(fila);
+  RgVehiSele = RadiosAveriasEqui(this, raiz, "RgVehiSele", "Equipo Seleccionado", "Todos los Equipos");
+  RgConHisto = RadiosAveriasEqui(this, raiz, "RgConHisto", "Con Histórico", "Sin Histórico");
+  RgConHisto->button(1)->setChecked(true);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setEnabled(false);
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+  connect(CbEstadoAver, &QComboBox::activated, this, [this, quitar](int i) {
+    estado_ = i;
+    quitar->setEnabled(true);
+  });
+  auto quitarEstado = [this, quitar] {
+    estado_ = -1;
+    CbEstadoAver->setCurrentIndex(-1);
+    quitar->setEnabled(false);
+  };
+  connect(quitar, &QPushButton::clicked, this, quitarEstado);
+  kit::QuitarConSuprimir(CbEstadoAver, quitarEstado);
+  reglas_.Establecer({});
+  controles_->Mostrar();
+  if (!elegir_) {
+    elegir_ = [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+  }
+}
+
+TFormFiltroExcelAverEqui::~TFormFiltroExcelAverEqui() = default;
+
+void TFormFiltroExcelAverEqui::Aceptar() {
+  if (RgVehiSele->checkedId() < 0) return;
+  TCriteriosAveriasEqui c =
+      pagina_.Criterios(RgVehiSele->checkedId() == 0 ? TAlcanceAveriasEqui::Equipo : TAlcanceAveriasEqui::Todos);
+  const kit::TCriteriosHisto& k = reglas_.Criterios();
+  c.Taller = k.Taller;
+  c.Grupo = k.Otro("Grupo");
+  c.Desde = k.Desde;
+  c.Hasta = k.Hasta;
+  c.Estado = estado_;
+  const bool historico = RgConHisto->checkedId() == 0;
+  ruta_.clear();
+  common::EjecutarProtegido([&] {
+    ExportarAveriasEquiExcel(ctx_, c, historico, elegir_, nullptr, &ruta_);
+    return true;
+  });
+  accept();
+}
+
+}  // namespace equipos

@@ -1,0 +1,340 @@
+#include "app/equipment/pagina_histo_aver_equi.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/calc/calc_datos.h"
+#include "app/equipment/filtro_equipos.h"
+#include "app/kit/documento_escaneado.h"
+#include "app/kit/documento_lineas.h"
+#include "app/lists/lineas_registro.h"
+#include "app/lists/totales_lineas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace equipos {
+
+namespace {
+
+const QString kSeccionHistoAver = QStringLiteral("HistoAverEqui");
+const QString kHistoVacio = QStringLiteral("La base de datos de Histórico de Averías de Equipos está vacía.");
+
+}  // namespace
+
+std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, int equipo,
+                                                  const TFiltroHistoAverEqui& f) {
+  std::vector<TFilaHistoAverEqui> filas;
+  if (equipo == 0) return filas;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbHistoAverEquiPag from HistoAverEqui", "Where Cod_Equipo = :e"});
+  if (f.Taller > 0) q.Linea("and Taller = :t");
+  if (f.Desde.isValid()) q.Linea("and FechaInicio >= :d");
+  if (f.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
+  q.Linea("Order By FechaInicio, Codigo");
+  q.Param("e").SetAsInteger(equipo);
+  if (f.Taller > 0) q.Param("t").SetAsInteger(f.Taller);
+  if (f.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(f.Desde));
+  if (f.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(f.Hasta));
+  std::set<int> del_grupo;
+  if (f.Grupo > 0) {
+    calc::TConsulta g(ctx, calc::TBase::Principal,
+                      {"Select Cod_Averia Into Memory DbHistoGrupoPag from HistoGrupAverReali",
+                       "Where Cod_Equipo = :e and Grupo_Averia = :g"});
+    g.Param("e").SetAsInteger(equipo);
+    g.Param("g").SetAsInteger(f.Grupo);
+    for (engine::TEngineQuery& r = g.Abrir(); !r.Eof(); r.Next()) del_grupo.insert(calc::Entero(r.Fields(0)));
+  }
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TFilaHistoAverEqui r;
+    r.Codigo = calc::Entero(q.Campo("CODIGO"));
+    r.CodAveria = calc::Entero(q.Campo("COD_AVERIA"));
+    if (f.Grupo > 0 && del_grupo.count(r.CodAveria) == 0) continue;
+    r.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+    r.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+    r.STaller = calc::Texto(q.Campo("S_TALLER"));
+    r.Factura = calc::Texto(q.Campo("FACTURA"));
+    r.SGrupo = calc::Texto(q.Campo("S_GRUPO_AVERIAS"));
+    r.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
+    r.Averia = calc::Texto(q.Campo("AVERIA"));
+    r.Reparacion = calc::Texto(q.Campo("REPARACION"));
+    r.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+    r.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    r.Reverso = calc::Texto(q.Campo("REVERSO"));
+    r.Horas = calc::Numero(q.Campo("HORAS"));
+    r.TotalMob = calc::Numero(q.Campo("TOTAL_MOB"));
+    r.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
+    r.TotMatRepExt = calc::Numero(q.Campo("TOT_MAT_REP_EXT"));
+    r.TotalRep = calc::Numero(q.Campo("TOTAL_REP"));
+    filas.push_back(std::move(r));
+  }
+  return filas;
+}
+
+TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini)
+    : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
+  estado_.DeclararAcciones({"AccionFiltroHistoAver", "AccionEliminarFiltroHistoAver", "AccionEliminarHistoAver",
+                            "AccionImprimirHistoAver", "AccionVolverABdOriginal", "AccionEliminarHistoEqui",
+                            "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
+}
+
+void TPaginaHistoAverEqui::Mostrar() {
+  {
+    const platform::TIniFile f(ini_);
+    filtro_.Taller = f.ReadInteger(kSeccionHistoAver, "CodTaller", 0);
+    filtro_.Grupo = f.ReadInteger(kSeccionHistoAver, "CodGrupo", 0);
+    const bool del = !f.ReadString(kSeccionHistoAver, "FechaDel", QString()).trimmed().isEmpty();
+    const bool al = !f.ReadString(kSeccionHistoAver, "FechaAl", QString()).trimmed().isEmpty();
+    filtro_.Desde = del ? f.ReadDate(kSeccionHistoAver, "FechaDel", QDate()) : QDate();
+    filtro_.Hasta = al ? f.ReadDate(kSeccionHistoAver, "FechaAl", QDate()) : QDate();
+  }
+  ctx_.estado->PantallaEquiActual = kPaginaHistoAverEqui;
+  Refrescar();
+}
+
+void TPaginaHistoAverEqui::Refrescar(int equipo, int averia) {
+  equipos_ = EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  if (equipo != 0) equipo_ = equipo;
+  if (std::none_of(equipos_.begin(), equipos_.end(), [this](const TEquipoArchivado& e) { return e.Equipo == equipo_; }))
+    equipo_ = equipos_.empty() ? 0 : equipos_.front().Equipo;
+  averia_ = averia;
+  LeerAverias();
+}
+
+void TPaginaHistoAverEqui::ElegirEquipo(int equipo) {
+  equipo_ = equipo;
+  averia_ = 0;
+  LeerAverias();
+}
+
+void TPaginaHistoAverEqui::ElegirAveria(int codigo) {
+  averia_ = codigo;
+  MostrarDatos();
+}
+
+const TFilaHistoAverEqui* TPaginaHistoAverEqui::AveriaActual() const {
+  for (const TFilaHistoAverEqui& f : averias_)
+    if (f.Codigo == averia_) return &f;
+  return nullptr;
+}
+
+void TPaginaHistoAverEqui::LeerAverias() {
+  averias_ = LeerHistoAverEqui(ctx_, equipo_, filtro_);
+  if (std::none_of(averias_.begin(), averias_.end(), [this](const TFilaHistoAverEqui& f) { return f.Codigo == averia_; }))
+    averia_ = averias_.empty() ? 0 : averias_.back().Codigo;
+  double total = 0;
+  for (const TFilaHistoAverEqui& f : averias_) total += f.TotalRep;
+  estado_.PonerTexto("PnlNumRegEqui", QString::number(equipos_.size()));
+  estado_.PonerTexto("PnlNumReg", QString::number(averias_.size()));
+  estado_.PonerTexto("LblImporteTotal", averias_.empty() ? QString()
+                                                         : QStringLiteral("Total Averías: ") +
+                                                               common::FormatearImporte(total) + QStringLiteral(" "));
+  QString linea;
+  for (const TEquipoArchivado& e : equipos_)
+    if (e.Equipo == equipo_) linea = QStringLiteral(" Matrícula: %1,  Código: %2").arg(e.Matricula, e.CodEquipo);
+  estado_.PonerTexto("PnlInfo", linea);
+  MostrarDatos();
+}
+
+void TPaginaHistoAverEqui::MostrarDatos() {
+  const TFilaHistoAverEqui* f = AveriaActual();
+  const int averia = f != nullptr ? f->CodAveria : 0;
+  grupos_.clear();
+  if (averia > 0) {
+    calc::TConsulta g(ctx_, calc::TBase::Principal,
+                      {"Select Codigo, S_Grupo_Averia Into Memory DbHistoGruposPag from HistoGrupAverReali",
+                       "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
+    g.Param("a").SetAsInteger(averia);
+    g.Param("e").SetAsInteger(equipo_);
+    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
+  }
+  const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasHistoAverEqui();
+  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  auto claves = [&](const char* tabla) {
+    app::lists::TClavesLineas k;
+    k.Tabla = tabla;
+    k.Clave1 = averia;
+    k.Columna1 = "Cod_Averia";
+    k.Clave2 = equipo_;
+    k.Columna2 = "Cod_Equipo";
+    return k;
+  };
+  totales.TotalesManoObra(&estado_, et.ManoObra, claves("HistoHorAverEqui"));
+  totales.TotalesImportes(&estado_, et.Materiales, claves("HistoRepuAverEqui"));
+  totales.TotalesTrabajoExterno(&estado_, et.Externos, claves("HistoRepExtEqui"));
+  estado_.PonerTexto("LblImporteAveria", f ? common::FormatearImporte(f->TotalRep) : QString());
+  estado_.PonerTexto("DbmAveria", f ? f->Averia : QString());
+  estado_.PonerTexto("DbmReparacion", f ? f->Reparacion : QString());
+  estado_.PonerTexto("DbmNotas", f ? f->Observaciones : QString());
+  const bool hay = !averias_.empty();
+  estado_.HabilitarAccion("AccionFiltroHistoAver", true);
+  estado_.HabilitarAccion("AccionEliminarFiltroHistoAver", filtro_.Activo());
+  estado_.HabilitarAccion("AccionEliminarHistoAver", hay);
+  estado_.HabilitarAccion("AccionVolverABdOriginal", hay);
+  estado_.HabilitarAccion("AccionImprimirHistoAver", !equipos_.empty());
+  estado_.HabilitarAccion("AccionEliminarHistoEqui", equipo_ != 0);
+  estado_.HabilitarAccion("AccionDocEscaneadoA", f != nullptr && !f->Anverso.isEmpty());
+  estado_.HabilitarAccion("AccionDocEscaneadoR", f != nullptr && !f->Reverso.isEmpty());
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TPaginaHistoAverEqui::Filtrar(const TFiltroHistoAverEqui& f) {
+  filtro_ = f;
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccionHistoAver, "CodTaller", QString::number(f.Taller));
+  ini.WriteString(kSeccionHistoAver, "CodGrupo", QString::number(f.Grupo));
+  ini.WriteString(kSeccionHistoAver, "FechaDel", common::TextoFecha(f.Desde));
+  ini.WriteString(kSeccionHistoAver, "FechaAl", common::TextoFecha(f.Hasta));
+  LeerAverias();
+}
+
+std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const {
+  std::vector<int> codigos;
+  for (const TFilaHistoAverEqui& r : LeerHistoAverEqui(ctx_, equipo, f)) codigos.push_back(r.Codigo);
+  return codigos;
+}
+
+int TPaginaHistoAverEqui::Borrar(const std::vector<int>& equipos) {
+  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
+  int borradas = 0;
+  for (int equipo : equipos)
+    for (int codigo : CodigosDe(equipo, filtro_))
+      borradas += mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+  Refrescar();
+  return borradas;
+}
+
+bool TPaginaHistoAverEqui::EliminarRegistro() {
+  if (AveriaActual() == nullptr) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Registro."), kHistoVacio, common::TipoMensaje::Error);
+    return false;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
+                               QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  calc::THistoryMover(ctx_, ConjuntoAveriasEqui()).BorrarDeHistorico(" Where Codigo = " + std::to_string(averia_));
+  Refrescar();
+  return true;
+}
+
+int TPaginaHistoAverEqui::EliminarRegistrosEquipo() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
+  if (averias_.empty()) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Registros."), kHistoVacio, common::TipoMensaje::Error);
+    return -1;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  return Borrar({equipo_});
+}
+
+int TPaginaHistoAverEqui::EliminarTodos() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoAverEqui"});
+    if (q.Abrir().IsEmpty()) {
+      common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Averías."),
+                             QStringLiteral("La base de datos de Histórico de Averías está vacía."),
+                             common::TipoMensaje::Error);
+      return -1;
+    }
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  std::vector<int> equipos;
+  for (const TEquipoArchivado& e : TodosEquiposArchivados(ctx_)) equipos.push_back(e.Equipo);
+  return Borrar(equipos);
+}
+
+std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
+                                                     const TFiltroHistoAverEqui& f) const {
+  std::vector<int> codigos;
+  if (alcance == TAlcanceAveriasEqui::Averia) {
+    if (const TFilaHistoAverEqui* r = AveriaActual()) codigos.push_back(r->Codigo);
+    return codigos;
+  }
+  std::vector<int> equipos;
+  if (alcance == TAlcanceAveriasEqui::Equipo) {
+    if (equipo_ != 0) equipos.push_back(equipo_);
+  } else {
+    for (const TEquipoArchivado& e : equipos_) equipos.push_back(e.Equipo);
+  }
+  for (int equipo : equipos)
+    for (int codigo : CodigosDe(equipo, f)) codigos.push_back(codigo);
+  return codigos;
+}
+
+std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
+                                                                      const TFiltroHistoAverEqui& f) {
+  const std::vector<int> codigos = CodigosAlcance(alcance, f);
+  {
+    calc::TTabla lista(ctx_, calc::TBase::Local, "ListaHistoAverEqui");
+    lista->EmptyTable();
+    for (int codigo : codigos) {
+      calc::TConsulta a(ctx_, calc::TBase::Principal,
+                        {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
+      a.Param("c").SetAsInteger(codigo);
+      a.Abrir();
+      if (a.q().IsEmpty()) continue;
+      engine::TEngineTable& l = lista.t();
+      l.Append();
+      calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
+      l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
+      l.Post();
+    }
+  }
+  if (codigos.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para imprimir"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  averias::TOpcionesInformeAveriasEqui o;
+  o.Lista = "ListaHistoAverEqui";
+  o.Indice = "Orden_Empre";
+  o.Titulo = QStringLiteral("Histórico de Averías de Equipos");
+  o.Historico = true;
+  return averias::InformeAveriasEqui(ctx_, o);
+}
+
+int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) {
+  const std::vector<int> codigos = CodigosAlcance(alcance, f);
+  if (codigos.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar retornar a la Bd Original"),
+                           common::TipoMensaje::Atencion);
+    return -1;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), common::MensajeRetornaHisto(), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
+  int devueltas = 0;
+  for (int codigo : codigos) devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
+  Refrescar();
+  return devueltas;
+}
+
+bool TPaginaHistoAverEqui::EliminarEquipo() {
+  if (equipo_ == 0) return false;
+  const bool borrado = EliminarEquipoArchivado(ctx_, equipo_);
+  Refrescar();
+  return borrado;
+}
+
+TCriteriosAveriasEqui TPaginaHistoAverEqui::Criterios(TAlcanceAveriasEqui alcance) const {
+  TCriteriosAveriasEqui c;
+  c.Alcance = alcance;
+  c.Equipo = equipo_;
+  c.FiltroEquipos = LeerFiltroHistoEquipos(ini_);
+  return c;
+}
+
+QString TPaginaHistoAverEqui::DocumentoEscaneado(bool anverso) const {
+  const TFilaHistoAverEqui* f = AveriaActual();
+  return kit::DocumentoEscaneado(f == nullptr ? QString() : (anverso ? f->Anverso : f->Reverso));
+}
+
+}  // namespace equipos

@@ -1,0 +1,123 @@
+// The equipment breakdown history (TFormHistoAverEqui, "Historico de
+// Averías de Equipos", page code 71 while open): the archived machines
+// (HistoEquipos under the archive filter, section "HistoEquipos") and the
+// archived breakdowns of the current one (HistoAverEqui by COD_EQUIPO = its
+// COD_EQUI) under the window's filter (section "HistoAverEqui": CodTaller,
+// CodGrupo, FechaDel, FechaAl on FECHAINICIO; a group matches the archived
+// group rows of the machine), the current breakdown's groups and line
+// amounts, the list's total.
+//
+// Deletions and the return go through the history set "AveriasEqui"
+// (historico_averias_equi.h): each breakdown with its lines and its group
+// rows in one transaction, exactly the breakdowns listed when the command
+// started. The archived machine's row stays until "Eliminar registro".
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include <optional>
+
+#include "app/breakdowns/informe_averias.h"
+#include "app/calc/calc_context.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/equipment/historico_averias_equi.h"
+#include "app/lists/estado_pagina.h"
+
+namespace equipos {
+
+inline constexpr std::uint8_t kPaginaHistoAverEqui = 71;
+
+struct TFiltroHistoAverEqui {
+  int Taller = 0, Grupo = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Taller > 0 || Grupo > 0 || Desde.isValid() || Hasta.isValid(); }
+};
+
+struct TFilaHistoAverEqui {
+  int Codigo = 0;     // the history row
+  int CodAveria = 0;  // the breakdown's live code when archived
+  QDate FechaInicio, FechaFin;
+  QString STaller, Factura, SGrupo, SServicio, Averia, Reparacion, Observaciones, Anverso, Reverso;
+  double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
+};
+
+// The archived breakdowns of the archived machine `equipo` (its COD_EQUI)
+// under `f`, in entry order.
+std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, int equipo,
+                                                  const TFiltroHistoAverEqui& f);
+
+class TPaginaHistoAverEqui {
+ public:
+  TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini);
+
+  void Mostrar();
+  // Both lists again, on the machine and history row given when listed.
+  void Refrescar(int equipo = 0, int averia = 0);
+  const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
+  int Equipo() const { return equipo_; }  // COD_EQUI of the current archived machine
+  void ElegirEquipo(int equipo);
+  const std::vector<TFilaHistoAverEqui>& Averias() const { return averias_; }
+  int Averia() const { return averia_; }  // the current history row
+  const TFilaHistoAverEqui* AveriaActual() const;
+  void ElegirAveria(int codigo);
+  const QStringList& Grupos() const { return grupos_; }
+
+  const TFiltroHistoAverEqui& Filtro() const { return filtro_; }
+  void Filtrar(const TFiltroHistoAverEqui& f);
+  void EliminarFiltro() { Filtrar({}); }
+
+  // "Registro Seleccionado": the question, then the breakdown with its
+  // lines and groups. False when the list is empty or declined.
+  bool EliminarRegistro();
+  // "Registros de Equipo Seleccionado" / "Todos los Registros": the delete
+  // right, the question, then every breakdown listed under the filter (of
+  // the current archived machine, or of every one). The breakdowns deleted,
+  // -1 when refused or declined.
+  int EliminarRegistrosEquipo();
+  int EliminarTodos();
+  // "Restaurar en BD Original": the breakdowns of the scope (the current
+  // one, the current machine's, every archived machine's) under `f` go back
+  // to the live tables with new codes; "No hay datos para pasar retornar a
+  // la Bd Original" when none. The breakdowns returned, -1 when none or
+  // declined.
+  int Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // "Imprimir" ("Histórico de Averías de Equipos"): the breakdowns of the
+  // scope under `f` staged into ListaHistoAverEqui (by company, machine and
+  // entry date) and laid out, each with its own groups; nothing (after "No
+  // hay datos para imprimir") when none.
+  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // "Eliminar registro" of the machines' grid: the archived machine with its
+  // whole archive (one transaction). True when deleted.
+  bool EliminarEquipo();
+  // The current breakdown's scanned document ("" with the message when the
+  // file is missing).
+  QString DocumentoEscaneado(bool anverso) const;
+  // The export's selection: the current archived machine, or every one of
+  // the archive filter.
+  TCriteriosAveriasEqui Criterios(TAlcanceAveriasEqui alcance) const;
+
+ private:
+  void LeerAverias();
+  void MostrarDatos();
+  std::vector<int> CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const;
+  // The history rows of a scope (the current one; the current machine's or
+  // every listed machine's under `f`).
+  std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
+  int Borrar(const std::vector<int>& equipos);
+
+  const calc::CalcContext& ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  std::vector<TEquipoArchivado> equipos_;
+  int equipo_ = 0;
+  std::vector<TFilaHistoAverEqui> averias_;
+  int averia_ = 0;
+  QStringList grupos_;
+  TFiltroHistoAverEqui filtro_;
+};
+
+}  // namespace equipos

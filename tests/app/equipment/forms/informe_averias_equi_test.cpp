@@ -1,0 +1,94 @@
+// The equipment breakdowns' list report: the staged rows (days in the
+// workshop), the breakdown, machine and report footers and the PDF; an
+// empty selection says so and prints nothing.
+#include <gtest/gtest.h>
+
+#include "app/equipment/informe_averias_equi.h"
+#include "common/mensajes.h"
+#include "tests/app/equipment/averias_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipos::testing {
+namespace {
+
+using TNivelAveria = averias::TPieAverias::TNivel;
+
+class InformeAveriasEquiTest : public AveriasEquiTest {
+ protected:
+  static const averias::TPieAverias* PieAveriaEqui(const averias::TInformeAverias& i, TNivelAveria nivel,
+                                                   const QString& clave) {
+    for (const averias::TPieAverias& p : i.Pies)
+      if (p.Nivel == nivel && p.Clave == clave) return &p;
+    return nullptr;
+  }
+};
+
+TEST_F(InformeAveriasEquiTest, TodosLosEquiposSumaLaAveriaYElEquipoYSaleEnElPdf) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  TCriteriosAveriasEqui c;
+  const std::optional<averias::TInformeAverias> i = ListadoAveriasEqui(ctx(), c);
+  ASSERT_TRUE(i.has_value());
+  EXPECT_EQ(Textos("ListaAveriasEqui", "DIAS_TALLER", "", calc::TBase::Local), (std::vector<std::string>{"2", "8"}));
+  EXPECT_EQ(Contar("ListaAveriasEqui", " Where S_Empresa = 'NORTE SL' and Matri_Equi = 'E-0001'", calc::TBase::Local),
+            2);
+
+  const averias::TPieAverias* b1 = PieAveriaEqui(*i, TNivelAveria::Averia, QString::number(b1_));
+  ASSERT_NE(b1, nullptr);
+  EXPECT_NEAR(b1->Horas, 4.0, 1e-9);
+  EXPECT_NEAR(b1->Importe, 278.30, 1e-9);
+  EXPECT_EQ(b1->Dias, 2);
+  // The open breakdown has no lines: no footer.
+  EXPECT_EQ(PieAveriaEqui(*i, TNivelAveria::Averia, QString::number(b2_)), nullptr);
+  const averias::TPieAverias* equipo = PieAveriaEqui(*i, TNivelAveria::Vehiculo, "E-0001");
+  ASSERT_NE(equipo, nullptr);
+  EXPECT_NEAR(equipo->Importe, 278.30, 1e-9);
+  EXPECT_EQ(equipo->Dias, 10);
+  const averias::TPieAverias* total = PieAveriaEqui(*i, TNivelAveria::Informe, "");
+  ASSERT_NE(total, nullptr);
+  EXPECT_NEAR(total->Importe, 278.30, 1e-9);
+
+  const QString ruta = QString::fromStdString(carpeta_) + "/averias_equi.pdf";
+  QString error;
+  ASSERT_TRUE(i->Paginas.ExportPdf(ruta, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(ruta).simplified();
+  for (const char* t : {"Listado de Averías de Equipos", "Empresa: NORTE SL", "Total Avería:", "Total Equipo:",
+                        "Importe Total:", "278,30", "GRUPOS DE AVERIA", "MOTOR", "FRENOS", "TALLER NORTE"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(InformeAveriasEquiTest, ElGrupoLimitaLosGruposImpresosYSinDatosNoImprime) {
+  TCriteriosAveriasEqui c;
+  c.Grupo = motor_;
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  const std::optional<averias::TInformeAverias> i = ListadoAveriasEqui(ctx(), c);
+  ASSERT_TRUE(i.has_value());
+  EXPECT_EQ(Contar("ListaAveriasEqui", "", calc::TBase::Local), 2);
+  const QString ruta = QString::fromStdString(carpeta_) + "/averias_grupo.pdf";
+  ASSERT_TRUE(i->Paginas.ExportPdf(ruta, nullptr));
+  const QString texto = report_test::PdfText(ruta);
+  EXPECT_TRUE(texto.contains("MOTOR"));
+  EXPECT_FALSE(texto.contains("FRENOS"));
+
+  // "Avería Seleccionada" on the open breakdown with "Reparadas".
+  common::TRespuestasSimuladas respuestas;
+  c = {};
+  c.Alcance = TAlcanceAveriasEqui::Averia;
+  c.Equipo = e1_;
+  c.Averia = b2_;
+  c.Estado = 1;
+  EXPECT_FALSE(ListadoAveriasEqui(ctx(), c).has_value());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para imprimir"));
+  EXPECT_EQ(Contar("ListaAveriasEqui", "", calc::TBase::Local), 0);
+}
+
+TEST(DiasTallerListadoTest, AbiertaMismoDiaYSalidaAnterior) {
+  const QDate hoy(2025, 6, 10);
+  EXPECT_EQ(DiasTallerListado(QDate(2025, 6, 2), {}, hoy), 8);
+  EXPECT_EQ(DiasTallerListado(QDate(2025, 3, 3), QDate(2025, 3, 3), hoy), 1);
+  EXPECT_EQ(DiasTallerListado(QDate(2025, 3, 3), QDate(2025, 3, 5), hoy), 2);
+  EXPECT_EQ(DiasTallerListado(QDate(2025, 3, 5), QDate(2025, 3, 3), hoy), std::nullopt);
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -1,0 +1,120 @@
+// The equipment breakdown history: the archived machine and its archived
+// breakdowns with their total, groups and amounts; the return of a
+// breakdown under a new code with its lines and groups; the deletions of
+// a breakdown with its lines and groups, of a machine's and of all.
+#include "app/equipment/pagina_histo_aver_equi.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/equipment/averias_equi_fixture.h"
+
+namespace equipos::testing {
+namespace {
+
+class PaginaHistoAverEquiTest : public AveriasEquiTest {
+ protected:
+  void SetUp() override {
+    AveriasEquiTest::SetUp();
+    ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+    // An archived vehicle breakdown's group under B1's number.
+    Insertar("HistoGrupAverReali", {{"COD_AVERIA", engine::TValue(b1_)}, {"MATRICULA", engine::TValue(7)},
+                                    {"GRUPO_AVERIA", engine::TValue(motor_)}});
+    estado().Derechos.fEliminar = true;
+  }
+  std::string A(int averia) const { return " Where Cod_Averia = " + std::to_string(averia); }
+  int LineasHisto(int averia) {
+    return Contar("HistoHorAverEqui", A(averia)) + Contar("HistoRepuAverEqui", A(averia)) +
+           Contar("HistoRepExtEqui", A(averia)) + Contar("HistoGrupAverReali", A(averia) + " and Cod_Equipo > 0");
+  }
+  app::lists::TPageState estado_histo_{"FormHistoAverEqui"};
+};
+
+TEST_F(PaginaHistoAverEquiTest, MuestraLaAveriaArchivadaConSuTotalYSusImportes) {
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaHistoAverEqui);
+  ASSERT_EQ(p.Equipos().size(), 1u);
+  EXPECT_EQ(p.Equipo(), e1_);
+  ASSERT_EQ(p.Averias().size(), 1u);
+  EXPECT_EQ(p.Averias()[0].CodAveria, b1_);
+  EXPECT_EQ(estado_histo_.Texto("LblImporteTotal"), QStringLiteral("Total Averías: 278,30 "));
+  EXPECT_EQ(estado_histo_.Texto("LblTotalMob"), "72,60");
+  EXPECT_EQ(p.Grupos(), QStringList{"MOTOR"});
+
+  TFiltroHistoAverEqui f;
+  f.Grupo = frenos_;
+  p.Filtrar(f);
+  EXPECT_TRUE(p.Averias().empty());
+  EXPECT_EQ(estado_histo_.Texto("LblImporteTotal"), QString());
+  EXPECT_TRUE(estado_histo_.AccionHabilitada("AccionEliminarFiltroHistoAver"));
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "CodGrupo", ""), QString::number(frenos_));
+  p.EliminarFiltro();
+  EXPECT_EQ(p.Averias().size(), 1u);
+}
+
+TEST_F(PaginaHistoAverEquiTest, RestaurarLaAveriaSeleccionadaLaDevuelveConSusLineasYGrupos) {
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  respuestas.EnCola({0});
+  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Averia, {}), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, common::MensajeRetornaHisto());
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(Contar("HistoEquipos", " Where Cod_Equi = " + Cod(e1_)), 1);
+  // Back under the code its post gave, closed, with its lines and group.
+  const std::vector<std::string> codigos =
+      Textos("AveriasEqui", "CODIGO", " Where Cod_Equipo = " + Cod(e1_) + " and Estado_Aver = 1");
+  ASSERT_EQ(codigos.size(), 1u);
+  const std::string n = codigos[0];
+  EXPECT_NE(n, Cod(b1_));
+  EXPECT_EQ(Contar("HorRepAverEqui", " Where Cod_Averia = " + n) + Contar("RepuAveriasEqui", " Where Cod_Averia = " + n) +
+                Contar("RepExternaEqui", " Where Cod_Averia = " + n) +
+                Contar("GrupoAveriaRealizada", " Where Cod_Averia = " + n + " and Cod_Equipo = " + Cod(e1_)),
+            4);
+  // The archived vehicle group under the old number stays archived.
+  EXPECT_EQ(Contar("HistoGrupAverReali", A(b1_) + " and Matricula = 7"), 1);
+
+  // Nothing left to return.
+  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}), -1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para pasar retornar a la Bd Original"));
+}
+
+TEST_F(PaginaHistoAverEquiTest, EliminarRegistroSeleccionadoBorraSusLineasYGrupos) {
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  respuestas.EnCola({1});  // No
+  EXPECT_FALSE(p.EliminarRegistro());
+  EXPECT_EQ(LineasHisto(b1_), 4);
+  respuestas.EnCola({0});
+  EXPECT_TRUE(p.EliminarRegistro());
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(Contar("HistoGrupAverReali", A(b1_) + " and Matricula = 7"), 1);
+  EXPECT_FALSE(p.EliminarRegistro());
+  EXPECT_EQ(respuestas.Mostrados().back().titulo, QStringLiteral("Error al eliminar Registro."));
+}
+
+TEST_F(PaginaHistoAverEquiTest, EliminarLosDelEquipoYTodosPidenDerechoYRespetanElFiltro) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  estado().Derechos.fEliminar = false;
+  EXPECT_EQ(p.EliminarRegistrosEquipo(), -1);
+  EXPECT_EQ(p.EliminarTodos(), -1);
+  estado().Derechos.fEliminar = true;
+  TFiltroHistoAverEqui f;
+  f.Hasta = QDate(2025, 3, 2);  // before B1's entry
+  p.Filtrar(f);
+  EXPECT_EQ(p.EliminarRegistrosEquipo(), -1);  // nothing listed
+  p.EliminarFiltro();
+  EXPECT_EQ(p.EliminarTodos(), 1);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(Contar("HistoEquipos"), 1);  // the archived machine stays
+  EXPECT_EQ(p.EliminarTodos(), -1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("La base de datos de Histórico de Averías está vacía."));
+}
+
+}  // namespace
+}  // namespace equipos::testing
