@@ -50,15 +50,6 @@ TSalidaActual SalidaDeRegistro(const calc::CalcContext& ctx, int registro) {
   return TSalidaActual{true, Entero(q.Campo("Cod_Deposito")), Numero(q.Campo("Cantidad")), Numero(q.Campo("Importe"))};
 }
 
-std::optional<QString> NombreCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {std::string("Select Codigo, ") + campo + " Into Memory BdTabla from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return Texto(q.Campo(campo));
-}
-
 }  // namespace
 
 std::optional<TDatosEquipoCombus> LeerEquipoCombus(const calc::CalcContext& ctx, int equipo) {
@@ -256,47 +247,16 @@ bool TEdicionCombusEqui::ElegirDeposito(int codigo) {
 }
 
 bool TEdicionCombusEqui::ElegirSurtidor(int codigo) {
-  const auto nombre = NombreCatalogo(ctx_, "OtrosDepCombus", "Deposito", codigo);
-  if (!nombre || Propio()) return false;
-  datos_.surtidor = codigo;
-  datos_.s_surtidor = nombre->left(20);
-  return true;
+  return !Propio() && fuel::ElegirSurtidorLinea(ctx_, datos_, codigo);
 }
 
-bool TEdicionCombusEqui::ElegirFormaPago(int codigo) {
-  const auto nombre = NombreCatalogo(ctx_, "FormaPagoCombus", "Forma_Pago", codigo);
-  if (!nombre) return false;
-  datos_.forma_pago = codigo;
-  datos_.s_forma_pago = nombre->left(20);
-  return true;
-}
-
-void TEdicionCombusEqui::QuitarFormaPago() {
-  datos_.forma_pago = 0;
-  datos_.s_forma_pago.clear();
-}
-
-bool TEdicionCombusEqui::ElegirConductor(int codigo) {
-  const auto nombre = NombreCatalogo(ctx_, "Conductores", "Conductor", codigo);
-  if (!nombre || nombre->isEmpty()) return false;
-  datos_.repostado_por = codigo;
-  datos_.s_repos_por = nombre->left(40);
-  return true;
-}
-
-void TEdicionCombusEqui::QuitarConductor() {
-  datos_.repostado_por = 0;
-  datos_.s_repos_por.clear();
-}
+bool TEdicionCombusEqui::ElegirFormaPago(int codigo) { return fuel::ElegirFormaPagoLinea(ctx_, datos_, codigo); }
+void TEdicionCombusEqui::QuitarFormaPago() { fuel::QuitarFormaPagoLinea(datos_); }
+bool TEdicionCombusEqui::ElegirConductor(int codigo) { return fuel::ElegirConductorLinea(ctx_, datos_, codigo); }
+void TEdicionCombusEqui::QuitarConductor() { fuel::QuitarConductorLinea(datos_); }
 
 bool TEdicionCombusEqui::ElegirDescuento(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, Descuento Into Memory BdTabla from Descuentos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
-  datos_.cod_descuento = codigo;
-  datos_.tipo_descuento = Numero(q.Campo("Descuento"));
+  if (!fuel::ElegirDescuentoLinea(ctx_, datos_, codigo)) return false;
   Dinero();
   return true;
 }

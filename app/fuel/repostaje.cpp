@@ -251,49 +251,60 @@ std::optional<QString> NombreDeCodigo(const calc::CalcContext& ctx, const char* 
 
 }  // namespace
 
-bool TEdicionCombustible::ElegirSurtidor(int codigo) {
-  const auto nombre = NombreDeCodigo(ctx_, "OtrosDepCombus", "Deposito", codigo);
+bool ElegirSurtidorLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo) {
+  const auto nombre = NombreDeCodigo(ctx, "OtrosDepCombus", "Deposito", codigo);
   if (!nombre) return false;
-  datos_.surtidor = codigo;
-  datos_.s_surtidor = nombre->left(20);
+  d.surtidor = codigo;
+  d.s_surtidor = nombre->left(20);
   return true;
 }
 
-bool TEdicionCombustible::ElegirFormaPago(int codigo) {
-  const auto nombre = NombreDeCodigo(ctx_, "FormaPagoCombus", "Forma_Pago", codigo);
+bool ElegirFormaPagoLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo) {
+  const auto nombre = NombreDeCodigo(ctx, "FormaPagoCombus", "Forma_Pago", codigo);
   if (!nombre) return false;
-  datos_.forma_pago = codigo;
-  datos_.s_forma_pago = nombre->left(20);
+  d.forma_pago = codigo;
+  d.s_forma_pago = nombre->left(20);
   return true;
 }
 
-void TEdicionCombustible::QuitarFormaPago() {
-  datos_.forma_pago = 0;
-  datos_.s_forma_pago.clear();
+void QuitarFormaPagoLinea(TLineaRepostaje& d) {
+  d.forma_pago = 0;
+  d.s_forma_pago.clear();
 }
 
-bool TEdicionCombustible::ElegirConductor(int codigo) {
-  const auto nombre = NombreDeCodigo(ctx_, "Conductores", "Conductor", codigo);
+bool ElegirConductorLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo) {
+  const auto nombre = NombreDeCodigo(ctx, "Conductores", "Conductor", codigo);
   if (!nombre || nombre->isEmpty()) return false;
-  datos_.repostado_por = codigo;
-  datos_.s_repos_por = nombre->left(40);
+  d.repostado_por = codigo;
+  d.s_repos_por = nombre->left(40);
   return true;
 }
 
-void TEdicionCombustible::QuitarConductor() {
-  datos_.repostado_por = 0;
-  datos_.s_repos_por.clear();
+void QuitarConductorLinea(TLineaRepostaje& d) {
+  d.repostado_por = 0;
+  d.s_repos_por.clear();
 }
 
-bool TEdicionCombustible::ElegirDescuento(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
+bool ElegirDescuentoLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select Codigo, Descuento Into Memory BdTabla from Descuentos", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
   if (q.q().IsEmpty()) return false;
-  TLineaRepostaje& d = datos_;
   d.cod_descuento = codigo;
   d.tipo_descuento = Numero(q.Campo("Descuento"));
+  return true;
+}
+
+bool TEdicionCombustible::ElegirSurtidor(int codigo) { return ElegirSurtidorLinea(ctx_, datos_, codigo); }
+bool TEdicionCombustible::ElegirFormaPago(int codigo) { return ElegirFormaPagoLinea(ctx_, datos_, codigo); }
+void TEdicionCombustible::QuitarFormaPago() { QuitarFormaPagoLinea(datos_); }
+bool TEdicionCombustible::ElegirConductor(int codigo) { return ElegirConductorLinea(ctx_, datos_, codigo); }
+void TEdicionCombustible::QuitarConductor() { QuitarConductorLinea(datos_); }
+
+bool TEdicionCombustible::ElegirDescuento(int codigo) {
+  if (!ElegirDescuentoLinea(ctx_, datos_, codigo)) return false;
+  TLineaRepostaje& d = datos_;
   if (d.importe.value_or(0) > 0) {
     const TImportesLinea l = ImportesLinea(1.0, *d.importe, *d.tipo_descuento);
     d.descuento = l.descuento;

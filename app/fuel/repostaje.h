@@ -52,6 +52,17 @@ struct TLineaRepostaje {
   bool operator==(const TLineaRepostaje&) const = default;
 };
 
+// A refuelling line's picks from the catalogues, shared by the vehicle and
+// machine editors: each writes the code and its text (cut to the field's
+// width) and is false, changing nothing, when the code names no row.
+bool ElegirSurtidorLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo);
+bool ElegirFormaPagoLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo);
+void QuitarFormaPagoLinea(TLineaRepostaje& d);
+bool ElegirConductorLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo);
+void QuitarConductorLinea(TLineaRepostaje& d);
+// The discount code and its rate; the caller works the line's money again.
+bool ElegirDescuentoLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int codigo);
+
 // The stock texts of the chosen tank.
 struct TStockDeposito {
   double cantidad = 0, importe_moneda = 0, contador = 0, precio = 0;
