@@ -61,6 +61,13 @@ std::vector<int> AveriasDeCriterios(const calc::CalcContext& ctx, int equipo, co
   return averias;
 }
 
+void TomarCriteriosDialogo(TCriteriosAveriasEqui& c, const kit::TCriteriosHisto& k) {
+  c.Taller = k.Taller;
+  c.Grupo = k.Otro("Grupo");
+  c.Desde = k.Desde;
+  c.Hasta = k.Hasta;
+}
+
 const calc::TConjuntoHistorico& ConjuntoAveriasEqui() {
   static const calc::TConjuntoHistorico conjunto = {
       .nombre = "AveriasEqui",

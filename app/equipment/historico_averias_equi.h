@@ -18,6 +18,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/historico.h"
+#include "app/kit/criterios_historico.h"
 #include "app/shell/estado_programa.h"
 
 namespace equipos {
@@ -34,6 +35,9 @@ struct TCriteriosAveriasEqui {
   int Estado = -1;  // ESTADO_AVER: -1 any, 0 open, 1 closed, 2 either
   QDate Desde, Hasta;  // on FECHAINICIO, inclusive
 };
+
+// A dialog's workshop, group ("Grupo") and dates written into the criteria.
+void TomarCriteriosDialogo(TCriteriosAveriasEqui& c, const kit::TCriteriosHisto& dialogo);
 
 // The machines the criteria take, in code order.
 std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c);

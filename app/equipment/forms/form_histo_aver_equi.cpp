@@ -436,11 +436,7 @@ void TFormFiltroExcelHistoAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;
   TCriteriosAveriasEqui c =
       pagina_.Criterios(RgVehiSele->checkedId() == 0 ? TAlcanceAveriasEqui::Equipo : TAlcanceAveriasEqui::Todos);
-  const kit::TCriteriosHisto& k = reglas_.Criterios();
-  c.Taller = k.Taller;
-  c.Grupo = k.Otro("Grupo");
-  c.Desde = k.Desde;
-  c.Hasta = k.Hasta;
+  TomarCriteriosDialogo(c, reglas_.Criterios());
   ruta_.clear();
   common::EjecutarProtegido([&] {
     ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_);

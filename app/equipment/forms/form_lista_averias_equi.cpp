@@ -118,11 +118,7 @@ TCriteriosAveriasEqui TFormFiltroListaAveriasEqui::Criterios() const {
   TCriteriosAveriasEqui c = pagina_.Criterios(opcion == 0   ? TAlcanceAveriasEqui::Averia
                                               : opcion == 1 ? TAlcanceAveriasEqui::Equipo
                                                             : TAlcanceAveriasEqui::Todos);
-  const kit::TCriteriosHisto& k = reglas_.Criterios();
-  c.Taller = k.Taller;
-  c.Grupo = k.Otro("Grupo");
-  c.Desde = k.Desde;
-  c.Hasta = k.Hasta;
+  TomarCriteriosDialogo(c, reglas_.Criterios());
   // The page's states: 0 in the workshop, 1 repaired, 2 both.
   c.Estado = estado_;
   return c;
@@ -207,11 +203,7 @@ void TFormFiltroExcelAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;
   TCriteriosAveriasEqui c =
       pagina_.Criterios(RgVehiSele->checkedId() == 0 ? TAlcanceAveriasEqui::Equipo : TAlcanceAveriasEqui::Todos);
-  const kit::TCriteriosHisto& k = reglas_.Criterios();
-  c.Taller = k.Taller;
-  c.Grupo = k.Otro("Grupo");
-  c.Desde = k.Desde;
-  c.Hasta = k.Hasta;
+  TomarCriteriosDialogo(c, reglas_.Criterios());
   c.Estado = estado_;
   const bool historico = RgConHisto->checkedId() == 0;
   ruta_.clear();
