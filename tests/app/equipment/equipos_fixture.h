@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/excepciones.h"
 #include "tests/app/calc/calc_fixture.h"
 
 namespace equipos::testing {
@@ -11,6 +12,16 @@ namespace equipos::testing {
 class EquiposTest : public calc::testing::CalcTest {
  protected:
   EquiposTest() { hoy_ = QDate(2024, 1, 10); }
+
+  // Injected failures are logged in the test's folder, never the working one.
+  void SetUp() override {
+    CalcTest::SetUp();
+    common::tExcepcion::EstablecerRutaRegistro(QString::fromStdString(carpeta_ + "/errores.txt"));
+  }
+  void TearDown() override {
+    common::tExcepcion::EstablecerRutaRegistro({});
+    CalcTest::TearDown();
+  }
 
   int Catalogo(const std::string& tabla, const std::string& campo, const std::string& texto) {
     return Insertar(tabla, {{campo, engine::TValue(texto)}});
