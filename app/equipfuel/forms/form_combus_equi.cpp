@@ -19,6 +19,7 @@
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
@@ -246,9 +247,7 @@ void TFormCombusEqui::ExportarExcel() {
   TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Excel);
   dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
     const auto elegir = ElegirArchivoExcel ? ElegirArchivoExcel : [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          QCoreApplication::applicationDirPath(),
-                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
     };
     common::EjecutarProtegido([&] {
       kit::TVentanaProgreso progreso;

@@ -13,6 +13,7 @@
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
@@ -212,9 +213,7 @@ void TFormHistoCombusEqui::ExportarExcel() {
   TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::ExcelHisto);
   dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
     const auto elegir = ElegirArchivoExcel ? ElegirArchivoExcel : [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          QCoreApplication::applicationDirPath(),
-                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
     };
     common::EjecutarProtegido([&] {
       kit::TVentanaProgreso progreso;

@@ -20,6 +20,7 @@
 #include "app/equipment/forms/importes_averias_equi.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include <QFileDialog>
@@ -424,8 +425,7 @@ TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcCon
   controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/elegir_excel.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/informe_averias_equi.h"
 #include <QFileDialog>
@@ -191,8 +192,7 @@ TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx,
   controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/criterios_combus_vehi.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
@@ -35,9 +36,7 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
   setWindowTitle("Criterios de filtrado");
   if (!elegir_) {
     elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          QCoreApplication::applicationDirPath(),
-                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
     };
   }
   auto* raiz = new QVBoxLayout(this);

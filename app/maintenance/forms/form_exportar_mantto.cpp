@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -51,9 +52,7 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
   setFixedSize(476, 246);
   if (!elegir_) {
     elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          QCoreApplication::applicationDirPath(),
-                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
     };
   }
   auto* raiz = new QVBoxLayout(this);

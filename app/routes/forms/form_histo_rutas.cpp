@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
@@ -337,9 +338,7 @@ void TFormHistoRutas::ExportarExcel() {
   c.solo_historico = true;
   if (c.vehiculo <= 0) return;
   const auto elegir = ElegirFichero ? ElegirFichero : [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                        QCoreApplication::applicationDirPath(),
-                                        QStringLiteral("Archivos Excel (*.xlsx)"));
+    return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
   };
   platform::spreadsheet::TDesktopDocumentOpener escritorio;
   common::EjecutarProtegido([&] {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/salida_combus.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/listado_rutas.h"
@@ -259,9 +260,7 @@ void TFormRutas::ExportarExcel() {
   ExportarRutasExcel(
       ctx_, c,
       [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                            QCoreApplication::applicationDirPath(),
-                                            QStringLiteral("Archivos Excel (*.xlsx)"));
+        return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
       },
       &escritorio, nullptr, &progreso);
 }
