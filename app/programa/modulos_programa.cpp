@@ -18,6 +18,7 @@
 #include "app/shell/registro_modulos.h"
 #include "app/tyres/forms/registro_ruedas.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
+#include "app/vehreports/forms/registro_vehreports.h"
 #include "app/warehouse/forms/registro_almacen.h"
 
 namespace app::shell::programa {
@@ -41,6 +42,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   equipos::RegistrarPaginaManttoEqui(registro);
   equipfuel::RegistrarCombusEqui(registro);
   equipos::RegistrarAveriasEqui(registro);
+  vehreports::RegistrarInformesVehi(registro);
 }
 
 }  // namespace app::shell::programa
