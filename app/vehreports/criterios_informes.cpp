@@ -1,0 +1,1 @@
+#include "app/vehreports/criterios_informes.h"
