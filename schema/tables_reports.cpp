@@ -444,6 +444,19 @@ void AddReportTables(std::vector<TTableDef>& tables) {
   // Parts of a vehicle report: the vehicle parts' layout.
   {
     TTableDef report = Report("ListaRepuVehi", AllBut(Main(tables, "RepuMatri"), {}), {});
+    // The vehicle's texts, so the vehicle report dialog can print the parts
+    // under each of the vehicle list's sort orders, one vehicle's together.
+    const TTableDef& vehicle = Main(tables, "Matriculas");
+    for (TFieldDef field : Pick(vehicle, {"S_EMPRESA", "COD_UNIDAD", "S_TIPOVEHI", "S_MARCA", "S_MODELO", "KILOMETROS",
+                                          "TOTAL_HORAS", "S_LOCALIZACION"})) {
+      report.fields.push_back(field);
+    }
+    report.indexes = {Ix("Orden_Empre", "S_EMPRESA;S_MATRICULA;ARTICULO"), Ix("Orden_Matri", "S_MATRICULA;ARTICULO"),
+                      Ix("Orden_CodUnidad", "COD_UNIDAD;S_MATRICULA;ARTICULO"),
+                      Ix("Orden_TipoVehi", "S_TIPOVEHI;S_MATRICULA;ARTICULO"),
+                      Ix("Orden_Marca", "S_MARCA;S_MATRICULA;ARTICULO"), Ix("Orden_Modelo", "S_MODELO;S_MATRICULA;ARTICULO"),
+                      Ix("Orden_Km", "KILOMETROS;S_MATRICULA;ARTICULO"), Ix("Orden_Horas", "TOTAL_HORAS;S_MATRICULA;ARTICULO"),
+                      Ix("Orden_LocaVehi", "S_LOCALIZACION;S_MATRICULA;ARTICULO")};
     reports.push_back(report);
   }
 
@@ -457,7 +470,9 @@ void AddReportTables(std::vector<TTableDef>& tables) {
     fields.push_back(B("SELE_UNO"));
     fields.push_back(B("FOTO"));
     std::vector<TIndexDef> indexes = vehicle.indexes;
-    indexes.push_back(Ix("Orden_EstadoVehi", "ESTADO_VEHI;MATRICULA"));
+    // The state report groups by company, then state: a company's vehicles
+    // stay together whatever their state.
+    indexes.push_back(Ix("Orden_EstadoVehi", "S_EMPRESA;ESTADO_VEHI;MATRICULA"));
     reports.push_back(Report("ListaVehi", fields, indexes));
   }
   // Drivers of the vehicles, and the vehicles' state pictures: the driver

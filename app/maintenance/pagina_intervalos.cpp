@@ -5,6 +5,7 @@
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/preparar_listas.h"
 #include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/informe_intervalos.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -136,45 +137,7 @@ bool TPaginaIntervalos::PrepararInforme(bool soloUno) {
 }
 
 platform::report::PreparedReport TPaginaIntervalos::Informe() const {
-  calc::TTabla lista(ctx_, TBase::Local, "ListaIntervalos");
-  // The report table keeps the task orders; the others list by vehicle and task.
-  try {
-    lista->SetIndexName(calc::Ansi(orden_.IndiceInforme));
-  } catch (const std::exception&) {
-    lista->SetIndexName(orden_.IndiceInforme.startsWith("Empre_") ? "Empre_Tarea" : "Matri_Tarea");
-  }
-  const QString titulo = QStringLiteral("Intervalos de Mantenimiento");
-  auto preparar = [&](platform::report::RowSource& filas) {
-    using platform::report::RowView;
-    platform::report::Report r;
-    r.title = titulo;
-    r.SetSource(&filas);
-    r.SetPrintTime(ctx_.estado->Reloj.Ahora());
-    catalogos::CabeceraCatalogo(r, ctx_.Config(), titulo);
-    r.AddGroupByField("EMPRESA").header.AddExpression({0, 0, 150, 6}, [](const RowView& v) {
-      return "Empresa: " + v.Text("EMPRESA");
-    }).Bold();
-    platform::report::Group& vehiculo = r.AddGroupByField("S_MATRICULA");
-    vehiculo.header.height = 12;
-    vehiculo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
-      const double km = v.Value("KM_ACTUAL").toDouble();
-      return v.Text("S_MATRICULA") + "  " + v.Text("COD_UNIDAD") + "  " + v.Text("TIPO_VEHI") + "  " +
-             v.Text("MARCA") + " " + v.Text("MODELO") + (km > 0 ? "  Km: " + common::FormatearNumero(km, 0) : "");
-    }).Bold();
-    const char* titulos[] = {"Tarea", "Kilómetros", "Horas", "Meses", "Días"};
-    const char* campos[] = {"S_TAREA", "INTERVALOKM", "INTERVALOHORAS", "INTERVALOMESES", "INTERVALODIAS"};
-    const double x[] = {0, 90, 115, 140, 165};
-    const double ancho[] = {90, 25, 25, 25, 25};
-    for (int i = 0; i < 5; ++i) {
-      vehiculo.header.AddLabel({x[i], 6, ancho[i], 6}, titulos[i]).Bold();
-      r.Detail().AddDataText({x[i], 0, ancho[i], 5}, campos[i]);
-    }
-    platform::report::Band& notas = r.Detail().Child();
-    notas.height = 10;
-    notas.AddDataText({10, 0, 180, 10}, "OBSERVACIONES").word_wrap = true;
-    return r.Prepare();
-  };
-  return catalogos::PaginaPorValor(lista.t(), "EMPRESA", preparar);
+  return InformeIntervalos(ctx_, orden_.IndiceInforme);
 }
 
 }  // namespace mantto

@@ -1,0 +1,278 @@
+#include "app/vehreports/listados_matri.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "app/calc/calc_datos.h"
+#include "common/controles_fecha.h"
+#include "common/util_sistema.h"
+
+namespace vehreports {
+
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+
+namespace {
+
+constexpr std::string_view kWhere = " Where ";
+
+// Walks the vehicles of the listing, one row of the in-memory result each.
+void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                              const std::function<void(engine::TEngineQuery& vehiculo)>& cada) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) cada(q.q());
+}
+
+// The vehicle's texts every report groups by.
+void TextosVehiculo(const engine::TEngineQuery& v, engine::TEngineTable& lista,
+                    std::initializer_list<std::pair<const char*, const char*>> destinos) {
+  for (const auto& [destino, origen] : destinos) {
+    if (engine::TField* campo = lista.FindField(destino)) campo->Assign(v.FieldByName(origen));
+  }
+}
+
+// The child rows of one vehicle ("Where Matricula = :CodMatri" and more).
+void RecorrerHijos(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
+                   const std::function<void(engine::TEngineQuery& fila)>& cada, const std::string& mas = {},
+                   const std::function<void(TConsulta&)>& parametros = {}) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbHijosListado", "from " + tabla, "Where Matricula = :CodMatri" + mas});
+  q.Param("CodMatri").SetAsInteger(vehiculo);
+  if (parametros) parametros(q);
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) cada(q.q());
+}
+
+int CodigoVehiculo(const engine::TEngineQuery& v) { return calc::Entero(v.FieldByName("CODIGO")); }
+
+}  // namespace
+
+const QStringList& TiposListado() {
+  static const QStringList tipos = {QStringLiteral("Listado de Vehículos"),
+                                    QStringLiteral("Intervalos de Mantenimiento"),
+                                    QStringLiteral("Datos Técnicos"),
+                                    QStringLiteral("Conductores"),
+                                    QStringLiteral("Repuestos Asignados"),
+                                    QStringLiteral("Dotación de Herramientas"),
+                                    QStringLiteral("Conductor + Imágenes del Estado"),
+                                    QStringLiteral("Años de uso"),
+                                    QStringLiteral("Estado de Vehículos"),
+                                    QStringLiteral("Ingresos"),
+                                    QStringLiteral("Gastos"),
+                                    QStringLiteral("Conduce de Materiales")};
+  return tipos;
+}
+
+std::string CondicionListadosMatri(const TCriteriosInformes& c) {
+  std::string filtro = c.Condicion;
+  if (filtro.rfind(kWhere, 0) == 0) filtro.erase(0, kWhere.size());
+  std::string condicion;
+  // The selected vehicle only: with no current vehicle there is none.
+  if (c.SoloMatriSel) condicion = std::string(kWhere) + "Codigo = " + std::to_string(std::max(c.Vehiculo, 0));
+  if (!filtro.empty()) condicion += (condicion.empty() ? std::string(kWhere) : std::string(" and ")) + filtro;
+  return condicion;
+}
+
+TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas) {
+  const std::string vehiculos = c.IndiceVehiculos.empty() ? std::string("Orden_Matri") : c.IndiceVehiculos;
+  switch (c.Tipo) {
+    case kListadoVehiculos:
+    case kDatosTecnicos:
+    case kAniosUso: return {"ListaVehi", vehiculos};
+    case kIntervalosMantto: return {"ListaIntervalos", {}};
+    case kConductores: return {"ListaConductorVehi", "Orden_Conductor"};
+    case kRepuestosAsignados: return {"ListaRepuVehi", vehiculos};
+    case kDotacionHerramientas: return {"ListaDotacion", "Orden_Herra"};
+    case kImagenesEstado: return {"ListaConductorVehi", "Orden_Matricula"};
+    case kEstadoVehiculos: return {"ListaVehi", "Orden_EstadoVehi"};
+    case kIngresos: return {"ListaIngresos", empresas ? "Orden_Empre" : "Orden_Matri"};
+    default: return {};
+  }
+}
+
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaVehi");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    lista->Append();
+    calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
+    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculo(v));
+    lista.Campo("SELE_UNO").SetAsBoolean(c.SoloMatriSel);
+    lista.Campo("FOTO").SetAsBoolean(c.ConFoto);
+    lista->Post();
+    ++filas;
+  });
+  return filas;
+}
+
+int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaVehi");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    lista->Append();
+    calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
+    lista->Post();
+    ++filas;
+  });
+  return filas;
+}
+
+QString TextoAniosUso(int desde, int hasta) {
+  if (desde > 0 && hasta == 0) return QStringLiteral("Vehículos con más o igual a %1 año/s").arg(desde);
+  if (desde == 0 && hasta > 0) return QStringLiteral("Vehículos con menos o igual a %1 año/s").arg(hasta);
+  if (desde > 0 && hasta > 0) return QStringLiteral("Vehículos entre %1 y %2 año/s").arg(desde).arg(hasta);
+  return {};
+}
+
+int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto) {
+  TTabla lista(ctx, TBase::Local, "ListaVehi");
+  lista->EmptyTable();
+  if (texto != nullptr) *texto = TextoAniosUso(c.AniosDesde, c.AniosHasta);
+  if (c.AniosDesde <= 0 && c.AniosHasta <= 0) return 0;
+  const QDate hoy = ctx.estado->Reloj.Hoy();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    const QDate matricula = calc::Fecha(v.FieldByName("FECHA_MATRICULA"));
+    if (!matricula.isValid()) return;
+    const int anios = common::AniosEntre(matricula, hoy);
+    if (c.AniosDesde > 0 && anios < c.AniosDesde) return;
+    if (c.AniosHasta > 0 && anios > c.AniosHasta) return;
+    lista->Append();
+    calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
+    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculo(v));
+    lista->Post();
+    ++filas;
+  });
+  return filas;
+}
+
+int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    RecorrerHijos(ctx, "ConductorVehi", CodigoVehiculo(v), [&](engine::TEngineQuery& conductor) {
+      lista->Append();
+      calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
+      TextosVehiculo(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
+                                    {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"}});
+      lista->Post();
+      ++filas;
+    });
+  });
+  return filas;
+}
+
+int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    lista->Append();
+    lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculo(v));
+    TextosVehiculo(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
+                                  {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"},
+                                  {"CONDUCTOR", "S_CONDUCTOR"}});
+    for (int n = 1; n <= 15; ++n) {
+      for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) {
+        const std::string campo = prefijo + std::to_string(n);
+        lista.Campo(campo).Assign(v.FieldByName(campo));
+      }
+    }
+    lista->Post();
+    ++filas;
+  });
+  return filas;
+}
+
+int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaRepuVehi");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    RecorrerHijos(ctx, "RepuMatri", CodigoVehiculo(v), [&](engine::TEngineQuery& repuesto) {
+      lista->Append();
+      calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
+      // The vehicle's plate and texts: its parts stay together under every
+      // order of the vehicle list.
+      TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_EMPRESA", "S_EMPRESA"},
+                                    {"COD_UNIDAD", "COD_UNIDAD"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                    {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}, {"KILOMETROS", "KILOMETROS"},
+                                    {"TOTAL_HORAS", "TOTAL_HORAS"}, {"S_LOCALIZACION", "S_LOCALIZACION"}});
+      lista->Post();
+      ++filas;
+    });
+  });
+  return filas;
+}
+
+int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaDotacion");
+  lista->EmptyTable();
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    RecorrerHijos(ctx, "Dotacion", CodigoVehiculo(v), [&](engine::TEngineQuery& herramienta) {
+      lista->Append();
+      calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
+      TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"COD_UNIDAD", "COD_UNIDAD"},
+                                    {"S_TIPOVEHI", "S_TIPOVEHI"}, {"S_EMPRESA", "S_EMPRESA"},
+                                    {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}});
+      lista.Campo("LISTA_HISTO").SetAsBoolean(false);
+      lista->Post();
+      ++filas;
+    });
+  });
+  return filas;
+}
+
+int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  TTabla lista(ctx, TBase::Local, "ListaIngresos");
+  lista->EmptyTable();
+  std::string mas;
+  if (c.CodTipoIngreso > 0) mas += " and Cod_Itinerario = :CodIti";
+  if (c.FechaDesde.isValid()) mas += " and Fecha >= :FechaDel";
+  if (c.FechaHasta.isValid()) mas += " and Fecha <= :FechaAl";
+  const auto parametros = [&](TConsulta& q) {
+    if (c.CodTipoIngreso > 0) q.Param("CodIti").SetAsInteger(c.CodTipoIngreso);
+    if (c.FechaDesde.isValid()) q.Param("FechaDel").SetAsDate(calc::DiaMotor(c.FechaDesde));
+    if (c.FechaHasta.isValid()) q.Param("FechaAl").SetAsDate(calc::DiaMotor(c.FechaHasta));
+  };
+  int filas = 0;
+  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+    RecorrerHijos(
+        ctx, "ItinerariosRuta", CodigoVehiculo(v),
+        [&](engine::TEngineQuery& linea) {
+          lista->Append();
+          calc::CopiarCamposIguales(linea, lista.t(), {"CODIGO", "IMPUESTOS", "TOTAL"});
+          if (c.ConImpuestos) {
+            lista.Campo("IMPUESTOS").Assign(linea.FieldByName("IMPUESTOS_ITI"));
+            lista.Campo("TOTAL").Assign(linea.FieldByName("TOTAL"));
+          } else {
+            lista.Campo("TOTAL").Assign(linea.FieldByName("PRECIO"));
+          }
+          lista.Campo("S_ITINERARIO").Assign(linea.FieldByName("ITINERARIO"));
+          TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_MARCA", "S_MARCA"},
+                                        {"S_MODELO", "S_MODELO"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                        {"COD_UNIDAD", "COD_UNIDAD"}, {"S_EMPRESA", "S_EMPRESA"}});
+          lista->Post();
+          ++filas;
+        },
+        mas, parametros);
+  });
+  return filas;
+}
+
+QString TextoPeriodoIngresos(const QDate& desde, const QDate& hasta) {
+  const QString titulo = QStringLiteral("Ingresos: ");
+  QString texto;
+  if (desde.isValid()) texto += titulo + QStringLiteral(" Del ") + common::TextoFecha(desde);
+  if (hasta.isValid()) {
+    texto += texto.isEmpty() ? titulo : QStringLiteral(", ");
+    texto += QStringLiteral(" Al ") + common::TextoFecha(hasta);
+  }
+  return texto.isEmpty() ? titulo : texto;
+}
+
+}  // namespace vehreports
