@@ -68,7 +68,14 @@ Band& NotaListado(Band& banda, const QString& etiqueta, const QString& campo, do
     x = 40;
   }
   nota.AddDataText({x, 0, ancho - x, 5}, campo).Stretch();
-  nota.before_print = [campo](Band&, const RowView& f) { return !f.Text(campo).trimmed().isEmpty(); };
+  // An empty memo takes no room; the band still prints so that the memo
+  // bands under it do.
+  nota.before_print = [campo](Band& banda, const RowView& f) {
+    const bool hay = !f.Text(campo).trimmed().isEmpty();
+    for (platform::report::Element& e : banda.Elements()) e.enabled = hay;
+    banda.height = hay ? 5 : 0;
+    return true;
+  };
   return nota;
 }
 
@@ -159,7 +166,13 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     double y = 0;
     for (const auto& [etiqueta, campo] : datos) {
       d.AddLabel({0, y, 30, 5}, QString::fromUtf8(etiqueta)).Named("Etiqueta").Bold();
-      catalogos::AddCampo(d, {30, y, 70, 5}, QString::fromLatin1(campo)).Named("Valor");
+      if (std::string(campo) == "KILOMETROS") {
+        d.AddExpression({30, y, 70, 5}, [](const RowView& f) {
+           return common::FormatearNumero(f.Value("KILOMETROS").toDouble(), 0);
+         }).Named("Valor");
+      } else {
+        catalogos::AddCampo(d, {30, y, 70, 5}, QString::fromLatin1(campo)).Named("Valor");
+      }
       y += 5.5;
     }
     // The second column: beside the data, right of the picture's place.
@@ -170,7 +183,15 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     y = 0;
     for (const auto& [etiqueta, campo] : otros) {
       d.AddLabel({105, y, 25, 5}, QString::fromUtf8(etiqueta)).Bold();
-      catalogos::AddCampo(d, {130, y, 60, 5}, QString::fromLatin1(campo));
+      const std::string nombre = campo;
+      if (nombre == "TOTAL_HORAS" || nombre == "PRECIO_COMPRA") {
+        d.AddExpression({130, y, 60, 5}, [nombre](const RowView& f) {
+          const QVariant v = f.Value(QString::fromStdString(nombre));
+          return v.isValid() && !v.isNull() ? common::FormatearImporte(v.toDouble()) : QString();
+        });
+      } else {
+        catalogos::AddCampo(d, {130, y, 60, 5}, QString::fromLatin1(campo));
+      }
       y += 5.5;
     }
     d.AddLabel({105, y, 25, 5}, QStringLiteral("Estado")).Bold();
