@@ -195,6 +195,13 @@ void VehiclesPage::AccionesRegistro(bool filtrado) {
   c.CarpetaDoc = Texto("CARPETA_DOC");
   app::lists::ActivarAccionesRegistro(&pagina_, c, ctx_.Config().Almacen_Repu, {});
   pagina_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroEmpre"), HayFiltro());
+  // The report dialog lists the vehicles of the page.
+  const bool imprimir = n > 0 && enlaces_.HayAccionModulo && enlaces_.HayAccionModulo(kAccionListadosMatri);
+  for (const char* accion : {"AccionImprimir", "BtnImprimir"}) pagina_.HabilitarAccion(QString::fromLatin1(accion), imprimir);
+}
+
+void VehiclesPage::AccionImprimir() {
+  if (enlaces_.EjecutarAccionModulo) enlaces_.EjecutarAccionModulo(kAccionListadosMatri);
 }
 
 void VehiclesPage::HintRejilla() {

@@ -3,6 +3,8 @@
 // the vehicles' registration (forms/registro_vehiculos.h) registers them.
 #pragma once
 
+#include <string>
+
 #include "app/calc/calc_context.h"
 
 class QWidget;
@@ -17,5 +19,10 @@ namespace vehicles {
 // for it when closed).
 inline constexpr const char* kFormEmpreServ = "TFormEmpreServ";
 using TFormEmpreServFirma = void(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner);
+
+// The tool-allotment report ("Dotación de Herramientas") over the staged
+// ListaDotacion in the order `indice` names, in the report preview.
+inline constexpr const char* kInformeListaDotacion = "TFormListaHistoDotacion";
+using TInformeListaDotacionFirma = void(const calc::CalcContext& ctx, const std::string& indice);
 
 }  // namespace vehicles

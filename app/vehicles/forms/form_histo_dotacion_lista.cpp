@@ -117,4 +117,14 @@ bool ImprimirHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHistoric
   return true;
 }
 
+void ImprimirListaDotacion(const calc::CalcContext& ctx, const std::string& indice,
+                           const std::function<void(platform::report::Report&)>& mostrar) {
+  calc::TTabla lista(ctx, calc::TBase::Local, "ListaDotacion");
+  lista->SetIndexName(indice);
+  lista->First();
+  platform::binding::TDataSetRows filas(lista.t());
+  TInformeListaHistoDotacion informe(filas, false, [datos = kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true)] { return datos; });
+  mostrar(informe.Informe());
+}
+
 }  // namespace vehicles

@@ -34,4 +34,9 @@ bool ImprimirHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHistoric
                            const TCriteriosHistoDotacion& c, const std::string& indice_informe,
                            const std::function<void(platform::report::Report&)>& mostrar);
 
+// The current allotment's report over ListaDotacion as staged, in the
+// order `indice` names, handed to `mostrar`.
+void ImprimirListaDotacion(const calc::CalcContext& ctx, const std::string& indice,
+                           const std::function<void(platform::report::Report&)>& mostrar);
+
 }  // namespace vehicles

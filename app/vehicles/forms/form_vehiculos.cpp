@@ -209,7 +209,7 @@ void TFormMatriculas::CrearBarra() {
       {"AccionBuscarSiguienteMatri", "Buscar Siguiente", "Ctrl+S", &VehiclesPage::AccionBuscarSiguienteMatri},
       {"AccionFiltroEmpresa", "Filtro", "", &VehiclesPage::AccionFiltroEmpresa},
       {"AccionEliminarFiltroEmpre", "Eliminar Filtro", "", &VehiclesPage::AccionEliminarFiltroEmpre},
-      {"AccionImprimir", "Imprimir", "", nullptr},
+      {"AccionImprimir", "Imprimir", "", &VehiclesPage::AccionImprimir},
       {"AccionDocEscaneadoA", "Ver documento escaneado", "", &VehiclesPage::AccionDocEscaneadoA},
       {"AccionDocAsociados", "Ver Documentación Técnica", "", &VehiclesPage::AccionDocAsociados},
       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", "", &VehiclesPage::AccionOcultarColumnas},

@@ -15,9 +15,11 @@
 #include "app/vehicles/forms/form_ed_vehiculo.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
+#include "app/vehicles/forms/form_histo_dotacion_lista.h"
 #include "app/vehicles/forms/form_vehiculos.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "common/buscar_texto.h"
+#include "common/vista_previa.h"
 
 namespace vehicles::forms {
 namespace {
@@ -32,7 +34,8 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
   explicit TPaginaModuloVehiculos(const TEntornoModulos& entorno)
       : programa_(entorno.Programa),
         ctx_(app::lists::ContextoPrograma(entorno.Programa)),
-        refrescar_avisos_(entorno.RefrescarAvisos) {}
+        refrescar_avisos_(entorno.RefrescarAvisos),
+        entorno_(entorno) {}
   ~TPaginaModuloVehiculos() override {
     registro_.reset();
     delete pagina_.data();
@@ -135,6 +138,10 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
                                                         pagina_);
     };
     e.RefrescarAvisos = refrescar_avisos_;
+    e.HayAccionModulo = [](const std::string& accion) { return app::shell::Registro().BuscarAccion(accion) != nullptr; };
+    e.EjecutarAccionModulo = [this](const std::string& accion) {
+      if (const auto* abrir = app::shell::Registro().BuscarAccion(accion)) (*abrir)(entorno_);
+    };
     e.RecalcularAvisosVehiculo = [this](int vehiculo) {
       app::lists::RefrescarTablasEscritas(
           programa_.Bases, calc::CalcularProxManttoVehiculo(ctx_, vehiculo, true, programa_.Estado.FiltroVehiculos));
@@ -149,6 +156,7 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   std::function<void()> refrescar_avisos_;
+  TEntornoModulos entorno_;
   QPointer<TFormMatriculas> pagina_;
   std::unique_ptr<app::lists::TRegistroPagina> registro_;
 };
@@ -200,6 +208,12 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       kFormEmpreServ, [](const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner) {
         AbrirCatalogoVehi(ctx, bases, TListaVehi::EmpreServ, owner);
       });
+  registro.Ventana<TInformeListaDotacionFirma>(kInformeListaDotacion,
+                                              [](const calc::CalcContext& ctx, const std::string& indice) {
+                                                ImprimirListaDotacion(ctx, indice, [](platform::report::Report& r) {
+                                                  common::MostrarVistaPrevia(r, true, true);
+                                                });
+                                              });
   for (const app::shell::TCatalogo catalogo :
        {app::shell::TCatalogo::Marcas, app::shell::TCatalogo::Modelos, app::shell::TCatalogo::LocaVehi,
         app::shell::TCatalogo::TipoVehi, app::shell::TCatalogo::Propietarios, app::shell::TCatalogo::EmpreServ})
