@@ -150,7 +150,8 @@ VehiclesPage::VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState&
   pagina_.DeclararAcciones(Acciones());
   for (const char* siempre : {"AccionAnadirMatri", "AccionFiltroEmpresa", "AccionOcultarColumnas"})
     pagina_.HabilitarAccion(QString::fromLatin1(siempre), true);
-  // The cost screens and the vehicle reports are not part of this program yet.
+  // The cost screens are not part of this program yet; "Imprimir" follows
+  // the report dialog's registration and the vehicles listed (AccionesRegistro).
   for (const char* nunca : {"AccionGastoKmHora", "AccionGastoKm", "AccionSimulacion", "AccionImprimir",
                             "BtnImprimir", "AccionListaIngresosGastos", "AccionInformePersonalizado"})
     pagina_.HabilitarAccion(QString::fromLatin1(nunca), false);
