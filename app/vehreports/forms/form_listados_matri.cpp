@@ -33,10 +33,12 @@ QButtonGroup* GrupoListados(QWidget* padre, QLayout* capa, const QString& nombre
   rejilla->setVerticalSpacing(1);
   auto* grupo = new QButtonGroup(caja);
   grupo->setObjectName(nombre);
+  // Down each column first, as the kinds are numbered.
+  const int filas = (static_cast<int>(items.size()) + columnas - 1) / columnas;
   for (int i = 0; i < items.size(); ++i) {
     auto* r = new QRadioButton(items[i], caja);
     grupo->addButton(r, i);
-    rejilla->addWidget(r, i / columnas, i % columnas);
+    rejilla->addWidget(r, i % filas, i / filas);
   }
   capa->addWidget(caja);
   return grupo;
