@@ -230,16 +230,17 @@ bool TDialogoListados::Aceptar() {
   }
   {
     kit::TFaseProgreso fase(enlaces_.Progreso, kit::TTituloProgreso::Informe);
+    const TPasoListado paso = [&fase] { fase.Avanzar(); };
     switch (c_.Tipo) {
       case kListadoVehiculos:
-      case kDatosTecnicos: filas = LlenarListaVehi(ctx_, c_); break;
-      case kConductores: filas = LlenarListaConductorVehi(ctx_, c_); break;
-      case kRepuestosAsignados: filas = LlenarListaRepuVehi(ctx_, c_); break;
-      case kDotacionHerramientas: filas = LlenarListaDotacion(ctx_, c_); break;
-      case kImagenesEstado: filas = LlenarImagenesEstado(ctx_, c_); break;
-      case kAniosUso: filas = LlenarAniosUso(ctx_, c_, &texto_informe_); break;
-      case kEstadoVehiculos: filas = LlenarEstadoMatri(ctx_, c_); break;
-      case kIngresos: filas = LlenarListaIngresos(ctx_, c_); break;
+      case kDatosTecnicos: filas = LlenarListaVehi(ctx_, c_, paso); break;
+      case kConductores: filas = LlenarListaConductorVehi(ctx_, c_, paso); break;
+      case kRepuestosAsignados: filas = LlenarListaRepuVehi(ctx_, c_, paso); break;
+      case kDotacionHerramientas: filas = LlenarListaDotacion(ctx_, c_, paso); break;
+      case kImagenesEstado: filas = LlenarImagenesEstado(ctx_, c_, paso); break;
+      case kAniosUso: filas = LlenarAniosUso(ctx_, c_, &texto_informe_, paso); break;
+      case kEstadoVehiculos: filas = LlenarEstadoMatri(ctx_, c_, paso); break;
+      case kIngresos: filas = LlenarListaIngresos(ctx_, c_, paso); break;
       default: return false;
     }
   }

@@ -19,9 +19,13 @@ constexpr std::string_view kWhere = " Where ";
 
 // Walks the vehicles of the listing, one row of the in-memory result each.
 void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
-                              const std::function<void(engine::TEngineQuery& vehiculo)>& cada) {
+                              const std::function<void(engine::TEngineQuery& vehiculo)>& cada,
+                              const TPasoListado& paso = {}) {
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) cada(q.q());
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    cada(q.q());
+    if (paso) paso();
+  }
 }
 
 // The vehicle's texts every report groups by.
@@ -90,7 +94,7 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas) {
   }
 }
 
-int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
@@ -102,11 +106,11 @@ int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
     lista.Campo("FOTO").SetAsBoolean(c.ConFoto);
     lista->Post();
     ++filas;
-  });
+  }, paso);
   return filas;
 }
 
-int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
@@ -115,7 +119,7 @@ int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c)
     calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
     lista->Post();
     ++filas;
-  });
+  }, paso);
   return filas;
 }
 
@@ -126,7 +130,8 @@ QString TextoAniosUso(int desde, int hasta) {
   return {};
 }
 
-int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto) {
+int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto,
+                   const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   if (texto != nullptr) *texto = TextoAniosUso(c.AniosDesde, c.AniosHasta);
@@ -144,11 +149,12 @@ int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QS
     lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculo(v));
     lista->Post();
     ++filas;
+    if (paso) paso();
   });
   return filas;
 }
 
-int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
   int filas = 0;
@@ -161,11 +167,11 @@ int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInfor
       lista->Post();
       ++filas;
     });
-  });
+  }, paso);
   return filas;
 }
 
-int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
   int filas = 0;
@@ -183,11 +189,11 @@ int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes&
     }
     lista->Post();
     ++filas;
-  });
+  }, paso);
   return filas;
 }
 
-int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaRepuVehi");
   lista->EmptyTable();
   int filas = 0;
@@ -204,11 +210,11 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
       lista->Post();
       ++filas;
     });
-  });
+  }, paso);
   return filas;
 }
 
-int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaDotacion");
   lista->EmptyTable();
   int filas = 0;
@@ -223,11 +229,11 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
       lista->Post();
       ++filas;
     });
-  });
+  }, paso);
   return filas;
 }
 
-int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaIngresos");
   lista->EmptyTable();
   std::string mas;
@@ -260,7 +266,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
           ++filas;
         },
         mas, parametros);
-  });
+  }, paso);
   return filas;
 }
 

@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -58,18 +59,22 @@ struct TTablaListado {
 };
 TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas);
 
-int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c);
-int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c);
+// `paso`: one step of the progress bar per vehicle walked (per vehicle
+// added for the years of use).
+using TPasoListado = std::function<void()>;
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
 
 // Years of use: the vehicles with a registration date whose whole years
 // up to today (the program's clock) lie within the bounds; both bounds 0
 // adds none. `texto` receives the report's subtitle.
-int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto = nullptr);
+int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto = nullptr,
+                   const TPasoListado& paso = {});
 QString TextoAniosUso(int desde, int hasta);
 
 // The period text of the income report's header ("Ingresos:  Del

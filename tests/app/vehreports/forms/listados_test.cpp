@@ -407,5 +407,59 @@ TEST_F(ListadosTest, VehicleListingPrintsEachVehicleWithItsLines) {
   EXPECT_FALSE(paginas[1].contains("CONDUCTORES")) << paginas[1].toStdString();
 }
 
+// The progress window of a run, as the dialog drives it.
+class TProgresoListados final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    pasos.push_back(titulo == kit::TTituloProgreso::Informe ? "abrir Informe" : "abrir");
+  }
+  void Avanzar() override { pasos.push_back("paso"); }
+  void Cerrar() override { pasos.push_back("cerrar"); }
+  std::vector<std::string> pasos;
+};
+
+// State pictures: one row per vehicle with its driver and its pictures;
+// the run steps the progress window once per vehicle under "Generando
+// Informe"; a set without vehicles says there is nothing.
+TEST_F(ListadosTest, StatePicturesOneRowPerVehicleWithProgress) {
+  const QString carpeta = QString::fromStdString(carpeta_) + "/";
+  QImage foto(20, 20, QImage::Format_RGB32);
+  foto.fill(Qt::red);
+  ASSERT_TRUE(foto.save(carpeta + "golpe.png"));
+  const int v = VehiculoListado("1234-BCD", "1", 1, "NORTE",
+                                {{"S_CONDUCTOR", "PEREZ"}, {"RUTA_FOTO_ESTADO_1", carpeta.toStdString()},
+                                 {"NOM_FOTO_ESTADO_1", "golpe.png"}, {"NOM_FOTO_ESTADO_2", "falta.png"}});
+  VehiculoListado("5678-FGH", "0", 1, "NORTE");
+  TProgresoListados progreso;
+  TDialogoListados::TEnlaces e = EnlacesListado();
+  e.Progreso = &progreso;
+  TDialogoListados d(ctx(), e);
+  d.Mostrar(v, "Orden_Matri");
+  d.ElegirTipo(kImagenesEstado);
+  d.ElegirVehiculos(1);
+  ASSERT_TRUE(d.Aceptar());
+  EXPECT_EQ(progreso.pasos, (std::vector<std::string>{"abrir Informe", "paso", "paso", "cerrar"}));
+  EXPECT_EQ(Textos("ListaConductorVehi", "CONDUCTOR", " Order By S_Matricula", TBase::Local),
+            (std::vector<std::string>{"PEREZ", ""}));
+  EXPECT_EQ(Textos("ListaConductorVehi", "NOM_FOTO_ESTADO_1", " Order By S_Matricula", TBase::Local),
+            (std::vector<std::string>{"golpe.png", ""}));
+  ASSERT_EQ(impresos_.size(), 1u);
+  EXPECT_EQ(impresos_[0].titulo, QString::fromUtf8("Imágenes de VehÍculos"));
+  int imagenes = 0;
+  for (const auto& pagina : ultimo_.pages)
+    for (const auto& item : pagina.items)
+      if (item.type == platform::report::DrawItem::Type::Image && !item.image.isNull()) ++imagenes;
+  EXPECT_EQ(imagenes, 1);  // the one file there; the missing one stays empty
+
+  estado().FiltroVehiculos.Empresa = 9;
+  d.Mostrar(v, "Orden_Matri");
+  d.ElegirTipo(kImagenesEstado);
+  d.ElegirVehiculos(1);
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_FALSE(d.Aceptar());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No existen datos para confeccionar el informe");
+}
+
 }  // namespace
 }  // namespace vehreports::testing
