@@ -14,8 +14,8 @@ namespace vehreports {
 
 namespace {
 
-const QString kNoHayDatos = QStringLiteral("No hay datos para listar");
-const QString kNoExistenDatos = QStringLiteral("No existen datos para confeccionar el informe");
+const QString kNoHayDatosListados = QStringLiteral("No hay datos para listar");
+const QString kNoExistenDatosListados = QStringLiteral("No existen datos para confeccionar el informe");
 
 }  // namespace
 
@@ -246,35 +246,35 @@ bool TDialogoListados::Aceptar() {
   }
   switch (c_.Tipo) {
     case kListadoVehiculos:
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeListaVehiculos(ctx_, indice); },
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeListaVehiculos(ctx_, indice); },
                       QStringLiteral("Listado de Vehículos"));
     case kDatosTecnicos:
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeDatosTecnicos(ctx_, indice); },
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeDatosTecnicos(ctx_, indice); },
                       QStringLiteral("Datos Técnicos"));
     case kConductores:
-      return Imprimir(filas, kNoExistenDatos, [&] { return InformeConductorVehi(ctx_); },
+      return Imprimir(filas, kNoExistenDatosListados, [&] { return InformeConductorVehi(ctx_); },
                       QStringLiteral("Listado de Vehículos y Conductores"));
     case kRepuestosAsignados:
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeRepuMatri(ctx_, indice); },
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeRepuMatri(ctx_, indice); },
                       QStringLiteral("Repuestos Vehículo"));
     case kDotacionHerramientas:
-      if (filas <= 0) return NadaQueListar(kNoExistenDatos);
+      if (filas <= 0) return NadaQueListar(kNoExistenDatosListados);
       if (enlaces_.ImprimirDotacion) enlaces_.ImprimirDotacion(indice);
       return true;
     case kImagenesEstado:
-      return Imprimir(filas, kNoExistenDatos, [&] { return InformeImagenesVehi(ctx_); },
+      return Imprimir(filas, kNoExistenDatosListados, [&] { return InformeImagenesVehi(ctx_); },
                       QStringLiteral("Imágenes de VehÍculos"));
     case kAniosUso: {
       // The bounds serve one run: the boxes are emptied whatever it printed.
       const QString texto = texto_informe_;
       c_.AniosDesde = c_.AniosHasta = 0;
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeVehiAnios(ctx_, indice, texto); }, texto);
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeVehiAnios(ctx_, indice, texto); }, texto);
     }
     case kEstadoVehiculos:
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeVehiEstado(ctx_); },
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeVehiEstado(ctx_); },
                       QStringLiteral("Situación de Vehículos"));
     case kIngresos:
-      return Imprimir(filas, kNoHayDatos, [&] { return InformeIngresos(ctx_, indice, c_.FechaDesde, c_.FechaHasta); },
+      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeIngresos(ctx_, indice, c_.FechaDesde, c_.FechaHasta); },
                       QStringLiteral("Ingresos"));
     default: return false;
   }

@@ -45,12 +45,12 @@ std::unique_ptr<calc::TTabla> TablaInformeListado(const calc::CalcContext& ctx, 
   return t;
 }
 
-PreparedReport SobreTabla(calc::TTabla& tabla, const std::function<PreparedReport(RowSource&)>& preparar) {
+PreparedReport SobreTablaListado(calc::TTabla& tabla, const std::function<PreparedReport(RowSource&)>& preparar) {
   platform::binding::TDataSetRows filas(tabla.t());
   return preparar(filas);
 }
 
-void Cabecera(const calc::CalcContext& ctx, Report& r, const QString& titulo) {
+void CabeceraListado(const calc::CalcContext& ctx, Report& r, const QString& titulo) {
   r.title = titulo;
   r.SetPrintTime(ctx.estado->Reloj.Ahora());
   catalogos::CabeceraCatalogo(r, ctx.Config(), titulo, catalogos::LogoInstalacion(ctx));
@@ -80,7 +80,7 @@ Band& NotaListado(Band& banda, const QString& etiqueta, const QString& campo, do
 }
 
 // A company group whose header prints only with companies in use.
-Group& GrupoEmpresa(Report& r, const QString& campo, bool empresas, const QString& prefijo = {}) {
+Group& GrupoEmpresaListado(Report& r, const QString& campo, bool empresas, const QString& prefijo = {}) {
   Group& g = r.AddGroupByField(campo);
   g.header.AddExpression({0, 0, 190, 6}, [campo, prefijo](const RowView& f) { return prefijo + f.Text(campo); })
       .Bold();
@@ -88,7 +88,7 @@ Group& GrupoEmpresa(Report& r, const QString& campo, bool empresas, const QStrin
   return g;
 }
 
-QString Importe(const RowView& f, const char* campo) {
+QString ImporteListado(const RowView& f, const char* campo) {
   const QVariant v = f.Value(QString::fromLatin1(campo));
   return v.isValid() && !v.isNull() ? common::FormatearImporte(v.toDouble()) : QString();
 }
@@ -102,7 +102,7 @@ struct TSubListado {
 
 // The vehicle's picture as the listing prints it: its own file, else the
 // program's pictures "Garvento.jpg", else "Imagen.jpg", else none.
-QImage FotoVehiculo(const calc::CalcContext& ctx, const RowView& f) {
+QImage FotoVehiculoListado(const calc::CalcContext& ctx, const RowView& f) {
   const QString propia = f.Text("CAMINO") + f.Text("NOM_FOTO");
   const QString carpeta = ctx.estado->RutaImagenes();
   for (const QString& ruta : {propia, common::UnirRuta(carpeta, "Garvento.jpg"), common::UnirRuta(carpeta, "Imagen.jpg")}) {
@@ -155,7 +155,7 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
   auto preparar = [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Listado de Vehículos"));
+    CabeceraListado(ctx, r, QStringLiteral("Listado de Vehículos"));
     Band& d = r.Detail();
     d.height = std::max(70.0, alto_foto + 2);
     const std::pair<const char*, const char*> datos[] = {
@@ -206,7 +206,7 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
         if (e.name == "Valor") e.rect.moveLeft(desplazamiento + 30);
         if (e.name == "QRImagen") {
           e.enabled = foto;
-          e.image = foto ? FotoVehiculo(ctx, f) : QImage();
+          e.image = foto ? FotoVehiculoListado(ctx, f) : QImage();
           if (e.image.isNull()) e.enabled = false;
         }
       }
@@ -272,11 +272,11 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
 PreparedReport InformeDatosTecnicos(const calc::CalcContext& ctx, const std::string& indice) {
   auto tabla = TablaInformeListado(ctx, "ListaVehi", indice);
   const bool empresas = ctx.Config().Empre_Activa;
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Datos Técnicos"));
-    GrupoEmpresa(r, "S_EMPRESA", empresas);
+    CabeceraListado(ctx, r, QStringLiteral("Datos Técnicos"));
+    GrupoEmpresaListado(r, "S_EMPRESA", empresas);
     Group& v = r.AddGroupByField("MATRICULA");
     v.header.height = 12;
     const catalogos::TDatoInforme datos[] = {{0, 0, "Marca:", "S_MARCA", 45},     {70, 0, "Tipo:", "S_TIPOVEHI", 50},
@@ -298,11 +298,11 @@ PreparedReport InformeDatosTecnicos(const calc::CalcContext& ctx, const std::str
 
 PreparedReport InformeConductorVehi(const calc::CalcContext& ctx) {
   auto tabla = TablaInformeListado(ctx, "ListaConductorVehi", "Orden_Conductor");
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Listado de Vehículos y Conductores"));
-    GrupoEmpresa(r, "EMPRESA", true, QStringLiteral("Empresa: "));
+    CabeceraListado(ctx, r, QStringLiteral("Listado de Vehículos y Conductores"));
+    GrupoEmpresaListado(r, "EMPRESA", true, QStringLiteral("Empresa: "));
     Group& v = r.AddGroupByField("S_MATRICULA");
     v.header.height = 12;
     double x = 0;
@@ -319,10 +319,10 @@ PreparedReport InformeConductorVehi(const calc::CalcContext& ctx) {
 
 PreparedReport InformeRepuMatri(const calc::CalcContext& ctx, const std::string& indice) {
   auto tabla = TablaInformeListado(ctx, "ListaRepuVehi", indice);
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Repuestos Vehículo"));
+    CabeceraListado(ctx, r, QStringLiteral("Repuestos Vehículo"));
     Group& v = r.AddGroupByField("S_MATRICULA");
     v.repeat_header = true;
     v.header.height = 12;
@@ -345,11 +345,11 @@ PreparedReport InformeRepuMatri(const calc::CalcContext& ctx, const std::string&
 
 PreparedReport InformeImagenesVehi(const calc::CalcContext& ctx) {
   auto tabla = TablaInformeListado(ctx, "ListaConductorVehi", "Orden_Matricula");
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Imágenes de VehÍculos"));
-    GrupoEmpresa(r, "EMPRESA", true, QStringLiteral("Empresa: "));
+    CabeceraListado(ctx, r, QStringLiteral("Imágenes de VehÍculos"));
+    GrupoEmpresaListado(r, "EMPRESA", true, QStringLiteral("Empresa: "));
     Group& v = r.AddGroupByField("S_MATRICULA");
     double x = 0;
     for (const char* campo : {"TIPO_VEHI", "COD_UNIDAD", "S_MATRICULA", "MARCA", "MODELO"}) {
@@ -385,12 +385,12 @@ PreparedReport InformeImagenesVehi(const calc::CalcContext& ctx) {
 PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, const std::string& indice, const QString& texto) {
   auto tabla = TablaInformeListado(ctx, "ListaVehi", indice);
   const bool empresas = ctx.Config().Empre_Activa;
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
     r.page.orientation = QPageLayout::Landscape;
-    Cabecera(ctx, r, texto.isEmpty() ? QStringLiteral("Listado de Vehículos") : texto);
-    Group& e = GrupoEmpresa(r, "S_EMPRESA", empresas);
+    CabeceraListado(ctx, r, texto.isEmpty() ? QStringLiteral("Listado de Vehículos") : texto);
+    Group& e = GrupoEmpresaListado(r, "S_EMPRESA", empresas);
     // The titles print under every company, its name or not.
     e.header.before_print = {};
     e.header.Elements().front().enabled = empresas;
@@ -413,16 +413,16 @@ PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, const std::string&
 PreparedReport InformeVehiEstado(const calc::CalcContext& ctx) {
   auto tabla = TablaInformeListado(ctx, "ListaVehi", "Orden_EstadoVehi");
   const bool empresas = ctx.Config().Empre_Activa;
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    Cabecera(ctx, r, QStringLiteral("Situación de Vehículos"));
+    CabeceraListado(ctx, r, QStringLiteral("Situación de Vehículos"));
     struct TContadores {
       int informe = 0, estado = 0, empresa = 0;
     };
     auto n = std::make_shared<TContadores>();
     r.before_print = [n](Report&) { *n = {}; };
-    Group& e = GrupoEmpresa(r, "S_EMPRESA", empresas, QStringLiteral("Empresa: "));
+    Group& e = GrupoEmpresaListado(r, "S_EMPRESA", empresas, QStringLiteral("Empresa: "));
     e.footer.AddExpression({0, 0, 190, 6}, [n](const RowView&) {
       return QStringLiteral("Total Vehículos Empresa: %1").arg(n->empresa);
     }).Bold();
@@ -475,11 +475,11 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
                                const QDate& hasta) {
   auto tabla = TablaInformeListado(ctx, "ListaIngresos", indice);
   const bool empresas = ctx.Config().Empre_Activa;
-  return SobreTabla(*tabla, [&](RowSource& filas) {
+  return SobreTablaListado(*tabla, [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
     r.page.orientation = QPageLayout::Landscape;
-    Cabecera(ctx, r, QStringLiteral("Ingresos"));
+    CabeceraListado(ctx, r, QStringLiteral("Ingresos"));
     r.PageHeader().AddLabel({0, 18, 270, 6}, TextoPeriodoIngresos(desde, hasta)).Named("QrlEncabezado").Bold();
     r.PageHeader().height = 25;
     struct TSumas {
@@ -508,7 +508,7 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
           .Align(kDerechaListados);
       banda.AddLabel({xs[3], 0, 70, 6}, texto).Bold();
     };
-    Group& e = GrupoEmpresa(r, "S_EMPRESA", empresas, QStringLiteral("Empresa: "));
+    Group& e = GrupoEmpresaListado(r, "S_EMPRESA", empresas, QStringLiteral("Empresa: "));
     pie(e.footer, QStringLiteral("Totales Empresa"), [s]() -> TSumas& { return s->empresa; });
     e.footer.Child().AddLabel({0, 0, 1, 1}, QString());
     e.footer.Child().before_print = [s](Band&, const RowView&) {
@@ -537,7 +537,7 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
     Band& d = r.Detail();
     const char* importes[] = {"PRECIO", "IMPUESTOS", "TOTAL"};
     for (int i = 0; i < 3; ++i) {
-      d.AddExpression({xs[i], 0, 28, 5}, [campo = importes[i]](const RowView& f) { return Importe(f, campo); })
+      d.AddExpression({xs[i], 0, 28, 5}, [campo = importes[i]](const RowView& f) { return ImporteListado(f, campo); })
           .Align(kDerechaListados);
     }
     d.AddDataText({xs[3], 0, 68, 5}, "S_CLIENTE");

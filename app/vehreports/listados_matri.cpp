@@ -15,7 +15,7 @@ using calc::TTabla;
 
 namespace {
 
-constexpr std::string_view kWhere = " Where ";
+constexpr std::string_view kWhereListados = " Where ";
 
 // Walks the vehicles of the listing, one row of the in-memory result each.
 void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
@@ -29,7 +29,7 @@ void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInfo
 }
 
 // The vehicle's texts every report groups by.
-void TextosVehiculo(const engine::TEngineQuery& v, engine::TEngineTable& lista,
+void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& lista,
                     std::initializer_list<std::pair<const char*, const char*>> destinos) {
   for (const auto& [destino, origen] : destinos) {
     if (engine::TField* campo = lista.FindField(destino)) campo->Assign(v.FieldByName(origen));
@@ -37,7 +37,7 @@ void TextosVehiculo(const engine::TEngineQuery& v, engine::TEngineTable& lista,
 }
 
 // The child rows of one vehicle ("Where Matricula = :CodMatri" and more).
-void RecorrerHijos(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
+void RecorrerHijosListado(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
                    const std::function<void(engine::TEngineQuery& fila)>& cada, const std::string& mas = {},
                    const std::function<void(TConsulta&)>& parametros = {}) {
   TConsulta q(ctx, TBase::Principal,
@@ -47,7 +47,7 @@ void RecorrerHijos(const calc::CalcContext& ctx, const std::string& tabla, int v
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) cada(q.q());
 }
 
-int CodigoVehiculo(const engine::TEngineQuery& v) { return calc::Entero(v.FieldByName("CODIGO")); }
+int CodigoVehiculoListado(const engine::TEngineQuery& v) { return calc::Entero(v.FieldByName("CODIGO")); }
 
 }  // namespace
 
@@ -69,11 +69,11 @@ const QStringList& TiposListado() {
 
 std::string CondicionListadosMatri(const TCriteriosInformes& c) {
   std::string filtro = c.Condicion;
-  if (filtro.rfind(kWhere, 0) == 0) filtro.erase(0, kWhere.size());
+  if (filtro.rfind(kWhereListados, 0) == 0) filtro.erase(0, kWhereListados.size());
   std::string condicion;
   // The selected vehicle only: with no current vehicle there is none.
-  if (c.SoloMatriSel) condicion = std::string(kWhere) + "Codigo = " + std::to_string(std::max(c.Vehiculo, 0));
-  if (!filtro.empty()) condicion += (condicion.empty() ? std::string(kWhere) : std::string(" and ")) + filtro;
+  if (c.SoloMatriSel) condicion = std::string(kWhereListados) + "Codigo = " + std::to_string(std::max(c.Vehiculo, 0));
+  if (!filtro.empty()) condicion += (condicion.empty() ? std::string(kWhereListados) : std::string(" and ")) + filtro;
   return condicion;
 }
 
@@ -101,7 +101,7 @@ int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, c
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
     lista->Append();
     calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
-    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculo(v));
+    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculoListado(v));
     lista.Campo("SELE_UNO").SetAsBoolean(c.SoloMatriSel);
     lista.Campo("FOTO").SetAsBoolean(c.ConFoto);
     lista->Post();
@@ -146,7 +146,7 @@ int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QS
     if (c.AniosHasta > 0 && anios > c.AniosHasta) return;
     lista->Append();
     calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
-    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculo(v));
+    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculoListado(v));
     lista->Post();
     ++filas;
     if (paso) paso();
@@ -159,10 +159,10 @@ int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInfor
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijos(ctx, "ConductorVehi", CodigoVehiculo(v), [&](engine::TEngineQuery& conductor) {
+    RecorrerHijosListado(ctx, "ConductorVehi", CodigoVehiculoListado(v), [&](engine::TEngineQuery& conductor) {
       lista->Append();
       calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
-      TextosVehiculo(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
+      TextosVehiculoListado(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
                                     {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"}});
       lista->Post();
       ++filas;
@@ -177,8 +177,8 @@ int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes&
   int filas = 0;
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
     lista->Append();
-    lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculo(v));
-    TextosVehiculo(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
+    lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculoListado(v));
+    TextosVehiculoListado(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
                                   {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"},
                                   {"CONDUCTOR", "S_CONDUCTOR"}});
     for (int n = 1; n <= 15; ++n) {
@@ -198,12 +198,12 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijos(ctx, "RepuMatri", CodigoVehiculo(v), [&](engine::TEngineQuery& repuesto) {
+    RecorrerHijosListado(ctx, "RepuMatri", CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
       lista->Append();
       calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
       // The vehicle's plate and texts: its parts stay together under every
       // order of the vehicle list.
-      TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_EMPRESA", "S_EMPRESA"},
+      TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_EMPRESA", "S_EMPRESA"},
                                     {"COD_UNIDAD", "COD_UNIDAD"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
                                     {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}, {"KILOMETROS", "KILOMETROS"},
                                     {"TOTAL_HORAS", "TOTAL_HORAS"}, {"S_LOCALIZACION", "S_LOCALIZACION"}});
@@ -219,10 +219,10 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijos(ctx, "Dotacion", CodigoVehiculo(v), [&](engine::TEngineQuery& herramienta) {
+    RecorrerHijosListado(ctx, "Dotacion", CodigoVehiculoListado(v), [&](engine::TEngineQuery& herramienta) {
       lista->Append();
       calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
-      TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"COD_UNIDAD", "COD_UNIDAD"},
+      TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"COD_UNIDAD", "COD_UNIDAD"},
                                     {"S_TIPOVEHI", "S_TIPOVEHI"}, {"S_EMPRESA", "S_EMPRESA"},
                                     {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}});
       lista.Campo("LISTA_HISTO").SetAsBoolean(false);
@@ -247,8 +247,8 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
   };
   int filas = 0;
   RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijos(
-        ctx, "ItinerariosRuta", CodigoVehiculo(v),
+    RecorrerHijosListado(
+        ctx, "ItinerariosRuta", CodigoVehiculoListado(v),
         [&](engine::TEngineQuery& linea) {
           lista->Append();
           calc::CopiarCamposIguales(linea, lista.t(), {"CODIGO", "IMPUESTOS", "TOTAL"});
@@ -259,7 +259,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
             lista.Campo("TOTAL").Assign(linea.FieldByName("PRECIO"));
           }
           lista.Campo("S_ITINERARIO").Assign(linea.FieldByName("ITINERARIO"));
-          TextosVehiculo(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_MARCA", "S_MARCA"},
+          TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_MARCA", "S_MARCA"},
                                         {"S_MODELO", "S_MODELO"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
                                         {"COD_UNIDAD", "COD_UNIDAD"}, {"S_EMPRESA", "S_EMPRESA"}});
           lista->Post();

@@ -45,7 +45,7 @@ QButtonGroup* GrupoListados(QWidget* padre, QLayout* capa, const QString& nombre
 }
 
 // Checks the item (none for -1) without running the group's handler.
-void MarcarOpcion(QButtonGroup* grupo, int item) {
+void MarcarOpcionListados(QButtonGroup* grupo, int item) {
   const QSignalBlocker bloqueo(grupo);
   if (item < 0) {
     grupo->setExclusive(false);
@@ -56,7 +56,7 @@ void MarcarOpcion(QButtonGroup* grupo, int item) {
   }
 }
 
-void Habilitar(QButtonGroup* grupo, bool habilitado) {
+void HabilitarGrupoListados(QButtonGroup* grupo, bool habilitado) {
   if (auto* caja = qobject_cast<QWidget*>(grupo->parent())) caja->setEnabled(habilitado);
 }
 
@@ -287,13 +287,13 @@ void TFormListadosMatri::Mostrar() {
   mostrando_ = true;
   const TCriteriosInformes& c = dialogo_->Criterios();
   const TControlesListados& k = dialogo_->Controles();
-  MarcarOpcion(RgTipoListado, c.Tipo);
-  MarcarOpcion(RgVehiSele, dialogo_->VehiSele());
-  MarcarOpcion(RgFoto, dialogo_->Foto());
-  MarcarOpcion(RgImpuestos, c.ConImpuestos ? 0 : 1);
-  MarcarOpcion(RgOrdenar, static_cast<int>(c.Orden));
-  Habilitar(RgFoto, k.Foto);
-  Habilitar(RgImpuestos, k.Impuestos);
+  MarcarOpcionListados(RgTipoListado, c.Tipo);
+  MarcarOpcionListados(RgVehiSele, dialogo_->VehiSele());
+  MarcarOpcionListados(RgFoto, dialogo_->Foto());
+  MarcarOpcionListados(RgImpuestos, c.ConImpuestos ? 0 : 1);
+  MarcarOpcionListados(RgOrdenar, static_cast<int>(c.Orden));
+  HabilitarGrupoListados(RgFoto, k.Foto);
+  HabilitarGrupoListados(RgImpuestos, k.Impuestos);
   GbAnosUso->setEnabled(k.AniosUso);
   GbTipoIngreso->setEnabled(k.TipoIngreso);
   GbGastos->setEnabled(k.Gastos);

@@ -17,8 +17,8 @@ namespace {
 using app::shell::TEntornoModulos;
 
 // The expense run's window, registered by the expense reports.
-using TGastosVehiculosFirma = bool(const TEntornoModulos&, const TCriteriosInformes&);
-constexpr const char* kGastosVehiculos = "GastosVehiculos";
+using TGastosListadosFirma = bool(const TEntornoModulos&, const TCriteriosInformes&);
+constexpr const char* kVentanaGastosListados = "GastosVehiculos";
 
 TDialogoListados::TEnlaces EnlacesListadosMatri(const TEntornoModulos& e, const calc::CalcContext& ctx) {
   TDialogoListados::TEnlaces enlaces;
@@ -30,7 +30,7 @@ TDialogoListados::TEnlaces EnlacesListadosMatri(const TEntornoModulos& e, const 
                                                                                                            indice);
   };
   enlaces.Gastos = [e](const TCriteriosInformes& c) {
-    const auto* gastos = app::shell::Registro().BuscarVentana<TGastosVehiculosFirma>(kGastosVehiculos);
+    const auto* gastos = app::shell::Registro().BuscarVentana<TGastosListadosFirma>(kVentanaGastosListados);
     return gastos != nullptr && (*gastos)(e, c);
   };
   enlaces.Conduce = [ctx, owner = e.Principal](int vehiculo) {
