@@ -11,6 +11,7 @@
 #include "app/vehreports/listados_matri.h"
 #include "common/mensajes.h"
 #include "tests/app/calc/calc_fixture.h"
+#include "platform/report/standard_page.h"
 #include "tests/platform/report_test_support.h"
 
 namespace vehreports::testing {
@@ -405,6 +406,39 @@ TEST_F(ListadosTest, VehicleListingPrintsEachVehicleWithItsLines) {
     EXPECT_TRUE(paginas[1].contains(QString::fromUtf8(t))) << t << "\n" << paginas[1].toStdString();
   }
   EXPECT_FALSE(paginas[1].contains("CONDUCTORES")) << paginas[1].toStdString();
+}
+
+// "Con Foto": the picture at the settings' size cut to 245 pixels; a
+// vehicle whose own file is missing takes the program's "Garvento.jpg";
+// without the choice no picture is printed.
+TEST_F(ListadosTest, VehicleListingPictureFallsBackAndIsCutTo245Pixels) {
+  estado().CarpetaPrograma = QString::fromStdString(carpeta_);
+  ASSERT_TRUE(QDir().mkpath(estado().RutaImagenes()));
+  QImage logo(40, 30, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(QDir(estado().RutaImagenes()).filePath("Garvento.jpg"), "JPG"));
+  estado().Config.H_Foto_Vehi = 300;
+  estado().Config.W_Foto_Vehi = 100;
+  const int v = VehiculoListado("1234-BCD", "0", 1, "NORTE", {{"CAMINO", carpeta_ + "/"}, {"NOM_FOTO", "no_esta.jpg"}});
+  for (const int foto : {0, 1}) {
+    SCOPED_TRACE(foto);
+    TDialogoListados d(ctx(), EnlacesListado());
+    d.Mostrar(v, "Orden_Matri");
+    d.ElegirTipo(kListadoVehiculos);
+    d.ElegirVehiculos(0);
+    d.ElegirFoto(foto);
+    ASSERT_TRUE(d.Aceptar());
+    std::vector<QRectF> imagenes;
+    for (const auto& item : ultimo_.pages.front().items)
+      if (item.type == platform::report::DrawItem::Type::Image && !item.image.isNull()) imagenes.push_back(item.rect);
+    if (foto == 1) {
+      EXPECT_TRUE(imagenes.empty());
+      continue;
+    }
+    ASSERT_EQ(imagenes.size(), 1u);
+    EXPECT_NEAR(imagenes[0].height(), platform::report::PixelsToMm(245), 0.01);
+    EXPECT_NEAR(imagenes[0].width(), platform::report::PixelsToMm(100), 0.01);
+  }
 }
 
 // The progress window of a run, as the dialog drives it.
