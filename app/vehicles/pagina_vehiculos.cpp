@@ -9,6 +9,7 @@
 #include "app/lists/estado_pagina.h"
 #include "app/lists/servicios_listas.h"
 #include "app/lists/texto_filtro.h"
+#include "app/vehicles/informes_vehiculos.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -150,9 +151,11 @@ VehiclesPage::VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState&
   pagina_.DeclararAcciones(Acciones());
   for (const char* siempre : {"AccionAnadirMatri", "AccionFiltroEmpresa", "AccionOcultarColumnas"})
     pagina_.HabilitarAccion(QString::fromLatin1(siempre), true);
-  // The cost screens and the vehicle reports are not part of this program yet.
-  for (const char* nunca : {"AccionGastoKmHora", "AccionGastoKm", "AccionSimulacion", "AccionImprimir",
-                            "BtnImprimir", "AccionListaIngresosGastos", "AccionInformePersonalizado"})
+  // The report actions whose window a module registered; the others stay
+  // disabled (the hourly cost screen, income and expenses, custom report).
+  for (const char* informe : {"AccionGastoKm", "AccionSimulacion", "AccionImprimir", "BtnImprimir"})
+    pagina_.HabilitarAccion(QString::fromLatin1(informe), InformeVehiRegistrado(informe));
+  for (const char* nunca : {"AccionGastoKmHora", "AccionListaIngresosGastos", "AccionInformePersonalizado"})
     pagina_.HabilitarAccion(QString::fromLatin1(nunca), false);
   criterios_ = CriteriosActuales(*ctx_.estado);
   pagina_.PonerPaginaActiva(kPestanas, 0);
