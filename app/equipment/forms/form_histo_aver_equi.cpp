@@ -114,7 +114,8 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
       {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoAverEqui::BuscarEquipo},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoAverEqui::BuscarSiguienteEquipo},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoAverEqui::OcultarColumnasEquipos}});
-  GridHistoEqui = TablaHistoAver("GridHistoEqui", {TextoHistoAver("Matrícula"), TextoHistoAver("Código"), "Equipo"});
+  GridHistoEqui = TablaHistoAver(
+      "GridHistoEqui", {TextoHistoAver("Matrícula Equipo"), TextoHistoAver("Código Equipo"), "Equipo"});
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QWidget;
