@@ -190,6 +190,16 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       }
       return true;
     });
+  // The history screens' archived-vehicle filter ("Filtro", "Eliminar
+  // Filtro" of their vehicle lists); the screens read it again afterwards.
+  registro.Accion("AccionFiltroHistoMatri", [](const TEntornoModulos& e) {
+    AbrirFiltroHistoVehiculos(app::lists::ContextoPrograma(e.Programa), e.Principal);
+    return true;
+  });
+  registro.Accion("AccionEliminarFiltroHistoMatri", [](const TEntornoModulos& e) {
+    EliminarFiltroHistoVehiculos(e.Programa.Estado.RutaConfigIni());
+    return true;
+  });
   registro.Accion("AccionFiltroMatri", [](const TEntornoModulos& e) {
     TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
     if (pagina == nullptr) return false;
