@@ -70,7 +70,9 @@ TEST_F(GastosVehiTest, EachLineSourceSumsLiveAndHistoryApartWithinThePeriod) {
     EXPECT_NEAR(ValorSuma(histo.Total), 48.4, 1e-9);
     // Labour comes first for each source: its parts are still empty. The
     // open period takes every line.
-    if (!c.material) EXPECT_FALSE(g.Vivo.Material.Base.has_value());
+    if (!c.material) {
+      EXPECT_FALSE(g.Vivo.Material.Base.has_value());
+    }
     EXPECT_DOUBLE_EQ(ValorSuma(ParteFuenteGasto(c.leer(ctx(), dueno, {}).Vivo, c.material).Base), 1109);
     EXPECT_NEAR(ValorSuma(ParteFuenteGasto(g.Juntos(), c.material).Base), 150, 1e-9);
   }
