@@ -100,6 +100,32 @@ void GastosVehiTest::SembrarGastosV1() {
                           {"TOTAL_1", 56.25}});
 }
 
+int GastosVehiTest::RepuestoGasto(const char* tabla, const char* articulo, double cantidad, double precio,
+                                  const QDate& fecha, TFila extra) {
+  const bool salida = std::string(tabla).find("Sal") != std::string::npos;
+  const double importe = cantidad * precio;
+  TFila fila = {{salida ? "MATRI_VEHI" : "MATRICULA", v1_},
+                {salida ? "ARTICULO" : "REPUESTOS", articulo},
+                {"FECHA", calc::DiaMotor(fecha)},
+                {"CANTIDAD", cantidad},
+                {"PRECIO", precio},
+                {"IMPORTE", importe},
+                {"BASE_IMPONIBLE", importe},
+                {"TIPO_IMPUESTO", iva21_},
+                {"IMPUESTOS", Redondo(importe * 0.21)},
+                {"TOTAL", Redondo(importe * 1.21)},
+                {"PROVEEDOR", proveedor_},
+                {"S_PROVEEDOR", "RECAMBIOS NORTE"}};
+  fila.insert(fila.end(), extra.begin(), extra.end());
+  return Insertar(tabla, fila);
+}
+
+void GastosVehiTest::SembrarRepuestosV1() {
+  RepuestoGasto("RepuMantto", "FILTRO ACEITE", 2, 12.5, QDate(2024, 3, 10), {{"COD_MANTTO", 7}, {"NOTAS", "CAMBIO"}});
+  RepuestoGasto("SalidaRep", "FILTRO ACEITE", 2, 12.5, QDate(2024, 3, 10), {{"COD_MANTTO", 7}});
+  RepuestoGasto("SalidaRep", "ESCOBILLA", 1, 40, QDate(2024, 4, 2), {{"OBSERVACIONES", "DIRECTA"}, {"PROVEEDOR", 0}, {"S_PROVEEDOR", ""}});
+}
+
 TCriteriosInformes GastosVehiTest::CriteriosV1(bool con_impuestos) const {
   TCriteriosInformes c;
   c.Tipo = 10;

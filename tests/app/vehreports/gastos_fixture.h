@@ -37,6 +37,13 @@ class GastosVehiTest : public calc::testing::CalcTest {
               double impuestos, const char* dueno = "MATRICULA");
   int Multa(const std::string& tabla, int vehiculo, const QDate& fecha, double importe);
 
+  // A part line of V1 (21 % tax, the fixture's supplier) on `fecha`.
+  int RepuestoGasto(const char* tabla, const char* articulo, double cantidad, double precio, const QDate& fecha,
+                    TFila extra = {});
+  // V1's parts of 2024: a maintenance line of 2 x 12,50 issued from the
+  // warehouse (with its issue) and a direct issue of 1 x 40,00.
+  void SembrarRepuestosV1();
+
   // V1's 2024 (and the history rows around it) and E-0001's.
   void SembrarGastosV1();
   // Every category, the period 2024, "Con Impuestos" as given, V1 alone.

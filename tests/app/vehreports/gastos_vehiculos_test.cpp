@@ -122,32 +122,8 @@ TEST_F(GastosVehiTest, ChosenCategoriesWriteOnlyTheirRows) {
 }
 
 TEST_F(GastosVehiTest, PartsListEveryLineOnceLiveAndHistory) {
-  // A maintenance line issued from the warehouse (its issue mirrors it) and
-  // a part issued straight to the vehicle.
-  const auto repuesto = [this](const char* tabla, const char* articulo_campo, const char* articulo, double cantidad,
-                               double precio, const QDate& fecha, const char* vehiculo_campo, TFila extra) {
-    const double importe = cantidad * precio;
-    TFila fila = {{vehiculo_campo, v1_},
-                  {articulo_campo, articulo},
-                  {"FECHA", calc::DiaMotor(fecha)},
-                  {"CANTIDAD", cantidad},
-                  {"PRECIO", precio},
-                  {"IMPORTE", importe},
-                  {"BASE_IMPONIBLE", importe},
-                  {"TIPO_IMPUESTO", iva21_},
-                  {"IMPUESTOS", importe * 0.21},
-                  {"TOTAL", importe * 1.21},
-                  {"PROVEEDOR", proveedor_},
-                  {"S_PROVEEDOR", "RECAMBIOS NORTE"}};
-    fila.insert(fila.end(), extra.begin(), extra.end());
-    return Insertar(tabla, fila);
-  };
-  repuesto("RepuMantto", "REPUESTOS", "FILTRO ACEITE", 2, 12.5, QDate(2024, 3, 10), "MATRICULA",
-           {{"COD_MANTTO", 7}, {"NOTAS", "CAMBIO"}});
-  repuesto("SalidaRep", "ARTICULO", "FILTRO ACEITE", 2, 12.5, QDate(2024, 3, 10), "MATRI_VEHI", {{"COD_MANTTO", 7}});
-  repuesto("SalidaRep", "ARTICULO", "ESCOBILLA", 1, 40, QDate(2024, 4, 2), "MATRI_VEHI",
-           {{"OBSERVACIONES", "DIRECTA"}, {"PROVEEDOR", 0}});
-  repuesto("HistoSaleRep", "ARTICULO", "BOMBILLA", 1, 3, QDate(2023, 4, 2), "MATRI_VEHI", {});
+  SembrarRepuestosV1();
+  RepuestoGasto("HistoSaleRep", "BOMBILLA", 1, 3, QDate(2023, 4, 2));
 
   TCriteriosInformes c = CriteriosV1(true);
   c.TipoGastoVehi = TGastoVehi::Repuestos;
