@@ -139,21 +139,25 @@ int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIden
 }
 
 int GastosVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
-                   const TPeriodoGasto& periodo, const TCriteriosInformes& c) {
+                   const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
   const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
   int filas = 0;
   for (const TCategoriaVehiculo& cat : CategoriasVehiculo()) {
     if (!todas && cat.tipo != c.TipoGastoVehi) continue;
     TAcumGasto acum = AcumDe(cat.fuente(ctx, v.Codigo, periodo, c).Juntos());
     filas += AnotarGastoCategoria(lista, v, cat.orden, QString::fromUtf8(cat.etiqueta), acum, c.ConImpuestos);
+    if (todas) fase.Avanzar();
   }
   if (todas || c.TipoGastoVehi == TGastoVehi::Rutas) filas += GastosDeRutas(ctx, lista, v, periodo, c);
+  if (todas) fase.Avanzar();
   return filas;
 }
 
 }  // namespace
 
-TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                                         kit::IProgreso* progreso) {
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
   calc::TTabla lista(ctx, TBase::Local, "ListaGastos");
   calc::TTabla repu(ctx, TBase::Local, "ListaRepu");
   lista->EmptyTable();
@@ -170,11 +174,12 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
     if (c.TipoGastoVehi == TGastoVehi::Repuestos) {
       r.FilasRepu += GastosRepuestos(ctx, repu, v, periodo, c.CodProveedor);
     } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
-      GastosVehiculo(ctx, lista, v, periodo, c);
+      GastosVehiculo(ctx, lista, v, periodo, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
       GastosEquiposVehiculo(ctx, lista, v.Codigo, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
     }
+    fase.Avanzar();
   }
   r.FilasGastos = static_cast<int>(lista->RecordCount());
   return r;

@@ -15,6 +15,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/progreso.h"
 #include "app/vehreports/criterios_informes.h"
 #include "app/vehreports/fuentes_gasto.h"
 
@@ -78,8 +79,12 @@ struct TResultadoGastos {
   int FilasRepu = 0;    // rows of ListaRepu
 };
 
-// Empties ListaGastos and ListaRepu and fills them as the criteria say.
-TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c);
+// Empties ListaGastos and ListaRepu and fills them as the criteria say,
+// under the progress window ("Generando Informe") when one is given: a
+// step per category and one for the machines in the all-categories run,
+// else a step per vehicle.
+TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                                         kit::IProgreso* progreso = nullptr);
 
 // The index of ListaGastos the general report reads: "Orden_Empre" with
 // companies in use, else "Orden_Matri".

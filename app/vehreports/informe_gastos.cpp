@@ -372,8 +372,8 @@ platform::report::PreparedReport InformeListaGastosRepu(const calc::CalcContext&
 }
 
 std::optional<platform::report::PreparedReport> ListarGastos(const calc::CalcContext& ctx,
-                                                             const TCriteriosInformes& c) {
-  const TResultadoGastos r = GenerarGastosMatriculas(ctx, c);
+                                                             const TCriteriosInformes& c, kit::IProgreso* progreso) {
+  const TResultadoGastos r = GenerarGastosMatriculas(ctx, c, progreso);
   const bool repuestos = c.TipoGastoVehi == TGastoVehi::Repuestos;
   if ((repuestos ? r.FilasRepu : r.FilasGastos) < 1) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para listar"),

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/progreso.h"
 #include "app/vehreports/criterios_informes.h"
 #include "platform/report/prepared_report.h"
 
@@ -62,6 +63,7 @@ platform::report::PreparedReport InformeListaGastosRepu(const calc::CalcContext&
 // The expense run and its report; none (after "No hay datos para listar",
 // caption "Atención") when the table the chosen report prints is empty.
 std::optional<platform::report::PreparedReport> ListarGastos(const calc::CalcContext& ctx,
-                                                             const TCriteriosInformes& c);
+                                                             const TCriteriosInformes& c,
+                                                             kit::IProgreso* progreso = nullptr);
 
 }  // namespace vehreports

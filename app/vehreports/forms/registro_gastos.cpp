@@ -1,5 +1,6 @@
 #include "app/vehreports/forms/registro_vehreports.h"
 
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/registro_modulos.h"
 #include "app/vehreports/informe_gastos.h"
@@ -13,7 +14,11 @@ namespace {
 // The expense run and the preview of its report.
 bool MostrarGastosVehiculos(const app::shell::TEntornoModulos& entorno, const TCriteriosInformes& c) {
   const calc::CalcContext ctx = app::lists::ContextoPrograma(entorno.Programa);
-  const auto informe = ListarGastos(ctx, c);
+  std::optional<platform::report::PreparedReport> informe;
+  {
+    kit::TVentanaProgreso progreso;
+    informe = ListarGastos(ctx, c, &progreso);
+  }
   if (!informe) return false;
   const bool repuestos = c.TipoGastoVehi == TGastoVehi::Repuestos;
   common::MostrarVistaPreviaPreparada(*informe, repuestos ? QStringLiteral("Gastos de Repuestos")

@@ -21,7 +21,37 @@ double SumaTotalesGasto(calc::CalcContext& ctx, const char* matricula) {
   return calc::Numero(q.Campo("T"));
 }
 
+// What the run showed of its progress.
+class TProgresoGastosVehi final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    ++abierto;
+    this->titulo = titulo;
+  }
+  void Avanzar() override { ++pasos; }
+  void Cerrar() override { ++cerrado; }
+  int abierto = 0, cerrado = 0, pasos = 0;
+  kit::TTituloProgreso titulo = kit::TTituloProgreso::Actualizando;
+};
+
 }  // namespace
+
+TEST_F(GastosVehiTest, TheRunStepsPerCategoryOrPerVehicle) {
+  SembrarGastosV1();
+  TProgresoGastosVehi todas;
+  GenerarGastosMatriculas(ctx(), CriteriosV1(), &todas);
+  EXPECT_EQ(todas.abierto, 1);
+  EXPECT_EQ(todas.cerrado, 1);
+  EXPECT_EQ(todas.titulo, kit::TTituloProgreso::Informe);
+  // Eight categories, the routes, and the vehicle itself with its machines.
+  EXPECT_EQ(todas.pasos, 10);
+  TCriteriosInformes c = CriteriosV1();
+  c.SoloMatriSel = false;
+  c.TipoGastoVehi = TGastoVehi::Multas;
+  TProgresoGastosVehi una;
+  GenerarGastosMatriculas(ctx(), c, &una);
+  EXPECT_EQ(una.pasos, 2);
+}
 
 TEST_F(GastosVehiTest, AllCategoriesGiveOneRowPerCategoryWithoutTaxes) {
   SembrarGastosV1();
