@@ -355,4 +355,24 @@ TLecturas LecturasFuente(const calc::CalcContext& ctx, TFuenteLecturas fuente, i
   return r;
 }
 
+TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int vehiculo, const QDate& hasta) {
+  TRecorridoCombustible r;
+  if (vehiculo <= 0) return r;
+  TPeriodoGasto periodo;
+  periodo.Hasta = hasta;
+  for (const char* tabla : {"Combustible", "HistoCombustible"}) {
+    for (int n = 1; n <= 3; ++n) {
+      const std::string l = std::to_string(n);
+      const std::vector<TSuma> s =
+          SumasFuente(ctx, tabla,
+                      {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l},
+                      CondicionFuente("Matricula", vehiculo, "Fecha" + l, periodo));
+      r.Importe += ValorSuma(s[0]);
+      r.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
+      r.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);
+    }
+  }
+  return r;
+}
+
 }  // namespace vehreports

@@ -118,4 +118,15 @@ struct TLecturas {
 };
 TLecturas LecturasFuente(const calc::CalcContext& ctx, TFuenteLecturas fuente, int vehiculo, const QDate& hasta);
 
+// The refuellings of a vehicle up to a date (null: all), live and history
+// together: the lines' amounts (IMPORTE_n, each line by its own date) and
+// the distance and hours they cover (KM_ACTUALn - KM_ANTERIORn, H_ACTUALn -
+// H_ANTERIORn).
+struct TRecorridoCombustible {
+  double Importe = 0;
+  double Km = 0;
+  double Horas = 0;
+};
+TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int vehiculo, const QDate& hasta);
+
 }  // namespace vehreports

@@ -202,4 +202,29 @@ TEST_F(GastosVehiTest, ReadingsTakeTheEarliestAndTheLatestOfLiveAndHistory) {
   EXPECT_FALSE(l.PrimeraHora.has_value());
 }
 
+TEST_F(GastosVehiTest, RefuellingsGiveTheirAmountsWithTheDistanceAndHoursTheyCover) {
+  const auto repostaje = [this](const char* tabla, int vehiculo, int linea, const QDate& fecha, double importe,
+                                const char* contador, double antes, double despues) {
+    const std::string n = std::to_string(linea);
+    const std::string c = contador;
+    Insertar(tabla, {{"MATRICULA", vehiculo}, {"FECHA" + n, calc::DiaMotor(fecha)}, {"IMPORTE" + n, importe},
+                     {c == "KM" ? "KM_ANTERIOR" + n : "H_ANTERIOR" + n, antes},
+                     {c == "KM" ? "KM_ACTUAL" + n : "H_ACTUAL" + n, despues}});
+  };
+  repostaje("HistoCombustible", v1_, 1, QDate(2023, 6, 1), 100, "KM", 60000, 60500);
+  repostaje("Combustible", v1_, 2, QDate(2024, 6, 1), 150, "KM", 60500, 61200);
+  TRecorridoCombustible r = RecorridoCombustible(ctx(), v1_, {});
+  EXPECT_DOUBLE_EQ(r.Importe, 250);
+  EXPECT_DOUBLE_EQ(r.Km, 1200);
+  r = RecorridoCombustible(ctx(), v1_, QDate(2023, 12, 31));
+  EXPECT_DOUBLE_EQ(r.Importe, 100);
+  EXPECT_DOUBLE_EQ(r.Km, 500);
+  repostaje("Combustible", v2_, 1, QDate(2024, 1, 1), 50, "H", 1000, 1010);
+  repostaje("HistoCombustible", v2_, 3, QDate(2024, 2, 1), 70, "H", 1010, 1030);
+  r = RecorridoCombustible(ctx(), v2_, {});
+  EXPECT_DOUBLE_EQ(r.Importe, 120);
+  EXPECT_DOUBLE_EQ(r.Horas, 30);
+  EXPECT_DOUBLE_EQ(r.Km, 0);
+}
+
 }  // namespace vehreports::testing
