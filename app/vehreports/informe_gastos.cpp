@@ -239,13 +239,34 @@ TTotalesInformeRepu TotalesListaRepu(const calc::CalcContext& ctx, TOrdenRepu or
   return t;
 }
 
-platform::report::PreparedReport InformeListaGastos(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
-  const TTotalesInformeGastos totales = TotalesListaGastos(ctx);
-  const std::string indice = IndiceListaGastos(ctx);
-  const bool empresas = indice == "Orden_Empre";
-  TTabla lista(ctx, TBase::Local, "ListaGastos");
-  lista->SetIndexName(indice);
-  platform::binding::TDataSetRows filas(lista.t());
+namespace {
+
+// One company's rows of the rows in company order.
+class TFilasEmpresaGastos final : public platform::report::RowSource {
+ public:
+  TFilasEmpresaGastos(platform::report::RowSource& todas, QString empresa)
+      : todas_(todas), empresa_(std::move(empresa)) {}
+  QStringList FieldNames() const override { return todas_.FieldNames(); }
+  void First() override {
+    todas_.First();
+    while (!todas_.Eof() && !Suya()) todas_.Next();
+  }
+  void Next() override { todas_.Next(); }
+  bool Eof() const override { return todas_.Eof() || !Suya(); }
+  QVariant Value(const QString& field) const override { return todas_.Value(field); }
+  QString Text(const QString& field) const override { return todas_.Text(field); }
+
+ private:
+  bool Suya() const { return todas_.Text(QStringLiteral("S_EMPRESA")) == empresa_; }
+  platform::report::RowSource& todas_;
+  QString empresa_;
+};
+
+// The general report over some rows: with companies, one company's rows
+// (its group and footer), the report's footer on the last part only.
+platform::report::PreparedReport ParteInformeGastos(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                                                    const TTotalesInformeGastos& totales,
+                                                    platform::report::RowSource& filas, bool empresas, bool ultima) {
   platform::report::Report r;
   r.SetSource(&filas);
   CabeceraInformeGastos(r, ctx, QStringLiteral("Informe General de Gastos"), EncabezadoGastos(c));
@@ -294,8 +315,56 @@ platform::report::PreparedReport InformeListaGastos(const calc::CalcContext& ctx
   }
   d.height = 5;
   NotasInformeGastos(d, 190);
-  PieInformeGastos(r.Summary(), QStringLiteral("Importe Total"), [totales](const RowView&) { return totales.Informe; });
+  if (ultima) {
+    PieInformeGastos(r.Summary(), QStringLiteral("Importe Total"),
+                     [totales](const RowView&) { return totales.Informe; });
+  }
   return r.Prepare();
+}
+
+}  // namespace
+
+platform::report::PreparedReport InformeListaGastos(const calc::CalcContext& ctx, const TCriteriosInformes& c) {
+  const TTotalesInformeGastos totales = TotalesListaGastos(ctx);
+  const std::string indice = IndiceListaGastos(ctx);
+  if (indice != "Orden_Empre") {
+    TTabla lista(ctx, TBase::Local, "ListaGastos");
+    lista->SetIndexName(indice);
+    platform::binding::TDataSetRows filas(lista.t());
+    return ParteInformeGastos(ctx, c, totales, filas, false, true);
+  }
+  // Every company starts its own page: one part per company, its pages
+  // joined and numbered on.
+  std::vector<QString> empresas;
+  {
+    TTabla lista(ctx, TBase::Local, "ListaGastos");
+    lista->SetIndexName(indice);
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+      const QString e = calc::Texto(lista.Campo("S_EMPRESA"));
+      if (empresas.empty() || empresas.back() != e) empresas.push_back(e);
+    }
+  }
+  if (empresas.empty()) empresas.push_back({});
+  TTabla lista(ctx, TBase::Local, "ListaGastos");
+  lista->SetIndexName(indice);
+  platform::binding::TDataSetRows todas(lista.t());
+  platform::report::PreparedReport informe;
+  for (std::size_t i = 0; i < empresas.size(); ++i) {
+    TFilasEmpresaGastos filas(todas, empresas[i]);
+    platform::report::PreparedReport parte =
+        ParteInformeGastos(ctx, c, totales, filas, true, i + 1 == empresas.size());
+    if (informe.pages.empty()) {
+      informe = std::move(parte);
+      continue;
+    }
+    for (platform::report::PreparedPage& pagina : parte.pages) {
+      for (platform::report::DrawItem& item : pagina.items) {
+        if (item.type == platform::report::DrawItem::Type::PageNumber) item.page_number = informe.PageCount() + 1;
+      }
+      informe.pages.push_back(std::move(pagina));
+    }
+  }
+  return informe;
 }
 
 platform::report::PreparedReport InformeListaGastosRepu(const calc::CalcContext& ctx, const TCriteriosInformes& c) {

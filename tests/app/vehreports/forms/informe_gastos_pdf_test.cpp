@@ -43,13 +43,26 @@ QString PdfInformeGastos(const platform::report::PreparedReport& r, const std::s
 
 TEST_F(GastosVehiTest, GeneralReportPrintsCompanyVehicleAndMachineGroupsWithTheirFooters) {
   SembrarGastosV1();
+  Multa("Multas", v2_, QDate(2024, 7, 1), 100);
+  Cambiar("Matriculas", v2_, {{"S_EMPRESA", "OBRAS NORTE"}});
   estado().Config.Empre_Activa = true;
-  const auto informe = ListarGastos(ctx(), CriteriosV1());
+  TCriteriosInformes todos = CriteriosV1();
+  todos.SoloMatriSel = false;
+  const auto informe = ListarGastos(ctx(), todos);
   ASSERT_TRUE(informe.has_value());
+  // Each company on its own pages, the report's footer on the last one.
+  ASSERT_EQ(informe->PageCount(), 2);
+  platform::report::PreparedReport primera = *informe;
+  primera.pages.resize(1);
+  const QStringList pagina1 = TextosInformeGastos(primera);
+  EXPECT_TRUE(pagina1.contains("OBRAS NORTE"));
+  EXPECT_FALSE(pagina1.contains("TRANSPORTES SUR"));
+  EXPECT_FALSE(pagina1.contains("Importe Total"));
   const QStringList textos = TextosInformeGastos(*informe);
+  EXPECT_EQ(textos.count("Totales Empresa"), 2);
+  EXPECT_TRUE(textos.contains("1.141,25"));
   EXPECT_TRUE(textos.contains("Informe General de Gastos:  Del 01/01/2024,  Al 31/12/2024")) << textos.join("|").toStdString();
-  EXPECT_EQ(textos.count("Totales Vehículo"), 2);
-  EXPECT_EQ(textos.count("Totales Empresa"), 1);
+  EXPECT_EQ(textos.count("Totales Vehículo"), 3);
   EXPECT_EQ(textos.count("Importe Total"), 1);
   for (const char* t : {"TRANSPORTES SUR", "1234-BCD", "E-0001", "MANTENIMIENTO", "COMBUSTIBLE", "CONTROLES", "MULTAS",
                         "MANTENIMIENTO DE EQUIPOS", "COMBUSTIBLE DE EQUIPOS", "140,00", "190,00", "325,00", "555,00",
@@ -59,14 +72,15 @@ TEST_F(GastosVehiTest, GeneralReportPrintsCompanyVehicleAndMachineGroupsWithThei
   }
   // Without companies: no company group.
   estado().Config.Empre_Activa = false;
-  const QStringList sin_empresa = TextosInformeGastos(InformeListaGastos(ctx(), CriteriosV1()));
+  const QStringList sin_empresa = TextosInformeGastos(InformeListaGastos(ctx(), todos));
   EXPECT_EQ(sin_empresa.count("Totales Empresa"), 0);
-  EXPECT_EQ(sin_empresa.count("Totales Vehículo"), 2);
+  EXPECT_EQ(sin_empresa.count("Totales Vehículo"), 3);
 
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed by this test";
   const QString pdf = PdfInformeGastos(*informe, carpeta_, "gastos.pdf");
   for (const char* t : {"Informe General de Gastos", "Del 01/01/2024", "Al 31/12/2024", "Totales Vehículo",
-                        "Totales Empresa", "805,00", "555,00", "1.041,25", "E-0001", "Pág. 1"}) {
+                        "Totales Empresa", "805,00", "555,00", "1.041,25", "E-0001", "Pág. 1", "Pág. 2",
+                        "OBRAS NORTE"}) {
     EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
   }
 }
