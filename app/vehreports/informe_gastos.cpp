@@ -226,8 +226,6 @@ TTotalesInformeGastos TotalesListaGastos(const calc::CalcContext& ctx) {
   return t;
 }
 
-const char* IndiceListaRepu(TOrdenRepu orden) { return FormaInformeRepu(orden).indice; }
-
 TTotalesInformeRepu TotalesListaRepu(const calc::CalcContext& ctx, TOrdenRepu orden) {
   const TFormaInformeRepu forma = FormaInformeRepu(orden);
   TTotalesInformeRepu t;

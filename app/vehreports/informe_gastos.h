@@ -52,8 +52,6 @@ struct TTotalesInformeRepu {
   std::map<QString, TSumasInformeRepu> Grupos;  // by the group's printed value
   TSumasInformeRepu Informe;
 };
-// The index of ListaRepu for an order ("Orden_Fecha" ...).
-const char* IndiceListaRepu(TOrdenRepu orden);
 TTotalesInformeRepu TotalesListaRepu(const calc::CalcContext& ctx, TOrdenRepu orden);
 
 // The reports over the staged rows.

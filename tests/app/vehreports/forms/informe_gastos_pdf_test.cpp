@@ -64,6 +64,7 @@ TEST_F(GastosVehiTest, GeneralReportPrintsCompanyVehicleAndMachineGroupsWithThei
   EXPECT_TRUE(textos.contains("Informe General de Gastos:  Del 01/01/2024,  Al 31/12/2024")) << textos.join("|").toStdString();
   EXPECT_EQ(textos.count("Totales Vehículo"), 3);
   EXPECT_EQ(textos.count("Importe Total"), 1);
+  EXPECT_EQ(textos.count("Notas:"), 0);  // the run leaves NOTAS empty
   for (const char* t : {"TRANSPORTES SUR", "1234-BCD", "E-0001", "MANTENIMIENTO", "COMBUSTIBLE", "CONTROLES", "MULTAS",
                         "MANTENIMIENTO DE EQUIPOS", "COMBUSTIBLE DE EQUIPOS", "140,00", "190,00", "325,00", "555,00",
                         "250,00", "805,00", "180,00", "56,25", "236,25", "1.041,25", "TAREA", "MATERIALES",
@@ -108,6 +109,7 @@ TEST_F(GastosVehiTest, PartsReportsGroupByTheirOrderAndTotalTheLines) {
     const QStringList textos = TextosInformeGastos(*ultimo);
     EXPECT_EQ(textos.count(QString::fromUtf8(caso.pie)), caso.grupos);
     EXPECT_EQ(textos.count("Totales"), 1);
+    EXPECT_EQ(textos.count("Notas:"), 2);  // each line's notes, or the remarks
     for (const char* t : {"Gastos de Repuestos:  Del 01/01/2024,  Al 31/12/2024", "FILTRO ACEITE", "ESCOBILLA",
                           "CAMBIO", "65,00", "13,65", "78,65", "21,00", "12,50", "40,00"}) {
       EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join("|").toStdString();
