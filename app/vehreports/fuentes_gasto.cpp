@@ -116,7 +116,7 @@ TSumasGasto LineasFuente(const calc::CalcContext& ctx, const char* dueno, int co
   return g;
 }
 
-TGastoFuente GastoTablas(const calc::CalcContext& ctx, const char* dueno, int codigo, const TPeriodoGasto& periodo,
+TGastoFuente GastoTablasFuente(const calc::CalcContext& ctx, const char* dueno, int codigo, const TPeriodoGasto& periodo,
                          const TTablasFuente& t) {
   TGastoFuente g;
   if (codigo <= 0) return g;
@@ -154,23 +154,23 @@ TSuma LineasCombustibleFuente(const calc::CalcContext& ctx, const std::string& t
 }  // namespace
 
 TGastoFuente GastoMantenimiento(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Matricula", vehiculo, periodo,
+  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
                      {"HorasRepMantto", "HistoHorRepMantto", "RepuMantto", "HistoRepuMantto"});
 }
 
 TGastoFuente GastoAverias(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Matricula", vehiculo, periodo,
+  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
                      {"HorasRepAver", "HistoHorRepAver", "RepuAverias", "HistoRepuAver", "RepExterna",
                       "HistoRepExterna"});
 }
 
 TGastoFuente GastoNeumaticos(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Matricula", vehiculo, periodo,
+  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
                      {"HorasRepRuedas", "HistoHorRepRuedas", "RepuRuedas", "HistoRepuRuedas"});
 }
 
 TGastoFuente GastoAccidentes(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Matricula", vehiculo, periodo,
+  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
                      {"HorasRepAccidentes", "HistoHorRepAcci", "RepuAccidentes", "HistoRepuAcci", "RepExternaAcci",
                       "HistoRepExtAcci"});
 }
@@ -244,13 +244,13 @@ TGastoRutas GastoRutas(const calc::CalcContext& ctx, int vehiculo, const TPeriod
 }
 
 TGastoFuente GastoAveriasEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Cod_Equipo", equipo, periodo,
+  return GastoTablasFuente(ctx, "Cod_Equipo", equipo, periodo,
                      {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui", "RepExternaEqui",
                       "HistoRepExtEqui"});
 }
 
 TGastoFuente GastoManttoEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
-  return GastoTablas(ctx, "Cod_Equipo", equipo, periodo,
+  return GastoTablasFuente(ctx, "Cod_Equipo", equipo, periodo,
                      {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"});
 }
 
@@ -282,7 +282,7 @@ TGastoFuente GastoCombustibleEquipo(const calc::CalcContext& ctx, int equipo, co
 
 namespace {
 
-struct TTablaLecturas {
+struct TTablaLecturasFuente {
   const char* vivo;
   const char* historico;
   const char* fecha;
@@ -290,7 +290,7 @@ struct TTablaLecturas {
   const char* horas;  // null: none
 };
 
-TTablaLecturas TablaLecturas(TFuenteLecturas fuente) {
+TTablaLecturasFuente TablaLecturasFuente(TFuenteLecturas fuente) {
   switch (fuente) {
     case TFuenteLecturas::Mantenimiento: return {"Mantenimiento", "HistoMantto", "Fecha", "Kilometros", "Horas"};
     case TFuenteLecturas::Averias: return {"Averias", "HistoAverias", "FechaInicio", "Kilometros", "Horas"};
@@ -310,7 +310,7 @@ struct TLecturaFuente {
   std::optional<double> horas;
 };
 
-void LeerLecturas(const calc::CalcContext& ctx, const TTablaLecturas& t, const char* tabla, int orden, int vehiculo,
+void LeerLecturasFuente(const calc::CalcContext& ctx, const TTablaLecturasFuente& t, const char* tabla, int orden, int vehiculo,
                   const QDate& hasta, std::optional<TLecturaFuente>& primera, std::optional<TLecturaFuente>& ultima) {
   TPeriodoGasto periodo;
   periodo.Hasta = hasta;
@@ -340,10 +340,10 @@ void LeerLecturas(const calc::CalcContext& ctx, const TTablaLecturas& t, const c
 TLecturas LecturasFuente(const calc::CalcContext& ctx, TFuenteLecturas fuente, int vehiculo, const QDate& hasta) {
   TLecturas r;
   if (vehiculo <= 0) return r;
-  const TTablaLecturas t = TablaLecturas(fuente);
+  const TTablaLecturasFuente t = TablaLecturasFuente(fuente);
   std::optional<TLecturaFuente> primera, ultima;
-  LeerLecturas(ctx, t, t.historico, 0, vehiculo, hasta, primera, ultima);
-  LeerLecturas(ctx, t, t.vivo, 1, vehiculo, hasta, primera, ultima);
+  LeerLecturasFuente(ctx, t, t.historico, 0, vehiculo, hasta, primera, ultima);
+  LeerLecturasFuente(ctx, t, t.vivo, 1, vehiculo, hasta, primera, ultima);
   if (primera) {
     r.PrimerKm = primera->km;
     r.PrimeraHora = primera->horas;

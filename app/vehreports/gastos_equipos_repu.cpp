@@ -43,7 +43,7 @@ std::string CondicionRepu(const TFuenteRepu& f, int vehiculo, const TPeriodoGast
   return c;
 }
 
-void TextoRepu(engine::TEngineTable& t, const char* campo, const QString& valor) {
+void TextoListaRepu(engine::TEngineTable& t, const char* campo, const QString& valor) {
   engine::TField& f = t.FieldByName(campo);
   f.SetAsString(calc::Ansi(f.Size() > 0 ? valor.left(f.Size()) : valor));
 }
@@ -53,12 +53,12 @@ void AnotarRepuesto(calc::TTabla& lista, const engine::TEngineQuery& q, const TF
   engine::TEngineTable& t = lista.t();
   t.Append();
   t.FieldByName("MATRICULA").SetAsInteger(v.Codigo);
-  TextoRepu(t, "S_MATRICULA", v.Matricula);
-  TextoRepu(t, "S_TIPO_VEHI", v.Tipo);
-  TextoRepu(t, "COD_UNIDAD", v.Unidad);
-  TextoRepu(t, "MARCA_VEHI", v.Marca);
-  TextoRepu(t, "MODELO_VEHI", v.Modelo);
-  TextoRepu(t, "S_EMPRESA", v.Empresa);
+  TextoListaRepu(t, "S_MATRICULA", v.Matricula);
+  TextoListaRepu(t, "S_TIPO_VEHI", v.Tipo);
+  TextoListaRepu(t, "COD_UNIDAD", v.Unidad);
+  TextoListaRepu(t, "MARCA_VEHI", v.Marca);
+  TextoListaRepu(t, "MODELO_VEHI", v.Modelo);
+  TextoListaRepu(t, "S_EMPRESA", v.Empresa);
   t.FieldByName("ARTICULO").Assign(q.FieldByName(f.salida ? "ARTICULO" : "REPUESTOS"));
   t.FieldByName("NOTAS").Assign(q.FieldByName(f.salida ? "OBSERVACIONES" : "NOTAS"));
   for (const char* campo : {"REFERENCIA", "TIPO", "MEDIDA", "S_PROVEEDOR", "FECHA", "CANTIDAD", "PRECIO", "IMPORTE",
@@ -69,7 +69,7 @@ void AnotarRepuesto(calc::TTabla& lista, const engine::TEngineQuery& q, const TF
 }
 
 // A machine of the vehicle, with the identity its rows carry.
-TIdentidadGasto IdentidadEquipo(const engine::TEngineQuery& q) {
+TIdentidadGasto IdentidadEquipoGastos(const engine::TEngineQuery& q) {
   TIdentidadGasto id;
   id.Codigo = calc::Entero(q.FieldByName("CODIGO"));
   id.Matricula = calc::Texto(q.FieldByName("MATRI_EQUI"));
@@ -81,7 +81,7 @@ TIdentidadGasto IdentidadEquipo(const engine::TEngineQuery& q) {
   return id;
 }
 
-int GastosEquipo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& e, TGastoEqui tipo,
+int GastosUnEquipo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& e, TGastoEqui tipo,
                  const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
   const auto elegida = [tipo](TGastoEqui t) { return tipo == TGastoEqui::Ninguno || tipo == t; };
   int filas = 0;
@@ -133,9 +133,9 @@ int GastosEquiposVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, int
               {"Select * Into Memory TablaEqui", "from Equipos1 Where Matri_Vehi = " + std::to_string(vehiculo)});
   int filas = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    const TIdentidadGasto e = IdentidadEquipo(q.q());
+    const TIdentidadGasto e = IdentidadEquipoGastos(q.q());
     if (e.Codigo <= 0) continue;
-    filas += GastosEquipo(ctx, lista, e, tipo, periodo, tipo_combus, con_impuestos);
+    filas += GastosUnEquipo(ctx, lista, e, tipo, periodo, tipo_combus, con_impuestos);
   }
   return filas;
 }

@@ -75,18 +75,18 @@ const char* IndiceListaGastos(const calc::CalcContext& ctx) {
 namespace {
 
 // A vehicle category: its builder over the vehicle and the criteria.
-struct TCategoriaVehiculo {
+struct TCategoriaVehiculoGastos {
   TGastoVehi tipo;
   int orden;
   const char* etiqueta;
   std::function<TGastoFuente(const calc::CalcContext&, int, const TPeriodoGasto&, const TCriteriosInformes&)> fuente;
 };
 
-const std::vector<TCategoriaVehiculo>& CategoriasVehiculo() {
+const std::vector<TCategoriaVehiculoGastos>& CategoriasVehiculoGastos() {
   using C = const calc::CalcContext&;
   using P = const TPeriodoGasto&;
   using K = const TCriteriosInformes&;
-  static const std::vector<TCategoriaVehiculo> categorias = {
+  static const std::vector<TCategoriaVehiculoGastos> categorias = {
       {TGastoVehi::Accidentes, orden_gasto::kAccidentes, "ACCIDENTES",
        [](C ctx, int v, P p, K) { return GastoAccidentes(ctx, v, p); }},
       {TGastoVehi::Averias, orden_gasto::kAverias, "AVERIAS",
@@ -107,7 +107,7 @@ const std::vector<TCategoriaVehiculo>& CategoriasVehiculo() {
   return categorias;
 }
 
-TIdentidadGasto IdentidadVehiculo(const engine::TEngineQuery& q) {
+TIdentidadGasto IdentidadVehiculoGastos(const engine::TEngineQuery& q) {
   TIdentidadGasto id;
   id.Codigo = calc::Entero(q.FieldByName("CODIGO"));
   id.Matricula = calc::Texto(q.FieldByName("MATRICULA"));
@@ -138,11 +138,11 @@ int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIden
   return filas;
 }
 
-int GastosVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
+int GastosCategoriasVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
                    const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
   const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
   int filas = 0;
-  for (const TCategoriaVehiculo& cat : CategoriasVehiculo()) {
+  for (const TCategoriaVehiculoGastos& cat : CategoriasVehiculoGastos()) {
     if (!todas && cat.tipo != c.TipoGastoVehi) continue;
     TAcumGasto acum = AcumDe(cat.fuente(ctx, v.Codigo, periodo, c).Juntos());
     filas += AnotarGastoCategoria(lista, v, cat.orden, QString::fromUtf8(cat.etiqueta), acum, c.ConImpuestos);
@@ -169,12 +169,12 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    const TIdentidadGasto v = IdentidadVehiculo(q.q());
+    const TIdentidadGasto v = IdentidadVehiculoGastos(q.q());
     if (v.Codigo <= 0) continue;
     if (c.TipoGastoVehi == TGastoVehi::Repuestos) {
       r.FilasRepu += GastosRepuestos(ctx, repu, v, periodo, c.CodProveedor);
     } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
-      GastosVehiculo(ctx, lista, v, periodo, c, fase);
+      GastosCategoriasVehiculo(ctx, lista, v, periodo, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
       GastosEquiposVehiculo(ctx, lista, v.Codigo, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
