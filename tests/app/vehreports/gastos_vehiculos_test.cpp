@@ -141,6 +141,15 @@ TEST_F(GastosVehiTest, ChosenCategoriesWriteOnlyTheirRows) {
     GenerarGastosMatriculas(ctx(), c);
     EXPECT_EQ(Textos("ListaGastos", "S_TAREA", "", calc::TBase::Local), caso.tareas);
   }
+  // A supplier does not gate the maintenance lines: every line of the
+  // period counts, whatever workshop its record names.
+  {
+    TCriteriosInformes c = CriteriosV1();
+    c.TipoGastoVehi = TGastoVehi::Mantenimiento;
+    c.CodProveedor = proveedor_;
+    GenerarGastosMatriculas(ctx(), c);
+    EXPECT_EQ(CifraGasto(v1_, orden_gasto::kMantenimiento, "TOTAL"), 190);
+  }
   // A fuel type: only its lines.
   const int gasoil = Insertar("Combustibles", {{"COMBUSTIBLE", "GASOIL"}});
   Repostaje("Combustible", v1_, 3, QDate(2024, 9, 1), 33, -1, gasoil);
