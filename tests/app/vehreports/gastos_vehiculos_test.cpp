@@ -207,3 +207,17 @@ TEST_F(GastosVehiTest, AllVehiclesFollowTheVehicleFilterAndNothingGivesNoRow) {
 }
 
 }  // namespace vehreports::testing
+
+namespace vehreports::testing {
+
+TEST_F(GastosVehiTest, EachWorkstationRunsIntoItsOwnScratchTables) {
+  SembrarGastosV1();
+  GenerarGastosMatriculas(ctx(), CriteriosV1());
+  TCriteriosInformes multas = CriteriosV1();
+  multas.TipoGastoVehi = TGastoVehi::Multas;
+  EXPECT_EQ(GenerarGastosMatriculas(ctx2(), multas).FilasGastos, 1);
+  // The first workstation's rows stay as its own run left them.
+  EXPECT_EQ(Contar("ListaGastos", "", calc::TBase::Local), 6);
+}
+
+}  // namespace vehreports::testing
