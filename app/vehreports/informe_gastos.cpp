@@ -21,7 +21,7 @@ using platform::report::RowView;
 
 namespace {
 
-// "Titulo: a,  b,  c": the opening text before the first piece, ", "
+// "Titulo: a,  b,  c": the opening text before the first item, ", "
 // between them.
 QString EncabezadoInformeGastos(const QString& apertura, const std::vector<QString>& piezas) {
   QString texto;
@@ -261,7 +261,7 @@ class TFilasEmpresaGastos final : public platform::report::RowSource {
 };
 
 // The general report over some rows: with companies, one company's rows
-// (its group and footer), the report's footer on the last part only.
+// (its group and footer), the report's footer on the last run only.
 platform::report::PreparedReport ParteInformeGastos(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                                                     const TTotalesInformeGastos& totales,
                                                     platform::report::RowSource& filas, bool empresas, bool ultima) {
@@ -331,7 +331,7 @@ platform::report::PreparedReport InformeListaGastos(const calc::CalcContext& ctx
     platform::binding::TDataSetRows filas(lista.t());
     return ParteInformeGastos(ctx, c, totales, filas, false, true);
   }
-  // Every company starts its own page: one part per company, its pages
+  // Every company starts its own page: one run per company, its pages
   // joined and numbered on.
   std::vector<QString> empresas;
   {
