@@ -129,8 +129,8 @@ int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIden
   if (rutas) {
     TAcumGasto combustible;
     combustible.BaseMat = ValorSuma(g.Combustible.Juntos().Material.Base);
-    filas += AnotarGastoCategoria(lista, v, orden_gasto::kRutasCombustible, QStringLiteral("GASTOS RUTAS: Combustible"),
-                                  combustible, false);
+    filas += AnotarGastoCategoria(lista, v, orden_gasto::kRutasCombustible,
+                                  QStringLiteral("GASTOS RUTAS: Combustible"), combustible, false);
   }
   filas += AnotarGastoCategoria(lista, v, orden_gasto::kRutasOtros,
                                 rutas ? QStringLiteral("GASTOS RUTAS: Otros Gastos") : QStringLiteral("GASTOS RUTAS"),
@@ -139,7 +139,7 @@ int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIden
 }
 
 int GastosCategoriasVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
-                   const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
+                             const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
   const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
   int filas = 0;
   for (const TCategoriaVehiculoGastos& cat : CategoriasVehiculoGastos()) {
