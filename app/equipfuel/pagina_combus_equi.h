@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "app/calc/consumo_combus.h"
 #include "app/calc/pestanas_combus.h"
 #include "app/lists/filtros_combustible.h"
+
+namespace engine {
+class TDataSet;
+}
 
 namespace equipfuel {
 
@@ -42,6 +47,12 @@ struct TFilaCombusEqui {
 // "S_REPOS_POR").
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
                                                 const QString& condicion, int linea, const std::string& primero = {});
+
+// The program's search (`buscar`) over those rows, standing on `actual`
+// (CODIGO): the CODIGO of the row found, 0 when none (or no rows).
+int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla, const QString& condicion, int linea,
+                         int actual, const std::function<bool(engine::TDataSet&)>& buscar,
+                         const std::string& primero = {});
 
 class TPaginaCombusEqui {
  public:

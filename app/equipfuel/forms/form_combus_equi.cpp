@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipfuel/forms/columnas_combus_equi.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
@@ -67,6 +68,9 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
   iz->addWidget(grid_equi_, 1);
+  columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasEqui",
+                                      QStringLiteral("Ocultar/Visualizar Columnas"),
+                                      [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridEquiCombus")}; });
   division->addWidget(izquierda);
 
   auto* derecha = new QWidget;
@@ -87,12 +91,16 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    columnas_[static_cast<std::size_t>(n - 1)] =
+        ColumnasCombusEqui(ctx_, *grid, "AccionOcultarColunmasCombusEqui", QStringLiteral("Ocultar/Visualizar Columnas"),
+                           [this] { return TPeticionColumnasEqui{{}, pagina_.Linea()}; });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int pagina) {
     if (pintando_) return;
     pagina_.ActivarPagina(pagina);
+    if (pagina >= 0 && pagina < 3) Columnas(pagina + 1)->AplicarAlMostrar();
     actual_ = 0;
     PintarCombus();
   });

@@ -19,6 +19,10 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}
+
 namespace equipfuel {
 
 class TFormCombusEqui : public common::tFormBase {
@@ -32,6 +36,10 @@ class TFormCombusEqui : public common::tFormBase {
   QTableWidget* GridEqui() const { return grid_equi_; }
   QTabWidget* Pestanas() const { return pestanas_; }
   QTableWidget* Grid(int linea) const { return grids_[static_cast<std::size_t>(linea - 1)]; }
+  // The column choosers' keepers ("Ocultar/Visualizar Columnas" of each
+  // sheet's grid and of the machines).
+  app::lists::TColumnasLinea* Columnas(int linea) const { return columnas_[static_cast<std::size_t>(linea - 1)]; }
+  app::lists::TColumnasLinea* ColumnasEqui() const { return columnas_equi_; }
   // The refuelling the grid stands on (0: none).
   int Actual() const { return actual_; }
 
@@ -79,6 +87,8 @@ class TFormCombusEqui : public common::tFormBase {
   QTableWidget* grid_equi_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
+  std::array<app::lists::TColumnasLinea*, 3> columnas_{};
+  app::lists::TColumnasLinea* columnas_equi_ = nullptr;
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr, *info_ = nullptr;
   std::array<QLabel*, 4> totales_{};
   std::vector<TFilaCombusEqui> filas_;

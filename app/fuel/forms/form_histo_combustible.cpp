@@ -1,6 +1,8 @@
 #include "app/fuel/forms/form_histo_combustible.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <algorithm>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -16,7 +18,11 @@
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/vista_previa.h"
 #include "app/calc/historico.h"
 #include "app/fuel/historico_combus.h"
@@ -55,7 +61,8 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
   estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
                             "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
-                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri", "AccionImprimir"});
+                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri", "AccionImprimir",
+                            "AccionBuscar", "AccionBuscarSiguiente"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormHistoCombustible>(
       this, raiz, "PnlNumReg",
@@ -67,7 +74,10 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
        {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
        {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
        {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel},
-       {"AccionImprimir", "Imprimir", &TFormHistoCombustible::Imprimir}});
+       {"AccionImprimir", "Imprimir", &TFormHistoCombustible::Imprimir},
+       {"AccionBuscar", "Buscar Matrícula", &TFormHistoCombustible::BuscarCombus},
+       {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoCombustible::BuscarSiguienteCombus}});
+  if (auto* b = findChild<QToolButton*>("AccionBuscar")) b->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* partido = new QSplitter(this);
   matriculas_ = RejillaSoloLectura("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   partido->addWidget(matriculas_);
@@ -90,12 +100,18 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
         pagina_->Seleccionar(filas[static_cast<std::size_t>(fila)].codigo);
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    // The grid's saved layout and its pop-up column chooser.
+    auto* columnas = new app::lists::TColumnasLinea(ctx_, *grid, grid->objectName(), "fConfig" + grid->objectName(),
+                                                    false);
+    columnas->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas "));
+    columnas_[static_cast<std::size_t>(n - 1)] = columnas;
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int p) {
     if (pintando_) return;
     pagina_->CambiarPestana(p);
+    if (pagina_->Linea() > 0) Columnas(pagina_->Linea())->AplicarAlMostrar();
     Pintar();
   });
   capa->addWidget(pestanas_, 1);
@@ -123,6 +139,22 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     orden_matri_.Elegir(QLatin1String(campos[c]), ini_);
     LlenarVehiculos();
   });
+  // The vehicles' pop-up: the search and the column chooser (layout
+  // "GridHistoMatri", as the other history screens).
+  columnas_matri_ = new app::lists::TColumnasLinea(ctx_, *matriculas_, QStringLiteral("GridHistoMatri"),
+                                                   QStringLiteral("fConfigGridHistoMatri"), false);
+  columnas_matri_->Accion()->setObjectName("AccionOcultarColumnasHistoMatri");
+  matriculas_->removeAction(columnas_matri_->Accion());
+  const std::pair<const char*, void (TFormHistoCombustible::*)()> menu_matri[] = {
+      {"Buscar", &TFormHistoCombustible::BuscarMatri}, {"Repetir Busqueda", &TFormHistoCombustible::RepetirBuscarMatri}};
+  for (const auto& [texto, accion] : menu_matri) {
+    auto* a = new QAction(QString::fromUtf8(texto), matriculas_);
+    a->setObjectName(accion == &TFormHistoCombustible::BuscarMatri ? "AccionBuscarHistoMatri"
+                                                                  : "AccionRepiteBuscarHistoMatri");
+    connect(a, &QAction::triggered, this, accion);
+    matriculas_->addAction(a);
+  }
+  matriculas_->addAction(columnas_matri_->Accion());
   connect(matriculas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(vehiculos_.size())) return;
     pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
@@ -215,6 +247,11 @@ void TFormHistoCombustible::Pintar() {
   estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionEliminarHistoMatri", pagina_->Vehiculo() > 0);
   estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
+  estado_.HabilitarAccion("AccionBuscar", hay);
+  estado_.HabilitarAccion("AccionBuscarSiguiente", hay && buscado_combus_);
+  if (auto* a = matriculas_->findChild<QAction*>("AccionBuscarHistoMatri")) a->setEnabled(!vehiculos_.empty());
+  if (auto* a = matriculas_->findChild<QAction*>("AccionRepiteBuscarHistoMatri"))
+    a->setEnabled(!vehiculos_.empty() && buscado_matri_);
   pintando_ = false;
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
@@ -296,6 +333,49 @@ void TFormHistoCombustible::Filtrar() {
 void TFormHistoCombustible::EliminarFiltro() {
   pagina_->EliminarFiltro();
   Pintar();
+}
+
+void TFormHistoCombustible::BuscarEnCombus(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(pagina_->Filas().size()))) return;
+  common::EjecutarProtegido([&] {
+    pagina_->Buscar([this, repetir](engine::TDataSet& filas) {
+      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+    });
+    return true;
+  });
+  buscado_combus_ = true;
+  Pintar();
+}
+
+void TFormHistoCombustible::BuscarCombus() { BuscarEnCombus(false); }
+void TFormHistoCombustible::BuscarSiguienteCombus() { BuscarEnCombus(true); }
+
+void TFormHistoCombustible::BuscarEnMatri(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(vehiculos_.size()))) return;
+  int hallado = 0;
+  common::EjecutarProtegido([&] {
+    orden_matri_.Leer(ini_);
+    hallado = kit::BuscarVehiculoHistorico(
+        ctx_, kit::LeerFiltroHistoVehiculos(ini_), pagina_->Vehiculo(),
+        [this, repetir](engine::TDataSet& filas) {
+          return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+        },
+        orden_matri_.Indice());
+    return true;
+  });
+  buscado_matri_ = true;
+  const auto it = std::find(vehiculos_.begin(), vehiculos_.end(), hallado);
+  // The row change shows the vehicle found.
+  if (hallado > 0 && it != vehiculos_.end()) matriculas_->setCurrentCell(static_cast<int>(it - vehiculos_.begin()), 0);
+  Pintar();
+}
+
+void TFormHistoCombustible::BuscarMatri() { BuscarEnMatri(false); }
+void TFormHistoCombustible::RepetirBuscarMatri() { BuscarEnMatri(true); }
+
+void TFormHistoCombustible::OcultarColumnas() {
+  const int linea = pagina_->Linea();
+  if (linea > 0) Columnas(linea)->OcultarVisualizar();
 }
 
 void TFormHistoCombustible::Imprimir() { menu_imprimir_->popup(QCursor::pos()); }
