@@ -16,6 +16,8 @@
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/informe_histo_combus_equi.h"
+#include "common/vista_previa_preparada.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/lists/forms/columnas_lineas.h"
@@ -44,6 +46,7 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoCombusEqui::ExportarExcel},
        {"VolverABdOriginal", "Restaurar en Bd Original", &TFormHistoCombusEqui::VolverABdOriginal},
        {"AccionEliminarHistoEquipo", "Eliminar registro", &TFormHistoCombusEqui::EliminarEquipo},
+       {"AccionImprimir", "Imprimir", &TFormHistoCombusEqui::Imprimir},
        {"AccionBuscar", "Buscar Matrícula", &TFormHistoCombusEqui::Buscar},
        {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoCombusEqui::BuscarSiguiente}});
   findChild<QToolButton*>("AccionBuscar")->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
@@ -156,7 +159,7 @@ void TFormHistoCombusEqui::PintarCombus() {
   actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
   PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
   num_combus_->setText(QString::number(filas_.size()));
-  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel"})
+  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel", "AccionImprimir"})
     findChild<QToolButton*>(nombre)->setEnabled(!pagina_.Equipos().empty());
   const bool hay = !filas_.empty();
   for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele", "AccionBuscar"})
@@ -281,6 +284,29 @@ void TFormHistoCombusEqui::EliminarTodos() {
   });
   actual_ = 0;
   PintarCombus();
+}
+
+void TFormHistoCombusEqui::Imprimir() {
+  TFormFiltroCombusEqui dialogo(ctx_, {}, this, TUsoCriteriosEqui::InformeHisto);
+  dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    common::EjecutarProtegido([&] {
+      const int tipo = dialogo.TipoListado();
+      std::optional<platform::report::PreparedReport> informe;
+      {
+        kit::TVentanaProgreso progreso;
+        informe = GenerarInformeHistoCombusEqui(ctx_, {seleccionado ? pagina_.Equipo() : 0, criterios, tipo},
+                                                &progreso);
+      }
+      if (!informe) return true;
+      const QString titulo = TituloHistoCombusEqui(static_cast<TTipoInformeCombusEqui>(tipo));
+      if (MostrarInforme)
+        MostrarInforme(*informe, titulo);
+      else
+        common::MostrarVistaPreviaPreparada(*informe, titulo);
+      return true;
+    });
+  };
+  dialogo.ShowModal();
 }
 
 void TFormHistoCombusEqui::ExportarExcel() {

@@ -22,6 +22,9 @@ class QTableWidget;
 namespace common {
 class TFormBuscarTexto;
 }
+namespace platform::report {
+class PreparedReport;
+}
 namespace app::lists {
 class TColumnasLinea;
 }
@@ -53,6 +56,12 @@ class TFormHistoCombusEqui : public common::tFormBase {
   void EliminarEquiSele();
   void EliminarTodos();
   void ExportarExcel();
+  // "Imprimir": the report dialog (TFormListaHistoCombusEqui, criteria
+  // empty at each opening); its Aceptar previews the kind marked over the
+  // archived machine shown or every one, and leaves it open.
+  void Imprimir();
+  // Shows a prepared report (the preview when unset).
+  std::function<void(const platform::report::PreparedReport&, const QString& titulo)> MostrarInforme;
   // "Buscar Matrícula" (Ctrl+B) / "Buscar Siguiente" over the active
   // sheet's archived refuellings (title "Histórico"); "Buscar" / "Buscar
   // Siguiente" of the machines' pop-up over the listed archived machines

@@ -25,6 +25,7 @@
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "common/buscar_texto.h"
 #include "common/vista_previa.h"
+#include "platform/report/prepared_report.h"
 #include "platform/report/preview_window.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
@@ -296,9 +297,9 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
 
 // The history's searches: "Buscar Matrícula" / "Buscar Siguiente" over the
 // active sheet's archived refuellings, "Buscar" / "Buscar Siguiente" over
-// the archived machines; and the column choosers of page and history, each
-// on its grid's own page of the chooser.
-TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaYEligeColumnas) {
+// the archived machines; its report dialog; and the column choosers of page
+// and history, each on its grid's own page of the chooser.
+TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
   common::TRespuestasSimuladas respuestas;
   const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
   std::vector<int> codigos;
@@ -339,6 +340,32 @@ TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaYEligeColumnas) {
   EXPECT_EQ(h.Pagina().Equipo(), n);
   EXPECT_EQ(h.Grid(0)->rowCount(), 1);
   EXPECT_TRUE(siguiente_equi->isEnabled());
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  // "Imprimir": the history's report dialog; Aceptar once the machines and
+  // a kind are chosen, the report of the machine shown.
+  {
+    QString titulo;
+    int paginas = 0;
+    h.MostrarInforme = [&](const platform::report::PreparedReport& r, const QString& t) {
+      titulo = t;
+      paginas = r.PageCount();
+    };
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.RbSeleccionado()->click();
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled()) << "no kind yet";
+      d.RgTipoListado()->button(0)->click();
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.Imprimir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormListaHistoCombusEqui"});
+    EXPECT_EQ(titulo, QString::fromUtf8("Consumo de Combustible de Equipos (Histórico)"));
+    EXPECT_EQ(paginas, 1);
+  }
   EXPECT_TRUE(respuestas.Mostrados().empty());
 
   // The chooser of the history's sheet, then of its machines.
