@@ -30,14 +30,9 @@ struct TPeticionColumnasEqui {
 };
 
 // The grid's layout keeper, its pop-up entry named `accion` with `texto`
-// (it runs OcultarColumnasCombusEqui with what `peticion` answers then).
+// (it asks the chooser with what `peticion` answers then).
 app::lists::TColumnasLinea* ColumnasCombusEqui(const calc::CalcContext& ctx, QTableView& grid, const char* accion,
                                                const QString& texto,
                                                std::function<TPeticionColumnasEqui()> peticion);
-
-// The chooser for that grid; true when it was accepted (the grid is then
-// laid out again).
-bool OcultarColumnasCombusEqui(const calc::CalcContext& ctx, app::lists::TColumnasLinea& columnas,
-                               const TPeticionColumnasEqui& peticion, QWidget* owner);
 
 }  // namespace equipfuel

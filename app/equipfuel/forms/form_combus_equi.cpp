@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/equipfuel/forms/columnas_combus_equi.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
@@ -172,6 +173,8 @@ void TFormCombusEqui::PintarCombus() {
     pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  columnas_equi_->AplicarAlMostrar();
+  if (p.activa >= 0) Columnas(p.activa + 1)->AplicarAlMostrar();
   filas_ = pagina_.Filas();
   const int linea = pagina_.Linea();
   if (linea > 0) {

@@ -155,6 +155,8 @@ void TFormHistoCombusEqui::PintarCombus() {
     pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  columnas_equi_->AplicarAlMostrar();
+  if (p.activa >= 0) Columnas(p.activa)->AplicarAlMostrar();
   filas_ = pagina_.Filas();
   actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
   PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());

@@ -21,6 +21,7 @@
 #include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_peticion.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
 #include "common/vista_previa.h"
@@ -33,6 +34,9 @@
 
 namespace fuel {
 namespace {
+
+// The fuel history's block of the column chooser's pages.
+constexpr std::uint8_t kModuloHistoCombus = 77;
 
 QTableWidget* RejillaSoloLectura(const QString& nombre, const QStringList& titulos) {
   auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
@@ -101,10 +105,13 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
     // The grid's saved layout and its pop-up column chooser.
-    auto* columnas = new app::lists::TColumnasLinea(ctx_, *grid, grid->objectName(), "fConfig" + grid->objectName(),
-                                                    false);
-    columnas->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas "));
-    columnas_[static_cast<std::size_t>(n - 1)] = columnas;
+    columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [n] {
+          app::gridconfig::TPeticionGrid p;
+          p.ModuloActual = kModuloHistoCombus;
+          p.PagHistoCombus = n - 1;
+          return p;
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
@@ -141,9 +148,13 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   });
   // The vehicles' pop-up: the search and the column chooser (layout
   // "GridHistoMatri", as the other history screens).
-  columnas_matri_ = new app::lists::TColumnasLinea(ctx_, *matriculas_, QStringLiteral("GridHistoMatri"),
-                                                   QStringLiteral("fConfigGridHistoMatri"), false);
-  columnas_matri_->Accion()->setObjectName("AccionOcultarColumnasHistoMatri");
+  columnas_matri_ = kit::ColumnasConPeticion(ctx_, *matriculas_, "AccionOcultarColumnasHistoMatri",
+                                             QStringLiteral("Ocultar / Visualizar Columnas"), [] {
+                                               app::gridconfig::TPeticionGrid p;
+                                               p.ModuloActual = kModuloHistoCombus;
+                                               p.Bandera = QStringLiteral("fConfigGridHistoMatri");
+                                               return p;
+                                             });
   matriculas_->removeAction(columnas_matri_->Accion());
   const std::pair<const char*, void (TFormHistoCombustible::*)()> menu_matri[] = {
       {"Buscar", &TFormHistoCombustible::BuscarMatri}, {"Repetir Busqueda", &TFormHistoCombustible::RepetirBuscarMatri}};
@@ -222,6 +233,9 @@ void TFormHistoCombustible::Pintar() {
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
   const int linea = pagina_->Linea();
+  // The saved layouts, each grid the first time it shows.
+  columnas_matri_->AplicarAlMostrar();
+  if (linea > 0) Columnas(linea)->AplicarAlMostrar();
   for (int n = 1; n <= 3; ++n) {
     QTableWidget* grid = Grid(n);
     if (n != linea) {
@@ -375,7 +389,7 @@ void TFormHistoCombustible::RepetirBuscarMatri() { BuscarEnMatri(true); }
 
 void TFormHistoCombustible::OcultarColumnas() {
   const int linea = pagina_->Linea();
-  if (linea > 0) Columnas(linea)->OcultarVisualizar();
+  if (linea > 0) Columnas(linea)->Accion()->trigger();
 }
 
 void TFormHistoCombustible::Imprimir() { menu_imprimir_->popup(QCursor::pos()); }

@@ -385,6 +385,10 @@ TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
   EXPECT_TRUE(h.Grid(0)->isColumnHidden(15));
   elegir(h.GridEqui()->findChild<QAction*>("AccionOcultarColumnasHistoEqui"), "TsEquiMantto", "Equipo");
   EXPECT_TRUE(h.GridEqui()->isColumnHidden(2));
+  TFormHistoCombusEqui h2(ctx(), estado().RutaConfigIni());
+  h2.Refrescar();
+  EXPECT_TRUE(h2.Grid(0)->isColumnHidden(15)) << "the saved layouts at the next opening";
+  EXPECT_TRUE(h2.GridEqui()->isColumnHidden(2));
 
   TFormCombusEqui w(ctx(), estado().RutaConfigIni());
   w.Refrescar();

@@ -29,6 +29,7 @@
 #include "app/fuel/importar_combus.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "app/fuel/repostaje.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
 #include "common/form_base.h"
@@ -175,6 +176,53 @@ TEST_F(PaginaCombustibleVentanaTest, PaginaAnadeOrdenaYFiltra) {
   w.Anadir();
   EXPECT_TRUE(ninguno.Mostrados().isEmpty());
   EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Debe definir el/los combustible/s"));
+}
+
+// Each fuel tab's chooser opens on that tab's page and lays out that tab's
+// grid only, on the page and on the history screen.
+TEST_F(PaginaCombustibleVentanaTest, CadaPestanaEligeSusColumnas) {
+  common::TRespuestasSimuladas respuestas;
+  const int v = Vehiculo("2222-BBB", 0, {{1, false, 0}, {2, false, 0}});
+  const auto ocultar = [](QAction* accion, const char* clave) {
+    ASSERT_NE(accion, nullptr);
+    common::TModalesSimulados chooser([clave](common::tFormBase& f) {
+      auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(f);
+      EXPECT_NE(c.Casilla(QString::fromUtf8(clave)), nullptr) << clave;
+      if (c.Casilla(QString::fromUtf8(clave)) != nullptr) c.Casilla(QString::fromUtf8(clave))->click();
+      c.findChild<QPushButton*>("BtnAceptar")->click();
+      return c.result();
+    });
+    accion->trigger();
+    EXPECT_EQ(chooser.Mostrados().size(), 1);
+  };
+  TFormCombustible w(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  w.Refrescar();
+  ASSERT_TRUE(w.Pestanas()->isTabVisible(1));
+  w.Pestanas()->setCurrentIndex(1);
+  const int columna = 5;  // "Repostado"
+  const QString titulo = w.Grid(2)->horizontalHeaderItem(columna)->text();
+  ocultar(w.Grid(2)->findChild<QAction*>("AccionOcultarColumnas"), titulo.toUtf8().constData());
+  EXPECT_TRUE(w.Grid(2)->isColumnHidden(columna));
+  EXPECT_FALSE(w.Grid(1)->isColumnHidden(columna)) << "the first tab keeps its layout";
+  TFormCombustible otra(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  otra.Refrescar();
+  otra.Pestanas()->setCurrentIndex(1);
+  EXPECT_TRUE(otra.Grid(2)->isColumnHidden(columna));
+  otra.Pestanas()->setCurrentIndex(0);
+  EXPECT_FALSE(otra.Grid(1)->isColumnHidden(columna));
+
+  // The history: its own grids, not the live page's.
+  Insertar("HistoMatriculas", {{"COD_MATRI", v}, {"MATRICULA", "2222-BBB"}});
+  Insertar("HistoCombusUsaVehi", {{"MATRICULA", v}, {"COD_COMBUS", gasoleo_}, {"COMBUSTIBLE", "GASOLEO"}, {"ORDEN_COMBUS", 1}});
+  TFormHistoCombustible h(ctx(), estado().RutaConfigIni());
+  h.Refrescar();
+  EXPECT_FALSE(h.Grid(1)->isColumnHidden(columna));
+  ocultar(h.Grid(1)->findChild<QAction*>("AccionOcultarColumnas"), titulo.toUtf8().constData());
+  EXPECT_TRUE(h.Grid(1)->isColumnHidden(columna));
+  TFormCombustible tercera(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  tercera.Refrescar();
+  EXPECT_FALSE(tercera.Grid(1)->isColumnHidden(columna)) << "the live grid keeps its layout";
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(PaginaCombustibleVentanaTest, DialogoDeFiltroEditaUnaCopia) {
