@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipfuel/edicion_combus_equi.h"
+#include "app/equipment/pagina_equipos.h"
 #include "app/fuel/campos_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/filtros_combustible.h"
@@ -109,6 +110,16 @@ int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
   if (actual > 0) q.q().Locate("CODIGO", actual);
   if (!buscar(q.q())) return 0;
   return calc::Entero(q.Campo("CODIGO"));
+}
+
+int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
+                           const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (equipos.Filas().empty()) return 0;
+  const std::unique_ptr<calc::TConsulta> q = equipos.ConsultaLista();
+  engine::TEngineQuery& r = q->Abrir();
+  if (equipos.Equipo() > 0) r.Locate("CODIGO", equipos.Equipo());
+  if (!buscar(r)) return 0;
+  return calc::Entero(r.Fields(0));
 }
 
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,

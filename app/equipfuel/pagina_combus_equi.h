@@ -27,6 +27,9 @@
 namespace engine {
 class TDataSet;
 }
+namespace equipos {
+class TPaginaEquipos;
+}
 
 namespace equipfuel {
 
@@ -53,6 +56,12 @@ std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, c
 int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla, const QString& condicion, int linea,
                          int actual, const std::function<bool(engine::TDataSet&)>& buscar,
                          const std::string& primero = {});
+
+// "Buscar" / "Buscar Siguiente" of the machines' pop-up: `buscar` over the
+// machines the page lists (in its order, standing on the current one); the
+// CODIGO of the machine found, 0 when none.
+int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
+                           const std::function<bool(engine::TDataSet&)>& buscar);
 
 class TPaginaCombusEqui {
  public:

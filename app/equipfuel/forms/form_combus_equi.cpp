@@ -1,5 +1,6 @@
 #include "app/equipfuel/forms/form_combus_equi.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -21,7 +22,9 @@
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "common/buscar_texto.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
@@ -72,6 +75,20 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasEqui",
                                       QStringLiteral("Ocultar/Visualizar Columnas"),
                                       [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridEquiCombus")}; });
+  // The machines' pop-up: the search, then the column chooser.
+  grid_equi_->removeAction(columnas_equi_->Accion());
+  const std::pair<const char*, void (TFormCombusEqui::*)()> menu_equi[] = {
+      {"AccionBuscarEquipo", &TFormCombusEqui::BuscarEquipo},
+      {"AccionBuscarSiguienteEqui", &TFormCombusEqui::BuscarSiguienteEquipo}};
+  for (const auto& [nombre, accion] : menu_equi) {
+    auto* a = new QAction(accion == &TFormCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
+                                                                    : QStringLiteral("Buscar Siguiente"),
+                          grid_equi_);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid_equi_->addAction(a);
+  }
+  grid_equi_->addAction(columnas_equi_->Accion());
   division->addWidget(izquierda);
 
   auto* derecha = new QWidget;
@@ -135,6 +152,8 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   });
 }
 
+TFormCombusEqui::~TFormCombusEqui() = default;
+
 void TFormCombusEqui::FormShow() {
   common::EjecutarProtegido([&] {
     equipos_.Mostrar();
@@ -158,9 +177,30 @@ void TFormCombusEqui::Pintar() {
   const int actual = equipos_.FilaActual();
   if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(filas.size()));
+  grid_equi_->findChild<QAction*>("AccionBuscarEquipo")->setEnabled(!filas.empty());
+  grid_equi_->findChild<QAction*>("AccionBuscarSiguienteEqui")->setEnabled(!filas.empty() && buscado_equipo_);
   pintando_ = false;
   PintarCombus();
 }
+
+void TFormCombusEqui::BuscarEnEquipos(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(equipos_.Filas().size()))) return;
+  common::EjecutarProtegido([&] {
+    const int hallado = BuscarEquipoCombusEqui(equipos_, [this, repetir](engine::TDataSet& filas) {
+      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Equipos"));
+    });
+    if (hallado > 0 && hallado != equipos_.Equipo()) {
+      equipos_.ElegirEquipo(hallado);
+      actual_ = 0;
+    }
+    return true;
+  });
+  buscado_equipo_ = true;
+  Pintar();
+}
+
+void TFormCombusEqui::BuscarEquipo() { BuscarEnEquipos(false); }
+void TFormCombusEqui::BuscarSiguienteEquipo() { BuscarEnEquipos(true); }
 
 void TFormCombusEqui::PintarCombus() {
   pintando_ = true;

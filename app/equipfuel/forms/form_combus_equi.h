@@ -7,6 +7,8 @@
 // modally; the tank windows open through the main window's actions.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -22,6 +24,9 @@ class QTableWidget;
 namespace app::lists {
 class TColumnasLinea;
 }
+namespace common {
+class TFormBuscarTexto;
+}
 
 namespace equipfuel {
 
@@ -30,6 +35,7 @@ class TFormCombusEqui : public common::tFormBase {
 
  public:
   TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormCombusEqui() override;
 
   TPaginaCombusEqui& Pagina() { return pagina_; }
   equipos::TPaginaEquipos& Equipos() { return equipos_; }
@@ -40,6 +46,10 @@ class TFormCombusEqui : public common::tFormBase {
   // sheet's grid and of the machines).
   app::lists::TColumnasLinea* Columnas(int linea) const { return columnas_[static_cast<std::size_t>(linea - 1)]; }
   app::lists::TColumnasLinea* ColumnasEqui() const { return columnas_equi_; }
+  // "Buscar" / "Buscar Siguiente" of the machines' pop-up ("Buscar en
+  // equipos"); the next search waits for a first one.
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
   // The refuelling the grid stands on (0: none).
   int Actual() const { return actual_; }
 
@@ -76,6 +86,7 @@ class TFormCombusEqui : public common::tFormBase {
  private:
   void Pintar();
   void PintarCombus();
+  void BuscarEnEquipos(bool repetir);
   void AbrirEditor(int modo);
   void LeerCriterios();
   void GuardarCriterios() const;
@@ -89,6 +100,8 @@ class TFormCombusEqui : public common::tFormBase {
   std::array<QTableWidget*, 3> grids_{};
   std::array<app::lists::TColumnasLinea*, 3> columnas_{};
   app::lists::TColumnasLinea* columnas_equi_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_equipo_ = false;
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr, *info_ = nullptr;
   std::array<QLabel*, 4> totales_{};
   std::vector<TFilaCombusEqui> filas_;

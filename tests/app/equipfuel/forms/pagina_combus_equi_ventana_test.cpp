@@ -297,8 +297,9 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
 
 // The history's searches: "Buscar Matrícula" / "Buscar Siguiente" over the
 // active sheet's archived refuellings, "Buscar" / "Buscar Siguiente" over
-// the archived machines; its report dialog; and the column choosers of page
-// and history, each on its grid's own page of the chooser.
+// the archived machines; its report dialog; the page's machine search; and
+// the column choosers of page and history, each on its grid's own page of
+// the chooser.
 TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
   common::TRespuestasSimuladas respuestas;
   const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
@@ -392,6 +393,23 @@ TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
 
   TFormCombusEqui w(ctx(), estado().RutaConfigIni());
   w.Refrescar();
+  // The page's machines: "Buscar", then "Buscar Siguiente" once searched.
+  ASSERT_EQ(w.GridEqui()->rowCount(), 2);
+  auto* siguiente_pagina = w.GridEqui()->findChild<QAction*>("AccionBuscarSiguienteEqui");
+  ASSERT_NE(siguiente_pagina, nullptr);
+  EXPECT_FALSE(siguiente_pagina->isEnabled());
+  buscar("Buscar en equipos", "e-0002", [&] { w.BuscarEquipo(); });
+  EXPECT_EQ(w.Equipos().Equipo(), n);
+  EXPECT_EQ(w.GridEqui()->currentRow(), 1);
+  EXPECT_TRUE(siguiente_pagina->isEnabled());
+  {  // Again after the last: the text not found, the machine kept.
+    common::TModalesSimulados ninguno;
+    w.BuscarSiguienteEquipo();
+    EXPECT_TRUE(ninguno.Mostrados().isEmpty());
+  }
+  EXPECT_EQ(w.Equipos().Equipo(), n);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeTextoNoEncontrado("e-0002"));
   elegir(w.Grid(1)->findChild<QAction*>("AccionOcultarColunmasCombusEqui"), "TsCombusEqui1", "Surtidor");
   EXPECT_TRUE(w.Grid(1)->isColumnHidden(13));
   elegir(w.GridEqui()->findChild<QAction*>("AccionOcultarColumnasEqui"), "TsEquiMantto", "Horas Trabajo");
