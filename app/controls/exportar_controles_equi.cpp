@@ -111,14 +111,17 @@ std::vector<TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& c
   if (c.EquiSele < 0) return filas;
   std::vector<std::pair<int, QString>> maquinas;
   if (c.EquiSele == 0) {
-    maquinas.push_back({equipo, QString()});
+    // "Equipo Seleccionado" without an archived machine selects nothing.
+    if (equipo > 0) maquinas.push_back({equipo, QString()});
   } else {
     maquinas = MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_histo + " Order By Matri_Equi");
   }
+  const TFiltroHistoControlesEqui criterios{c.Tipo, c.EmpreServ, c.Desde, c.Hasta};
   for (const auto& [codigo, matricula] : maquinas) {
+    if (codigo <= 0) continue;
     TConsulta q(ctx, TBase::Principal,
                 {"Select * Into Memory DbControl from HistoControlesEqui" +
-                 CondicionHistoControlesEqui(codigo, c.Tipo, c.Desde, c.Hasta) + " Order By S_Empre_Serv"});
+                 CondicionFiltroHistoControlesEqui(codigo, criterios) + " Order By S_Empre_Serv"});
     engine::TEngineQuery& r = q.Abrir();
     for (r.First(); !r.Eof(); r.Next()) {
       // The archived row keeps its machine's plate when the list gives none.

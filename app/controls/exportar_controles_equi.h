@@ -20,6 +20,7 @@ struct TCriteriosExcelControlesEqui {
   int EquiSele = -1;          // 0 "Equipo Seleccionado", 1 "Todos los Equipos"; -1 none yet
   bool ConHistorico = false;  // "Con Histórico"
   int Tipo = 0;
+  int EmpreServ = 0;  // the history export's service company (0: any)
   QDate Desde, Hasta;
   bool AceptarHabilitado() const { return EquiSele >= 0; }
 };
@@ -35,9 +36,11 @@ std::vector<kit::TFilaExcel> ReunirControlesEquiExcel(const calc::CalcContext& c
                                                       const std::function<void()>& paso = {});
 
 // The history window's export: the archived periods of the archived
-// machine `equipo` (its COD_EQUI) or of every archived machine the
-// archived-equipment condition selects (by plate), each machine's periods by
-// service company; six columns (no days left). ConHistorico is not used.
+// machine `equipo` (its COD_EQUI; none when there is no machine) or of every
+// archived machine the archived-equipment condition selects (by plate),
+// each machine's periods by service company, within the type, the service
+// company and the renewal dates; six columns (no days left). ConHistorico is
+// not used.
 std::vector<kit::TColumnaExcel> ColumnasExcelHistoControlesEqui();
 std::vector<kit::TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& ctx,
                                                            const TCriteriosExcelControlesEqui& c, int equipo,

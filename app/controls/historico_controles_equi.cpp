@@ -61,6 +61,13 @@ bool BorrarUno(const calc::CalcContext& ctx, int codigo, const std::function<voi
 
 }  // namespace
 
+std::unique_ptr<calc::TConsulta> ConsultaMaquinasHistoControlesEqui(const calc::CalcContext& ctx,
+                                                                    const std::string& condicion) {
+  const std::string sql =
+      "Select * Into Memory DbHistoEqui from HistoEquipos " + condicion + " Order By Matri_Equi, Codigo";
+  return std::make_unique<calc::TConsulta>(ctx, calc::TBase::Principal, std::initializer_list<std::string_view>{sql});
+}
+
 std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde, const QDate& hasta) {
   std::string donde;
   const auto anadir = [&](const std::string& c) { donde += (donde.empty() ? " Where " : " and ") + c; };

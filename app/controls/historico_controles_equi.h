@@ -7,13 +7,22 @@
 
 #include <QDate>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/controls/filtro_histo_controles_equi.h"
 
 namespace controles {
+
+// The archived machines the history window lists: HistoEquipos under the
+// archived-equipment condition `condicion` ("Where ..." or empty), by
+// plate; the rows its machines' search ("Histórico de Equipos") runs over,
+// CODIGO (the archive row) and COD_EQUI among the fields.
+std::unique_ptr<calc::TConsulta> ConsultaMaquinasHistoControlesEqui(const calc::CalcContext& ctx,
+                                                                    const std::string& condicion);
 
 // The history criteria of a machine (0 and null dates: none; the dates
 // bound RENOVACION) as " Where ..." text.

@@ -25,7 +25,9 @@ struct TSumasGrupoEqui {
 };
 
 // A figure of a footer.
-enum class TCifraGrupoEqui { Horas, Cantidad, Precio, PrecioMedio, Importe, Tasa, Descuento, Total, Consumo };
+enum class TCifraGrupoEqui {
+  Horas, Cantidad, Precio, PrecioMedio, PrecioMedioConHoras, Importe, Tasa, Descuento, Total, Consumo
+};
 
 // A figure under the column of that title.
 struct TCifraPieEqui {
@@ -82,6 +84,8 @@ QString TextoCifraEqui(const TSumasGrupoEqui& s, TCifraGrupoEqui cifra, bool sol
       return s.horas > 0 && s.cantidad > 0 ? CifraGrupoEqui(s.cantidad / s.horas) : CifraGrupoEqui(0);
     case TCifraGrupoEqui::PrecioMedio:
       return s.cantidad > 0 ? common::FormatearNumero(s.importe / s.cantidad, 3) : QString();
+    case TCifraGrupoEqui::PrecioMedioConHoras:
+      return s.cantidad > 0 && s.horas > 0 ? common::FormatearNumero(s.importe / s.cantidad, 3) : QString();
     case TCifraGrupoEqui::Horas: v = s.horas; break;
     case TCifraGrupoEqui::Cantidad: v = s.cantidad; break;
     case TCifraGrupoEqui::Precio: v = s.precio; break;
@@ -142,6 +146,44 @@ std::vector<TColumnaGrupoEqui> ColumnasGrupoEqui(TTipoInformeCombusEqui tipo) {
       return c;
     }
   }
+}
+
+// The history's columns (LisHistoCombusEqui has no discount, total or
+// notes): by kind, as each history report prints them.
+std::vector<TColumnaGrupoEqui> ColumnasHistoGrupoEqui(TTipoInformeCombusEqui tipo) {
+  const auto fecha = [](const RowView& v) { return common::TextoFecha(v.Value("FECHA").toDate()); };
+  const TColumnaGrupoEqui repostado{"REPOSTADO POR", 0, 0, TextoCampoEqui("REPOS_POR")};
+  std::vector<TColumnaGrupoEqui> c = {{"FECHA", 0, 0, fecha}};
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Depositos:
+    case TTipoInformeCombusEqui::Surtidores:
+      c.push_back({"C/P", 0, 0, TextoCampoEqui("C_PROPIO")});
+      break;
+    case TTipoInformeCombusEqui::FormasPago:
+      c.push_back({"DEPOSITO", 0, 0, TextoCampoEqui("DEPOSITO")});
+      c.push_back({"C/P", 0, 0, TextoCampoEqui("C_PROPIO")});
+      break;
+    default:
+      c.push_back({"DEPOSITO", 0, 0, DepositoOSurtidor});
+      c.push_back({"C/P", 0, 0, TextoCampoEqui("C_PROPIO")});
+      break;
+  }
+  for (const TColumnaGrupoEqui& n : {TColumnaGrupoEqui{"HORAS", 0, 0, NumeroCampoEqui("HORAS_TRABAJO", 2)},
+                                     TColumnaGrupoEqui{"CANTIDAD", 0, 0, NumeroCampoEqui("CANTIDAD", 2)},
+                                     TColumnaGrupoEqui{"PRECIO", 0, 0, NumeroCampoEqui("PRECIO", 2)},
+                                     TColumnaGrupoEqui{"IMPORTE", 0, 0, NumeroCampoEqui("IMPORTE", 2)},
+                                     TColumnaGrupoEqui{"CONS. x H.", 0, 0, NumeroCampoEqui("CONSU_MEDIO_H", 2)}})
+    c.push_back(n);
+  if (tipo != TTipoInformeCombusEqui::ReposPor) c.push_back(repostado);
+  // Laid out left to right: the texts wider than the figures.
+  double x = 0;
+  for (TColumnaGrupoEqui& col : c) {
+    const QString t = QString::fromUtf8(col.titulo);
+    col.ancho = t == "FECHA" ? 22 : t == "DEPOSITO" ? 32 : t == "C/P" ? 8 : t == "REPOSTADO POR" ? 60 : 22;
+    col.x = x;
+    x += col.ancho;
+  }
+  return c;
 }
 
 using TLectorEqui = std::function<QString(const char*)>;
@@ -252,6 +294,118 @@ std::vector<TNivelGrupoEqui> NivelesGrupoEqui(TTipoInformeCombusEqui tipo, bool 
   return niveles;
 }
 
+// The history's levels, outer first; the company level only with the
+// company option.
+std::vector<TNivelGrupoEqui> NivelesHistoGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
+  using C = TCifraGrupoEqui;
+  std::vector<TNivelGrupoEqui> niveles;
+  const auto equipo = [] {
+    return NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
+      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Equipo: " + v.Text("S_EQUIPO") + "   Código: " +
+             v.Text("COD_EQUI");
+    });
+  };
+  const auto combustible = [] {
+    return NivelCampoEqui("COMBUSTIBLE", [](const RowView& v) { return "Combustible: " + v.Text("COMBUSTIBLE"); });
+  };
+  TNivelGrupoEqui empresa = NivelCampoEqui("EMPRESA", [](const RowView& v) { return v.Text("EMPRESA"); });
+  if (tipo == TTipoInformeCombusEqui::Combustible) {
+    const std::vector<TCifraPieEqui> cifras = {{"HORAS", C::Horas},
+                                               {"CANTIDAD", C::Cantidad},
+                                               {"PRECIO", C::PrecioMedioConHoras},
+                                               {"IMPORTE", C::Importe},
+                                               {"CONS. x H.", C::Consumo}};
+    if (con_empresa) {
+      empresa.pie = QStringLiteral("Totales Empresa");
+      empresa.cifras = {{"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}};
+      niveles.push_back(empresa);
+    }
+    TNivelGrupoEqui e = equipo();
+    e.repetir = true;
+    e.pie = QStringLiteral("Totales Equipo");
+    e.cifras = cifras;
+    niveles.push_back(e);
+    TNivelGrupoEqui c = combustible();
+    c.titulos = true;
+    c.pie = QStringLiteral("Totales Combustible");
+    c.cifras = cifras;
+    niveles.push_back(c);
+    return niveles;
+  }
+  const std::vector<TCifraPieEqui> interior = {{"HORAS", C::Horas},
+                                               {"CANTIDAD", C::Cantidad},
+                                               {"PRECIO", C::PrecioMedio},
+                                               {"IMPORTE", C::Importe},
+                                               {"CONS. x H.", C::Consumo}};
+  const std::vector<TCifraPieEqui> de_equipo = {
+      {"CANTIDAD", C::Cantidad}, {"PRECIO", C::PrecioMedio}, {"IMPORTE", C::Importe}};
+  const std::vector<TCifraPieEqui> propias = {
+      {"HORAS", C::Horas}, {"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}, {"CONS. x H.", C::Consumo}};
+  TNivelGrupoEqui propio;
+  QString pie_combustible = QStringLiteral("Total Combustible"), pie_empresa = QStringLiteral("Total Empresa");
+  bool repetir = false;
+  switch (tipo) {
+    case TTipoInformeCombusEqui::FormasPago:
+      propio = NivelCampoEqui("FORMAPAGO", [](const RowView& v) { return "Forma de pago: " + v.Text("FORMAPAGO"); });
+      propio.pie = QStringLiteral("Total Forma de Pago");
+      empresa.repetir = true;
+      break;
+    case TTipoInformeCombusEqui::ReposPor:
+      propio = NivelCampoEqui("REPOS_POR", [](const RowView& v) { return "Repostado Por: " + v.Text("REPOS_POR"); });
+      propio.pie = QStringLiteral("Total Repostador");
+      empresa.repetir = true;
+      break;
+    default:
+      propio.nombre = QStringLiteral("DEPOSITO_SURTIDOR");
+      propio.clave = ClaveDepositoOSurtidor;
+      propio.cabecera = [](const RowView& v) { return "Depósito: " + DepositoOSurtidor(v); };
+      propio.pie = QStringLiteral("Tota Depósito");
+      pie_combustible = QStringLiteral("Tota Combus.");
+      pie_empresa = QStringLiteral("Tota Empresa");
+      repetir = true;
+      break;
+  }
+  if (con_empresa) {
+    empresa.pie = pie_empresa;
+    empresa.cifras = {{"IMPORTE", C::Importe}};
+    niveles.push_back(empresa);
+  }
+  propio.cifras = propias;
+  propio.repetir = repetir;
+  niveles.push_back(propio);
+  TNivelGrupoEqui e = equipo();
+  e.pie = QStringLiteral("Total Equipo");
+  e.cifras = de_equipo;
+  e.repetir = repetir;
+  niveles.push_back(e);
+  TNivelGrupoEqui c = combustible();
+  c.titulos = true;
+  c.pie = pie_combustible;
+  c.cifras = interior;
+  c.repetir = repetir;
+  niveles.push_back(c);
+  return niveles;
+}
+
+// The history rows in the groups' order, outer first, then by date.
+QString OrdenHistoGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
+  QString orden = con_empresa ? QStringLiteral("Order By Empresa, ") : QStringLiteral("Order By ");
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Combustible: orden += "Matri_Equi, Combustible"; break;
+    case TTipoInformeCombusEqui::Depositos:
+    case TTipoInformeCombusEqui::Surtidores: orden += "Deposito, Surtidor, Matri_Equi, Combustible"; break;
+    case TTipoInformeCombusEqui::ReposPor: orden += "Repos_Por, Matri_Equi, Combustible"; break;
+    default: orden += "FormaPago, Matri_Equi, Combustible"; break;
+  }
+  return orden + ", Fecha, Codigo";
+}
+
+// A figure of the staged row; 0 when the table has no such field.
+double CifraFilaEqui(TConsulta& q, const char* campo) {
+  const engine::TField* f = q.q().FindField(campo);
+  return f == nullptr ? 0 : calc::Numero(*f);
+}
+
 // The rows in the groups' order, outer first, then by date.
 QString OrdenGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
   QString orden = con_empresa ? QStringLiteral("Order By Empresa, ") : QStringLiteral("Order By ");
@@ -276,6 +430,15 @@ TTipoInformeCombusEqui TipoInformeCombusEqui(int marcado, int deposito, int surt
   return TTipoInformeCombusEqui::Combustible;
 }
 
+QString TituloHistoCombusEqui(TTipoInformeCombusEqui tipo) {
+  switch (tipo) {
+    case TTipoInformeCombusEqui::Combustible: return QStringLiteral("Consumo de Combustible de Equipos (Histórico)");
+    case TTipoInformeCombusEqui::Depositos:
+    case TTipoInformeCombusEqui::Surtidores: return QStringLiteral("Informe de Surtidores Equipos (Histórico)");
+    default: return QStringLiteral("Pagos de Combustible Equipos (Histórico)");
+  }
+}
+
 QString TituloInformeCombusEqui(TTipoInformeCombusEqui tipo) {
   switch (tipo) {
     case TTipoInformeCombusEqui::Depositos: return QStringLiteral("Informe de Depósitos");
@@ -286,13 +449,19 @@ QString TituloInformeCombusEqui(TTipoInformeCombusEqui tipo) {
   }
 }
 
-platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext& ctx, TTipoInformeCombusEqui tipo) {
+platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext& ctx, TTipoInformeCombusEqui tipo,
+                                                         bool historico) {
   const bool con_empresa = ctx.Config().Empre_Equi_Activa;
-  const bool depositos = tipo == TTipoInformeCombusEqui::Depositos;
-  const std::vector<TNivelGrupoEqui> niveles = NivelesGrupoEqui(tipo, con_empresa);
-  const std::vector<TColumnaGrupoEqui> columnas = ColumnasGrupoEqui(tipo);
-  const std::string orden = OrdenGrupoEqui(tipo, con_empresa).toStdString();
-  TConsulta q(ctx, TBase::Local, {"Select * Into Memory DbLisGruposEqui from LisCombusEqui", orden});
+  const bool depositos = !historico && tipo == TTipoInformeCombusEqui::Depositos;
+  const std::vector<TNivelGrupoEqui> niveles =
+      historico ? NivelesHistoGrupoEqui(tipo, con_empresa) : NivelesGrupoEqui(tipo, con_empresa);
+  const std::vector<TColumnaGrupoEqui> columnas = historico ? ColumnasHistoGrupoEqui(tipo) : ColumnasGrupoEqui(tipo);
+  const std::string orden =
+      (historico ? OrdenHistoGrupoEqui(tipo, con_empresa) : OrdenGrupoEqui(tipo, con_empresa)).toStdString();
+  TConsulta q(ctx, TBase::Local,
+              {historico ? "Select * Into Memory DbLisGruposEqui from LisHistoCombusEqui"
+                         : "Select * Into Memory DbLisGruposEqui from LisCombusEqui",
+               orden});
   q.Abrir();
 
   // The key of a row's group at each level: its own and its outer levels'.
@@ -308,13 +477,13 @@ platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext
   std::map<QString, TSumasGrupoEqui> sumas;
   for (q.q().First(); !q.q().Eof(); q.q().Next()) {
     TSumasGrupoEqui l;
-    l.horas = calc::Numero(q.Campo("HORAS_TRABAJO"));
-    l.cantidad = calc::Numero(q.Campo("CANTIDAD"));
-    l.precio = calc::Numero(q.Campo("PRECIO"));
-    l.importe = calc::Numero(q.Campo("IMPORTE"));
-    l.tasa = calc::Numero(q.Campo("TIPO_DESCUENTO"));
-    l.descuento = calc::Numero(q.Campo("DESCUENTO"));
-    l.total = calc::Numero(q.Campo("TOTAL"));
+    l.horas = CifraFilaEqui(q, "HORAS_TRABAJO");
+    l.cantidad = CifraFilaEqui(q, "CANTIDAD");
+    l.precio = CifraFilaEqui(q, "PRECIO");
+    l.importe = CifraFilaEqui(q, "IMPORTE");
+    l.tasa = CifraFilaEqui(q, "TIPO_DESCUENTO");
+    l.descuento = CifraFilaEqui(q, "DESCUENTO");
+    l.total = CifraFilaEqui(q, "TOTAL");
     for (const QString& k : claves([&q](const char* campo) { return calc::Texto(q.Campo(campo)); })) {
       TSumasGrupoEqui& s = sumas[k];
       s.horas += l.horas;
@@ -339,12 +508,15 @@ platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext
 
   platform::binding::TDataSetRows filas(q.q());
   platform::report::Report r;
-  r.title = TituloInformeCombusEqui(tipo);
-  r.page.orientation = QPageLayout::Landscape;
+  r.title = historico ? TituloHistoCombusEqui(tipo) : TituloInformeCombusEqui(tipo);
+  // The history's person report is the one portrait page.
+  r.page.orientation = historico && tipo == TTipoInformeCombusEqui::ReposPor ? QPageLayout::Portrait
+                                                                            : QPageLayout::Landscape;
   r.SetSource(&filas);
   r.SetPrintTime(ctx.estado->Reloj.Ahora());
   platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({90, 14, 150, 7}, r.title).Bold();
+  r.PageHeader().AddLabel({historico && tipo == TTipoInformeCombusEqui::ReposPor ? 30.0 : 90.0, 14, 150, 7}, r.title)
+      .Bold();
 
   for (size_t i = 0; i < niveles.size(); ++i) {
     const TNivelGrupoEqui& n = niveles[i];
@@ -383,6 +555,7 @@ platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext
   platform::report::Band& d = r.Detail();
   for (const auto& c : columnas) d.AddExpression({c.x, 0, c.ancho, 5}, c.texto);
   d.height = 5;
+  if (historico) return r.Prepare();  // the history keeps no notes
   platform::report::Band& notas = d.Child();
   notas.AddExpression({20, 0, 257, 5}, [](const RowView& v) { return "Notas: " + v.Text("NOTAS"); });
   notas.height = 5;

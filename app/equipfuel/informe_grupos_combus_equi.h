@@ -26,7 +26,17 @@ TTipoInformeCombusEqui TipoInformeCombusEqui(int marcado, int deposito, int surt
 // Equipos").
 QString TituloInformeCombusEqui(TTipoInformeCombusEqui tipo);
 
-// The report of one of the four grouped kinds over the staged rows.
-platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext& ctx, TTipoInformeCombusEqui tipo);
+// The history reports' titles: "Consumo de Combustible de Equipos
+// (Histórico)", "Informe de Surtidores Equipos (Histórico)" for tanks and
+// pumps alike, "Pagos de Combustible Equipos (Histórico)" for payments and
+// persons.
+QString TituloHistoCombusEqui(TTipoInformeCombusEqui tipo);
+
+// The report of one of the four grouped kinds over the staged rows. With
+// `historico`, the history's reports over LisHistoCombusEqui (all five
+// kinds, tanks and pumps the same report; no discount, total or notes;
+// average prices in the footers; the person report on a portrait page).
+platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext& ctx, TTipoInformeCombusEqui tipo,
+                                                         bool historico = false);
 
 }  // namespace equipfuel

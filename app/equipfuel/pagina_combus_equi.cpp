@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipfuel/edicion_combus_equi.h"
+#include "app/equipment/pagina_equipos.h"
 #include "app/fuel/campos_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/filtros_combustible.h"
@@ -86,14 +87,47 @@ bool TPaginaCombusEqui::HayFiltro() const {
          c.Desde.isValid() || c.Hasta.isValid();
 }
 
+namespace {
+
+// The rows of a sheet as listed (condition, order), open.
+void AbrirFilasCombusEqui(calc::TConsulta& q, const std::string& tabla, const QString& condicion, int linea,
+                          const std::string& primero) {
+  const std::string d = std::to_string(linea);
+  q.Linea("Select * Into Memory BdCombusEqui From " + tabla);
+  q.Linea("Where " + condicion.toStdString());
+  q.Linea("Order By " + (primero.empty() ? std::string() : primero + d + ", ") + "Fecha" + d + ", Codigo");
+  q.Abrir();
+}
+
+}  // namespace
+
+int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla, const QString& condicion, int linea,
+                         int actual, const std::function<bool(engine::TDataSet&)>& buscar,
+                         const std::string& primero) {
+  calc::TConsulta q(ctx, calc::TBase::Principal);
+  AbrirFilasCombusEqui(q, tabla, condicion, linea, primero);
+  if (q.q().IsEmpty()) return 0;
+  if (actual > 0) q.q().Locate("CODIGO", actual);
+  if (!buscar(q.q())) return 0;
+  return calc::Entero(q.Campo("CODIGO"));
+}
+
+int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
+                           const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (equipos.Filas().empty()) return 0;
+  const std::unique_ptr<calc::TConsulta> q = equipos.ConsultaLista();
+  engine::TEngineQuery& r = q->Abrir();
+  if (equipos.Equipo() > 0) r.Locate("CODIGO", equipos.Equipo());
+  if (!buscar(r)) return 0;
+  return calc::Entero(r.Fields(0));
+}
+
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
                                                 const QString& condicion, int linea, const std::string& primero) {
   std::vector<TFilaCombusEqui> filas;
   const std::string d = std::to_string(linea);
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory BdCombusEqui From " + tabla, "Where " + condicion.toStdString(),
-                     "Order By " + (primero.empty() ? std::string() : primero + d + ", ") + "Fecha" + d + ", Codigo"});
-  q.Abrir();
+  calc::TConsulta q(ctx, calc::TBase::Principal);
+  AbrirFilasCombusEqui(q, tabla, condicion, linea, primero);
   for (q.q().First(); !q.q().Eof(); q.q().Next()) {
     const auto c = [&](const char* base) -> engine::TField& { return q.Campo(base + d); };
     TFilaCombusEqui f;

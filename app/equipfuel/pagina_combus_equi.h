@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@
 #include "app/calc/consumo_combus.h"
 #include "app/calc/pestanas_combus.h"
 #include "app/lists/filtros_combustible.h"
+
+namespace engine {
+class TDataSet;
+}
+namespace equipos {
+class TPaginaEquipos;
+}
 
 namespace equipfuel {
 
@@ -42,6 +50,18 @@ struct TFilaCombusEqui {
 // "S_REPOS_POR").
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
                                                 const QString& condicion, int linea, const std::string& primero = {});
+
+// The program's search (`buscar`) over those rows, standing on `actual`
+// (CODIGO): the CODIGO of the row found, 0 when none (or no rows).
+int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla, const QString& condicion, int linea,
+                         int actual, const std::function<bool(engine::TDataSet&)>& buscar,
+                         const std::string& primero = {});
+
+// "Buscar" / "Buscar Siguiente" of the machines' pop-up: `buscar` over the
+// machines the page lists (in its order, standing on the current one); the
+// CODIGO of the machine found, 0 when none.
+int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
+                           const std::function<bool(engine::TDataSet&)>& buscar);
 
 class TPaginaCombusEqui {
  public:

@@ -1,5 +1,6 @@
 #include "app/equipfuel/pagina_histo_combus_equi.h"
 
+#include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
@@ -27,7 +28,8 @@ warehouse::TClavesFiltro ClavesHistoCombusEqui(app::lists::TCriteriosCombus& f) 
 
 void TPaginaHistoCombusEqui::Mostrar(bool todos) {
   if (!ini_.isEmpty()) warehouse::LeerClavesFiltro(ini_, ClavesHistoCombusEqui(criterios_));
-  equipos_ = todos || ini_.isEmpty() ? equipos::TodosEquiposArchivados(ctx_)
+  todos_ = todos || ini_.isEmpty();
+  equipos_ = todos_ ? equipos::TodosEquiposArchivados(ctx_)
                                      : equipos::EquiposArchivados(ctx_, equipos::LeerFiltroHistoEquipos(ini_));
   bool listado = false;
   for (const auto& e : equipos_) listado = listado || e.Equipo == equipo_;
@@ -77,6 +79,25 @@ calc::ConsumptionFigures TPaginaHistoCombusEqui::Totales() const {
   f.hasta = criterios_.Hasta;
   return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()), "HistoConsuMedioEqui",
                                         "HistoCombusEqui", "Cod_Equipo", equipo_, f);
+}
+
+int TPaginaHistoCombusEqui::BuscarCombus(int actual, const std::function<bool(engine::TDataSet&)>& buscar) const {
+  const int n = Linea();
+  if (n == 0 || equipo_ <= 0) return 0;
+  return BuscarFilaCombusEqui(ctx_, "HistoCombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n, actual,
+                              buscar);
+}
+
+bool TPaginaHistoCombusEqui::BuscarEquipo(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (equipos_.empty()) return false;
+  const app::shell::TFiltroEquipos archivo = todos_ ? app::shell::TFiltroEquipos{}
+                                                    : equipos::LeerFiltroHistoEquipos(ini_);
+  const std::unique_ptr<calc::TConsulta> q = equipos::ConsultaEquiposArchivados(ctx_, todos_ ? nullptr : &archivo);
+  engine::TEngineQuery& r = q->Abrir();
+  if (equipo_ > 0) r.Locate("COD_EQUI", equipo_);
+  if (!buscar(r)) return false;
+  ElegirEquipo(calc::Entero(q->Campo("COD_EQUI")));
+  return true;
 }
 
 bool TPaginaHistoCombusEqui::HayFiltro() const {

@@ -45,6 +45,14 @@ class TPaginaHistoCombusEqui {
 
   bool HayFiltro() const;
 
+  // "Buscar Matrícula" / "Buscar Siguiente": `buscar` over the active
+  // sheet's archived refuellings as listed, standing on `actual`; the code
+  // found (0: none). "Buscar" / "Buscar Siguiente" of the machines: over
+  // the listed archived machines, standing on the one shown, which becomes
+  // the one found; true when found.
+  int BuscarCombus(int actual, const std::function<bool(engine::TDataSet&)>& buscar) const;
+  bool BuscarEquipo(const std::function<bool(engine::TDataSet&)>& buscar);
+
   // The archived machine shown deleted with its whole archive (the delete
   // right, a question, one transaction); true when deleted.
   bool EliminarEquipo();
@@ -62,6 +70,7 @@ class TPaginaHistoCombusEqui {
   calc::CalcContext ctx_;
   QString ini_;
   std::vector<equipos::TEquipoArchivado> equipos_;
+  bool todos_ = false;  // every archived machine listed
   int equipo_ = 0;
   calc::FuelPageSet lineas_;
   calc::TPaginas paginas_;

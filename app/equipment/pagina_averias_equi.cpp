@@ -125,7 +125,8 @@ TPaginaAveriasEqui::TPaginaAveriasEqui(const calc::CalcContext& ctx, app::lists:
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionImprimir", "AccionFiltroAverEqui",
                             "AccionEliminarFiltroAverEqui", "AccionPasaDatosHistoAver", "AccionHistoAverias",
                             "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionOcultarColumnasAver",
-                            "AccionPasaDatosExcel"});
+                            "AccionPasaDatosExcel", "AccionBuscarEquipo", "AccionBuscarSiguienteEqui",
+                            "AccionOcultarColumnasEqui"});
 }
 
 void TPaginaAveriasEqui::Escribir(const QString& clave, const QString& valor) const {
@@ -158,7 +159,13 @@ void TPaginaAveriasEqui::Mostrar() {
   ctx_.estado->PantallaEquiActual = kPaginaAveriasEqui;
   estado_.PonerPaginaActiva("PcInfo", pagina_);
   averia_ = 0;
+  buscado_ = false;
   LeerAverias();
+}
+
+void TPaginaAveriasEqui::Buscado() {
+  buscado_ = true;
+  MostrarDatos();
 }
 
 void TPaginaAveriasEqui::Refrescar(int equipo, int averia) {
@@ -259,8 +266,11 @@ void TPaginaAveriasEqui::MostrarDatos() {
   estado_.HabilitarAccion("AccionAnadir", equipo != 0);
   for (const char* a : {"AccionEditar", "AccionEliminar", "AccionImprimir", "AccionPasaDatosHistoAver"})
     estado_.HabilitarAccion(a, hay);
-  for (const char* a : {"AccionFiltroAverEqui", "AccionHistoAverias", "AccionOcultarColumnasAver"})
+  for (const char* a :
+       {"AccionFiltroAverEqui", "AccionHistoAverias", "AccionOcultarColumnasAver", "AccionOcultarColumnasEqui"})
     estado_.HabilitarAccion(a, true);
+  estado_.HabilitarAccion("AccionBuscarEquipo", !equipos_.Filas().empty());
+  estado_.HabilitarAccion("AccionBuscarSiguienteEqui", buscado_ && !equipos_.Filas().empty());
   estado_.HabilitarAccion("AccionPasaDatosExcel", !equipos_.Filas().empty());
   estado_.HabilitarAccion("AccionEliminarFiltroAverEqui", filtro_.Activo());
   estado_.HabilitarAccion("AccionDocEscaneadoA", f != nullptr && !f->Anverso.isEmpty());

@@ -105,6 +105,10 @@ class TPaginaAveriasEqui {
   bool PuedeAnadir() const;
   bool PuedeEditar() const;
   bool PuedeEliminar() const;
+  // The machines' search ran: "Buscar Siguiente" is offered until the page
+  // shows again.
+  void Buscado();
+
   // The current breakdown's scanned document, when the file exists; else
   // "No encuentro el fichero" and "".
   QString DocumentoEscaneado(bool anverso) const;
@@ -134,6 +138,7 @@ class TPaginaAveriasEqui {
   TFiltroAveriasEqui filtro_;
   QString orden_;
   int pagina_ = 0, altura_panel_ = 0, ancho_equipos_ = 0;
+  bool buscado_ = false;
 };
 
 }  // namespace equipos

@@ -54,6 +54,10 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
     r.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
     r.STaller = calc::Texto(q.Campo("S_TALLER"));
     r.Factura = calc::Texto(q.Campo("FACTURA"));
+    r.Albaran = calc::Texto(q.Campo("ALBARAN"));
+    r.FechaPedido = calc::Fecha(q.Campo("FECHA_PEDIDO"));
+    r.GarantiaRep = calc::Fecha(q.Campo("GARANTIA_REP"));
+    r.GarantiaMat = calc::Fecha(q.Campo("GARANTIA_MAT"));
     r.SGrupo = calc::Texto(q.Campo("S_GRUPO_AVERIAS"));
     r.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
     r.Averia = calc::Texto(q.Campo("AVERIA"));
@@ -75,7 +79,10 @@ TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::li
     : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
   estado_.DeclararAcciones({"AccionFiltroHistoAver", "AccionEliminarFiltroHistoAver", "AccionEliminarHistoAver",
                             "AccionImprimirHistoAver", "AccionVolverABdOriginal", "AccionEliminarHistoEqui",
-                            "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
+                            "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionBuscarHistoAverEqui",
+                            "AccionBuscarSiguienteHistoAverEqui", "AccionOcultarColumnasHistoAverEqui",
+                            "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui",
+                            "AccionOcultarColumnasHistoEqui"});
 }
 
 void TPaginaHistoAverEqui::Mostrar() {
@@ -89,7 +96,31 @@ void TPaginaHistoAverEqui::Mostrar() {
     filtro_.Hasta = al ? f.ReadDate(kSeccionHistoAver, "FechaAl", QDate()) : QDate();
   }
   ctx_.estado->PantallaEquiActual = kPaginaHistoAverEqui;
+  buscado_equipo_ = buscado_averia_ = false;
   Refrescar();
+}
+
+std::unique_ptr<calc::TConsulta> TPaginaHistoAverEqui::ConsultaEquipos() const {
+  const app::shell::TFiltroEquipos filtro = LeerFiltroHistoEquipos(ini_);
+  return ConsultaEquiposArchivados(ctx_, &filtro);
+}
+
+std::unique_ptr<calc::TConsulta> TPaginaHistoAverEqui::ConsultaAverias() const {
+  // Exactly the rows listed (the group criterion is not a column of the
+  // table): their codes, in the list's order.
+  std::string codigos;
+  for (const TFilaHistoAverEqui& f : averias_) codigos += (codigos.empty() ? "" : ", ") + std::to_string(f.Codigo);
+  if (codigos.empty()) codigos = "-1";
+  const std::string donde = "Where Codigo in (" + codigos + ")";
+  return std::make_unique<calc::TConsulta>(
+      ctx_, calc::TBase::Principal,
+      std::initializer_list<std::string_view>{"Select * Into Memory DbBuscaHistoAverEqui from HistoAverEqui", donde,
+                                              "Order By FechaInicio, Codigo"});
+}
+
+void TPaginaHistoAverEqui::Buscado(bool equipo) {
+  (equipo ? buscado_equipo_ : buscado_averia_) = true;
+  MostrarDatos();
 }
 
 void TPaginaHistoAverEqui::Refrescar(int equipo, int averia) {
@@ -175,6 +206,12 @@ void TPaginaHistoAverEqui::MostrarDatos() {
   estado_.HabilitarAccion("AccionEliminarHistoEqui", equipo_ != 0);
   estado_.HabilitarAccion("AccionDocEscaneadoA", f != nullptr && !f->Anverso.isEmpty());
   estado_.HabilitarAccion("AccionDocEscaneadoR", f != nullptr && !f->Reverso.isEmpty());
+  estado_.HabilitarAccion("AccionBuscarHistoAverEqui", hay);
+  estado_.HabilitarAccion("AccionBuscarSiguienteHistoAverEqui", hay && buscado_averia_);
+  estado_.HabilitarAccion("AccionBuscarHistoEqui", !equipos_.empty());
+  estado_.HabilitarAccion("AccionBuscarSiguienteHistoEqui", !equipos_.empty() && buscado_equipo_);
+  estado_.HabilitarAccion("AccionOcultarColumnasHistoAverEqui", true);
+  estado_.HabilitarAccion("AccionOcultarColumnasHistoEqui", true);
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <optional>
@@ -40,8 +41,8 @@ struct TFiltroHistoAverEqui {
 struct TFilaHistoAverEqui {
   int Codigo = 0;     // the history row
   int CodAveria = 0;  // the breakdown's live code when archived
-  QDate FechaInicio, FechaFin;
-  QString STaller, Factura, SGrupo, SServicio, Averia, Reparacion, Observaciones, Anverso, Reverso;
+  QDate FechaInicio, FechaFin, FechaPedido, GarantiaRep, GarantiaMat;
+  QString STaller, Factura, Albaran, SGrupo, SServicio, Averia, Reparacion, Observaciones, Anverso, Reverso;
   double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
 };
 
@@ -100,6 +101,16 @@ class TPaginaHistoAverEqui {
   // the archive filter.
   TCriteriosAveriasEqui Criterios(TAlcanceAveriasEqui alcance) const;
 
+  // The rows the two searches run over, in the lists' order, CODIGO among
+  // their fields: the archived machines listed ("Histórico de Equipos",
+  // CODIGO the archive row) and the current machine's archived breakdowns
+  // listed ("Histórico Averías de Equipos", CODIGO the history row).
+  std::unique_ptr<calc::TConsulta> ConsultaEquipos() const;
+  std::unique_ptr<calc::TConsulta> ConsultaAverias() const;
+  // A search of the machines (`equipo`) or of the breakdowns ran: its
+  // "Buscar Siguiente" is offered until the window shows again.
+  void Buscado(bool equipo);
+
  private:
   void LeerAverias();
   void MostrarDatos();
@@ -118,6 +129,7 @@ class TPaginaHistoAverEqui {
   int averia_ = 0;
   QStringList grupos_;
   TFiltroHistoAverEqui filtro_;
+  bool buscado_equipo_ = false, buscado_averia_ = false;
 };
 
 }  // namespace equipos

@@ -152,20 +152,36 @@ void TPaginaCombustible::CambiarPestana(int pagina) {
   Refrescar();
 }
 
+void TPaginaCombustible::AbrirFilas(calc::TConsulta& q, int linea) const {
+  q.Linea(std::string("Select * Into Memory BdPagCombus From ") + Tabla());
+  q.Linea("Where " + calc::Ansi(app::lists::FiltroCombustible(vehiculo_, linea, filtro_)));
+  kit::TOrdenColumnas orden = OrdenCombus(linea);
+  if (!historico_) orden.Leer(ini_);
+  const char* campo = historico_ ? nullptr : orden.Campo();
+  q.Linea(std::string("Order By ") + (campo != nullptr ? std::string(campo) + ", " : std::string()) + "Codigo");
+  q.Abrir();
+}
+
+bool TPaginaCombustible::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  const int linea = Linea();
+  if (linea <= 0 || filas_.empty()) return false;
+  calc::TConsulta q(ctx_, calc::TBase::Principal);
+  AbrirFilas(q, linea);
+  if (actual_ > 0) q.q().Locate("CODIGO", actual_);
+  if (!buscar(q.q())) return false;
+  Seleccionar(Entero(q.Campo("CODIGO")));
+  return true;
+}
+
 void TPaginaCombustible::Refrescar() {
   filas_.clear();
   const int linea = Linea();
   calc::ConsumptionFigures cifras;
   if (linea > 0) {
     const std::array<std::string, kColumnasCombus> campos = CamposColumnasCombus(linea);
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {std::string("Select * Into Memory BdPagCombus From ") + Tabla()});
-    q.Linea("Where " + calc::Ansi(app::lists::FiltroCombustible(vehiculo_, linea, filtro_)));
-    kit::TOrdenColumnas orden = OrdenCombus(linea);
-    if (!historico_) orden.Leer(ini_);
-    const char* campo = historico_ ? nullptr : orden.Campo();
-    q.Linea(std::string("Order By ") + (campo != nullptr ? std::string(campo) + ", " : std::string()) + "Codigo");
-    engine::TEngineQuery& r = q.Abrir();
+    calc::TConsulta q(ctx_, calc::TBase::Principal);
+    AbrirFilas(q, linea);
+    engine::TEngineQuery& r = q.q();
     const std::string deposito = "DEPOSITO" + std::to_string(linea);
     const std::string notas = "NOTAS_" + std::to_string(linea);
     for (r.First(); !r.Eof(); r.Next()) {

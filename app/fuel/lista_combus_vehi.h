@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,13 @@
 #include "app/calc/pestanas_combus.h"
 #include "app/fuel/filtro_combus_vehi.h"
 #include "app/lists/estado_pagina.h"
+
+namespace calc {
+class TConsulta;
+}
+namespace engine {
+class TDataSet;
+}
 
 namespace fuel {
 
@@ -90,6 +98,11 @@ class TPaginaCombustible {
   // tank and payment columns choose the line's index; the name is saved
   // either way.
   void OrdenarPorColumna(int columna);
+  // "Buscar Matrícula" / "Buscar Siguiente": `buscar` searches the listed
+  // refuellings of the active tab (a data set in the list's order, on the
+  // current one); the one it stops on becomes current. True when found;
+  // false with nothing listed.
+  bool Buscar(const std::function<bool(engine::TDataSet&)>& buscar);
   // The filter dialog's Aceptar (the dialog saved it): the rows again.
   void FiltroAceptado(const TFiltroCombusVehi& filtro);
   // "Eliminar Filtro": every criterion to none, saved; the rows again.
@@ -107,6 +120,8 @@ class TPaginaCombustible {
 
  private:
   void Pintar();
+  // The active tab's rows as listed (criteria, order) into `q`.
+  void AbrirFilas(calc::TConsulta& q, int linea) const;
   const char* Tabla() const { return historico_ ? "HistoCombustible" : "Combustible"; }
   const char* Seccion() const { return historico_ ? kSeccionHistoCombusVehi : kSeccionCombusVehi; }
 

@@ -91,7 +91,7 @@ CriteriosFiltroVehi LeerCriteriosFiltroVehi(const QString& configIni) {
   return CriteriosFiltroVehi::De(app::shell::LeerFiltroVehiculos(configIni));
 }
 
-void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c) {
+void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c, const QString& kSeccion) {
   platform::TIniFile ini(configIni, platform::TIniFile::WriteMode::Deferred);
   ini.WriteInteger(kSeccion, QStringLiteral("CodEmpresa"), c.CodEmpresa);
   ini.WriteInteger(kSeccion, QStringLiteral("EstadoVehi"), c.EstadoVehi);
@@ -103,6 +103,14 @@ void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c) {
   ini.WriteDate(kSeccion, QStringLiteral("FechaMatricula"), c.FechaMatricula);
   ini.WriteDate(kSeccion, QStringLiteral("FechaAlta"), c.FechaAlta);
   ini.UpdateFile();
+}
+
+CriteriosFiltroVehi LeerCriteriosHistoVehi(const QString& configIni) {
+  return CriteriosFiltroVehi::De(app::shell::LeerFiltroVehiculos(configIni, kSeccionHistoMatri));
+}
+
+void EliminarFiltroHistoVehiculos(const QString& configIni) {
+  GuardarFiltroIni(configIni, CriteriosFiltroVehi{}, kSeccionHistoMatri);
 }
 
 }  // namespace vehicles

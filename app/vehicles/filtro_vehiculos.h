@@ -66,8 +66,16 @@ struct CriteriosFiltroVehi {
 CriteriosFiltroVehi CriteriosActuales(const app::shell::TEstadoPrograma& estado);
 void EstablecerCriterios(app::shell::TEstadoPrograma& estado, const CriteriosFiltroVehi& criterios);
 
-// Reading and writing section "FiltroMatri" of a Config.ini.
+// Reading and writing section "FiltroMatri" of a Config.ini (or another
+// section of the same keys).
 CriteriosFiltroVehi LeerCriteriosFiltroVehi(const QString& configIni);
-void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& criterios);
+void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& criterios,
+                      const QString& seccion = QStringLiteral("FiltroMatri"));
+
+// The archived-vehicle filter every history screen reads (section
+// "HistoMatriculas"): reading it, and removing it (nothing set, state -1).
+inline const QString kSeccionHistoMatri = QStringLiteral("HistoMatriculas");
+CriteriosFiltroVehi LeerCriteriosHistoVehi(const QString& configIni);
+void EliminarFiltroHistoVehiculos(const QString& configIni);
 
 }  // namespace vehicles

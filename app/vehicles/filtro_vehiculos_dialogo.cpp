@@ -175,16 +175,27 @@ std::vector<TOpcionCatalogo> TControlesCriteriosVehi::Opciones(TCriterioVehi cri
   return opciones;
 }
 
-TFiltroVehiDialogo::TFiltroVehiDialogo(const calc::CalcContext& ctx, engine::TDataSet* matriculas)
-    : ctx_(ctx), matriculas_(matriculas), controles_(ctx, static_cast<int>(EstadosFiltroVehi().size()), true) {}
+TFiltroVehiDialogo::TFiltroVehiDialogo(const calc::CalcContext& ctx, engine::TDataSet* matriculas,
+                                       TDestinoFiltroVehi destino)
+    : ctx_(ctx),
+      matriculas_(matriculas),
+      destino_(destino),
+      controles_(ctx, static_cast<int>(EstadosFiltroVehi().size()), true) {}
 
 void TFiltroVehiDialogo::Mostrar() {
   ctx_.estado->DialogoAceptado = false;
-  controles_.Mostrar(CriteriosActuales(*ctx_.estado));
+  controles_.Mostrar(destino_ == TDestinoFiltroVehi::Historico ? LeerCriteriosHistoVehi(ctx_.estado->RutaConfigIni())
+                                                                : CriteriosActuales(*ctx_.estado));
 }
 
 void TFiltroVehiDialogo::Aceptar() {
   const CriteriosFiltroVehi& c = controles_.Criterios();
+  if (destino_ == TDestinoFiltroVehi::Historico) {
+    // The history screens read the saved criteria when they refresh.
+    GuardarFiltroIni(ctx_.estado->RutaConfigIni(), c, kSeccionHistoMatri);
+    ctx_.estado->DialogoAceptado = true;
+    return;
+  }
   GuardarFiltroIni(ctx_.estado->RutaConfigIni(), c);
   EstablecerCriterios(*ctx_.estado, c);
   if (matriculas_ != nullptr) app::lists::AplicarFiltro(*matriculas_, c.TextoFiltro());

@@ -84,11 +84,17 @@ class TControlesCriteriosVehi {
   int marcaModelos_ = 0;
 };
 
+// What the dialog filters: the vehicle list (section "FiltroMatri", the
+// program's criteria) or the archived vehicles of the history screens
+// (section "HistoMatriculas" only).
+enum class TDestinoFiltroVehi { Vehiculos, Historico };
+
 class TFiltroVehiDialogo {
  public:
   // `matriculas`: the program's vehicle table the accepted filter goes on
   // (null: none, only the program's criteria change).
-  TFiltroVehiDialogo(const calc::CalcContext& ctx, engine::TDataSet* matriculas);
+  TFiltroVehiDialogo(const calc::CalcContext& ctx, engine::TDataSet* matriculas,
+                     TDestinoFiltroVehi destino = TDestinoFiltroVehi::Vehiculos);
 
   // DialogoAceptado := False; the controls show the program's criteria.
   void Mostrar();
@@ -100,6 +106,7 @@ class TFiltroVehiDialogo {
  private:
   const calc::CalcContext& ctx_;
   engine::TDataSet* matriculas_;
+  TDestinoFiltroVehi destino_;
   TControlesCriteriosVehi controles_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/lists/estado_pagina.h"
 #include "app/lists/servicios_listas.h"
 #include "app/lists/texto_filtro.h"
+#include "app/vehicles/informes_vehiculos.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -150,10 +151,11 @@ VehiclesPage::VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState&
   pagina_.DeclararAcciones(Acciones());
   for (const char* siempre : {"AccionAnadirMatri", "AccionFiltroEmpresa", "AccionOcultarColumnas"})
     pagina_.HabilitarAccion(QString::fromLatin1(siempre), true);
-  // The cost screens are not part of this program yet; "Imprimir" follows
-  // the report dialog's registration and the vehicles listed (AccionesRegistro).
-  for (const char* nunca : {"AccionGastoKmHora", "AccionGastoKm", "AccionSimulacion", "AccionImprimir",
-                            "BtnImprimir", "AccionListaIngresosGastos", "AccionInformePersonalizado"})
+  // The report actions whose window a module registered; the others stay
+  // disabled (the hourly cost screen, income and expenses, custom report).
+  for (const char* informe : {"AccionGastoKm", "AccionSimulacion", "AccionImprimir", "BtnImprimir"})
+    pagina_.HabilitarAccion(QString::fromLatin1(informe), InformeVehiRegistrado(informe));
+  for (const char* nunca : {"AccionGastoKmHora", "AccionListaIngresosGastos", "AccionInformePersonalizado"})
     pagina_.HabilitarAccion(QString::fromLatin1(nunca), false);
   criterios_ = CriteriosActuales(*ctx_.estado);
   pagina_.PonerPaginaActiva(kPestanas, 0);
@@ -196,13 +198,6 @@ void VehiclesPage::AccionesRegistro(bool filtrado) {
   c.CarpetaDoc = Texto("CARPETA_DOC");
   app::lists::ActivarAccionesRegistro(&pagina_, c, ctx_.Config().Almacen_Repu, {});
   pagina_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroEmpre"), HayFiltro());
-  // The report dialog lists the vehicles of the page.
-  const bool imprimir = n > 0 && enlaces_.HayAccionModulo && enlaces_.HayAccionModulo(kAccionListadosMatri);
-  for (const char* accion : {"AccionImprimir", "BtnImprimir"}) pagina_.HabilitarAccion(QString::fromLatin1(accion), imprimir);
-}
-
-void VehiclesPage::AccionImprimir() {
-  if (enlaces_.EjecutarAccionModulo) enlaces_.EjecutarAccionModulo(kAccionListadosMatri);
 }
 
 void VehiclesPage::HintRejilla() {

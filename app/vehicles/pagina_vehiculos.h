@@ -42,8 +42,6 @@ struct TCriteriosPagina;
 namespace vehicles {
 
 inline constexpr std::uint8_t kPaginaVehiculos = 19;
-// The vehicle report dialog's action, registered by the vehicle reports.
-inline constexpr const char* kAccionListadosMatri = "AccionListadosMatri";
 
 // The detail tabs, in order.
 inline constexpr int kPestanasVehiculo = 8;
@@ -99,11 +97,6 @@ class VehiclesPage {
     // The saved column layouts of the four detail grids, laid out again
     // after an accepted add or edit (the editor's tab lists share them).
     std::function<void()> AplicarColumnasDetalle;
-    // The main-window actions other modules carry out (the report dialog
-    // behind "Imprimir"): whether one is registered under a name, and
-    // running it.
-    std::function<bool(const std::string& accion)> HayAccionModulo;
-    std::function<void(const std::string& accion)> EjecutarAccionModulo;
   };
 
   VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState& pagina, engine::TEngineTable& matriculas,
@@ -134,8 +127,6 @@ class VehiclesPage {
   void AccionDocEscaneadoA();
   void AccionDocAsociados();
   void AccionOcultarColumnas();
-  // "Imprimir": the vehicle report dialog, when its module is there.
-  void AccionImprimir();
 
   // ---- Window events
   void ClickTitulo(const std::string& campo);

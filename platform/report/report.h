@@ -119,6 +119,12 @@ struct Group {
   // not run again, and its child band is not repeated. A header that did
   // not print is not repeated.
   bool repeat_header = false;
+  // Each group after this one starts on a new page: when the group ends
+  // (its footer printed, or left out) and more rows follow, the page is
+  // closed. Inner levels closing with it break once; outer levels going
+  // on repeat their headers on the new page as usual. The end of the
+  // report breaks nothing (the summary follows on the same page).
+  bool new_page_after_footer = false;
 };
 
 // Rows of a second source printed under each printed master row.

@@ -88,11 +88,18 @@ class Layouter {
       }
       if (!first && changed < levels) {
         current_row_ = &last;
+        bool new_page = false;
         for (size_t i = levels; i-- > changed;) {
           PrintBand(groups[i].footer, last);
           repeated_[i].reset();
+          new_page = new_page || groups[i].new_page_after_footer;
         }
+        // The next group opens a new page; the outer groups going on are
+        // repeated there, the headers about to print are not yet.
+        const bool break_page = new_page && y_ > body_top_ + 1e-9;
+        if (break_page) EndPage(false);
         current_row_ = &source;
+        if (break_page) NewPage();
       }
       for (size_t i = changed; i < levels; ++i) {
         repeated_[i].reset();

@@ -162,6 +162,64 @@ TEST(ReportLayout, RepeatedGroupHeaderOpensEachPageTheGroupGoesOnTo) {
   }
 }
 
+// A group asking for a new page after its footer: each following group
+// opens a page (the page header sees that group's first row), inner levels
+// closing with it break once, outer levels going on repeat their header,
+// and the last group leaves the summary on its own page.
+TEST(ReportLayout, GroupFooterCanCloseThePage) {
+  struct Case {
+    const char* name;
+    bool outer_breaks, inner_breaks;
+    std::vector<QStringList> pages;
+  };
+  const std::vector<Case> cases = {
+      {"outer",
+       true,
+       false,
+       {{"P-x1", "<x", "<1", "a", "1>", "<2", "b", "2>", "x>"},
+        {"P-y1", "<y", "<1", "c", "1>", "y>", "TOTAL"}}},
+      {"inner",
+       false,
+       true,
+       {{"P-x1", "<x", "<1", "a", "1>"},
+        {"P-x2", "<x", "<2", "b", "2>", "x>"},
+        {"P-y1", "<y", "<1", "c", "1>", "y>", "TOTAL"}}},
+      {"both",
+       true,
+       true,
+       {{"P-x1", "<x", "<1", "a", "1>"},
+        {"P-x2", "<x", "<2", "b", "2>", "x>"},
+        {"P-y1", "<y", "<1", "c", "1>", "y>", "TOTAL"}}},
+      {"none", false, false, {{"P-x1", "<x", "<1", "a", "1>", "<2", "b", "2>", "x>", "<y", "<1", "c", "1>", "y>", "TOTAL"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRows rows({"A", "B", "N"});
+    rows.AddRow({QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("a")});
+    rows.AddRow({QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("b")});
+    rows.AddRow({QStringLiteral("y"), QStringLiteral("1"), QStringLiteral("c")});
+    Report report;
+    report.SetSource(&rows);
+    report.PageHeader().AddExpression(QRectF(0, 0, 50, 5),
+                                      [](const RowView& r) { return "P-" + r.Text("A") + r.Text("B"); });
+    report.PageHeader().height = 5;
+    for (const char* field : {"A", "B"}) {
+      Group& g = report.AddGroupByField(field);
+      const QString f = field;
+      g.header.AddExpression(QRectF(0, 0, 9, 5), [f](const RowView& r) { return "<" + r.Text(f); });
+      g.footer.AddExpression(QRectF(0, 0, 9, 5), [f](const RowView& r) { return r.Text(f) + ">"; });
+    }
+    report.Groups()[0].new_page_after_footer = c.outer_breaks;
+    report.Groups()[0].repeat_header = true;
+    report.Groups()[1].new_page_after_footer = c.inner_breaks;
+    report.Detail().AddDataText(QRectF(0, 0, 20, 5), "N");
+    report.Summary().AddLabel(QRectF(0, 0, 20, 5), "TOTAL");
+    const PreparedReport prepared = report.Prepare();
+    ASSERT_EQ(prepared.PageCount(), static_cast<int>(c.pages.size()));
+    for (int p = 0; p < prepared.PageCount(); ++p) EXPECT_EQ(PageTexts(prepared, p), c.pages[static_cast<size_t>(p)]);
+  }
+}
+
 // A group running over several pages opens each of them with its header,
 // right under the column headers.
 TEST(ReportLayout, RepeatedGroupHeaderSitsUnderTheColumnHeaders) {

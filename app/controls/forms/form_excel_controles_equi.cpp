@@ -2,16 +2,17 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QPushButton>
 
 #include "app/controls/exportar_controles_equi.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "common/excepciones.h"
 
 namespace controles {
 
 namespace {
 const char* const kTipoExcelEqui = "Tipo";
+const char* const kEmpreServExcelEqui = "EmpreServ";
 }  // namespace
 
 TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcContext& ctx, int equipo,
@@ -20,9 +21,22 @@ TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcCon
     : TFormFiltroExcelControlesEqui(ctx, equipo, std::move(condicion_equipos), false, owner, std::move(elegir)) {}
 
 TFormFiltroExcelControlesEqui* TFormFiltroExcelControlesEqui::Historico(const calc::CalcContext& ctx, int equipo,
-                                                                        std::string condicion_histo, QWidget* owner,
+                                                                        std::string condicion_histo, int empre_serv,
+                                                                        QWidget* owner,
                                                                         std::function<QString()> elegir) {
-  return new TFormFiltroExcelControlesEqui(ctx, equipo, std::move(condicion_histo), true, owner, std::move(elegir));
+  auto* dialogo =
+      new TFormFiltroExcelControlesEqui(ctx, equipo, std::move(condicion_histo), true, owner, std::move(elegir));
+  dialogo->empre_serv_ = empre_serv;
+  return dialogo;
+}
+
+void TFormFiltroExcelControlesEqui::FormShow() {
+  kit::TFormCriteriosHisto::FormShow();
+  if (!historico_ || empre_serv_ <= 0) return;
+  kit::TCriteriosHisto c = reglas_->Criterios();
+  c.Otros[kEmpreServExcelEqui] = empre_serv_;
+  reglas_->Establecer(c);
+  controles_->Mostrar();
 }
 
 TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcContext& ctx, int equipo,
@@ -40,16 +54,16 @@ TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcCon
   Controles().OcultarTaller();
   Controles().AnadirCriterio(kTipoExcelEqui, QStringLiteral("Control"), "CbControl", "ControlesEqui", "CONTROL",
                              "BtnEliminaFiltroC");
-  if (!historico_) {
+  if (historico_) {
+    Controles().AnadirCriterio(kEmpreServExcelEqui, QStringLiteral("Empresa de Servicio"), "CbEmpreServ", "EmpreServ",
+                               "EMPRESA", "BtnEliminaFiltroEmpreServ");
+  } else {
     RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
                                     {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
     if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
   }
   if (!elegir_) {
-    elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
-    };
+    elegir_ = [this] { return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma); };
   }
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     const kit::TCriteriosHisto& r = reglas_->Criterios();
@@ -57,6 +71,7 @@ TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcCon
     c.EquiSele = r.Seleccion;
     c.ConHistorico = RgConHisto != nullptr && RgConHisto->checkedId() == 0;
     c.Tipo = r.Otro(kTipoExcelEqui);
+    c.EmpreServ = historico_ ? r.Otro(kEmpreServExcelEqui) : 0;
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
     ruta_.clear();

@@ -23,17 +23,24 @@ class TFormFiltroExcelControlesEqui : public kit::TFormCriteriosHisto {
                                 QWidget* owner = nullptr, std::function<QString()> elegir = {});
   // The history window's export ("FormFiltroExcelHistoControlesEqui"): the
   // archived machine's (COD_EQUI) or every archived machine's periods, no
-  // history choice.
+  // history choice; its service-company criterion (CbEmpreServ) starts
+  // with the window's filter's `empre_serv`, so the file holds what the
+  // window lists unless the user removes it.
   static TFormFiltroExcelControlesEqui* Historico(const calc::CalcContext& ctx, int equipo, std::string condicion_histo,
-                                                  QWidget* owner = nullptr, std::function<QString()> elegir = {});
+                                                  int empre_serv = 0, QWidget* owner = nullptr,
+                                                  std::function<QString()> elegir = {});
   QButtonGroup* RgConHisto = nullptr;
   const QString& Ruta() const { return ruta_; }
+
+ protected:
+  void FormShow() override;
 
  private:
   TFormFiltroExcelControlesEqui(const calc::CalcContext& ctx, int equipo, std::string condicion, bool historico,
                                 QWidget* owner, std::function<QString()> elegir);
   int equipo_;
   bool historico_ = false;
+  int empre_serv_ = 0;
   std::string condicion_equipos_;
   std::function<QString()> elegir_;
   QString ruta_;

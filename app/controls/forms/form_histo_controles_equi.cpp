@@ -23,8 +23,12 @@
 #include "common/vista_previa_preparada.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace controles {
 
@@ -36,6 +40,8 @@ QTableWidget* TablaHistoEqui(const char* nombre, const QStringList& titulos) {
   t->setHorizontalHeaderLabels(titulos);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The saved layout sets the widths; at first each column fits its title.
+  platform::grid::WidenToTitles(*t);
   return t;
 }
 
@@ -79,15 +85,20 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   izquierda->setObjectName("PnlEquipos");
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
-  num_equi_ = new QLabel;
-  num_equi_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equi_);
+  num_equi_ = kit::CrearBarra<TFormHistoControlesEqui>(
+      this, iz, "PnlNumRegEqui",
+      {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoControlesEqui::BuscarEquipo},
+       {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoControlesEqui::BuscarSiguienteEquipo},
+       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas",
+        &TFormHistoControlesEqui::OcultarColumnasEquipos}});
   grid_equi_ = TablaHistoEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
   iz->addWidget(grid_equi_, 1);
   division->addWidget(izquierda);
   grid_ = TablaHistoEqui("GridHistoControlesEqui",
                          {"Notas", "Control", "Renovación", "Caducidad", "Nueva Fecha", "Empresa que presta el Servicio"});
   division->addWidget(grid_);
+  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   division->setStretchFactor(1, 1);
   raiz->addWidget(division, 1);
   observaciones_ = new QPlainTextEdit(this);
@@ -114,6 +125,9 @@ TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiA
 
 void TFormHistoControlesEqui::FormShow() {
   ctx_.estado->PantallaEquiActual = kPaginaHistoControlesEqui;
+  columnas_equi_->Aplicar();
+  columnas_->Aplicar();
+  buscado_ = false;
   filtro_ = LeerFiltroHistoControlesEqui(ini_);
   LeerMaquinas();
   LeerPeriodos();
@@ -128,13 +142,13 @@ int TFormHistoControlesEqui::Equipo() const {
 void TFormHistoControlesEqui::LeerMaquinas() {
   const int antes = Equipo();
   maquinas_.clear();
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoEqui from HistoEquipos " +
-                     calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)) + " Order By Matri_Equi"});
-  engine::TEngineQuery& r = q.Abrir();
+  const auto q =
+      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     maquinas_.push_back({calc::Entero(r.FieldByName("COD_EQUI")), calc::Texto(r.FieldByName("MATRI_EQUI")),
-                         calc::Texto(r.FieldByName("COD_EQUIPO")), calc::Texto(r.FieldByName("S_TIPO_EQUI"))});
+                         calc::Texto(r.FieldByName("COD_EQUIPO")), calc::Texto(r.FieldByName("S_TIPO_EQUI")),
+                         calc::Entero(r.FieldByName("CODIGO"))});
   }
   pintando_ = true;
   grid_equi_->setRowCount(static_cast<int>(maquinas_.size()));
@@ -143,13 +157,35 @@ void TFormHistoControlesEqui::LeerMaquinas() {
     const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(i)];
     const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo};
     for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    grid_equi_->item(i, 0)->setData(Qt::UserRole, m.Fila);
     if (m.Codigo == antes) actual = i;
   }
   if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
-  grid_equi_->resizeColumnsToContents();
   num_equi_->setText(QString::number(maquinas_.size()));
+  ActivarBusqueda();
   pintando_ = false;
 }
+
+void TFormHistoControlesEqui::ActivarBusqueda() {
+  const bool hay = !maquinas_.empty();
+  if (auto* b = findChild<QToolButton*>("AccionBuscarHistoEqui")) b->setEnabled(hay);
+  if (auto* b = findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")) b->setEnabled(hay && buscado_);
+}
+
+void TFormHistoControlesEqui::Buscar(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(maquinas_.size()))) return;
+  const auto q =
+      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  q->Abrir();
+  kit::BuscarEnRejilla(*grid_equi_, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
+  buscado_ = true;
+  ActivarBusqueda();
+}
+
+void TFormHistoControlesEqui::BuscarEquipo() { Buscar(false); }
+void TFormHistoControlesEqui::BuscarSiguienteEquipo() { Buscar(true); }
+
+void TFormHistoControlesEqui::OcultarColumnasEquipos() { columnas_equi_->OcultarVisualizar(this); }
 
 void TFormHistoControlesEqui::LeerPeriodos() {
   periodos_.clear();
@@ -183,7 +219,6 @@ void TFormHistoControlesEqui::PintarPeriodos() {
                               common::TextoFecha(p.NuevaFecha), p.EmpreServ};
     for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
-  grid_->resizeColumnsToContents();
   if (!periodos_.empty()) grid_->setCurrentCell(0, 0);
   num_reg_->setText(QString::number(periodos_.size()));
   // The total keeps to the machine, type and dates: the service company
@@ -290,7 +325,7 @@ void TFormHistoControlesEqui::EliminarTodos() {
 
 void TFormHistoControlesEqui::PasaDatosExcel() {
   std::unique_ptr<TFormFiltroExcelControlesEqui> dialogo(TFormFiltroExcelControlesEqui::Historico(
-      ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), this));
+      ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), filtro_.EmpreServ, this));
   dialogo->ShowModal();
   grid_->setFocus();
 }

@@ -3,12 +3,15 @@
 // archived control periods of the chosen one, their notes (read only) and
 // the three deletions ("Registro Seleccionado", "Registros del Equipo
 // Seleccionado", "Todos los Registros"), the bulk ones through the filter
-// dialog's criteria, one period at a time.
+// dialog's criteria, one period at a time. The machines' bar searches the
+// archived machines ("Buscar", "Buscar Siguiente") and opens their column
+// chooser; both grids keep their saved column layouts.
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -19,6 +22,13 @@
 class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
+
+namespace common {
+class TFormBuscarTexto;
+}
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace controles {
 
@@ -38,6 +48,11 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void EliminarTodos();
   void Notas();
   void PasaDatosExcel();
+  // The archived machines' search ("Histórico de Equipos"): a new one, the
+  // next match; and their column chooser.
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
+  void OcultarColumnasEquipos();
   // "Filtro" / "Eliminar Filtro": the saved filter the list follows.
   void Filtrar();
   void QuitarFiltro();
@@ -54,6 +69,7 @@ class TFormHistoControlesEqui : public common::tFormBase {
   struct TMaquinaHisto {
     int Codigo = 0;  // COD_EQUI: the machine's own code
     QString Matricula, CodEquipo, Tipo;
+    int Fila = 0;  // HistoEquipos.CODIGO
   };
   struct TPeriodoHisto {
     int Codigo = 0, Tipo = 0;
@@ -70,6 +86,8 @@ class TFormHistoControlesEqui : public common::tFormBase {
   bool ElegirFiltro();
   void FiltroCambiado();
   void Borrar(int equipo);
+  void Buscar(bool repetir);
+  void ActivarBusqueda();
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -82,7 +100,11 @@ class TFormHistoControlesEqui : public common::tFormBase {
   QLabel* total_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;
   bool pintando_ = false;
+  bool buscado_ = false;  // "Buscar Siguiente" after a search
   TFiltroHistoControlesEqui filtro_;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  kit::TColumnasAlmacen* columnas_equi_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
 };
 
 }  // namespace controles

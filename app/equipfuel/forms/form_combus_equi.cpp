@@ -1,5 +1,6 @@
 #include "app/equipfuel/forms/form_combus_equi.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipfuel/forms/columnas_combus_equi.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
@@ -19,7 +22,9 @@
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "common/buscar_texto.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
@@ -67,6 +72,23 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
   iz->addWidget(grid_equi_, 1);
+  columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasEqui",
+                                      QStringLiteral("Ocultar/Visualizar Columnas"),
+                                      [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridEquiCombus")}; });
+  // The machines' pop-up: the search, then the column chooser.
+  grid_equi_->removeAction(columnas_equi_->Accion());
+  const std::pair<const char*, void (TFormCombusEqui::*)()> menu_equi[] = {
+      {"AccionBuscarEquipo", &TFormCombusEqui::BuscarEquipo},
+      {"AccionBuscarSiguienteEqui", &TFormCombusEqui::BuscarSiguienteEquipo}};
+  for (const auto& [nombre, accion] : menu_equi) {
+    auto* a = new QAction(accion == &TFormCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
+                                                                    : QStringLiteral("Buscar Siguiente"),
+                          grid_equi_);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid_equi_->addAction(a);
+  }
+  grid_equi_->addAction(columnas_equi_->Accion());
   division->addWidget(izquierda);
 
   auto* derecha = new QWidget;
@@ -87,12 +109,16 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    columnas_[static_cast<std::size_t>(n - 1)] =
+        ColumnasCombusEqui(ctx_, *grid, "AccionOcultarColunmasCombusEqui", QStringLiteral("Ocultar/Visualizar Columnas"),
+                           [this] { return TPeticionColumnasEqui{{}, pagina_.Linea()}; });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int pagina) {
     if (pintando_) return;
     pagina_.ActivarPagina(pagina);
+    if (pagina >= 0 && pagina < 3) Columnas(pagina + 1)->AplicarAlMostrar();
     actual_ = 0;
     PintarCombus();
   });
@@ -126,6 +152,8 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   });
 }
 
+TFormCombusEqui::~TFormCombusEqui() = default;
+
 void TFormCombusEqui::FormShow() {
   common::EjecutarProtegido([&] {
     equipos_.Mostrar();
@@ -149,9 +177,30 @@ void TFormCombusEqui::Pintar() {
   const int actual = equipos_.FilaActual();
   if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(filas.size()));
+  grid_equi_->findChild<QAction*>("AccionBuscarEquipo")->setEnabled(!filas.empty());
+  grid_equi_->findChild<QAction*>("AccionBuscarSiguienteEqui")->setEnabled(!filas.empty() && buscado_equipo_);
   pintando_ = false;
   PintarCombus();
 }
+
+void TFormCombusEqui::BuscarEnEquipos(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(equipos_.Filas().size()))) return;
+  common::EjecutarProtegido([&] {
+    const int hallado = BuscarEquipoCombusEqui(equipos_, [this, repetir](engine::TDataSet& filas) {
+      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Equipos"));
+    });
+    if (hallado > 0 && hallado != equipos_.Equipo()) {
+      equipos_.ElegirEquipo(hallado);
+      actual_ = 0;
+    }
+    return true;
+  });
+  buscado_equipo_ = true;
+  Pintar();
+}
+
+void TFormCombusEqui::BuscarEquipo() { BuscarEnEquipos(false); }
+void TFormCombusEqui::BuscarSiguienteEquipo() { BuscarEnEquipos(true); }
 
 void TFormCombusEqui::PintarCombus() {
   pintando_ = true;
@@ -164,6 +213,8 @@ void TFormCombusEqui::PintarCombus() {
     pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  columnas_equi_->AplicarAlMostrar();
+  if (p.activa >= 0) Columnas(p.activa + 1)->AplicarAlMostrar();
   filas_ = pagina_.Filas();
   const int linea = pagina_.Linea();
   if (linea > 0) {

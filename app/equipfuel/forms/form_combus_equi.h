@@ -7,6 +7,8 @@
 // modally; the tank windows open through the main window's actions.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -19,6 +21,13 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}
+namespace common {
+class TFormBuscarTexto;
+}
+
 namespace equipfuel {
 
 class TFormCombusEqui : public common::tFormBase {
@@ -26,12 +35,21 @@ class TFormCombusEqui : public common::tFormBase {
 
  public:
   TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormCombusEqui() override;
 
   TPaginaCombusEqui& Pagina() { return pagina_; }
   equipos::TPaginaEquipos& Equipos() { return equipos_; }
   QTableWidget* GridEqui() const { return grid_equi_; }
   QTabWidget* Pestanas() const { return pestanas_; }
   QTableWidget* Grid(int linea) const { return grids_[static_cast<std::size_t>(linea - 1)]; }
+  // The column choosers' keepers ("Ocultar/Visualizar Columnas" of each
+  // sheet's grid and of the machines).
+  app::lists::TColumnasLinea* Columnas(int linea) const { return columnas_[static_cast<std::size_t>(linea - 1)]; }
+  app::lists::TColumnasLinea* ColumnasEqui() const { return columnas_equi_; }
+  // "Buscar" / "Buscar Siguiente" of the machines' pop-up ("Buscar en
+  // equipos"); the next search waits for a first one.
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
   // The refuelling the grid stands on (0: none).
   int Actual() const { return actual_; }
 
@@ -68,6 +86,7 @@ class TFormCombusEqui : public common::tFormBase {
  private:
   void Pintar();
   void PintarCombus();
+  void BuscarEnEquipos(bool repetir);
   void AbrirEditor(int modo);
   void LeerCriterios();
   void GuardarCriterios() const;
@@ -79,6 +98,10 @@ class TFormCombusEqui : public common::tFormBase {
   QTableWidget* grid_equi_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
+  std::array<app::lists::TColumnasLinea*, 3> columnas_{};
+  app::lists::TColumnasLinea* columnas_equi_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_equipo_ = false;
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr, *info_ = nullptr;
   std::array<QLabel*, 4> totales_{};
   std::vector<TFilaCombusEqui> filas_;

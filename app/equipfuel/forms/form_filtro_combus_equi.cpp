@@ -25,6 +25,7 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
                 : uso == TUsoCriteriosEqui::PasaHisto ? "TFormPasaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Retorna   ? "TFormRetornaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Informe   ? "TFormFiltroListaCombusEqui"
+                : uso == TUsoCriteriosEqui::InformeHisto ? "TFormListaHistoCombusEqui"
                 : uso == TUsoCriteriosEqui::Excel     ? "TFormFiltroExcelCombusEqui"
                                                       : "TFormFiltroExcelHistoCombusEqui");
   setWindowTitle("Criterios de filtrado");
@@ -39,7 +40,7 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
     }
     raiz->addLayout(fila);
   }
-  if (uso_ == TUsoCriteriosEqui::Informe)
+  if (uso_ == TUsoCriteriosEqui::Informe || uso_ == TUsoCriteriosEqui::InformeHisto)
     tipos_ = kit::GrupoOpciones(*this, *raiz, QStringLiteral("RgTipoListado"),
                                 {QStringLiteral("Combustible"), QString::fromUtf8("Depósitos Propios"),
                                  QStringLiteral("Surtidores"), QStringLiteral("Repostado Por..."),
@@ -118,7 +119,13 @@ TFormFiltroCombusEqui::TFormFiltroCombusEqui(const calc::CalcContext& ctx, const
   raiz->addLayout(pie);
   if (eleccion != nullptr) {
     aceptar_->setEnabled(false);
-    connect(eleccion, &QButtonGroup::idClicked, this, [this] { aceptar_->setEnabled(true); });
+    // The history's report also needs a kind.
+    const auto elegido = [this] {
+      aceptar_->setEnabled((radios_[0]->isChecked() || radios_[1]->isChecked()) &&
+                           (uso_ != TUsoCriteriosEqui::InformeHisto || TipoListado() >= 0));
+    };
+    connect(eleccion, &QButtonGroup::idClicked, this, elegido);
+    if (uso_ == TUsoCriteriosEqui::InformeHisto) connect(tipos_, &QButtonGroup::idClicked, this, elegido);
   }
   Leer();
 }
@@ -133,6 +140,7 @@ void TFormFiltroCombusEqui::Aceptar() {
     return;
   }
   if (!radios_[0]->isChecked() && !radios_[1]->isChecked()) return;
+  if (uso_ == TUsoCriteriosEqui::InformeHisto && TipoListado() < 0) return;
   if (Ejecutar) Ejecutar(radios_[0]->isChecked(), dialogo_.Copia());
   if (uso_ == TUsoCriteriosEqui::Excel || uso_ == TUsoCriteriosEqui::ExcelHisto) accept();
 }

@@ -30,7 +30,9 @@ namespace equipfuel {
 // Excel: the export dialog, with the history choice ("Con Histórico",
 // "Sin Histórico"); it closes after its Aceptar.
 // ExcelHisto: the history screen's export dialog, without that choice.
-enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe, Excel, ExcelHisto };
+// InformeHisto: the history screen's report dialog; Aceptar waits for the
+// machines' choice and a report kind.
+enum class TUsoCriteriosEqui { Filtro, PasaHisto, Retorna, Informe, Excel, ExcelHisto, InformeHisto };
 
 class TFormFiltroCombusEqui : public common::tFormBase {
   Q_OBJECT

@@ -1,6 +1,8 @@
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QFileDialog>
 #include <QLabel>
 #include <QSplitter>
@@ -9,11 +11,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipfuel/forms/columnas_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/informe_histo_combus_equi.h"
+#include "common/vista_previa_preparada.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
@@ -37,7 +45,11 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
        {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombusEqui::EliminarTodos},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoCombusEqui::ExportarExcel},
        {"VolverABdOriginal", "Restaurar en Bd Original", &TFormHistoCombusEqui::VolverABdOriginal},
-       {"AccionEliminarHistoEquipo", "Eliminar registro", &TFormHistoCombusEqui::EliminarEquipo}});
+       {"AccionEliminarHistoEquipo", "Eliminar registro", &TFormHistoCombusEqui::EliminarEquipo},
+       {"AccionImprimir", "Imprimir", &TFormHistoCombusEqui::Imprimir},
+       {"AccionBuscar", "Buscar Matrícula", &TFormHistoCombusEqui::Buscar},
+       {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoCombusEqui::BuscarSiguiente}});
+  findChild<QToolButton*>("AccionBuscar")->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
   auto* izquierda = new QWidget;
@@ -48,6 +60,24 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   iz->addWidget(num_equipos_);
   grid_equi_ = TablaCombusEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
   iz->addWidget(grid_equi_, 1);
+  // The machines' pop-up: the search and the column chooser.
+  columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui",
+                                      QStringLiteral("Ocultar/Visualizar Columnas"),
+                                      [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridHistoEqui")}; });
+  QAction* ocultar_equi = columnas_equi_->Accion();
+  grid_equi_->removeAction(ocultar_equi);
+  const std::pair<const char*, void (TFormHistoCombusEqui::*)()> menu_equi[] = {
+      {"AccionBuscarHistoEqui", &TFormHistoCombusEqui::BuscarEquipo},
+      {"AccionBuscarSiguienteHistoEqui", &TFormHistoCombusEqui::BuscarSiguienteEquipo}};
+  for (const auto& [nombre, accion] : menu_equi) {
+    auto* a = new QAction(accion == &TFormHistoCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
+                                                                         : QStringLiteral("Buscar Siguiente"),
+                          grid_equi_);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid_equi_->addAction(a);
+  }
+  grid_equi_->addAction(ocultar_equi);
   division->addWidget(izquierda);
   auto* derecha = new QWidget;
   auto* de = new QVBoxLayout(derecha);
@@ -61,12 +91,16 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    columnas_[static_cast<std::size_t>(n - 1)] =
+        ColumnasCombusEqui(ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "),
+                           [this] { return TPeticionColumnasEqui{{}, 0, pagina_.Paginas().activa}; });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int pagina) {
     if (pintando_) return;
     pagina_.ActivarPagina(pagina);
+    if (pagina >= 0 && pagina < 3) Columnas(pagina)->AplicarAlMostrar();
     PintarCombus();
   });
   de->addWidget(pestanas_, 1);
@@ -80,6 +114,8 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
     PintarCombus();
   });
 }
+
+TFormHistoCombusEqui::~TFormHistoCombusEqui() = default;
 
 void TFormHistoCombusEqui::FormShow() {
   pantalla_anterior_ = ctx_.estado->PantallaEquiActual;
@@ -103,6 +139,9 @@ void TFormHistoCombusEqui::Pintar() {
   }
   num_equipos_->setText(QString::number(equipos.size()));
   findChild<QToolButton*>("AccionEliminarHistoEquipo")->setEnabled(pagina_.Equipo() != 0);
+  const bool hay_equipos = !equipos.empty();
+  grid_equi_->findChild<QAction*>("AccionBuscarHistoEqui")->setEnabled(hay_equipos);
+  grid_equi_->findChild<QAction*>("AccionBuscarSiguienteHistoEqui")->setEnabled(hay_equipos && buscado_equipo_);
   pintando_ = false;
   PintarCombus();
 }
@@ -116,17 +155,57 @@ void TFormHistoCombusEqui::PintarCombus() {
     pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  columnas_equi_->AplicarAlMostrar();
+  if (p.activa >= 0) Columnas(p.activa)->AplicarAlMostrar();
   filas_ = pagina_.Filas();
   actual_ = p.activa >= 0 ? PintarFilasCombusEqui(*Grid(p.activa), filas_, actual_) : 0;
   PintarTotalesCombusEqui(totales_, pagina_.Totales(), !filas_.empty());
   num_combus_->setText(QString::number(filas_.size()));
-  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel"})
+  for (const char* nombre : {"VolverABdOriginal", "AccionEliminarTodos", "AccionPasaDatosExcel", "AccionImprimir"})
     findChild<QToolButton*>(nombre)->setEnabled(!pagina_.Equipos().empty());
   const bool hay = !filas_.empty();
-  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele"})
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarEquiSele", "AccionBuscar"})
     findChild<QToolButton*>(nombre)->setEnabled(hay);
+  findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(hay && buscado_combus_);
   findChild<QToolButton*>("AccionEliminarFiltroHistoCombusEqui")->setEnabled(pagina_.HayFiltro());
   pintando_ = false;
+}
+
+void TFormHistoCombusEqui::BuscarEnCombus(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(filas_.size()))) return;
+  common::EjecutarProtegido([&] {
+    const int hallado = pagina_.BuscarCombus(actual_, [this, repetir](engine::TDataSet& filas) {
+      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Histórico"));
+    });
+    if (hallado > 0) actual_ = hallado;
+    return true;
+  });
+  buscado_combus_ = true;
+  PintarCombus();
+}
+
+void TFormHistoCombusEqui::Buscar() { BuscarEnCombus(false); }
+void TFormHistoCombusEqui::BuscarSiguiente() { BuscarEnCombus(true); }
+
+void TFormHistoCombusEqui::BuscarEnEquipos(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(pagina_.Equipos().size()))) return;
+  common::EjecutarProtegido([&] {
+    if (pagina_.BuscarEquipo([this, repetir](engine::TDataSet& filas) {
+          return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
+        }))
+      actual_ = 0;
+    return true;
+  });
+  buscado_equipo_ = true;
+  Pintar();
+}
+
+void TFormHistoCombusEqui::BuscarEquipo() { BuscarEnEquipos(false); }
+void TFormHistoCombusEqui::BuscarSiguienteEquipo() { BuscarEnEquipos(true); }
+
+void TFormHistoCombusEqui::OcultarColumnas() {
+  const int pagina = pagina_.Paginas().activa;
+  if (pagina >= 0) Columnas(pagina)->Accion()->trigger();
 }
 
 void TFormHistoCombusEqui::VolverABdOriginal() {
@@ -207,6 +286,29 @@ void TFormHistoCombusEqui::EliminarTodos() {
   });
   actual_ = 0;
   PintarCombus();
+}
+
+void TFormHistoCombusEqui::Imprimir() {
+  TFormFiltroCombusEqui dialogo(ctx_, {}, this, TUsoCriteriosEqui::InformeHisto);
+  dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
+    common::EjecutarProtegido([&] {
+      const int tipo = dialogo.TipoListado();
+      std::optional<platform::report::PreparedReport> informe;
+      {
+        kit::TVentanaProgreso progreso;
+        informe = GenerarInformeHistoCombusEqui(ctx_, {seleccionado ? pagina_.Equipo() : 0, criterios, tipo},
+                                                &progreso);
+      }
+      if (!informe) return true;
+      const QString titulo = TituloHistoCombusEqui(static_cast<TTipoInformeCombusEqui>(tipo));
+      if (MostrarInforme)
+        MostrarInforme(*informe, titulo);
+      else
+        common::MostrarVistaPreviaPreparada(*informe, titulo);
+      return true;
+    });
+  };
+  dialogo.ShowModal();
 }
 
 void TFormHistoCombusEqui::ExportarExcel() {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/equipfuel/pagina_histo_combus_equi.h"
@@ -18,6 +19,16 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
+namespace platform::report {
+class PreparedReport;
+}
+namespace app::lists {
+class TColumnasLinea;
+}
+
 namespace equipfuel {
 
 class TFormHistoCombusEqui : public common::tFormBase {
@@ -25,6 +36,7 @@ class TFormHistoCombusEqui : public common::tFormBase {
 
  public:
   TFormHistoCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormHistoCombusEqui() override;
 
   TPaginaHistoCombusEqui& Pagina() { return pagina_; }
   QTableWidget* GridEqui() const { return grid_equi_; }
@@ -44,6 +56,24 @@ class TFormHistoCombusEqui : public common::tFormBase {
   void EliminarEquiSele();
   void EliminarTodos();
   void ExportarExcel();
+  // "Imprimir": the report dialog (TFormListaHistoCombusEqui, criteria
+  // empty at each opening); its Aceptar previews the kind marked over the
+  // archived machine shown or every one, and leaves it open.
+  void Imprimir();
+  // Shows a prepared report (the preview when unset).
+  std::function<void(const platform::report::PreparedReport&, const QString& titulo)> MostrarInforme;
+  // "Buscar Matrícula" (Ctrl+B) / "Buscar Siguiente" over the active
+  // sheet's archived refuellings (title "Histórico"); "Buscar" / "Buscar
+  // Siguiente" of the machines' pop-up over the listed archived machines
+  // ("Histórico de Equipos"). The next search waits for a first one.
+  void Buscar();
+  void BuscarSiguiente();
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
+  // The column choosers: the active sheet's grid, the archived machines.
+  void OcultarColumnas();
+  app::lists::TColumnasLinea* Columnas(int pagina) const { return columnas_[static_cast<std::size_t>(pagina)]; }
+  app::lists::TColumnasLinea* ColumnasEqui() const { return columnas_equi_; }
   // The file the export writes (tests; unset: the save dialog).
   std::function<QString()> ElegirArchivoExcel;
 
@@ -53,6 +83,8 @@ class TFormHistoCombusEqui : public common::tFormBase {
  private:
   void Pintar();
   void PintarCombus();
+  void BuscarEnCombus(bool repetir);
+  void BuscarEnEquipos(bool repetir);
 
   calc::CalcContext ctx_;
   TPaginaHistoCombusEqui pagina_;
@@ -60,6 +92,10 @@ class TFormHistoCombusEqui : public common::tFormBase {
   QTableWidget* grid_equi_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
+  std::array<app::lists::TColumnasLinea*, 3> columnas_{};
+  app::lists::TColumnasLinea* columnas_equi_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_combus_ = false, buscado_equipo_ = false;
   std::array<QLabel*, 4> totales_{};
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr;
   std::vector<TFilaCombusEqui> filas_;

@@ -21,9 +21,12 @@
 #include "app/equipment/forms/form_lista_averias_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/lineas_registro.h"
 #include "app/shell/registro_modulos.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -93,16 +96,19 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAveriasEqui::PasaDatosExcel},
        {"AccionHistoAverias", "Histórico de Averías", &TFormAveriasEqui::Historico},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
-       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
+       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso},
+       {"AccionOcultarColumnasAver", "Ocultar/Visualizar Columnas", &TFormAveriasEqui::OcultarColumnasAver}});
 
   division_ = new QSplitter(Qt::Horizontal, this);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEquipos");
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
-  auto* num_equipos = new QLabel;
-  num_equipos->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos);
+  kit::CrearBarra<TFormAveriasEqui>(
+      this, iz, "PnlNumRegEqui",
+      {{"AccionBuscarEquipo", "Buscar", &TFormAveriasEqui::BuscarEquipo},
+       {"AccionBuscarSiguienteEqui", "Buscar Siguiente", &TFormAveriasEqui::BuscarSiguienteEquipo},
+       {"AccionOcultarColumnasEqui", "Ocultar/Visualizar columnas", &TFormAveriasEqui::OcultarColumnasEqui}});
   GridEqui = TablaAverias("GridEqui", {TextoAver("Matrícula Equipo"), TextoAver("Código Equipo"), "Equipo",
                                        "Horas Trabajo", TextoAver("Matrícula Vehículo")});
   iz->addWidget(GridEqui, 1);
@@ -121,6 +127,8 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
   de->addWidget(GridGrupoAver);
   division_->addWidget(derecha);
   division_->setStretchFactor(1, 1);
+  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *GridEqui);
+  columnas_aver_ = new kit::TColumnasAlmacen(ctx_, *GridAveriasEqui);
 
   vertical_ = new QSplitter(Qt::Vertical, this);
   auto* vertical = vertical_;
@@ -205,6 +213,8 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
 TFormAveriasEqui::~TFormAveriasEqui() { estado_.AlCambiar = nullptr; }
 
 void TFormAveriasEqui::FormShow() {
+  columnas_equi_->Aplicar();
+  columnas_aver_->Aplicar();
   pagina_->Mostrar();
   Pintar();
 }
@@ -217,6 +227,7 @@ void TFormAveriasEqui::Pintar() {
     const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
     const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
     for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridEqui->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   const int actual = pagina_->Equipos().FilaActual();
@@ -340,6 +351,24 @@ void TFormAveriasEqui::Historico() {
   pagina_->Refrescar();
   Pintar();
 }
+
+void TFormAveriasEqui::BuscarEquipo() {
+  if (!common::HayRegistros(static_cast<long long>(pagina_->Equipos().Filas().size()))) return;
+  const std::unique_ptr<calc::TConsulta> q = pagina_->Equipos().ConsultaLista();
+  q->Abrir();
+  kit::BuscarEnRejilla(*GridEqui, q->q(), false, buscar_, this, QStringLiteral("Equipos"));
+  pagina_->Buscado();
+}
+
+void TFormAveriasEqui::BuscarSiguienteEquipo() {
+  if (!common::HayRegistros(static_cast<long long>(pagina_->Equipos().Filas().size()))) return;
+  const std::unique_ptr<calc::TConsulta> q = pagina_->Equipos().ConsultaLista();
+  q->Abrir();
+  kit::BuscarEnRejilla(*GridEqui, q->q(), true, buscar_, this, QStringLiteral("Equipos"));
+}
+
+void TFormAveriasEqui::OcultarColumnasEqui() { columnas_equi_->OcultarVisualizar(this); }
+void TFormAveriasEqui::OcultarColumnasAver() { columnas_aver_->OcultarVisualizar(this); }
 
 void TFormAveriasEqui::EliminarFiltro() {
   pagina_->EliminarFiltro();

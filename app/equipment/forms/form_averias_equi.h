@@ -3,7 +3,10 @@
 // and below the breakdown's memos, line lists and amounts, over
 // equipos::TPaginaAveriasEqui. Add, edit and delete open the breakdown
 // editor through the module registry (disabled while none is registered);
-// the filter dialog TFormFiltroAveriasEqui sets the page filter.
+// the filter dialog TFormFiltroAveriasEqui sets the page filter. The
+// machines' bar searches the listed machines ("Buscar", "Buscar
+// Siguiente"); both lists have their column chooser and keep their saved
+// column layouts.
 #pragma once
 
 #include <array>
@@ -23,7 +26,11 @@ class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace kit {
+class TColumnasAlmacen;
 class TFormLineas;
 }
 
@@ -57,6 +64,12 @@ class TFormAveriasEqui : public common::tFormBase {
   void Historico();
   void DocumentoAnverso();
   void DocumentoReverso();
+  // The machines' search ("Equipos"): a new one, the next match.
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
+  // The column choosers of the machines and of the breakdowns.
+  void OcultarColumnasEqui();
+  void OcultarColumnasAver();
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;
@@ -80,6 +93,9 @@ class TFormAveriasEqui : public common::tFormBase {
   QSplitter* division_ = nullptr;
   QSplitter* vertical_ = nullptr;
   bool pintando_ = false;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  kit::TColumnasAlmacen* columnas_equi_ = nullptr;
+  kit::TColumnasAlmacen* columnas_aver_ = nullptr;
 };
 
 // TFormFiltroAveriasEqui, "Criterios de filtrado": workshop, group, state

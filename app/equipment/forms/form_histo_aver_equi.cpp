@@ -22,10 +22,14 @@
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include <QFileDialog>
 #include "app/lists/lineas_registro.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
 #include "common/util_sistema.h"
@@ -95,16 +99,23 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
        {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverEqui::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverEqui::DocumentoReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverEqui::PasaDatosExcel},
-       {"AccionVerDatosHisto", "Visualizar Datos", &TFormHistoAverEqui::VisualizarDatos}});
+       {"AccionVerDatosHisto", "Visualizar Datos", &TFormHistoAverEqui::VisualizarDatos},
+       {"AccionBuscarHistoAverEqui", "Buscar Avería", &TFormHistoAverEqui::BuscarAveria},
+       {"AccionBuscarSiguienteHistoAverEqui", "Buscar Siguiente", &TFormHistoAverEqui::BuscarSiguienteAveria},
+       {"AccionOcultarColumnasHistoAverEqui", "Ocultar/Visualizar Columnas",
+        &TFormHistoAverEqui::OcultarColumnasAverias}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
-  auto* num = new QLabel;
-  num->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num);
-  GridHistoEqui = TablaHistoAver("GridHistoEqui", {TextoHistoAver("Matrícula"), TextoHistoAver("Código"), "Equipo"});
+  kit::CrearBarra<TFormHistoAverEqui>(
+      this, iz, "PnlNumRegEqui",
+      {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoAverEqui::BuscarEquipo},
+       {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoAverEqui::BuscarSiguienteEquipo},
+       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoAverEqui::OcultarColumnasEquipos}});
+  GridHistoEqui = TablaHistoAver(
+      "GridHistoEqui", {TextoHistoAver("Matrícula Equipo"), TextoHistoAver("Código Equipo"), "Equipo"});
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QWidget;
@@ -122,6 +133,8 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   division->setStretchFactor(1, 1);
   division->setSizes({300, 700});
   raiz->addWidget(division, 1);
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  columnas_averias_ = new kit::TColumnasAlmacen(ctx_, *GridHistoAveriasEqui);
 
   auto* pie = new QHBoxLayout;
   auto* info = new QLabel;
@@ -179,9 +192,28 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
 TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
 
 void TFormHistoAverEqui::FormShow() {
+  columnas_equipos_->Aplicar();
+  columnas_averias_->Aplicar();
   pagina_->Mostrar();
   Pintar();
 }
+
+void TFormHistoAverEqui::Buscar(bool equipo, bool repetir) {
+  const std::size_t filas = equipo ? pagina_->Equipos().size() : pagina_->Averias().size();
+  if (!common::HayRegistros(static_cast<long long>(filas))) return;
+  const std::unique_ptr<calc::TConsulta> q = equipo ? pagina_->ConsultaEquipos() : pagina_->ConsultaAverias();
+  q->Abrir();
+  kit::BuscarEnRejilla(equipo ? *GridHistoEqui : *GridHistoAveriasEqui, q->q(), repetir, buscar_, this,
+                       equipo ? QStringLiteral("Histórico de Equipos") : QStringLiteral("Histórico Averías de Equipos"));
+  pagina_->Buscado(equipo);
+}
+
+void TFormHistoAverEqui::BuscarAveria() { Buscar(false, false); }
+void TFormHistoAverEqui::BuscarSiguienteAveria() { Buscar(false, true); }
+void TFormHistoAverEqui::BuscarEquipo() { Buscar(true, false); }
+void TFormHistoAverEqui::BuscarSiguienteEquipo() { Buscar(true, true); }
+void TFormHistoAverEqui::OcultarColumnasAverias() { columnas_averias_->OcultarVisualizar(this); }
+void TFormHistoAverEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
 
 void TFormHistoAverEqui::Pintar() {
   pintando_ = true;
@@ -192,6 +224,7 @@ void TFormHistoAverEqui::Pintar() {
     const TEquipoArchivado& e = filas[static_cast<std::size_t>(i)];
     const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
     for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    GridHistoEqui->item(i, 0)->setData(Qt::UserRole, e.Fila);
     if (e.Equipo == pagina_->Equipo()) actual = i;
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
@@ -215,6 +248,7 @@ void TFormHistoAverEqui::PintarAverias() {
       if (c >= 3 && c <= 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       GridHistoAveriasEqui->setItem(i, c, item);
     }
+    GridHistoAveriasEqui->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     if (f.Codigo == pagina_->Averia()) actual = i;
   }
   if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
@@ -480,9 +514,9 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
   auto* datos = new QWidget;
   datos->setObjectName("PanelDatosAveria");
   auto* rejilla = new QGridLayout(datos);
-  const char* titulos[] = {"Fecha Entrada", "Fecha Salida", "Taller", "Factura", "Horas Equipo",
-                           "Grupo Avería", "Servicio", "Descripción de la Reparación", "Notas",
-                           "Documento 1", "Documento 2"};
+  const char* titulos[] = {"Fecha Entrada", "Fecha Salida", "Taller", "Factura", "Garant. Rep.", "Garant. Mat.",
+                           "Fecha Pedido", "Albarán", "Horas Equipo", "Grupo Avería", "Servicio",
+                           "Descripción de la Reparación", "Notas", "Documento 1", "Documento 2"};
   int fila = 0;
   for (const char* t : titulos) {
     rejilla->addWidget(new QLabel(TextoHistoAver(t)), fila, 0, Qt::AlignTop);
@@ -544,10 +578,21 @@ void TFormVerDatosHistoAverEqui::Pintar() {
   const auto fecha = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
   const QStringList textos =
       f == nullptr ? QStringList()
-                   : QStringList{fecha(f->FechaInicio), fecha(f->FechaFin),   f->STaller,
-                                 f->Factura,            common::FormatearNumero(f->Horas, 2),
-                                 f->SGrupo,             f->SServicio,         f->Reparacion,
-                                 f->Observaciones,      f->Anverso,           f->Reverso};
+                   : QStringList{fecha(f->FechaInicio),
+                                 fecha(f->FechaFin),
+                                 f->STaller,
+                                 f->Factura,
+                                 fecha(f->GarantiaRep),
+                                 fecha(f->GarantiaMat),
+                                 fecha(f->FechaPedido),
+                                 f->Albaran,
+                                 common::FormatearNumero(f->Horas, 2),
+                                 f->SGrupo,
+                                 f->SServicio,
+                                 f->Reparacion,
+                                 f->Observaciones,
+                                 f->Anverso,
+                                 f->Reverso};
   for (std::size_t i = 0; i < valores_.size(); ++i)
     valores_[i]->setText(i < static_cast<std::size_t>(textos.size()) ? textos[static_cast<int>(i)] : QString());
   for (kit::TFormLineas* l : lineas_)

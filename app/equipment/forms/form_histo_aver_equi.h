@@ -4,7 +4,9 @@
 // equipos::TPaginaHistoAverEqui. TFormFiltroHistoAverEqui ("Criterios de
 // filtrado") sets the window's filter or, in return mode, chooses what
 // goes back to the live tables ("Avería Seleccionada", "Equipo
-// seleccionado", "Todos los Equipos").
+// seleccionado", "Todos los Equipos"). Both lists are searched ("Buscar",
+// "Buscar Siguiente") and have their column chooser; their saved column
+// layouts are applied at every show and kept when a column is moved.
 #pragma once
 
 #include <array>
@@ -23,7 +25,11 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace kit {
+class TColumnasAlmacen;
 class TFormLineas;
 }
 
@@ -56,6 +62,15 @@ class TFormHistoAverEqui : public common::tFormBase {
   void DocumentoReverso();
   void PasaDatosExcel();
   void VisualizarDatos();
+  // "Buscar Avería" / "Buscar Siguiente" ("Histórico Averías de Equipos")
+  // and the machines' "Buscar" / "Buscar Siguiente" ("Histórico de
+  // Equipos").
+  void BuscarAveria();
+  void BuscarSiguienteAveria();
+  void BuscarEquipo();
+  void BuscarSiguienteEquipo();
+  void OcultarColumnasAverias();
+  void OcultarColumnasEquipos();
 
  protected:
   void FormShow() override;
@@ -64,6 +79,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   void Pintar();
   void PintarAverias();
   void PintarAveria();
+  void Buscar(bool equipo, bool repetir);
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{"FormHistoAverEqui"};
@@ -71,6 +87,9 @@ class TFormHistoAverEqui : public common::tFormBase {
   // The current breakdown's archived labour, parts and external work.
   std::array<kit::TFormLineas*, 3> lineas_{};
   bool pintando_ = false;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
+  kit::TColumnasAlmacen* columnas_averias_ = nullptr;
 };
 
 class TFormFiltroHistoAverEqui : public common::tFormBase {

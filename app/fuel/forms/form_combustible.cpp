@@ -23,6 +23,7 @@
 #include "app/fuel/repostaje.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_peticion.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/excepciones.h"
 
@@ -129,8 +130,14 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
       Pintar();
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
-    columnas_[static_cast<std::size_t>(n - 1)] =
-        new app::lists::TColumnasLinea(ctx_, *grid, NombreGridCombus(n), "fConfig" + NombreGridCombus(n), false);
+    // The chooser on this tab's own page (each tab keeps its own layout).
+    columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar / Visualizar Columnas"), [n] {
+          app::gridconfig::TPeticionGrid p;
+          p.ModuloActual = kPaginaCombustible;
+          p.PagCombus = n - 1;
+          return p;
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
@@ -337,7 +344,7 @@ void TFormCombustible::ImportarExcel() {
 
 void TFormCombustible::OcultarColumnas() {
   const int linea = pagina_->Linea();
-  if (linea > 0) Columnas(linea)->OcultarVisualizar();
+  if (linea > 0) Columnas(linea)->Accion()->trigger();
 }
 
 }  // namespace fuel

@@ -1,6 +1,8 @@
 #include "app/fuel/forms/form_histo_combustible.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <algorithm>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -16,7 +18,12 @@
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_peticion.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/vista_previa.h"
 #include "app/calc/historico.h"
 #include "app/fuel/historico_combus.h"
@@ -27,6 +34,9 @@
 
 namespace fuel {
 namespace {
+
+// The fuel history's block of the column chooser's pages.
+constexpr std::uint8_t kModuloHistoCombus = 77;
 
 QTableWidget* RejillaSoloLectura(const QString& nombre, const QStringList& titulos) {
   auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
@@ -55,7 +65,8 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
   estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
                             "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
-                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri", "AccionImprimir"});
+                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri", "AccionImprimir",
+                            "AccionBuscar", "AccionBuscarSiguiente"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormHistoCombustible>(
       this, raiz, "PnlNumReg",
@@ -67,7 +78,10 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
        {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
        {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
        {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel},
-       {"AccionImprimir", "Imprimir", &TFormHistoCombustible::Imprimir}});
+       {"AccionImprimir", "Imprimir", &TFormHistoCombustible::Imprimir},
+       {"AccionBuscar", "Buscar Matrícula", &TFormHistoCombustible::BuscarCombus},
+       {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoCombustible::BuscarSiguienteCombus}});
+  if (auto* b = findChild<QToolButton*>("AccionBuscar")) b->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* partido = new QSplitter(this);
   matriculas_ = RejillaSoloLectura("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   partido->addWidget(matriculas_);
@@ -90,12 +104,21 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
         pagina_->Seleccionar(filas[static_cast<std::size_t>(fila)].codigo);
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    // The grid's saved layout and its pop-up column chooser.
+    columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [n] {
+          app::gridconfig::TPeticionGrid p;
+          p.ModuloActual = kModuloHistoCombus;
+          p.PagHistoCombus = n - 1;
+          return p;
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int p) {
     if (pintando_) return;
     pagina_->CambiarPestana(p);
+    if (pagina_->Linea() > 0) Columnas(pagina_->Linea())->AplicarAlMostrar();
     Pintar();
   });
   capa->addWidget(pestanas_, 1);
@@ -123,6 +146,26 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     orden_matri_.Elegir(QLatin1String(campos[c]), ini_);
     LlenarVehiculos();
   });
+  // The vehicles' pop-up: the search and the column chooser (layout
+  // "GridHistoMatri", as the other history screens).
+  columnas_matri_ = kit::ColumnasConPeticion(ctx_, *matriculas_, "AccionOcultarColumnasHistoMatri",
+                                             QStringLiteral("Ocultar / Visualizar Columnas"), [] {
+                                               app::gridconfig::TPeticionGrid p;
+                                               p.ModuloActual = kModuloHistoCombus;
+                                               p.Bandera = QStringLiteral("fConfigGridHistoMatri");
+                                               return p;
+                                             });
+  matriculas_->removeAction(columnas_matri_->Accion());
+  const std::pair<const char*, void (TFormHistoCombustible::*)()> menu_matri[] = {
+      {"Buscar", &TFormHistoCombustible::BuscarMatri}, {"Repetir Busqueda", &TFormHistoCombustible::RepetirBuscarMatri}};
+  for (const auto& [texto, accion] : menu_matri) {
+    auto* a = new QAction(QString::fromUtf8(texto), matriculas_);
+    a->setObjectName(accion == &TFormHistoCombustible::BuscarMatri ? "AccionBuscarHistoMatri"
+                                                                  : "AccionRepiteBuscarHistoMatri");
+    connect(a, &QAction::triggered, this, accion);
+    matriculas_->addAction(a);
+  }
+  matriculas_->addAction(columnas_matri_->Accion());
   connect(matriculas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(vehiculos_.size())) return;
     pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
@@ -190,6 +233,9 @@ void TFormHistoCombustible::Pintar() {
   }
   if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
   const int linea = pagina_->Linea();
+  // The saved layouts, each grid the first time it shows.
+  columnas_matri_->AplicarAlMostrar();
+  if (linea > 0) Columnas(linea)->AplicarAlMostrar();
   for (int n = 1; n <= 3; ++n) {
     QTableWidget* grid = Grid(n);
     if (n != linea) {
@@ -215,6 +261,11 @@ void TFormHistoCombustible::Pintar() {
   estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionEliminarHistoMatri", pagina_->Vehiculo() > 0);
   estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
+  estado_.HabilitarAccion("AccionBuscar", hay);
+  estado_.HabilitarAccion("AccionBuscarSiguiente", hay && buscado_combus_);
+  if (auto* a = matriculas_->findChild<QAction*>("AccionBuscarHistoMatri")) a->setEnabled(!vehiculos_.empty());
+  if (auto* a = matriculas_->findChild<QAction*>("AccionRepiteBuscarHistoMatri"))
+    a->setEnabled(!vehiculos_.empty() && buscado_matri_);
   pintando_ = false;
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
@@ -296,6 +347,49 @@ void TFormHistoCombustible::Filtrar() {
 void TFormHistoCombustible::EliminarFiltro() {
   pagina_->EliminarFiltro();
   Pintar();
+}
+
+void TFormHistoCombustible::BuscarEnCombus(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(pagina_->Filas().size()))) return;
+  common::EjecutarProtegido([&] {
+    pagina_->Buscar([this, repetir](engine::TDataSet& filas) {
+      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+    });
+    return true;
+  });
+  buscado_combus_ = true;
+  Pintar();
+}
+
+void TFormHistoCombustible::BuscarCombus() { BuscarEnCombus(false); }
+void TFormHistoCombustible::BuscarSiguienteCombus() { BuscarEnCombus(true); }
+
+void TFormHistoCombustible::BuscarEnMatri(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(vehiculos_.size()))) return;
+  int hallado = 0;
+  common::EjecutarProtegido([&] {
+    orden_matri_.Leer(ini_);
+    hallado = kit::BuscarVehiculoHistorico(
+        ctx_, kit::LeerFiltroHistoVehiculos(ini_), pagina_->Vehiculo(),
+        [this, repetir](engine::TDataSet& filas) {
+          return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
+        },
+        orden_matri_.Indice());
+    return true;
+  });
+  buscado_matri_ = true;
+  const auto it = std::find(vehiculos_.begin(), vehiculos_.end(), hallado);
+  // The row change shows the vehicle found.
+  if (hallado > 0 && it != vehiculos_.end()) matriculas_->setCurrentCell(static_cast<int>(it - vehiculos_.begin()), 0);
+  Pintar();
+}
+
+void TFormHistoCombustible::BuscarMatri() { BuscarEnMatri(false); }
+void TFormHistoCombustible::RepetirBuscarMatri() { BuscarEnMatri(true); }
+
+void TFormHistoCombustible::OcultarColumnas() {
+  const int linea = pagina_->Linea();
+  if (linea > 0) Columnas(linea)->Accion()->trigger();
 }
 
 void TFormHistoCombustible::Imprimir() { menu_imprimir_->popup(QCursor::pos()); }

@@ -25,6 +25,12 @@ class QTableWidget;
 namespace platform::report {
 class Report;
 }
+namespace common {
+class TFormBuscarTexto;
+}
+namespace app::lists {
+class TColumnasLinea;
+}
 
 namespace fuel {
 
@@ -54,6 +60,19 @@ class TFormHistoCombustible : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void ExportarExcel();
+  // "Buscar Matrícula" (Ctrl+B) / "Buscar Siguiente": a text in the listed
+  // archived refuellings of the active tab ("No hay registros disponibles
+  // en esta base de datos" with none); the one found becomes current.
+  void BuscarCombus();
+  void BuscarSiguienteCombus();
+  // "Buscar" / "Repetir Busqueda" of the vehicle list: a text in the listed
+  // archived vehicles; the one found is shown.
+  void BuscarMatri();
+  void RepetirBuscarMatri();
+  // The column choosers: the active tab's grid, the vehicle list.
+  app::lists::TColumnasLinea* Columnas(int linea) const { return columnas_[static_cast<std::size_t>(linea - 1)]; }
+  app::lists::TColumnasLinea* ColumnasMatri() const { return columnas_matri_; }
+  void OcultarColumnas();
   // "Imprimir": the drop-down of the eight history reports (actions named
   // AccionImpriVehiSele ... AccionImpriFormaPagoTodosVehi, children of the
   // window).
@@ -72,6 +91,8 @@ class TFormHistoCombustible : public common::tFormBase {
   void LlenarVehiculos();
   void Pintar();
   bool Confirmar(const QString& texto) const;
+  void BuscarEnCombus(bool repetir);
+  void BuscarEnMatri(bool repetir);
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -80,6 +101,10 @@ class TFormHistoCombustible : public common::tFormBase {
   QTableWidget* matriculas_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
+  std::array<app::lists::TColumnasLinea*, 3> columnas_{};
+  app::lists::TColumnasLinea* columnas_matri_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_combus_ = false, buscado_matri_ = false;
   std::vector<int> vehiculos_;
   QMenu* menu_imprimir_ = nullptr;
   kit::TOrdenColumnas orden_matri_{QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"),

@@ -147,6 +147,7 @@ TInformeEntradasCombus::TInformeEntradasCombus(const calc::CalcContext& ctx, con
     platform::report::Group& proveedor = report_.AddGroupByField("S_PROVEEDOR");
     proveedor.header.AddLabel(QRectF(0, 0, 22, 6), "Proveedor:").Bold();
     proveedor.header.AddDataText(QRectF(22, 0, 120, 6), "S_PROVEEDOR").Bold();
+    proveedor.new_page_after_footer = true;
     platform::report::Group& deposito = report_.AddGroupByField("DEPOSITO");
     deposito.header.AddLabel(QRectF(0, 0, 22, 6), "Depósito:").Bold();
     deposito.header.AddDataText(QRectF(22, 0, 100, 6), "DEPOSITO").Bold();

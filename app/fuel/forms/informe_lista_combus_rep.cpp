@@ -37,6 +37,7 @@ struct TGrupoLista {
   const char* clave;
   std::vector<std::pair<const char*, const char*>> cabecera;  // label (nullptr: none), field
   bool repetir = false;
+  bool nueva_pagina = false;  // the next group on a new page
   std::function<bool(const RowView&)> con_cabecera;  // unset: always
   TPieLista pie = TPieLista::Cifras;
   std::function<QString(const RowView&)> titulo_pie;
@@ -161,6 +162,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
       combustible.repetir = true;
       TGrupoLista vehiculo = Grupo("S_MATRICULA", kVehiculoConEtiquetas, Fijo("TOTAL VEHICULO:"), kCifrasGenerales);
       vehiculo.repetir = true;
+      empresa_general.nueva_pagina = true;
       d.grupos = {empresa_general, combustible, vehiculo};
       d.columnas = generales;
       return d;
@@ -224,6 +226,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
                                    {TCifra::Recorrido, TCifra::Horas, TCifra::Cantidad, TCifra::Importe,
                                     TCifra::Descuento, TCifra::Total});
       pago.repetir = combustible.repetir = vehiculo.repetir = true;
+      empresa.nueva_pagina = true;
       d.grupos = {empresa, pago, combustible, vehiculo};
       d.columnas = {{"FECHA", 22, FechaInformeCombus("FECHA"), TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
                     {"DEPOSITO", 30, DepositoOSurtidor, TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
@@ -246,6 +249,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
       empresa.con_pie = [con_empresa](const RowView&, const TSumasListaCombus&) { return con_empresa; };
       TGrupoLista conductor = Grupo("REPOS_POR", {{"Repostado Por...:", "REPOS_POR"}}, {}, {});
       conductor.pie = TPieLista::Ninguno;
+      empresa.nueva_pagina = true;
       std::vector<std::pair<const char*, const char*>> vehi = kVehiculoSinEtiquetas;
       vehi[0].first = "Matrícula:";
       d.grupos = {empresa, conductor,
@@ -308,6 +312,7 @@ TInformeListaCombusRep::TInformeListaCombusRep(const calc::CalcContext& ctx, TIn
     const TGrupoLista& g = d.grupos[i];
     platform::report::Group& grupo = report_.AddGroupByField(g.clave);
     grupo.repeat_header = g.repetir;
+    grupo.new_page_after_footer = g.nueva_pagina;
     double xc = 0;
     for (const auto& [etiqueta, campo] : g.cabecera) {
       double ancho_valor = 40;

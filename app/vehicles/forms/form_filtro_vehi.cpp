@@ -10,8 +10,8 @@
 namespace vehicles::forms {
 
 TFormFiltroMatriculas::TFormFiltroMatriculas(const calc::CalcContext& ctx, engine::TDataSet* matriculas,
-                                             QWidget* owner)
-    : common::tFormBase(owner), dialogo_(ctx, matriculas) {
+                                             QWidget* owner, TDestinoFiltroVehi destino)
+    : common::tFormBase(owner), dialogo_(ctx, matriculas, destino) {
   setObjectName(QStringLiteral("FormFiltroMatriculas"));
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
   setFixedSize(524, 330);
@@ -52,6 +52,11 @@ void TFormFiltroMatriculas::FormShow() {
 
 bool AbrirFiltroVehiculos(const calc::CalcContext& ctx, engine::TDataSet* matriculas, QWidget* owner) {
   TFormFiltroMatriculas dialogo(ctx, matriculas, owner);
+  return dialogo.ShowModal() == QDialog::Accepted && ctx.estado->DialogoAceptado;
+}
+
+bool AbrirFiltroHistoVehiculos(const calc::CalcContext& ctx, QWidget* owner) {
+  TFormFiltroMatriculas dialogo(ctx, nullptr, owner, TDestinoFiltroVehi::Historico);
   return dialogo.ShowModal() == QDialog::Accepted && ctx.estado->DialogoAceptado;
 }
 

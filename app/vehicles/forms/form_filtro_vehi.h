@@ -23,7 +23,8 @@ class TFormFiltroMatriculas : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormFiltroMatriculas(const calc::CalcContext& ctx, engine::TDataSet* matriculas, QWidget* owner = nullptr);
+  TFormFiltroMatriculas(const calc::CalcContext& ctx, engine::TDataSet* matriculas, QWidget* owner = nullptr,
+                        TDestinoFiltroVehi destino = TDestinoFiltroVehi::Vehiculos);
   ~TFormFiltroMatriculas() override;
 
   TFiltroVehiDialogo& Dialogo() { return dialogo_; }
@@ -41,5 +42,8 @@ class TFormFiltroMatriculas : public common::tFormBase {
 
 // Shows the dialog modally; true when it was accepted.
 bool AbrirFiltroVehiculos(const calc::CalcContext& ctx, engine::TDataSet* matriculas, QWidget* owner = nullptr);
+// The archived-vehicle filter of the history screens (the main window's
+// "Filtro" of their vehicle lists); true when it was accepted.
+bool AbrirFiltroHistoVehiculos(const calc::CalcContext& ctx, QWidget* owner = nullptr);
 
 }  // namespace vehicles::forms

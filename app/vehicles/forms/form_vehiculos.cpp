@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/lists/forms/disposicion_rejilla.h"
+#include "app/shell/registro_modulos.h"
+#include "app/vehicles/informes_vehiculos.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/data_source.h"
@@ -209,7 +211,7 @@ void TFormMatriculas::CrearBarra() {
       {"AccionBuscarSiguienteMatri", "Buscar Siguiente", "Ctrl+S", &VehiclesPage::AccionBuscarSiguienteMatri},
       {"AccionFiltroEmpresa", "Filtro", "", &VehiclesPage::AccionFiltroEmpresa},
       {"AccionEliminarFiltroEmpre", "Eliminar Filtro", "", &VehiclesPage::AccionEliminarFiltroEmpre},
-      {"AccionImprimir", "Imprimir", "", &VehiclesPage::AccionImprimir},
+      {"AccionImprimir", "Imprimir", "", nullptr},
       {"AccionDocEscaneadoA", "Ver documento escaneado", "", &VehiclesPage::AccionDocEscaneadoA},
       {"AccionDocAsociados", "Ver Documentación Técnica", "", &VehiclesPage::AccionDocAsociados},
       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", "", &VehiclesPage::AccionOcultarColumnas},
@@ -226,6 +228,21 @@ void TFormMatriculas::CrearBarra() {
       Acciones().OnExecute(nombre, [this, ejecutar] {
         common::EjecutarProtegido([&] {
           ((*pagina_).*ejecutar)();
+          return true;
+        });
+      });
+    } else if (const std::string ventana = VentanaInformeVehi(a.nombre); !ventana.empty()) {
+      // A report another module registered (disabled while none is).
+      Acciones().OnExecute(nombre, [this, ventana] {
+        common::EjecutarProtegido([&] {
+          const auto* abrir = app::shell::Registro().BuscarVentana<TAbrirInformeVehi>(ventana);
+          if (abrir == nullptr) return false;
+          TPaginaVehiculosInforme actual;
+          engine::TDataSet* tabla = fuente_ != nullptr ? fuente_->DataSet() : nullptr;
+          if (tabla != nullptr && tabla->Active() && !tabla->IsEmpty())
+            actual.vehiculo = tabla->FieldByName("CODIGO").AsInteger();
+          actual.orden = pagina_->Orden();
+          (*abrir)(ctx_, actual, this);
           return true;
         });
       });

@@ -34,8 +34,7 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
   explicit TPaginaModuloVehiculos(const TEntornoModulos& entorno)
       : programa_(entorno.Programa),
         ctx_(app::lists::ContextoPrograma(entorno.Programa)),
-        refrescar_avisos_(entorno.RefrescarAvisos),
-        entorno_(entorno) {}
+        refrescar_avisos_(entorno.RefrescarAvisos) {}
   ~TPaginaModuloVehiculos() override {
     registro_.reset();
     delete pagina_.data();
@@ -138,10 +137,6 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
                                                         pagina_);
     };
     e.RefrescarAvisos = refrescar_avisos_;
-    e.HayAccionModulo = [](const std::string& accion) { return app::shell::Registro().BuscarAccion(accion) != nullptr; };
-    e.EjecutarAccionModulo = [this](const std::string& accion) {
-      if (const auto* abrir = app::shell::Registro().BuscarAccion(accion)) (*abrir)(entorno_);
-    };
     e.RecalcularAvisosVehiculo = [this](int vehiculo) {
       app::lists::RefrescarTablasEscritas(
           programa_.Bases, calc::CalcularProxManttoVehiculo(ctx_, vehiculo, true, programa_.Estado.FiltroVehiculos));
@@ -156,7 +151,6 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   std::function<void()> refrescar_avisos_;
-  TEntornoModulos entorno_;
   QPointer<TFormMatriculas> pagina_;
   std::unique_ptr<app::lists::TRegistroPagina> registro_;
 };
@@ -198,6 +192,16 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       }
       return true;
     });
+  // The history screens' archived-vehicle filter ("Filtro", "Eliminar
+  // Filtro" of their vehicle lists); the screens read it again afterwards.
+  registro.Accion("AccionFiltroHistoMatri", [](const TEntornoModulos& e) {
+    AbrirFiltroHistoVehiculos(app::lists::ContextoPrograma(e.Programa), e.Principal);
+    return true;
+  });
+  registro.Accion("AccionEliminarFiltroHistoMatri", [](const TEntornoModulos& e) {
+    EliminarFiltroHistoVehiculos(e.Programa.Estado.RutaConfigIni());
+    return true;
+  });
   registro.Accion("AccionFiltroMatri", [](const TEntornoModulos& e) {
     TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
     if (pagina == nullptr) return false;

@@ -1,13 +1,12 @@
-#include "app/calc/calc_datos.h"
-#include "app/lists/entorno_programa.h"
+#include <functional>
+
 #include "app/purchasing/ventanas_compras.h"
-#include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
-#include "app/vehicles/pagina_vehiculos.h"
+#include "app/vehicles/informes_vehiculos.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "app/vehreports/forms/form_listados_matri.h"
 #include "app/vehreports/forms/registro_vehreports.h"
-#include "common/mensajes.h"
+#include "app/vehreports/ventanas_gastos.h"
 #include "common/vista_previa_preparada.h"
 
 namespace vehreports {
@@ -16,11 +15,14 @@ namespace {
 
 using app::shell::TEntornoModulos;
 
-// The expense run's window, registered by the expense reports.
-using TGastosListadosFirma = bool(const TEntornoModulos&, const TCriteriosInformes&);
-constexpr const char* kVentanaGastosListados = "GastosVehiculos";
+// What the program hands the modules while its windows exist: the expense
+// window asks for it.
+const TEntornoModulos*& EntornoListados() {
+  static const TEntornoModulos* entorno = nullptr;
+  return entorno;
+}
 
-TDialogoListados::TEnlaces EnlacesListadosMatri(const TEntornoModulos& e, const calc::CalcContext& ctx) {
+TDialogoListados::TEnlaces EnlacesListadosMatri(const calc::CalcContext& ctx, QWidget* padre) {
   TDialogoListados::TEnlaces enlaces;
   enlaces.Mostrar = [](const platform::report::PreparedReport& informe, const QString& titulo) {
     common::MostrarVistaPreviaPreparada(informe, titulo);
@@ -29,12 +31,14 @@ TDialogoListados::TEnlaces EnlacesListadosMatri(const TEntornoModulos& e, const 
     app::shell::Registro().AbrirVentana<vehicles::TInformeListaDotacionFirma>(vehicles::kInformeListaDotacion)(ctx,
                                                                                                            indice);
   };
-  enlaces.Gastos = [e](const TCriteriosInformes& c) {
-    const auto* gastos = app::shell::Registro().BuscarVentana<TGastosListadosFirma>(kVentanaGastosListados);
-    return gastos != nullptr && (*gastos)(e, c);
+  // None when the expense reports are not registered (the dialog says so).
+  enlaces.Gastos = [](const TCriteriosInformes& c) {
+    const auto* gastos = app::shell::Registro().BuscarVentana<TGastosVehiculosFirma>(kGastosVehiculos);
+    const TEntornoModulos* entorno = EntornoListados();
+    return gastos != nullptr && entorno != nullptr && (*gastos)(*entorno, c);
   };
-  enlaces.Conduce = [ctx, owner = e.Principal](int vehiculo) {
-    purchasing::AbrirGenerarConduce(ctx, purchasing::TTipoConduce::DotaV, vehiculo, owner);
+  enlaces.Conduce = [ctx, padre](int vehiculo) {
+    purchasing::AbrirGenerarConduce(ctx, purchasing::TTipoConduce::DotaV, vehiculo, padre);
   };
   return enlaces;
 }
@@ -43,16 +47,17 @@ TDialogoListados::TEnlaces EnlacesListadosMatri(const TEntornoModulos& e, const 
 
 void RegistrarListadosVehi(app::shell::TRegistroModulos& registro) {
   // "Imprimir" of the vehicles page: the dialog over the page's current
-  // vehicle and order.
-  registro.Accion(vehicles::kAccionListadosMatri, [](const TEntornoModulos& e) {
-    const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
-    engine::TEngineTable& matriculas = e.Programa.Bases.Tabla("TblMatriculas");
-    const bool hay = matriculas.Active() && !matriculas.IsEmpty();
-    const int vehiculo = hay ? calc::Entero(matriculas.FieldByName("CODIGO")) : 0;
-    TFormListadosMatri dialogo(ctx, vehiculo, hay ? std::string(matriculas.IndexName()) : std::string(),
-                               EnlacesListadosMatri(e, ctx), e.Principal);
-    dialogo.ShowModal();
-    return true;
+  // vehicle and order, modal until "Cancelar".
+  registro.Ventana<vehicles::TAbrirInformeVehi>(
+      vehicles::VentanaInformeVehi("AccionImprimir"),
+      std::function<vehicles::TAbrirInformeVehi>(
+          [](const calc::CalcContext& ctx, const vehicles::TPaginaVehiculosInforme& pagina, QWidget* padre) {
+            TFormListadosMatri dialogo(ctx, pagina.vehiculo, pagina.orden, EnlacesListadosMatri(ctx, padre), padre);
+            dialogo.ShowModal();
+          }));
+  registro.Inicio([](const TEntornoModulos& e) -> std::function<void()> {
+    EntornoListados() = &e;
+    return [] { EntornoListados() = nullptr; };
   });
 }
 

@@ -69,6 +69,9 @@ void CalcTest::SetUp() {
     puesto->sesion.EngineSession().SetFileLockAttempts(20);
     puesto->ctx.sesion = "SesionBd" + n;
     puesto->ctx.sesion_local = "SesionBd" + n;
+    // Each workstation's program folder (its DatosLocales\Config.ini) in
+    // the test's own folder, never the working one.
+    puesto->estado.CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto" + n);
     puesto->estado.sUsuario = "ADMIN";
     puesto->estado.Derechos = {true, true, true};
     puesto->estado.Reloj = app::shell::TReloj([this] { return QDateTime(hoy_, QTime(12, 0)); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <vector>
 
 #include "app/controls/exportar_controles_equi.h"
 #include "tests/app/controls/controles_equi_fixture.h"
@@ -121,6 +122,63 @@ TEST_F(ExportarControlesEquiTest, HistoryExportByArchivedMachine) {
   const ss::TSheet& hoja = libro.ActiveSheet();
   EXPECT_EQ(hoja.Cell(1, 6).TextValue(), "TOTAL");
   EXPECT_DOUBLE_EQ(hoja.Cell(2, 6).NumberValue(), 190);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// The history export keeps to its service company, as the history list
+// does; "Equipo Seleccionado" without an archived machine writes nothing
+// (a machine code of 0 is no criterion, it would take every machine).
+TEST_F(ExportarControlesEquiTest, HistoryExportKeepsToTheServiceCompanyAndToTheSelectedMachine) {
+  const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"EMPRESA", 1}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"EMPRESA", 2}});
+  struct TPeriodoExcelEqui {
+    int equipo, servicio;
+    const char* s_servicio;
+  };
+  const TPeriodoExcelEqui periodos[] = {{e1_, empresa_serv_, "OCA GLOBAL"}, {e1_, itv, "ITV SUR"},
+                                        {e2_, empresa_serv_, "OCA GLOBAL"}};
+  for (const TPeriodoExcelEqui& p : periodos) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", p.equipo}, {"MATRI_EQUI", p.equipo == e1_ ? "E-0001" : "E-0002"},
+                                    {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"EMPRESA_SERV", p.servicio}, {"S_EMPRE_SERV", p.s_servicio},
+                                    {"RENOVACION", Dia(2023, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  struct TCasoExcelEqui {
+    int sele, equipo, servicio;
+    std::vector<QString> empresas;  // column EMPRESA of the rows, in order
+  };
+  const TCasoExcelEqui casos[] = {
+      {0, e1_, 0, {"ITV SUR", "OCA GLOBAL"}},
+      {0, e1_, empresa_serv_, {"OCA GLOBAL"}},
+      {0, e1_, itv, {"ITV SUR"}},
+      {0, 0, 0, {}},
+      {0, 0, empresa_serv_, {}},
+      {1, 0, empresa_serv_, {"OCA GLOBAL", "OCA GLOBAL"}},
+      {1, 0, itv, {"ITV SUR"}},
+  };
+  for (const TCasoExcelEqui& caso : casos) {
+    TCriteriosExcelControlesEqui c;
+    c.EquiSele = caso.sele;
+    c.EmpreServ = caso.servicio;
+    const auto filas = ReunirHistoControlesEquiExcel(ctx(), c, caso.equipo, {});
+    std::vector<QString> empresas;
+    for (const auto& f : filas) empresas.push_back(std::get<QString>(f[1]));
+    EXPECT_EQ(empresas, caso.empresas) << caso.sele << " " << caso.equipo << " " << caso.servicio;
+  }
+  // The whole run: a service company without rows writes no file.
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosExcelControlesEqui c;
+  c.EquiSele = 0;
+  c.EmpreServ = Insertar("EmpreServ", {{"EMPRESA", "SIN PERIODOS"}});
+  EXPECT_EQ(ExportarHistoControlesEquiExcel(ctx(), c, e1_, {}, [&] { return RutaEqui("servicio.xlsx"); }, nullptr),
+            kit::TResultadoExcel::SinDatos);
+  EXPECT_FALSE(QFile::exists(RutaEqui("servicio.xlsx")));
 }
 
 }  // namespace

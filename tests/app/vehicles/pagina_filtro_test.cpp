@@ -215,5 +215,32 @@ TEST_F(FiltroVehiTest, CriteriosGuardadosSeMuestranAunqueFalteSuCatalogo) {
   EXPECT_FALSE(QFile::exists(estado().RutaConfigIni()));
 }
 
+TEST_F(FiltroVehiTest, ElFiltroDelHistoricoSoloGuardaSuSeccion) {
+  const int empresa = Insertar("Empresas", {{"EMPRESA", "TRANSPORTES SUR"}});
+  CriteriosFiltroVehi vivo;
+  vivo.EstadoVehi = 0;
+  vivo.SEstadoVehi = "En Servicio";
+  EstablecerCriterios(estado(), vivo);
+
+  TFiltroVehiDialogo d(ctx(), nullptr, TDestinoFiltroVehi::Historico);
+  d.Mostrar();
+  // The archived vehicles' criteria, not the vehicle list's.
+  EXPECT_FALSE(d.Controles().QuitarHabilitado(C::Estado));
+  d.Controles().Elegir(C::Empresa, empresa);
+  d.Aceptar();
+  EXPECT_TRUE(estado().DialogoAceptado);
+  EXPECT_EQ(LeerCriteriosHistoVehi(Ini()).CodEmpresa, empresa);
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadInteger("HistoMatriculas", "CodEmpresa", 0), empresa);
+  EXPECT_EQ(Clave("CodEmpresa"), "<ninguna>");
+  EXPECT_EQ(CriteriosActuales(estado()), vivo);
+
+  TFiltroVehiDialogo otra(ctx(), nullptr, TDestinoFiltroVehi::Historico);
+  otra.Mostrar();
+  EXPECT_EQ(otra.Controles().TextoControl(C::Empresa), "TRANSPORTES SUR");
+  EliminarFiltroHistoVehiculos(Ini());
+  EXPECT_EQ(LeerCriteriosHistoVehi(Ini()), CriteriosFiltroVehi{});
+  EXPECT_FALSE(LeerCriteriosHistoVehi(Ini()).Establecido());
+}
+
 }  // namespace
 }  // namespace vehicles::testing

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <memory>
 
 #include "app/controls/forms/form_caduca_controles_equi.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
@@ -24,6 +26,9 @@
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "common/buscar_texto.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
 namespace controles::testing {
@@ -361,6 +366,125 @@ TEST_F(VentanasControlesEquiTest, PageEmbeddedInItsTabShowsAgain) {
   pagina->Refrescar();
   pagina->Refrescar();
   EXPECT_EQ(pagina->GridEqui()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// The search dialog's answer: `texto` typed, accepted.
+common::TModalesSimulados::Responder BuscarTextoHistoControlesEqui(const char* texto) {
+  return [texto](common::tFormBase& w) {
+    auto* buscar = dynamic_cast<common::TFormBuscarTexto*>(&w);
+    EXPECT_NE(buscar, nullptr) << w.objectName().toStdString();
+    if (buscar == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(buscar->windowTitle(), common::TituloBuscarTexto(QStringLiteral("Histórico de Equipos")));
+    buscar->EditTexto()->setText(texto);
+    return int(QDialog::Accepted);
+  };
+}
+
+// The archived machines' bar: the search moves to the machine found (its
+// periods follow), "Buscar Siguiente" only after a search; the column
+// chooser hides a column, which the next showing keeps.
+TEST_F(VentanasControlesEquiTest, HistoryMachinesAreSearchedAndTheirColumnsChosen) {
+  common::TRespuestasSimuladas respuestas;
+  for (const char* matricula : {"E-0001", "E-0002", "E-0003"}) {
+    const int equipo = std::string(matricula) == "E-0001" ? e1_ : std::string(matricula) == "E-0002" ? e2_ : 99;
+    Insertar("HistoEquipos", {{"COD_EQUI", equipo}, {"MATRI_EQUI", matricula}, {"ESTADO_EQUI", "0"}});
+  }
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", seguro_}, {"S_CONTROL", "SEGURO"},
+                                  {"RENOVACION", Dia(2023, 8, 20)}, {"TOTAL", 90.0}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  auto* buscar = historico.findChild<QToolButton*>("AccionBuscarHistoEqui");
+  auto* siguiente = historico.findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui");
+  ASSERT_NE(buscar, nullptr);
+  ASSERT_NE(siguiente, nullptr);
+  EXPECT_TRUE(buscar->isEnabled());
+  EXPECT_FALSE(siguiente->isEnabled());
+  ASSERT_EQ(historico.GridHistoEqui()->rowCount(), 3);
+  EXPECT_EQ(historico.GridHistoEqui()->currentRow(), 0);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  {
+    common::TModalesSimulados modales(BuscarTextoHistoControlesEqui("e-000"));
+    historico.BuscarEquipo();
+  }
+  EXPECT_EQ(historico.GridHistoEqui()->currentRow(), 0);
+  EXPECT_TRUE(siguiente->isEnabled());
+  historico.BuscarSiguienteEquipo();  // the same text, after E-0001
+  EXPECT_EQ(historico.GridHistoEqui()->currentRow(), 1);
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "SEGURO");
+  historico.BuscarSiguienteEquipo();  // E-0003
+  EXPECT_EQ(historico.GridHistoEqui()->currentRow(), 2);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  {
+    common::TModalesSimulados chooser([](common::tFormBase& w) {
+      auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+      EXPECT_NE(c.Casilla("Equipo"), nullptr);
+      if (c.Casilla("Equipo") != nullptr) c.Casilla("Equipo")->click();
+      c.findChild<QPushButton*>("BtnAceptar")->click();
+      return c.result();
+    });
+    historico.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
+    EXPECT_EQ(chooser.Mostrados().size(), 1);
+  }
+  EXPECT_TRUE(historico.GridHistoEqui()->isColumnHidden(2));
+  TFormHistoControlesEqui otra(ctx(), IniEqui());
+  otra.Refrescar();
+  EXPECT_TRUE(otra.GridHistoEqui()->isColumnHidden(2));
+  EXPECT_FALSE(otra.GridHistoEqui()->isColumnHidden(0));
+}
+
+// "Pasar Datos a Excel" of the history: its service-company criterion
+// starts with the window's filter's, so the file holds the periods listed;
+// removed in the dialog, every company's.
+TEST_F(VentanasControlesEquiTest, HistoryExportStartsWithTheWindowsServiceCompany) {
+  common::TRespuestasSimuladas respuestas;
+  const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"ESTADO_EQUI", "0"}});
+  for (const auto& [anio, servicio] : {std::pair{2022, empresa_serv_}, std::pair{2023, itv}}) {
+    Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                    {"EMPRESA_SERV", servicio}, {"RENOVACION", Dia(anio, 7, 5)}, {"TOTAL", 100.0}});
+  }
+  GuardarFiltroHistoControlesEqui(IniEqui(), {0, empresa_serv_, {}, {}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  {
+    common::TModalesSimulados dialogo([](common::tFormBase& f) {
+      EXPECT_EQ(f.objectName(), "FormFiltroExcelHistoControlesEqui");
+      auto* servicio = f.findChild<QComboBox*>("CbEmpreServ");
+      EXPECT_EQ(servicio == nullptr ? QString() : servicio->currentText(), "OCA GLOBAL");
+      return int(QDialog::Rejected);
+    });
+    historico.PasaDatosExcel();
+    EXPECT_EQ(dialogo.Mostrados().size(), 1);
+  }
+  QString ruta = QString::fromStdString(carpeta_ + "/histo_servicio.xlsx");
+  std::unique_ptr<TFormFiltroExcelControlesEqui> dialogo(
+      TFormFiltroExcelControlesEqui::Historico(ctx(), e1_, {}, empresa_serv_, nullptr, [&] { return ruta; }));
+  dialogo->Refrescar();
+  auto* quitar = dialogo->findChild<QPushButton*>("BtnEliminaFiltroEmpreServ");
+  ASSERT_NE(quitar, nullptr);
+  EXPECT_TRUE(quitar->isEnabled());
+  dialogo->findChild<QButtonGroup*>("RgEquiSele")->button(0)->click();
+  dialogo->BtnAceptar->click();
+  ASSERT_EQ(dialogo->Ruta(), ruta);
+  EXPECT_EQ(platform::spreadsheet::ReadWorkbook(ruta).ActiveSheet().RowCount(), 2);  // titles and one period
+  quitar->click();
+  EXPECT_FALSE(quitar->isEnabled());
+  ruta = QString::fromStdString(carpeta_ + "/histo_todas.xlsx");
+  dialogo->BtnAceptar->click();
+  ASSERT_EQ(dialogo->Ruta(), ruta);
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(ruta);
+  EXPECT_EQ(libro.ActiveSheet().RowCount(), 3);
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
 }
 
 }  // namespace

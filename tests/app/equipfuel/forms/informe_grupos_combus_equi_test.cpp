@@ -8,6 +8,8 @@
 
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
+#include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/informe_histo_combus_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipfuel/combus_equi_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -188,6 +190,97 @@ TEST_F(InformeGruposCombusEquiTest, FilasYTotalesDeCadaTipo) {
   nada.criterios.Deposito = norte_;
   nada.criterios.FormaPago = 2;
   EXPECT_FALSE(GenerarInformeCombusEqui(ctx(), nada).has_value());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+}
+
+// The history's reports over the archived refuellings: each kind's groups
+// and footers (no discount or total; average prices), the machine chosen
+// or every archived one, a kind without its criterion, nothing to list.
+TEST_F(InformeGruposCombusEquiTest, HistoricoFilasYTotalesDeCadaTipo) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the reports";
+  common::TRespuestasSimuladas respuestas;
+  RepostajesGruposEqui();
+  const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
+  Repostaje(n, {{"FECHA1", Dia(2025, 3, 12)}, {"CANTIDAD1", 30.0}, {"IMPORTE1", 39.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 4);
+  ASSERT_EQ(Contar("CombusEqui"), 0);
+  // Every archived machine, or the one chosen.
+  TCriteriosInformeCombusEqui todos;
+  todos.tipo = 0;
+  EXPECT_EQ(LlenarListaHistoCombusEqui(ctx(), todos), 4);
+  TCriteriosInformeCombusEqui uno = todos;
+  uno.equipo = m_;
+  EXPECT_EQ(LlenarListaHistoCombusEqui(ctx(), uno), 3);
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    bool con_empresa;
+    QPageLayout::Orientation orientacion;
+    std::vector<const char*> esperados;  // in this order
+    std::vector<const char*> ausentes;
+  };
+  const Caso casos[] = {
+      // M: 55 h, 70 l, 88,50 -> 1,264 a litre, 1,27 l/h.
+      {"combustible", 0, true, QPageLayout::Landscape,
+       {"Consumo de Combustible de Equipos (Histórico)", "C1", "Matrícula: E-0001", "Combustible: GASOIL",
+        "Totales Combustible 55,00 70,00 1,264 88,50 1,27", "Totales Equipo 55,00 70,00 1,264 88,50 1,27",
+        "Totales Empresa 70,00 88,50"},
+       {"DESCUENTO", "TOTAL", "Notas", "E-0002"}},
+      {"pagos", 4, false, QPageLayout::Landscape,
+       {"Pagos de Combustible Equipos (Histórico)", "Forma de pago: CONTADO", "Matrícula: E-0001",
+        "Total Combustible 45,00 50,00 1,250 62,50 1,11", "Total Equipo 50,00 1,250 62,50",
+        "Total Forma de Pago 45,00 50,00 62,50 1,11", "Forma de pago: TARJETA",
+        "Total Forma de Pago 10,00 20,00 26,00 2,00"},
+       {"C1", "Total Empresa", "DESCUENTO"}},
+      {"personas", 3, true, QPageLayout::Portrait,
+       {"Pagos de Combustible Equipos (Histórico)", "C1", "Repostado Por: ANA",
+        "Total Combustible 45,00 50,00 1,250 62,50 1,11", "Total Repostador 45,00 50,00 62,50 1,11",
+        "Repostado Por: LUIS", "Total Empresa 88,50"},
+       {"REPOSTADO POR"}},
+      // No pump asked: only the refuellings with a pump line.
+      {"surtidores", 2, false, QPageLayout::Landscape,
+       {"Informe de Surtidores Equipos (Histórico)", "Depósito: P", "Tota Combus. 10,00 20,00 1,300 26,00 2,00",
+        "Total Equipo 20,00 1,300 26,00", "Tota Depósito 10,00 20,00 26,00 2,00"},
+       {"NORTE", "SUR", "ANA"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    estado().Config.Empre_Equi_Activa = c.con_empresa;
+    TCriteriosInformeCombusEqui criterios;
+    criterios.tipo = c.tipo;
+    criterios.equipo = m_;
+    const auto informe = GenerarInformeHistoCombusEqui(ctx(), criterios);
+    ASSERT_TRUE(informe.has_value());
+    EXPECT_EQ(informe->orientation, c.orientacion);
+    const QString texto = LineasGruposEqui(*informe);
+    qsizetype desde = 0;
+    for (const char* esperado : c.esperados) {
+      const qsizetype en = texto.indexOf(QString::fromUtf8(esperado), desde);
+      EXPECT_GE(en, 0) << esperado << "\n" << texto.toStdString();
+      if (en >= 0) desde = en;
+    }
+    for (const char* ausente : c.ausentes)
+      EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente << "\n" << texto.toStdString();
+  }
+  EXPECT_EQ(Contar("LisHistoCombusEqui", {}, calc::TBase::Local), 0) << "emptied once printed";
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  // The family as a PDF.
+  estado().Config.Empre_Equi_Activa = false;
+  const auto informe = GenerarInformeHistoCombusEqui(ctx(), todos);
+  ASSERT_TRUE(informe.has_value());
+  const QString pdf = PdfGruposEqui(*informe, "histo_combus_equi.pdf");
+  for (const char* esperado : {"Consumo de Combustible de Equipos (Histórico)", "E-0001", "E-0002", "Totales Equipo"})
+    EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+
+  // No kind: nothing printed, no message; nothing matching: the message.
+  TCriteriosInformeCombusEqui sin_tipo;
+  EXPECT_FALSE(GenerarInformeHistoCombusEqui(ctx(), sin_tipo).has_value());
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  TCriteriosInformeCombusEqui nada = todos;
+  nada.criterios.Desde = QDate(2026, 1, 1);
+  EXPECT_FALSE(GenerarInformeHistoCombusEqui(ctx(), nada).has_value());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
 }
 

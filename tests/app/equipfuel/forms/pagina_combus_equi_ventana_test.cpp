@@ -2,6 +2,8 @@
 // its controls, the page's add, edit, delete and totals, the criteria
 // dialog's copy, and the tank actions through the main window's.
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QButtonGroup>
 #include <gtest/gtest.h>
 
@@ -19,7 +21,11 @@
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
+#include "app/equipfuel/historico_combus_equi.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "common/buscar_texto.h"
 #include "common/vista_previa.h"
+#include "platform/report/prepared_report.h"
 #include "platform/report/preview_window.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
@@ -287,6 +293,127 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
     h.VolverABdOriginal();
   }
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
+}
+
+// The history's searches: "Buscar Matrícula" / "Buscar Siguiente" over the
+// active sheet's archived refuellings, "Buscar" / "Buscar Siguiente" over
+// the archived machines; its report dialog; the page's machine search; and
+// the column choosers of page and history, each on its grid's own page of
+// the chooser.
+TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
+  common::TRespuestasSimuladas respuestas;
+  const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
+  std::vector<int> codigos;
+  for (const auto& [dia, quien] : {std::pair{10, "PEDRO GIL"}, std::pair{11, "ANA RUIZ"}, std::pair{12, "PEDRITO SOL"}})
+    codigos.push_back(Repostaje(m_, {{"FECHA1", Dia(2025, 3, dia)}, {"CANTIDAD1", 10.0}, {"S_REPOS_POR1", quien}}));
+  Repostaje(n, {{"FECHA1", Dia(2025, 3, 13)}, {"CANTIDAD1", 5.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 4);
+  TFormHistoCombusEqui h(ctx(), estado().RutaConfigIni());
+  h.Refrescar();
+  ASSERT_EQ(h.GridEqui()->rowCount(), 2);
+  ASSERT_EQ(h.Pagina().Equipo(), m_);
+  ASSERT_EQ(h.Grid(0)->rowCount(), 3);
+  EXPECT_TRUE(h.findChild<QToolButton*>("AccionBuscar")->isEnabled());
+  EXPECT_FALSE(h.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+  const auto buscar = [](const char* titulo, const char* texto, const std::function<void()>& accion) {
+    common::TModalesSimulados modales([titulo, texto](common::tFormBase& f) -> int {
+      EXPECT_EQ(f.windowTitle(), QString::fromUtf8(titulo));
+      static_cast<common::TFormBuscarTexto&>(f).EditTexto()->setText(texto);
+      return QDialog::Accepted;
+    });
+    accion();
+  };
+  const struct {
+    const char* texto;
+    bool siguiente;
+    int fila;
+  } pasos[] = {{"ruiz", false, 1}, {"pedr", false, 0}, {"pedr", true, 2}};
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.texto);
+    buscar("Buscar en histórico", p.texto, [&] { p.siguiente ? h.BuscarSiguiente() : h.Buscar(); });
+    EXPECT_EQ(h.Grid(0)->currentRow(), p.fila);
+    EXPECT_TRUE(h.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+  }
+  auto* siguiente_equi = h.GridEqui()->findChild<QAction*>("AccionBuscarSiguienteHistoEqui");
+  ASSERT_NE(siguiente_equi, nullptr);
+  EXPECT_FALSE(siguiente_equi->isEnabled());
+  buscar("Buscar en histórico de equipos", "E-0002", [&] { h.BuscarEquipo(); });
+  EXPECT_EQ(h.Pagina().Equipo(), n);
+  EXPECT_EQ(h.Grid(0)->rowCount(), 1);
+  EXPECT_TRUE(siguiente_equi->isEnabled());
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  // "Imprimir": the history's report dialog; Aceptar once the machines and
+  // a kind are chosen, the report of the machine shown.
+  {
+    QString titulo;
+    int paginas = 0;
+    h.MostrarInforme = [&](const platform::report::PreparedReport& r, const QString& t) {
+      titulo = t;
+      paginas = r.PageCount();
+    };
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+      d.RbSeleccionado()->click();
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled()) << "no kind yet";
+      d.RgTipoListado()->button(0)->click();
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    h.Imprimir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormListaHistoCombusEqui"});
+    EXPECT_EQ(titulo, QString::fromUtf8("Consumo de Combustible de Equipos (Histórico)"));
+    EXPECT_EQ(paginas, 1);
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  // The chooser of the history's sheet, then of its machines.
+  const auto elegir = [](QAction* accion, const char* hoja, const char* clave) {
+    ASSERT_NE(accion, nullptr);
+    common::TModalesSimulados chooser([hoja, clave](common::tFormBase& w) {
+      auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+      EXPECT_NE(c.Casilla(QString::fromUtf8(clave)), nullptr) << hoja;
+      if (c.Casilla(QString::fromUtf8(clave)) != nullptr) c.Casilla(QString::fromUtf8(clave))->click();
+      c.findChild<QPushButton*>("BtnAceptar")->click();
+      return c.result();
+    });
+    accion->trigger();
+    EXPECT_EQ(chooser.Mostrados().size(), 1);
+  };
+  elegir(h.Grid(0)->findChild<QAction*>("AccionOcultarColumnas"), "TsHistoCombusE1", "Repostado Por...");
+  EXPECT_TRUE(h.Grid(0)->isColumnHidden(15));
+  elegir(h.GridEqui()->findChild<QAction*>("AccionOcultarColumnasHistoEqui"), "TsEquiMantto", "Equipo");
+  EXPECT_TRUE(h.GridEqui()->isColumnHidden(2));
+  TFormHistoCombusEqui h2(ctx(), estado().RutaConfigIni());
+  h2.Refrescar();
+  EXPECT_TRUE(h2.Grid(0)->isColumnHidden(15)) << "the saved layouts at the next opening";
+  EXPECT_TRUE(h2.GridEqui()->isColumnHidden(2));
+
+  TFormCombusEqui w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  // The page's machines: "Buscar", then "Buscar Siguiente" once searched.
+  ASSERT_EQ(w.GridEqui()->rowCount(), 2);
+  auto* siguiente_pagina = w.GridEqui()->findChild<QAction*>("AccionBuscarSiguienteEqui");
+  ASSERT_NE(siguiente_pagina, nullptr);
+  EXPECT_FALSE(siguiente_pagina->isEnabled());
+  buscar("Buscar en equipos", "e-0002", [&] { w.BuscarEquipo(); });
+  EXPECT_EQ(w.Equipos().Equipo(), n);
+  EXPECT_EQ(w.GridEqui()->currentRow(), 1);
+  EXPECT_TRUE(siguiente_pagina->isEnabled());
+  {  // Again after the last: the text not found, the machine kept.
+    common::TModalesSimulados ninguno;
+    w.BuscarSiguienteEquipo();
+    EXPECT_TRUE(ninguno.Mostrados().isEmpty());
+  }
+  EXPECT_EQ(w.Equipos().Equipo(), n);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeTextoNoEncontrado("e-0002"));
+  elegir(w.Grid(1)->findChild<QAction*>("AccionOcultarColunmasCombusEqui"), "TsCombusEqui1", "Surtidor");
+  EXPECT_TRUE(w.Grid(1)->isColumnHidden(13));
+  elegir(w.GridEqui()->findChild<QAction*>("AccionOcultarColumnasEqui"), "TsEquiMantto", "Horas Trabajo");
+  EXPECT_TRUE(w.GridEqui()->isColumnHidden(3));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // saves the state, its Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,7 +20,9 @@
 #include "app/equipment/forms/form_histo_aver_equi.h"
 #include <QButtonGroup>
 #include <QAbstractButton>
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/kit/forms/form_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -219,6 +224,206 @@ TEST_F(VentanasAveriasEquiTest, ElDialogoExcelDelHistoricoExportaLasArchivadas) 
   dialogo.BtnAceptar->click();
   ASSERT_EQ(dialogo.Ruta(), elegido);
   EXPECT_EQ(platform::spreadsheet::ReadWorkbook(elegido).ActiveSheet().RowCount(), 2);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The search dialog's answer: `texto` typed under the caption of `titulo`.
+common::TModalesSimulados::Responder BuscarTextoAverEqui(const char* texto, const char* titulo) {
+  return [texto, titulo](common::tFormBase& w) {
+    auto* buscar = dynamic_cast<common::TFormBuscarTexto*>(&w);
+    EXPECT_NE(buscar, nullptr) << w.objectName().toStdString();
+    if (buscar == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(buscar->windowTitle(), common::TituloBuscarTexto(QString::fromUtf8(titulo)));
+    buscar->EditTexto()->setText(QString::fromUtf8(texto));
+    return int(QDialog::Accepted);
+  };
+}
+
+// The column chooser's answer: the box of the column titled `titulo`
+// clicked (shown <-> hidden), accepted.
+common::TModalesSimulados::Responder OcultarColumnaAverEqui(const char* titulo) {
+  return [titulo](common::tFormBase& w) {
+    auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&w);
+    EXPECT_NE(c, nullptr) << w.objectName().toStdString();
+    if (c == nullptr) return int(QDialog::Rejected);
+    QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
+    EXPECT_NE(casilla, nullptr) << titulo;
+    if (casilla != nullptr) casilla->click();
+    c->findChild<QPushButton*>("BtnAceptar")->click();
+    return c->result();
+  };
+}
+
+int ColumnaAverEqui(const QTableWidget* grid, const char* titulo) {
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const QTableWidgetItem* t = grid->horizontalHeaderItem(c);
+    if (t != nullptr && t->text() == QString::fromUtf8(titulo)) return c;
+  }
+  return -1;
+}
+
+int FilaAverEqui(const QTableWidget* grid, const char* texto) {
+  for (int i = 0; i < grid->rowCount(); ++i)
+    if (grid->item(i, 0) != nullptr && grid->item(i, 0)->text() == QString::fromUtf8(texto)) return i;
+  return -1;
+}
+
+bool HabilitadaAverEqui(const QWidget& v, const char* accion) {
+  const auto* b = v.findChild<QToolButton*>(accion);
+  EXPECT_NE(b, nullptr) << accion;
+  return b != nullptr && b->isEnabled();
+}
+
+// The page's machines: "Buscar" finds a machine (its breakdowns follow),
+// "Buscar Siguiente" only after a search; both column choosers hide a
+// column, which the next page keeps.
+TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
+  common::TRespuestasSimuladas respuestas;
+  const int e2 = Maquina("E-0002", "0");
+  const int x3 = Maquina("X-0003", "0");
+  AveriaEqui(e2, QDate(2025, 5, 2), QDate(), 0, "", 0);
+  TFormAveriasEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridEqui->rowCount(), 3);
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarEquipo"));
+  EXPECT_FALSE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteEqui"));
+  {
+    common::TModalesSimulados modales(BuscarTextoAverEqui("x-0003", "Equipos"));
+    ventana.BuscarEquipo();
+  }
+  EXPECT_EQ(ventana.GridEqui->currentRow(), FilaAverEqui(ventana.GridEqui, "X-0003"));
+  EXPECT_EQ(ventana.Pagina().Equipos().Equipo(), x3);
+  EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 0);
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteEqui"));
+  {
+    common::TModalesSimulados modales(BuscarTextoAverEqui("E-0002", "Equipos"));
+    ventana.BuscarEquipo();
+  }
+  EXPECT_EQ(ventana.GridEqui->currentRow(), FilaAverEqui(ventana.GridEqui, "E-0002"));
+  EXPECT_EQ(ventana.Pagina().Equipos().Equipo(), e2);
+  EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  const int factura = ColumnaAverEqui(ventana.GridAveriasEqui, "Factura");
+  const int vehiculo = ColumnaAverEqui(ventana.GridEqui, "Matrícula Vehículo");
+  ASSERT_GE(factura, 0);
+  ASSERT_GE(vehiculo, 0);
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasAver"));
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasEqui"));
+  {
+    common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
+    ventana.findChild<QToolButton*>("AccionOcultarColumnasAver")->click();
+  }
+  {
+    common::TModalesSimulados modales(OcultarColumnaAverEqui("Matrícula Vehículo"));
+    ventana.findChild<QToolButton*>("AccionOcultarColumnasEqui")->click();
+  }
+  EXPECT_TRUE(ventana.GridAveriasEqui->isColumnHidden(factura));
+  EXPECT_TRUE(ventana.GridEqui->isColumnHidden(vehiculo));
+  TFormAveriasEqui otra(ctx(), ini_);
+  otra.Refrescar();
+  EXPECT_TRUE(otra.GridAveriasEqui->isColumnHidden(factura));
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(vehiculo));
+  EXPECT_FALSE(otra.GridAveriasEqui->isColumnHidden(0));
+  EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
+}
+
+// The history's two searches ("Histórico Averías de Equipos" over the
+// breakdowns listed, "Histórico de Equipos" over the archived machines)
+// and its two column choosers.
+TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) {
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("AveriasEqui", b2_, {{"ESTADO", engine::TValue(std::string("R"))}, {"ESTADO_AVER", engine::TValue(1)},
+                               {"FECHAFIN", Dia(2025, 6, 4)}, {"S_TALLER", engine::TValue(std::string("TALLER NORTE"))}});
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 2);
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(500)}, {"MATRI_EQUI", engine::TValue(std::string("Z-0009"))},
+                            {"ESTADO_EQUI", engine::TValue(std::string("0"))}});
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  ASSERT_EQ(ventana.GridHistoEqui->rowCount(), 2);
+  ASSERT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 2);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->currentRow(), 1);  // the last one
+  EXPECT_FALSE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteHistoAverEqui"));
+  EXPECT_FALSE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteHistoEqui"));
+  {
+    common::TModalesSimulados modales(BuscarTextoAverEqui("taller norte", "Histórico Averías de Equipos"));
+    ventana.BuscarAveria();
+  }
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->currentRow(), 0);
+  ASSERT_NE(ventana.Pagina().AveriaActual(), nullptr);
+  EXPECT_EQ(ventana.Pagina().AveriaActual()->CodAveria, b1_);
+  EXPECT_EQ(ventana.GridGrupoAver->item(0)->text(), "MOTOR");
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteHistoAverEqui"));
+  ventana.BuscarSiguienteAveria();
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->currentRow(), 1);
+  EXPECT_EQ(ventana.Pagina().AveriaActual()->CodAveria, b2_);
+  {
+    common::TModalesSimulados modales(BuscarTextoAverEqui("z-0009", "Histórico de Equipos"));
+    ventana.BuscarEquipo();
+  }
+  EXPECT_EQ(ventana.GridHistoEqui->currentRow(), FilaAverEqui(ventana.GridHistoEqui, "Z-0009"));
+  EXPECT_EQ(ventana.Pagina().Equipo(), 500);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
+  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteHistoEqui"));
+  EXPECT_FALSE(HabilitadaAverEqui(ventana, "AccionBuscarHistoAverEqui"));  // nothing to search
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+
+  const int factura = ColumnaAverEqui(ventana.GridHistoAveriasEqui, "Factura");
+  const int tipo = ColumnaAverEqui(ventana.GridHistoEqui, "Equipo");
+  ASSERT_GE(factura, 0);
+  ASSERT_GE(tipo, 0);
+  {
+    common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
+    ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoAverEqui")->click();
+  }
+  {
+    common::TModalesSimulados modales(OcultarColumnaAverEqui("Equipo"));
+    ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
+  }
+  EXPECT_TRUE(ventana.GridHistoAveriasEqui->isColumnHidden(factura));
+  EXPECT_TRUE(ventana.GridHistoEqui->isColumnHidden(tipo));
+  TFormHistoAverEqui otra(ctx(), ini_);
+  otra.Refrescar();
+  EXPECT_TRUE(otra.GridHistoAveriasEqui->isColumnHidden(factura));
+  EXPECT_TRUE(otra.GridHistoEqui->isColumnHidden(tipo));
+}
+
+// The detail view's "Datos Avería" also shows the warranty dates, the order
+// date and the delivery note of the archived breakdown.
+TEST_F(VentanasAveriasEquiTest, ElVisorDelHistoricoMuestraGarantiasPedidoYAlbaran) {
+  Cambiar("AveriasEqui", b1_, {{"GARANTIA_REP", Dia(2025, 9, 5)}, {"GARANTIA_MAT", Dia(2026, 3, 5)},
+                               {"FECHA_PEDIDO", Dia(2025, 3, 1)},
+                               {"ALBARAN", engine::TValue(std::string("ALB-123"))}});
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  QStringList vistos;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* visor = dynamic_cast<TFormVerDatosHistoAverEqui*>(&f);
+    if (visor == nullptr) return int(QDialog::Rejected);
+    // Each value beside its caption.
+    const auto* rejilla = qobject_cast<QGridLayout*>(visor->PcEdAverias->widget(0)->layout());
+    EXPECT_NE(rejilla, nullptr);
+    if (rejilla == nullptr) return int(QDialog::Rejected);
+    const auto etiqueta = [rejilla](int fila, int columna) -> const QLabel* {
+      QLayoutItem* item = rejilla->itemAtPosition(fila, columna);
+      return item == nullptr ? nullptr : qobject_cast<QLabel*>(item->widget());
+    };
+    for (int fila = 0; fila < rejilla->rowCount(); ++fila) {
+      if (etiqueta(fila, 0) != nullptr && etiqueta(fila, 1) != nullptr)
+        vistos << etiqueta(fila, 0)->text() + "=" + etiqueta(fila, 1)->text();
+    }
+    return int(QDialog::Rejected);
+  });
+  ventana.VisualizarDatos();
+  for (const char* esperado : {"Garant. Rep.=05/09/2025", "Garant. Mat.=05/03/2026", "Fecha Pedido=01/03/2025",
+                               "Albarán=ALB-123", "Factura=", "Taller=TALLER NORTE"})
+    EXPECT_TRUE(vistos.contains(QString::fromUtf8(esperado))) << esperado << " in " << vistos.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -129,8 +129,16 @@ TEST_F(InformeEntradasCombusTest, PorProveedorSumasDeDepositoProveedorEInforme) 
   // The initial price and the rate of each line.
   EXPECT_TRUE(texto.contains("1,000000"));
   EXPECT_TRUE(texto.contains("20,00"));
-  // S1's groups come before S2's.
+  // S1's groups come before S2's, each supplier on its own page; the
+  // report's total after the last.
   EXPECT_LT(texto.indexOf("1.850,00"), texto.indexOf("S2"));
+  const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(paginas.size(), 2) << texto.toStdString();
+  EXPECT_TRUE(paginas[0].contains("S1"));
+  EXPECT_FALSE(paginas[0].contains("S2"));
+  EXPECT_FALSE(paginas[0].contains("Importe Total"));
+  EXPECT_TRUE(TieneLineaCombus(paginas[1], "Total Proveedor\\s+240,00")) << paginas[1].toStdString();
+  EXPECT_TRUE(TieneLineaCombus(paginas[1], "Importe Total\\s+2\\.090,00"));
 }
 
 TEST_F(InformeEntradasCombusTest, PorDepositoSumasDeCadaDepositoYCriterios) {

@@ -193,6 +193,37 @@ TEST_F(InformeListaCombusTest, ListadoPorCombustibleTotalesDeVehiculoYCombustibl
   EXPECT_TRUE(TieneLineaCombus(texto, "TOTAL EMPRESA\\s+1\\.100,00\\s+130,00"));
 }
 
+// The listings that start each company on a new page (by fuel, payment
+// method, driver) and those that do not (by vehicle, by tank).
+TEST_F(InformeListaCombusTest, CadaEmpresaEnSuPaginaSegunElInforme) {
+  estado().Config.Empre_Activa = true;
+  estado().Config.Empre_Equi_Activa = true;
+  const int v3 = Vehiculo("3456-DFG", 100, {{1, true, a_}}, {{"S_EMPRESA", "EMPRESA UNO"}});
+  const int v4 = Vehiculo("4567-FGH", 100, {{1, true, a_}}, {{"S_EMPRESA", "EMPRESA DOS"}});
+  Repostaje(v3, "3456-DFG", {{1, 1, 100, 500, 40, 1.25, a_, 0, contado_}});
+  Repostaje(v4, "4567-FGH", {{1, 2, 100, 400, 30, 1.30, a_, 0, contado_}});
+  const struct {
+    TListadoCombus listado;
+    int paginas;
+  } casos[] = {{TListadoCombus::Combustible, 2},
+               {TListadoCombus::FormasPago, 2},
+               {TListadoCombus::ReposPor, 2},
+               {TListadoCombus::Ninguno, 1},
+               {TListadoCombus::Depositos, 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.listado));
+    const QString texto = Imprimir(Todos(c.listado));
+    const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), c.paginas) << texto.toStdString();
+    if (c.paginas == 2) {
+      // "EMPRESA DOS" sorts first.
+      EXPECT_TRUE(paginas[0].contains("EMPRESA DOS") && !paginas[0].contains("EMPRESA UNO"));
+      EXPECT_TRUE(paginas[1].contains("EMPRESA UNO") && !paginas[1].contains("EMPRESA DOS"));
+      EXPECT_TRUE(paginas[0].contains("39,00") && !paginas[0].contains("50,00"));
+    }
+  }
+}
+
 TEST_F(InformeListaCombusTest, InformesPorDepositoFormaDePagoYConductor) {
   estado().Config.Empre_Activa = false;
   Repostaje(v1_, "1234-BCD", {{1, 1, 10000, 10400, 40, 1.25, a_, 0, contado_}});

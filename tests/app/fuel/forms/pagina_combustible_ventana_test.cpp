@@ -3,6 +3,7 @@
 // filter dialog's copy.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -28,7 +29,9 @@
 #include "app/fuel/importar_combus.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "app/fuel/repostaje.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -173,6 +176,53 @@ TEST_F(PaginaCombustibleVentanaTest, PaginaAnadeOrdenaYFiltra) {
   w.Anadir();
   EXPECT_TRUE(ninguno.Mostrados().isEmpty());
   EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Debe definir el/los combustible/s"));
+}
+
+// Each fuel tab's chooser opens on that tab's page and lays out that tab's
+// grid only, on the page and on the history screen.
+TEST_F(PaginaCombustibleVentanaTest, CadaPestanaEligeSusColumnas) {
+  common::TRespuestasSimuladas respuestas;
+  const int v = Vehiculo("2222-BBB", 0, {{1, false, 0}, {2, false, 0}});
+  const auto ocultar = [](QAction* accion, const char* clave) {
+    ASSERT_NE(accion, nullptr);
+    common::TModalesSimulados chooser([clave](common::tFormBase& f) {
+      auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(f);
+      EXPECT_NE(c.Casilla(QString::fromUtf8(clave)), nullptr) << clave;
+      if (c.Casilla(QString::fromUtf8(clave)) != nullptr) c.Casilla(QString::fromUtf8(clave))->click();
+      c.findChild<QPushButton*>("BtnAceptar")->click();
+      return c.result();
+    });
+    accion->trigger();
+    EXPECT_EQ(chooser.Mostrados().size(), 1);
+  };
+  TFormCombustible w(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  w.Refrescar();
+  ASSERT_TRUE(w.Pestanas()->isTabVisible(1));
+  w.Pestanas()->setCurrentIndex(1);
+  const int columna = 5;  // "Repostado"
+  const QString titulo = w.Grid(2)->horizontalHeaderItem(columna)->text();
+  ocultar(w.Grid(2)->findChild<QAction*>("AccionOcultarColumnas"), titulo.toUtf8().constData());
+  EXPECT_TRUE(w.Grid(2)->isColumnHidden(columna));
+  EXPECT_FALSE(w.Grid(1)->isColumnHidden(columna)) << "the first tab keeps its layout";
+  TFormCombustible otra(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  otra.Refrescar();
+  otra.Pestanas()->setCurrentIndex(1);
+  EXPECT_TRUE(otra.Grid(2)->isColumnHidden(columna));
+  otra.Pestanas()->setCurrentIndex(0);
+  EXPECT_FALSE(otra.Grid(1)->isColumnHidden(columna));
+
+  // The history: its own grids, not the live page's.
+  Insertar("HistoMatriculas", {{"COD_MATRI", v}, {"MATRICULA", "2222-BBB"}});
+  Insertar("HistoCombusUsaVehi", {{"MATRICULA", v}, {"COD_COMBUS", gasoleo_}, {"COMBUSTIBLE", "GASOLEO"}, {"ORDEN_COMBUS", 1}});
+  TFormHistoCombustible h(ctx(), estado().RutaConfigIni());
+  h.Refrescar();
+  EXPECT_FALSE(h.Grid(1)->isColumnHidden(columna));
+  ocultar(h.Grid(1)->findChild<QAction*>("AccionOcultarColumnas"), titulo.toUtf8().constData());
+  EXPECT_TRUE(h.Grid(1)->isColumnHidden(columna));
+  TFormCombustible tercera(ctx(), estado().RutaConfigIni(), [v] { return v; });
+  tercera.Refrescar();
+  EXPECT_FALSE(tercera.Grid(1)->isColumnHidden(columna)) << "the live grid keeps its layout";
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(PaginaCombustibleVentanaTest, DialogoDeFiltroEditaUnaCopia) {
@@ -431,6 +481,72 @@ TEST_F(PaginaCombustibleVentanaTest, HistoricoFiltradoPorDepositoBorraLasLineasD
   EXPECT_EQ(Contar("HistoCombustible"), 0);
   EXPECT_EQ(w.GridMatri()->rowCount(), 0);
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarHistoMatri")->isEnabled());
+}
+
+// "Buscar Matrícula" and "Buscar Siguiente" over the active tab's archived
+// refuellings; "Buscar" / "Repetir Busqueda" over the archived vehicles.
+TEST_F(PaginaCombustibleVentanaTest, HistoricoBuscaRepostajesYVehiculos) {
+  common::TRespuestasSimuladas respuestas;
+  const int v = Vehiculo("2222-BBB", 0, {{1, false, 0}});
+  const int w2 = Vehiculo("3333-CCC", 0, {{1, false, 0}});
+  for (const auto& [codigo, matricula] : {std::pair{v, "2222-BBB"}, std::pair{w2, "3333-CCC"}}) {
+    Insertar("HistoMatriculas", {{"COD_MATRI", codigo}, {"MATRICULA", matricula}});
+    Insertar("HistoCombusUsaVehi",
+             {{"MATRICULA", codigo}, {"COD_COMBUS", gasoleo_}, {"COMBUSTIBLE", "GASOLEO"}, {"ORDEN_COMBUS", 1}});
+  }
+  std::vector<int> codigos;
+  for (const char* quien : {"PEDRO NORTE", "ANA SUR", "LUIS NORTE"})
+    codigos.push_back(Insertar("HistoCombustible", {{"MATRICULA", v},
+                                                    {"ORDEN_COMBUS1", 1},
+                                                    {"FECHA1", Dia(2025, 1, 1)},
+                                                    {"CANTIDAD1", 10.0},
+                                                    {"S_REPOS_POR1", quien}}));
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.GridMatri()->rowCount(), 2);
+  ASSERT_EQ(w.Grid(1)->rowCount(), 3);
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionBuscar")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+  const auto buscar = [&](const char* texto, const std::function<void()>& accion) {
+    common::TModalesSimulados modales([texto](common::tFormBase& f) -> int {
+      EXPECT_EQ(f.windowTitle(), "Buscar en matriculas");
+      static_cast<common::TFormBuscarTexto&>(f).EditTexto()->setText(texto);
+      return QDialog::Accepted;
+    });
+    accion();
+  };
+  const struct {
+    const char* texto;
+    bool siguiente;
+    int fila;
+  } pasos[] = {{"sur", false, 1}, {"NORTE", false, 0}, {"NORTE", true, 2}};
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.texto);
+    buscar(p.texto, [&] { p.siguiente ? w.BuscarSiguienteCombus() : w.BuscarCombus(); });
+    EXPECT_EQ(w.Pagina().Actual(), codigos[static_cast<std::size_t>(p.fila)]);
+    EXPECT_EQ(w.Grid(1)->currentRow(), p.fila);
+    EXPECT_TRUE(w.findChild<QToolButton*>("AccionBuscarSiguiente")->isEnabled());
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  // The vehicles: the one found is shown, with its (empty) refuellings.
+  auto* repetir = w.GridMatri()->findChild<QAction*>("AccionRepiteBuscarHistoMatri");
+  ASSERT_NE(repetir, nullptr);
+  EXPECT_FALSE(repetir->isEnabled());
+  buscar("3333", [&] { w.BuscarMatri(); });
+  EXPECT_EQ(w.Pagina().Vehiculo(), w2);
+  EXPECT_EQ(w.GridMatri()->currentRow(), 1);
+  EXPECT_EQ(w.Grid(1)->rowCount(), 0);
+  EXPECT_TRUE(repetir->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscar")->isEnabled());
+  // Nothing listed: the message, no dialog.
+  common::TModalesSimulados ninguno([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+  w.BuscarCombus();
+  EXPECT_TRUE(ninguno.Mostrados().isEmpty());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeNoHayRegistros());
+  // The column choosers of the grids and of the vehicles.
+  EXPECT_EQ(w.Columnas(1)->Accion()->text(), "Ocultar/Visualizar Columnas ");
+  EXPECT_EQ(w.ColumnasMatri()->Accion()->text(), "Ocultar / Visualizar Columnas");
 }
 
 }  // namespace

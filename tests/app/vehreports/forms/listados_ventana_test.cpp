@@ -14,12 +14,14 @@
 
 #include "app/lists/estado_pagina.h"
 #include "app/shell/registro_modulos.h"
+#include "app/vehicles/informes_vehiculos.h"
 #include "app/vehicles/pagina_vehiculos.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "app/vehreports/forms/form_listados_matri.h"
 #include "app/vehreports/forms/registro_vehreports.h"
 #include "app/vehreports/listados_matri.h"
+#include "common/form_base.h"
 #include "common/mensajes.h"
 #include "common/vista_previa.h"
 #include "tests/app/calc/calc_fixture.h"
@@ -109,37 +111,30 @@ TEST_F(ListadosVentanaTest, DialogPrintsAndStaysOpen) {
   EXPECT_EQ(f.result(), 0);
 }
 
-// "Imprimir" of the vehicles page: enabled when the report dialog is
-// registered and vehicles are listed, and it runs the dialog's action.
-TEST_F(ListadosVentanaTest, VehiclesPagePrintRunsTheRegisteredDialog) {
+// "Imprimir" of the vehicles page: enabled once the report dialog is
+// registered, it opens the dialog on the page's current vehicle.
+TEST_F(ListadosVentanaTest, VehiclesPagePrintOpensTheRegisteredDialog) {
   RegistrarInformesVehi(app::shell::Registro());
-  EXPECT_NE(app::shell::Registro().BuscarAccion(vehicles::kAccionListadosMatri), nullptr);
+  EXPECT_TRUE(vehicles::InformeVehiRegistrado("AccionImprimir"));
+  EXPECT_TRUE(vehicles::InformeVehiRegistrado("BtnImprimir"));
+  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"ESTADO_VEHI", "0"}});
   calc::TTabla matriculas(ctx(), calc::TBase::Principal, "Matriculas");
   app::lists::TPageState estado_pagina{"TFormMatriculas"};
-  bool registrada = false;
-  std::vector<std::string> corridas;
-  vehicles::VehiclesPage::TEnlaces e;
-  e.HayAccionModulo = [&](const std::string& accion) {
-    return registrada && app::shell::Registro().BuscarAccion(accion) != nullptr;
-  };
-  e.EjecutarAccionModulo = [&](const std::string& accion) { corridas.push_back(accion); };
-  struct TCasoImprimir {
-    bool registrada, vehiculos, habilitada;
-  };
-  for (const TCasoImprimir& c : {TCasoImprimir{true, false, false}, TCasoImprimir{false, true, false},
-                                 TCasoImprimir{true, true, true}}) {
-    registrada = c.registrada;
-    if (c.vehiculos && Contar("Matriculas") == 0) {
-      Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"ESTADO_VEHI", "0"}});
-      matriculas->Refresh();
-    }
-    vehicles::VehiclesPage p(ctx(), estado_pagina, matriculas.t(), e);
-    p.FormShow();
-    EXPECT_EQ(estado_pagina.AccionHabilitada("AccionImprimir"), c.habilitada);
-    EXPECT_EQ(estado_pagina.AccionHabilitada("BtnImprimir"), c.habilitada);
-    if (c.habilitada) p.AccionImprimir();
-  }
-  EXPECT_EQ(corridas, std::vector<std::string>{vehicles::kAccionListadosMatri});
+  vehicles::VehiclesPage p(ctx(), estado_pagina, matriculas.t());
+  p.FormShow();
+  EXPECT_TRUE(estado_pagina.AccionHabilitada("AccionImprimir"));
+  EXPECT_TRUE(estado_pagina.AccionHabilitada("BtnImprimir"));
+
+  int vehiculo = -1;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (auto* dialogo = qobject_cast<TFormListadosMatri*>(&ventana)) vehiculo = dialogo->Dialogo().Criterios().Vehiculo;
+    return 0;
+  });
+  const auto& abrir =
+      app::shell::Registro().AbrirVentana<vehicles::TAbrirInformeVehi>(vehicles::VentanaInformeVehi("AccionImprimir"));
+  abrir(ctx(), vehicles::TPaginaVehiculosInforme{v, "Orden_Matri"}, nullptr);
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormListadosMatri"});
+  EXPECT_EQ(vehiculo, v);
 }
 
 }  // namespace

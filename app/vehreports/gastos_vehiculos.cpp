@@ -1,0 +1,188 @@
+#include "app/vehreports/gastos_vehiculos.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/vehreports/gastos_equipos_repu.h"
+
+namespace vehreports {
+
+using calc::TBase;
+using calc::TConsulta;
+
+TAcumGasto AcumDe(const TSumasGasto& sumas) {
+  TAcumGasto a;
+  a.BaseMob = ValorSuma(sumas.ManoObra.Base);
+  a.ImpuMob = ValorSuma(sumas.ManoObra.Impuestos);
+  a.BaseMat = ValorSuma(sumas.Material.Base);
+  a.ImpuMat = ValorSuma(sumas.Material.Impuestos);
+  return a;
+}
+
+bool AnotarGastoCategoria(calc::TTabla& lista, const TIdentidadGasto& dueno, int orden, const QString& etiqueta,
+                          const TAcumGasto& acum, bool con_impuestos) {
+  if (acum.Vacio()) return false;
+  engine::TEngineTable& t = lista.t();
+  if (t.Locate("Matricula;Orden_Tarea", std::vector<engine::TValue>{engine::TValue(dueno.Codigo),
+                                                                    engine::TValue(orden)})) {
+    t.Edit();
+  } else {
+    t.Append();
+  }
+  const auto texto = [&](const char* campo, const QString& valor) {
+    engine::TField& f = t.FieldByName(campo);
+    f.SetAsString(calc::Ansi(valor.left(f.Size() > 0 ? static_cast<int>(f.Size()) : valor.size())));
+  };
+  t.FieldByName("MATRICULA").SetAsInteger(dueno.Codigo);
+  texto("S_MATRICULA", dueno.Matricula);
+  texto("S_TIPO_VEHI", dueno.Tipo);
+  texto("COD_UNIDAD", dueno.Unidad);
+  texto("S_MARCA", dueno.Marca);
+  texto("S_MODELO", dueno.Modelo);
+  texto("S_EMPRESA", dueno.Empresa);
+  t.FieldByName("ORDEN_TAREA").SetAsInteger(orden);
+  texto("S_TAREA", etiqueta);
+  const auto sumar = [&](const char* campo, double valor) {
+    engine::TField& f = t.FieldByName(campo);
+    f.SetAsFloat(calc::Numero(f) + valor);
+  };
+  sumar("IMPORTE_MOB", acum.BaseMob);
+  sumar("IMPORTE_MAT", acum.BaseMat);
+  if (con_impuestos) {
+    sumar("IMPUESTOS_MOB", acum.ImpuMob);
+    sumar("IMPUESTOS_MAT", acum.ImpuMat);
+    sumar("TOTAL", acum.BaseMob + acum.ImpuMob + acum.BaseMat + acum.ImpuMat);
+  } else {
+    sumar("TOTAL", acum.BaseMob + acum.BaseMat);
+  }
+  t.Post();
+  return true;
+}
+
+std::string CondicionVehiculosGastos(const TCriteriosInformes& c) {
+  std::string condicion = c.Condicion;
+  if (c.SoloMatriSel) {
+    condicion += condicion.empty() ? " Where " : " and ";
+    condicion += "Codigo = " + std::to_string(c.Vehiculo);
+  }
+  return condicion;
+}
+
+const char* IndiceListaGastos(const calc::CalcContext& ctx) {
+  return ctx.Config().Empre_Activa ? "Orden_Empre" : "Orden_Matri";
+}
+
+namespace {
+
+// A vehicle category: its builder over the vehicle and the criteria.
+struct TCategoriaVehiculoGastos {
+  TGastoVehi tipo;
+  int orden;
+  const char* etiqueta;
+  std::function<TGastoFuente(const calc::CalcContext&, int, const TPeriodoGasto&, const TCriteriosInformes&)> fuente;
+};
+
+const std::vector<TCategoriaVehiculoGastos>& CategoriasVehiculoGastos() {
+  using C = const calc::CalcContext&;
+  using P = const TPeriodoGasto&;
+  using K = const TCriteriosInformes&;
+  static const std::vector<TCategoriaVehiculoGastos> categorias = {
+      {TGastoVehi::Accidentes, orden_gasto::kAccidentes, "ACCIDENTES",
+       [](C ctx, int v, P p, K) { return GastoAccidentes(ctx, v, p); }},
+      {TGastoVehi::Averias, orden_gasto::kAverias, "AVERIAS",
+       [](C ctx, int v, P p, K) { return GastoAverias(ctx, v, p); }},
+      {TGastoVehi::Combustible, orden_gasto::kCombustible, "COMBUSTIBLE ",
+       [](C ctx, int v, P p, K c) { return GastoCombustible(ctx, v, p, c.CodTipoCombus); }},
+      {TGastoVehi::Controles, orden_gasto::kControles, "CONTROLES",
+       [](C ctx, int v, P p, K) { return GastoControles(ctx, v, p); }},
+      {TGastoVehi::Dotacion, orden_gasto::kDotacion, "DOTACION",
+       [](C ctx, int v, P p, K) { return GastoDotacion(ctx, v, p); }},
+      {TGastoVehi::Mantenimiento, orden_gasto::kMantenimiento, "MANTENIMIENTO",
+       [](C ctx, int v, P p, K) { return GastoMantenimiento(ctx, v, p); }},
+      {TGastoVehi::Multas, orden_gasto::kMultas, "MULTAS",
+       [](C ctx, int v, P p, K) { return GastoMultas(ctx, v, p); }},
+      {TGastoVehi::Neumaticos, orden_gasto::kNeumaticos, "NEUMATICOS",
+       [](C ctx, int v, P p, K) { return GastoNeumaticos(ctx, v, p); }},
+  };
+  return categorias;
+}
+
+TIdentidadGasto IdentidadVehiculoGastos(const engine::TEngineQuery& q) {
+  TIdentidadGasto id;
+  id.Codigo = calc::Entero(q.FieldByName("CODIGO"));
+  id.Matricula = calc::Texto(q.FieldByName("MATRICULA"));
+  id.Tipo = calc::Texto(q.FieldByName("S_TIPOVEHI"));
+  id.Unidad = calc::Texto(q.FieldByName("COD_UNIDAD"));
+  id.Marca = calc::Texto(q.FieldByName("S_MARCA"));
+  id.Modelo = calc::Texto(q.FieldByName("S_MODELO"));
+  id.Empresa = calc::Texto(q.FieldByName("S_EMPRESA"));
+  return id;
+}
+
+// The route rows: the route fuel only when Rutas is the chosen category
+// (each fuel line by its own date), the other route expenses always.
+int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
+                  const TPeriodoGasto& periodo, const TCriteriosInformes& c) {
+  const bool rutas = c.TipoGastoVehi == TGastoVehi::Rutas;
+  const TGastoRutas g = GastoRutas(ctx, v.Codigo, periodo);
+  int filas = 0;
+  if (rutas) {
+    TAcumGasto combustible;
+    combustible.BaseMat = ValorSuma(g.Combustible.Juntos().Material.Base);
+    filas += AnotarGastoCategoria(lista, v, orden_gasto::kRutasCombustible,
+                                  QStringLiteral("GASTOS RUTAS: Combustible"), combustible, false);
+  }
+  filas += AnotarGastoCategoria(lista, v, orden_gasto::kRutasOtros,
+                                rutas ? QStringLiteral("GASTOS RUTAS: Otros Gastos") : QStringLiteral("GASTOS RUTAS"),
+                                AcumDe(g.Otros.Juntos()), c.ConImpuestos);
+  return filas;
+}
+
+int GastosCategoriasVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
+                             const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
+  const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
+  int filas = 0;
+  for (const TCategoriaVehiculoGastos& cat : CategoriasVehiculoGastos()) {
+    if (!todas && cat.tipo != c.TipoGastoVehi) continue;
+    TAcumGasto acum = AcumDe(cat.fuente(ctx, v.Codigo, periodo, c).Juntos());
+    filas += AnotarGastoCategoria(lista, v, cat.orden, QString::fromUtf8(cat.etiqueta), acum, c.ConImpuestos);
+    if (todas) fase.Avanzar();
+  }
+  if (todas || c.TipoGastoVehi == TGastoVehi::Rutas) filas += GastosDeRutas(ctx, lista, v, periodo, c);
+  if (todas) fase.Avanzar();
+  return filas;
+}
+
+}  // namespace
+
+TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                                         kit::IProgreso* progreso) {
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
+  calc::TTabla lista(ctx, TBase::Local, "ListaGastos");
+  calc::TTabla repu(ctx, TBase::Local, "ListaRepu");
+  lista->EmptyTable();
+  repu->EmptyTable();
+  lista->Refresh();
+  repu->Refresh();
+  TResultadoGastos r;
+  const TPeriodoGasto periodo{c.FechaDesde, c.FechaHasta};
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const TIdentidadGasto v = IdentidadVehiculoGastos(q.q());
+    if (v.Codigo <= 0) continue;
+    if (c.TipoGastoVehi == TGastoVehi::Repuestos) {
+      r.FilasRepu += GastosRepuestos(ctx, repu, v, periodo, c.CodProveedor);
+    } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
+      GastosCategoriasVehiculo(ctx, lista, v, periodo, c, fase);
+    }
+    if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
+      GastosEquiposVehiculo(ctx, lista, v.Codigo, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+    }
+    fase.Avanzar();
+  }
+  r.FilasGastos = static_cast<int>(lista->RecordCount());
+  return r;
+}
+
+}  // namespace vehreports
