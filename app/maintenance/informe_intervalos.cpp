@@ -36,14 +36,19 @@ platform::report::PreparedReport InformeIntervalos(const calc::CalcContext& ctx,
     platform::report::Group& vehiculo = r.AddGroupByField("S_MATRICULA");
     vehiculo.repeat_header = true;
     vehiculo.header.height = 18;
-    vehiculo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
-      return v.Text("S_MATRICULA") + ", " + v.Text("MARCA") + "  " + v.Text("MODELO");
-    }).Bold();
+    vehiculo.header
+        .AddExpression({0, 0, 190, 6},
+                       [](const RowView& v) {
+                         return v.Text("S_MATRICULA") + ", " + v.Text("MARCA") + "  " + v.Text("MODELO");
+                       })
+        .Bold();
     vehiculo.header.AddExpression({0, 6, 60, 6}, [](const RowView& v) {
       return ContadorIntervalos(v.Value("KM_ACTUAL").toDouble(), v.Value("HORAS").toDouble());
     });
-    vehiculo.header.AddExpression({65, 6, 50, 6}, [](const RowView& v) { return "Código " + v.Text("COD_UNIDAD"); });
-    vehiculo.header.AddExpression({115, 6, 75, 6}, [](const RowView& v) { return "Tipo " + v.Text("TIPO_VEHI"); });
+    vehiculo.header.AddExpression({65, 6, 50, 6},
+                                  [](const RowView& v) { return "Código " + v.Text("COD_UNIDAD"); });
+    vehiculo.header.AddExpression({115, 6, 75, 6},
+                                  [](const RowView& v) { return "Tipo " + v.Text("TIPO_VEHI"); });
     const char* titulos[] = {"TAREA", "KILÓMETROS", "HORAS", "MESES", "DÍAS"};
     const char* campos[] = {"S_TAREA", "INTERVALOKM", "INTERVALOHORAS", "INTERVALOMESES", "INTERVALODIAS"};
     const double x[] = {0, 90, 115, 140, 165};

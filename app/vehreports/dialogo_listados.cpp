@@ -69,7 +69,8 @@ bool TDialogoListados::CambiarFecha(bool desde, const QString& texto) {
   QDate& fecha = desde ? c_.FechaDesde : c_.FechaHasta;
   bool& quitar = desde ? controles_.QuitarDel : controles_.QuitarAl;
   const QString limpio = texto.trimmed();
-  const bool completa = limpio.size() == 10 && !limpio.contains(QLatin1Char('_')) && !limpio.contains(QLatin1Char(' '));
+  const bool completa =
+      limpio.size() == 10 && !limpio.contains(QLatin1Char('_')) && !limpio.contains(QLatin1Char(' '));
   if (!completa) {
     fecha = {};
     return true;
@@ -218,65 +219,95 @@ bool TDialogoListados::Aceptar() {
         // "Vehículo Selccionado" without a current vehicle lists none.
         if (!c_.SoloMatriSel || c_.Vehiculo > 0) {
           app::lists::TProgreso pasos([&fase](int) { fase.Avanzar(); });
-          filas = app::lists::PrepararListaIntervalos({ctx_.sesion, ctx_.base}, {ctx_.sesion_local, ctx_.base_local},
-                                                      kit::CriteriosInforme(ctx_, c_.SoloMatriSel, c_.Vehiculo), pasos);
+          filas = app::lists::PrepararListaIntervalos(
+              {ctx_.sesion, ctx_.base}, {ctx_.sesion_local, ctx_.base_local},
+              kit::CriteriosInforme(ctx_, c_.SoloMatriSel, c_.Vehiculo), pasos);
         }
       }
       if (filas <= 0) return NadaQueListar(QStringLiteral("No hay Intervalos para listar"), true);
-      return Imprimir(filas, {}, [&] { return mantto::InformeIntervalos(ctx_, orden); },
-                      QStringLiteral("Intervalos de Mantenimiento"));
+      return Imprimir(
+          filas, {}, [&] { return mantto::InformeIntervalos(ctx_, orden); },
+          QStringLiteral("Intervalos de Mantenimiento"));
     }
-    default: break;
+    default:
+      break;
   }
   {
     kit::TFaseProgreso fase(enlaces_.Progreso, kit::TTituloProgreso::Informe);
     const TPasoListado paso = [&fase] { fase.Avanzar(); };
     switch (c_.Tipo) {
       case kListadoVehiculos:
-      case kDatosTecnicos: filas = LlenarListaVehi(ctx_, c_, paso); break;
-      case kConductores: filas = LlenarListaConductorVehi(ctx_, c_, paso); break;
-      case kRepuestosAsignados: filas = LlenarListaRepuVehi(ctx_, c_, paso); break;
-      case kDotacionHerramientas: filas = LlenarListaDotacion(ctx_, c_, paso); break;
-      case kImagenesEstado: filas = LlenarImagenesEstado(ctx_, c_, paso); break;
-      case kAniosUso: filas = LlenarAniosUso(ctx_, c_, &texto_informe_, paso); break;
-      case kEstadoVehiculos: filas = LlenarEstadoMatri(ctx_, c_, paso); break;
-      case kIngresos: filas = LlenarListaIngresos(ctx_, c_, paso); break;
-      default: return false;
+      case kDatosTecnicos:
+        filas = LlenarListaVehi(ctx_, c_, paso);
+        break;
+      case kConductores:
+        filas = LlenarListaConductorVehi(ctx_, c_, paso);
+        break;
+      case kRepuestosAsignados:
+        filas = LlenarListaRepuVehi(ctx_, c_, paso);
+        break;
+      case kDotacionHerramientas:
+        filas = LlenarListaDotacion(ctx_, c_, paso);
+        break;
+      case kImagenesEstado:
+        filas = LlenarImagenesEstado(ctx_, c_, paso);
+        break;
+      case kAniosUso:
+        filas = LlenarAniosUso(ctx_, c_, &texto_informe_, paso);
+        break;
+      case kEstadoVehiculos:
+        filas = LlenarEstadoMatri(ctx_, c_, paso);
+        break;
+      case kIngresos:
+        filas = LlenarListaIngresos(ctx_, c_, paso);
+        break;
+      default:
+        return false;
     }
   }
   switch (c_.Tipo) {
     case kListadoVehiculos:
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeListaVehiculos(ctx_, indice); },
-                      QStringLiteral("Listado de Vehículos"));
+      return Imprimir(
+          filas, kNoHayDatosListados, [&] { return InformeListaVehiculos(ctx_, indice); },
+          QStringLiteral("Listado de Vehículos"));
     case kDatosTecnicos:
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeDatosTecnicos(ctx_, indice); },
-                      QStringLiteral("Datos Técnicos"));
+      return Imprimir(
+          filas, kNoHayDatosListados, [&] { return InformeDatosTecnicos(ctx_, indice); },
+          QStringLiteral("Datos Técnicos"));
     case kConductores:
-      return Imprimir(filas, kNoExistenDatosListados, [&] { return InformeConductorVehi(ctx_); },
-                      QStringLiteral("Listado de Vehículos y Conductores"));
+      return Imprimir(
+          filas, kNoExistenDatosListados, [&] { return InformeConductorVehi(ctx_); },
+          QStringLiteral("Listado de Vehículos y Conductores"));
     case kRepuestosAsignados:
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeRepuMatri(ctx_, indice); },
-                      QStringLiteral("Repuestos Vehículo"));
+      return Imprimir(
+          filas, kNoHayDatosListados, [&] { return InformeRepuMatri(ctx_, indice); },
+          QStringLiteral("Repuestos Vehículo"));
     case kDotacionHerramientas:
       if (filas <= 0) return NadaQueListar(kNoExistenDatosListados);
       if (enlaces_.ImprimirDotacion) enlaces_.ImprimirDotacion(indice);
       return true;
     case kImagenesEstado:
-      return Imprimir(filas, kNoExistenDatosListados, [&] { return InformeImagenesVehi(ctx_); },
-                      QStringLiteral("Imágenes de VehÍculos"));
+      return Imprimir(
+          filas, kNoExistenDatosListados, [&] { return InformeImagenesVehi(ctx_); },
+          QStringLiteral("Imágenes de VehÍculos"));
     case kAniosUso: {
       // The bounds serve one run: the boxes are emptied whatever it printed.
       const QString texto = texto_informe_;
       c_.AniosDesde = c_.AniosHasta = 0;
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeVehiAnios(ctx_, indice, texto); }, texto);
+      return Imprimir(
+          filas, kNoHayDatosListados, [&] { return InformeVehiAnios(ctx_, indice, texto); }, texto);
     }
     case kEstadoVehiculos:
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeVehiEstado(ctx_); },
-                      QStringLiteral("Situación de Vehículos"));
+      return Imprimir(
+          filas, kNoHayDatosListados, [&] { return InformeVehiEstado(ctx_); },
+          QStringLiteral("Situación de Vehículos"));
     case kIngresos:
-      return Imprimir(filas, kNoHayDatosListados, [&] { return InformeIngresos(ctx_, indice, c_.FechaDesde, c_.FechaHasta); },
-                      QStringLiteral("Ingresos"));
-    default: return false;
+      return Imprimir(
+          filas, kNoHayDatosListados,
+          [&] { return InformeIngresos(ctx_, indice, c_.FechaDesde, c_.FechaHasta); },
+          QStringLiteral("Ingresos"));
+    default:
+      return false;
   }
 }
 

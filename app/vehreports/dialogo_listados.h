@@ -26,8 +26,8 @@ struct TControlesListados {
   bool Foto = false, AniosUso = false, Impuestos = false, TipoIngreso = false, Gastos = false;
   bool TipoCombus = false;  // the fuel label and combo
   // The clear buttons.
-  bool QuitarDel = false, QuitarAl = false, QuitarIngreso = false, QuitarGastoVehi = false, QuitarGastoEqui = false,
-       QuitarCombus = false, QuitarProveedor = false;
+  bool QuitarDel = false, QuitarAl = false, QuitarIngreso = false, QuitarGastoVehi = false,
+       QuitarGastoEqui = false, QuitarCombus = false, QuitarProveedor = false;
   bool Aceptar = false;
 };
 
@@ -90,8 +90,8 @@ class TDialogoListados {
  private:
   void ActualizarBotonAceptar();
   bool NadaQueListar(const QString& texto, bool error = false);
-  bool Imprimir(int filas, const QString& vacio, const std::function<platform::report::PreparedReport()>& informe,
-                const QString& titulo);
+  bool Imprimir(int filas, const QString& vacio,
+                const std::function<platform::report::PreparedReport()>& informe, const QString& titulo);
 
   calc::CalcContext ctx_;
   TEnlaces enlaces_;

@@ -45,7 +45,8 @@ std::unique_ptr<calc::TTabla> TablaInformeListado(const calc::CalcContext& ctx, 
   return t;
 }
 
-PreparedReport SobreTablaListado(calc::TTabla& tabla, const std::function<PreparedReport(RowSource&)>& preparar) {
+PreparedReport SobreTablaListado(calc::TTabla& tabla,
+                                 const std::function<PreparedReport(RowSource&)>& preparar) {
   platform::binding::TDataSetRows filas(tabla.t());
   return preparar(filas);
 }
@@ -82,7 +83,8 @@ Band& NotaListado(Band& banda, const QString& etiqueta, const QString& campo, do
 // A company group whose header prints only with companies in use.
 Group& GrupoEmpresaListado(Report& r, const QString& campo, bool empresas, const QString& prefijo = {}) {
   Group& g = r.AddGroupByField(campo);
-  g.header.AddExpression({0, 0, 190, 6}, [campo, prefijo](const RowView& f) { return prefijo + f.Text(campo); })
+  g.header
+      .AddExpression({0, 0, 190, 6}, [campo, prefijo](const RowView& f) { return prefijo + f.Text(campo); })
       .Bold();
   g.header.before_print = [empresas](Band&, const RowView&) { return empresas; };
   return g;
@@ -105,7 +107,8 @@ struct TSubListado {
 QImage FotoVehiculoListado(const calc::CalcContext& ctx, const RowView& f) {
   const QString propia = f.Text("CAMINO") + f.Text("NOM_FOTO");
   const QString carpeta = ctx.estado->RutaImagenes();
-  for (const QString& ruta : {propia, common::UnirRuta(carpeta, "Garvento.jpg"), common::UnirRuta(carpeta, "Imagen.jpg")}) {
+  for (const QString& ruta :
+       {propia, common::UnirRuta(carpeta, "Garvento.jpg"), common::UnirRuta(carpeta, "Imagen.jpg")}) {
     if (!f.Text("NOM_FOTO").isEmpty() || ruta != propia) {
       if (QFileInfo(ruta).isFile()) {
         QImage imagen(ruta);
@@ -140,17 +143,27 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
   auto tabla = TablaInformeListado(ctx, "ListaVehi", indice);
   const app::shell::TConfig& config = ctx.Config();
   // The picture: the settings' size in pixels, at most 245 each way.
-  const double alto_foto = platform::report::PixelsToMm(std::min(config.H_Foto_Vehi > 0 ? config.H_Foto_Vehi : 245, 245));
-  const double ancho_foto = platform::report::PixelsToMm(std::min(config.W_Foto_Vehi > 0 ? config.W_Foto_Vehi : 245, 245));
+  const double alto_foto =
+      platform::report::PixelsToMm(std::min(config.H_Foto_Vehi > 0 ? config.H_Foto_Vehi : 245, 245));
+  const double ancho_foto =
+      platform::report::PixelsToMm(std::min(config.W_Foto_Vehi > 0 ? config.W_Foto_Vehi : 245, 245));
   const std::vector<TSubListado> subs = {
       {"COMBUSTIBLES", "CombusVehi", {{"COMBUSTIBLES", "COMBUSTIBLE"}, {"PROPIO", "S_PROPIO"}}},
-      {"CONDUCTORES", "ConductorVehi", {{"CONDUCTORES", "CONDUCTOR"}, {"TELEFONO", "TELEFONO"}, {"MOVIL", "MOVIL"}}},
+      {"CONDUCTORES",
+       "ConductorVehi",
+       {{"CONDUCTORES", "CONDUCTOR"}, {"TELEFONO", "TELEFONO"}, {"MOVIL", "MOVIL"}}},
       {"DOTACION",
        "Dotacion",
-       {{"DOTACION", "S_HERRAMIENTA"}, {"FECHA", "FECHA_ALTA"}, {"CANTIDAD", "CANTIDAD"}, {"IMPORTE", "PRECIO"}}},
+       {{"DOTACION", "S_HERRAMIENTA"},
+        {"FECHA", "FECHA_ALTA"},
+        {"CANTIDAD", "CANTIDAD"},
+        {"IMPORTE", "PRECIO"}}},
       {"REPUESTO",
        "RepuMatri",
-       {{"REPUESTO", "ARTICULO"}, {"TIPO", "REFERENCIA"}, {"MEDIDA", "TIPO"}, {"PROVEEDOR", "MEDIDA"},
+       {{"REPUESTO", "ARTICULO"},
+        {"TIPO", "REFERENCIA"},
+        {"MEDIDA", "TIPO"},
+        {"PROVEEDOR", "MEDIDA"},
         {"REFERENCIA", "S_PROVEEDOR"}}}};
   auto preparar = [&](RowSource& filas) {
     Report r;
@@ -158,11 +171,18 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     CabeceraListado(ctx, r, QStringLiteral("Listado de Vehículos"));
     Band& d = r.Detail();
     d.height = std::max(70.0, alto_foto + 2);
-    const std::pair<const char*, const char*> datos[] = {
-        {"Empresa", "S_EMPRESA"},          {"Código", "COD_UNIDAD"},        {"Matricula", "MATRICULA"},
-        {"Marca", "S_MARCA"},              {"Modelo", "S_MODELO"},          {"Tipo", "S_TIPOVEHI"},
-        {"Núm. Chasis", "NUM_CHASIS"},     {"Carrocería", "CARROCERIA"},    {"Localización", "S_LOCALIZACION"},
-        {"Kilómetros", "KILOMETROS"},      {"Fecha Matri.", "FECHA_MATRICULA"}, {"Años Vida", "ANIOS_VIDA"}};
+    const std::pair<const char*, const char*> datos[] = {{"Empresa", "S_EMPRESA"},
+                                                         {"Código", "COD_UNIDAD"},
+                                                         {"Matricula", "MATRICULA"},
+                                                         {"Marca", "S_MARCA"},
+                                                         {"Modelo", "S_MODELO"},
+                                                         {"Tipo", "S_TIPOVEHI"},
+                                                         {"Núm. Chasis", "NUM_CHASIS"},
+                                                         {"Carrocería", "CARROCERIA"},
+                                                         {"Localización", "S_LOCALIZACION"},
+                                                         {"Kilómetros", "KILOMETROS"},
+                                                         {"Fecha Matri.", "FECHA_MATRICULA"},
+                                                         {"Años Vida", "ANIOS_VIDA"}};
     double y = 0;
     for (const auto& [etiqueta, campo] : datos) {
       d.AddLabel({0, y, 30, 5}, QString::fromUtf8(etiqueta)).Named("Etiqueta").Bold();
@@ -177,8 +197,8 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     }
     // The second column: beside the data, right of the picture's place.
     const std::pair<const char*, const char*> otros[] = {
-        {"Horas", "TOTAL_HORAS"},   {"Fecha Alta", "FECHA_ALTA"}, {"Remolque", "S_REMOLQUE"},
-        {"Propietario", "PROPIETARIO"}, {"Teléfono", "TELEFONO"},  {"Movil", "MOVIL"},
+        {"Horas", "TOTAL_HORAS"},       {"Fecha Alta", "FECHA_ALTA"}, {"Remolque", "S_REMOLQUE"},
+        {"Propietario", "PROPIETARIO"}, {"Teléfono", "TELEFONO"},     {"Movil", "MOVIL"},
         {"Precio", "PRECIO_COMPRA"}};
     y = 0;
     for (const auto& [etiqueta, campo] : otros) {
@@ -195,7 +215,8 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
       y += 5.5;
     }
     d.AddLabel({105, y, 25, 5}, QStringLiteral("Estado")).Bold();
-    d.AddExpression({130, y, 60, 5}, [](const RowView& f) { return TextoEstadoVehiculo(f.Text("ESTADO_VEHI")); });
+    d.AddExpression({130, y, 60, 5},
+                    [](const RowView& f) { return TextoEstadoVehiculo(f.Text("ESTADO_VEHI")); });
     d.AddImage({0, 0, ancho_foto, alto_foto}, QImage()).Named("QRImagen");
     d.before_print = [&ctx, ancho_foto](Band& banda, const RowView& f) {
       const bool foto = f.Value("FOTO").toBool();
@@ -236,7 +257,7 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
                 const std::string campo = col.second;
                 if (campo == "S_PROPIO") {
                   valores.emplace_back(q.q().FieldByName("COMBUS_PROPIO").AsBoolean() ? QStringLiteral("Si")
-                                                                                       : QStringLiteral("No"));
+                                                                                      : QStringLiteral("No"));
                 } else if (campo == "FECHA_ALTA") {
                   valores.emplace_back(common::TextoFecha(calc::Fecha(q.Campo(campo))));
                 } else if (campo == "PRECIO" || campo == "CANTIDAD") {
@@ -259,9 +280,12 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
       sub.header.height = 7;
       sub.detail.height = 5;
       if (herramientas) {
-        sub.footer.AddExpression({0, 0, 190, 6}, [total](const RowView&) {
-          return QStringLiteral("Importe Total:  ") + common::FormatearImporte(*total);
-        }).Bold();
+        sub.footer
+            .AddExpression({0, 0, 190, 6},
+                           [total](const RowView&) {
+                             return QStringLiteral("Importe Total:  ") + common::FormatearImporte(*total);
+                           })
+            .Bold();
       }
     }
     return r.Prepare();
@@ -279,8 +303,10 @@ PreparedReport InformeDatosTecnicos(const calc::CalcContext& ctx, const std::str
     GrupoEmpresaListado(r, "S_EMPRESA", empresas);
     Group& v = r.AddGroupByField("MATRICULA");
     v.header.height = 12;
-    const catalogos::TDatoInforme datos[] = {{0, 0, "Marca:", "S_MARCA", 45},     {70, 0, "Tipo:", "S_TIPOVEHI", 50},
-                                             {140, 0, "Código:", "COD_UNIDAD", 30}, {0, 6, "Matrícula:", "MATRICULA", 45},
+    const catalogos::TDatoInforme datos[] = {{0, 0, "Marca:", "S_MARCA", 45},
+                                             {70, 0, "Tipo:", "S_TIPOVEHI", 50},
+                                             {140, 0, "Código:", "COD_UNIDAD", 30},
+                                             {0, 6, "Matrícula:", "MATRICULA", 45},
                                              {70, 6, "Modelo:", "S_MODELO", 50}};
     catalogos::AnadirDatos(v.header, datos, 20, 45);
     Band& d = r.Detail();
@@ -329,7 +355,8 @@ PreparedReport InformeRepuMatri(const calc::CalcContext& ctx, const std::string&
     v.header.AddDataText({0, 0, 60, 6}, "S_MATRICULA").Bold();
     const std::pair<const char*, double> titulos[] = {
         {"ARTICULO / REFERENCIA", 0}, {"MARCA / MODELO", 70}, {"TIPO / MEDIDA", 115}, {"PROVEEDOR", 150}};
-    for (const auto& [titulo, x] : titulos) v.header.AddLabel({x, 6, 45, 6}, QString::fromUtf8(titulo)).Bold();
+    for (const auto& [titulo, x] : titulos)
+      v.header.AddLabel({x, 6, 45, 6}, QString::fromUtf8(titulo)).Bold();
     Band& d = r.Detail();
     d.height = 10;
     d.AddDataText({0, 0, 68, 5}, "REFERENCIA");
@@ -363,7 +390,8 @@ PreparedReport InformeImagenesVehi(const calc::CalcContext& ctx) {
     Band& fotos = d.Child();
     fotos.height = 3 * 36;
     for (int n = 0; n < 15; ++n) {
-      fotos.AddImage({(n % 5) * 38.0, (n / 5) * 36.0, 36, 34}, QImage()).Named(QStringLiteral("QRImagen%1").arg(n + 1));
+      fotos.AddImage({(n % 5) * 38.0, (n / 5) * 36.0, 36, 34}, QImage())
+          .Named(QStringLiteral("QRImagen%1").arg(n + 1));
     }
     fotos.before_print = [](Band& banda, const RowView& f) {
       bool alguna = false;
@@ -382,7 +410,8 @@ PreparedReport InformeImagenesVehi(const calc::CalcContext& ctx) {
   });
 }
 
-PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, const std::string& indice, const QString& texto) {
+PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, const std::string& indice,
+                                const QString& texto) {
   auto tabla = TablaInformeListado(ctx, "ListaVehi", indice);
   const bool empresas = ctx.Config().Empre_Activa;
   return SobreTablaListado(*tabla, [&](RowSource& filas) {
@@ -395,10 +424,13 @@ PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, const std::string&
     e.header.before_print = {};
     e.header.Elements().front().enabled = empresas;
     e.header.height = 12;
-    const std::pair<const char*, const char*> columnas[] = {
-        {"CODIGO", "COD_UNIDAD"},          {"MATRICULA", "MATRICULA"},   {"MARCA", "S_MARCA"},
-        {"MODELO", "S_MODELO"},            {"FECHA MATRICUL.", "FECHA_MATRICULA"}, {"FECHA ALTA", "FECHA_ALTA"},
-        {"AÑOS VIDA", "ANIOS_VIDA"}};
+    const std::pair<const char*, const char*> columnas[] = {{"CODIGO", "COD_UNIDAD"},
+                                                            {"MATRICULA", "MATRICULA"},
+                                                            {"MARCA", "S_MARCA"},
+                                                            {"MODELO", "S_MODELO"},
+                                                            {"FECHA MATRICUL.", "FECHA_MATRICULA"},
+                                                            {"FECHA ALTA", "FECHA_ALTA"},
+                                                            {"AÑOS VIDA", "ANIOS_VIDA"}};
     double x = 0;
     for (const auto& [titulo, campo] : columnas) {
       e.header.AddLabel({x, 6, 38, 6}, QString::fromUtf8(titulo)).Bold();
@@ -423,9 +455,11 @@ PreparedReport InformeVehiEstado(const calc::CalcContext& ctx) {
     auto n = std::make_shared<TContadores>();
     r.before_print = [n](Report&) { *n = {}; };
     Group& e = GrupoEmpresaListado(r, "S_EMPRESA", empresas, QStringLiteral("Empresa: "));
-    e.footer.AddExpression({0, 0, 190, 6}, [n](const RowView&) {
-      return QStringLiteral("Total Vehículos Empresa: %1").arg(n->empresa);
-    }).Bold();
+    e.footer
+        .AddExpression(
+            {0, 0, 190, 6},
+            [n](const RowView&) { return QStringLiteral("Total Vehículos Empresa: %1").arg(n->empresa); })
+        .Bold();
     e.footer.before_print = [](Band&, const RowView&) { return true; };
     e.footer.Child().before_print = [n](Band&, const RowView&) {
       n->empresa = 0;
@@ -435,9 +469,12 @@ PreparedReport InformeVehiEstado(const calc::CalcContext& ctx) {
     Group& s = r.AddGroupByField("ESTADO_VEHI");
     s.repeat_header = true;
     s.header.height = 12;
-    s.header.AddExpression({0, 0, 190, 6}, [](const RowView& f) {
-      return QStringLiteral("Estado: ") + TextoGrupoEstado(f.Text("ESTADO_VEHI"));
-    }).Bold();
+    s.header
+        .AddExpression({0, 0, 190, 6},
+                       [](const RowView& f) {
+                         return QStringLiteral("Estado: ") + TextoGrupoEstado(f.Text("ESTADO_VEHI"));
+                       })
+        .Bold();
     const std::pair<const char*, const char*> columnas[] = {{"CODIGO", "COD_UNIDAD"},
                                                             {"MATRICULA", "MATRICULA"},
                                                             {"MARCA", "S_MARCA"},
@@ -449,9 +486,11 @@ PreparedReport InformeVehiEstado(const calc::CalcContext& ctx) {
       r.Detail().AddDataText({x, 0, 38, 5}, QString::fromLatin1(campo));
       x += 38;
     }
-    s.footer.AddExpression({0, 0, 190, 6}, [n](const RowView&) {
-      return QStringLiteral("Total Vehículos Estado: %1").arg(n->estado);
-    }).Bold();
+    s.footer
+        .AddExpression(
+            {0, 0, 190, 6},
+            [n](const RowView&) { return QStringLiteral("Total Vehículos Estado: %1").arg(n->estado); })
+        .Bold();
     s.footer.Child().AddLabel({0, 0, 1, 1}, QString());
     s.footer.Child().before_print = [n](Band&, const RowView&) {
       n->estado = 0;
@@ -464,9 +503,10 @@ PreparedReport InformeVehiEstado(const calc::CalcContext& ctx) {
       return true;
     };
     NotaListado(r.Detail(), {}, "OBSERVACIONES");
-    r.Summary().AddExpression({0, 0, 190, 6}, [n](const RowView&) {
-      return QStringLiteral("TOTAL VEHÍCULOS: %1").arg(n->informe);
-    }).Bold();
+    r.Summary()
+        .AddExpression({0, 0, 190, 6},
+                       [n](const RowView&) { return QStringLiteral("TOTAL VEHÍCULOS: %1").arg(n->informe); })
+        .Bold();
     return r.Prepare();
   });
 }
@@ -480,7 +520,10 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
     r.SetSource(&filas);
     r.page.orientation = QPageLayout::Landscape;
     CabeceraListado(ctx, r, QStringLiteral("Ingresos"));
-    r.PageHeader().AddLabel({0, 18, 270, 6}, TextoPeriodoIngresos(desde, hasta)).Named("QrlEncabezado").Bold();
+    r.PageHeader()
+        .AddLabel({0, 18, 270, 6}, TextoPeriodoIngresos(desde, hasta))
+        .Named("QrlEncabezado")
+        .Bold();
     r.PageHeader().height = 25;
     struct TSumas {
       double importe = 0, impuestos = 0, total = 0;
@@ -497,13 +540,19 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
     r.before_print = [s](Report&) { *s = {}; };
     const double xs[] = {0, 30, 60, 90, 160, 240};
     auto pie = [&xs](Band& banda, const QString& texto, std::function<TSumas&()> sumas) {
-      banda.AddExpression({xs[0], 0, 28, 6}, [sumas](const RowView&) { return common::FormatearImporte(sumas().importe); })
+      banda
+          .AddExpression({xs[0], 0, 28, 6},
+                         [sumas](const RowView&) { return common::FormatearImporte(sumas().importe); })
           .Bold()
           .Align(kDerechaListados);
-      banda.AddExpression({xs[1], 0, 28, 6}, [sumas](const RowView&) {
-             return common::FormatearImporte(sumas().impuestos);
-           }).Bold().Align(kDerechaListados);
-      banda.AddExpression({xs[2], 0, 28, 6}, [sumas](const RowView&) { return common::FormatearImporte(sumas().total); })
+      banda
+          .AddExpression({xs[1], 0, 28, 6},
+                         [sumas](const RowView&) { return common::FormatearImporte(sumas().impuestos); })
+          .Bold()
+          .Align(kDerechaListados);
+      banda
+          .AddExpression({xs[2], 0, 28, 6},
+                         [sumas](const RowView&) { return common::FormatearImporte(sumas().total); })
           .Bold()
           .Align(kDerechaListados);
       banda.AddLabel({xs[3], 0, 70, 6}, texto).Bold();
@@ -525,8 +574,9 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
     catalogos::AnadirDatos(v.header, datos, 18, 30);
     const char* titulos[] = {"IMPORTE", "IMPUESTOS", "TOTAL", "CLIENTE", "ITINERARIO", "FECHA"};
     for (int i = 0; i < 6; ++i) {
-      v.header.AddLabel({xs[i], 6, i < 3 ? 28.0 : 70.0, 6}, titulos[i]).Bold().Align(i < 3 ? kDerechaListados
-                                                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+      v.header.AddLabel({xs[i], 6, i < 3 ? 28.0 : 70.0, 6}, titulos[i])
+          .Bold()
+          .Align(i < 3 ? kDerechaListados : Qt::AlignLeft | Qt::AlignVCenter);
     }
     pie(v.footer, QStringLiteral("Totales Vehículo"), [s]() -> TSumas& { return s->vehiculo; });
     v.footer.Child().AddLabel({0, 0, 1, 1}, QString());
@@ -537,8 +587,9 @@ PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& 
     Band& d = r.Detail();
     const char* importes[] = {"PRECIO", "IMPUESTOS", "TOTAL"};
     for (int i = 0; i < 3; ++i) {
-      d.AddExpression({xs[i], 0, 28, 5}, [campo = importes[i]](const RowView& f) { return ImporteListado(f, campo); })
-          .Align(kDerechaListados);
+      d.AddExpression({xs[i], 0, 28, 5}, [campo = importes[i]](const RowView& f) {
+         return ImporteListado(f, campo);
+       }).Align(kDerechaListados);
     }
     d.AddDataText({xs[3], 0, 68, 5}, "S_CLIENTE");
     d.AddDataText({xs[4], 0, 78, 5}, "S_ITINERARIO");

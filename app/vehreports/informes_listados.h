@@ -27,8 +27,10 @@
 
 namespace vehreports {
 
-platform::report::PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::string& indice);
-platform::report::PreparedReport InformeDatosTecnicos(const calc::CalcContext& ctx, const std::string& indice);
+platform::report::PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx,
+                                                       const std::string& indice);
+platform::report::PreparedReport InformeDatosTecnicos(const calc::CalcContext& ctx,
+                                                      const std::string& indice);
 platform::report::PreparedReport InformeConductorVehi(const calc::CalcContext& ctx);
 platform::report::PreparedReport InformeRepuMatri(const calc::CalcContext& ctx, const std::string& indice);
 platform::report::PreparedReport InformeImagenesVehi(const calc::CalcContext& ctx);

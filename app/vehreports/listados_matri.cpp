@@ -21,7 +21,8 @@ constexpr std::string_view kWhereListados = " Where ";
 void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                               const std::function<void(engine::TEngineQuery& vehiculo)>& cada,
                               const TPasoListado& paso = {}) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     cada(q.q());
     if (paso) paso();
@@ -30,7 +31,7 @@ void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInfo
 
 // The vehicle's texts every report groups by.
 void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& lista,
-                    std::initializer_list<std::pair<const char*, const char*>> destinos) {
+                           std::initializer_list<std::pair<const char*, const char*>> destinos) {
   for (const auto& [destino, origen] : destinos) {
     if (engine::TField* campo = lista.FindField(destino)) campo->Assign(v.FieldByName(origen));
   }
@@ -38,8 +39,9 @@ void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& 
 
 // The child rows of one vehicle ("Where Matricula = :CodMatri" and more).
 void RecorrerHijosListado(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
-                   const std::function<void(engine::TEngineQuery& fila)>& cada, const std::string& mas = {},
-                   const std::function<void(TConsulta&)>& parametros = {}) {
+                          const std::function<void(engine::TEngineQuery& fila)>& cada,
+                          const std::string& mas = {},
+                          const std::function<void(TConsulta&)>& parametros = {}) {
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbHijosListado", "from " + tabla, "Where Matricula = :CodMatri" + mas});
   q.Param("CodMatri").SetAsInteger(vehiculo);
@@ -72,8 +74,10 @@ std::string CondicionListadosMatri(const TCriteriosInformes& c) {
   if (filtro.rfind(kWhereListados, 0) == 0) filtro.erase(0, kWhereListados.size());
   std::string condicion;
   // The selected vehicle only: with no current vehicle there is none.
-  if (c.SoloMatriSel) condicion = std::string(kWhereListados) + "Codigo = " + std::to_string(std::max(c.Vehiculo, 0));
-  if (!filtro.empty()) condicion += (condicion.empty() ? std::string(kWhereListados) : std::string(" and ")) + filtro;
+  if (c.SoloMatriSel)
+    condicion = std::string(kWhereListados) + "Codigo = " + std::to_string(std::max(c.Vehiculo, 0));
+  if (!filtro.empty())
+    condicion += (condicion.empty() ? std::string(kWhereListados) : std::string(" and ")) + filtro;
   return condicion;
 }
 
@@ -82,15 +86,24 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas) {
   switch (c.Tipo) {
     case kListadoVehiculos:
     case kDatosTecnicos:
-    case kAniosUso: return {"ListaVehi", vehiculos};
-    case kIntervalosMantto: return {"ListaIntervalos", {}};
-    case kConductores: return {"ListaConductorVehi", "Orden_Conductor"};
-    case kRepuestosAsignados: return {"ListaRepuVehi", vehiculos};
-    case kDotacionHerramientas: return {"ListaDotacion", "Orden_Herra"};
-    case kImagenesEstado: return {"ListaConductorVehi", "Orden_Matricula"};
-    case kEstadoVehiculos: return {"ListaVehi", "Orden_EstadoVehi"};
-    case kIngresos: return {"ListaIngresos", empresas ? "Orden_Empre" : "Orden_Matri"};
-    default: return {};
+    case kAniosUso:
+      return {"ListaVehi", vehiculos};
+    case kIntervalosMantto:
+      return {"ListaIntervalos", {}};
+    case kConductores:
+      return {"ListaConductorVehi", "Orden_Conductor"};
+    case kRepuestosAsignados:
+      return {"ListaRepuVehi", vehiculos};
+    case kDotacionHerramientas:
+      return {"ListaDotacion", "Orden_Herra"};
+    case kImagenesEstado:
+      return {"ListaConductorVehi", "Orden_Matricula"};
+    case kEstadoVehiculos:
+      return {"ListaVehi", "Orden_EstadoVehi"};
+    case kIngresos:
+      return {"ListaIngresos", empresas ? "Orden_Empre" : "Orden_Matri"};
+    default:
+      return {};
   }
 }
 
@@ -98,15 +111,18 @@ int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, c
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    lista->Append();
-    calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
-    lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculoListado(v));
-    lista.Campo("SELE_UNO").SetAsBoolean(c.SoloMatriSel);
-    lista.Campo("FOTO").SetAsBoolean(c.ConFoto);
-    lista->Post();
-    ++filas;
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        lista->Append();
+        calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
+        lista.Campo("COD_MATRI").SetAsInteger(CodigoVehiculoListado(v));
+        lista.Campo("SELE_UNO").SetAsBoolean(c.SoloMatriSel);
+        lista.Campo("FOTO").SetAsBoolean(c.ConFoto);
+        lista->Post();
+        ++filas;
+      },
+      paso);
   return filas;
 }
 
@@ -114,12 +130,15 @@ int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    lista->Append();
-    calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
-    lista->Post();
-    ++filas;
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        lista->Append();
+        calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
+        lista->Post();
+        ++filas;
+      },
+      paso);
   return filas;
 }
 
@@ -154,42 +173,59 @@ int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QS
   return filas;
 }
 
-int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
+int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                             const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijosListado(ctx, "ConductorVehi", CodigoVehiculoListado(v), [&](engine::TEngineQuery& conductor) {
-      lista->Append();
-      calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
-      TextosVehiculoListado(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
-                                    {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"}});
-      lista->Post();
-      ++filas;
-    });
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        RecorrerHijosListado(ctx, "ConductorVehi", CodigoVehiculoListado(v),
+                             [&](engine::TEngineQuery& conductor) {
+                               lista->Append();
+                               calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
+                               TextosVehiculoListado(v, lista.t(),
+                                                     {{"EMPRESA", "S_EMPRESA"},
+                                                      {"S_MATRICULA", "MATRICULA"},
+                                                      {"TIPO_VEHI", "S_TIPOVEHI"},
+                                                      {"MARCA", "S_MARCA"},
+                                                      {"MODELO", "S_MODELO"}});
+                               lista->Post();
+                               ++filas;
+                             });
+      },
+      paso);
   return filas;
 }
 
-int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
+int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                         const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    lista->Append();
-    lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculoListado(v));
-    TextosVehiculoListado(v, lista.t(), {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
-                                  {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"}, {"MODELO", "S_MODELO"},
-                                  {"CONDUCTOR", "S_CONDUCTOR"}});
-    for (int n = 1; n <= 15; ++n) {
-      for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) {
-        const std::string campo = prefijo + std::to_string(n);
-        lista.Campo(campo).Assign(v.FieldByName(campo));
-      }
-    }
-    lista->Post();
-    ++filas;
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        lista->Append();
+        lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculoListado(v));
+        TextosVehiculoListado(v, lista.t(),
+                              {{"EMPRESA", "S_EMPRESA"},
+                               {"S_MATRICULA", "MATRICULA"},
+                               {"TIPO_VEHI", "S_TIPOVEHI"},
+                               {"MARCA", "S_MARCA"},
+                               {"MODELO", "S_MODELO"},
+                               {"CONDUCTOR", "S_CONDUCTOR"}});
+        for (int n = 1; n <= 15; ++n) {
+          for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) {
+            const std::string campo = prefijo + std::to_string(n);
+            lista.Campo(campo).Assign(v.FieldByName(campo));
+          }
+        }
+        lista->Post();
+        ++filas;
+      },
+      paso);
   return filas;
 }
 
@@ -197,20 +233,29 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
   TTabla lista(ctx, TBase::Local, "ListaRepuVehi");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijosListado(ctx, "RepuMatri", CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
-      lista->Append();
-      calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
-      // The vehicle's plate and texts: its parts stay together under every
-      // order of the vehicle list.
-      TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_EMPRESA", "S_EMPRESA"},
-                                    {"COD_UNIDAD", "COD_UNIDAD"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
-                                    {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}, {"KILOMETROS", "KILOMETROS"},
-                                    {"TOTAL_HORAS", "TOTAL_HORAS"}, {"S_LOCALIZACION", "S_LOCALIZACION"}});
-      lista->Post();
-      ++filas;
-    });
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        RecorrerHijosListado(ctx, "RepuMatri", CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
+          lista->Append();
+          calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
+          // The vehicle's plate and texts: its parts stay together under every
+          // order of the vehicle list.
+          TextosVehiculoListado(v, lista.t(),
+                                {{"S_MATRICULA", "MATRICULA"},
+                                 {"S_EMPRESA", "S_EMPRESA"},
+                                 {"COD_UNIDAD", "COD_UNIDAD"},
+                                 {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                 {"S_MARCA", "S_MARCA"},
+                                 {"S_MODELO", "S_MODELO"},
+                                 {"KILOMETROS", "KILOMETROS"},
+                                 {"TOTAL_HORAS", "TOTAL_HORAS"},
+                                 {"S_LOCALIZACION", "S_LOCALIZACION"}});
+          lista->Post();
+          ++filas;
+        });
+      },
+      paso);
   return filas;
 }
 
@@ -218,18 +263,26 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
   TTabla lista(ctx, TBase::Local, "ListaDotacion");
   lista->EmptyTable();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijosListado(ctx, "Dotacion", CodigoVehiculoListado(v), [&](engine::TEngineQuery& herramienta) {
-      lista->Append();
-      calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
-      TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"COD_UNIDAD", "COD_UNIDAD"},
-                                    {"S_TIPOVEHI", "S_TIPOVEHI"}, {"S_EMPRESA", "S_EMPRESA"},
-                                    {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}});
-      lista.Campo("LISTA_HISTO").SetAsBoolean(false);
-      lista->Post();
-      ++filas;
-    });
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        RecorrerHijosListado(ctx, "Dotacion", CodigoVehiculoListado(v),
+                             [&](engine::TEngineQuery& herramienta) {
+                               lista->Append();
+                               calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
+                               TextosVehiculoListado(v, lista.t(),
+                                                     {{"S_MATRICULA", "MATRICULA"},
+                                                      {"COD_UNIDAD", "COD_UNIDAD"},
+                                                      {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                                      {"S_EMPRESA", "S_EMPRESA"},
+                                                      {"S_MARCA", "S_MARCA"},
+                                                      {"S_MODELO", "S_MODELO"}});
+                               lista.Campo("LISTA_HISTO").SetAsBoolean(false);
+                               lista->Post();
+                               ++filas;
+                             });
+      },
+      paso);
   return filas;
 }
 
@@ -246,27 +299,34 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
     if (c.FechaHasta.isValid()) q.Param("FechaAl").SetAsDate(calc::DiaMotor(c.FechaHasta));
   };
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
-    RecorrerHijosListado(
-        ctx, "ItinerariosRuta", CodigoVehiculoListado(v),
-        [&](engine::TEngineQuery& linea) {
-          lista->Append();
-          calc::CopiarCamposIguales(linea, lista.t(), {"CODIGO", "IMPUESTOS", "TOTAL"});
-          if (c.ConImpuestos) {
-            lista.Campo("IMPUESTOS").Assign(linea.FieldByName("IMPUESTOS_ITI"));
-            lista.Campo("TOTAL").Assign(linea.FieldByName("TOTAL"));
-          } else {
-            lista.Campo("TOTAL").Assign(linea.FieldByName("PRECIO"));
-          }
-          lista.Campo("S_ITINERARIO").Assign(linea.FieldByName("ITINERARIO"));
-          TextosVehiculoListado(v, lista.t(), {{"S_MATRICULA", "MATRICULA"}, {"S_MARCA", "S_MARCA"},
-                                        {"S_MODELO", "S_MODELO"}, {"S_TIPOVEHI", "S_TIPOVEHI"},
-                                        {"COD_UNIDAD", "COD_UNIDAD"}, {"S_EMPRESA", "S_EMPRESA"}});
-          lista->Post();
-          ++filas;
-        },
-        mas, parametros);
-  }, paso);
+  RecorrerVehiculosListado(
+      ctx, c,
+      [&](engine::TEngineQuery& v) {
+        RecorrerHijosListado(
+            ctx, "ItinerariosRuta", CodigoVehiculoListado(v),
+            [&](engine::TEngineQuery& linea) {
+              lista->Append();
+              calc::CopiarCamposIguales(linea, lista.t(), {"CODIGO", "IMPUESTOS", "TOTAL"});
+              if (c.ConImpuestos) {
+                lista.Campo("IMPUESTOS").Assign(linea.FieldByName("IMPUESTOS_ITI"));
+                lista.Campo("TOTAL").Assign(linea.FieldByName("TOTAL"));
+              } else {
+                lista.Campo("TOTAL").Assign(linea.FieldByName("PRECIO"));
+              }
+              lista.Campo("S_ITINERARIO").Assign(linea.FieldByName("ITINERARIO"));
+              TextosVehiculoListado(v, lista.t(),
+                                    {{"S_MATRICULA", "MATRICULA"},
+                                     {"S_MARCA", "S_MARCA"},
+                                     {"S_MODELO", "S_MODELO"},
+                                     {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                     {"COD_UNIDAD", "COD_UNIDAD"},
+                                     {"S_EMPRESA", "S_EMPRESA"}});
+              lista->Post();
+              ++filas;
+            },
+            mas, parametros);
+      },
+      paso);
   return filas;
 }
 

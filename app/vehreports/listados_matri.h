@@ -63,12 +63,18 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas);
 // added for the years of use).
 using TPasoListado = std::function<void()>;
 int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
-int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                             const TPasoListado& paso = {});
+int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                        const TPasoListado& paso = {});
+int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                        const TPasoListado& paso = {});
+int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                         const TPasoListado& paso = {});
+int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                      const TPasoListado& paso = {});
+int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+                        const TPasoListado& paso = {});
 
 // Years of use: the vehicles with a registration date whose whole years
 // up to today (the program's clock) lie within the bounds; both bounds 0

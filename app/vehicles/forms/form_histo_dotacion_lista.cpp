@@ -123,7 +123,8 @@ void ImprimirListaDotacion(const calc::CalcContext& ctx, const std::string& indi
   lista->SetIndexName(indice);
   lista->First();
   platform::binding::TDataSetRows filas(lista.t());
-  TInformeListaHistoDotacion informe(filas, false, [datos = kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true)] { return datos; });
+  const platform::report::StandardPageData datos = kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true);
+  TInformeListaHistoDotacion informe(filas, false, [datos] { return datos; });
   mostrar(informe.Informe());
 }
 

@@ -99,8 +99,9 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   RgTipoListado = GrupoListados(datos, izquierda, "RgTipoListado", " Tipo de Listado ", TiposListado(), 2);
   auto* opciones = new QHBoxLayout;
   izquierda->addLayout(opciones);
-  RgVehiSele = GrupoListados(datos, opciones, "RgVehiSele", QStringLiteral(" Vehículos "),
-                             {QStringLiteral("Vehículo Selccionado"), QStringLiteral("Todos los Vehículos")}, 1);
+  RgVehiSele =
+      GrupoListados(datos, opciones, "RgVehiSele", QStringLiteral(" Vehículos "),
+                    {QStringLiteral("Vehículo Selccionado"), QStringLiteral("Todos los Vehículos")}, 1);
   RgFoto = GrupoListados(datos, opciones, "RgFoto", " Con Foto ", {"Si", "No"}, 1);
   RgImpuestos = GrupoListados(datos, opciones, "RgImpuestos", " Con Impuestos ", {"Si", "No"}, 1);
 
@@ -150,13 +151,14 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   GbGastos->setObjectName(QStringLiteral("GbGastos"));
   auto* gastos = new QFormLayout(GbGastos);
   CbTipoGastoVehi = ComboListados(GbGastos, "CbTipoGastoVehi");
-  CbTipoGastoVehi->addItems({QStringLiteral("Accidentes"), QStringLiteral("Averías"), QStringLiteral("Combustible"),
-                             QStringLiteral("Controles"), QStringLiteral("Dotación de Herramientas"),
-                             QStringLiteral("Mantenimiento"), QStringLiteral("Multas"), QStringLiteral("Neumáticos"),
+  CbTipoGastoVehi->addItems({QStringLiteral("Accidentes"), QStringLiteral("Averías"),
+                             QStringLiteral("Combustible"), QStringLiteral("Controles"),
+                             QStringLiteral("Dotación de Herramientas"), QStringLiteral("Mantenimiento"),
+                             QStringLiteral("Multas"), QStringLiteral("Neumáticos"),
                              QStringLiteral("Repuestos"), QStringLiteral("Rutas")});
   CbTipoGastoEqui = ComboListados(GbGastos, "CbTipoGastoEqui");
-  CbTipoGastoEqui->addItems({QStringLiteral("Averías"), QStringLiteral("Combustible"), QStringLiteral("Controles"),
-                             QStringLiteral("Mantenimiento")});
+  CbTipoGastoEqui->addItems({QStringLiteral("Averías"), QStringLiteral("Combustible"),
+                             QStringLiteral("Controles"), QStringLiteral("Mantenimiento")});
   CbTipoCombus = ComboListados(GbGastos, "CbTipoCombus");
   kit::LlenarComboCatalogo(*CbTipoCombus, ctx_, "Combustibles", "COMBUSTIBLE");
   CbProveedor = ComboListados(GbGastos, "CbProveedor");
@@ -165,8 +167,10 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   BtnEliminaFiltroTGE = kit::BotonQuitarFiltro(GbGastos, "BtnEliminaFiltroTGE");
   BtnEliminaFiltroTC = kit::BotonQuitarFiltro(GbGastos, "BtnEliminaFiltroTC");
   BtnEliminaFiltroProveedor = kit::BotonQuitarFiltro(GbGastos, "BtnEliminaFiltroProveedor");
-  gastos->addRow(QStringLiteral("Tipo de Gasto / Vehículo"), kit::FilaControles({CbTipoGastoVehi, BtnEliminaFiltroTGV}));
-  gastos->addRow(QStringLiteral("Tipo de Gasto / Equipo"), kit::FilaControles({CbTipoGastoEqui, BtnEliminaFiltroTGE}));
+  gastos->addRow(QStringLiteral("Tipo de Gasto / Vehículo"),
+                 kit::FilaControles({CbTipoGastoVehi, BtnEliminaFiltroTGV}));
+  gastos->addRow(QStringLiteral("Tipo de Gasto / Equipo"),
+                 kit::FilaControles({CbTipoGastoEqui, BtnEliminaFiltroTGE}));
   LblTipoCombus = new QLabel(QStringLiteral("Combustible"), GbGastos);
   LblTipoCombus->setObjectName(QStringLiteral("LblTipoCombus"));
   gastos->addRow(LblTipoCombus, kit::FilaControles({CbTipoCombus, BtnEliminaFiltroTC}));
@@ -220,12 +224,16 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
     };
   };
   connect(RgTipoListado, &QButtonGroup::idClicked, this, cada([this](int id) { dialogo_->ElegirTipo(id); }));
-  connect(RgVehiSele, &QButtonGroup::idClicked, this, cada([this](int id) { dialogo_->ElegirVehiculos(id); }));
+  connect(RgVehiSele, &QButtonGroup::idClicked, this,
+          cada([this](int id) { dialogo_->ElegirVehiculos(id); }));
   connect(RgFoto, &QButtonGroup::idClicked, this, cada([this](int id) { dialogo_->ElegirFoto(id); }));
-  connect(RgImpuestos, &QButtonGroup::idClicked, this, cada([this](int id) { dialogo_->ElegirImpuestos(id); }));
+  connect(RgImpuestos, &QButtonGroup::idClicked, this,
+          cada([this](int id) { dialogo_->ElegirImpuestos(id); }));
   connect(RgOrdenar, &QButtonGroup::idClicked, this, cada([this](int id) { dialogo_->ElegirOrden(id); }));
-  connect(MeDel, &QLineEdit::textChanged, this, cada([this](const QString& t) { dialogo_->CambiarFecha(true, t); }));
-  connect(MeAl, &QLineEdit::textChanged, this, cada([this](const QString& t) { dialogo_->CambiarFecha(false, t); }));
+  connect(MeDel, &QLineEdit::textChanged, this,
+          cada([this](const QString& t) { dialogo_->CambiarFecha(true, t); }));
+  connect(MeAl, &QLineEdit::textChanged, this,
+          cada([this](const QString& t) { dialogo_->CambiarFecha(false, t); }));
   connect(BtnEliminaFiltroDel, &QPushButton::clicked, this, cada0([this] {
             MeDel->clear();
             dialogo_->QuitarFecha(true);
@@ -236,7 +244,8 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
           }));
   kit::QuitarConSuprimir(MeDel, [this] { MeDel->clear(); });
   kit::QuitarConSuprimir(MeAl, [this] { MeAl->clear(); });
-  connect(EditEntre1, &QLineEdit::textChanged, this, cada([this](const QString& t) { dialogo_->CambiarAnios(true, t); }));
+  connect(EditEntre1, &QLineEdit::textChanged, this,
+          cada([this](const QString& t) { dialogo_->CambiarAnios(true, t); }));
   connect(EditEntre2, &QLineEdit::textChanged, this,
           cada([this](const QString& t) { dialogo_->CambiarAnios(false, t); }));
   connect(CbTipoIngreso, &QComboBox::activated, this,
@@ -246,7 +255,8 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   connect(CbTipoGastoVehi, &QComboBox::activated, this,
           cada([this](int i) { dialogo_->ElegirGastoVehi(i, CbTipoGastoVehi->itemText(i)); }));
   connect(BtnEliminaFiltroTGV, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarGastoVehi(); }));
-  connect(CbTipoGastoEqui, &QComboBox::activated, this, cada([this](int i) { dialogo_->ElegirGastoEqui(i); }));
+  connect(CbTipoGastoEqui, &QComboBox::activated, this,
+          cada([this](int i) { dialogo_->ElegirGastoEqui(i); }));
   connect(BtnEliminaFiltroTGE, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarGastoEqui(); }));
   connect(CbTipoCombus, &QComboBox::activated, this, cada([this](int i) {
             dialogo_->ElegirCombustible(CbTipoCombus->itemData(i).toInt(), CbTipoCombus->itemText(i));
@@ -254,7 +264,8 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   connect(BtnEliminaFiltroTC, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarCombustible(); }));
   connect(CbProveedor, &QComboBox::activated, this,
           cada([this](int i) { dialogo_->ElegirProveedor(CbProveedor->itemData(i).toInt()); }));
-  connect(BtnEliminaFiltroProveedor, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarProveedor(); }));
+  connect(BtnEliminaFiltroProveedor, &QPushButton::clicked, this,
+          cada0([this] { dialogo_->QuitarProveedor(); }));
   connect(BtnLimpiar, &QPushButton::clicked, this, cada0([this] {
             MeDel->clear();
             MeAl->clear();

@@ -26,8 +26,8 @@ class TFormListadosMatri : public common::tFormBase {
   Q_OBJECT
  public:
   // `vehiculo`: the vehicle list's current vehicle; `indice`: its order.
-  TFormListadosMatri(const calc::CalcContext& ctx, int vehiculo, std::string indice, TDialogoListados::TEnlaces enlaces,
-                     QWidget* owner = nullptr);
+  TFormListadosMatri(const calc::CalcContext& ctx, int vehiculo, std::string indice,
+                     TDialogoListados::TEnlaces enlaces, QWidget* owner = nullptr);
   ~TFormListadosMatri() override;
 
   TDialogoListados& Dialogo() { return *dialogo_; }

@@ -28,8 +28,8 @@ TDialogoListados::TEnlaces EnlacesListadosMatri(const calc::CalcContext& ctx, QW
     common::MostrarVistaPreviaPreparada(informe, titulo);
   };
   enlaces.ImprimirDotacion = [ctx](const std::string& indice) {
-    app::shell::Registro().AbrirVentana<vehicles::TInformeListaDotacionFirma>(vehicles::kInformeListaDotacion)(ctx,
-                                                                                                           indice);
+    app::shell::Registro().AbrirVentana<vehicles::TInformeListaDotacionFirma>(
+        vehicles::kInformeListaDotacion)(ctx, indice);
   };
   // None when the expense reports are not registered (the dialog says so).
   enlaces.Gastos = [](const TCriteriosInformes& c) {
@@ -52,7 +52,8 @@ void RegistrarListadosVehi(app::shell::TRegistroModulos& registro) {
       vehicles::VentanaInformeVehi("AccionImprimir"),
       std::function<vehicles::TAbrirInformeVehi>(
           [](const calc::CalcContext& ctx, const vehicles::TPaginaVehiculosInforme& pagina, QWidget* padre) {
-            TFormListadosMatri dialogo(ctx, pagina.vehiculo, pagina.orden, EnlacesListadosMatri(ctx, padre), padre);
+            TFormListadosMatri dialogo(ctx, pagina.vehiculo, pagina.orden, EnlacesListadosMatri(ctx, padre),
+                                       padre);
             dialogo.ShowModal();
           }));
   registro.Inicio([](const TEntornoModulos& e) -> std::function<void()> {

@@ -10,8 +10,8 @@
 #include "app/vehreports/informes_listados.h"
 #include "app/vehreports/listados_matri.h"
 #include "common/mensajes.h"
-#include "tests/app/calc/calc_fixture.h"
 #include "platform/report/standard_page.h"
+#include "tests/app/calc/calc_fixture.h"
 #include "tests/platform/report_test_support.h"
 
 namespace vehreports::testing {
@@ -68,10 +68,11 @@ TEST_F(ListadosTest, EachKindEnablesItsCriteriaAndLimpiarStartsAgain) {
     int tipo;
     bool foto, anios, impuestos, ingreso, gastos;
   };
-  const TCasoControles casos[] = {{0, true, false, false, false, false},  {1, false, false, false, false, false},
-                                  {5, false, false, false, false, false}, {7, false, true, false, false, false},
-                                  {8, false, false, false, false, false}, {9, false, true, true, true, false},
-                                  {10, false, false, true, false, true},  {11, false, false, false, false, false}};
+  const TCasoControles casos[] = {
+      {0, true, false, false, false, false},  {1, false, false, false, false, false},
+      {5, false, false, false, false, false}, {7, false, true, false, false, false},
+      {8, false, false, false, false, false}, {9, false, true, true, true, false},
+      {10, false, false, true, false, true},  {11, false, false, false, false, false}};
   for (const TCasoControles& c : casos) {
     SCOPED_TRACE(c.tipo);
     d.ElegirTipo(c.tipo);
@@ -161,9 +162,10 @@ TEST_F(ListadosTest, ListingsCoverTheFilteredVehicles) {
       ASSERT_EQ(respuestas.Mostrados().size(), 1u);
       EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
     } else {
-      EXPECT_EQ(Contar("ListaVehi", " Where Cod_Matri > 0 and Sele_Uno = " + std::string(c.solo ? "True" : "False"),
-                       TBase::Local),
-                static_cast<int>(c.matriculas.size()));
+      EXPECT_EQ(
+          Contar("ListaVehi", " Where Cod_Matri > 0 and Sele_Uno = " + std::string(c.solo ? "True" : "False"),
+                 TBase::Local),
+          static_cast<int>(c.matriculas.size()));
     }
   }
   // The condition: the vehicle first, then the filter's clauses.
@@ -211,9 +213,14 @@ TEST_F(ListadosTest, IncomeKeepsOrLeavesOutTheTaxes) {
   const int v = VehiculoListado("1234-BCD", "0", 1, "NORTE");
   const int iti = Insertar("Itinerarios", {{"ITINERARIO", "MADRID-TOLEDO"}});
   const auto linea = [&](engine::TValue fecha, int itinerario) {
-    return Insertar("ItinerariosRuta", {{"MATRICULA", v}, {"PRECIO", 100.0}, {"IMPUESTOS_ITI", 21.0},
-                                        {"TOTAL", 121.0}, {"FECHA", fecha}, {"COD_ITINERARIO", itinerario},
-                                        {"ITINERARIO", "MADRID-TOLEDO"}, {"S_CLIENTE", "ACME"}});
+    return Insertar("ItinerariosRuta", {{"MATRICULA", v},
+                                        {"PRECIO", 100.0},
+                                        {"IMPUESTOS_ITI", 21.0},
+                                        {"TOTAL", 121.0},
+                                        {"FECHA", fecha},
+                                        {"COD_ITINERARIO", itinerario},
+                                        {"ITINERARIO", "MADRID-TOLEDO"},
+                                        {"S_CLIENTE", "ACME"}});
   };
   linea(Dia(2024, 3, 10), iti);
   linea(Dia(2024, 4, 2), iti);
@@ -229,7 +236,8 @@ TEST_F(ListadosTest, IncomeKeepsOrLeavesOutTheTaxes) {
   d.ElegirImpuestos(0);
   ASSERT_TRUE(d.Aceptar());
   ASSERT_EQ(Contar("ListaIngresos", "", TBase::Local), 1);
-  EXPECT_EQ(Textos("ListaIngresos", "S_ITINERARIO", "", TBase::Local), std::vector<std::string>{"MADRID-TOLEDO"});
+  EXPECT_EQ(Textos("ListaIngresos", "S_ITINERARIO", "", TBase::Local),
+            std::vector<std::string>{"MADRID-TOLEDO"});
   {
     calc::TConsulta q(ctx(), TBase::Local, {"Select * Into Memory DbIngresosPrueba from ListaIngresos"});
     q.Abrir();
@@ -320,7 +328,8 @@ TEST_F(ListadosTest, StateReportGroupsByCompanyThenState) {
 // Intervals (the maintenance page's report), parts and technical data;
 // expenses and delivery notes go to their windows.
 TEST_F(ListadosTest, IntervalsPartsAndHandOverKinds) {
-  const int v = VehiculoListado("1234-BCD", "0", 1, "NORTE", {{"TOTAL_HORAS", 1234.5}, {"NUM_CHASIS", "VF123"}});
+  const int v =
+      VehiculoListado("1234-BCD", "0", 1, "NORTE", {{"TOTAL_HORAS", 1234.5}, {"NUM_CHASIS", "VF123"}});
   Insertar("RepuMatri", {{"MATRICULA", v}, {"ARTICULO", "FILTRO ACEITE"}, {"REFERENCIA", "FA-1"}});
   TDialogoListados::TEnlaces e = EnlacesListado();
   std::vector<int> conduces;
@@ -344,7 +353,8 @@ TEST_F(ListadosTest, IntervalsPartsAndHandOverKinds) {
   Insertar("IntervalosMantto", {{"MATRICULA", v}, {"S_TAREA", "ACEITE"}, {"INTERVALOKM", 15000}});
   d.ElegirTipo(kIntervalosMantto);
   ASSERT_TRUE(d.Aceptar());
-  EXPECT_TRUE(impresos_.back().textos.contains("Horas:  1.234,50")) << impresos_.back().textos.join("|").toStdString();
+  EXPECT_TRUE(impresos_.back().textos.contains("Horas:  1.234,50"))
+      << impresos_.back().textos.join("|").toStdString();
   EXPECT_TRUE(impresos_.back().textos.contains("ACEITE"));
   d.ElegirTipo(kRepuestosAsignados);
   ASSERT_TRUE(d.Aceptar());
@@ -377,7 +387,8 @@ TEST_F(ListadosTest, IntervalsPartsAndHandOverKinds) {
 // their total) and parts, read back from its PDF.
 TEST_F(ListadosTest, VehicleListingPrintsEachVehicleWithItsLines) {
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed";
-  const int v = VehiculoListado("1234-BCD", "3", 1, "NORTE", {{"KILOMETROS", 80000}, {"DATOS_TEC", "Motor 420 CV"}});
+  const int v =
+      VehiculoListado("1234-BCD", "3", 1, "NORTE", {{"KILOMETROS", 80000}, {"DATOS_TEC", "Motor 420 CV"}});
   const int w = VehiculoListado("5678-FGH", "4", 1, "NORTE");
   Insertar("ConductorVehi", {{"MATRICULA", v}, {"CONDUCTOR", "PEREZ"}, {"MOVIL", "600111222"}});
   Insertar("Dotacion", {{"MATRICULA", v}, {"S_HERRAMIENTA", "GATO"}, {"PRECIO", 30.0}});
@@ -419,7 +430,8 @@ TEST_F(ListadosTest, VehicleListingPictureFallsBackAndIsCutTo245Pixels) {
   ASSERT_TRUE(logo.save(QDir(estado().RutaImagenes()).filePath("Garvento.jpg"), "JPG"));
   estado().Config.H_Foto_Vehi = 300;
   estado().Config.W_Foto_Vehi = 100;
-  const int v = VehiculoListado("1234-BCD", "0", 1, "NORTE", {{"CAMINO", carpeta_ + "/"}, {"NOM_FOTO", "no_esta.jpg"}});
+  const int v =
+      VehiculoListado("1234-BCD", "0", 1, "NORTE", {{"CAMINO", carpeta_ + "/"}, {"NOM_FOTO", "no_esta.jpg"}});
   for (const int foto : {0, 1}) {
     SCOPED_TRACE(foto);
     TDialogoListados d(ctx(), EnlacesListado());
@@ -430,7 +442,8 @@ TEST_F(ListadosTest, VehicleListingPictureFallsBackAndIsCutTo245Pixels) {
     ASSERT_TRUE(d.Aceptar());
     std::vector<QRectF> imagenes;
     for (const auto& item : ultimo_.pages.front().items)
-      if (item.type == platform::report::DrawItem::Type::Image && !item.image.isNull()) imagenes.push_back(item.rect);
+      if (item.type == platform::report::DrawItem::Type::Image && !item.image.isNull())
+        imagenes.push_back(item.rect);
     if (foto == 1) {
       EXPECT_TRUE(imagenes.empty());
       continue;
@@ -461,8 +474,10 @@ TEST_F(ListadosTest, StatePicturesOneRowPerVehicleWithProgress) {
   foto.fill(Qt::red);
   ASSERT_TRUE(foto.save(carpeta + "golpe.png"));
   const int v = VehiculoListado("1234-BCD", "1", 1, "NORTE",
-                                {{"S_CONDUCTOR", "PEREZ"}, {"RUTA_FOTO_ESTADO_1", carpeta.toStdString()},
-                                 {"NOM_FOTO_ESTADO_1", "golpe.png"}, {"NOM_FOTO_ESTADO_2", "falta.png"}});
+                                {{"S_CONDUCTOR", "PEREZ"},
+                                 {"RUTA_FOTO_ESTADO_1", carpeta.toStdString()},
+                                 {"NOM_FOTO_ESTADO_1", "golpe.png"},
+                                 {"NOM_FOTO_ESTADO_2", "falta.png"}});
   VehiculoListado("5678-FGH", "0", 1, "NORTE");
   TProgresoListados progreso;
   TDialogoListados::TEnlaces e = EnlacesListado();

@@ -14,9 +14,9 @@
 
 #include "app/lists/estado_pagina.h"
 #include "app/shell/registro_modulos.h"
+#include "app/vehicles/forms/registro_vehiculos.h"
 #include "app/vehicles/informes_vehiculos.h"
 #include "app/vehicles/pagina_vehiculos.h"
-#include "app/vehicles/forms/registro_vehiculos.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "app/vehreports/forms/form_listados_matri.h"
 #include "app/vehreports/forms/registro_vehreports.h"
@@ -38,9 +38,14 @@ class ListadosVentanaTest : public calc::testing::CalcTest {
 };
 
 TEST_F(ListadosVentanaTest, DialogPrintsAndStaysOpen) {
-  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"S_EMPRESA", "NORTE"}, {"ESTADO_VEHI", "0"}});
-  Insertar("ItinerariosRuta", {{"MATRICULA", v}, {"PRECIO", 100.0}, {"IMPUESTOS_ITI", 21.0}, {"TOTAL", 121.0},
-                               {"FECHA", Dia(2024, 3, 10)}, {"ITINERARIO", "MADRID-TOLEDO"}});
+  const int v =
+      Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"S_EMPRESA", "NORTE"}, {"ESTADO_VEHI", "0"}});
+  Insertar("ItinerariosRuta", {{"MATRICULA", v},
+                               {"PRECIO", 100.0},
+                               {"IMPUESTOS_ITI", 21.0},
+                               {"TOTAL", 121.0},
+                               {"FECHA", Dia(2024, 3, 10)},
+                               {"ITINERARIO", "MADRID-TOLEDO"}});
   Insertar("Dotacion", {{"MATRICULA", v}, {"S_HERRAMIENTA", "GATO"}, {"PRECIO", 30.0}, {"IMPORTE", 30.0}});
   QStringList titulos;
   TDialogoListados::TEnlaces e;
@@ -49,8 +54,8 @@ TEST_F(ListadosVentanaTest, DialogPrintsAndStaysOpen) {
     titulos << titulo;
   };
   e.ImprimirDotacion = [this](const std::string& indice) {
-    app::shell::Registro().AbrirVentana<vehicles::TInformeListaDotacionFirma>(vehicles::kInformeListaDotacion)(ctx(),
-                                                                                                           indice);
+    app::shell::Registro().AbrirVentana<vehicles::TInformeListaDotacionFirma>(
+        vehicles::kInformeListaDotacion)(ctx(), indice);
   };
   TFormListadosMatri f(ctx(), v, "Orden_Matri", e);
   f.Refrescar();
@@ -98,7 +103,8 @@ TEST_F(ListadosVentanaTest, DialogPrintsAndStaysOpen) {
   f.BtnAceptar->click();
   common::EstablecerEjecucionVistaPrevia({});
   EXPECT_EQ(previas, 1);
-  EXPECT_EQ(Textos("ListaDotacion", "S_HERRAMIENTA", "", calc::TBase::Local), std::vector<std::string>{"GATO"});
+  EXPECT_EQ(Textos("ListaDotacion", "S_HERRAMIENTA", "", calc::TBase::Local),
+            std::vector<std::string>{"GATO"});
 
   // Limpiar: nothing chosen, the dates emptied, Accept disabled.
   f.BtnLimpiar->click();
@@ -127,11 +133,12 @@ TEST_F(ListadosVentanaTest, VehiclesPagePrintOpensTheRegisteredDialog) {
 
   int vehiculo = -1;
   common::TModalesSimulados modales([&](common::tFormBase& ventana) {
-    if (auto* dialogo = qobject_cast<TFormListadosMatri*>(&ventana)) vehiculo = dialogo->Dialogo().Criterios().Vehiculo;
+    if (auto* dialogo = qobject_cast<TFormListadosMatri*>(&ventana))
+      vehiculo = dialogo->Dialogo().Criterios().Vehiculo;
     return 0;
   });
-  const auto& abrir =
-      app::shell::Registro().AbrirVentana<vehicles::TAbrirInformeVehi>(vehicles::VentanaInformeVehi("AccionImprimir"));
+  const auto& abrir = app::shell::Registro().AbrirVentana<vehicles::TAbrirInformeVehi>(
+      vehicles::VentanaInformeVehi("AccionImprimir"));
   abrir(ctx(), vehicles::TPaginaVehiculosInforme{v, "Orden_Matri"}, nullptr);
   EXPECT_EQ(modales.Mostrados(), QStringList{"FormListadosMatri"});
   EXPECT_EQ(vehiculo, v);
