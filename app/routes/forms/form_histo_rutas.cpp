@@ -193,9 +193,8 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     capa_importes->addWidget(*etiqueta);
   }
   capa_importes->addStretch(1);
-  combus_ = new QTableWidget(pestanas_);
-  combus_->setObjectName("GridCombus1");
-  app::lists::PrepararRejillaLineas(*combus_, TitulosCombus());
+  combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Historico, "PcHistoCombusRuta", "GridCombus", false,
+                                    pestanas_);
   pestanas_->addTab(itinerarios_, "Itinerarios");
   pestanas_->addTab(combus_, "Combustible");
   pestanas_->addTab(gastos_, "Gastos");
@@ -248,6 +247,13 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     MarcarTitulosHistoRutas(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
     PintarHojas();
   });
+  // The fuel tab and the detail tab in front are kept for the next time.
+  connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (combus_->Slot() > 0) pagina_.GuardarPestanaCombus(i);
+  });
+  connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i >= 0) pagina_.GuardarPestanaInfo(i);
+  });
   connect(this, &QDialog::finished, this, [this] { pagina_.Cerrar(); });
 }
 
@@ -255,6 +261,10 @@ TFormHistoRutas::~TFormHistoRutas() = default;
 
 void TFormHistoRutas::FormShow() {
   pagina_.Mostrar();
+  {
+    const QSignalBlocker bloqueo(pestanas_);
+    pestanas_->setCurrentIndex(std::min(pagina_.Ajustes().PestanaInfo(), pestanas_->count() - 1));
+  }
   columnas_matri_->AplicarAlMostrar();
   PintarVehiculos();
 }
@@ -297,7 +307,8 @@ void TFormHistoRutas::PintarHojas() {
 void TFormHistoRutas::PintarLineas() {
   LlenarRejillaHistoRutas(*itinerarios_, pagina_.Itinerarios(), 0);
   LlenarRejillaHistoRutas(*gastos_, pagina_.Gastos(), 0);
-  LlenarRejillaHistoRutas(*combus_, pagina_.Combustible(), 0);
+  combus_->MostrarPestanas(PestanasCombusRuta(ctx_, pagina_.Vehiculo(), true), pagina_.Ajustes().PestanaCombus() + 1);
+  combus_->Llenar(pagina_.CodRuta());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoA")) b->setEnabled(!pagina_.Documentos().first.isEmpty());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoR")) b->setEnabled(!pagina_.Documentos().second.isEmpty());
   QString cifras[3];

@@ -13,6 +13,8 @@
 
 #include "app/fuel/salida_combus.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/listado_rutas.h"
@@ -131,9 +133,24 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
     return g;
   };
   grid_iti_ = pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios());
+  combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Pagina, "PcCombusRuta", "GridCombusRuta", true, pestanas);
+  pestanas->addTab(combus_, "Combustible");
   grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos());
-  grid_combus_ = pestana("Combustible", "GridCombusRuta", TitulosCombus());
   raiz->addWidget(division, 1);
+  connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (combus_->Slot() > 0) ajustes_.GuardarPestanaCombus(i);
+  });
+  // The list's pop-up menu runs the page's buttons; every list keeps its
+  // column layout, the sheets' list also offers the column chooser.
+  kit::MenuDeBotones(*grid_, *this,
+                     {"BtnAnadir", "BtnEditar", "BtnEliminar", "-", "Imprimir", "BtnFiltrar", "BtnEliminarFiltro", "-",
+                      "BtnPasarHistoRutas", "BtnVerHistoRutas", "-"});
+  for (const auto& [g, nombre] : {std::pair{grid_, "GridRutas"}, std::pair{grid_iti_, "GridItinerariosRuta"},
+                                  std::pair{grid_gastos_, "GridGastosRuta"}}) {
+    columnas_.push_back(new app::lists::TColumnasLinea(ctx_, *g, QLatin1String(nombre),
+                                                       QStringLiteral("fConfig") + QLatin1String(nombre), false));
+  }
+  columnas_.front()->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
     if (i >= 0) ajustes_.GuardarPestanaInfo(i);
   });
@@ -158,6 +175,7 @@ void TFormRutas::FormShow() {
     const int abajo = std::min(ajustes_.AlturaPanel(), std::max(0, total - 60));
     if (total > 0) division_->setSizes({total - abajo, abajo});
   }
+  for (app::lists::TColumnasLinea* c : columnas_) c->AplicarAlMostrar();
   PintarTitulos();
   Llenar(app::lists::CodigoLineaActual(*grid_));
 }
@@ -218,7 +236,8 @@ void TFormRutas::MostrarLineas() {
   const int ruta = app::lists::CodigoLineaActual(*grid_);
   LlenarRejillaPagina(*grid_iti_, FilasItinerarios(ctx_, ruta), 0);
   LlenarRejillaPagina(*grid_gastos_, FilasGastos(ctx_, ruta), 0);
-  LlenarRejillaPagina(*grid_combus_, FilasCombus(ctx_, ruta), 0);
+  combus_->MostrarPestanas(PestanasCombusRuta(ctx_, vehiculo_actual_), ajustes_.PestanaCombus() + 1);
+  combus_->Llenar(ruta);
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
   const auto [anverso, reverso] = DocumentosHoja(ctx_, ruta);

@@ -9,10 +9,13 @@
 // Config.ini (TAjustesRutas).
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/routes/filtro_rutas.h"
+#include "app/routes/forms/pestanas_combus_forms.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -20,6 +23,10 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+
+namespace app::lists {
+class TColumnasLinea;
+}
 
 namespace routes {
 
@@ -32,7 +39,9 @@ class TFormRutas : public common::tFormBase {
   QTableWidget* GridRutas() const { return grid_; }
   QTableWidget* GridItinerarios() const { return grid_iti_; }
   QTableWidget* GridGastos() const { return grid_gastos_; }
-  QTableWidget* GridCombus() const { return grid_combus_; }
+  // The fuel tabs (one per fuel of the vehicle) and the grid in front.
+  TPestanasCombusRuta* PcCombusRuta() const { return combus_; }
+  QTableWidget* GridCombus() const { return combus_->Grid(std::max(combus_->Slot(), 1)); }
   QLabel* LblTotal() const { return total_; }
   QPushButton* BtnEditar() const { return editar_; }
   QPushButton* BtnEliminar() const { return eliminar_; }
@@ -75,7 +84,9 @@ class TFormRutas : public common::tFormBase {
   std::function<int()> vehiculo_;
   int vehiculo_actual_ = 0;
   QLabel *titulo_ = nullptr, *num_reg_ = nullptr, *total_ = nullptr;
-  QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr, *grid_combus_ = nullptr;
+  QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr;
+  TPestanasCombusRuta* combus_ = nullptr;
+  std::vector<app::lists::TColumnasLinea*> columnas_;
   QPushButton *anadir_ = nullptr, *editar_ = nullptr, *eliminar_ = nullptr, *imprimir_ = nullptr, *excel_ = nullptr,
               *filtrar_ = nullptr, *quitar_filtro_ = nullptr, *doc_a_ = nullptr, *doc_r_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
