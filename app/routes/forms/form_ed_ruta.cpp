@@ -12,10 +12,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/calc/calc_datos.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/pagina_rutas.h"
 #include "common/controles_fecha.h"
@@ -172,9 +174,32 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
           {{"Añadir Gasto", [this] { AnadirGasto(); }},
            {"Editar Gasto", [this] { EditarGasto(); }},
            {"Eliminar Gasto", [this] { EliminarGasto(); }}});
-  pestana("Combustible", "GridCombusRuta", TitulosCombus(), grid_combus_,
-          {{"Añadir Combustible", [this] { AnadirCombus(); }},
-           {"Eliminar Combustible", [this] { EliminarCombus(); }}});
+  {
+    // The fuel lines, one tab per fuel of the vehicle.
+    auto* hoja = new QWidget(pestanas);
+    auto* v = new QVBoxLayout(hoja);
+    auto* barra = new QHBoxLayout;
+    app::lists::AnadirBotonesAccion(*barra, *hoja,
+                                    {{"Añadir Combustible", [this] { AnadirCombus(); }},
+                                     {"Editar Combustible", [this] { EditarCombus(); }},
+                                     {"Eliminar Combustible", [this] { EliminarCombus(); }}});
+    barra->addStretch(1);
+    v->addLayout(barra);
+    for (QPushButton* b : hoja->findChildren<QPushButton*>()) {
+      b->setEnabled(!borrado);
+      botones_linea_.push_back(b);
+    }
+    combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Editor, "PcCombusRuta", "GridCombusRuta", true, hoja);
+    combus_->MostrarPestanas(PestanasCombusRuta(ctx_, ctl_->Vehiculo()), 1);
+    v->addWidget(combus_, 1);
+    pestanas->addTab(hoja, "Combustible");
+    connect(combus_, &QTabWidget::currentChanged, this, [this] { ActualizarBotones(); });
+    for (int n = 1; n <= 3; ++n) {
+      connect(combus_->Grid(n), &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!botones_linea_.empty() && ctl_->Modo() != TModoEdicion::Eliminar) EditarCombus();
+      });
+    }
+  }
   operarios_ = new QPlainTextEdit(pestanas);
   operarios_->setObjectName("DbmOperarios");
   pestanas->addTab(operarios_, "Operarios");
@@ -268,7 +293,7 @@ void TFormEdRuta::LlenarLineas() {
   const int ruta = ctl_->Codigo();
   LlenarRejillaRuta(*grid_iti_, FilasItinerarios(ctx_, ruta));
   LlenarRejillaRuta(*grid_gastos_, FilasGastos(ctx_, ruta));
-  LlenarRejillaRuta(*grid_combus_, FilasCombus(ctx_, ruta));
+  combus_->Llenar(ruta);
   ActualizarBotones();
 }
 
@@ -279,9 +304,12 @@ void TFormEdRuta::ActualizarBotones() {
   const bool borrado = ctl_->Modo() == TModoEdicion::Eliminar;
   for (QPushButton* b : botones_linea_) {
     const QString t = b->text();
-    QTableWidget* grid = t.contains("Itinerario") ? grid_iti_ : t.contains("Gasto") ? grid_gastos_ : grid_combus_;
+    const bool combus = t.contains("Combustible");
+    QTableWidget* grid = t.contains("Itinerario") ? grid_iti_ : t.contains("Gasto") ? grid_gastos_ : combus_->GridActual();
     const bool sobre_fila = !t.startsWith(QStringLiteral("Añadir"));
-    b->setEnabled(!borrado && (!sobre_fila || (grid && grid->rowCount() > 0)));
+    // Fuel lines need a fuel of the vehicle.
+    const bool puede = !combus || combus_->Slot() > 0;
+    b->setEnabled(!borrado && puede && (!sobre_fila || (grid && grid->rowCount() > 0)));
   }
 }
 
@@ -377,20 +405,49 @@ void TFormEdRuta::EliminarGasto() {
 }
 
 void TFormEdRuta::AnadirCombus() {
-  TLineaCombusRuta l;
-  l.fecha = common::FechaDeEdit(fe_sale_);
-  l.km_actual = KmDeEditRuta(km_fin_);
-  TFormEdCombusRuta dialogo(ctx_, ctl_->Vehiculo(), "Añadir Combustible", l, [this](const TLineaCombusRuta& n) {
-    QString aviso;
-    const bool hecho = Linea([&] { aviso = ctl_->AnadirCombus(n); });
-    if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
-    return hecho && aviso.isEmpty();
+  const int slot = combus_->Slot();
+  if (slot <= 0) return;
+  LeerControles();
+  THojaCombus hoja;
+  hoja.vehiculo = ctl_->Vehiculo();
+  hoja.ruta = ctl_->Codigo();
+  hoja.fecha_llega = ctl_->Datos().fecha_llega;
+  hoja.km_fin = ctl_->Datos().km_fin;
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(slot - 1)];
+  TLineaCombusRuta l = LineaCombusRutaNueva(ctx_, hoja, slot, pestana);
+  // Who refuelled last in this editor is proposed again.
+  l.repostado_por = repostado_por_;
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Anadir, pestana, l, [this](const TLineaCombusRuta& n) {
+    if (!GuardarCombus([&] { return ctl_->AnadirCombus(n); })) return false;
+    repostado_por_ = n.repostado_por;
+    return true;
   }, this);
   dialogo.ShowModal();
 }
 
+void TFormEdRuta::EditarCombus() {
+  QTableWidget* grid = combus_->GridActual();
+  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
+  if (codigo <= 0) return;
+  const auto l = LeerLineaCombusRuta(ctx_, codigo);
+  if (!l) return;
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Editar, pestana, *l, [this, codigo](const TLineaCombusRuta& n) {
+    return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {
+  QString aviso;
+  const bool hecho = Linea([&] { aviso = guardar(); });
+  if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
+  return hecho && aviso.isEmpty();
+}
+
 void TFormEdRuta::EliminarCombus() {
-  const int codigo = app::lists::CodigoLineaActual(*grid_combus_);
+  QTableWidget* grid = combus_->GridActual();
+  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
   if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
   Linea([&] { ctl_->EliminarCombus(codigo); });
 }

@@ -8,13 +8,20 @@
 
 #include "app/calc/calc_context.h"
 #include "app/routes/lineas_ruta.h"
+#include "app/routes/pestanas_combus_ruta.h"
+#include "app/warehouse/modo_edicion.h"
 #include "common/form_base.h"
 
 class QComboBox;
+class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace routes {
+
+using warehouse::TModoEdicion;
 
 class TFormEdItinerariosRuta : public common::tFormBase {
   Q_OBJECT
@@ -47,24 +54,48 @@ class TFormEdGastosRuta : public common::tFormBase {
   QComboBox *gasto_ = nullptr, *impuesto_ = nullptr, *forma_pago_ = nullptr;
 };
 
+// The route fuel editor: one line of the fuel of the list's tab in front
+// (its tab captioned with the fuel's name). Own fuel ("SI") draws on a tank
+// (its stock shown), "NO" on an outside pump; the payment method, or the
+// voucher number in vouchers mode; who refuelled; the amounts follow
+// quantity, price and discount. Aceptar is enabled, when adding, once the
+// date, the quantity and the tank or pump are there; when editing, once a
+// value differs from the opening one.
 class TFormEdCombusRuta : public common::tFormBase {
   Q_OBJECT
 
  public:
-  // vehiculo: the sheet's vehicle (its fuels give the lines to choose).
-  TFormEdCombusRuta(const calc::CalcContext& ctx, int vehiculo, const QString& titulo, const TLineaCombusRuta& linea,
-                    std::function<bool(const TLineaCombusRuta&)> guardar, QWidget* owner = nullptr);
+  TFormEdCombusRuta(const calc::CalcContext& ctx, TModoEdicion modo, const TPestanaCombus& pestana,
+                    const TLineaCombusRuta& linea, std::function<bool(const TLineaCombusRuta&)> guardar,
+                    QWidget* owner = nullptr);
   void Aceptar();
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  // The line as the controls hold it now.
+  TLineaCombusRuta Linea() const;
 
  private:
+  void Mostrar();
   void MostrarPropio();
+  void ElegirPropio(bool propio);
+  void Calcular();
+  void ActualizarAceptar();
+  QStringList Textos() const;
 
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
   TLineaCombusRuta linea_;
+  bool vales_ = false;
   std::function<bool(const TLineaCombusRuta&)> guardar_;
-  QComboBox *combus_ = nullptr, *deposito_ = nullptr, *surtidor_ = nullptr, *forma_pago_ = nullptr;
+  QStringList al_abrir_;
+  QComboBox *deposito_ = nullptr, *surtidor_ = nullptr, *forma_pago_ = nullptr, *descuento_ = nullptr,
+            *repostado_ = nullptr;
   QRadioButton *si_ = nullptr, *no_ = nullptr;
   QLineEdit *fecha_ = nullptr, *km_anterior_ = nullptr, *km_actual_ = nullptr, *cantidad_ = nullptr,
-            *precio_ = nullptr, *descuento_ = nullptr;
+            *precio_ = nullptr, *importe_ = nullptr, *importe_descuento_ = nullptr, *total_ = nullptr,
+            *vale_ = nullptr;
+  QLabel *recorrido_ = nullptr, *stock_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+  QLayout* fila_surtidor_ = nullptr;
 };
 
 }  // namespace routes
