@@ -35,7 +35,7 @@ int UltimoKmCombusRuta(const calc::CalcContext& ctx, const THojaCombus& hoja, in
   const std::string n = std::to_string(slot);
   const auto ultimo = [&](const std::string& tabla, bool de_la_hoja) {
     calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select Km_Actual" + n + ", Fecha" + n + " Into Memory BdCombus From " + tabla,
+                      {"Select Codigo, Km_Actual" + n + ", Fecha" + n + " Into Memory BdCombus From " + tabla,
                        "Where Matricula = :v and Orden_Combus" + n + " = :n" + (de_la_hoja ? " and Cod_Ruta = :r" : ""),
                        "Order By Fecha" + n + ", Codigo"});
     q.Param("v").SetAsInteger(hoja.vehiculo);
