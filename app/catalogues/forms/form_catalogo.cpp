@@ -17,6 +17,7 @@
 #include "app/catalogues/informe_proveedores.h"
 #include "common/buscar_texto.h"
 #include "platform/binding/db_edit.h"
+#include "platform/binding/db_memo.h"
 #include "app/catalogues/logotipo_empresa.h"
 #include "platform/grid/db_grid.h"
 
@@ -57,8 +58,31 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
                 {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
                 {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
   }
+  if (catalogo == TCatalogo::ClientesRuta) {
+    columnas = {{QStringLiteral("CLIENTE"), QStringLiteral("Cliente")},
+                {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},
+                {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
+                {QStringLiteral("POBLACION"), QStringLiteral("Población")},
+                {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia")},
+                {QStringLiteral("TELEFONO1"), QStringLiteral("Teléfono 1")},
+                {QStringLiteral("TELEFONO2"), QStringLiteral("Teléfono 2")},
+                {QStringLiteral("FAX"), QStringLiteral("Fax")},
+                {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
+                {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
+  }
   const TVentanaLista v =
       CrearVentanaLista(*this, botones, QStringLiteral("PnlNumReg"), nombre_grid, fuente_, std::move(columnas));
+  if (catalogo == TCatalogo::ClientesRuta) {
+    // The current client's notes below the list.
+    auto* notas = new platform::binding::TDBMemo(this);
+    notas->setObjectName(QStringLiteral("DbmNotas"));
+    notas->SetDataSource(&fuente_);
+    notas->SetDataField(QStringLiteral("NOTAS"));
+    notas->SetDataReadOnly(true);
+    notas->setReadOnly(true);
+    notas->setMaximumHeight(90);
+    layout()->addWidget(notas);
+  }
   anadir_ = v.botones[0];
   editar_ = v.botones[1];
   eliminar_ = v.botones[2];

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -27,6 +28,7 @@
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/buscar_texto.h"
+#include "platform/grid/db_grid.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
@@ -318,6 +320,14 @@ TEST_F(VentanasRutasTest, CatalogosDeRutas) {
     });
     ventana.Anadir();
     EXPECT_EQ(ventana.PnlNumReg()->text(), QStringLiteral("1"));
+    // The list shows the client's ten columns, its notes below.
+    QStringList titulos;
+    const QAbstractItemModel* modelo = ventana.Grid()->model();
+    for (int c = 0; c < modelo->columnCount(); ++c) titulos << modelo->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Cliente", "Dirección", "Cod. Postal", "Población", "Provincia", "Teléfono 1",
+                                    "Teléfono 2", "Fax", "Movil", "E-Mail"}));
+    EXPECT_EQ(modelo->index(0, 3).data().toString(), QStringLiteral("SEVILLA"));
+    EXPECT_NE(ventana.findChild<QPlainTextEdit*>("DbmNotas"), nullptr);
   }
   EXPECT_EQ(Textos("Clientes", "POBLACION"), std::vector<std::string>{"SEVILLA"});
 
