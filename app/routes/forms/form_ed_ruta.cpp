@@ -13,9 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/consumo_combus.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/form_lineas_ruta.h"
@@ -191,9 +194,24 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     }
     combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Editor, "PcCombusRuta", "GridCombusRuta", true, hoja);
     combus_->MostrarPestanas(PestanasCombusRuta(ctx_, ctl_->Vehiculo()), 1);
+    // The totals of the fuel in front: distance, litres, money, average.
+    auto* totales = new QHBoxLayout;
+    for (const auto& [texto, etiqueta, nombre] :
+         {std::tuple{"Total recorrido:", &tot_recorrido_, "TotRecoKm"}, {"Total consumido:", &tot_consumo_, "TotConsuKm"},
+          {"Total importe:", &tot_importe_, "TotImporteKm"}, {"Consumo medio  X 100 Km", &tot_x100_, "TotX100Km"}}) {
+      totales->addWidget(new QLabel(QString::fromUtf8(texto), hoja));
+      *etiqueta = new QLabel(hoja);
+      (*etiqueta)->setObjectName(QLatin1String(nombre));
+      totales->addWidget(*etiqueta);
+    }
+    totales->addStretch(1);
+    v->addLayout(totales);
     v->addWidget(combus_, 1);
     pestanas->addTab(hoja, "Combustible");
-    connect(combus_, &QTabWidget::currentChanged, this, [this] { ActualizarBotones(); });
+    connect(combus_, &QTabWidget::currentChanged, this, [this] {
+      MostrarTotalesCombus();
+      ActualizarBotones();
+    });
     for (int n = 1; n <= 3; ++n) {
       connect(combus_->Grid(n), &QTableWidget::cellDoubleClicked, this, [this] {
         if (!botones_linea_.empty() && ctl_->Modo() != TModoEdicion::Eliminar) EditarCombus();
@@ -294,6 +312,7 @@ void TFormEdRuta::LlenarLineas() {
   LlenarRejillaRuta(*grid_iti_, FilasItinerarios(ctx_, ruta));
   LlenarRejillaRuta(*grid_gastos_, FilasGastos(ctx_, ruta));
   combus_->Llenar(ruta);
+  MostrarTotalesCombus();
   ActualizarBotones();
 }
 
@@ -436,6 +455,21 @@ void TFormEdRuta::EditarCombus() {
     return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
   }, this);
   dialogo.ShowModal();
+}
+
+void TFormEdRuta::MostrarTotalesCombus() {
+  const int slot = combus_->Slot();
+  calc::ConsumptionFigures c;
+  if (slot > 0) {
+    std::array<int, 3> combustibles{};
+    for (int i = 0; i < 3; ++i) combustibles[static_cast<std::size_t>(i)] = combus_->Pestanas()[static_cast<std::size_t>(i)].cod_combus;
+    c = calc::CalcularConsumoMedioRuta(ctx_, slot - 1, combus_->Grid(slot)->rowCount(), ctl_->Codigo(), combustibles);
+  }
+  const auto texto = [](const std::optional<double>& v) { return v ? common::FormatearNumero(*v, 2) : QString(); };
+  tot_recorrido_->setText(texto(c.distancia));
+  tot_consumo_->setText(texto(c.cantidad));
+  tot_importe_->setText(texto(c.importe));
+  tot_x100_->setText(texto(c.por_100km));
 }
 
 bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {

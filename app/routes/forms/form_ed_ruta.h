@@ -64,6 +64,8 @@ class TFormEdRuta : public common::tFormBase {
   void ActualizarBotones();
   // Runs a line change; a failure is shown and the lines refreshed.
   bool Linea(const std::function<void()>& accion);
+  // The fuel list's totals for the fuel tab in front.
+  void MostrarTotalesCombus();
   // A fuel line's save: its refusal (voucher, stock) shown; true when done.
   bool GuardarCombus(const std::function<QString()>& guardar);
 
@@ -79,6 +81,7 @@ class TFormEdRuta : public common::tFormBase {
   QTableWidget *grid_iti_ = nullptr, *grid_gastos_ = nullptr;
   TPestanasCombusRuta* combus_ = nullptr;
   int repostado_por_ = 0;
+  QLabel *tot_recorrido_ = nullptr, *tot_consumo_ = nullptr, *tot_importe_ = nullptr, *tot_x100_ = nullptr;
   std::vector<QPushButton*> botones_linea_;
   QPushButton* aceptar_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/historico_rutas.h"
 #include "common/buscar_texto.h"
@@ -183,22 +184,12 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   gastos_ = new QTableWidget(pestanas_);
   gastos_->setObjectName("GridGastos");
   app::lists::PrepararRejillaLineas(*gastos_, TitulosGastos());
-  auto* importes = new QWidget(pestanas_);
-  auto* capa_importes = new QHBoxLayout(importes);
-  const std::pair<const char*, QLabel**> cifras[] = {
-      {" Ingresos ", &ingresos_}, {" Gastos ", &gastos_total_}, {" Importe Total ", &importe_}};
-  for (const auto& [titulo, etiqueta] : cifras) {
-    capa_importes->addWidget(new QLabel(QString::fromUtf8(titulo), importes));
-    *etiqueta = new QLabel(importes);
-    capa_importes->addWidget(*etiqueta);
-  }
-  capa_importes->addStretch(1);
   combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Historico, "PcHistoCombusRuta", "GridCombus", false,
                                     pestanas_);
   pestanas_->addTab(itinerarios_, "Itinerarios");
   pestanas_->addTab(combus_, "Combustible");
   pestanas_->addTab(gastos_, "Gastos");
-  pestanas_->addTab(importes, "Importes");
+  pie_ = AnadirPestanasPieHoja(*pestanas_);
   capa_abajo->addWidget(pestanas_, 1);
   partido->setStretchFactor(1, 1);
   partido->setSizes({220, 780});
@@ -311,16 +302,7 @@ void TFormHistoRutas::PintarLineas() {
   combus_->Llenar(pagina_.CodRuta());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoA")) b->setEnabled(!pagina_.Documentos().first.isEmpty());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoR")) b->setEnabled(!pagina_.Documentos().second.isEmpty());
-  QString cifras[3];
-  for (const TFilaRuta& h : pagina_.Hojas()) {
-    if (h.codigo != pagina_.Hoja() || h.textos.size() < 11) continue;
-    cifras[0] = h.textos[8];
-    cifras[1] = h.textos[9];
-    cifras[2] = h.textos[10];
-  }
-  ingresos_->setText(cifras[0]);
-  gastos_total_->setText(cifras[1]);
-  importe_->setText(cifras[2]);
+  MostrarPieHoja(pie_, PieHojaRuta(ctx_, pagina_.Hoja(), true));
 }
 
 void TFormHistoRutas::Filtrar() {

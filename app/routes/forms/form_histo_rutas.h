@@ -14,6 +14,7 @@
 
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/routes/forms/pestanas_combus_forms.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/pagina_histo_rutas.h"
 
 class QLabel;
@@ -94,7 +95,7 @@ class TFormHistoRutas : public common::tFormBase {
   TPestanasCombusRuta* combus_ = nullptr;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QLabel *num_matri_ = nullptr, *num_reg_ = nullptr, *info_ = nullptr, *total_ = nullptr;
-  QLabel *ingresos_ = nullptr, *gastos_total_ = nullptr, *importe_ = nullptr;
+  TPestanasPieHoja pie_;
   app::lists::TColumnasLinea* columnas_matri_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include "app/fuel/salida_combus.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
@@ -23,9 +24,11 @@
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/pagina_rutas.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/documento_escaneado.h"
+#include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "platform/flow_layout.h"
 #include "common/util_sistema.h"
@@ -82,7 +85,9 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
       {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
       {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }},
       {"Pasar Rutas al Histórico", [this] { PasarHistorico(); }},
-      {"Ver Histórico", [this] { VerHistorico(); }}};
+      {"Ver Histórico", [this] { VerHistorico(); }},
+      {"Buscar", [this] { Buscar(false); }},
+      {"Repetir Busqueda", [this] { Buscar(true); }}};
   for (const auto& [texto, accion] : acciones) {
     auto* boton = new QPushButton(QString::fromUtf8(texto), this);
     boton->setObjectName(QString::fromUtf8(texto));
@@ -104,6 +109,12 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   eliminar_ = findChild<QPushButton*>("Eliminar");
   findChild<QPushButton*>("Pasar Rutas al Histórico")->setObjectName("BtnPasarHistoRutas");
   findChild<QPushButton*>("Ver Histórico")->setObjectName("BtnVerHistoRutas");
+  buscar_ = findChild<QPushButton*>("Buscar");
+  repetir_ = findChild<QPushButton*>("Repetir Busqueda");
+  buscar_->setObjectName("BtnBuscar");
+  buscar_->setToolTip("Buscar registro");
+  repetir_->setObjectName("BtnRepiteBuscar");
+  repetir_->setEnabled(false);  // until a search has run
   anadir_->setObjectName("BtnAnadir");
   editar_->setObjectName("BtnEditar");
   eliminar_->setObjectName("BtnEliminar");
@@ -136,6 +147,7 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Pagina, "PcCombusRuta", "GridCombusRuta", true, pestanas);
   pestanas->addTab(combus_, "Combustible");
   grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos());
+  pie_ = AnadirPestanasPieHoja(*pestanas);
   raiz->addWidget(division, 1);
   connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
     if (combus_->Slot() > 0) ajustes_.GuardarPestanaCombus(i);
@@ -144,7 +156,7 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   // column layout, the sheets' list also offers the column chooser.
   kit::MenuDeBotones(*grid_, *this,
                      {"BtnAnadir", "BtnEditar", "BtnEliminar", "-", "Imprimir", "BtnFiltrar", "BtnEliminarFiltro", "-",
-                      "BtnPasarHistoRutas", "BtnVerHistoRutas", "-"});
+                      "BtnBuscar", "BtnRepiteBuscar", "-", "BtnPasarHistoRutas", "BtnVerHistoRutas", "-"});
   for (const auto& [g, nombre] : {std::pair{grid_, "GridRutas"}, std::pair{grid_iti_, "GridItinerariosRuta"},
                                   std::pair{grid_gastos_, "GridGastosRuta"}}) {
     columnas_.push_back(new app::lists::TColumnasLinea(ctx_, *g, QLatin1String(nombre),
@@ -199,6 +211,17 @@ void TFormRutas::ClicTitulo(int columna) {
   if (cambio) Llenar(app::lists::CodigoLineaActual(*grid_));
 }
 
+TFormRutas::~TFormRutas() = default;
+
+void TFormRutas::Buscar(bool repetir) {
+  if (!common::HayRegistros(grid_->rowCount())) return;
+  calc::TConsulta hojas(ctx_, calc::TBase::Principal);
+  AbrirHojasRuta(hojas, vehiculo_actual_, ajustes_.Filtro(), ajustes_.OrdenarPor());
+  const bool hallada = kit::BuscarEnRejilla(*grid_, hojas.q(), repetir, buscador_, this, QStringLiteral("Rutas"));
+  repetir_->setEnabled(true);
+  if (hallada) MostrarLineas();
+}
+
 void TFormRutas::VerDocumento(bool anverso) {
   const auto documentos = DocumentosHoja(ctx_, app::lists::CodigoLineaActual(*grid_));
   const QString ruta = kit::DocumentoEscaneado(anverso ? documentos.first : documentos.second);
@@ -229,6 +252,8 @@ void TFormRutas::Llenar(int seleccion) {
   anadir_->setEnabled(vehiculo_actual_ > 0);
   filtrar_->setEnabled(vehiculo_actual_ > 0);
   quitar_filtro_->setEnabled(ajustes_.Filtro().Activo());
+  buscar_->setEnabled(grid_->rowCount() > 0);
+  if (grid_->rowCount() == 0) repetir_->setEnabled(false);
   MostrarLineas();
 }
 
@@ -238,6 +263,7 @@ void TFormRutas::MostrarLineas() {
   LlenarRejillaPagina(*grid_gastos_, FilasGastos(ctx_, ruta), 0);
   combus_->MostrarPestanas(PestanasCombusRuta(ctx_, vehiculo_actual_), ajustes_.PestanaCombus() + 1);
   combus_->Llenar(ruta);
+  MostrarPieHoja(pie_, PieHojaRuta(ctx_, ruta));
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
   const auto [anverso, reverso] = DocumentosHoja(ctx_, ruta);

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/routes/filtro_rutas.h"
 #include "app/routes/forms/pestanas_combus_forms.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -27,6 +29,9 @@ class QTableWidget;
 namespace app::lists {
 class TColumnasLinea;
 }
+namespace common {
+class TFormBuscarTexto;
+}
 
 namespace routes {
 
@@ -35,6 +40,7 @@ class TFormRutas : public common::tFormBase {
 
  public:
   TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner = nullptr);
+  ~TFormRutas() override;
 
   QTableWidget* GridRutas() const { return grid_; }
   QTableWidget* GridItinerarios() const { return grid_iti_; }
@@ -69,6 +75,9 @@ class TFormRutas : public common::tFormBase {
   // "Ver documento escaneado": the sheet's ANVERSO (or REVERSO) when the
   // file exists, else "No encuentro el fichero".
   void VerDocumento(bool anverso);
+  // "Buscar" (a new text search over the listed sheets) and "Repetir
+  // Busqueda" (enabled once a search has run).
+  void Buscar(bool repetir);
 
  protected:
   void FormShow() override;
@@ -91,6 +100,9 @@ class TFormRutas : public common::tFormBase {
               *filtrar_ = nullptr, *quitar_filtro_ = nullptr, *doc_a_ = nullptr, *doc_r_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   QSplitter* division_ = nullptr;
+  QPushButton *buscar_ = nullptr, *repetir_ = nullptr;
+  TPestanasPieHoja pie_;
+  std::unique_ptr<common::TFormBuscarTexto> buscador_;
 };
 
 }  // namespace routes

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -19,6 +20,8 @@
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "app/warehouse/ventanas_almacen.h"
+#include "common/buscar_texto.h"
+#include "common/controles_fecha.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
@@ -134,11 +137,13 @@ TEST_F(VentanasCombusRutaTest, EditorDeCombustiblePorPestanas) {
   EXPECT_DOUBLE_EQ(Num("CombusRuta", linea, "TOTAL_1"), 47.5);
   ed.EditarCombus();
   EXPECT_DOUBLE_EQ(Num("CombusRuta", linea, "CANTIDAD1"), 50);
+  EXPECT_EQ(ed.findChild<QLabel*>("TotConsuKm")->text(), "50,00");  // the fuel in front's totals
   tabs->setCurrentIndex(1);
   EXPECT_EQ(ed.GridCombus()->rowCount(), 0);
   ed.AnadirCombus();
   EXPECT_EQ(ed.GridCombus()->rowCount(), 1);
   EXPECT_EQ(ed.PcCombusRuta()->Grid(1)->rowCount(), 1);
+  EXPECT_EQ(ed.findChild<QLabel*>("TotConsuKm")->text(), "10,00");
   EXPECT_EQ(vistos, (QStringList{"Añadir Combustible", "Editar Combustible", "Añadir Combustible"}));
   EXPECT_EQ(Contar("CombusRuta", " Where Orden_Combus2 = 2"), 1);
   ed.Aceptar();
@@ -250,19 +255,47 @@ TEST_F(VentanasCombusRutaTest, MenuDeLaPaginaYPestanasDeCombustible) {
   for (QAction* m : menu) {
     if (!m->isSeparator()) textos << m->text();
   }
-  EXPECT_EQ(textos, (QStringList{"Añadir", "Editar", "Eliminar", "Imprimir", "Filtrar", "Eliminar Filtro",
-                                 "Pasar Rutas al Histórico", "Ver Histórico", "Ocultar/Visualizar Columnas"}));
+  EXPECT_EQ(textos, (QStringList{"Añadir", "Editar", "Eliminar", "Imprimir", "Filtrar", "Eliminar Filtro", "Buscar",
+                                 "Repetir Busqueda", "Pasar Rutas al Histórico", "Ver Histórico",
+                                 "Ocultar/Visualizar Columnas"}));
   auto* editar = pagina.GridRutas()->findChild<QAction*>("PmBtnEditar");
   ASSERT_NE(editar, nullptr);
   EXPECT_FALSE(editar->isEnabled()) << "no sheet to edit";
   ASSERT_NE(pagina.GridRutas()->findChild<QAction*>("AccionOcultarColumnas"), nullptr);
 
   auto hoja = NuevaHoja(v, 245000, 245400);
+  hoja->Datos().expediente = "E-0001";
+  hoja->Datos().operarios = "PEPE Y LUIS";
   ASSERT_TRUE(hoja->AnadirCombus(Combus(a, 40, 1.25)).isEmpty());
   ASSERT_TRUE(hoja->AnadirCombus(Combus(0, 10, 1.5, 0, 2)).isEmpty());
   ASSERT_TRUE(hoja->Aceptar().hecho);
   pagina.Refrescar();
   EXPECT_TRUE(editar->isEnabled());
+  // A second sheet; the search finds the first by its file number and
+  // the repeat is enabled once it ran.
+  auto otra_hoja = NuevaHoja(v, 245400, 245500, QDate(2026, 3, 11));
+  otra_hoja->Datos().expediente = "E-0002";
+  ASSERT_TRUE(otra_hoja->Aceptar().hecho);
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.GridRutas()->rowCount(), 2);
+  pagina.GridRutas()->setCurrentCell(1, 0);
+  auto* repetir = pagina.findChild<QPushButton*>("BtnRepiteBuscar");
+  EXPECT_FALSE(repetir->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      dynamic_cast<common::TFormBuscarTexto&>(f).EditTexto()->setText("E-0001");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    pagina.Buscar(false);
+  }
+  EXPECT_EQ(pagina.GridRutas()->currentRow(), 0);
+  EXPECT_TRUE(repetir->isEnabled());
+  // The found sheet's operators and amounts in the lower tabs.
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("DbmConductores")->toPlainText(), "PEPE Y LUIS");
+  EXPECT_EQ(pagina.findChild<QLabel*>("DbtGastos")->text(),
+            common::FormatearNumero(Num("HojasRuta", hoja->Codigo(), "GASTOS"), 2));
+  EXPECT_EQ(pagina.findChild<QLabel*>("DbtTotal")->text(),
+            common::FormatearNumero(Num("HojasRuta", hoja->Codigo(), "TOTAL"), 2));
   TPestanasCombusRuta* tabs = pagina.PcCombusRuta();
   EXPECT_FALSE(tabs->isTabVisible(2));
   EXPECT_EQ(tabs->Grid(1)->rowCount(), 1);
