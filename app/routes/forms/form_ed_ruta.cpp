@@ -63,8 +63,6 @@ void LlenarRejillaRuta(QTableWidget& grid, const std::vector<TFilaRuta>& filas) 
   if (grid.rowCount() > 0) grid.setCurrentCell(0, 0);
 }
 
-QString TituloLinea(const char* accion, const char* que) { return QString::fromUtf8(accion) + " " + que; }
-
 }  // namespace
 
 TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo, int codigo, QWidget* owner)
@@ -346,7 +344,8 @@ bool TFormEdRuta::Linea(const std::function<void()>& accion) {
 
 void TFormEdRuta::AnadirItinerario() {
   LeerControles();
-  TFormEdItinerariosRuta dialogo(ctx_, "Añadir Itinerario", TLineaItinerario{}, [this](const TLineaItinerario& l) {
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", TLineaItinerario{},
+                                 [this](const TLineaItinerario& l) {
     return Linea([&] { ctl_->AnadirItinerario(l); });
   }, this);
   dialogo.ShowModal();
@@ -370,7 +369,8 @@ void TFormEdRuta::EditarItinerario() {
     l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
   }
-  TFormEdItinerariosRuta dialogo(ctx_, TituloLinea("Editar", "Itinerario"), l, [this, codigo](const TLineaItinerario& n) {
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", l,
+                                 [this, codigo](const TLineaItinerario& n) {
     return Linea([&] { ctl_->EditarItinerario(codigo, n); });
   }, this);
   dialogo.ShowModal();
@@ -382,11 +382,16 @@ void TFormEdRuta::EliminarItinerario() {
   Linea([&] { ctl_->EliminarItinerario(codigo); });
 }
 
+QString TFormEdRuta::TituloGastoRuta(const char* accion) const {
+  return QString::fromUtf8(accion) + " Gastos Ruta - " + ctl_->DatosVehiculo().matricula + " / " +
+         ctl_->DatosVehiculo().cod_unidad;
+}
+
 void TFormEdRuta::AnadirGasto() {
   TLineaGasto l;
   l.fecha = common::FechaDeEdit(fe_sale_);
   l.cantidad = 1;
-  TFormEdGastosRuta dialogo(ctx_, "Añadir Gasto", l, [this](const TLineaGasto& n) {
+  TFormEdGastosRuta dialogo(ctx_, TModoEdicion::Anadir, TituloGastoRuta("Añadir"), l, [this](const TLineaGasto& n) {
     return Linea([&] { ctl_->AnadirGasto(n); });
   }, this);
   dialogo.ShowModal();
@@ -411,7 +416,8 @@ void TFormEdRuta::EditarGasto() {
     l.forma_pago = calc::Entero(q.Campo("FORMA_PAGO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
   }
-  TFormEdGastosRuta dialogo(ctx_, TituloLinea("Editar", "Gasto"), l, [this, codigo](const TLineaGasto& n) {
+  TFormEdGastosRuta dialogo(ctx_, TModoEdicion::Editar, TituloGastoRuta("Editar"), l,
+                            [this, codigo](const TLineaGasto& n) {
     return Linea([&] { ctl_->EditarGasto(codigo, n); });
   }, this);
   dialogo.ShowModal();

@@ -64,6 +64,8 @@ class TFormEdRuta : public common::tFormBase {
   void ActualizarBotones();
   // Runs a line change; a failure is shown and the lines refreshed.
   bool Linea(const std::function<void()>& accion);
+  // "Añadir Gastos Ruta - " + the plate + " / " + the unit number.
+  QString TituloGastoRuta(const char* accion) const;
   // The fuel list's totals for the fuel tab in front.
   void MostrarTotalesCombus();
   // A fuel line's save: its refusal (voucher, stock) shown; true when done.

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,19 +90,29 @@ std::optional<int> EnteroDeEditLinea(const QLineEdit* e) {
   return static_cast<int>(std::lround(*v));
 }
 
-void Pie(common::tFormBase& form, QVBoxLayout& raiz, const std::function<void()>& aceptar) {
+QPushButton* Pie(common::tFormBase& form, QVBoxLayout& raiz, const std::function<void()>& aceptar) {
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
-  app::lists::BotonesAceptarCancelar(form, *pie, aceptar);
+  QPushButton* ok = app::lists::BotonesAceptarCancelar(form, *pie, aceptar);
   raiz.addLayout(pie);
+  return ok;
+}
+
+// A figure the dialog works out (read-only).
+QLineEdit* EditCifraLinea(QWidget* padre, const char* nombre) {
+  auto* e = new QLineEdit(padre);
+  e->setObjectName(nombre);
+  e->setReadOnly(true);
+  e->setAlignment(Qt::AlignRight);
+  return e;
 }
 
 }  // namespace
 
-TFormEdItinerariosRuta::TFormEdItinerariosRuta(const calc::CalcContext& ctx, const QString& titulo,
-                                               const TLineaItinerario& linea,
+TFormEdItinerariosRuta::TFormEdItinerariosRuta(const calc::CalcContext& ctx, TModoEdicion modo,
+                                               const QString& titulo, const TLineaItinerario& linea,
                                                std::function<bool(const TLineaItinerario&)> guardar, QWidget* owner)
-    : common::tFormBase(owner), linea_(linea), guardar_(std::move(guardar)) {
+    : common::tFormBase(owner), ctx_(ctx), modo_(modo), linea_(linea), guardar_(std::move(guardar)) {
   setObjectName("TFormEdItinerariosRuta");
   setWindowTitle(titulo);
   auto* raiz = new QVBoxLayout(this);
@@ -118,30 +129,80 @@ TFormEdItinerariosRuta::TFormEdItinerariosRuta(const calc::CalcContext& ctx, con
   form->addRow("Km. Inicio", km_inicio_);
   km_fin_ = EditNumeroLinea(this, "EditKmFin", false, linea.km_fin ? std::optional<double>(*linea.km_fin) : std::nullopt);
   form->addRow("Km. Fin", km_fin_);
-  precio_ = EditNumeroLinea(this, "EditPrecio", true, linea.precio);
+  recorrido_ = new QLabel(this);
+  recorrido_->setObjectName("DbtRecorrido");
+  form->addRow("Recorrido", recorrido_);
+  precio_ = EditNumeroLinea(this, "EditPrecio", true, linea.precio > 0 ? std::optional<double>(linea.precio)
+                                                                       : std::nullopt);
   form->addRow("Precio", precio_);
   impuesto_ = ComboImpuestosLinea(this, ctx, linea.tipo_impuesto);
-  form->addRow("Impuesto", FilaImpuestosLinea(ctx, impuesto_, this));
+  form->addRow("% Impuestos", FilaImpuestosLinea(ctx, impuesto_, this));
+  impuestos_ = EditCifraLinea(this, "EditImpuestos");
+  form->addRow("Impuestos", impuestos_);
+  total_ = EditCifraLinea(this, "EditTotal");
+  form->addRow("Total", total_);
+  notas_ = new QPlainTextEdit(linea.notas, this);
+  notas_->setObjectName("DbmNotas");
+  notas_->setMaximumHeight(80);
+  form->addRow("Notas", notas_);
   raiz->addLayout(form);
-  Pie(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = Pie(*this, *raiz, [this] { Aceptar(); });
+  Actualizar();
+  al_abrir_ = Textos();
+  for (QLineEdit* e : {km_inicio_, km_fin_, precio_}) connect(e, &QLineEdit::textChanged, this, [this] { Actualizar(); });
+  for (QComboBox* c : {cliente_, itinerario_, impuesto_}) {
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { Actualizar(); });
+  }
+  connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Actualizar(); });
+  connect(km_fin_, &QLineEdit::editingFinished, this, [this] {
+    const TLineaItinerario l = Linea();
+    if (l.km_inicio && l.km_fin && *l.km_fin < *l.km_inicio) {
+      common::MostrarMensaje("Atención", QString::fromUtf8(kKmFinMenores), common::TipoMensaje::Atencion);
+      km_fin_->setFocus();
+    }
+  });
+  Actualizar();
 }
 
-void TFormEdItinerariosRuta::Aceptar() {
+TLineaItinerario TFormEdItinerariosRuta::Linea() const {
   TLineaItinerario l = linea_;
   l.cliente = cliente_->currentData().toInt();
-  l.s_cliente = cliente_->currentText();
+  l.s_cliente = l.cliente > 0 ? cliente_->currentText() : QString();
   l.cod_itinerario = itinerario_->currentData().toInt();
-  l.itinerario = itinerario_->currentText();
+  l.itinerario = l.cod_itinerario > 0 ? itinerario_->currentText() : QString();
   l.km_inicio = EnteroDeEditLinea(km_inicio_);
   l.km_fin = EnteroDeEditLinea(km_fin_);
   l.precio = common::NumeroDeEdit(precio_).value_or(0);
   l.tipo_impuesto = impuesto_->currentData().toInt();
-  if (guardar_(l)) accept();
+  l.notas = notas_->toPlainText();
+  return l;
 }
 
-TFormEdGastosRuta::TFormEdGastosRuta(const calc::CalcContext& ctx, const QString& titulo, const TLineaGasto& linea,
-                                     std::function<bool(const TLineaGasto&)> guardar, QWidget* owner)
-    : common::tFormBase(owner), linea_(linea), guardar_(std::move(guardar)) {
+QStringList TFormEdItinerariosRuta::Textos() const {
+  return {cliente_->currentText(), itinerario_->currentText(), km_inicio_->text(), km_fin_->text(), precio_->text(),
+          impuesto_->currentText(), notas_->toPlainText()};
+}
+
+void TFormEdItinerariosRuta::Actualizar() {
+  const TLineaItinerario l = Linea();
+  const bool con_km = l.km_inicio.value_or(0) > 0 && l.km_fin;
+  recorrido_->setText(con_km ? common::FormatearNumero(*l.km_fin - *l.km_inicio, 0) : QString());
+  const double impuestos = Centimos(l.precio * TasaImpuesto(ctx_, l.tipo_impuesto) / 100.0);
+  impuestos_->setText(common::FormatearNumero(impuestos, 2));
+  total_->setText(common::FormatearNumero(Centimos(l.precio + impuestos), 2));
+  if (aceptar_ == nullptr) return;
+  aceptar_->setEnabled(modo_ == TModoEdicion::Editar ? Textos() != al_abrir_ : l.cliente > 0);
+}
+
+void TFormEdItinerariosRuta::Aceptar() {
+  if (!aceptar_->isEnabled()) return;
+  if (guardar_(Linea())) accept();
+}
+
+TFormEdGastosRuta::TFormEdGastosRuta(const calc::CalcContext& ctx, TModoEdicion modo, const QString& titulo,
+                                     const TLineaGasto& linea, std::function<bool(const TLineaGasto&)> guardar,
+                                     QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), modo_(modo), linea_(linea), guardar_(std::move(guardar)) {
   setObjectName("TFormEdGastosRuta");
   setWindowTitle(titulo);
   auto* raiz = new QVBoxLayout(this);
@@ -149,38 +210,85 @@ TFormEdGastosRuta::TFormEdGastosRuta(const calc::CalcContext& ctx, const QString
   fecha_ = EditFechaLinea(this, "EditFecha", linea.fecha);
   form->addRow("Fecha", fecha_);
   gasto_ = ComboLinea(this, "CbTipoGasto", ctx, "TipoGastoRuta", "GASTO", linea.gasto);
-  form->addRow("Tipo de Gasto", FilaCatalogoLinea(ctx, gasto_, "BtnTipoGasto", catalogos::TCatalogo::TipoGastoRuta,
-                                                  "TipoGastoRuta", "GASTO", this));
+  form->addRow("Gasto", FilaCatalogoLinea(ctx, gasto_, "BtnTipoGasto", catalogos::TCatalogo::TipoGastoRuta,
+                                          "TipoGastoRuta", "GASTO", this));
   factura_ = new QLineEdit(linea.factura, this);
   factura_->setObjectName("EditFactura");
   factura_->setMaxLength(10);
+  connect(factura_, &QLineEdit::textEdited, factura_, [this](const QString& t) {
+    if (t != t.toUpper()) factura_->setText(t.toUpper());
+  });
   form->addRow("Factura", factura_);
   cantidad_ = EditNumeroLinea(this, "EditCantidad", true, linea.cantidad);
   form->addRow("Cantidad", cantidad_);
   precio_ = EditNumeroLinea(this, "EditPrecio", true, linea.precio);
   form->addRow("Precio", precio_);
+  importe_ = EditCifraLinea(this, "EditImporte");
+  form->addRow("Importe", importe_);
   impuesto_ = ComboImpuestosLinea(this, ctx, linea.tipo_impuesto);
-  form->addRow("Impuesto", FilaImpuestosLinea(ctx, impuesto_, this));
+  form->addRow("% Impuestos", FilaImpuestosLinea(ctx, impuesto_, this));
+  impuestos_ = EditCifraLinea(this, "EditImpuestos");
+  form->addRow("Impuestos", impuestos_);
+  total_ = EditCifraLinea(this, "EditTotal");
+  form->addRow("Total", total_);
   forma_pago_ = ComboLinea(this, "CbFormaPago", ctx, "FormaPagoCombus", "FORMA_PAGO", linea.forma_pago);
   form->addRow("Forma de Pago", FilaCatalogoLinea(ctx, forma_pago_, "BtnFormaPago",
                                                   catalogos::TCatalogo::FormasPagoCombus, "FormaPagoCombus",
                                                   "FORMA_PAGO", this));
+  notas_ = new QPlainTextEdit(linea.notas, this);
+  notas_->setObjectName("DbmNotas");
+  notas_->setMaximumHeight(80);
+  form->addRow("Notas", notas_);
   raiz->addLayout(form);
-  Pie(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = Pie(*this, *raiz, [this] { Aceptar(); });
+  Actualizar();
+  al_abrir_ = Textos();
+  for (QLineEdit* e : {fecha_, factura_, cantidad_, precio_}) {
+    connect(e, &QLineEdit::textChanged, this, [this] { Actualizar(); });
+  }
+  for (QComboBox* c : {gasto_, impuesto_, forma_pago_}) {
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { Actualizar(); });
+  }
+  connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Actualizar(); });
+  Actualizar();
 }
 
-void TFormEdGastosRuta::Aceptar() {
+TLineaGasto TFormEdGastosRuta::Linea() const {
   TLineaGasto l = linea_;
   l.fecha = common::FechaDeEdit(fecha_);
   l.gasto = gasto_->currentData().toInt();
-  l.s_gasto = gasto_->currentText();
-  l.factura = factura_->text();
+  l.s_gasto = l.gasto > 0 ? gasto_->currentText() : QString();
+  l.factura = factura_->text().toUpper();
   l.cantidad = common::NumeroDeEdit(cantidad_).value_or(0);
   l.precio = common::NumeroDeEdit(precio_).value_or(0);
   l.tipo_impuesto = impuesto_->currentData().toInt();
   l.forma_pago = forma_pago_->currentData().toInt();
-  l.s_forma_pago = forma_pago_->currentText();
-  if (guardar_(l)) accept();
+  l.s_forma_pago = l.forma_pago > 0 ? forma_pago_->currentText() : QString();
+  l.notas = notas_->toPlainText();
+  return l;
+}
+
+QStringList TFormEdGastosRuta::Textos() const {
+  return {fecha_->text(),         gasto_->currentText(),    factura_->text(),      cantidad_->text(),
+          precio_->text(),        impuesto_->currentText(), forma_pago_->currentText(), notas_->toPlainText()};
+}
+
+void TFormEdGastosRuta::Actualizar() {
+  const TLineaGasto l = Linea();
+  const double base = Centimos(l.cantidad * l.precio);
+  const double impuestos = Centimos(base * TasaImpuesto(ctx_, l.tipo_impuesto) / 100.0);
+  importe_->setText(common::FormatearNumero(base, 2));
+  impuestos_->setText(common::FormatearNumero(impuestos, 2));
+  total_->setText(common::FormatearNumero(Centimos(base + impuestos), 2));
+  if (aceptar_ == nullptr) return;
+  aceptar_->setEnabled(modo_ == TModoEdicion::Editar
+                           ? Textos() != al_abrir_
+                           : l.fecha.isValid() && l.gasto > 0 && !cantidad_->text().trimmed().isEmpty());
+}
+
+void TFormEdGastosRuta::Aceptar() {
+  if (!aceptar_->isEnabled()) return;
+  if (guardar_(Linea())) accept();
 }
 
 TFormEdCombusRuta::TFormEdCombusRuta(const calc::CalcContext& ctx, TModoEdicion modo, const TPestanaCombus& pestana,

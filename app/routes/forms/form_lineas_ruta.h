@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -23,35 +24,67 @@ namespace routes {
 
 using warehouse::TModoEdicion;
 
+// The itinerary line dialog: client, itinerary, kilometres (the distance
+// shown), price and tax (the tax amount and total shown), notes. Aceptar is
+// enabled, when adding, once a client is chosen; when editing, once a value
+// differs from the opening one. Leaving "Km. Fin" below "Km. Inicio" warns.
 class TFormEdItinerariosRuta : public common::tFormBase {
   Q_OBJECT
 
  public:
   // guardar: the controller's add or edit; true when done.
-  TFormEdItinerariosRuta(const calc::CalcContext& ctx, const QString& titulo, const TLineaItinerario& linea,
-                         std::function<bool(const TLineaItinerario&)> guardar, QWidget* owner = nullptr);
+  TFormEdItinerariosRuta(const calc::CalcContext& ctx, TModoEdicion modo, const QString& titulo,
+                         const TLineaItinerario& linea, std::function<bool(const TLineaItinerario&)> guardar,
+                         QWidget* owner = nullptr);
   void Aceptar();
+  QPushButton* BtnAceptar() const { return aceptar_; }
 
  private:
+  TLineaItinerario Linea() const;
+  QStringList Textos() const;
+  void Actualizar();
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
   TLineaItinerario linea_;
   std::function<bool(const TLineaItinerario&)> guardar_;
+  QStringList al_abrir_;
   QComboBox *cliente_ = nullptr, *itinerario_ = nullptr, *impuesto_ = nullptr;
-  QLineEdit *km_inicio_ = nullptr, *km_fin_ = nullptr, *precio_ = nullptr;
+  QLineEdit *km_inicio_ = nullptr, *km_fin_ = nullptr, *precio_ = nullptr, *impuestos_ = nullptr,
+            *total_ = nullptr;
+  QLabel* recorrido_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
 };
 
+// The expense line dialog: date, expense type, invoice, quantity and price
+// (the base, tax amount and total shown), tax, payment method, notes.
+// Aceptar is enabled, when adding, once the date, the type and the quantity
+// are there; when editing, once a value differs from the opening one.
 class TFormEdGastosRuta : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormEdGastosRuta(const calc::CalcContext& ctx, const QString& titulo, const TLineaGasto& linea,
+  TFormEdGastosRuta(const calc::CalcContext& ctx, TModoEdicion modo, const QString& titulo, const TLineaGasto& linea,
                     std::function<bool(const TLineaGasto&)> guardar, QWidget* owner = nullptr);
   void Aceptar();
+  QPushButton* BtnAceptar() const { return aceptar_; }
 
  private:
+  TLineaGasto Linea() const;
+  QStringList Textos() const;
+  void Actualizar();
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
   TLineaGasto linea_;
   std::function<bool(const TLineaGasto&)> guardar_;
-  QLineEdit *fecha_ = nullptr, *factura_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr;
+  QStringList al_abrir_;
+  QLineEdit *fecha_ = nullptr, *factura_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr, *importe_ = nullptr,
+            *impuestos_ = nullptr, *total_ = nullptr;
   QComboBox *gasto_ = nullptr, *impuesto_ = nullptr, *forma_pago_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
 };
 
 // The route fuel editor: one line of the fuel of the list's tab in front

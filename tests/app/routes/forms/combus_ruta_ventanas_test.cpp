@@ -241,6 +241,51 @@ TEST_F(VentanasCombusRutaTest, BotonesDeCatalogoDeLasLineas) {
   EXPECT_EQ(Textos("ItinerariosRuta", "S_CLIENTE"), std::vector<std::string>{"TRANSPORTES SOL"});
 }
 
+// An itinerary line edited: Aceptar waits for a change (and is disabled
+// again when the value goes back), the distance and the tax are worked
+// out, an end below the start warns, the notes are saved.
+TEST_F(VentanasCombusRutaTest, DialogoDeItinerarioEditado) {
+  const int v = Vehiculo("5678-CDF", 245000, {});
+  const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
+  const int iva = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
+  auto hoja = NuevaHoja(v, 245000, 245400);
+  TLineaItinerario l = Itinerario(100, cliente);
+  l.km_inicio = 245000;
+  l.km_fin = 245100;
+  l.tipo_impuesto = iva;
+  l.notas = "CARGA A LAS 8";
+  const int linea = hoja->AnadirItinerario(l);
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  TFormEdRuta ed(ctx(), TModoEdicion::Editar, v, hoja->Codigo());
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto& iti = dynamic_cast<TFormEdItinerariosRuta&>(f);
+    EXPECT_EQ(iti.windowTitle(), "Editar Datos de Itinerario");
+    EXPECT_EQ(iti.findChild<QLabel*>("DbtRecorrido")->text(), "100");
+    EXPECT_EQ(iti.findChild<QLineEdit*>("EditImpuestos")->text(), "21,00");
+    EXPECT_EQ(iti.findChild<QLineEdit*>("EditTotal")->text(), "121,00");
+    EXPECT_FALSE(iti.BtnAceptar()->isEnabled());
+    auto* notas = iti.findChild<QPlainTextEdit*>("DbmNotas");
+    EXPECT_EQ(notas->toPlainText(), "CARGA A LAS 8");
+    notas->setPlainText("CARGA A LAS 9");
+    EXPECT_TRUE(iti.BtnAceptar()->isEnabled());
+    notas->setPlainText("CARGA A LAS 8");
+    EXPECT_FALSE(iti.BtnAceptar()->isEnabled());
+    auto* km_fin = iti.findChild<QLineEdit*>("EditKmFin");
+    km_fin->setText("244.900");
+    emit km_fin->editingFinished();
+    km_fin->setText("245.200");
+    notas->setPlainText("CARGA A LAS 9");
+    iti.Aceptar();
+    return iti.result();
+  });
+  ed.EditarItinerario();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QString::fromUtf8(kKmFinMenores));
+  EXPECT_EQ(Textos("ItinerariosRuta", "NOTAS"), std::vector<std::string>{"CARGA A LAS 9"});
+  EXPECT_EQ(Num("ItinerariosRuta", linea, "KM_FIN"), 245200);
+}
+
 // The sheets' pop-up menu runs the page's buttons and follows their state;
 // its last entry is the column chooser. The fuel tabs show the vehicle's
 // fuels and the fuel tab in front is kept.

@@ -164,6 +164,7 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
 TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   const int t = Remolque("R-1234-BBC", 150000);
   const int peaje = TipoGasto("PEAJE");
+  const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
   TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   common::TRespuestasSimuladas respuestas;
@@ -184,13 +185,20 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
       return ed->result();
     }
     if (auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f)) {
+      EXPECT_EQ(iti->windowTitle(), "Añadir Datos de Itinerario");
       iti->findChild<QLineEdit*>("EditPrecio")->setText("100,00");
+      EXPECT_FALSE(iti->BtnAceptar()->isEnabled()) << "no client yet";
+      ElegirRutasVentana(iti->findChild<QComboBox*>("CbCliente"), cliente);
+      EXPECT_TRUE(iti->BtnAceptar()->isEnabled());
       iti->Aceptar();
       return iti->result();
     }
     if (auto* gasto = dynamic_cast<TFormEdGastosRuta*>(&f)) {
+      EXPECT_EQ(gasto->windowTitle(), "Añadir Gastos Ruta - 1234-BCD / U1");
+      EXPECT_FALSE(gasto->BtnAceptar()->isEnabled()) << "no expense type yet";
       ElegirRutasVentana(gasto->findChild<QComboBox*>("CbTipoGasto"), peaje);
       gasto->findChild<QLineEdit*>("EditPrecio")->setText("20,00");
+      EXPECT_EQ(gasto->findChild<QLineEdit*>("EditTotal")->text(), "20,00");
       gasto->Aceptar();
       return gasto->result();
     }
@@ -212,11 +220,13 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
 TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
   auto hoja = NuevaHoja(v_, 245000, 245400);
   ASSERT_TRUE(hoja->Aceptar().hecho);
+  const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
   TFormEdRuta ed(ctx(), TModoEdicion::Editar, v_, hoja->Codigo());
   {
-    common::TModalesSimulados modales([](common::tFormBase& f) {
+    common::TModalesSimulados modales([cliente](common::tFormBase& f) {
       auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f);
       if (!iti) return static_cast<int>(QDialog::Rejected);
+      ElegirRutasVentana(iti->findChild<QComboBox*>("CbCliente"), cliente);
       iti->findChild<QLineEdit*>("EditPrecio")->setText("5,00");
       iti->Aceptar();
       return iti->result();
