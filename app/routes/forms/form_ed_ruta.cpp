@@ -488,8 +488,15 @@ bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {
 void TFormEdRuta::EliminarCombus() {
   QTableWidget* grid = combus_->GridActual();
   const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
-  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
-  Linea([&] { ctl_->EliminarCombus(codigo); });
+  if (codigo <= 0) return;
+  const auto l = LeerLineaCombusRuta(ctx_, codigo);
+  if (!l) return;
+  // The line shown, nothing to change; Aceptar asks and deletes.
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Eliminar, pestana, *l, [this, codigo](const TLineaCombusRuta&) {
+    return Linea([&] { ctl_->EliminarCombus(codigo); });
+  }, this);
+  dialogo.ShowModal();
 }
 
 void TFormEdRuta::Aceptar() {

@@ -308,10 +308,14 @@ TFormEdCombusRuta::TFormEdCombusRuta(const calc::CalcContext& ctx, TModoEdicion 
   // One tab sheet: the line's fuel.
   auto* pestanas = new QTabWidget(this);
   pestanas->setObjectName("PcEdCombusRuta");
-  auto* datos = new QWidget(pestanas);
+  auto* hoja = new QWidget(pestanas);
+  hoja->setObjectName(QStringLiteral("TsEdCombus%1").arg(linea.slot));
+  pestanas->addTab(hoja, pestana.titulo.isEmpty() ? linea.s_combustible : pestana.titulo);
+  auto* capa_hoja = new QVBoxLayout(hoja);
+  capa_hoja->setContentsMargins(0, 0, 0, 0);
+  auto* datos = new QWidget(hoja);
   datos->setObjectName("PnlDatos");
-  pestanas->addTab(datos, pestana.titulo.isEmpty() ? linea.s_combustible : pestana.titulo);
-  pestanas->widget(0)->setObjectName(QStringLiteral("TsEdCombus%1").arg(linea.slot));
+  capa_hoja->addWidget(datos);
   auto* form = new QFormLayout(datos);
   fecha_ = EditFechaLinea(datos, "EditFecha", linea.fecha);
   form->addRow("Fecha", fecha_);
@@ -446,6 +450,7 @@ TFormEdCombusRuta::TFormEdCombusRuta(const calc::CalcContext& ctx, TModoEdicion 
   if (modo_ == TModoEdicion::Eliminar) {
     datos->setEnabled(false);
     aceptar_->setEnabled(true);
+    if (auto* cancelar = findChild<QPushButton*>("BtnCancelar")) cancelar->setFocus();
   } else {
     ActualizarAceptar();
   }
@@ -541,6 +546,7 @@ TLineaCombusRuta TFormEdCombusRuta::Linea() const {
 
 void TFormEdCombusRuta::Aceptar() {
   if (!aceptar_->isEnabled()) return;
+  if (modo_ == TModoEdicion::Eliminar && !warehouse::ConfirmarEliminar()) return;
   if (guardar_(Linea())) accept();
 }
 

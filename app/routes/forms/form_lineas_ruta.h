@@ -93,7 +93,8 @@ class TFormEdGastosRuta : public common::tFormBase {
 // voucher number in vouchers mode; who refuelled; the amounts follow
 // quantity, price and discount. Aceptar is enabled, when adding, once the
 // date, the quantity and the tank or pump are there; when editing, once a
-// value differs from the opening one.
+// value differs from the opening one. Deleting shows the line with nothing
+// to change; Aceptar asks first.
 class TFormEdCombusRuta : public common::tFormBase {
   Q_OBJECT
 

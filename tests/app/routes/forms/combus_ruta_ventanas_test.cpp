@@ -109,6 +109,10 @@ TEST_F(VentanasCombusRutaTest, EditorDeCombustiblePorPestanas) {
       ElegirCombusVentana(c->findChild<QComboBox*>("CbDescuento"), cinco);
       EXPECT_EQ(c->findChild<QLineEdit*>("EditImporte")->text(), "50,00");
       EXPECT_EQ(c->findChild<QLineEdit*>("EditTotal")->text(), "47,50");
+    } else if (c->windowTitle() == "Eliminar Combustible") {
+      EXPECT_FALSE(c->findChild<QWidget*>("PnlDatos")->isEnabled());
+      EXPECT_TRUE(c->BtnAceptar()->isEnabled());
+      EXPECT_EQ(c->findChild<QComboBox*>("CbSurtidor")->currentData().toInt(), repsol);
     } else if (c->windowTitle() == "Editar Combustible") {
       EXPECT_FALSE(c->BtnAceptar()->isEnabled()) << "nothing changed";
       EXPECT_EQ(cantidad->text(), "40,00");
@@ -144,8 +148,19 @@ TEST_F(VentanasCombusRutaTest, EditorDeCombustiblePorPestanas) {
   EXPECT_EQ(ed.GridCombus()->rowCount(), 1);
   EXPECT_EQ(ed.PcCombusRuta()->Grid(1)->rowCount(), 1);
   EXPECT_EQ(ed.findChild<QLabel*>("TotConsuKm")->text(), "10,00");
-  EXPECT_EQ(vistos, (QStringList{"Añadir Combustible", "Editar Combustible", "Añadir Combustible"}));
   EXPECT_EQ(Contar("CombusRuta", " Where Orden_Combus2 = 2"), 1);
+  // Deleting it: the line shown, the question, then gone.
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No: nothing deleted
+    ed.EliminarCombus();
+    EXPECT_EQ(Contar("CombusRuta", " Where Orden_Combus2 = 2"), 1);
+    respuestas.EnCola({0});  // Sí
+    ed.EliminarCombus();
+    EXPECT_EQ(ed.GridCombus()->rowCount(), 0);
+  }
+  EXPECT_EQ(vistos, (QStringList{"Añadir Combustible", "Editar Combustible", "Añadir Combustible",
+                                 "Eliminar Combustible", "Eliminar Combustible"}));
   ed.Aceptar();
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a, "CANTIDAD"), 950);
 }
