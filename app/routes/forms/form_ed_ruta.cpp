@@ -19,6 +19,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/consumo_combus.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/form_lineas_ruta.h"
@@ -216,6 +218,22 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
       });
     }
   }
+  // The line lists' pop-up menus run their buttons; each list keeps its
+  // column layout and offers the column chooser; a double click edits.
+  kit::MenuDeBotones(*grid_iti_, *this, {"Añadir Itinerario", "Editar Itinerario", "Eliminar Itinerario", "-"});
+  kit::MenuDeBotones(*grid_gastos_, *this, {"Añadir Gasto", "Editar Gasto", "Eliminar Gasto", "-"});
+  combus_->MenuDeBotones(*this, {"Añadir Combustible", "Editar Combustible", "Eliminar Combustible", "-"});
+  for (const auto& [g, nombre] : {std::pair{grid_iti_, "GridItinerariosRuta"}, std::pair{grid_gastos_, "GridGastosRuta"}}) {
+    auto* columnas = new app::lists::TColumnasLinea(ctx_, *g, QLatin1String(nombre),
+                                                    QStringLiteral("fConfig") + QLatin1String(nombre), false);
+    columnas->AplicarAlMostrar();
+  }
+  connect(grid_iti_, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (ctl_->Modo() != TModoEdicion::Eliminar) EditarItinerario();
+  });
+  connect(grid_gastos_, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (ctl_->Modo() != TModoEdicion::Eliminar) EditarGasto();
+  });
   operarios_ = new QPlainTextEdit(pestanas);
   operarios_->setObjectName("DbmOperarios");
   pestanas->addTab(operarios_, "Operarios");

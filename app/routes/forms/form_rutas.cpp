@@ -163,6 +163,12 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
                                                        QStringLiteral("fConfig") + QLatin1String(nombre), false));
   }
   columnas_.front()->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
+  // A double click on the list or on a line of the sheet edits the sheet.
+  for (QTableWidget* g : {grid_, grid_iti_, grid_gastos_}) {
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this] {
+      if (editar_->isEnabled()) Editar();
+    });
+  }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
     if (i >= 0) ajustes_.GuardarPestanaInfo(i);
   });

@@ -1,9 +1,11 @@
 #include "app/routes/forms/pestanas_combus_forms.h"
 
+#include <QAction>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <string>
 
+#include "app/kit/forms/menu_botones.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 
@@ -50,6 +52,16 @@ void TPestanasCombusRuta::MostrarPestanas(const std::array<TPestanaCombus, 3>& p
     }
   }
   if (frente >= 0) setCurrentIndex(frente);
+}
+
+void TPestanasCombusRuta::MenuDeBotones(QWidget& ventana, std::initializer_list<const char*> botones) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    kit::MenuDeBotones(*grids_[i], ventana, botones);
+    if (columnas_[i] != nullptr) {
+      grids_[i]->removeAction(columnas_[i]->Accion());
+      grids_[i]->addAction(columnas_[i]->Accion());
+    }
+  }
 }
 
 void TPestanasCombusRuta::Llenar(int ruta) {

@@ -8,6 +8,7 @@
 
 #include <QTabWidget>
 #include <array>
+#include <initializer_list>
 
 #include "app/calc/calc_context.h"
 #include "app/routes/pestanas_combus_ruta.h"
@@ -36,6 +37,9 @@ class TPestanasCombusRuta : public QTabWidget {
   // The vehicle's fuels as tabs; the tab of `preferido` (1 to 3) stays in
   // front when the vehicle has that fuel, else the first one it has.
   void MostrarPestanas(const std::array<TPestanaCombus, 3>& pestanas, int preferido);
+  // The grids' pop-up menu runs the window's buttons named (in order,
+  // "-" a separator), the column chooser last.
+  void MenuDeBotones(QWidget& ventana, std::initializer_list<const char*> botones);
   // The sheet's rows in the three grids (0: none).
   void Llenar(int ruta);
 

@@ -85,6 +85,11 @@ TEST_F(VentanasCombusRutaTest, EditorDeCombustiblePorPestanas) {
   EXPECT_FALSE(tabs->isTabVisible(2));
   EXPECT_EQ(tabs->tabText(0), "GASOLEO");
   EXPECT_EQ(tabs->Slot(), 1);
+  // Each fuel grid's pop-up menu: the tab's buttons, the column chooser last.
+  const QList<QAction*> menu = tabs->Grid(1)->actions();
+  ASSERT_FALSE(menu.isEmpty());
+  EXPECT_EQ(menu.front()->text(), "Añadir Combustible");
+  EXPECT_EQ(menu.back()->objectName(), "AccionOcultarColumnas");
   auto* editar = ed.findChild<QPushButton*>("Editar Combustible");
   ASSERT_NE(editar, nullptr);
   EXPECT_FALSE(editar->isEnabled());
