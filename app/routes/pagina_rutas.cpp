@@ -149,6 +149,14 @@ QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFi
   return TextoTotalRuta(total);
 }
 
+QString NotasLineaRuta(const calc::CalcContext& ctx, const std::string& tabla, int codigo) {
+  if (codigo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Notas Into Memory DbNotasLinea from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  return q.Abrir().IsEmpty() ? QString() : TextoPagina(q.q(), "NOTAS");
+}
+
 TPieHojaRuta PieHojaRuta(const calc::CalcContext& ctx, int ruta, bool historico) {
   TPieHojaRuta p;
   if (ruta <= 0) return p;

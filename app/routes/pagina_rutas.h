@@ -42,6 +42,9 @@ std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta, bool 
 // route filter + two blanks.
 QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
                            bool historico = false);
+// A line's notes (NOTAS of ItinerariosRuta or GastosRuta, or their
+// history twins); empty when none.
+QString NotasLineaRuta(const calc::CalcContext& ctx, const std::string& tabla, int codigo);
 // What the lower tabs show of a sheet besides its lines: drivers and
 // operators, notes, and its amounts ("Importes"); historico: an archived
 // sheet's (`ruta` its HistoRutas CODIGO).

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -136,17 +137,32 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   auto* pestanas = new QTabWidget(division);
   pestanas_ = pestanas;
   pestanas->setObjectName("PcLineasRuta");
-  const auto pestana = [&](const char* titulo, const char* nombre, const QStringList& titulos) {
-    auto* g = new QTableWidget(pestanas);
+  // A line list with the current line's notes below it.
+  const auto pestana = [&](const char* titulo, const char* nombre, const QStringList& titulos, const char* tabla,
+                           const char* memo) {
+    auto* partido = new QSplitter(Qt::Vertical, pestanas);
+    partido->setChildrenCollapsible(false);
+    auto* g = new QTableWidget(partido);
     g->setObjectName(nombre);
     app::lists::PrepararRejillaLineas(*g, titulos);
-    pestanas->addTab(g, titulo);
+    auto* notas = new QPlainTextEdit(partido);
+    notas->setObjectName(memo);
+    notas->setReadOnly(true);
+    notas->setMinimumHeight(40);
+    notas->setMaximumHeight(110);
+    partido->setStretchFactor(0, 1);
+    pestanas->addTab(partido, titulo);
+    const std::string t = tabla;
+    connect(g, &QTableWidget::currentCellChanged, notas, [this, g, notas, t] {
+      notas->setPlainText(NotasLineaRuta(ctx_, t, app::lists::CodigoLineaActual(*g)));
+    });
     return g;
   };
-  grid_iti_ = pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios());
+  grid_iti_ = pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios(), "ItinerariosRuta",
+                      "DbmNotasItinerario");
   combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Pagina, "PcCombusRuta", "GridCombusRuta", true, pestanas);
   pestanas->addTab(combus_, "Combustible");
-  grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos());
+  grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos(), "GastosRuta", "DbmNotasGasto");
   pie_ = AnadirPestanasPieHoja(*pestanas);
   raiz->addWidget(division, 1);
   connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
@@ -267,6 +283,8 @@ void TFormRutas::MostrarLineas() {
   const int ruta = app::lists::CodigoLineaActual(*grid_);
   LlenarRejillaPagina(*grid_iti_, FilasItinerarios(ctx_, ruta), 0);
   LlenarRejillaPagina(*grid_gastos_, FilasGastos(ctx_, ruta), 0);
+  // The notes below follow the line now current.
+  for (QTableWidget* g : {grid_iti_, grid_gastos_}) emit g->currentCellChanged(g->currentRow(), 0, -1, -1);
   combus_->MostrarPestanas(PestanasCombusRuta(ctx_, vehiculo_actual_), ajustes_.PestanaCombus() + 1);
   combus_->Llenar(ruta);
   MostrarPieHoja(pie_, PieHojaRuta(ctx_, ruta));

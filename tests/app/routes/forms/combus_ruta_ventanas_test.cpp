@@ -331,6 +331,9 @@ TEST_F(VentanasCombusRutaTest, MenuDeLaPaginaYPestanasDeCombustible) {
   auto hoja = NuevaHoja(v, 245000, 245400);
   hoja->Datos().expediente = "E-0001";
   hoja->Datos().operarios = "PEPE Y LUIS";
+  TLineaItinerario con_notas = Itinerario(100);
+  con_notas.notas = "DESCARGA EN MUELLE 3";
+  hoja->AnadirItinerario(con_notas);
   ASSERT_TRUE(hoja->AnadirCombus(Combus(a, 40, 1.25)).isEmpty());
   ASSERT_TRUE(hoja->AnadirCombus(Combus(0, 10, 1.5, 0, 2)).isEmpty());
   ASSERT_TRUE(hoja->Aceptar().hecho);
@@ -355,7 +358,8 @@ TEST_F(VentanasCombusRutaTest, MenuDeLaPaginaYPestanasDeCombustible) {
   }
   EXPECT_EQ(pagina.GridRutas()->currentRow(), 0);
   EXPECT_TRUE(repetir->isEnabled());
-  // The found sheet's operators and amounts in the lower tabs.
+  // The found sheet's line notes, operators and amounts in the lower tabs.
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("DbmNotasItinerario")->toPlainText(), "DESCARGA EN MUELLE 3");
   EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("DbmConductores")->toPlainText(), "PEPE Y LUIS");
   EXPECT_EQ(pagina.findChild<QLabel*>("DbtGastos")->text(),
             common::FormatearNumero(Num("HojasRuta", hoja->Codigo(), "GASTOS"), 2));
