@@ -16,6 +16,7 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -238,6 +239,11 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     MarcarTitulosHistoRutas(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
     PintarHojas();
   });
+  // The sheets' menu runs the screen's buttons; the column chooser last.
+  kit::MenuDeBotones(*hojas_, *this, {"BtnEliminar", "BtnImprimir", "BtnFiltrar", "BtnEliminarFiltro", "-"});
+  columnas_hojas_ = new app::lists::TColumnasLinea(ctx_, *hojas_, QStringLiteral("GridHistoRutas"),
+                                                   QStringLiteral("fConfigGridHistoRutas"), false);
+  columnas_hojas_->Accion()->setText(QStringLiteral("AccionOcultar/Visualizar Columnas"));
   // The fuel tab and the detail tab in front are kept for the next time.
   connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
     if (combus_->Slot() > 0) pagina_.GuardarPestanaCombus(i);
@@ -257,6 +263,7 @@ void TFormHistoRutas::FormShow() {
     pestanas_->setCurrentIndex(std::min(pagina_.Ajustes().PestanaInfo(), pestanas_->count() - 1));
   }
   columnas_matri_->AplicarAlMostrar();
+  columnas_hojas_->AplicarAlMostrar();
   PintarVehiculos();
 }
 

@@ -96,7 +96,7 @@ class TFormHistoRutas : public common::tFormBase {
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QLabel *num_matri_ = nullptr, *num_reg_ = nullptr, *info_ = nullptr, *total_ = nullptr;
   TPestanasPieHoja pie_;
-  app::lists::TColumnasLinea* columnas_matri_ = nullptr;
+  app::lists::TColumnasLinea *columnas_matri_ = nullptr, *columnas_hojas_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
 };
 

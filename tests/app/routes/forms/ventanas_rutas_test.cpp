@@ -106,6 +106,12 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
   EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
   EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+  // The sheets' pop-up menu follows the buttons; the column chooser last.
+  auto* pm_filtro = h.GridHistoRutas()->findChild<QAction*>("PmBtnEliminarFiltro");
+  ASSERT_NE(pm_filtro, nullptr);
+  EXPECT_FALSE(pm_filtro->isEnabled());
+  EXPECT_TRUE(h.GridHistoRutas()->findChild<QAction*>("PmBtnEliminar")->isEnabled());
+  EXPECT_EQ(h.GridHistoRutas()->actions().back()->text(), "AccionOcultar/Visualizar Columnas");
   // "Imprimir": the list of the archived sheets, the dialog kept open.
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
   QString texto;
