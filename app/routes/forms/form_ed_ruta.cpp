@@ -167,6 +167,18 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     grid->setObjectName(grid_nombre);
     app::lists::PrepararRejillaLineas(*grid, titulos);
     v->addWidget(grid, 1);
+    // The current line's notes below the list.
+    auto* notas = new QPlainTextEdit(hoja);
+    const bool itinerario = QLatin1String(grid_nombre) == QLatin1String("GridItinerariosRuta");
+    notas->setObjectName(itinerario ? "DbmNotasItinerario" : "DbmNotasGasto");
+    notas->setReadOnly(true);
+    notas->setMaximumHeight(75);
+    v->addWidget(notas);
+    QTableWidget* lista = grid;
+    const std::string tabla = itinerario ? "ItinerariosRuta" : "GastosRuta";
+    connect(lista, &QTableWidget::currentCellChanged, notas, [this, lista, notas, tabla] {
+      notas->setPlainText(NotasLineaRuta(ctx_, tabla, app::lists::CodigoLineaActual(*lista)));
+    });
     pestanas->addTab(hoja, titulo);
   };
   pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios(), grid_iti_,

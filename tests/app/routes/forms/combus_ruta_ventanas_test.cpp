@@ -277,6 +277,9 @@ TEST_F(VentanasCombusRutaTest, DialogoDeItinerarioEditado) {
   const int linea = hoja->AnadirItinerario(l);
   ASSERT_TRUE(hoja->Aceptar().hecho);
   TFormEdRuta ed(ctx(), TModoEdicion::Editar, v, hoja->Codigo());
+  auto* notas_lista = ed.findChild<QPlainTextEdit*>("DbmNotasItinerario");
+  ASSERT_NE(notas_lista, nullptr);
+  EXPECT_EQ(notas_lista->toPlainText(), "CARGA A LAS 8");
   common::TRespuestasSimuladas respuestas;
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     auto& iti = dynamic_cast<TFormEdItinerariosRuta&>(f);
@@ -303,6 +306,7 @@ TEST_F(VentanasCombusRutaTest, DialogoDeItinerarioEditado) {
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QString::fromUtf8(kKmFinMenores));
   EXPECT_EQ(Textos("ItinerariosRuta", "NOTAS"), std::vector<std::string>{"CARGA A LAS 9"});
+  EXPECT_EQ(notas_lista->toPlainText(), "CARGA A LAS 9");
   EXPECT_EQ(Num("ItinerariosRuta", linea, "KM_FIN"), 245200);
 }
 
