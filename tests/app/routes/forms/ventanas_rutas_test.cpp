@@ -344,6 +344,22 @@ TEST_F(VentanasRutasTest, CatalogosDeRutas) {
                                     "Teléfono 2", "Fax", "Movil", "E-Mail"}));
     EXPECT_EQ(modelo->index(0, 3).data().toString(), QStringLiteral("SEVILLA"));
     EXPECT_NE(ventana.findChild<QPlainTextEdit*>("DbmNotas"), nullptr);
+    // The clients are searched by text; the repeat waits for a search.
+    auto* repetir = ventana.findChild<QPushButton*>("BtnBuscaSiguiente");
+    ASSERT_NE(repetir, nullptr);
+    EXPECT_EQ(repetir->text(), QStringLiteral("Repetir busqueda"));
+    EXPECT_FALSE(repetir->isEnabled());
+    QString titulo;
+    {
+      common::TModalesSimulados buscar([&titulo](common::tFormBase& f) {
+        titulo = f.windowTitle();
+        dynamic_cast<common::TFormBuscarTexto&>(f).EditTexto()->setText("SEVILLA");
+        return static_cast<int>(QDialog::Accepted);
+      });
+      ventana.findChild<QPushButton*>("BtnBuscar")->click();
+    }
+    EXPECT_EQ(titulo, QStringLiteral("Buscar en clientes"));
+    EXPECT_TRUE(repetir->isEnabled());
   }
   EXPECT_EQ(Textos("Clientes", "POBLACION"), std::vector<std::string>{"SEVILLA"});
 
