@@ -45,13 +45,10 @@ std::vector<TColumnaCombus> ColumnasCombus(TRejillaCombus rejilla, int slot) {
   if (!historico) c.push_back({"S_SURTIDOR", "Surtidor", C::Texto, 0});
   const TColumnaCombus repostado{"S_REPOS_POR", editor ? "Repostado por..." : "Repostado Por...", C::Texto, 0};
   const TColumnaCombus forma_pago{"S_FORMA_PAGO", "Forma de Pago", C::Texto, 0};
-  if (editor) {
-    c.push_back(forma_pago);
-    c.push_back(repostado);
-  } else {
-    c.push_back(repostado);
-    c.push_back(forma_pago);
-  }
+  // The page and the sheet editor keep one saved layout per fuel grid
+  // ("GridCombusRuta<n>", by column place): their columns stand in one order.
+  c.push_back(repostado);
+  c.push_back(forma_pago);
   return c;
 }
 

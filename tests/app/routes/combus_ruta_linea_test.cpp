@@ -73,7 +73,9 @@ TEST_F(CombusRutaLineaTest, PestanasYFilasPorCombustible) {
   EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Editor, 2)[7], "%Descuento");
   EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Historico, 3)[7], "Tipo Descuento");
   EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Historico, 1)[10], "Consumo X100 Km");
-  EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Editor, 1).back(), "Repostado por...");
+  // The page and the editor share their grids' saved layouts: one order.
+  EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Editor, 1)[14], "Repostado por...");
+  EXPECT_EQ(TitulosCombusSlot(TRejillaCombus::Pagina, 1)[14], "Repostado Por...");
 
   // Archived: the vehicle's fuels once, the rows by the sheet's old code.
   ASSERT_EQ(PasarRutasAHistorico(ctx(), {}), 1);
