@@ -450,7 +450,11 @@ TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
   EXPECT_TRUE(repetir->isEnabled());
   EXPECT_EQ(h.Pagina().Vehiculo(), v);  // an archived vehicle keeps its code
   EXPECT_EQ(h.GridHistoMatri()->item(h.GridHistoMatri()->currentRow(), 0)->text(), "9012-DFG");
-  // Its sheet: the fuel line in the fuel tab, the front document only.
+  // Its sheet: the fuel line in its fuel's tab (one tab per archived fuel
+  // of the vehicle), the front document only.
+  EXPECT_EQ(h.PcHistoCombusRuta()->tabText(0), "GASOLEO");
+  EXPECT_FALSE(h.PcHistoCombusRuta()->isTabVisible(1));
+  EXPECT_EQ(h.GridCombus()->objectName(), "GridCombus1");
   ASSERT_EQ(h.GridCombus()->rowCount(), 1);
   EXPECT_EQ(h.GridCombus()->item(0, 4)->text(), "40,00");
   auto* doc_a = h.findChild<QPushButton*>("BtnDocEscaneadoA");
