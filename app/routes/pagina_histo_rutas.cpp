@@ -66,6 +66,7 @@ void TPaginaHistoRutas::LeerHojas() {
 
 void TPaginaHistoRutas::ElegirHoja(int codigo) {
   hoja_ = codigo;
+  cod_ruta_ = 0;
   itinerarios_.clear();
   gastos_.clear();
   combustible_.clear();
@@ -78,6 +79,7 @@ void TPaginaHistoRutas::ElegirHoja(int codigo) {
   q.Param("c").SetAsInteger(hoja_);
   if (q.Abrir().IsEmpty()) return;
   const int ruta = calc::Entero(q.Campo("COD_RUTA"));
+  cod_ruta_ = ruta;
   itinerarios_ = FilasItinerarios(ctx_, ruta, true);
   gastos_ = FilasGastos(ctx_, ruta, true);
   combustible_ = FilasCombus(ctx_, ruta, true);

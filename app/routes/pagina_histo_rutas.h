@@ -42,6 +42,11 @@ class TPaginaHistoRutas {
   const std::vector<TFilaRuta>& Itinerarios() const { return itinerarios_; }
   const std::vector<TFilaRuta>& Gastos() const { return gastos_; }
   const std::vector<TFilaRuta>& Combustible() const { return combustible_; }
+  // The current archived sheet's code before the move (its lines' COD_RUTA).
+  int CodRuta() const { return cod_ruta_; }
+  // The fuel tab (0 to 2) and the detail tab in front, kept in "HistoRutas".
+  void GuardarPestanaCombus(int indice) { ajustes_.GuardarPestanaCombus(indice); }
+  void GuardarPestanaInfo(int indice) { ajustes_.GuardarPestanaInfo(indice); }
   // The current archived sheet's scanned documents (ANVERSO, REVERSO).
   const std::pair<QString, QString>& Documentos() const { return documentos_; }
   QString Total() const { return total_; }  // "Total Ruta: 65,00  "
@@ -85,7 +90,7 @@ class TPaginaHistoRutas {
   std::vector<kit::TVehiculoHisto> vehiculos_;
   std::vector<TFilaRuta> hojas_, itinerarios_, gastos_, combustible_;
   std::pair<QString, QString> documentos_;
-  int vehiculo_ = 0, hoja_ = 0;
+  int vehiculo_ = 0, hoja_ = 0, cod_ruta_ = 0;
   QString total_, info_;
 };
 

@@ -85,6 +85,16 @@ std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, co
       &filtro);
 }
 
+engine::TEngineQuery& AbrirHojasRuta(calc::TConsulta& q, int vehiculo, const TFiltroRutas& filtro,
+                                     const std::string& orden) {
+  q.Linea("Select * Into Memory DbBuscarHojas from HojasRuta")
+      .Linea("Where Matricula = :c" + CondicionFiltroRutas(filtro))
+      .Linea("Order By " + orden);
+  q.Param("c").SetAsInteger(vehiculo);
+  ParametrosFiltroRutas(q, filtro);
+  return q.Abrir();
+}
+
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico) {
   return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
     return QStringList{TextoPagina(r, "S_CLIENTE"),   TextoPagina(r, "ITINERARIO"), NumPagina(r, "KM_INICIO", 0),
@@ -137,6 +147,32 @@ QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFi
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) total += Numero(q.Campo("TOTAL"));
   }
   return TextoTotalRuta(total);
+}
+
+QString NotasLineaRuta(const calc::CalcContext& ctx, const std::string& tabla, int codigo) {
+  if (codigo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Notas Into Memory DbNotasLinea from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  return q.Abrir().IsEmpty() ? QString() : TextoPagina(q.q(), "NOTAS");
+}
+
+TPieHojaRuta PieHojaRuta(const calc::CalcContext& ctx, int ruta, bool historico) {
+  TPieHojaRuta p;
+  if (ruta <= 0) return p;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select Operarios, Observaciones, Ingresos, Gastos, Total Into Memory DbPieHoja from ") +
+                         (historico ? "HistoRutas" : "HojasRuta"),
+                     "Where Codigo = :r"});
+  q.Param("r").SetAsInteger(ruta);
+  engine::TEngineQuery& r = q.Abrir();
+  if (r.IsEmpty()) return p;
+  p.operarios = TextoPagina(r, "OPERARIOS");
+  p.observaciones = TextoPagina(r, "OBSERVACIONES");
+  p.ingresos = common::FormatearNumero(Numero(r.FieldByName("INGRESOS")), 2);
+  p.gastos = common::FormatearNumero(Numero(r.FieldByName("GASTOS")), 2);
+  p.total = common::FormatearNumero(Numero(r.FieldByName("TOTAL")), 2);
+  return p;
 }
 
 bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo) {

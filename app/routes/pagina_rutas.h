@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/routes/filtro_rutas.h"
 
 namespace routes {
@@ -29,6 +30,10 @@ QStringList TitulosCombus();
 // an archived vehicle (HistoMatriculas.COD_MATRI).
 std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
                                   const std::string& orden = "Fecha_Sale, Codigo", bool historico = false);
+// The same sheets opened on `q` (a query of the main database made by the
+// caller), in the list's order: the text search runs over them.
+engine::TEngineQuery& AbrirHojasRuta(calc::TConsulta& q, int vehiculo, const TFiltroRutas& filtro,
+                                     const std::string& orden = "Fecha_Sale, Codigo");
 // The sheet's lines; historico: an archived sheet's (`ruta` its COD_RUTA).
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico = false);
 std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool historico = false);
@@ -37,6 +42,17 @@ std::vector<TFilaRuta> FilasCombus(const calc::CalcContext& ctx, int ruta, bool 
 // route filter + two blanks.
 QString TotalRutasVehiculo(const calc::CalcContext& ctx, int vehiculo, const TFiltroRutas& filtro = {},
                            bool historico = false);
+// A line's notes (NOTAS of ItinerariosRuta or GastosRuta, or their
+// history twins); empty when none.
+QString NotasLineaRuta(const calc::CalcContext& ctx, const std::string& tabla, int codigo);
+// What the lower tabs show of a sheet besides its lines: drivers and
+// operators, notes, and its amounts ("Importes"); historico: an archived
+// sheet's (`ruta` its HistoRutas CODIGO).
+struct TPieHojaRuta {
+  QString operarios, observaciones;
+  QString ingresos, gastos, total;
+};
+TPieHojaRuta PieHojaRuta(const calc::CalcContext& ctx, int ruta, bool historico = false);
 // A trailer (Matriculas.REMOLQUE) takes no sheet of its own: the warning
 // "No se puede añadir rutas a un remolque de forma individual," / "debe ir
 // unido a una cabeza tractora" ("Atención") and false.

@@ -17,6 +17,7 @@
 #include "app/catalogues/informe_proveedores.h"
 #include "common/buscar_texto.h"
 #include "platform/binding/db_edit.h"
+#include "platform/binding/db_memo.h"
 #include "app/catalogues/logotipo_empresa.h"
 #include "platform/grid/db_grid.h"
 
@@ -32,9 +33,14 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
                                                       {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
                                                       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
                                                       {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}};
-  if (catalogo == TCatalogo::Proveedores) {
+  // Suppliers, route clients and itineraries search their list by text.
+  const bool busca = catalogo == TCatalogo::Proveedores || catalogo == TCatalogo::ClientesRuta ||
+                     catalogo == TCatalogo::ItinerariosRuta;
+  if (busca) {
     botones.push_back({QStringLiteral("Buscar"), QStringLiteral("BtnBuscar")});
-    botones.push_back({QStringLiteral("Buscar Siguiente"), QStringLiteral("BtnBuscaSiguiente")});
+    botones.push_back({catalogo == TCatalogo::ClientesRuta ? QStringLiteral("Repetir busqueda")
+                                                           : QStringLiteral("Buscar Siguiente"),
+                       QStringLiteral("BtnBuscaSiguiente")});
   }
   std::vector<platform::grid::TGridColumn> columnas = {
       {QString::fromStdString(lista_.Definicion().campo_nombre), lista_.Definicion().titulo_columna}};
@@ -57,8 +63,31 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
                 {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
                 {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
   }
+  if (catalogo == TCatalogo::ClientesRuta) {
+    columnas = {{QStringLiteral("CLIENTE"), QStringLiteral("Cliente")},
+                {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},
+                {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
+                {QStringLiteral("POBLACION"), QStringLiteral("Población")},
+                {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia")},
+                {QStringLiteral("TELEFONO1"), QStringLiteral("Teléfono 1")},
+                {QStringLiteral("TELEFONO2"), QStringLiteral("Teléfono 2")},
+                {QStringLiteral("FAX"), QStringLiteral("Fax")},
+                {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
+                {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
+  }
   const TVentanaLista v =
       CrearVentanaLista(*this, botones, QStringLiteral("PnlNumReg"), nombre_grid, fuente_, std::move(columnas));
+  if (catalogo == TCatalogo::ClientesRuta) {
+    // The current client's notes below the list.
+    auto* notas = new platform::binding::TDBMemo(this);
+    notas->setObjectName(QStringLiteral("DbmNotas"));
+    notas->SetDataSource(&fuente_);
+    notas->SetDataField(QStringLiteral("NOTAS"));
+    notas->SetDataReadOnly(true);
+    notas->setReadOnly(true);
+    notas->setMaximumHeight(90);
+    layout()->addWidget(notas);
+  }
   anadir_ = v.botones[0];
   editar_ = v.botones[1];
   eliminar_ = v.botones[2];
@@ -66,15 +95,15 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   QPushButton* cerrar = v.botones[4];
   num_reg_ = v.contador;
   grid_ = v.grid;
-  if (catalogo == TCatalogo::Proveedores) {
+  if (busca) {
     buscar_ = v.botones[5];
     buscar_siguiente_ = v.botones[6];
     buscar_->setToolTip(QStringLiteral("Buscar Registro"));
     connect(buscar_, &QPushButton::clicked, this, [this] { Buscar(common::TFormBuscarTexto::kNuevaBusqueda); });
     connect(buscar_siguiente_, &QPushButton::clicked, this,
             [this] { Buscar(common::TFormBuscarTexto::kRepetirBusqueda); });
-    CrearDetalleProveedor();
   }
+  if (catalogo == TCatalogo::Proveedores) CrearDetalleProveedor();
   if (catalogo == TCatalogo::Empresas) {
     columnas_ = std::make_unique<TDisposicionColumnas>(lista_.Contexto(), *grid_, QStringLiteral("GridEmpresas"),
                                                        QStringLiteral("fConfigGridEmpresas"));
@@ -199,7 +228,7 @@ QLineEdit* TFormCatalogo::Detalle(const QString& nombre) const { return findChil
 
 void TFormCatalogo::Buscar(int modo) {
   if (!common::HayRegistros(lista_.Tabla().RecordCount())) return;
-  BusquedaTexto(*this).Buscar(lista_.Tabla(), modo, QStringLiteral("Proveedores"));
+  BusquedaTexto(*this).Buscar(lista_.Tabla(), modo, lista_.Definicion().titulo_lista);
   if (buscar_siguiente_ != nullptr) buscar_siguiente_->setEnabled(true);
 }
 

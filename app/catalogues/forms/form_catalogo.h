@@ -4,8 +4,9 @@
 // as the list controller says. Each action opens the editor window bound
 // to the editor the controller made. The companies keep their grid's
 // column layout ("GridEmpresas") and show the current company's logo; the
-// suppliers show the current supplier's details below the grid and can be
-// searched by text.
+// suppliers show the current supplier's details below the grid; suppliers,
+// route clients and itineraries can be searched by text. The route clients
+// show their ten columns and the current client's notes below.
 #pragma once
 
 #include <QString>

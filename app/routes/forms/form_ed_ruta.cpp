@@ -12,10 +12,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/consumo_combus.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/pagina_rutas.h"
 #include "common/controles_fecha.h"
@@ -57,8 +64,6 @@ void LlenarRejillaRuta(QTableWidget& grid, const std::vector<TFilaRuta>& filas) 
   for (const TFilaRuta& f : filas) app::lists::AnadirFilaLinea(grid, f.codigo, f.textos);
   if (grid.rowCount() > 0) grid.setCurrentCell(0, 0);
 }
-
-QString TituloLinea(const char* accion, const char* que) { return QString::fromUtf8(accion) + " " + que; }
 
 }  // namespace
 
@@ -162,6 +167,18 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     grid->setObjectName(grid_nombre);
     app::lists::PrepararRejillaLineas(*grid, titulos);
     v->addWidget(grid, 1);
+    // The current line's notes below the list.
+    auto* notas = new QPlainTextEdit(hoja);
+    const bool itinerario = QLatin1String(grid_nombre) == QLatin1String("GridItinerariosRuta");
+    notas->setObjectName(itinerario ? "DbmNotasItinerario" : "DbmNotasGasto");
+    notas->setReadOnly(true);
+    notas->setMaximumHeight(75);
+    v->addWidget(notas);
+    QTableWidget* lista = grid;
+    const std::string tabla = itinerario ? "ItinerariosRuta" : "GastosRuta";
+    connect(lista, &QTableWidget::currentCellChanged, notas, [this, lista, notas, tabla] {
+      notas->setPlainText(NotasLineaRuta(ctx_, tabla, app::lists::CodigoLineaActual(*lista)));
+    });
     pestanas->addTab(hoja, titulo);
   };
   pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios(), grid_iti_,
@@ -172,9 +189,63 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
           {{"Añadir Gasto", [this] { AnadirGasto(); }},
            {"Editar Gasto", [this] { EditarGasto(); }},
            {"Eliminar Gasto", [this] { EliminarGasto(); }}});
-  pestana("Combustible", "GridCombusRuta", TitulosCombus(), grid_combus_,
-          {{"Añadir Combustible", [this] { AnadirCombus(); }},
-           {"Eliminar Combustible", [this] { EliminarCombus(); }}});
+  {
+    // The fuel lines, one tab per fuel of the vehicle.
+    auto* hoja = new QWidget(pestanas);
+    auto* v = new QVBoxLayout(hoja);
+    auto* barra = new QHBoxLayout;
+    app::lists::AnadirBotonesAccion(*barra, *hoja,
+                                    {{"Añadir Combustible", [this] { AnadirCombus(); }},
+                                     {"Editar Combustible", [this] { EditarCombus(); }},
+                                     {"Eliminar Combustible", [this] { EliminarCombus(); }}});
+    barra->addStretch(1);
+    v->addLayout(barra);
+    for (QPushButton* b : hoja->findChildren<QPushButton*>()) {
+      b->setEnabled(!borrado);
+      botones_linea_.push_back(b);
+    }
+    combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Editor, "PcCombusRuta", "GridCombusRuta", true, hoja);
+    combus_->MostrarPestanas(PestanasCombusRuta(ctx_, ctl_->Vehiculo()), 1);
+    // The totals of the fuel in front: distance, litres, money, average.
+    auto* totales = new QHBoxLayout;
+    for (const auto& [texto, etiqueta, nombre] :
+         {std::tuple{"Total recorrido:", &tot_recorrido_, "TotRecoKm"}, {"Total consumido:", &tot_consumo_, "TotConsuKm"},
+          {"Total importe:", &tot_importe_, "TotImporteKm"}, {"Consumo medio  X 100 Km", &tot_x100_, "TotX100Km"}}) {
+      totales->addWidget(new QLabel(QString::fromUtf8(texto), hoja));
+      *etiqueta = new QLabel(hoja);
+      (*etiqueta)->setObjectName(QLatin1String(nombre));
+      totales->addWidget(*etiqueta);
+    }
+    totales->addStretch(1);
+    v->addLayout(totales);
+    v->addWidget(combus_, 1);
+    pestanas->addTab(hoja, "Combustible");
+    connect(combus_, &QTabWidget::currentChanged, this, [this] {
+      MostrarTotalesCombus();
+      ActualizarBotones();
+    });
+    for (int n = 1; n <= 3; ++n) {
+      connect(combus_->Grid(n), &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!botones_linea_.empty() && ctl_->Modo() != TModoEdicion::Eliminar) EditarCombus();
+      });
+    }
+  }
+  // The line lists' pop-up menus run their buttons; each list keeps its
+  // column layout and offers the column chooser; a double click edits.
+  kit::MenuDeBotones(*grid_iti_, *this, {"Añadir Itinerario", "Editar Itinerario", "Eliminar Itinerario", "-"});
+  kit::MenuDeBotones(*grid_gastos_, *this, {"Añadir Gasto", "Editar Gasto", "Eliminar Gasto", "-"});
+  combus_->MenuDeBotones(*this, {"Añadir Combustible", "Editar Combustible", "Eliminar Combustible", "-"});
+  for (const auto& [g, nombre] : {std::pair{grid_iti_, "GridItinerariosRuta"}, std::pair{grid_gastos_, "GridGastosRuta"}}) {
+    auto* columnas = new app::lists::TColumnasLinea(ctx_, *g, QLatin1String(nombre),
+                                                    QStringLiteral("fConfig") + QLatin1String(nombre), false);
+    columnas->AplicarAlMostrar();
+  }
+  connect(grid_iti_, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (ctl_->Modo() != TModoEdicion::Eliminar) EditarItinerario();
+  });
+  connect(grid_gastos_, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (ctl_->Modo() != TModoEdicion::Eliminar) EditarGasto();
+  });
   operarios_ = new QPlainTextEdit(pestanas);
   operarios_->setObjectName("DbmOperarios");
   pestanas->addTab(operarios_, "Operarios");
@@ -268,7 +339,8 @@ void TFormEdRuta::LlenarLineas() {
   const int ruta = ctl_->Codigo();
   LlenarRejillaRuta(*grid_iti_, FilasItinerarios(ctx_, ruta));
   LlenarRejillaRuta(*grid_gastos_, FilasGastos(ctx_, ruta));
-  LlenarRejillaRuta(*grid_combus_, FilasCombus(ctx_, ruta));
+  combus_->Llenar(ruta);
+  MostrarTotalesCombus();
   ActualizarBotones();
 }
 
@@ -279,9 +351,12 @@ void TFormEdRuta::ActualizarBotones() {
   const bool borrado = ctl_->Modo() == TModoEdicion::Eliminar;
   for (QPushButton* b : botones_linea_) {
     const QString t = b->text();
-    QTableWidget* grid = t.contains("Itinerario") ? grid_iti_ : t.contains("Gasto") ? grid_gastos_ : grid_combus_;
+    const bool combus = t.contains("Combustible");
+    QTableWidget* grid = t.contains("Itinerario") ? grid_iti_ : t.contains("Gasto") ? grid_gastos_ : combus_->GridActual();
     const bool sobre_fila = !t.startsWith(QStringLiteral("Añadir"));
-    b->setEnabled(!borrado && (!sobre_fila || (grid && grid->rowCount() > 0)));
+    // Fuel lines need a fuel of the vehicle.
+    const bool puede = !combus || combus_->Slot() > 0;
+    b->setEnabled(!borrado && puede && (!sobre_fila || (grid && grid->rowCount() > 0)));
   }
 }
 
@@ -299,7 +374,8 @@ bool TFormEdRuta::Linea(const std::function<void()>& accion) {
 
 void TFormEdRuta::AnadirItinerario() {
   LeerControles();
-  TFormEdItinerariosRuta dialogo(ctx_, "Añadir Itinerario", TLineaItinerario{}, [this](const TLineaItinerario& l) {
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", TLineaItinerario{},
+                                 [this](const TLineaItinerario& l) {
     return Linea([&] { ctl_->AnadirItinerario(l); });
   }, this);
   dialogo.ShowModal();
@@ -323,7 +399,8 @@ void TFormEdRuta::EditarItinerario() {
     l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
   }
-  TFormEdItinerariosRuta dialogo(ctx_, TituloLinea("Editar", "Itinerario"), l, [this, codigo](const TLineaItinerario& n) {
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", l,
+                                 [this, codigo](const TLineaItinerario& n) {
     return Linea([&] { ctl_->EditarItinerario(codigo, n); });
   }, this);
   dialogo.ShowModal();
@@ -335,11 +412,16 @@ void TFormEdRuta::EliminarItinerario() {
   Linea([&] { ctl_->EliminarItinerario(codigo); });
 }
 
+QString TFormEdRuta::TituloGastoRuta(const char* accion) const {
+  return QString::fromUtf8(accion) + " Gastos Ruta - " + ctl_->DatosVehiculo().matricula + " / " +
+         ctl_->DatosVehiculo().cod_unidad;
+}
+
 void TFormEdRuta::AnadirGasto() {
   TLineaGasto l;
   l.fecha = common::FechaDeEdit(fe_sale_);
   l.cantidad = 1;
-  TFormEdGastosRuta dialogo(ctx_, "Añadir Gasto", l, [this](const TLineaGasto& n) {
+  TFormEdGastosRuta dialogo(ctx_, TModoEdicion::Anadir, TituloGastoRuta("Añadir"), l, [this](const TLineaGasto& n) {
     return Linea([&] { ctl_->AnadirGasto(n); });
   }, this);
   dialogo.ShowModal();
@@ -364,7 +446,8 @@ void TFormEdRuta::EditarGasto() {
     l.forma_pago = calc::Entero(q.Campo("FORMA_PAGO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
   }
-  TFormEdGastosRuta dialogo(ctx_, TituloLinea("Editar", "Gasto"), l, [this, codigo](const TLineaGasto& n) {
+  TFormEdGastosRuta dialogo(ctx_, TModoEdicion::Editar, TituloGastoRuta("Editar"), l,
+                            [this, codigo](const TLineaGasto& n) {
     return Linea([&] { ctl_->EditarGasto(codigo, n); });
   }, this);
   dialogo.ShowModal();
@@ -377,22 +460,73 @@ void TFormEdRuta::EliminarGasto() {
 }
 
 void TFormEdRuta::AnadirCombus() {
-  TLineaCombusRuta l;
-  l.fecha = common::FechaDeEdit(fe_sale_);
-  l.km_actual = KmDeEditRuta(km_fin_);
-  TFormEdCombusRuta dialogo(ctx_, ctl_->Vehiculo(), "Añadir Combustible", l, [this](const TLineaCombusRuta& n) {
-    QString aviso;
-    const bool hecho = Linea([&] { aviso = ctl_->AnadirCombus(n); });
-    if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
-    return hecho && aviso.isEmpty();
+  const int slot = combus_->Slot();
+  if (slot <= 0) return;
+  LeerControles();
+  THojaCombus hoja;
+  hoja.vehiculo = ctl_->Vehiculo();
+  hoja.ruta = ctl_->Codigo();
+  hoja.fecha_llega = ctl_->Datos().fecha_llega;
+  hoja.km_fin = ctl_->Datos().km_fin;
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(slot - 1)];
+  TLineaCombusRuta l = LineaCombusRutaNueva(ctx_, hoja, slot, pestana);
+  // Who refuelled last in this editor is proposed again.
+  l.repostado_por = repostado_por_;
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Anadir, pestana, l, [this](const TLineaCombusRuta& n) {
+    if (!GuardarCombus([&] { return ctl_->AnadirCombus(n); })) return false;
+    repostado_por_ = n.repostado_por;
+    return true;
   }, this);
   dialogo.ShowModal();
 }
 
+void TFormEdRuta::EditarCombus() {
+  QTableWidget* grid = combus_->GridActual();
+  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
+  if (codigo <= 0) return;
+  const auto l = LeerLineaCombusRuta(ctx_, codigo);
+  if (!l) return;
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Editar, pestana, *l, [this, codigo](const TLineaCombusRuta& n) {
+    return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
+  }, this);
+  dialogo.ShowModal();
+}
+
+void TFormEdRuta::MostrarTotalesCombus() {
+  const int slot = combus_->Slot();
+  calc::ConsumptionFigures c;
+  if (slot > 0) {
+    std::array<int, 3> combustibles{};
+    for (int i = 0; i < 3; ++i) combustibles[static_cast<std::size_t>(i)] = combus_->Pestanas()[static_cast<std::size_t>(i)].cod_combus;
+    c = calc::CalcularConsumoMedioRuta(ctx_, slot - 1, combus_->Grid(slot)->rowCount(), ctl_->Codigo(), combustibles);
+  }
+  const auto texto = [](const std::optional<double>& v) { return v ? common::FormatearNumero(*v, 2) : QString(); };
+  tot_recorrido_->setText(texto(c.distancia));
+  tot_consumo_->setText(texto(c.cantidad));
+  tot_importe_->setText(texto(c.importe));
+  tot_x100_->setText(texto(c.por_100km));
+}
+
+bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {
+  QString aviso;
+  const bool hecho = Linea([&] { aviso = guardar(); });
+  if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
+  return hecho && aviso.isEmpty();
+}
+
 void TFormEdRuta::EliminarCombus() {
-  const int codigo = app::lists::CodigoLineaActual(*grid_combus_);
-  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
-  Linea([&] { ctl_->EliminarCombus(codigo); });
+  QTableWidget* grid = combus_->GridActual();
+  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
+  if (codigo <= 0) return;
+  const auto l = LeerLineaCombusRuta(ctx_, codigo);
+  if (!l) return;
+  // The line shown, nothing to change; Aceptar asks and deletes.
+  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
+  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Eliminar, pestana, *l, [this, codigo](const TLineaCombusRuta&) {
+    return Linea([&] { ctl_->EliminarCombus(codigo); });
+  }, this);
+  dialogo.ShowModal();
 }
 
 void TFormEdRuta::Aceptar() {

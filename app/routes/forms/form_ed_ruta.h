@@ -5,9 +5,12 @@
 // Cancelar asks when something changed and undoes the staged lines.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/calc/calc_context.h"
+#include "app/routes/forms/pestanas_combus_forms.h"
 #include "app/routes/hoja_ruta.h"
 #include "common/form_base.h"
 
@@ -32,7 +35,9 @@ class TFormEdRuta : public common::tFormBase {
   QPushButton* BtnAceptar() const { return aceptar_; }
   QTableWidget* GridItinerarios() const { return grid_iti_; }
   QTableWidget* GridGastos() const { return grid_gastos_; }
-  QTableWidget* GridCombus() const { return grid_combus_; }
+  // The fuel tabs (one per fuel of the vehicle) and the grid in front.
+  TPestanasCombusRuta* PcCombusRuta() const { return combus_; }
+  QTableWidget* GridCombus() const { return combus_->Grid(std::max(combus_->Slot(), 1)); }
   // The sheet's code after an accepted add.
   int Codigo() const { return ctl_->Codigo(); }
 
@@ -44,7 +49,9 @@ class TFormEdRuta : public common::tFormBase {
   void AnadirGasto();
   void EditarGasto();
   void EliminarGasto();
+  // A fuel line of the fuel tab in front (the route fuel editor).
   void AnadirCombus();
+  void EditarCombus();
   void EliminarCombus();
 
  protected:
@@ -57,6 +64,12 @@ class TFormEdRuta : public common::tFormBase {
   void ActualizarBotones();
   // Runs a line change; a failure is shown and the lines refreshed.
   bool Linea(const std::function<void()>& accion);
+  // "Añadir Gastos Ruta - " + the plate + " / " + the unit number.
+  QString TituloGastoRuta(const char* accion) const;
+  // The fuel list's totals for the fuel tab in front.
+  void MostrarTotalesCombus();
+  // A fuel line's save: its refusal (voucher, stock) shown; true when done.
+  bool GuardarCombus(const std::function<QString()>& guardar);
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEdicionHojaRuta> ctl_;
@@ -67,7 +80,10 @@ class TFormEdRuta : public common::tFormBase {
   QComboBox *conductor_ = nullptr, *servicio_ = nullptr, *remolque_ = nullptr;
   QLabel *recorrido_ = nullptr, *recorrido_remol_ = nullptr;
   QPlainTextEdit *operarios_ = nullptr, *notas_ = nullptr;
-  QTableWidget *grid_iti_ = nullptr, *grid_gastos_ = nullptr, *grid_combus_ = nullptr;
+  QTableWidget *grid_iti_ = nullptr, *grid_gastos_ = nullptr;
+  TPestanasCombusRuta* combus_ = nullptr;
+  int repostado_por_ = 0;
+  QLabel *tot_recorrido_ = nullptr, *tot_consumo_ = nullptr, *tot_importe_ = nullptr, *tot_x100_ = nullptr;
   std::vector<QPushButton*> botones_linea_;
   QPushButton* aceptar_ = nullptr;
 };

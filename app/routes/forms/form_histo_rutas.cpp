@@ -16,11 +16,13 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/historico_rutas.h"
 #include "common/buscar_texto.h"
@@ -183,23 +185,12 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   gastos_ = new QTableWidget(pestanas_);
   gastos_->setObjectName("GridGastos");
   app::lists::PrepararRejillaLineas(*gastos_, TitulosGastos());
-  auto* importes = new QWidget(pestanas_);
-  auto* capa_importes = new QHBoxLayout(importes);
-  const std::pair<const char*, QLabel**> cifras[] = {
-      {" Ingresos ", &ingresos_}, {" Gastos ", &gastos_total_}, {" Importe Total ", &importe_}};
-  for (const auto& [titulo, etiqueta] : cifras) {
-    capa_importes->addWidget(new QLabel(QString::fromUtf8(titulo), importes));
-    *etiqueta = new QLabel(importes);
-    capa_importes->addWidget(*etiqueta);
-  }
-  capa_importes->addStretch(1);
-  combus_ = new QTableWidget(pestanas_);
-  combus_->setObjectName("GridCombus1");
-  app::lists::PrepararRejillaLineas(*combus_, TitulosCombus());
+  combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Historico, "PcHistoCombusRuta", "GridCombus", false,
+                                    pestanas_);
   pestanas_->addTab(itinerarios_, "Itinerarios");
   pestanas_->addTab(combus_, "Combustible");
   pestanas_->addTab(gastos_, "Gastos");
-  pestanas_->addTab(importes, "Importes");
+  pie_ = AnadirPestanasPieHoja(*pestanas_);
   capa_abajo->addWidget(pestanas_, 1);
   partido->setStretchFactor(1, 1);
   partido->setSizes({220, 780});
@@ -248,6 +239,18 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     MarcarTitulosHistoRutas(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
     PintarHojas();
   });
+  // The sheets' menu runs the screen's buttons; the column chooser last.
+  kit::MenuDeBotones(*hojas_, *this, {"BtnEliminar", "BtnImprimir", "BtnFiltrar", "BtnEliminarFiltro", "-"});
+  columnas_hojas_ = new app::lists::TColumnasLinea(ctx_, *hojas_, QStringLiteral("GridHistoRutas"),
+                                                   QStringLiteral("fConfigGridHistoRutas"), false);
+  columnas_hojas_->Accion()->setText(QStringLiteral("AccionOcultar/Visualizar Columnas"));
+  // The fuel tab and the detail tab in front are kept for the next time.
+  connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (combus_->Slot() > 0) pagina_.GuardarPestanaCombus(i);
+  });
+  connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i >= 0) pagina_.GuardarPestanaInfo(i);
+  });
   connect(this, &QDialog::finished, this, [this] { pagina_.Cerrar(); });
 }
 
@@ -255,7 +258,12 @@ TFormHistoRutas::~TFormHistoRutas() = default;
 
 void TFormHistoRutas::FormShow() {
   pagina_.Mostrar();
+  {
+    const QSignalBlocker bloqueo(pestanas_);
+    pestanas_->setCurrentIndex(std::min(pagina_.Ajustes().PestanaInfo(), pestanas_->count() - 1));
+  }
   columnas_matri_->AplicarAlMostrar();
+  columnas_hojas_->AplicarAlMostrar();
   PintarVehiculos();
 }
 
@@ -297,19 +305,11 @@ void TFormHistoRutas::PintarHojas() {
 void TFormHistoRutas::PintarLineas() {
   LlenarRejillaHistoRutas(*itinerarios_, pagina_.Itinerarios(), 0);
   LlenarRejillaHistoRutas(*gastos_, pagina_.Gastos(), 0);
-  LlenarRejillaHistoRutas(*combus_, pagina_.Combustible(), 0);
+  combus_->MostrarPestanas(PestanasCombusRuta(ctx_, pagina_.Vehiculo(), true), pagina_.Ajustes().PestanaCombus() + 1);
+  combus_->Llenar(pagina_.CodRuta());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoA")) b->setEnabled(!pagina_.Documentos().first.isEmpty());
   if (auto* b = findChild<QPushButton*>("BtnDocEscaneadoR")) b->setEnabled(!pagina_.Documentos().second.isEmpty());
-  QString cifras[3];
-  for (const TFilaRuta& h : pagina_.Hojas()) {
-    if (h.codigo != pagina_.Hoja() || h.textos.size() < 11) continue;
-    cifras[0] = h.textos[8];
-    cifras[1] = h.textos[9];
-    cifras[2] = h.textos[10];
-  }
-  ingresos_->setText(cifras[0]);
-  gastos_total_->setText(cifras[1]);
-  importe_->setText(cifras[2]);
+  MostrarPieHoja(pie_, PieHojaRuta(ctx_, pagina_.Hoja(), true));
 }
 
 void TFormHistoRutas::Filtrar() {

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/kit/forms/form_criterios_historico.h"
+#include "app/routes/forms/pestanas_combus_forms.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/pagina_histo_rutas.h"
 
 class QLabel;
@@ -54,7 +57,10 @@ class TFormHistoRutas : public common::tFormBase {
   QTableWidget* GridHistoRutas() const { return hojas_; }
   QTableWidget* GridItinerarios() const { return itinerarios_; }
   QTableWidget* GridGastos() const { return gastos_; }
-  QTableWidget* GridCombus() const { return combus_; }
+  // The fuel tabs (one per fuel of the archived vehicle) and the grid of
+  // the one in front.
+  TPestanasCombusRuta* PcHistoCombusRuta() const { return combus_; }
+  QTableWidget* GridCombus() const { return combus_->Grid(std::max(combus_->Slot(), 1)); }
   QLabel* LblTotal() const { return total_; }
 
   void Filtrar();
@@ -85,12 +91,12 @@ class TFormHistoRutas : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TPaginaHistoRutas pagina_;
-  QTableWidget *vehiculos_ = nullptr, *hojas_ = nullptr, *itinerarios_ = nullptr, *gastos_ = nullptr,
-               *combus_ = nullptr;
+  QTableWidget *vehiculos_ = nullptr, *hojas_ = nullptr, *itinerarios_ = nullptr, *gastos_ = nullptr;
+  TPestanasCombusRuta* combus_ = nullptr;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QLabel *num_matri_ = nullptr, *num_reg_ = nullptr, *info_ = nullptr, *total_ = nullptr;
-  QLabel *ingresos_ = nullptr, *gastos_total_ = nullptr, *importe_ = nullptr;
-  app::lists::TColumnasLinea* columnas_matri_ = nullptr;
+  TPestanasPieHoja pie_;
+  app::lists::TColumnasLinea *columnas_matri_ = nullptr, *columnas_hojas_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -13,6 +14,9 @@
 
 #include "app/fuel/salida_combus.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/routes/exportar_rutas.h"
 #include "app/routes/listado_rutas.h"
@@ -21,9 +25,11 @@
 #include "app/routes/forms/form_filtro_lista_rutas.h"
 #include "app/routes/forms/form_filtro_rutas.h"
 #include "app/routes/forms/form_histo_rutas.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "app/routes/pagina_rutas.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/documento_escaneado.h"
+#include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "platform/flow_layout.h"
 #include "common/util_sistema.h"
@@ -80,7 +86,9 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
       {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
       {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }},
       {"Pasar Rutas al Histórico", [this] { PasarHistorico(); }},
-      {"Ver Histórico", [this] { VerHistorico(); }}};
+      {"Ver Histórico", [this] { VerHistorico(); }},
+      {"Buscar", [this] { Buscar(false); }},
+      {"Repetir Busqueda", [this] { Buscar(true); }}};
   for (const auto& [texto, accion] : acciones) {
     auto* boton = new QPushButton(QString::fromUtf8(texto), this);
     boton->setObjectName(QString::fromUtf8(texto));
@@ -102,6 +110,12 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   eliminar_ = findChild<QPushButton*>("Eliminar");
   findChild<QPushButton*>("Pasar Rutas al Histórico")->setObjectName("BtnPasarHistoRutas");
   findChild<QPushButton*>("Ver Histórico")->setObjectName("BtnVerHistoRutas");
+  buscar_ = findChild<QPushButton*>("Buscar");
+  repetir_ = findChild<QPushButton*>("Repetir Busqueda");
+  buscar_->setObjectName("BtnBuscar");
+  buscar_->setToolTip("Buscar registro");
+  repetir_->setObjectName("BtnRepiteBuscar");
+  repetir_->setEnabled(false);  // until a search has run
   anadir_->setObjectName("BtnAnadir");
   editar_->setObjectName("BtnEditar");
   eliminar_->setObjectName("BtnEliminar");
@@ -123,17 +137,54 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   auto* pestanas = new QTabWidget(division);
   pestanas_ = pestanas;
   pestanas->setObjectName("PcLineasRuta");
-  const auto pestana = [&](const char* titulo, const char* nombre, const QStringList& titulos) {
-    auto* g = new QTableWidget(pestanas);
+  // A line list with the current line's notes below it.
+  const auto pestana = [&](const char* titulo, const char* nombre, const QStringList& titulos, const char* tabla,
+                           const char* memo) {
+    auto* partido = new QSplitter(Qt::Vertical, pestanas);
+    partido->setChildrenCollapsible(false);
+    auto* g = new QTableWidget(partido);
     g->setObjectName(nombre);
     app::lists::PrepararRejillaLineas(*g, titulos);
-    pestanas->addTab(g, titulo);
+    auto* notas = new QPlainTextEdit(partido);
+    notas->setObjectName(memo);
+    notas->setReadOnly(true);
+    notas->setMinimumHeight(40);
+    notas->setMaximumHeight(110);
+    partido->setStretchFactor(0, 1);
+    pestanas->addTab(partido, titulo);
+    const std::string t = tabla;
+    connect(g, &QTableWidget::currentCellChanged, notas, [this, g, notas, t] {
+      notas->setPlainText(NotasLineaRuta(ctx_, t, app::lists::CodigoLineaActual(*g)));
+    });
     return g;
   };
-  grid_iti_ = pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios());
-  grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos());
-  grid_combus_ = pestana("Combustible", "GridCombusRuta", TitulosCombus());
+  grid_iti_ = pestana("Itinerarios", "GridItinerariosRuta", TitulosItinerarios(), "ItinerariosRuta",
+                      "DbmNotasItinerario");
+  combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Pagina, "PcCombusRuta", "GridCombusRuta", true, pestanas);
+  pestanas->addTab(combus_, "Combustible");
+  grid_gastos_ = pestana("Gastos", "GridGastosRuta", TitulosGastos(), "GastosRuta", "DbmNotasGasto");
+  pie_ = AnadirPestanasPieHoja(*pestanas);
   raiz->addWidget(division, 1);
+  connect(combus_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (combus_->Slot() > 0) ajustes_.GuardarPestanaCombus(i);
+  });
+  // The list's pop-up menu runs the page's buttons; every list keeps its
+  // column layout, the sheets' list also offers the column chooser.
+  kit::MenuDeBotones(*grid_, *this,
+                     {"BtnAnadir", "BtnEditar", "BtnEliminar", "-", "Imprimir", "BtnFiltrar", "BtnEliminarFiltro", "-",
+                      "BtnBuscar", "BtnRepiteBuscar", "-", "BtnPasarHistoRutas", "BtnVerHistoRutas", "-"});
+  for (const auto& [g, nombre] : {std::pair{grid_, "GridRutas"}, std::pair{grid_iti_, "GridItinerariosRuta"},
+                                  std::pair{grid_gastos_, "GridGastosRuta"}}) {
+    columnas_.push_back(new app::lists::TColumnasLinea(ctx_, *g, QLatin1String(nombre),
+                                                       QStringLiteral("fConfig") + QLatin1String(nombre), false));
+  }
+  columnas_.front()->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
+  // A double click on the list or on a line of the sheet edits the sheet.
+  for (QTableWidget* g : {grid_, grid_iti_, grid_gastos_}) {
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this] {
+      if (editar_->isEnabled()) Editar();
+    });
+  }
   connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) {
     if (i >= 0) ajustes_.GuardarPestanaInfo(i);
   });
@@ -158,6 +209,7 @@ void TFormRutas::FormShow() {
     const int abajo = std::min(ajustes_.AlturaPanel(), std::max(0, total - 60));
     if (total > 0) division_->setSizes({total - abajo, abajo});
   }
+  for (app::lists::TColumnasLinea* c : columnas_) c->AplicarAlMostrar();
   PintarTitulos();
   Llenar(app::lists::CodigoLineaActual(*grid_));
 }
@@ -179,6 +231,17 @@ void TFormRutas::ClicTitulo(int columna) {
   const bool cambio = ajustes_.ClicTitulo(QString::fromLatin1(kCamposHojas[columna]));
   PintarTitulos();
   if (cambio) Llenar(app::lists::CodigoLineaActual(*grid_));
+}
+
+TFormRutas::~TFormRutas() = default;
+
+void TFormRutas::Buscar(bool repetir) {
+  if (!common::HayRegistros(grid_->rowCount())) return;
+  calc::TConsulta hojas(ctx_, calc::TBase::Principal);
+  AbrirHojasRuta(hojas, vehiculo_actual_, ajustes_.Filtro(), ajustes_.OrdenarPor());
+  const bool hallada = kit::BuscarEnRejilla(*grid_, hojas.q(), repetir, buscador_, this, QStringLiteral("Rutas"));
+  repetir_->setEnabled(true);
+  if (hallada) MostrarLineas();
 }
 
 void TFormRutas::VerDocumento(bool anverso) {
@@ -211,6 +274,8 @@ void TFormRutas::Llenar(int seleccion) {
   anadir_->setEnabled(vehiculo_actual_ > 0);
   filtrar_->setEnabled(vehiculo_actual_ > 0);
   quitar_filtro_->setEnabled(ajustes_.Filtro().Activo());
+  buscar_->setEnabled(grid_->rowCount() > 0);
+  if (grid_->rowCount() == 0) repetir_->setEnabled(false);
   MostrarLineas();
 }
 
@@ -218,7 +283,11 @@ void TFormRutas::MostrarLineas() {
   const int ruta = app::lists::CodigoLineaActual(*grid_);
   LlenarRejillaPagina(*grid_iti_, FilasItinerarios(ctx_, ruta), 0);
   LlenarRejillaPagina(*grid_gastos_, FilasGastos(ctx_, ruta), 0);
-  LlenarRejillaPagina(*grid_combus_, FilasCombus(ctx_, ruta), 0);
+  // The notes below follow the line now current.
+  for (QTableWidget* g : {grid_iti_, grid_gastos_}) emit g->currentCellChanged(g->currentRow(), 0, -1, -1);
+  combus_->MostrarPestanas(PestanasCombusRuta(ctx_, vehiculo_actual_), ajustes_.PestanaCombus() + 1);
+  combus_->Llenar(ruta);
+  MostrarPieHoja(pie_, PieHojaRuta(ctx_, ruta));
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
   const auto [anverso, reverso] = DocumentosHoja(ctx_, ruta);

@@ -9,10 +9,15 @@
 // Config.ini (TAjustesRutas).
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/routes/filtro_rutas.h"
+#include "app/routes/forms/pestanas_combus_forms.h"
+#include "app/routes/forms/pie_hoja_forms.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -21,6 +26,13 @@ class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}
+namespace common {
+class TFormBuscarTexto;
+}
+
 namespace routes {
 
 class TFormRutas : public common::tFormBase {
@@ -28,11 +40,14 @@ class TFormRutas : public common::tFormBase {
 
  public:
   TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner = nullptr);
+  ~TFormRutas() override;
 
   QTableWidget* GridRutas() const { return grid_; }
   QTableWidget* GridItinerarios() const { return grid_iti_; }
   QTableWidget* GridGastos() const { return grid_gastos_; }
-  QTableWidget* GridCombus() const { return grid_combus_; }
+  // The fuel tabs (one per fuel of the vehicle) and the grid in front.
+  TPestanasCombusRuta* PcCombusRuta() const { return combus_; }
+  QTableWidget* GridCombus() const { return combus_->Grid(std::max(combus_->Slot(), 1)); }
   QLabel* LblTotal() const { return total_; }
   QPushButton* BtnEditar() const { return editar_; }
   QPushButton* BtnEliminar() const { return eliminar_; }
@@ -60,6 +75,9 @@ class TFormRutas : public common::tFormBase {
   // "Ver documento escaneado": the sheet's ANVERSO (or REVERSO) when the
   // file exists, else "No encuentro el fichero".
   void VerDocumento(bool anverso);
+  // "Buscar" (a new text search over the listed sheets) and "Repetir
+  // Busqueda" (enabled once a search has run).
+  void Buscar(bool repetir);
 
  protected:
   void FormShow() override;
@@ -75,11 +93,16 @@ class TFormRutas : public common::tFormBase {
   std::function<int()> vehiculo_;
   int vehiculo_actual_ = 0;
   QLabel *titulo_ = nullptr, *num_reg_ = nullptr, *total_ = nullptr;
-  QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr, *grid_combus_ = nullptr;
+  QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr;
+  TPestanasCombusRuta* combus_ = nullptr;
+  std::vector<app::lists::TColumnasLinea*> columnas_;
   QPushButton *anadir_ = nullptr, *editar_ = nullptr, *eliminar_ = nullptr, *imprimir_ = nullptr, *excel_ = nullptr,
               *filtrar_ = nullptr, *quitar_filtro_ = nullptr, *doc_a_ = nullptr, *doc_r_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   QSplitter* division_ = nullptr;
+  QPushButton *buscar_ = nullptr, *repetir_ = nullptr;
+  TPestanasPieHoja pie_;
+  std::unique_ptr<common::TFormBuscarTexto> buscador_;
 };
 
 }  // namespace routes

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/lists/entorno_programa.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/routes/forms/catalogos_lineas_ruta.h"
 #include "app/routes/forms/catalogos_ruta_forms.h"
 #include "app/routes/forms/form_rutas.h"
 #include "app/shell/modulos_principal.h"
@@ -46,6 +48,18 @@ void RegistrarRutas(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("routes")) return;
   registro.Pagina(app::shell::modulo::kRutas,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRutas>(e); });
+  // The line dialogs' driver buttons open the personnel window while the
+  // program's windows exist.
+  registro.Inicio([](const TEntornoModulos& e) -> std::function<void()> {
+    const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
+    app::shell::TBasesDatos& bases = e.Programa.Bases;
+    FijarAbrirPersonalRuta([ctx, &bases](QWidget* owner) {
+      const app::shell::TModoTablaAuxiliar auxiliar(*ctx.estado);
+      app::shell::Registro().AbrirVentana<catalogos::TFormConductoresFirma>(catalogos::kFormConductores)(
+          ctx, bases, owner, {});
+    });
+    return [] { FijarAbrirPersonalRuta({}); };
+  });
   // The route catalogues of the main window's actions.
   using A = app::shell::TCatalogo;
   const std::pair<A, catalogos::TCatalogo> catalogos_ruta[] = {

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -27,6 +28,7 @@
 #include "app/routes/forms/form_lineas_ruta.h"
 #include "app/routes/forms/form_rutas.h"
 #include "common/buscar_texto.h"
+#include "platform/grid/db_grid.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
 #include "tests/app/routes/rutas_fixture.h"
@@ -104,6 +106,12 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
   EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
   EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+  // The sheets' pop-up menu follows the buttons; the column chooser last.
+  auto* pm_filtro = h.GridHistoRutas()->findChild<QAction*>("PmBtnEliminarFiltro");
+  ASSERT_NE(pm_filtro, nullptr);
+  EXPECT_FALSE(pm_filtro->isEnabled());
+  EXPECT_TRUE(h.GridHistoRutas()->findChild<QAction*>("PmBtnEliminar")->isEnabled());
+  EXPECT_EQ(h.GridHistoRutas()->actions().back()->text(), "AccionOcultar/Visualizar Columnas");
   // "Imprimir": the list of the archived sheets, the dialog kept open.
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
   QString texto;
@@ -162,6 +170,7 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
 TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   const int t = Remolque("R-1234-BBC", 150000);
   const int peaje = TipoGasto("PEAJE");
+  const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
   TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   common::TRespuestasSimuladas respuestas;
@@ -182,13 +191,20 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
       return ed->result();
     }
     if (auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f)) {
+      EXPECT_EQ(iti->windowTitle(), "Añadir Datos de Itinerario");
       iti->findChild<QLineEdit*>("EditPrecio")->setText("100,00");
+      EXPECT_FALSE(iti->BtnAceptar()->isEnabled()) << "no client yet";
+      ElegirRutasVentana(iti->findChild<QComboBox*>("CbCliente"), cliente);
+      EXPECT_TRUE(iti->BtnAceptar()->isEnabled());
       iti->Aceptar();
       return iti->result();
     }
     if (auto* gasto = dynamic_cast<TFormEdGastosRuta*>(&f)) {
+      EXPECT_EQ(gasto->windowTitle(), "Añadir Gastos Ruta - 1234-BCD / U1");
+      EXPECT_FALSE(gasto->BtnAceptar()->isEnabled()) << "no expense type yet";
       ElegirRutasVentana(gasto->findChild<QComboBox*>("CbTipoGasto"), peaje);
       gasto->findChild<QLineEdit*>("EditPrecio")->setText("20,00");
+      EXPECT_EQ(gasto->findChild<QLineEdit*>("EditTotal")->text(), "20,00");
       gasto->Aceptar();
       return gasto->result();
     }
@@ -210,11 +226,13 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
 TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
   auto hoja = NuevaHoja(v_, 245000, 245400);
   ASSERT_TRUE(hoja->Aceptar().hecho);
+  const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
   TFormEdRuta ed(ctx(), TModoEdicion::Editar, v_, hoja->Codigo());
   {
-    common::TModalesSimulados modales([](common::tFormBase& f) {
+    common::TModalesSimulados modales([cliente](common::tFormBase& f) {
       auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f);
       if (!iti) return static_cast<int>(QDialog::Rejected);
+      ElegirRutasVentana(iti->findChild<QComboBox*>("CbCliente"), cliente);
       iti->findChild<QLineEdit*>("EditPrecio")->setText("5,00");
       iti->Aceptar();
       return iti->result();
@@ -318,6 +336,30 @@ TEST_F(VentanasRutasTest, CatalogosDeRutas) {
     });
     ventana.Anadir();
     EXPECT_EQ(ventana.PnlNumReg()->text(), QStringLiteral("1"));
+    // The list shows the client's ten columns, its notes below.
+    QStringList titulos;
+    const QAbstractItemModel* modelo = ventana.Grid()->model();
+    for (int c = 0; c < modelo->columnCount(); ++c) titulos << modelo->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Cliente", "Dirección", "Cod. Postal", "Población", "Provincia", "Teléfono 1",
+                                    "Teléfono 2", "Fax", "Movil", "E-Mail"}));
+    EXPECT_EQ(modelo->index(0, 3).data().toString(), QStringLiteral("SEVILLA"));
+    EXPECT_NE(ventana.findChild<QPlainTextEdit*>("DbmNotas"), nullptr);
+    // The clients are searched by text; the repeat waits for a search.
+    auto* repetir = ventana.findChild<QPushButton*>("BtnBuscaSiguiente");
+    ASSERT_NE(repetir, nullptr);
+    EXPECT_EQ(repetir->text(), QStringLiteral("Repetir busqueda"));
+    EXPECT_FALSE(repetir->isEnabled());
+    QString titulo;
+    {
+      common::TModalesSimulados buscar([&titulo](common::tFormBase& f) {
+        titulo = f.windowTitle();
+        dynamic_cast<common::TFormBuscarTexto&>(f).EditTexto()->setText("SEVILLA");
+        return static_cast<int>(QDialog::Accepted);
+      });
+      ventana.findChild<QPushButton*>("BtnBuscar")->click();
+    }
+    EXPECT_EQ(titulo, QStringLiteral("Buscar en clientes"));
+    EXPECT_TRUE(repetir->isEnabled());
   }
   EXPECT_EQ(Textos("Clientes", "POBLACION"), std::vector<std::string>{"SEVILLA"});
 
@@ -408,7 +450,11 @@ TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
   EXPECT_TRUE(repetir->isEnabled());
   EXPECT_EQ(h.Pagina().Vehiculo(), v);  // an archived vehicle keeps its code
   EXPECT_EQ(h.GridHistoMatri()->item(h.GridHistoMatri()->currentRow(), 0)->text(), "9012-DFG");
-  // Its sheet: the fuel line in the fuel tab, the front document only.
+  // Its sheet: the fuel line in its fuel's tab (one tab per archived fuel
+  // of the vehicle), the front document only.
+  EXPECT_EQ(h.PcHistoCombusRuta()->tabText(0), "GASOLEO");
+  EXPECT_FALSE(h.PcHistoCombusRuta()->isTabVisible(1));
+  EXPECT_EQ(h.GridCombus()->objectName(), "GridCombus1");
   ASSERT_EQ(h.GridCombus()->rowCount(), 1);
   EXPECT_EQ(h.GridCombus()->item(0, 4)->text(), "40,00");
   auto* doc_a = h.findChild<QPushButton*>("BtnDocEscaneadoA");
