@@ -136,7 +136,22 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
         for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
           if (ventana->Acciones().Contains(argumento)) acciones = &ventana->Acciones();
     }
-    if (acciones == nullptr) return Fallo("ejecutar " + argumento + ": no existe");
+    if (acciones == nullptr) {
+      // A toolbar button of that name on the sheet shown (the pages whose
+      // buttons are not registered actions).
+      QToolButton* boton = nullptr;
+      if (QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName()))
+        for (QToolButton* b : hoja->findChildren<QToolButton*>(argumento))
+          if (b->isVisible()) boton = b;
+      if (boton == nullptr) return Fallo("ejecutar " + argumento + ": no existe");
+      if (!boton->isEnabled()) {
+        Anotar("ejecutar " + argumento + " no disponible");
+        return true;
+      }
+      boton->click();
+      Anotar("ejecutar " + argumento + " hecho");
+      return true;
+    }
     if (!acciones->Execute(argumento)) {
       Anotar("ejecutar " + argumento + " no disponible");
       return true;

@@ -104,7 +104,7 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
     PintarCombus();
   });
   de->addWidget(pestanas_, 1);
-  de->addWidget(PanelTotalesCombusEqui(totales_));
+  de->addWidget(PanelTotalesCombusEqui(totales_, true));
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {

@@ -66,11 +66,11 @@ int PintarFilasCombusEqui(QTableWidget& grid, const std::vector<TFilaCombusEqui>
   return filas[static_cast<std::size_t>(fila_actual)].codigo;
 }
 
-QWidget* PanelTotalesCombusEqui(std::array<QLabel*, 4>& totales) {
+QWidget* PanelTotalesCombusEqui(std::array<QLabel*, 4>& totales, bool historico) {
   auto* panel = new QWidget;
   panel->setObjectName("Panel5");
   auto* g = new QGridLayout(panel);
-  const char* etiquetas[] = {"Total consumido;", "Total importe:", "Total Horas:", "Consumo medio X Hora:"};
+  const char* etiquetas[] = {historico ? "Total consumido:" : "Total consumido;", "Total importe:", "Total Horas:", "Consumo medio X Hora:"};
   const char* nombres[] = {"Repostado", "TotImporte", "TotHoras", "TotX1Hora"};
   for (int i = 0; i < 4; ++i) {
     g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i])), i % 2, (i / 2) * 2);

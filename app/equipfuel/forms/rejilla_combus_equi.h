@@ -22,7 +22,9 @@ QStringList TitulosCombusEqui();
 // The rows; the row of `actual` (else the last) current. The code of the
 // current row (0: none).
 int PintarFilasCombusEqui(QTableWidget& grid, const std::vector<TFilaCombusEqui>& filas, int actual);
-QWidget* PanelTotalesCombusEqui(std::array<QLabel*, 4>& totales);
+// The history screen spells its first caption "Total consumido:", the page
+// "Total consumido;".
+QWidget* PanelTotalesCombusEqui(std::array<QLabel*, 4>& totales, bool historico = false);
 // Blank without rows.
 void PintarTotalesCombusEqui(const std::array<QLabel*, 4>& totales, const calc::ConsumptionFigures& t, bool hay);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fuel/lista_combus_vehi.h"
+#include "app/fuel/listas_combus.h"
 #include "app/fuel/repostaje.h"
 #include "app/fuel/retorno_histo_combus.h"
 #include "common/mensajes.h"
@@ -174,8 +175,13 @@ TEST_F(HistoricoCombusTest, EntradasYSalidasPorDeposito) {
   EXPECT_EQ(PasarSalidasCombusAHistorico(ctx(), a_, QDate(2026, 3, 16)), 2);
   EXPECT_EQ(Contar("HistoSaleCombus"), 2);
   EXPECT_EQ(Contar("HistoSaleCombus", " Where Descuento = 2 and Total = 48"), 1);
+  EXPECT_EQ(Contar("HistoSaleCombus", " Where Cod_Ruta is null"), 2) << "no route sheet behind a tank issue";
   EXPECT_EQ(Contar("SaleCombus"), 1);
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
+  // The issues page keeps B's row only.
+  const TTotalesCombus quedan = TotalesSalidas(ctx(), {});
+  EXPECT_EQ(quedan.cantidad, "Total Cantidad: 20,00");
+  EXPECT_EQ(quedan.importe, "Total Importe: 24,00");
 }
 
 TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {

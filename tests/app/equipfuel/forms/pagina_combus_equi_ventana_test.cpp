@@ -268,6 +268,15 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
   EXPECT_EQ(Texto(h, "Repostado"), "100,00");
   EXPECT_EQ(Texto(h, "TotHoras"), "50,00");
   EXPECT_EQ(Texto(h, "TotX1Hora"), "2,00");
+  // The totals' captions as each screen spells them.
+  const auto leyendas = [](QWidget& ventana) {
+    QStringList textos;
+    for (QLabel* l : ventana.findChild<QWidget*>("Panel5")->findChildren<QLabel*>())
+      if (l->objectName().isEmpty()) textos << l->text();
+    return textos;
+  };
+  EXPECT_EQ(leyendas(h), (QStringList{"Total consumido:", "Total importe:", "Total Horas:", "Consumo medio X Hora:"}));
+  EXPECT_EQ(leyendas(w), (QStringList{"Total consumido;", "Total importe:", "Total Horas:", "Consumo medio X Hora:"}));
   {  // Back with "Todos los Equipos".
     respuestas.EnCola({0});
     common::TModalesSimulados modales([&](common::tFormBase& f) {

@@ -341,7 +341,8 @@ TEST_F(ProgramaTest, TheVehiclesPageListsTheSampleVehiclesAndOpensItsDialogs) {
                 "\naccion capturar-ventana " + filtro + "\naccion ejecutar AccionFiltroEmpresa\naccion capturar-ventana " +
                 eliminar + "\naccion ejecutar AccionEliminarMatri\naccion ejecutar AccionOcultarColumnas\n"
                 "accion vehiculo 1234-BCD\naccion pestana-ventana Combustible\naccion capturar-ventana " + editor +
-                "\naccion editar-vehiculo\naccion vehiculo 9999-ZZZ\naccion cerrar\n",
+                "\naccion editar-vehiculo\naccion vehiculo 9999-ZZZ\n"
+                "accion pestana TsEqui25\naccion ejecutar AccionEliminarFiltroEqui\naccion cerrar\n",
             "guion.txt", true);
   // The unknown plate is a failed step: the run says so and goes on.
   Ejecutar({"--script", guion});
@@ -350,7 +351,9 @@ TEST_F(ProgramaTest, TheVehiclesPageListsTheSampleVehiclesAndOpensItsDialogs) {
                            "ventana FormFiltroMatriculas | Criterios de filtrado", "ejecutar AccionFiltroEmpresa hecho",
                            "ventana FormFiltroEliminaMatri | Criterios de filtrado", "ejecutar AccionEliminarMatri hecho",
                            "ventana FormConfiguracionGrid | Configuración de Grid's", "ventana TFormEdMatricula",
-                           "pestana-ventana Combustible", "vehiculo 9999-ZZZ: no existe"})
+                           "pestana-ventana Combustible", "vehiculo 9999-ZZZ: no existe",
+                           // a page's toolbar button, pressed by its name
+                           "ejecutar AccionEliminarFiltroEqui hecho"})
     EXPECT_NE(registro.find(nota), std::string::npos) << nota << "\n" << registro;
   EXPECT_NE(registro.find("capturar-ventana " + filtro + " FormFiltroMatriculas"), std::string::npos) << registro;
   for (const std::string& png : {pagina, filtro, eliminar, editor}) {
