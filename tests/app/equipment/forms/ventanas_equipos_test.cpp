@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
@@ -103,6 +104,45 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   EXPECT_EQ(Contar("CombusUsaEqui"), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+}
+
+TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAnadido) {
+  Catalogo("MarcasEqui", "MARCA", "ATLAS");  // listed first
+  common::TRespuestasSimuladas respuestas;
+  TFormEdEquipos editor(ctx(), 0);
+  QString nuevo = "HIMOINSA";
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* lista = dynamic_cast<TFormCatalogoEqui*>(&f)) {
+      EXPECT_TRUE(estado().ModoTablaAuxiliar);
+      EXPECT_TRUE(lista->findChild<QToolButton*>("AccionAnadir")->isEnabled());
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEditar")->isEnabled());
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEliminar")->isEnabled());
+      lista->Anadir();  // the one-field editor below
+      return int(QDialog::Accepted);
+    }
+    if (auto* ed = dynamic_cast<TFormEdCatalogoEqui*>(&f)) {
+      ed->EditNombre->setText(nuevo);
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  });
+  editor.findChild<QToolButton*>("BtnAuxMarca")->click();
+  EXPECT_EQ(editor.CbMarca->currentText(), "HIMOINSA");
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  ASSERT_TRUE(editor.CbModelo->isEnabled());
+  // A model added under the brand is chosen; the editor's model list has it.
+  nuevo = "HYW-20";
+  editor.findChild<QToolButton*>("BtnAuxModelos")->click();
+  EXPECT_EQ(editor.CbModelo->currentText(), "HYW-20");
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Marca.Texto, "HIMOINSA");
+  EXPECT_EQ(Contar("ModelosEqui", " Where Modelo = 'HYW-20' and CodMarca = " +
+                                      Cod(editor.Ficha().Editor().Datos().Marca.Codigo)),
+            1);
+  // Closed on the row it opened on: nothing is chosen.
+  common::TModalesSimulados cerrar([](common::tFormBase&) { return int(QDialog::Accepted); });
+  editor.findChild<QToolButton*>("BtnAuxEqui")->click();
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Tipo.Codigo, 0);
+  EXPECT_EQ(cerrar.Mostrados(), QStringList{"FormCatalogoEquiTiposEqui"});
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada) {
