@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -92,6 +93,11 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     TFormEdEquipos editor(ctx(), b_);
     EXPECT_EQ(editor.windowTitle(), "Editar Equipo");
     EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+    // The fuels are offered once the machine uses fuel.
+    auto* paginas = editor.findChild<QTabWidget*>("PcEquipo");
+    EXPECT_FALSE(paginas->isTabEnabled(1));
+    editor.findChild<QCheckBox*>("RgUsaCombus")->setChecked(true);
+    EXPECT_TRUE(paginas->isTabEnabled(1));
     editor.findChild<QComboBox*>("CbCombustible")->setCurrentIndex(
         editor.findChild<QComboBox*>("CbCombustible")->findData(gasoleo));
     editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
