@@ -95,14 +95,14 @@ struct TMachineTexts {
 // split at the middle (15 and 6 days ago).
 void TrabajosEquipo(TMuestra& m, std::int32_t machine, const TMachineTexts& e, double start, double now) {
   const double middle = start + (now - start) / 2;
-  const std::tuple<int, double, double, const char*> works[] = {
-      {-15, start, middle, "Carga y descarga de camiones"}, {-6, middle, now, "Movimiento de palés en el almacén"}};
-  for (const auto& [days, before, after, text] : works) {
+  // (The sample writer writes no memo fields: the works carry no text.)
+  const std::tuple<int, double, double> works[] = {{-15, start, middle}, {-6, middle, now}};
+  for (const auto& [days, before, after] : works) {
     m.t.Append("TrabajosEqui", {{"COD_EQUIPO", machine}, {"COD_EQUI", std::string(e.number)},
                                 {"MATRI_EQUI", std::string(e.plate)}, {"S_EQUIPO", e.type.text},
                                 {"S_MARCA_EQUI", e.make.text}, {"S_MODELO_EQUI", e.model.text},
                                 {"FECHA_INI", m.day(days)}, {"HORAS_ANTERIOR", before}, {"HORAS_ACTUAL", after},
-                                {"HORAS_TRABAJO", after - before}, {"TRABAJO", std::string(text)}});
+                                {"HORAS_TRABAJO", after - before}});
   }
 }
 
