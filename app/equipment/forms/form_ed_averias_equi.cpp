@@ -217,6 +217,9 @@ void TFormEdAveriasEqui::FormShow() {
     for (std::size_t i = 0; i < lineas_.size(); ++i) {
       lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
       lineas_[i]->IncrustarEn(hojas_[i]);
+      // Painted now, not only when its page first shows (a modal run or a
+      // picture of the window sees the record's lines).
+      lineas_[i]->Refrescar();
     }
   }
   Pintar();

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <functional>
 
@@ -142,6 +143,23 @@ TEST_F(EditoresEquiFormulariosTest, BreakdownEditorAddsAndEscapeUndoes) {
   EXPECT_EQ(ed.ShowModal(), QDialog::Rejected);
   EXPECT_EQ(Contar("GrupoAveriaRealizada"), 1);
   EXPECT_EQ(Contar("AuxGrupoAverReali", "", calc::TBase::Local), 0);
+}
+
+// The line lists are filled when the editor opens, before their pages show.
+TEST_F(EditoresEquiFormulariosTest, EditingARecordListsItsLabourLines) {
+  const int registro = Insertar("ManttoEquipos", {{"COD_EQUIPO", e_}, {"FECHA", Dia(2024, 1, 2)}, {"HORAS", 90.0}});
+  Insertar("HorRepManttoEqui", {{"COD_EQUIPO", e_}, {"COD_MANTTO", registro}, {"FECHA", Dia(2024, 1, 2)},
+                                {"HORAS_TRABAJO", 4.0}, {"PRECIO_HORA", 20.0}, {"IMPORTE", 80.0}, {"TOTAL", 80.0}});
+  common::TRespuestasSimuladas respuestas;
+  int filas = -1;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdManttoEqui&>(ventana);
+    if (ed.Lineas(0) != nullptr) filas = ed.Lineas(0)->Grid()->rowCount();
+    return int(QDialog::Rejected);
+  });
+  TFormEdManttoEqui ed(ctx(), 2, e_, registro);
+  ed.ShowModal();
+  EXPECT_EQ(filas, 1);
 }
 
 TEST_F(EditoresEquiFormulariosTest, CatalogueButtonsReadTheListsAgainAndThePopUpsRemoveTheCurrentRow) {
