@@ -2,8 +2,8 @@
 // kept in section HistoTrabEqui beside its filter:
 //   - IndiceTrab: the works' order, "" the order they were archived in,
 //     "Orden_Fecha" by start date (the title of FECHA_INI); with it
-//     OrdenIndiceEmpre ("Empre_Fecha" when machines have a company,
-//     "Matri_Fecha" otherwise), which the hours report reads;
+//     OrdenIndiceEmpre, the order a listing by date takes ("Empre_Fecha"
+//     when machines have a company, "Matri_Fecha" otherwise);
 //   - IndiceEquipo: the archived machines' order ("" by registration;
 //     "Orden_Matri", "Orden_Codigo", "Orden_Equipo", "Orden_MatriVehi" by
 //     the titles of MATRI_EQUI, COD_EQUIPO, S_TIPO_EQUI, S_MATRI_VEHI);
