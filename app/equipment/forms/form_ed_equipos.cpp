@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -260,6 +261,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
     cambiado_ = true;
     Pintar();
   });
+  for (QComboBox* c : {empresa_, tipo_, CbMarca, CbModelo, loca_}) c->installEventFilter(this);
   connect(usa_combus_, &QCheckBox::toggled, this, [this](bool usa) {
     LeerControles();
     paginas_->setTabEnabled(pagina_combus_, usa && ficha_->Combustibles() != nullptr);
@@ -393,5 +395,27 @@ void TFormEdEquipos::Cancelar() {
 }
 
 void TFormEdEquipos::reject() { Cancelar(); }
+
+bool TFormEdEquipos::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete)
+    return tFormBase::eventFilter(objeto, evento);
+  const std::pair<QComboBox*, TCatalogoEquipo> listas[] = {{empresa_, TCatalogoEquipo::Empresa},
+                                                           {tipo_, TCatalogoEquipo::Tipo},
+                                                           {CbMarca, TCatalogoEquipo::Marca},
+                                                           {CbModelo, TCatalogoEquipo::Modelo},
+                                                           {loca_, TCatalogoEquipo::Localizacion}};
+  for (const auto& [combo, catalogo] : listas) {
+    if (objeto != combo) continue;
+    if (catalogo == TCatalogoEquipo::Marca) {
+      ficha_->ElegirMarca(0);
+    } else {
+      ficha_->Editor().Elegir(catalogo, 0);
+    }
+    cambiado_ = true;
+    Pintar();
+    return true;
+  }
+  return tFormBase::eventFilter(objeto, evento);
+}
 
 }  // namespace equipos

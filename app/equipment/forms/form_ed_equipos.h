@@ -52,6 +52,9 @@ class TFormEdEquipos : public common::tFormBase {
 
  protected:
   void reject() override;
+  // The Delete key in a catalogue list clears its pick (the brand's also
+  // clears the model).
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Pintar();

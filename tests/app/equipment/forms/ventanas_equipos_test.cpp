@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <tuple>
 #include <QCheckBox>
@@ -149,6 +150,13 @@ TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAna
   EXPECT_EQ(Contar("ModelosEqui", " Where Modelo = 'HYW-20' and CodMarca = " +
                                       Cod(editor.Ficha().Editor().Datos().Marca.Codigo)),
             1);
+  // The Delete key in the brand list clears the brand and its model.
+  QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(editor.CbMarca, &suprimir);
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Marca.Codigo, 0);
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Modelo.Codigo, 0);
+  EXPECT_EQ(editor.CbMarca->currentText(), "");
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled());
   // Closed on the row it opened on: nothing is chosen.
   common::TModalesSimulados cerrar([](common::tFormBase&) { return int(QDialog::Accepted); });
   editor.findChild<QToolButton*>("BtnAuxEqui")->click();
