@@ -83,6 +83,40 @@ void AveriaCerradaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, 
                               {"IMPUESTOS", money.tax}, {"TOTAL", money.total}});
 }
 
+struct TMachineTexts {
+  const char* plate;
+  const char* number;
+  const TNamed& type;
+  const TNamed& make;
+  const TNamed& model;
+};
+
+// Two work periods of a machine, chained: from `start` hours to `now`,
+// split at the middle (15 and 6 days ago).
+void TrabajosEquipo(TMuestra& m, std::int32_t machine, const TMachineTexts& e, double start, double now) {
+  const double middle = start + (now - start) / 2;
+  // (The sample writer writes no memo fields: the works carry no text.)
+  const std::tuple<int, double, double> works[] = {{-15, start, middle}, {-6, middle, now}};
+  for (const auto& [days, before, after] : works) {
+    m.t.Append("TrabajosEqui", {{"COD_EQUIPO", machine}, {"COD_EQUI", std::string(e.number)},
+                                {"MATRI_EQUI", std::string(e.plate)}, {"S_EQUIPO", e.type.text},
+                                {"S_MARCA_EQUI", e.make.text}, {"S_MODELO_EQUI", e.model.text},
+                                {"FECHA_INI", m.day(days)}, {"HORAS_ANTERIOR", before}, {"HORAS_ACTUAL", after},
+                                {"HORAS_TRABAJO", after - before}});
+  }
+}
+
+// E-0002 (the generator): a yearly revision every 500 hours and two works.
+void IntervaloYTrabajosEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make,
+                              const TNamed& model) {
+  const TNamed revision = AddNamed(m.t, "TareasManttoEqui", "TAREA", "REVISIÓN GENERAL");
+  m.t.Append("IntervalosEqui", {{"COD_EQUI", machine}, {"TAREA", revision.code}, {"S_TAREA", revision.text},
+                                {"MARCA", make.code}, {"S_MARCA", make.text}, {"MODELO", model.code},
+                                {"S_MODELO", model.text}, {"TIPO_EQUI", type.code}, {"S_TIPO_EQUI", type.text},
+                                {"INTERVALOMESES", 12}, {"INTERVALOHORAS", 500.0}});
+  TrabajosEquipo(m, machine, {"E-0002", "EQ-02", type, make, model}, 780.0, 812.0);
+}
+
 }  // namespace
 
 // ---- Machines.
@@ -95,29 +129,36 @@ void Equipos(TMuestra& m) {
   const TNamed toyota = AddNamed(t, "MarcasEqui", "MARCA", "TOYOTA");
   const TNamed himoinsa = AddNamed(t, "MarcasEqui", "MARCA", "HIMOINSA");
   const TNamed store = AddNamed(t, "LocaEqui", "LOCALIZACION", "ALMACÉN");
+  // A model of each brand (ModelosEqui.CODMARCA links it to its brand).
+  const TNamed fbe = AddNamed(t, "ModelosEqui", "MODELO", "8FBE", {{"CODMARCA", toyota.code}});
+  const TNamed hyw = AddNamed(t, "ModelosEqui", "MODELO", "HYW-20", {{"CODMARCA", himoinsa.code}});
   struct TMachineSeed {
     const char* plate;
     const char* number;
     const TNamed* type;
     const TNamed* make;
+    const TNamed* model;
     double hours;
   };
   std::vector<std::int32_t> machines;
-  for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, 3250.5},
-                                TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, 812.0}}) {
+  for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, &fbe, 3250.5},
+                                TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, &hyw, 812.0}}) {
     machines.push_back(t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
                           {"COD_EQUIPO", std::string(e.number)},
                           {"TIPO_EQUI", e.type->code},
                           {"S_TIPO_EQUI", e.type->text},
                           {"MARCA_EQUI", e.make->code},
                           {"S_MARCA_EQUI", e.make->text},
+                          {"MODELO_EQUI", e.model->code},
+                          {"S_MODELO_EQUI", e.model->text},
                           {"EMPRESA", companies[0].code},
                           {"S_EMPRESA", companies[0].text},
                           {"LOCALIZACION", store.code},
                           {"S_LOCALIZACION", store.text},
                           {"FECHA_ALTA", day(-kSampleOldestDays)},
-                          // E-0001 has its breakdown open below.
-                          {"ESTADO_EQUI", std::string(machines.empty() ? "1" : "0")},
+                          // Both in service, so the register's default
+                          // filter lists them with their records.
+                          {"ESTADO_EQUI", std::string("0")},
                           {"HORAS_TRABAJO", e.hours}}));
   }
   MantenimientoYAveriaEquipo(m, machines.front(), forklift, toyota);
@@ -142,6 +183,8 @@ void Equipos(TMuestra& m) {
                             {"DEPOSITO1", m.tank.code}, {"S_DEPOSITO1", m.tank.text}});
   }
   AveriaCerradaEquipo(m, machines.front(), forklift, toyota);
+  IntervaloYTrabajosEquipo(m, machines.back(), generator, himoinsa, hyw);
+  TrabajosEquipo(m, machines.front(), {"E-0001", "EQ-01", forklift, toyota, fbe}, 3190.5, 3250.5);
 }
 
 }  // namespace schema::muestra

@@ -36,12 +36,13 @@ const calc::TTipoDocumento& TipoDocumentoEquipos() {
   return tipo;
 }
 
-TCombustiblesEquipo::TCombustiblesEquipo(const calc::CalcContext& ctx, int equipo)
-    : ctx_(ctx), equipo_(equipo), edicion_(ctx, TipoDocumentoEquipos(), equipo, false) {
+TCombustiblesEquipo::TCombustiblesEquipo(const calc::CalcContext& ctx, int equipo, bool nuevo)
+    : ctx_(ctx), equipo_(equipo), edicion_(ctx, TipoDocumentoEquipos(), equipo, nuevo) {
   TConsulta vaciar(ctx_, TBase::Local, {"Delete from AuxCombusUsaEqui"});
   vaciar.Ejecutar();
   edicion_.AntesDelStock = [this] {
     LimpiarRepostajes();
+    CopiarDatosEquipo();
     if (TrasLimpiar) TrasLimpiar();
   };
 }
@@ -152,6 +153,29 @@ void TCombustiblesEquipo::LimpiarRepostajes() {
       borrar.Ejecutar();
     }
   }
+}
+
+void TCombustiblesEquipo::Reclavar(int dado) {
+  if (dado == equipo_) return;
+  calc::ReclaveDocumentoNuevo(ctx_, edicion_, equipo_, dado, {"COD_EQUI", equipo_});
+  equipo_ = dado;
+}
+
+void TCombustiblesEquipo::CopiarDatosEquipo() {
+  TConsulta equipo(ctx_, TBase::Principal,
+                   {"Select S_Tipo_Equi, Matri_Equi, Cod_Equipo Into Memory DbDatosEquipo From Equipos1",
+                    "Where Codigo = :Equi"});
+  equipo.Param("Equi").SetAsInteger(equipo_);
+  engine::TEngineQuery& e = equipo.Abrir();
+  if (e.IsEmpty()) return;
+  TConsulta q(ctx_, TBase::Principal,
+              {"Update CombusUsaEqui Set S_Equipo = :Tipo, S_Matri_Equi = :Matri, S_Cod_Equi = :Cod",
+               "Where Cod_Equi = :Equi"});
+  q.Param("Tipo").SetAsString(e.Fields(0).AsString());
+  q.Param("Matri").SetAsString(e.Fields(1).AsString());
+  q.Param("Cod").SetAsString(e.Fields(2).AsString());
+  q.Param("Equi").SetAsInteger(equipo_);
+  q.Ejecutar();
 }
 
 void TCombustiblesEquipo::Aceptar() {

@@ -11,6 +11,11 @@
 //     (CombusEqui), the lines of each fuel order removed meanwhile; a
 //     refuelling left without lines goes. Fuel issues (SaleCombus) stay.
 //   - The local journal is emptied when the editor opens.
+//   - A new machine's fuels are staged under the code reserved when its
+//     editor opened; Accept moves this editor's rows to the code the
+//     machine got when another workstation took the reserved one
+//     (Reclavar). Accept also copies the machine's type, registration and
+//     number into its fuel rows.
 #pragma once
 
 #include <functional>
@@ -27,7 +32,18 @@ const calc::TTipoDocumento& TipoDocumentoEquipos();
 
 class TCombustiblesEquipo {
  public:
-  TCombustiblesEquipo(const calc::CalcContext& ctx, int equipo);
+  // `nuevo`: `equipo` is the code reserved for a machine being added.
+  TCombustiblesEquipo(const calc::CalcContext& ctx, int equipo, bool nuevo = false);
+
+  int Equipo() const { return equipo_; }
+  // The machine got code `dado` (inside Accept's transaction): this
+  // editor's staged rows follow it when it is not the reserved one.
+  void Reclavar(int dado);
+  // Back on `equipo` after Accept's transaction rolled back a Reclavar.
+  void VolverA(int equipo) {
+    equipo_ = equipo;
+    edicion_.FijarDocumento(equipo);
+  }
 
   // The lowest free order (1..3), 0 when the three are taken.
   int OrdenPropuesto() const;
@@ -46,6 +62,7 @@ class TCombustiblesEquipo {
 
  private:
   void LimpiarRepostajes();
+  void CopiarDatosEquipo();
   const calc::CalcContext& ctx_;
   int equipo_;
   calc::TEdicionDocumento edicion_;

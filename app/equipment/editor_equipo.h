@@ -82,6 +82,19 @@ class TEditorEquipo {
   bool Guardar();
   static void AvisarMatriculaDuplicada();
 
+  // The code and registration the editor stands on: Guardar moves them on
+  // to the saved row; a caller whose transaction then rolls back puts them
+  // back, so a retry adds (or edits) again.
+  struct TPosicion {
+    int equipo = 0;
+    QString matricula;
+  };
+  TPosicion Posicion() const { return {equipo_, matricula_original_}; }
+  void VolverA(const TPosicion& p) {
+    equipo_ = p.equipo;
+    matricula_original_ = p.matricula;
+  }
+
   // Runs inside Accept's transaction after the row is posted (tests make
   // it fail).
   std::function<void()> TrasGrabar;

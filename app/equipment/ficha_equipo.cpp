@@ -4,7 +4,9 @@
 
 namespace equipos {
 
-TFichaEquipo::TFichaEquipo(const calc::CalcContext& ctx) : ctx_(ctx), editor_(ctx) {}
+TFichaEquipo::TFichaEquipo(const calc::CalcContext& ctx) : ctx_(ctx), editor_(ctx) {
+  combustibles_.emplace(ctx, calc::ReservarCodigo(ctx, "Equipos1"), true);
+}
 
 TFichaEquipo::TFichaEquipo(const calc::CalcContext& ctx, int equipo) : ctx_(ctx), editor_(ctx, equipo) {
   combustibles_.emplace(ctx, equipo);
@@ -58,13 +60,23 @@ std::vector<TFichaEquipo::TModelo> TFichaEquipo::Modelos() const {
 
 bool TFichaEquipo::Aceptar() {
   bool guardada = false;
-  {
+  const TEditorEquipo::TPosicion posicion = editor_.Posicion();
+  const int combustibles_en = combustibles_ ? combustibles_->Equipo() : 0;
+  try {
     calc::TUnidadTrabajo uow(ctx_);
     guardada = editor_.Guardar();
     if (guardada) {
-      if (combustibles_) combustibles_->Aceptar();
+      if (combustibles_) {
+        combustibles_->Reclavar(editor_.Equipo());
+        combustibles_->Aceptar();
+      }
       uow.Confirmar();
     }
+  } catch (...) {
+    // Nothing was written: the session stays where it was.
+    editor_.VolverA(posicion);
+    if (combustibles_) combustibles_->VolverA(combustibles_en);
+    throw;
   }
   if (!guardada) {
     TEditorEquipo::AvisarMatriculaDuplicada();

@@ -1,6 +1,6 @@
 // The machine editor window's session (TFormEdEquipos): the machine's row
-// (TEditorEquipo) with, when editing, its fuels staged through
-// TCombustiblesEquipo. Accept saves the row and commits the fuels (with the
+// (TEditorEquipo) with its fuels staged through TCombustiblesEquipo (a new
+// machine's under the code reserved when the session opens). Accept saves the row and commits the fuels (with the
 // refuellings' clean-up) in one transaction, the registration checked again
 // inside it; Cancel puts back this editor's staged fuels. A session left
 // without Accept cancels when it goes.
@@ -17,7 +17,7 @@ namespace equipos {
 
 class TFichaEquipo {
  public:
-  // Add mode (fuels come once the machine exists).
+  // Add mode: the fuels are staged under the machine's reserved code.
   explicit TFichaEquipo(const calc::CalcContext& ctx);
   // Edit mode over the machine `equipo`.
   TFichaEquipo(const calc::CalcContext& ctx, int equipo);
@@ -26,7 +26,6 @@ class TFichaEquipo {
   TFichaEquipo& operator=(const TFichaEquipo&) = delete;
 
   TEditorEquipo& Editor() { return editor_; }
-  // Null in add mode.
   TCombustiblesEquipo* Combustibles() { return combustibles_ ? &*combustibles_ : nullptr; }
   bool HayCambiosLineas() const { return combustibles_ && combustibles_->HayCambios(); }
 

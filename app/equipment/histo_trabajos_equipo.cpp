@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/borrar_equipo.h"
+#include "app/equipment/disposicion_histo_trabajos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/lists/descripcion_filtro.h"
 #include "common/controles_fecha.h"
@@ -59,14 +60,15 @@ QString TextoFiltroHistoTrabajos(const calc::CalcContext& ctx, const TFiltroHist
 }
 
 std::unique_ptr<TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ctx,
-                                                     const app::shell::TFiltroEquipos* f) {
+                                                     const app::shell::TFiltroEquipos* f, const QString& indice) {
   auto q = std::make_unique<TConsulta>(
       ctx, TBase::Principal,
       std::initializer_list<std::string_view>{
-          "Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi Into Memory DbHistoEquipos from HistoEquipos"});
+          "Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, S_Matri_Vehi",
+          "Into Memory DbHistoEquipos from HistoEquipos"});
   const QString filtro = f ? TextoFiltroEquipos(*f) : QString();
   if (!filtro.isEmpty()) q->Linea("Where " + calc::Ansi(filtro));
-  q->Linea("Order By Matri_Equi, Cod_Equi");
+  q->Linea("Order By " + OrdenEquiposArchivados(indice));
   return q;
 }
 
@@ -76,22 +78,23 @@ std::vector<TEquipoArchivado> LeerEquiposArchivados(TConsulta& q) {
   std::vector<TEquipoArchivado> v;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
     v.push_back({calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3)),
-                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0))});
+                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0)), calc::Texto(r.Fields(5))});
   return v;
 }
 
 }  // namespace
 
-std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {
-  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, &f));
+std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f,
+                                                const QString& indice) {
+  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, &f, indice));
 }
 
-std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx) {
-  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, nullptr));
+std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx, const QString& indice) {
+  return LeerEquiposArchivados(*ConsultaEquiposArchivados(ctx, nullptr, indice));
 }
 
 std::unique_ptr<TConsulta> ConsultaTrabajosArchivados(const calc::CalcContext& ctx, int equipo,
-                                                      const TFiltroHistoTrabajos& f) {
+                                                      const TFiltroHistoTrabajos& f, const QString& indice) {
   auto q = std::make_unique<TConsulta>(
       ctx, TBase::Principal,
       std::initializer_list<std::string_view>{
@@ -99,15 +102,16 @@ std::unique_ptr<TConsulta> ConsultaTrabajosArchivados(const calc::CalcContext& c
           "Into Memory DbHistoTrabajosEqui from HistoTrabajosEqui", "Where Cod_Equipo = :Equi"});
   if (f.Desde.isValid()) q->Linea("and Fecha_Ini >= :Desde");
   if (f.Hasta.isValid()) q->Linea("and Fecha_Ini <= :Hasta");
-  q->Linea("Order By Fecha_Ini, Codigo");
+  q->Linea("Order By " + OrdenTrabajosArchivados(indice));
   q->Param("Equi").SetAsInteger(equipo);
   if (f.Desde.isValid()) q->Param("Desde").SetAsDate(calc::DiaMotor(f.Desde));
   if (f.Hasta.isValid()) q->Param("Hasta").SetAsDate(calc::DiaMotor(f.Hasta));
   return q;
 }
 
-std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo, const TFiltroHistoTrabajos& f) {
-  const std::unique_ptr<TConsulta> q = ConsultaTrabajosArchivados(ctx, equipo, f);
+std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo, const TFiltroHistoTrabajos& f,
+                                             const QString& indice) {
+  const std::unique_ptr<TConsulta> q = ConsultaTrabajosArchivados(ctx, equipo, f, indice);
   std::vector<TFilaTrabajo> v;
   for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
     TFilaTrabajo t;

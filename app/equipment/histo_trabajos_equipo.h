@@ -31,6 +31,7 @@ struct TEquipoArchivado {
   int Equipo = 0;  // COD_EQUI (Equipos1.CODIGO it had)
   QString Matricula, CodEquipo, Tipo;
   int Fila = 0;  // HistoEquipos.CODIGO
+  QString MatriVehi;
 };
 
 // The works filter of the window: CodEmpresa (0: none; it restricts "Todos
@@ -48,18 +49,24 @@ TFiltroHistoTrabajos EliminarFiltroHistoTrabajos(const QString& ini);
 // The works grid's hint: the filter in words ("" without one).
 QString TextoFiltroHistoTrabajos(const calc::CalcContext& ctx, const TFiltroHistoTrabajos& f);
 
-std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f);
+// `indice`: their order (disposicion_histo_trabajos.h; "" by registration).
+std::vector<TEquipoArchivado> EquiposArchivados(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f,
+                                                const QString& indice = {});
 // Every archived machine (after the window's "EliminarFiltro").
-std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx);
+std::vector<TEquipoArchivado> TodosEquiposArchivados(const calc::CalcContext& ctx, const QString& indice = {});
+// `indice`: their order ("" as archived, "Orden_Fecha" by start date).
 std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int equipo,
-                                             const TFiltroHistoTrabajos& f = {});
+                                             const TFiltroHistoTrabajos& f = {},
+                                             const QString& indice = QStringLiteral("Orden_Fecha"));
 // The same rows as queries for the searches ("Trabajos", "Histórico de
 // Equipos"), CODIGO among their fields.
 std::unique_ptr<calc::TConsulta> ConsultaTrabajosArchivados(const calc::CalcContext& ctx, int equipo,
-                                                           const TFiltroHistoTrabajos& f);
+                                                           const TFiltroHistoTrabajos& f,
+                                                           const QString& indice = QStringLiteral("Orden_Fecha"));
 // `f` null: every archived machine.
 std::unique_ptr<calc::TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ctx,
-                                                          const app::shell::TFiltroEquipos* f);
+                                                          const app::shell::TFiltroEquipos* f,
+                                                          const QString& indice = {});
 
 // True when deleted (false: refused, declined or failed; the message shown).
 bool EliminarTrabajoArchivado(const calc::CalcContext& ctx, int trabajo);

@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
+#include "app/shell/estado_programa.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -55,8 +57,24 @@ TFormCatalogoEqui::TFormCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui
 
 int TFormCatalogoEqui::Marca() const { return CbMarca ? CbMarca->currentData().toInt() : 0; }
 
+bool TFormCatalogoEqui::Auxiliar() const { return ctx_.estado->ModoTablaAuxiliar; }
+
+void TFormCatalogoEqui::Situar(int codigo, int marca) {
+  if (CbMarca != nullptr && codigo > 0) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select CodMarca Into Memory DbMarcaSituar from ModelosEqui", "Where Codigo = :m"});
+    q.Param("m").SetAsInteger(codigo);
+    engine::TEngineQuery& r = q.Abrir();
+    if (!r.IsEmpty() && calc::Entero(r.Fields(0)) > 0) marca = calc::Entero(r.Fields(0));
+  }
+  if (CbMarca != nullptr && marca > 0 && CbMarca->findData(marca) >= 0) kit::ElegirEnCombo(*CbMarca, marca);
+  situar_ = codigo;
+  Pintar();
+}
+
 void TFormCatalogoEqui::Pintar() {
-  const int antes = Actual();
+  const int antes = situar_ > 0 ? situar_ : Actual();
+  situar_ = 0;
   filas_ = catalogo_ == TCatalogoEqui::Modelos && Marca() == 0 ? std::vector<TFilaCatalogoEqui>{}
                                                                : FilasCatalogoEqui(ctx_, catalogo_, Marca());
   Grid->setRowCount(static_cast<int>(filas_.size()));
@@ -67,8 +85,8 @@ void TFormCatalogoEqui::Pintar() {
   if (Grid->currentRow() < 0 && !filas_.empty()) Grid->setCurrentCell(0, 0);
   num_->setText(QString::number(filas_.size()));
   findChild<QToolButton*>("AccionAnadir")->setEnabled(catalogo_ != TCatalogoEqui::Modelos || Marca() > 0);
-  findChild<QToolButton*>("AccionEditar")->setEnabled(!filas_.empty());
-  findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas_.empty());
+  findChild<QToolButton*>("AccionEditar")->setEnabled(!filas_.empty() && !Auxiliar());
+  findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas_.empty() && !Auxiliar());
 }
 
 int TFormCatalogoEqui::Actual() const {
@@ -95,7 +113,7 @@ void TFormCatalogoEqui::Anadir() {
   QString nombre;
   if (!PedirNombre(QStringLiteral("Añadir ") + QString::fromUtf8(DefCatalogoEqui(catalogo_).objeto), nombre)) return;
   common::EjecutarProtegido([&] {
-    GuardarCatalogoEqui(ctx_, catalogo_, 0, nombre, Marca());
+    situar_ = GuardarCatalogoEqui(ctx_, catalogo_, 0, nombre, Marca());
     return true;
   });
   Pintar();
@@ -103,7 +121,7 @@ void TFormCatalogoEqui::Anadir() {
 
 void TFormCatalogoEqui::Editar() {
   const int codigo = Actual();
-  if (!Derecho(ctx_.estado->fModificar()) || codigo == 0) return;
+  if (Auxiliar() || !Derecho(ctx_.estado->fModificar()) || codigo == 0) return;
   QString nombre = filas_[Grid->currentRow()].Nombre;
   if (!PedirNombre(QStringLiteral("Editar ") + QString::fromUtf8(DefCatalogoEqui(catalogo_).objeto), nombre)) return;
   common::EjecutarProtegido([&] {
@@ -115,7 +133,7 @@ void TFormCatalogoEqui::Editar() {
 
 void TFormCatalogoEqui::Eliminar() {
   const int codigo = Actual();
-  if (!Derecho(ctx_.estado->fEliminar()) || codigo == 0) return;
+  if (Auxiliar() || !Derecho(ctx_.estado->fEliminar()) || codigo == 0) return;
   if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return;
@@ -125,6 +143,17 @@ void TFormCatalogoEqui::Eliminar() {
     common::tExcepcion::Procesar(std::current_exception(), "Error al ELIMINAR registro.");
   }
   Pintar();
+}
+
+int ElegirCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui catalogo, int actual, QWidget* owner,
+                       int marca) {
+  app::shell::TModoTablaAuxiliar modo(*ctx.estado);
+  TFormCatalogoEqui ventana(ctx, catalogo, owner);
+  ventana.Situar(actual, marca);
+  const int al_abrir = ventana.Actual();
+  ventana.ShowModal();
+  const int al_cerrar = ventana.Actual();
+  return al_cerrar != al_abrir ? al_cerrar : 0;
 }
 
 TFormEdCatalogoEqui::TFormEdCatalogoEqui(const QString& titulo, const QString& etiqueta, const QString& nombre,

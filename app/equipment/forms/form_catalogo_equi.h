@@ -2,6 +2,8 @@
 // name (double click edits), add, edit and delete through a one-field
 // editor, each checked against the user's rights; the models window lists
 // the models of the brand chosen above them (a new model takes that brand).
+// Opened as another editor's picker (ModoTablaAuxiliar set) only Añadir
+// is offered; a row added becomes the current one.
 #pragma once
 
 #include "app/equipment/catalogos_equipo.h"
@@ -25,6 +27,11 @@ class TFormCatalogoEqui : public common::tFormBase {
   void Editar();
   void Eliminar();
   void Cerrar() { accept(); }
+  // Stands on the row `codigo` (a model: its brand chosen first, or
+  // `marca` when it has none).
+  void Situar(int codigo, int marca = 0);
+  // The current row's CODIGO, 0 when the list is empty.
+  int Actual() const;
   QTableWidget* Grid = nullptr;
   QComboBox* CbMarca = nullptr;  // models only
 
@@ -33,8 +40,8 @@ class TFormCatalogoEqui : public common::tFormBase {
 
  private:
   void Pintar();
-  int Actual() const;
   int Marca() const;
+  bool Auxiliar() const;
   bool Derecho(bool derecho) const;
   // The one-field editor; the name typed, or null when cancelled.
   bool PedirNombre(const QString& titulo, QString& nombre);
@@ -43,7 +50,15 @@ class TFormCatalogoEqui : public common::tFormBase {
   TCatalogoEqui catalogo_;
   std::vector<TFilaCatalogoEqui> filas_;
   QLabel* num_ = nullptr;
+  int situar_ = 0;
 };
+
+// The machine editor's "..." buttons: the catalogue as a picker (only
+// Añadir offered) standing on `actual`; the row it closed on, 0 when that
+// is the row it opened on or the list is empty: nothing was chosen. The
+// models list shows the models of `marca` when `actual` gives no brand.
+int ElegirCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui catalogo, int actual, QWidget* owner,
+                       int marca = 0);
 
 class TFormEdCatalogoEqui : public common::tFormBase {
   Q_OBJECT

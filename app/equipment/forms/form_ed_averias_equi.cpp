@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/form_lineas_equi.h"
+#include "app/equipment/forms/botones_editores_equi.h"
 #include "common/controles_fecha.h"
 
 namespace equipos {
@@ -25,6 +27,22 @@ QString TextoFechaAver(const QDate& d) { return d.isValid() ? d.toString("dd/MM/
 QDate FechaDeTextoAver(const QLineEdit* e) { return QDate::fromString(e->text(), "dd/MM/yyyy"); }
 
 }  // namespace
+
+QLayout* TFormEdAveriasEqui::ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda,
+                                         catalogos::TCatalogo catalogo) {
+  return ListaConCatalogoEqui(ctx_, combo, boton, ayuda, catalogo, this, [this] {
+    LeerControles();
+    LlenarListas();
+    Pintar();
+  });
+}
+
+void TFormEdAveriasEqui::EliminarGrupoActual() {
+  QListWidgetItem* item = grupos_->currentItem();
+  if (item == nullptr) return;
+  editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
+  Pintar();
+}
 
 TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
                                        QWidget* owner)
@@ -58,7 +76,9 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   fecha_fin_ = edit(campos, "EditFeSalida", "Fecha Salida");
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");
-  campos->addRow("Taller", taller_);
+  taller_->setMaxVisibleItems(30);
+  campos->addRow("Taller", ConCatalogo(taller_, "BtnBdAuxTalleres", "Base de datos auxiliar de Talleres",
+                                       catalogos::TCatalogo::Talleres));
   factura_ = edit(campos, "EditFactura", "Factura");
   gar_rep_ = edit(campos, "EditGarRep", "Garant. Rep.");
   gar_rep_->setToolTip("Garantía de la reparación");
@@ -70,16 +90,40 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   common::PrepararEditNumero(horas_, true, false);
   grupo_ = new QComboBox;
   grupo_->setObjectName("CbGrupoAveria");
-  campos2->addRow("Grupo Avería", grupo_);
+  grupo_->setMaxVisibleItems(30);
+  campos2->addRow("Grupo Avería", ConCatalogo(grupo_, "BtnGruposAverias", "Base de datos auxiliar de Grupos de Averías",
+                                              catalogos::TCatalogo::GrupoAverias));
   grupos_ = new QListWidget;
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip("Doble click: Eliminar Grupo de Avería");
+  AccionEmergenteEqui(grupos_, "AccionEliminarGrupoAverReali", "Eliminar Grupo de Avería", this,
+                      [this] { EliminarGrupoActual(); });
   campos2->addRow(QString(), grupos_);
   servicio_ = new QComboBox;
   servicio_->setObjectName("CbServicio");
-  campos2->addRow("Servicio", servicio_);
-  anverso_ = edit(campos2, "EditAnverso", "Documento");
-  reverso_ = edit(campos2, "EditReverso", "Reverso");
+  servicio_->setMaxVisibleItems(30);
+  campos2->addRow("Servicio", ConCatalogo(servicio_, "BtnBdAuxServicios", "Base de datos auxiliar de Servicios",
+                                          catalogos::TCatalogo::Servicios));
+  auto* documentos = new QGroupBox(" Documentos escaneados ");
+  auto* capa_doc = new QFormLayout(documentos);
+  auto documento = [&](const char* nombre, const char* boton, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    e->setMaxLength(250);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    capa_doc->addRow(QString::fromUtf8(etiqueta),
+                     DocumentoConSelectorEqui(ctx_, e, boton, FiltroDocumentosAveriaEqui(), this, [this] {
+                       LeerControles();
+                       ActualizarBotonAceptar();
+                     }));
+    return e;
+  };
+  anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Anverso");
+  reverso_ = documento("EditReverso", "BtnSelFicheroR", "Reverso");
+  campos2->addRow(documentos);
   connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
     const int codigo = taller_->itemData(i).toInt();
     if (codigo > 0) {
@@ -164,6 +208,24 @@ void TFormEdAveriasEqui::FormShow() {
   ctx_.estado->DialogoAceptado = false;
   editor_->Mostrar();
   setWindowTitle(editor_->Titulo());
+  LlenarListas();
+  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
+  findChild<QWidget*>("PanelDatos1")->setEnabled(editor_->DatosHabilitados());
+  if (!lineas_[0] && editor_->Averia() > 0) {
+    const QString ini = ctx_.estado->RutaConfigIni();
+    const auto tras = [this] { ActualizarBotonAceptar(); };
+    for (std::size_t i = 0; i < lineas_.size(); ++i) {
+      lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
+      lineas_[i]->IncrustarEn(hojas_[i]);
+      // Painted now, not only when its page first shows (a modal run or a
+      // picture of the window sees the record's lines).
+      lineas_[i]->Refrescar();
+    }
+  }
+  Pintar();
+}
+
+void TFormEdAveriasEqui::LlenarListas() {
   auto llenar = [this](QComboBox* combo, const char* sql, const char* campo) {
     combo->clear();
     combo->addItem(QString(), 0);
@@ -175,17 +237,6 @@ void TFormEdAveriasEqui::FormShow() {
   llenar(taller_, "Select * Into Memory DbTalleres from Talleres Order By Taller", "TALLER");
   llenar(servicio_, "Select * Into Memory DbServicios from Servicios Order By Servicio", "SERVICIO");
   llenar(grupo_, "Select * Into Memory DbGrupos from GrupoAverias Order By Grupo", "GRUPO");
-  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
-  findChild<QWidget*>("PanelDatos1")->setEnabled(editor_->DatosHabilitados());
-  if (!lineas_[0] && editor_->Averia() > 0) {
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-      lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
-      lineas_[i]->IncrustarEn(hojas_[i]);
-    }
-  }
-  Pintar();
 }
 
 void TFormEdAveriasEqui::Pintar() {

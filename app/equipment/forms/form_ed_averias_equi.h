@@ -1,7 +1,10 @@
 // TFormEdAveriasEqui, "Editar Averia de Equipo": the window of the
 // equipment breakdown editor. Its edits show and change the editor's
 // working values; its buttons call the editor's Accept and Cancel; the
-// breakdown groups are chosen from their list; the pages "Horas Trabajo",
+// breakdown groups are chosen from their list (a group removed by the
+// grid's pop-up "Eliminar Grupo de Avería" or a double click); the
+// workshop, group and service lists have their catalogue buttons and the
+// scanned documents their file choosers; the pages "Horas Trabajo",
 // "Materiales" and "Trabajos Extermos" hold the breakdown's line lists.
 #pragma once
 
@@ -9,10 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/catalogues/catalogos.h"
 #include "app/equipment/edicion_averias_equi.h"
 #include "common/form_base.h"
 
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -50,6 +55,11 @@ class TFormEdAveriasEqui : public common::tFormBase {
   void Pintar();
   void LeerControles();
   void ActualizarBotonAceptar();
+  void LlenarListas();
+  // A "..." button beside a list: its catalogue as a picker, then the
+  // lists read again (the choice is made in the list).
+  QLayout* ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda, catalogos::TCatalogo catalogo);
+  void EliminarGrupoActual();
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorAveriaEqui> editor_;

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,7 +15,10 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/pagina_equipos.h"
+#include "app/equipment/forms/form_catalogo_equi.h"
+#include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -38,7 +42,84 @@ QTableWidget* TablaLectura(const char* nombre, const QStringList& titulos) {
 
 const char* const kEstadosEquipo[] = {"En Servicio", "Averiado", "Baja"};
 
+// The companies and fuel types lists belong to the catalogues module: their
+// buttons work once it has registered its picker.
+bool HayCatalogoDesdeEditor() {
+  return app::shell::Registro().BuscarVentana<warehouse::TCatalogoDesdeEditorFirma>(
+             warehouse::kCatalogoDesdeEditor) != nullptr;
+}
+
 }  // namespace
+
+QLayout* TFormEdEquipos::ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda,
+                                     TCatalogoEquipo catalogo) {
+  QLayout* fila = kit::ListaConBoton(combo, boton, this, [this, catalogo] { AbrirCatalogo(catalogo); });
+  auto* b = fila->itemAt(1)->widget();
+  b->setToolTip(QString::fromUtf8(ayuda));
+  if (catalogo == TCatalogoEquipo::Empresa) b->setEnabled(HayCatalogoDesdeEditor());
+  return fila;
+}
+
+void TFormEdEquipos::LlenarListas() {
+  kit::LlenarComboCatalogo(*empresa_, ctx_, "Empresas", "EMPRESA");
+  kit::LlenarComboCatalogo(*tipo_, ctx_, "TiposEqui", "EQUIPO");
+  kit::LlenarComboCatalogo(*CbMarca, ctx_, "MarcasEqui", "MARCA");
+  kit::LlenarComboCatalogo(*loca_, ctx_, "LocaEqui", "LOCALIZACION");
+  kit::LlenarComboCatalogo(*combustible_, ctx_, "Combustibles", "COMBUSTIBLE");
+}
+
+void TFormEdEquipos::AbrirCatalogo(TCatalogoEquipo catalogo) {
+  const TDatosEquipo& d = ficha_->Editor().Datos();
+  int elegido = 0;
+  common::EjecutarProtegido([&] {
+    switch (catalogo) {
+      case TCatalogoEquipo::Empresa:
+        elegido = warehouse::AbrirCatalogoDesdeEditor(ctx_, catalogos::TCatalogo::Empresas, this);
+        break;
+      case TCatalogoEquipo::Tipo:
+        elegido = ElegirCatalogoEqui(ctx_, TCatalogoEqui::Tipos, d.Tipo.Codigo, this);
+        break;
+      case TCatalogoEquipo::Marca:
+        elegido = ElegirCatalogoEqui(ctx_, TCatalogoEqui::Marcas, d.Marca.Codigo, this);
+        break;
+      case TCatalogoEquipo::Modelo:
+        elegido = ElegirCatalogoEqui(ctx_, TCatalogoEqui::Modelos, d.Modelo.Codigo, this, d.Marca.Codigo);
+        break;
+      case TCatalogoEquipo::Localizacion:
+        elegido = ElegirCatalogoEqui(ctx_, TCatalogoEqui::Localizaciones, d.Localizacion.Codigo, this);
+        break;
+    }
+    return true;
+  });
+  if (elegido > 0) {
+    if (catalogo == TCatalogoEquipo::Marca) {
+      ficha_->ElegirMarca(elegido);
+    } else if (catalogo == TCatalogoEquipo::Modelo) {
+      ficha_->ElegirModelo(elegido);
+    } else {
+      ficha_->Editor().Elegir(catalogo, elegido);
+    }
+    cambiado_ = true;
+  } else {
+    // A renamed row: the pick's text is read again.
+    const TEleccion* picks[] = {&d.Empresa, &d.Tipo, &d.Marca, &d.Modelo, &d.Localizacion};
+    const TEleccion& pick = *picks[static_cast<int>(catalogo)];
+    if (pick.Codigo > 0) ficha_->Editor().Elegir(catalogo, pick.Codigo);
+  }
+  LlenarListas();
+  Pintar();
+  if (catalogo == TCatalogoEquipo::Empresa) empresa_->setFocus();
+  if (catalogo == TCatalogoEquipo::Tipo) tipo_->setFocus();
+}
+
+void TFormEdEquipos::AbrirTiposCombustible() {
+  common::EjecutarProtegido([&] {
+    warehouse::AbrirCatalogoDesdeEditor(ctx_, catalogos::TCatalogo::TiposCombustible, this);
+    return true;
+  });
+  kit::LlenarComboCatalogo(*combustible_, ctx_, "Combustibles", "COMBUSTIBLE");
+  PintarCombustibles();
+}
 
 TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget* owner)
     : tFormBase(owner), ctx_(ctx) {
@@ -88,14 +169,19 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   for (const char* e : kEstadosEquipo) estado_->addItem(e);
   usa_combus_ = new QCheckBox("Usa Combustible");
   usa_combus_->setObjectName("RgUsaCombus");
-  forma->addRow("Empresa", empresa_);
-  forma->addRow("Equipo", tipo_);
+  forma->addRow("Empresa", ConCatalogo(empresa_, "BtnAuxEmpresas", "Base de datos auxiliar de Empresas",
+                                       TCatalogoEquipo::Empresa));
+  forma->addRow("Equipo",
+                ConCatalogo(tipo_, "BtnAuxEqui", "Base de datos auxiliar de Equipos", TCatalogoEquipo::Tipo));
   forma->addRow("Matrícula", EditMatricula);
   forma->addRow("Código", codigo_);
-  forma->addRow("Marca", CbMarca);
-  forma->addRow("Modelo", CbModelo);
+  forma->addRow("Marca",
+                ConCatalogo(CbMarca, "BtnAuxMarca", "Base de datos auxiliar de Marcas", TCatalogoEquipo::Marca));
+  forma->addRow("Modelo", ConCatalogo(CbModelo, "BtnAuxModelos", "Base de datos auxiliar de Modelos",
+                                      TCatalogoEquipo::Modelo));
   forma->addRow("Fecha Alta", fecha_);
-  forma->addRow("Localización", loca_);
+  forma->addRow("Localización", ConCatalogo(loca_, "BtnBdAuxLocaEqui", "Base de datos auxiliar de Localizaciones",
+                                            TCatalogoEquipo::Localizacion));
   forma->addRow("Horas", horas_);
   forma->addRow("Vehículo", vehiculo_);
   forma->addRow("Estado", estado_);
@@ -116,13 +202,19 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   anadir->setObjectName("BtnAnadirCombus");
   auto* quitar = new QPushButton("Eliminar");
   quitar->setObjectName("BtnEliminarCombus");
+  auto* tipos = new QPushButton("...");
+  tipos->setObjectName("BtnTipoCombus");
+  tipos->setToolTip("Base de datos auxiliar de combustibles");
+  tipos->setEnabled(HayCatalogoDesdeEditor());
+  connect(tipos, &QPushButton::clicked, this, &TFormEdEquipos::AbrirTiposCombustible);
   fila->addWidget(combustible_, 1);
+  fila->addWidget(tipos);
   fila->addWidget(propio_);
   fila->addWidget(anadir);
   fila->addWidget(quitar);
   capa_combus->addLayout(fila);
-  const int pagina_combus = paginas->addTab(combus, "Combustible");
-  paginas->setTabEnabled(pagina_combus, ficha_->Combustibles() != nullptr);
+  paginas_ = paginas;
+  pagina_combus_ = paginas->addTab(combus, "Combustible");
   connect(anadir, &QPushButton::clicked, this, &TFormEdEquipos::AnadirCombustible);
   connect(quitar, &QPushButton::clicked, this, &TFormEdEquipos::EliminarCombustible);
 
@@ -169,7 +261,11 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
     cambiado_ = true;
     Pintar();
   });
-  connect(usa_combus_, &QCheckBox::toggled, this, [this] { LeerControles(); });
+  for (QComboBox* c : {empresa_, tipo_, CbMarca, CbModelo, loca_}) c->installEventFilter(this);
+  connect(usa_combus_, &QCheckBox::toggled, this, [this](bool usa) {
+    LeerControles();
+    paginas_->setTabEnabled(pagina_combus_, usa && ficha_->Combustibles() != nullptr);
+  });
   for (QPlainTextEdit* m : {datos_tec_, notas_})
     connect(m, &QPlainTextEdit::textChanged, this, [this] { LeerControles(); });
   Pintar();
@@ -198,6 +294,8 @@ void TFormEdEquipos::Pintar() {
   kit::ElegirEnCombo(*vehiculo_, d.Vehiculo);
   estado_->setCurrentIndex(std::clamp(d.Estado.toInt(), 0, 2));
   usa_combus_->setChecked(d.UsaCombus);
+  // The fuels are offered while the machine uses fuel.
+  paginas_->setTabEnabled(pagina_combus_, d.UsaCombus && ficha_->Combustibles() != nullptr);
   if (datos_tec_->toPlainText() != d.DatosTec) datos_tec_->setPlainText(d.DatosTec);
   if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
   const std::vector<TIntervaloFila> intervalos =
@@ -216,7 +314,7 @@ void TFormEdEquipos::Pintar() {
 
 void TFormEdEquipos::PintarCombustibles() {
   if (ficha_->Combustibles() == nullptr) return;
-  const std::vector<TCombustibleFila> filas = CombustiblesDeEquipo(ctx_, ficha_->Editor().Equipo());
+  const std::vector<TCombustibleFila> filas = CombustiblesDeEquipo(ctx_, ficha_->Combustibles()->Equipo());
   GridCombus->setRowCount(static_cast<int>(filas.size()));
   for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
     auto* orden = new QTableWidgetItem(QString::number(filas[i].Orden));
@@ -297,5 +395,27 @@ void TFormEdEquipos::Cancelar() {
 }
 
 void TFormEdEquipos::reject() { Cancelar(); }
+
+bool TFormEdEquipos::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete)
+    return tFormBase::eventFilter(objeto, evento);
+  const std::pair<QComboBox*, TCatalogoEquipo> listas[] = {{empresa_, TCatalogoEquipo::Empresa},
+                                                           {tipo_, TCatalogoEquipo::Tipo},
+                                                           {CbMarca, TCatalogoEquipo::Marca},
+                                                           {CbModelo, TCatalogoEquipo::Modelo},
+                                                           {loca_, TCatalogoEquipo::Localizacion}};
+  for (const auto& [combo, catalogo] : listas) {
+    if (objeto != combo) continue;
+    if (catalogo == TCatalogoEquipo::Marca) {
+      ficha_->ElegirMarca(0);
+    } else {
+      ficha_->Editor().Elegir(catalogo, 0);
+    }
+    cambiado_ = true;
+    Pintar();
+    return true;
+  }
+  return tFormBase::eventFilter(objeto, evento);
+}
 
 }  // namespace equipos

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,6 +39,10 @@ class TFormEdEquipos : public common::tFormBase {
   void EliminarCombustible();
   // Copies the boxes into the session and enables Accept.
   void LeerControles();
+  // A "..." button: the catalogue as a picker, its choice taken, the lists
+  // read again.
+  void AbrirCatalogo(TCatalogoEquipo catalogo);
+  void AbrirTiposCombustible();
 
   QLineEdit* EditMatricula = nullptr;
   QComboBox* CbMarca = nullptr;
@@ -47,11 +52,16 @@ class TFormEdEquipos : public common::tFormBase {
 
  protected:
   void reject() override;
+  // The Delete key in a catalogue list clears its pick (the brand's also
+  // clears the model).
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Pintar();
   void PintarCombustibles();
   void PintarModelos();
+  void LlenarListas();
+  QLayout* ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda, TCatalogoEquipo catalogo);
 
   const calc::CalcContext& ctx_;
   std::unique_ptr<TFichaEquipo> ficha_;
@@ -64,6 +74,8 @@ class TFormEdEquipos : public common::tFormBase {
   QCheckBox *usa_combus_ = nullptr, *propio_ = nullptr;
   QPlainTextEdit *datos_tec_ = nullptr, *notas_ = nullptr;
   QTableWidget* intervalos_ = nullptr;
+  class QTabWidget* paginas_ = nullptr;
+  int pagina_combus_ = -1;
 };
 
 }  // namespace equipos

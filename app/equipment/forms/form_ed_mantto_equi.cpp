@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
@@ -56,7 +57,12 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   factura_ = edit("EditFactura", "Factura");
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");
-  campos->addRow("Taller", taller_);
+  campos->addRow("Taller", ListaConCatalogoEqui(ctx_, taller_, "BtnBdAuxTaller", "Base de datos auxiliar de Talleres",
+                                                catalogos::TCatalogo::Talleres, this, [this] {
+                                                  LeerControles();
+                                                  LlenarTalleres();
+                                                  Pintar();
+                                                }));
   connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
     const int codigo = taller_->itemData(i).toInt();
     if (codigo > 0) {
@@ -66,7 +72,18 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
     }
     ActualizarBotonAceptar();
   });
-  anverso_ = edit("EditAnverso", "Documento escaneado");
+  anverso_ = new QLineEdit;
+  anverso_->setObjectName("EditAnverso");
+  anverso_->setMaxLength(250);
+  connect(anverso_, &QLineEdit::textEdited, this, [this] {
+    LeerControles();
+    ActualizarBotonAceptar();
+  });
+  campos->addRow("Documento escaneado", DocumentoConSelectorEqui(ctx_, anverso_, "BtnSelFicheroA", QString(), this,
+                                                                 [this] {
+                                                                   LeerControles();
+                                                                   ActualizarBotonAceptar();
+                                                                 }));
 
   auto* listas = new QVBoxLayout;
   filas->addLayout(listas);
@@ -110,18 +127,14 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   elegir(cb_tareas_, false);
   elegir(cb_otras_, true);
   auto borrar = [this](QListWidget* lista, bool otra) {
-    connect(lista, &QListWidget::itemActivated, this, [this, otra](QListWidgetItem* item) {
-      const int fila = item->data(Qt::UserRole).toInt();
-      if (otra) {
-        editor_->EliminarOtraTarea(fila);
-      } else {
-        editor_->EliminarTarea(fila);
-      }
-      Pintar();
-    });
+    connect(lista, &QListWidget::itemActivated, this, [this, lista, otra] { EliminarTareaActual(lista, otra); });
   };
   borrar(tareas_, false);
   borrar(otras_, true);
+  AccionEmergenteEqui(tareas_, "AccionEliminarTareaMantto", "Eliminar Tarea de Mantenimiento", this,
+                      [this] { EliminarTareaActual(tareas_, false); });
+  AccionEmergenteEqui(otras_, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
+                      [this] { EliminarTareaActual(otras_, true); });
   paginas->addTab(datos, "Tareas");
   for (const char* nombre : {"TsHorasTrabajo", "TsMateriales", "TsTrabExtMttoEqui"}) {
     auto* hoja = new QWidget;
@@ -168,12 +181,7 @@ void TFormEdManttoEqui::FormShow() {
   ctx_.estado->DialogoAceptado = false;
   editor_->Mostrar();
   setWindowTitle(editor_->Titulo());
-  taller_->clear();
-  taller_->addItem(QString(), 0);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
-  }
+  LlenarTalleres();
   cb_tareas_->clear();
   cb_tareas_->addItem(QString(), 0);
   for (const TTareaManttoEqui& t : editor_->TareasOfrecidas()) cb_tareas_->addItem(t.STarea, t.Tarea);
@@ -187,7 +195,31 @@ void TFormEdManttoEqui::FormShow() {
     for (std::size_t i = 0; i < lineas_.size(); ++i) {
       lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
       lineas_[i]->IncrustarEn(hojas_[i]);
+      // Painted now, not only when its page first shows (a modal run or a
+      // picture of the window sees the record's lines).
+      lineas_[i]->Refrescar();
     }
+  }
+  Pintar();
+}
+
+void TFormEdManttoEqui::LlenarTalleres() {
+  taller_->clear();
+  taller_->addItem(QString(), 0);
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
+  }
+}
+
+void TFormEdManttoEqui::EliminarTareaActual(QListWidget* lista, bool otra) {
+  QListWidgetItem* item = lista->currentItem();
+  if (item == nullptr) return;
+  const int fila = item->data(Qt::UserRole).toInt();
+  if (otra) {
+    editor_->EliminarOtraTarea(fila);
+  } else {
+    editor_->EliminarTarea(fila);
   }
   Pintar();
 }

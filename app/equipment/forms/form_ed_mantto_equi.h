@@ -52,6 +52,9 @@ class TFormEdManttoEqui : public common::tFormBase {
   void Pintar();
   void LeerControles();
   void ActualizarBotonAceptar();
+  void LlenarTalleres();
+  // The current row of a task list removed (the pop-ups and a double click).
+  void EliminarTareaActual(QListWidget* lista, bool otra);
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorManttoEqui> editor_;

@@ -1,6 +1,8 @@
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 
 #include <functional>
+#include <iterator>
+#include <tuple>
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "common/buscar_texto.h"
@@ -40,6 +43,21 @@ QTableWidget* TablaHisto(const char* nombre, const QStringList& titulos) {
   return t;
 }
 
+// The grids' fields, by column.
+const char* const kCamposHistoEqui[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "S_MATRI_VEHI"};
+const char* const kCamposHistoTrabajos[] = {"FECHA_INI", "HORAS_ANTERIOR", "HORAS_ACTUAL", "HORAS_TRABAJO"};
+
+// Every title bold but the sorted column's (none when the click did not sort).
+void TitulosOrdenHistoTrabajos(QTableWidget& grid, int ordenada) {
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
+    if (titulo == nullptr) continue;
+    QFont f = titulo->font();
+    f.setBold(c != ordenada);
+    titulo->setFont(f);
+  }
+}
+
 }  // namespace
 
 TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
@@ -62,6 +80,7 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   findChild<QToolButton*>("AccionBuscar")->setToolTip("Buscar Matrícula (Ctrl+B)");
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter1");
+  division_ = division;
   raiz->addWidget(division, 1);
   auto* izquierda = new QWidget;
   auto* iz = new QVBoxLayout(izquierda);
@@ -69,15 +88,18 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   num_equipos_ = new QLabel;
   num_equipos_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equipos_);
-  GridHistoEqui = TablaHisto("GridHistoEqui", {"Matrícula", "Código", "Equipo"});
+  GridHistoEqui = TablaHisto("GridHistoEqui", {"Matrícula", "Código", "Equipo", "Matrícula Vehi."});
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QSplitter(Qt::Vertical);
+  derecha->setObjectName("Splitter2");
+  derecha_ = derecha;
   GridHistoTrabajosEqui =
       TablaHisto("GridHistoTrabajosEqui", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   derecha->addWidget(GridHistoTrabajosEqui);
   auto* memos = new QSplitter(Qt::Horizontal);
   memos->setObjectName("PnlBdAux");
+  memos_ = memos;
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   notas_->setReadOnly(true);
@@ -89,8 +111,26 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   memos->addWidget(notas_);
   memos->addWidget(trabajo_);
   derecha->addWidget(memos);
+  derecha->setStretchFactor(0, 1);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  columnas_trabajos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoTrabajosEqui);
+  connect(division, &QSplitter::splitterMoved, this, [this] { GuardarTamano(); });
+  connect(derecha, &QSplitter::splitterMoved, this, [this] { GuardarTamano(); });
+  connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHistoEqui))) return;
+    const bool ordena = ClickTituloHistoEquipos(ini_, disp_, QString::fromLatin1(kCamposHistoEqui[columna]));
+    TitulosOrdenHistoTrabajos(*GridHistoEqui, ordena ? columna : -1);
+    Pintar();
+  });
+  connect(GridHistoTrabajosEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHistoTrabajos))) return;
+    const bool ordena =
+        ClickTituloHistoTrabajos(ctx_, ini_, disp_, QString::fromLatin1(kCamposHistoTrabajos[columna]));
+    TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, ordena ? columna : -1);
+    PintarTrabajos();
+  });
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this] {
     if (!pintando_) PintarTrabajos();
   });
@@ -101,14 +141,29 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   });
   // The archived machines' pop-up: delete one, search them.
   GridHistoEqui->setContextMenuPolicy(Qt::ActionsContextMenu);
-  const std::pair<const char*, std::function<void()>> entradas[] = {
-      {"Eliminar registro", [this] { EliminarEquipo(); }},
-      {"Buscar", [this] { BuscarEquipo(false); }},
-      {"Buscar Siguiente", [this] { BuscarEquipo(true); }}};
-  for (const auto& [texto, accion] : entradas) {
+  const std::tuple<const char*, const char*, std::function<void()>> entradas[] = {
+      {"AccionEliminarHistoEquipos", "Eliminar registro", [this] { EliminarEquipo(); }},
+      {"AccionBuscarHistoEqui", "Buscar", [this] { BuscarEquipo(false); }},
+      {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", [this] { BuscarEquipo(true); }},
+      {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", [this] { OcultarColumnasEquipos(); }}};
+  for (const auto& [nombre, texto, accion] : entradas) {
     auto* a = new QAction(QString::fromUtf8(texto), GridHistoEqui);
+    a->setObjectName(nombre);
     connect(a, &QAction::triggered, this, accion);
     GridHistoEqui->addAction(a);
+  }
+  // The works' pop-up: the three deletions and the report.
+  GridHistoTrabajosEqui->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const std::tuple<const char*, const char*, std::function<void()>> acciones[] = {
+      {"AccionEliminarUno", "Registro seleccionado", [this] { EliminarUno(); }},
+      {"AccionEliminarEquiSele", "Registros del Equipo Seleccionado", [this] { EliminarEquiSele(); }},
+      {"AccionEliminarTodos", "Todos los registros", [this] { EliminarTodos(); }},
+      {"AccionImprimirTrabajos", "Imprimir", [this] { Imprimir(); }}};
+  for (const auto& [nombre, texto, accion] : acciones) {
+    auto* a = new QAction(QString::fromUtf8(texto), GridHistoTrabajosEqui);
+    a->setObjectName(nombre);
+    connect(a, &QAction::triggered, this, accion);
+    GridHistoTrabajosEqui->addAction(a);
   }
   auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
   connect(atajo, &QShortcut::activated, this, [this] { Buscar(); });
@@ -119,10 +174,46 @@ TFormHistoTrabajosEqui::~TFormHistoTrabajosEqui() = default;
 void TFormHistoTrabajosEqui::FormShow() {
   ctx_.estado->PantallaEquiActual = kPaginaHistoTrabajosEqui;
   filtro_ = LeerFiltroHistoTrabajos(ini_);
+  disp_ = LeerDisposicionHistoTrabajos(ini_);
   todos_equipos_ = false;
   findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(false);
+  mostrada_ = false;
+  if (disp_.FormAncho > 0 && disp_.FormAlto > 0) resize(disp_.FormAncho, disp_.FormAlto);
+  AjustarAPantalla();
+  const int ancho = division_->width() > 0 ? division_->width() : width();
+  if (disp_.Ancho > 0) division_->setSizes({disp_.Ancho, std::max(100, ancho - disp_.Ancho)});
+  const int alto = derecha_->height() > 0 ? derecha_->height() : height();
+  if (disp_.Alto > 0) derecha_->setSizes({std::max(100, alto - disp_.Alto), disp_.Alto});
+  // The notes take half the lower panel at every opening.
+  const int mitad = std::max(1, memos_->width() / 2);
+  memos_->setSizes({mitad, mitad});
+  columnas_equipos_->Aplicar();
+  columnas_trabajos_->Aplicar();
+  TitulosOrdenHistoTrabajos(*GridHistoEqui, -1);
+  TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, disp_.IndiceTrab == QLatin1String("Orden_Fecha") ? 0 : -1);
+  platform::grid::WidenToTitles(*GridHistoEqui);
+  platform::grid::WidenToTitles(*GridHistoTrabajosEqui);
   Pintar();
+  mostrada_ = true;
 }
+
+void TFormHistoTrabajosEqui::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  GuardarTamano();
+}
+
+void TFormHistoTrabajosEqui::GuardarTamano() {
+  if (!mostrada_) return;
+  disp_.FormAncho = width();
+  disp_.FormAlto = height();
+  const QList<int> izquierda = division_->sizes();
+  if (!izquierda.isEmpty() && izquierda[0] > 0) disp_.Ancho = izquierda[0];
+  const QList<int> abajo = derecha_->sizes();
+  if (abajo.size() == 2 && abajo[1] > 0) disp_.Alto = abajo[1];
+  GuardarTamanoHistoTrabajos(ini_, disp_);
+}
+
+void TFormHistoTrabajosEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
 
 int TFormHistoTrabajosEqui::Equipo() const {
   const int fila = GridHistoEqui->currentRow();
@@ -137,21 +228,21 @@ int TFormHistoTrabajosEqui::Trabajo() const {
 void TFormHistoTrabajosEqui::Pintar() {
   pintando_ = true;
   const int antes = Equipo();
-  equipos_ = todos_equipos_ ? TodosEquiposArchivados(ctx_) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  equipos_ = todos_equipos_ ? TodosEquiposArchivados(ctx_, disp_.IndiceEquipo)
+                            : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_), disp_.IndiceEquipo);
   GridHistoEqui->setRowCount(static_cast<int>(equipos_.size()));
   int actual = equipos_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(equipos_.size()); ++i) {
     const TEquipoArchivado& e = equipos_[i];
-    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
-    for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo, e.MatriVehi};
+    for (int c = 0; c < 4; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
     GridHistoEqui->item(i, 0)->setData(Qt::UserRole, e.Fila);
     if (e.Equipo == antes) actual = i;
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(equipos_.size()));
-  const QList<QAction*> menu = GridHistoEqui->actions();
-  for (QAction* a : menu) a->setEnabled(!equipos_.empty());
-  if (!equipos_.empty() && !busca_equipo_) menu.back()->setEnabled(false);
+  for (QAction* a : GridHistoEqui->actions()) a->setEnabled(!equipos_.empty());
+  if (!busca_equipo_) findChild<QAction*>("AccionBuscarSiguienteHistoEqui")->setEnabled(false);
   findChild<QToolButton*>("AccionEliminarHistoEquipos")->setEnabled(!equipos_.empty());
   pintando_ = false;
   PintarTrabajos();
@@ -159,7 +250,7 @@ void TFormHistoTrabajosEqui::Pintar() {
 
 void TFormHistoTrabajosEqui::PintarTrabajos() {
   const int equipo = Equipo();
-  trabajos_ = equipo ? TrabajosArchivados(ctx_, equipo, filtro_) : std::vector<TFilaTrabajo>{};
+  trabajos_ = equipo ? TrabajosArchivados(ctx_, equipo, filtro_, disp_.IndiceTrab) : std::vector<TFilaTrabajo>{};
   GridHistoTrabajosEqui->setRowCount(static_cast<int>(trabajos_.size()));
   for (int i = 0; i < static_cast<int>(trabajos_.size()); ++i) {
     const TFilaTrabajo& t = trabajos_[i];
@@ -179,6 +270,11 @@ void TFormHistoTrabajosEqui::PintarTrabajos() {
   findChild<QToolButton*>("AccionBuscar")->setEnabled(hay);
   if (!hay) findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(false);
   findChild<QToolButton*>("AccionImprimir")->setEnabled(!equipos_.empty());
+  for (QAction* a : GridHistoTrabajosEqui->actions()) {
+    const bool todos = a->objectName() == QLatin1String("AccionEliminarTodos");
+    const bool imprimir = a->objectName() == QLatin1String("AccionImprimirTrabajos");
+    a->setEnabled(todos || (imprimir ? !equipos_.empty() : hay));
+  }
   // Also while the archived machines are filtered: it shows them all.
   findChild<QToolButton*>("AccionEliminaFiltroHistoTrabEqui")
       ->setEnabled(filtro_.Activo() || (!todos_equipos_ && FiltroAplicado(LeerFiltroHistoEquipos(ini_))));
@@ -247,11 +343,12 @@ void TFormHistoTrabajosEqui::Imprimir() {
 void TFormHistoTrabajosEqui::BuscarEquipo(bool repetir) {
   if (!common::HayRegistros(static_cast<long long>(equipos_.size()))) return;
   const app::shell::TFiltroEquipos archivo = LeerFiltroHistoEquipos(ini_);
-  const std::unique_ptr<calc::TConsulta> q = ConsultaEquiposArchivados(ctx_, todos_equipos_ ? nullptr : &archivo);
+  const std::unique_ptr<calc::TConsulta> q =
+      ConsultaEquiposArchivados(ctx_, todos_equipos_ ? nullptr : &archivo, disp_.IndiceEquipo);
   q->Abrir();
   kit::BuscarEnRejilla(*GridHistoEqui, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
   busca_equipo_ = true;
-  GridHistoEqui->actions().back()->setEnabled(true);
+  findChild<QAction*>("AccionBuscarSiguienteHistoEqui")->setEnabled(true);
 }
 
 void TFormHistoTrabajosEqui::Buscar() { Buscar(false); }
@@ -259,7 +356,7 @@ void TFormHistoTrabajosEqui::BuscarSiguiente() { Buscar(true); }
 
 void TFormHistoTrabajosEqui::Buscar(bool repetir) {
   if (!common::HayRegistros(static_cast<long long>(trabajos_.size()))) return;
-  const std::unique_ptr<calc::TConsulta> q = ConsultaTrabajosArchivados(ctx_, Equipo(), filtro_);
+  const std::unique_ptr<calc::TConsulta> q = ConsultaTrabajosArchivados(ctx_, Equipo(), filtro_, disp_.IndiceTrab);
   q->Abrir();
   kit::BuscarEnRejilla(*GridHistoTrabajosEqui, q->q(), repetir, buscar_, this, QStringLiteral("Trabajos"));
   findChild<QToolButton*>("AccionBuscarSiguiente")->setEnabled(true);

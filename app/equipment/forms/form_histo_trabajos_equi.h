@@ -5,18 +5,26 @@
 // every archived machine until the next opening); "Eliminar registro
 // seleccionado" drops down the three deletions; "Imprimir" opens the
 // hours report's dialog over the archive; "Buscar" searches the works,
-// the machines' pop-up menu the machines.
+// the machines' pop-up menu the machines. A title click sorts (the works
+// by date; the machines by registration, code, type or carrier), the
+// window's size, its panels and both grids' column layouts are kept.
 #pragma once
 
 #include <memory>
 #include <optional>
 
+#include "app/equipment/disposicion_histo_trabajos.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "common/form_base.h"
 
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QTableWidget;
+
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace common {
 class TFormBuscarTexto;
@@ -43,6 +51,7 @@ class TFormHistoTrabajosEqui : public common::tFormBase {
   void BuscarSiguiente();
   // The archived machines' search ("Histórico de Equipos").
   void BuscarEquipo(bool repetir);
+  void OcultarColumnasEquipos();
   void Cerrar() { accept(); }
 
   // The filter dialog of "Filtro" and of the deletions: the filter accepted
@@ -52,13 +61,16 @@ class TFormHistoTrabajosEqui : public common::tFormBase {
   QTableWidget* GridHistoEqui = nullptr;
   QTableWidget* GridHistoTrabajosEqui = nullptr;
   const TFiltroHistoTrabajos& FiltroTrabajos() const { return filtro_; }
+  const TDisposicionHistoTrabajos& Disposicion() const { return disp_; }
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void Pintar();
   void PintarTrabajos();
+  void GuardarTamano();
   void Buscar(bool repetir);
   int Equipo() const;
   int Trabajo() const;
@@ -74,6 +86,10 @@ class TFormHistoTrabajosEqui : public common::tFormBase {
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   bool pintando_ = false;
   bool busca_equipo_ = false;  // "Buscar Siguiente" of the machines once searched
+  TDisposicionHistoTrabajos disp_;
+  bool mostrada_ = false;  // sizes are stored once the saved ones are applied
+  QSplitter *division_ = nullptr, *derecha_ = nullptr, *memos_ = nullptr;
+  kit::TColumnasAlmacen *columnas_equipos_ = nullptr, *columnas_trabajos_ = nullptr;
 };
 
 }  // namespace equipos

@@ -1,5 +1,8 @@
 #include "app/equipment/forms/form_trabajos_equi.h"
 
+#include <functional>
+
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -121,6 +124,27 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
     PintarTrabajo();
   });
   connect(GridTrabajosEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  // The works' pop-up (PmTrabajosEqui): add, edit, delete, the move to the
+  // history and the history itself.
+  GridTrabajosEqui->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto accion = [this](QWidget* en, const char* nombre, const char* texto, std::function<void()> hacer) {
+    auto* a = new QAction(QString::fromUtf8(texto), en);
+    a->setObjectName(nombre);
+    connect(a, &QAction::triggered, this, std::move(hacer));
+    en->addAction(a);
+    return a;
+  };
+  accion(GridTrabajosEqui, "AccionAnadirTrabajo", "Añadir", [this] { Anadir(); });
+  accion(GridTrabajosEqui, "AccionEditarTrabajo", "Editar", [this] { Editar(); });
+  accion(GridTrabajosEqui, "AccionEliminarTrabajo", "Eliminar", [this] { Eliminar(); });
+  auto* pasar = new QMenu(GridTrabajosEqui);
+  accion(pasar, "AccionPasaHistoEquiSele", "Equipo Seleccionado", [this] { PasarHistoUno(); });
+  accion(pasar, "AccionPasaHistoTodos", "Todos los Equipos", [this] { PasarHistoTodos(); });
+  QAction* submenu = accion(GridTrabajosEqui, "AccionPasarDatosHisto", "Pasar Datos al Histórico", {});
+  submenu->setMenu(pasar);
+  accion(GridTrabajosEqui, "AccionVerHistorico", "Ver Histórico", [this] {
+    if (VerHistorico) VerHistorico();
+  });
   connect(GridTrabajosEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna == 0 && pagina_.ClickTitulo("FECHA_INI")) PintarTrabajos();
   });
@@ -171,6 +195,10 @@ void TFormTrabajosEqui::PintarTrabajos() {
   findChild<QToolButton*>("AccionAnadir")->setEnabled(pagina_.Equipos().Equipo() != 0);
   findChild<QToolButton*>("AccionEditar")->setEnabled(hay);
   findChild<QToolButton*>("AccionEliminar")->setEnabled(hay);
+  findChild<QAction*>("AccionAnadirTrabajo")->setEnabled(pagina_.Equipos().Equipo() != 0);
+  findChild<QAction*>("AccionEditarTrabajo")->setEnabled(hay);
+  findChild<QAction*>("AccionEliminarTrabajo")->setEnabled(hay);
+  findChild<QAction*>("AccionVerHistorico")->setEnabled(static_cast<bool>(VerHistorico));
   findChild<QToolButton*>("AccionEliminarFiltroTrabajosEqui")->setEnabled(pagina_.HayFiltro());
   pintando_ = false;
   PintarTrabajo();

@@ -74,7 +74,7 @@ TEST_F(FichaEquipoTest, AnadirConMarcaDeUnModeloLoEligeYGrabaEnServicioConFechaD
     Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string(m))}, {"CODMARCA", engine::TValue(toyota)}});
   common::TRespuestasSimuladas respuestas;
   TFichaEquipo ficha(ctx());
-  EXPECT_EQ(ficha.Combustibles(), nullptr);
+  ASSERT_NE(ficha.Combustibles(), nullptr);  // a new machine's fuels are staged too
   EXPECT_EQ(ficha.Modelos().size(), 3u);
   ficha.ElegirMarca(toyota);
   EXPECT_EQ(ficha.Modelos().size(), 2u);
@@ -95,6 +95,76 @@ TEST_F(FichaEquipoTest, AnadirConMarcaDeUnModeloLoEligeYGrabaEnServicioConFechaD
   EXPECT_EQ(Valor("Equipos1", nuevo, "ESTADO_EQUI").String(), "0");
   EXPECT_DOUBLE_EQ(Num("Equipos1", nuevo, "FECHA_CREAREG"), calc::DiaMotor(QDate(2024, 1, 10)));
   EXPECT_EQ(Valor("Equipos1", nuevo, "S_MODELO_EQUI").String(), "HYW-20");
+}
+
+// A new machine: the type, brand and model every add needs.
+class FichaEquipoNuevoTest : public FichaEquipoTest {
+ protected:
+  void SetUp() override {
+    FichaEquipoTest::SetUp();
+    tipo_ = Catalogo("TiposEqui", "EQUIPO", "CARRETILLA");
+    marca_ = Catalogo("MarcasEqui", "MARCA", "TOYOTA");
+    modelo_ = Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("8FBE"))},
+                                       {"CODMARCA", engine::TValue(marca_)}});
+    adblue_ = Catalogo("Combustibles", "COMBUSTIBLE", "ADBLUE");
+  }
+  void Rellenar(TFichaEquipo& ficha, const char* matricula) {
+    ficha.Editor().Elegir(TCatalogoEquipo::Tipo, tipo_);
+    ficha.ElegirMarca(marca_);
+    ficha.Editor().Datos().Matricula = matricula;
+    ficha.Editor().Datos().UsaCombus = true;
+  }
+  int Combustibles(int equipo) { return Contar("CombusUsaEqui", " Where Cod_Equi = " + Cod(equipo)); }
+  int tipo_ = 0, marca_ = 0, modelo_ = 0, adblue_ = 0;
+};
+
+TEST_F(FichaEquipoNuevoTest, LosCombustiblesDeUnEquipoNuevoSiguenAlCodigoQueRecibe) {
+  TFichaEquipo ficha(ctx());
+  Rellenar(ficha, "E-0100");
+  const int reservado = ficha.Combustibles()->Equipo();
+  EXPECT_EQ(ficha.Combustibles()->OrdenPropuesto(), 1);
+  const int linea = ficha.Combustibles()->Anadir(adblue_, false);
+  ASSERT_GT(linea, 0);
+  EXPECT_EQ(ficha.Combustibles()->OrdenPropuesto(), 2);
+  // Another workstation adds a machine meanwhile: it gets the reserved code.
+  const int otro = Insertar("Equipos1", {{"MATRI_EQUI", engine::TValue(std::string("E-0200"))}});
+  ASSERT_EQ(otro, reservado);
+  ASSERT_TRUE(ficha.Aceptar());
+  const int nuevo = ficha.Editor().Equipo();
+  EXPECT_NE(nuevo, reservado);
+  EXPECT_EQ(Combustibles(otro), 0);
+  EXPECT_EQ(Combustibles(nuevo), 1);
+  EXPECT_EQ(Valor("CombusUsaEqui", linea, "COD_EQUI").Integer(), nuevo);
+  EXPECT_EQ(Valor("CombusUsaEqui", linea, "S_MATRI_EQUI").String(), "E-0100");
+  EXPECT_EQ(Valor("CombusUsaEqui", linea, "S_EQUIPO").String(), "CARRETILLA");
+  EXPECT_EQ(Contar("CombusUsaEqui", " Where Accion = 'A'"), 0);
+  EXPECT_EQ(Contar("AuxCombusUsaEqui", {}, calc::TBase::Local), 0);
+}
+
+TEST_F(FichaEquipoNuevoTest, CancelarOFallarUnAltaNoDejaCombustiblesYReintentarAnadeUnaVez) {
+  {
+    TFichaEquipo ficha(ctx());
+    Rellenar(ficha, "E-0100");
+    ficha.Combustibles()->Anadir(adblue_, true);
+    const int reservado = ficha.Combustibles()->Equipo();
+    EXPECT_EQ(Combustibles(reservado), 1);
+    ficha.Cancelar();
+    EXPECT_EQ(Combustibles(reservado), 0);
+  }
+  const int antes = Contar("Equipos1");
+  TFichaEquipo ficha(ctx());
+  Rellenar(ficha, "E-0100");
+  const int linea = ficha.Combustibles()->Anadir(adblue_, true);
+  Insertar("Equipos1", {{"MATRI_EQUI", engine::TValue(std::string("E-0200"))}});  // the reserved code taken
+  ficha.Combustibles()->TrasLimpiar = [] { throw std::runtime_error("fallo simulado"); };
+  EXPECT_THROW(ficha.Aceptar(), std::runtime_error);
+  EXPECT_EQ(Contar("Equipos1"), antes + 1);  // only the other workstation's
+  EXPECT_TRUE(ficha.Editor().Anadiendo());
+  ficha.Combustibles()->TrasLimpiar = nullptr;
+  ASSERT_TRUE(ficha.Aceptar());
+  EXPECT_EQ(Contar("Equipos1"), antes + 2);
+  EXPECT_EQ(Valor("CombusUsaEqui", linea, "COD_EQUI").Integer(), ficha.Editor().Equipo());
+  EXPECT_EQ(Contar("AuxCombusUsaEqui", {}, calc::TBase::Local), 0);
 }
 
 }  // namespace

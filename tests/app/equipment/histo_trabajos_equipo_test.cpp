@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/equipment/borrar_histo_trabajos.h"
+#include "app/equipment/disposicion_histo_trabajos.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -151,6 +152,41 @@ TEST_F(HistoTrabajosEquiTest, TodosLosRegistrosRecorreLosEquiposArchivadosDeLaEm
   EXPECT_EQ(EliminarTodosTrabajosArchivados(ctx(), Dialogo(TFiltroHistoTrabajos{0, QDate(2024, 2, 1), {}})), 3);
   EXPECT_EQ(Contar("HistoTrabajosEqui"), 1);
   EXPECT_EQ(Contar("HistoTrabajosEqui", " Where Codigo = " + Cod(e1_ene_)), 1);
+}
+
+TEST_F(HistoTrabajosEquiTest, LosTitulosOrdenanYGuardanAmbosIndicesConSuOrdenPorEmpresa) {
+  struct TCaso {
+    bool empresa;
+    const char* campo;
+    bool ordena;
+    const char* indice;
+    const char* orden_empre;
+  };
+  const TCaso casos[] = {{false, "HORAS_ACTUAL", false, "", ""},
+                         {false, "FECHA_INI", true, "Orden_Fecha", "Matri_Fecha"},
+                         {true, "FECHA_INI", true, "Orden_Fecha", "Empre_Fecha"}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    platform::TIniFile(ini_).EraseSection(kSeccionHistoTrabajos);
+    estado().Config.Empre_Equi_Activa = c.empresa;
+    TDisposicionHistoTrabajos d = LeerDisposicionHistoTrabajos(ini_);
+    EXPECT_EQ(ClickTituloHistoTrabajos(ctx(), ini_, d, c.campo), c.ordena);
+    const TDisposicionHistoTrabajos leida = LeerDisposicionHistoTrabajos(ini_);
+    EXPECT_EQ(leida.IndiceTrab, c.indice);
+    EXPECT_EQ(leida.OrdenIndiceEmpre, c.orden_empre);
+  }
+  // An older work archived last: last as archived, first by date.
+  const int antiguo = TrabajoArchivado(101, 2024, 1, 1, 90, 100);
+  EXPECT_EQ(TrabajosArchivados(ctx(), 101, {}, QString()).back().Codigo, antiguo);
+  EXPECT_EQ(TrabajosArchivados(ctx(), 101, {}, "Orden_Fecha").front().Codigo, antiguo);
+  // The machines by carrier (none here: by plate).
+  TDisposicionHistoTrabajos d;
+  EXPECT_TRUE(ClickTituloHistoEquipos(ini_, d, "S_MATRI_VEHI"));
+  EXPECT_FALSE(ClickTituloHistoEquipos(ini_, d, "HORAS_TRABAJO"));
+  EXPECT_EQ(LeerDisposicionHistoTrabajos(ini_).IndiceEquipo, "Orden_MatriVehi");
+  const std::vector<TEquipoArchivado> equipos = TodosEquiposArchivados(ctx(), d.IndiceEquipo);
+  ASSERT_EQ(equipos.size(), 2u);
+  EXPECT_EQ(equipos[0].Matricula, "E1");
 }
 
 }  // namespace

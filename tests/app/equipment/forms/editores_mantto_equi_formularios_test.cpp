@@ -3,16 +3,22 @@
 // pages; Escape with Sí leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <functional>
 
 #include "app/equipment/forms/form_ed_averias_equi.h"
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/shell/registro_modulos.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
@@ -20,6 +26,27 @@
 
 namespace equipos::testing {
 namespace {
+
+// The catalogue lists the editors' "..." buttons open, as the program
+// registers them; each test says what the list does.
+std::function<int(catalogos::TCatalogo)> g_catalogo_editores_equi;
+
+void RegistrarCatalogoEditoresEqui() {
+  if (app::shell::Registro().BuscarVentana<warehouse::TCatalogoDesdeEditorFirma>(warehouse::kCatalogoDesdeEditor) !=
+      nullptr)
+    return;
+  app::shell::Registro().Ventana<warehouse::TCatalogoDesdeEditorFirma>(
+      warehouse::kCatalogoDesdeEditor, [](const calc::CalcContext&, catalogos::TCatalogo catalogo, QWidget*) {
+        return g_catalogo_editores_equi ? g_catalogo_editores_equi(catalogo) : 0;
+      });
+}
+
+QAction* AccionDeLista(QListWidget* lista, const char* nombre) {
+  for (QAction* a : lista->actions()) {
+    if (a->objectName() == QLatin1String(nombre)) return a;
+  }
+  return nullptr;
+}
 
 class EditoresEquiFormulariosTest : public EquiposTest {
  protected:
@@ -116,6 +143,101 @@ TEST_F(EditoresEquiFormulariosTest, BreakdownEditorAddsAndEscapeUndoes) {
   EXPECT_EQ(ed.ShowModal(), QDialog::Rejected);
   EXPECT_EQ(Contar("GrupoAveriaRealizada"), 1);
   EXPECT_EQ(Contar("AuxGrupoAverReali", "", calc::TBase::Local), 0);
+}
+
+// The line lists are filled when the editor opens, before their pages show.
+TEST_F(EditoresEquiFormulariosTest, EditingARecordListsItsLabourLines) {
+  const int registro = Insertar("ManttoEquipos", {{"COD_EQUIPO", e_}, {"FECHA", Dia(2024, 1, 2)}, {"HORAS", 90.0}});
+  Insertar("HorRepManttoEqui", {{"COD_EQUIPO", e_}, {"COD_MANTTO", registro}, {"FECHA", Dia(2024, 1, 2)},
+                                {"HORAS_TRABAJO", 4.0}, {"PRECIO_HORA", 20.0}, {"IMPORTE", 80.0}, {"TOTAL", 80.0}});
+  common::TRespuestasSimuladas respuestas;
+  int filas = -1;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdManttoEqui&>(ventana);
+    if (ed.Lineas(0) != nullptr) filas = ed.Lineas(0)->Grid()->rowCount();
+    return int(QDialog::Rejected);
+  });
+  TFormEdManttoEqui ed(ctx(), 2, e_, registro);
+  ed.ShowModal();
+  EXPECT_EQ(filas, 1);
+}
+
+TEST_F(EditoresEquiFormulariosTest, CatalogueButtonsReadTheListsAgainAndThePopUpsRemoveTheCurrentRow) {
+  RegistrarCatalogoEditoresEqui();
+  std::vector<catalogos::TCatalogo> abiertos;
+  g_catalogo_editores_equi = [&](catalogos::TCatalogo c) {
+    abiertos.push_back(c);
+    if (c == catalogos::TCatalogo::Talleres) Insertar("Talleres", {{"TALLER", "TALLER SUR"}});
+    if (c == catalogos::TCatalogo::GrupoAverias) Insertar("GrupoAverias", {{"GRUPO", "FRENOS"}});
+    if (c == catalogos::TCatalogo::Servicios) Insertar("Servicios", {{"SERVICIO", "GRÚA"}});
+    return 0;
+  };
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados averia([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdAveriasEqui&>(ventana);
+    for (const char* boton : {"BtnBdAuxTalleres", "BtnGruposAverias", "BtnBdAuxServicios"}) {
+      auto* b = ed.findChild<QToolButton*>(boton);
+      EXPECT_TRUE(b != nullptr && b->isEnabled()) << boton;
+      if (b != nullptr) b->click();
+    }
+    EXPECT_NE(ed.findChild<QComboBox*>("CbTaller")->findText("TALLER SUR"), -1);
+    EXPECT_NE(ed.CbGrupoAveria()->findText("FRENOS"), -1);
+    EXPECT_NE(ed.findChild<QComboBox*>("CbServicio")->findText("GRÚA"), -1);
+    for (const char* boton : {"BtnSelFicheroA", "BtnSelFicheroR"})
+      EXPECT_NE(ed.findChild<QToolButton*>(boton), nullptr) << boton;
+    QAction* quitar = AccionDeLista(ed.GridGrupoAver(), "AccionEliminarGrupoAverReali");
+    EXPECT_TRUE(quitar != nullptr && !quitar->isEnabled());  // nothing to remove yet
+    ed.CbGrupoAveria()->setCurrentIndex(ed.CbGrupoAveria()->findData(grupo_));
+    emit ed.CbGrupoAveria()->activated(ed.CbGrupoAveria()->currentIndex());
+    EXPECT_EQ(Contar("GrupoAveriaRealizada"), 1);
+    if (quitar != nullptr) {
+      EXPECT_TRUE(quitar->isEnabled());
+      ed.GridGrupoAver()->setCurrentRow(0);
+      respuestas.EnCola({0});  // Sí, remove it
+      quitar->trigger();
+    }
+    EXPECT_EQ(ed.GridGrupoAver()->count(), 0);
+    EXPECT_EQ(Contar("GrupoAveriaRealizada"), 0);
+    respuestas.EnCola({0});
+    return int(QDialog::Rejected);
+  });
+  {
+    TFormEdAveriasEqui ed(ctx(), 1, e_);
+    ed.ShowModal();
+  }
+  EXPECT_EQ(abiertos, (std::vector<catalogos::TCatalogo>{catalogos::TCatalogo::Talleres,
+                                                         catalogos::TCatalogo::GrupoAverias,
+                                                         catalogos::TCatalogo::Servicios}));
+  EXPECT_EQ(Contar("AveriasEqui"), 0);
+
+  abiertos.clear();
+  common::TModalesSimulados mantto([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdManttoEqui&>(ventana);
+    const int antes = ed.CbTaller()->count();
+    ed.findChild<QToolButton*>("BtnBdAuxTaller")->click();
+    EXPECT_EQ(ed.CbTaller()->count(), antes + 1);
+    EXPECT_NE(ed.findChild<QToolButton*>("BtnSelFicheroA"), nullptr);
+    ed.CbTareas()->setCurrentIndex(1);
+    emit ed.CbTareas()->activated(1);
+    EXPECT_EQ(ed.GridTareas()->count(), 1);
+    QAction* quitar = AccionDeLista(ed.GridTareas(), "AccionEliminarTareaMantto");
+    EXPECT_NE(AccionDeLista(ed.findChild<QListWidget*>("DBGrid3"), "AccionEliminarOtrasTareasMantto"), nullptr);
+    if (quitar != nullptr) {
+      ed.GridTareas()->setCurrentRow(0);
+      respuestas.EnCola({0});
+      quitar->trigger();
+    }
+    EXPECT_EQ(ed.GridTareas()->count(), 0);
+    respuestas.EnCola({0});
+    return int(QDialog::Rejected);
+  });
+  {
+    TFormEdManttoEqui ed(ctx(), 1, e_);
+    ed.ShowModal();
+  }
+  EXPECT_EQ(abiertos, std::vector<catalogos::TCatalogo>{catalogos::TCatalogo::Talleres});
+  EXPECT_EQ(Contar("TareasMttoEquiRealizadas"), 0);
+  g_catalogo_editores_equi = nullptr;
 }
 
 }  // namespace

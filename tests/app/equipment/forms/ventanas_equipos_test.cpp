@@ -3,14 +3,21 @@
 // and edits its fuels there; the filter dialog's Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <tuple>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
@@ -23,6 +30,7 @@
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
 namespace equipos::testing {
@@ -91,6 +99,11 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     TFormEdEquipos editor(ctx(), b_);
     EXPECT_EQ(editor.windowTitle(), "Editar Equipo");
     EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+    // The fuels are offered once the machine uses fuel.
+    auto* paginas = editor.findChild<QTabWidget*>("PcEquipo");
+    EXPECT_FALSE(paginas->isTabEnabled(1));
+    editor.findChild<QCheckBox*>("RgUsaCombus")->setChecked(true);
+    EXPECT_TRUE(paginas->isTabEnabled(1));
     editor.findChild<QComboBox*>("CbCombustible")->setCurrentIndex(
         editor.findChild<QComboBox*>("CbCombustible")->findData(gasoleo));
     editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
@@ -103,6 +116,52 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   EXPECT_EQ(Contar("CombusUsaEqui"), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+}
+
+TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAnadido) {
+  Catalogo("MarcasEqui", "MARCA", "ATLAS");  // listed first
+  common::TRespuestasSimuladas respuestas;
+  TFormEdEquipos editor(ctx(), 0);
+  QString nuevo = "HIMOINSA";
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* lista = dynamic_cast<TFormCatalogoEqui*>(&f)) {
+      EXPECT_TRUE(estado().ModoTablaAuxiliar);
+      EXPECT_TRUE(lista->findChild<QToolButton*>("AccionAnadir")->isEnabled());
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEditar")->isEnabled());
+      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEliminar")->isEnabled());
+      lista->Anadir();  // the one-field editor below
+      return int(QDialog::Accepted);
+    }
+    if (auto* ed = dynamic_cast<TFormEdCatalogoEqui*>(&f)) {
+      ed->EditNombre->setText(nuevo);
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  });
+  editor.findChild<QToolButton*>("BtnAuxMarca")->click();
+  EXPECT_EQ(editor.CbMarca->currentText(), "HIMOINSA");
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  ASSERT_TRUE(editor.CbModelo->isEnabled());
+  // A model added under the brand is chosen; the editor's model list has it.
+  nuevo = "HYW-20";
+  editor.findChild<QToolButton*>("BtnAuxModelos")->click();
+  EXPECT_EQ(editor.CbModelo->currentText(), "HYW-20");
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Marca.Texto, "HIMOINSA");
+  EXPECT_EQ(Contar("ModelosEqui", " Where Modelo = 'HYW-20' and CodMarca = " +
+                                      Cod(editor.Ficha().Editor().Datos().Marca.Codigo)),
+            1);
+  // The Delete key in the brand list clears the brand and its model.
+  QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(editor.CbMarca, &suprimir);
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Marca.Codigo, 0);
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Modelo.Codigo, 0);
+  EXPECT_EQ(editor.CbMarca->currentText(), "");
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+  // Closed on the row it opened on: nothing is chosen.
+  common::TModalesSimulados cerrar([](common::tFormBase&) { return int(QDialog::Accepted); });
+  editor.findChild<QToolButton*>("BtnAuxEqui")->click();
+  EXPECT_EQ(editor.Ficha().Editor().Datos().Tipo.Codigo, 0);
+  EXPECT_EQ(cerrar.Mostrados(), QStringList{"FormCatalogoEquiTiposEqui"});
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada) {
@@ -359,6 +418,72 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBuscaEquiposYTrabajos) {
   ventana.BuscarSiguiente();
   EXPECT_EQ(ventana.GridHistoTrabajosEqui->currentRow(), 2);
   common::FormBuscarTexto = nullptr;
+}
+
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosOrdenaPorTituloYGuardaOrdenYTamanos) {
+  const int c = Maquina("C", "0");
+  for (const auto& [equipo, matricula, codigo] : {std::tuple{b_, "B-100", "Z1"}, std::tuple{c, "C-200", "A1"}})
+    Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(equipo)}, {"MATRI_EQUI", engine::TValue(matricula)},
+                              {"COD_EQUIPO", engine::TValue(codigo)}});
+  // Archived the later one first.
+  for (const auto& [dia, trabajo] : {std::pair{20, "segundo"}, std::pair{5, "primero"}})
+    Insertar("HistoTrabajosEqui", {{"COD_EQUIPO", engine::TValue(b_)},
+                                   {"FECHA_INI", engine::TValue(calc::DiaMotor(QDate(2024, 1, dia)))},
+                                   {"TRABAJO", engine::TValue(trabajo)}});
+  platform::TIniFile(Ini()).WriteInteger("HistoTrabEqui", "FormAncho", 900);
+  platform::TIniFile(Ini()).WriteInteger("HistoTrabEqui", "FormAlto", 640);
+  {
+    TFormHistoTrabajosEqui ventana(ctx(), Ini());
+    ventana.Refrescar();
+    EXPECT_EQ(ventana.width(), 900);
+    EXPECT_EQ(ventana.height(), 640);
+    ASSERT_EQ(ventana.GridHistoEqui->rowCount(), 2);
+    EXPECT_EQ(ventana.GridHistoEqui->item(0, 0)->text(), "B-100");
+    ASSERT_EQ(ventana.GridHistoTrabajosEqui->rowCount(), 2);
+    EXPECT_EQ(ventana.GridHistoTrabajosEqui->item(0, 0)->text(), "20/01/2024");  // as archived
+    emit ventana.GridHistoTrabajosEqui->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(ventana.GridHistoTrabajosEqui->item(0, 0)->text(), "05/01/2024");
+    EXPECT_FALSE(ventana.GridHistoTrabajosEqui->horizontalHeaderItem(0)->font().bold());
+    EXPECT_TRUE(ventana.GridHistoTrabajosEqui->horizontalHeaderItem(1)->font().bold());
+    emit ventana.GridHistoEqui->horizontalHeader()->sectionClicked(1);  // by code
+    EXPECT_EQ(ventana.GridHistoEqui->item(0, 0)->text(), "C-200");
+    // The works' pop-up offers the deletions and the report.
+    QStringList entradas;
+    for (QAction* a : ventana.GridHistoTrabajosEqui->actions()) entradas << a->text();
+    EXPECT_EQ(entradas, (QStringList{"Registro seleccionado", "Registros del Equipo Seleccionado",
+                                     "Todos los registros", "Imprimir"}));
+  }
+  const platform::TIniFile ini(Ini());
+  EXPECT_EQ(ini.ReadString("HistoTrabEqui", "IndiceTrab", {}), "Orden_Fecha");
+  EXPECT_EQ(ini.ReadString("HistoTrabEqui", "OrdenIndiceEmpre", {}), "Matri_Fecha");
+  EXPECT_EQ(ini.ReadString("HistoTrabEqui", "IndiceEquipo", {}), "Orden_Codigo");
+  // The next opening keeps both orders.
+  TFormHistoTrabajosEqui otra(ctx(), Ini());
+  otra.Refrescar();
+  EXPECT_EQ(otra.GridHistoEqui->item(0, 0)->text(), "C-200");
+  otra.GridHistoEqui->setCurrentCell(1, 0);
+  ASSERT_EQ(otra.GridHistoTrabajosEqui->rowCount(), 2);
+  EXPECT_EQ(otra.GridHistoTrabajosEqui->item(0, 0)->text(), "05/01/2024");
+}
+
+TEST_F(VentanasEquiposTest, ElMenuDeLosTrabajosOfreceSusAccionesYEditarSinTrabajosAvisa) {
+  common::TRespuestasSimuladas respuestas;
+  TFormTrabajosEqui pagina(ctx(), Ini());
+  pagina.Refrescar();
+  QStringList entradas;
+  for (QAction* a : pagina.GridTrabajosEqui->actions()) entradas << a->text();
+  EXPECT_EQ(entradas, (QStringList{"Añadir", "Editar", "Eliminar", "Pasar Datos al Histórico", "Ver Histórico"}));
+  auto* pasar = pagina.findChild<QAction*>("AccionPasarDatosHisto");
+  ASSERT_NE(pasar->menu(), nullptr);
+  EXPECT_EQ(pasar->menu()->actions().size(), 2);
+  auto* editar = pagina.findChild<QAction*>("AccionEditarTrabajo");
+  EXPECT_FALSE(editar->isEnabled());  // no works
+  EXPECT_FALSE(pagina.findChild<QAction*>("AccionVerHistorico")->isEnabled());
+  editar->trigger();  // disabled: nothing happens
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  pagina.Editar();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Trabajos está vacía.");
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
