@@ -42,23 +42,21 @@ QString CifraFilaGastoKm(const RowView& v, const char* campo) {
   return x.isNull() ? QString() : common::FormatearNumero(x.toDouble(), 3);
 }
 
-QDate FechaFilaGastoKm(const RowView& v, const char* campo) {
-  const QVariant x = v.Value(QString::fromLatin1(campo));
-  if (x.isNull()) return {};
-  if (x.typeId() == QMetaType::QDate || x.typeId() == QMetaType::QDateTime) return x.toDate();
-  return x.toDouble() > 0 ? calc::DiaDeMotor(x.toDouble()) : QDate();
-}
-
 }  // namespace
 
 platform::report::PreparedReport InformeGastoKm(const calc::CalcContext& ctx) {
   const std::map<QString, TSumasInformeGastoKm> sumas = SumasInformeGastoKm(ctx);
   calc::TTabla t(ctx, calc::TBase::Local, "GastoKm");
   t->SetIndexName("Orden_Matri");
-  // Every row carries the same dates: the first one gives the title.
+  // The computation's dates (rows without figures carry none) give the
+  // title the page header and footer print.
+  QDate del, al;
+  for (t->First(); !t->Eof(); t->Next()) {
+    if (!del.isValid()) del = calc::Fecha(t.Campo("FECHA_DEL"));
+    if (!al.isValid()) al = calc::Fecha(t.Campo("FECHA_AL"));
+  }
+  const QString titulo = TituloGastoKm(del, al);
   t->First();
-  const QString titulo =
-      t->Eof() ? TituloGastoKm({}, {}) : TituloGastoKm(calc::Fecha(t.Campo("FECHA_DEL")), calc::Fecha(t.Campo("FECHA_AL")));
   platform::binding::TDataSetRows filas(t.t());
   platform::report::Report r;
   r.SetSource(&filas);
@@ -68,14 +66,6 @@ platform::report::PreparedReport InformeGastoKm(const calc::CalcContext& ctx) {
   opciones.page_template = QStringLiteral("Pág. %1");
   platform::report::AddStandardPage(
       r, [ctx] { return kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true); }, opciones);
-  platform::report::Band& cab = r.ColumnHeader();
-  cab.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
-       return TituloGastoKm(FechaFilaGastoKm(v, "FECHA_DEL"), FechaFilaGastoKm(v, "FECHA_AL"));
-     })
-      .Named(QStringLiteral("QrlTitulo"))
-      .Bold()
-      .PointSize(12);
-  cab.height = 8;
 
   platform::report::Group& grupo = r.AddGroupByField("S_MATRICULA");
   grupo.repeat_header = true;
