@@ -27,6 +27,8 @@ TPantallaGastoKm::TPantallaGastoKm(const calc::CalcContext& ctx, const vehicles:
                                    kit::IProgreso* progreso)
     : ctx_(ctx), progreso_(progreso), gasto_km_(ctx_, calc::TBase::Local, "GastoKm"), actual_(pagina.vehiculo) {
   gasto_km_->SetIndexName("Orden_Matri");
+  // The figures as the grid shows them: three decimals.
+  for (const char* campo : {"GASTO_KM", "GASTO_HORA"}) gasto_km_.Campo(campo).SetDisplayFormat("###,##0.000");
   // The vehicle list as the page shows it: its filter and its order.
   calc::TTabla matriculas(ctx_, calc::TBase::Principal, "Matriculas");
   if (!pagina.orden.empty()) matriculas->SetIndexName(pagina.orden);

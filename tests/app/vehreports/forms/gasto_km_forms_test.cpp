@@ -13,12 +13,30 @@
 #include "app/vehreports/forms/form_gasto_km.h"
 #include "app/vehreports/forms/registro_vehreports.h"
 #include "app/vehreports/informe_gasto_km.h"
+#include "common/formatos.h"
 #include "common/vista_previa.h"
+#include "engine/files/text/collation.h"
 #include "platform/grid/db_grid.h"
 #include "tests/app/vehreports/gastos_fixture.h"
 #include "tests/platform/report_test_support.h"
 
 namespace vehreports::testing {
+
+// The programs' Spanish formats while it lives (the grid shows fields
+// through them).
+class TFormatosGastoKmForms {
+ public:
+  TFormatosGastoKmForms() {
+    engine::SaveFormatSettings(antes_);
+    common::AplicarFormatosEspanoles();
+  }
+  ~TFormatosGastoKmForms() { engine::ApplyFormatSettings(antes_); }
+  TFormatosGastoKmForms(const TFormatosGastoKmForms&) = delete;
+  TFormatosGastoKmForms& operator=(const TFormatosGastoKmForms&) = delete;
+
+ private:
+  engine::TLocaleFormatSettings antes_;
+};
 
 class GastoKmFormsTest : public GastosVehiTest {
  protected:
@@ -35,6 +53,7 @@ class GastoKmFormsTest : public GastosVehiTest {
 
 TEST_F(GastoKmFormsTest, TheVehiclesPageOpensTheScreenWithItsRowsDateAndNavigator) {
   Sembrar();
+  const TFormatosGastoKmForms formatos;
   RegistrarInformesVehi(app::shell::Registro());
   ASSERT_TRUE(vehicles::InformeVehiRegistrado("AccionGastoKm"));
   const auto& abrir = app::shell::Registro().AbrirVentana<vehicles::TAbrirInformeVehi>(
@@ -46,6 +65,9 @@ TEST_F(GastoKmFormsTest, TheVehiclesPageOpensTheScreenWithItsRowsDateAndNavigato
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Gasto Kilómetros/Hora: 1234-BCD"));
     EXPECT_EQ(v.PnlNumReg->text(), QStringLiteral("9"));
     EXPECT_EQ(v.GridGastoKm->model()->rowCount(), 9);
+    // Three decimals, Spanish separators; no figure per hour for this vehicle.
+    EXPECT_EQ(v.GridGastoKm->model()->index(0, 1).data().toString(), QStringLiteral("0,100"));
+    EXPECT_EQ(v.GridGastoKm->model()->index(0, 2).data().toString(), QString());
     EXPECT_EQ(v.LblGastoKm->text(), QStringLiteral("0,101"));  // 0,100 + 90,00 / 70.000
     EXPECT_EQ(v.LblGastoHora->text(), QStringLiteral("0,000"));
     EXPECT_FALSE(v.BtnEliminaAl->isEnabled());
