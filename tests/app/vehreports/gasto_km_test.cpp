@@ -72,6 +72,21 @@ QStringList PlacasInformeGastoKm(const platform::report::PreparedReport& r) {
   return placas;
 }
 
+// Each opening of the progress window: its caption and the steps shown.
+class TProgresoGastoKm final : public kit::IProgreso {
+ public:
+  struct TFase {
+    kit::TTituloProgreso titulo;
+    int pasos = 0;
+    bool cerrada = false;
+    bool operator==(const TFase&) const = default;
+  };
+  void Abrir(kit::TTituloProgreso titulo) override { fases.push_back({titulo}); }
+  void Avanzar() override { ++fases.back().pasos; }
+  void Cerrar() override { fases.back().cerrada = true; }
+  std::vector<TFase> fases;
+};
+
 }  // namespace
 
 class GastoKmTest : public GastosVehiTest {
@@ -300,6 +315,18 @@ TEST_F(GastoKmTest, TheNavigatorFollowsTheVehicleListAndAllVehiclesFollowTheFilt
   ASSERT_TRUE(todos.has_value());
   EXPECT_EQ(PlacasInformeGastoKm(*todos), (QStringList{"0001-AAA", "1234-BCD", "5678-FGH", "7777-XYZ"}));
   EXPECT_EQ(p.Vehiculo(), v1_);
+}
+
+TEST_F(GastoKmTest, TheProgressStepsPerCategoryOnScreenAndPerVehicleForAll) {
+  using T = kit::TTituloProgreso;
+  TProgresoGastoKm progreso;
+  TPantallaGastoKm p(ctx(), Pagina(v1_), &progreso);
+  p.Mostrar();
+  p.CambiarFecha(QStringLiteral("31/12/2024"));
+  ASSERT_TRUE(p.ImprimirTodos().has_value());  // V1 and V2, no state chosen
+  using F = TProgresoGastoKm::TFase;
+  EXPECT_EQ(progreso.fases, (std::vector<F>{{T::Informe, 9, true}, {T::Actualizando, 9, true}, {T::Informe, 2, true},
+                                            {T::Actualizando, 9, true}}));
 }
 
 TEST_F(GastoKmTest, AllVehiclesOfAStateWithoutVehiclesSayThereIsNothingToPrint) {
