@@ -340,6 +340,26 @@ TEST_F(GastoKmTest, AllVehiclesOfAStateWithoutVehiclesSayThereIsNothingToPrint) 
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
   EXPECT_EQ(p.Registros(), 9);
+
+  // No current vehicle (an empty list): no rows, nothing to print.
+  TPantallaGastoKm vacia(ctx(), Pagina(0));
+  vacia.Mostrar();
+  EXPECT_EQ(vacia.Registros(), 0);
+  EXPECT_FALSE(vacia.ImprimirVehiculo().has_value());
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "No hay datos para listar");
+}
+
+TEST_F(GastoKmTest, EachWorkstationComputesIntoItsOwnRows) {
+  SembrarGastoKmV1();
+  TPantallaGastoKm uno(ctx(), Pagina(v1_));
+  uno.Mostrar();
+  TPantallaGastoKm dos(ctx2(), Pagina(v2_));
+  dos.Mostrar();
+  EXPECT_EQ(Textos("GastoKm", "S_MATRICULA", {}, TBase::Local), std::vector<std::string>(9, "1234-BCD"));
+  EXPECT_EQ(uno.TextoGastoKm(), QStringLiteral("0,319"));
+  EXPECT_EQ(dos.Titulo(), QStringLiteral("Gasto Kilómetros/Hora: 5678-FGH"));
+  EXPECT_EQ(dos.Registros(), 9);
 }
 
 }  // namespace vehreports::testing

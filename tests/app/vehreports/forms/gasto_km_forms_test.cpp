@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/shell/registro_modulos.h"
@@ -78,6 +79,12 @@ TEST_F(GastoKmFormsTest, TheVehiclesPageOpensTheScreenWithItsRowsDateAndNavigato
     // A typed date computes at once; "Eliminar Al" computes without it.
     v.MeAl->setText(QStringLiteral("31/12/2023"));
     EXPECT_TRUE(v.BtnEliminaAl->isEnabled());
+    EXPECT_EQ(v.LblGastoKm->text(), QStringLiteral("0,010"));
+    // Delete in the edit clears the date and computes at once.
+    QTest::keyClick(v.MeAl, Qt::Key_Delete);
+    EXPECT_FALSE(v.BtnEliminaAl->isEnabled());
+    EXPECT_EQ(v.LblGastoKm->text(), QStringLiteral("0,101"));
+    v.MeAl->setText(QStringLiteral("31/12/2023"));
     EXPECT_EQ(v.LblGastoKm->text(), QStringLiteral("0,010"));
     v.BtnEliminaAl->click();
     EXPECT_FALSE(v.BtnEliminaAl->isEnabled());
