@@ -2,10 +2,17 @@
 // ListaManttoEqui rows and the footers the shared maintenance report body
 // prints over them (machine, company, report), for all records and by
 // task; one report read back through pdftotext.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
+#include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
+#include "app/equipment/forms/form_mantto_equi.h"
 #include "app/equipment/informe_mantto_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
@@ -161,6 +168,42 @@ TEST_F(InformeManttoEquiTest, PdfHoldsTheMachinesRecordsAndTotals) {
         "TRABAJOS EXTERNOS", "Totales Equipo", "Total Equipo:", "417,45", "108,90", "Total Empresa:", "Total:",
         "526,35"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado).simplified())) << esperado << "\n" << texto.toStdString();
+}
+
+// The page's "Imprimir" opens the dialog: Aceptar waits for the machines'
+// choice, a task kind enables its combo and disables "Prox. Mantto", and
+// Aceptar previews while the dialog stays open.
+TEST_F(InformeManttoEquiTest, ThePagesPrintOpensTheDialogWhichPreviewsAndStaysOpen) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  ASSERT_TRUE(w.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+  bool aceptarAlAbrir = true, comboTarea = false, proxHabilitado = true;
+  int vistas = 0, paginas = 0;
+  common::TModalesSimulados dialogo([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormFiltroListaManttoEqui&>(ventana);
+    d.Previsualizar = [&](const platform::report::PreparedReport& informe) {
+      ++vistas;
+      paginas = informe.PageCount();
+    };
+    aceptarAlAbrir = d.BtnAceptar->isEnabled();
+    d.Opciones->button(1)->click();
+    d.RgTareas->button(0)->click();
+    comboTarea = d.findChild<QComboBox*>("CbTareasMantto")->isEnabled();
+    proxHabilitado = d.RgProxMantto->button(0)->isEnabled();
+    d.BtnAceptar->click();
+    d.findChild<QPushButton*>("BtnLimpiar")->click();
+    EXPECT_FALSE(d.BtnAceptar->isEnabled());
+    EXPECT_TRUE(d.RgProxMantto->button(0)->isEnabled());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  w.Imprimir();
+  EXPECT_EQ(dialogo.Mostrados(), QStringList{"FormFiltroListaManttoEqui"});
+  EXPECT_FALSE(aceptarAlAbrir);
+  EXPECT_TRUE(comboTarea);
+  EXPECT_FALSE(proxHabilitado);
+  EXPECT_EQ(vistas, 1);
+  EXPECT_GT(paginas, 0);
+  EXPECT_EQ(Contar("ListaManttoEqui", {}, calc::TBase::Local), 1);  // R1, the record with a task
 }
 
 TEST_F(InformeManttoEquiTest, DialogRulesAndPeriod) {
