@@ -4,6 +4,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/maintenance/historico_mantto.h"
+#include "common/mensajes.h"
 #include "common/controles_fecha.h"
 #include "platform/ini_file.h"
 
@@ -30,7 +32,7 @@ void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantt
 std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
                                                                const mantto::TFiltroMantto& f) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total",
+                    {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total, Notas, Anverso",
                      "Into Memory DbHistoManttoEqui from HistoManttoEqui", "Where Cod_Equipo = :Equi"});
   if (f.Taller > 0) q.Linea("and Taller = :Taller");
   if (f.Desde.isValid()) q.Linea("and Fecha >= :Desde");
@@ -50,6 +52,8 @@ std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcC
     x.Factura = calc::Texto(r.Fields(4));
     x.STaller = calc::Texto(r.Fields(5));
     x.Total = calc::Numero(r.Fields(6));
+    x.Notas = calc::Texto(r.Fields(7));
+    x.Anverso = calc::Texto(r.Fields(8));
     v.push_back(std::move(x));
   }
   return v;
@@ -77,6 +81,45 @@ void TPaginaHistoManttoEqui::LeerRegistros() {
   registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
                             : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_);
   actual_ = registros_.empty() ? 0 : registros_.back().Codigo;
+  LeerLineas();
+}
+
+const TRegistroHistoManttoEqui* TPaginaHistoManttoEqui::RegistroActual() const {
+  for (const TRegistroHistoManttoEqui& r : registros_)
+    if (r.Codigo == actual_) return &r;
+  return nullptr;
+}
+
+void TPaginaHistoManttoEqui::LeerLineas() {
+  const TRegistroHistoManttoEqui* r = RegistroActual();
+  const mantto::TTipoMantto& tipo = mantto::TipoManttoEquipo();
+  lineas_ = r == nullptr ? mantto::TLineasHistoMantto{} : mantto::LineasHistoMantto(ctx_, tipo, r->CodMantto, equipo_);
+  // The amounts of the record's lines (none without a record).
+  mantto::MostrarTotalesLineasMantto(ctx_, tipo, estado_, true, r == nullptr ? -1 : r->CodMantto, equipo_, filtro_);
+  estado_.PonerTexto(QStringLiteral("LblTotal"), r == nullptr ? QString() : common::FormatearImporte(r->Total));
+  estado_.PonerTexto(QStringLiteral("MemoNotas"), r == nullptr ? QString() : r->Notas);
+}
+
+bool TPaginaHistoManttoEqui::EliminarRegistro() {
+  if (!ctx_.estado->fEliminar()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                           common::TipoMensaje::Informacion);
+    return false;
+  }
+  const TRegistroHistoManttoEqui* r = RegistroActual();
+  if (r == nullptr) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
+                           QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  const int borrados = mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
+                                                 " Where Codigo = " + std::to_string(r->Codigo));
+  LeerRegistros();
+  return borrados > 0;
 }
 
 void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
@@ -84,7 +127,10 @@ void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
   LeerRegistros();
 }
 
-void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) { actual_ = codigo; }
+void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) {
+  actual_ = codigo;
+  LeerLineas();
+}
 
 void TPaginaHistoManttoEqui::AplicarFiltro(const mantto::TFiltroMantto& f) {
   filtro_ = f;
