@@ -2,10 +2,18 @@
 // moved to history: the staged ListaHistoManttoEqui rows, the footers of the
 // shared report body over the history lines (machine, company, report), the
 // report read back through pdftotext, and the workbook read back.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <cmath>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
+#include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
@@ -132,6 +140,54 @@ TEST_F(InformeHistoManttoEquiTest, ExportReadsBackByPlateAndDate) {
             kit::TResultadoExcel::SinDatos);
   EXPECT_FALSE(QFile::exists(otra));
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para generar el archivo Excel"));
+}
+
+// The history screen offscreen: the current record's tasks, lines and
+// amounts; the record's view, the export dialog (Aceptar waits for the
+// machines' choice), the report previewed and one record deleted.
+TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
+  estado().Derechos.fEliminar = true;
+  TFormHistoManttoEqui w(ctx(), ini_);
+  w.resize(1300, 700);
+  w.show();
+  ASSERT_EQ(w.GridHistoManttoEqui->rowCount(), 2);
+  w.GridHistoManttoEqui->setCurrentCell(0, 0);  // R1
+  ASSERT_EQ(w.GridHistoTarMantto->rowCount(), 1);
+  EXPECT_EQ(w.GridHistoTarMantto->item(0, 0)->text(), QStringLiteral("T1"));
+  EXPECT_EQ(w.GridHistoOtrasTarMantto->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[0]->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[1]->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[2]->rowCount(), 1);
+  EXPECT_EQ(w.findChild<QLabel*>("LblTotalMob")->text(), QStringLiteral("108,90"));
+  EXPECT_EQ(w.findChild<QLabel*>("LblTotal")->text(), QStringLiteral("344,85"));
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionVisualizarDatos")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")->isEnabled());
+
+  bool aceptarAlAbrir = true;
+  common::TModalesSimulados ventanas([&](common::tFormBase& v) {
+    if (v.objectName() == QStringLiteral("FormFiltroExcelHistoManttoEqui")) {
+      auto& d = static_cast<TFormFiltroExcelHistoManttoEqui&>(v);
+      aceptarAlAbrir = d.BtnAceptar->isEnabled();
+      d.Opciones->button(1)->click();
+      EXPECT_TRUE(d.BtnAceptar->isEnabled());
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  int paginas = 0;
+  w.Previsualizar = [&](const platform::report::PreparedReport& informe) { paginas = informe.PageCount(); };
+  w.VisualizarDatos();
+  w.PasaDatosExcel();
+  w.ImprimirEquipos(true);
+  EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormVerDatosHistoManttoEqui", "FormFiltroExcelHistoManttoEqui"}));
+  EXPECT_FALSE(aceptarAlAbrir);
+  EXPECT_GT(paginas, 0);
+  EXPECT_EQ(Contar("ListaHistoManttoEqui", {}, calc::TBase::Local), 2);
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  w.EliminarUno();
+  EXPECT_EQ(w.GridHistoManttoEqui->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 0);
 }
 
 }  // namespace
