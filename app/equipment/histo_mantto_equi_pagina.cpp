@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
 #include "common/controles_fecha.h"
@@ -100,17 +101,56 @@ void TPaginaHistoManttoEqui::LeerLineas() {
   estado_.PonerTexto(QStringLiteral("MemoNotas"), r == nullptr ? QString() : r->Notas);
 }
 
-bool TPaginaHistoManttoEqui::EliminarRegistro() {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Informacion);
-    return false;
+namespace {
+
+bool ConDerechoBorrarHistoEqui(const calc::CalcContext& ctx) {
+  if (ctx.estado->fEliminar()) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                         common::TipoMensaje::Informacion);
+  return false;
+}
+
+void HistoManttoEquiVacio() {
+  common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
+                         QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
+                         common::TipoMensaje::Error);
+}
+
+}  // namespace
+
+int TPaginaHistoManttoEqui::EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
+                                              const std::function<void()>& avanzar) {
+  if (!ConDerechoBorrarHistoEqui(ctx_)) return -1;
+  const bool vacio = todos ? mantto::CodigosDe(ctx_, "HistoManttoEqui", {}).empty() : registros_.empty();
+  if (vacio) {
+    HistoManttoEquiVacio();
+    return -1;
   }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               todos ? QStringLiteral("¿Desea eliminar todos los registros?")
+                                     : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  mantto::TFiltroMantto f = filtro_;
+  if (!dialogo || !dialogo(f)) return -1;
+  AplicarFiltro(f);
+  const std::vector<int> equipos =
+      todos ? mantto::CodigosDe(ctx_, "HistoEquipos", {}, "Cod_Equi") : std::vector<int>{equipo_};
+  int borrados = 0;
+  for (const int e : equipos) {
+    borrados += mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
+                                          mantto::CondicionManttoEquipos(e, f.Taller, f.Desde, f.Hasta).toStdString(),
+                                          avanzar);
+  }
+  LeerRegistros();
+  return borrados;
+}
+
+bool TPaginaHistoManttoEqui::EliminarRegistro() {
+  if (!ConDerechoBorrarHistoEqui(ctx_)) return false;
   const TRegistroHistoManttoEqui* r = RegistroActual();
   if (r == nullptr) {
-    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
-                           QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
-                           common::TipoMensaje::Error);
+    HistoManttoEquiVacio();
     return false;
   }
   if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?"),

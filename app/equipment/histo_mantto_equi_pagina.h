@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -63,6 +64,15 @@ class TPaginaHistoManttoEqui {
   // eliminar Histórico de Mantenimiento." on an empty list, the question;
   // on Sí the record with its lines in one transaction. True when deleted.
   bool EliminarRegistro();
+  // "Registros del Equipo Seleccionado" (todos false) / "Todos los
+  // Registros": the delete right, the empty message, the question, then
+  // the filter dialog (`dialogo` edits the criteria; false: cancelled,
+  // nothing deleted); its criteria become the screen's and the records of
+  // the machine (of every archived machine) within them go with their
+  // lines, each record in one transaction. The records deleted, -1 when
+  // nothing ran.
+  int EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
+                        const std::function<void()>& avanzar = {});
 
   const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
   const std::vector<TRegistroHistoManttoEqui>& Registros() const { return registros_; }

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
@@ -329,7 +330,29 @@ void TFormHistoManttoEqui::EliminarFiltro() {
 }
 
 void TFormHistoManttoEqui::Eliminar() {
-  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }}});
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
+                              {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}});
+}
+
+void TFormHistoManttoEqui::EliminarVarios(bool todos) {
+  kit::TVentanaProgreso progreso;
+  std::optional<kit::TFaseProgreso> fase;
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarRegistros(
+        todos,
+        [this](mantto::TFiltroMantto& f) {
+          return mantto::AbrirFiltroListaMantto(ctx_, "FormFiltroHistoManttoEqui", f, this);
+        },
+        [&] {
+          // "Borrando Datos" from the first record deleted on.
+          if (!fase) fase.emplace(&progreso, kit::TTituloProgreso::Borrando);
+          fase->Avanzar();
+        });
+    return true;
+  });
+  fase.reset();
+  Pintar();
 }
 
 void TFormHistoManttoEqui::EliminarUno() {

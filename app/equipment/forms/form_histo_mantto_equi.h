@@ -5,8 +5,8 @@
 // other tasks, below its labour, parts and external-work lines, its
 // amounts and its notes. "Restaurar en BD Original" opens the return
 // dialog on the current archived machine; "Filtro" the workshop and dates;
-// "Eliminar" / "Registro Seleccionado" deletes the current record (delete
-// right); "Imprimir" the history report of the machine or of all;
+// "Eliminar" deletes the current record, the current machine's records or
+// every machine's within the filter dialog's criteria (delete right); "Imprimir" the history report of the machine or of all;
 // "Pasar Datos a Excel" the export dialog; "Visualizar Datos" (or a double
 // click) the record's view; "Buscar" / "Buscar Siguiente" a text in the
 // archived machines; "Ocultar/Visualizar Columnas" the records' column
@@ -51,6 +51,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
   // The drop-down menus and their entries.
   void Eliminar();
   void EliminarUno();
+  // "Registros del Equipo Seleccionado" / "Todos los Registros".
+  void EliminarVarios(bool todos);
   void Imprimir();
   void ImprimirEquipos(bool unEquipo);
   void PasaDatosExcel();

@@ -166,5 +166,56 @@ TEST_F(HistoManttoEquiPaginaTest, DeletingOneRecordNeedsTheRightAndTakesItsLines
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
 }
 
+// "Registros del Equipo Seleccionado" and "Todos los Registros": nothing
+// without the dialog's Aceptar; with it, the records within its criteria
+// (which become the screen's) with their lines.
+TEST_F(HistoManttoEquiPaginaTest, DeletingRecordsWithinTheDialogsCriteria) {
+  estado().Derechos.fEliminar = true;
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(p.EliminarRegistros(false, [](mantto::TFiltroMantto&) { return false; }), -1);
+    EXPECT_EQ(Contar("HistoManttoEqui"), 3);
+  }
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    int pasos = 0;
+    EXPECT_EQ(p.EliminarRegistros(
+                  false,
+                  [this](mantto::TFiltroMantto& f) {
+                    f.Taller = sur_;
+                    return true;
+                  },
+                  [&pasos] { ++pasos; }),
+              1);
+    EXPECT_GT(pasos, 0);
+    EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r2_)), 0);
+    EXPECT_EQ(Contar("HistoHorRepMttoEqui", "Where Cod_Mantto = " + Cod(r2_)), 0);
+    EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 1);
+    EXPECT_EQ(p.Filtro().Taller, sur_);
+  }
+  {
+    // Every machine's records of TALLER NORTE: R1 and R3.
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(p.EliminarRegistros(true,
+                                  [this](mantto::TFiltroMantto& f) {
+                                    f.Taller = norte_;
+                                    return true;
+                                  }),
+              2);
+    EXPECT_EQ(Contar("HistoManttoEqui"), 0);
+    EXPECT_EQ(Contar("HistoRepExtManttoEqui"), 0);
+  }
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(p.EliminarRegistros(true, [](mantto::TFiltroMantto&) { return true; }), -1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
+}
+
 }  // namespace
 }  // namespace equipos::testing
