@@ -87,6 +87,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnas},
        {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
+       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos},
        {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
   total_ = new QLabel;
@@ -185,11 +186,13 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   division->setStretchFactor(1, 1);
 
   columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui);
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
   kit::MenuDeBotones(*GridHistoManttoEqui, *this,
                      {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
                       "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
   kit::MenuDeBotones(*GridHistoEqui, *this,
-                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui"});
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui",
+                      "AccionOcultarColumnasHistoEqui"});
 
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Equipos().size())) return;
@@ -216,6 +219,7 @@ void TFormHistoManttoEqui::FormShow() {
   ctx_.estado->PantallaEquiActual = kPaginaHistoManttoEqui;
   pagina_.Mostrar();
   columnas_->Aplicar();
+  columnas_equipos_->Aplicar();
   Pintar();
 }
 
@@ -286,6 +290,7 @@ void TFormHistoManttoEqui::Habilitar() {
                                                    {"AccionPasaDatosExcel", !pagina_.Equipos().empty()},
                                                    {"AccionVisualizarDatos", hay_registro},
                                                    {"AccionOcultarColumnas", true},
+                                                   {"AccionOcultarColumnasHistoEqui", true},
                                                    {"AccionBuscarHistoEqui", !pagina_.Equipos().empty()},
                                                    {"AccionBuscarSiguienteHistoEqui", buscado_ && !pagina_.Equipos().empty()},
                                                    {"AccionEliminarFiltroHisManEqui", pagina_.HayFiltro()}};
@@ -428,5 +433,6 @@ void TFormHistoManttoEqui::BuscarSiguiente() {
 }
 
 void TFormHistoManttoEqui::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
+void TFormHistoManttoEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
 
 }  // namespace equipos

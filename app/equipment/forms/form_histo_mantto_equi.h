@@ -60,6 +60,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
   void Buscar();
   void BuscarSiguiente();
   void OcultarColumnas();
+  // The archived machines' column chooser ("GridHistoEqui").
+  void OcultarColumnasEquipos();
   void Cerrar() { accept(); }
 
   TPaginaHistoManttoEqui& Pagina() { return pagina_; }
@@ -88,6 +90,7 @@ class TFormHistoManttoEqui : public common::tFormBase {
   QPlainTextEdit* notas_ = nullptr;
   QTabWidget* detalle_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
+  kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   bool pintando_ = false, abierta_ = false, buscado_ = false;
   std::uint8_t pantalla_anterior_ = 0;
