@@ -63,8 +63,10 @@ std::vector<kit::TFilaExcel> ReunirHistoManttoEquiExcel(const calc::CalcContext&
     }
   }
   // By plate, each machine's records by date.
-  std::stable_sort(filas.begin(), filas.end(), [](const TFilaHistoManttoEquiExcel& a,
-                                                  const TFilaHistoManttoEquiExcel& b) { return a.Matricula < b.Matricula; });
+  std::stable_sort(filas.begin(), filas.end(),
+                   [](const TFilaHistoManttoEquiExcel& a, const TFilaHistoManttoEquiExcel& b) {
+                     return a.Matricula < b.Matricula;
+                   });
   std::vector<kit::TFilaExcel> r;
   r.reserve(filas.size());
   for (const TFilaHistoManttoEquiExcel& f : filas)

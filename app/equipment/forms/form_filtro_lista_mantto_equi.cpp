@@ -42,7 +42,8 @@ TFormFiltroListaManttoEqui::TFormFiltroListaManttoEqui(const calc::CalcContext& 
   auto* opciones = new QVBoxLayout;
   RgTareas = kit::GrupoOpciones(*this, *opciones, QStringLiteral("RgTareas"),
                                 {QStringLiteral("Mantenimiento"), QStringLiteral("Otras Tareas")}, 2);
-  RgProxMantto = kit::GrupoOpciones(*this, *opciones, QStringLiteral("RgProxMantto"), {QStringLiteral("Prox. Mantto")}, 1);
+  RgProxMantto =
+      kit::GrupoOpciones(*this, *opciones, QStringLiteral("RgProxMantto"), {QStringLiteral("Prox. Mantto")}, 1);
   RgManoObra = kit::GrupoOpciones(*this, *opciones, QStringLiteral("RgManoObra"),
                                   {QStringLiteral("Mano de Obra      "), QStringLiteral("Materiales"),
                                    QStringLiteral("Ambos")},

@@ -283,6 +283,7 @@ void TFormHistoManttoEqui::PintarLineas() {
 void TFormHistoManttoEqui::Habilitar() {
   const bool hay_equipo = pagina_.Equipo() != 0;
   const bool hay_registro = pagina_.RegistroActual() != nullptr;
+  const bool hay_equipos = !pagina_.Equipos().empty();
   const std::pair<const char*, bool> acciones[] = {{"AccionVolverABdOriginal", hay_equipo},
                                                    {"AccionEliminarHistoEqui", hay_equipo},
                                                    {"AccionEliminar", hay_registro},
@@ -292,7 +293,7 @@ void TFormHistoManttoEqui::Habilitar() {
                                                    {"AccionOcultarColumnas", true},
                                                    {"AccionOcultarColumnasHistoEqui", true},
                                                    {"AccionBuscarHistoEqui", !pagina_.Equipos().empty()},
-                                                   {"AccionBuscarSiguienteHistoEqui", buscado_ && !pagina_.Equipos().empty()},
+                                                   {"AccionBuscarSiguienteHistoEqui", buscado_ && hay_equipos},
                                                    {"AccionEliminarFiltroHisManEqui", pagina_.HayFiltro()}};
   for (const auto& [nombre, activa] : acciones)
     if (auto* b = findChild<QToolButton*>(QLatin1String(nombre))) b->setEnabled(activa);

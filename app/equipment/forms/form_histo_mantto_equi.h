@@ -6,11 +6,12 @@
 // amounts and its notes. "Restaurar en BD Original" opens the return
 // dialog on the current archived machine; "Filtro" the workshop and dates;
 // "Eliminar" deletes the current record, the current machine's records or
-// every machine's within the filter dialog's criteria (delete right); "Imprimir" the history report of the machine or of all;
+// every machine's within the filter dialog's criteria (delete right);
+// "Imprimir" the history report of the machine or of all;
 // "Pasar Datos a Excel" the export dialog; "Visualizar Datos" (or a double
 // click) the record's view; "Buscar" / "Buscar Siguiente" a text in the
-// archived machines; "Ocultar/Visualizar Columnas" the records' column
-// chooser ("GridHistoManttoEqui"); "Eliminar registro" deletes the
+// archived machines; "Ocultar/Visualizar Columnas" the records' and the
+// machines' column choosers ("GridHistoManttoEqui", "GridHistoEqui"); "Eliminar registro" deletes the
 // archived machine with its whole archive (delete right); "Eliminar
 // Filtro" clears the screen's criteria and lists every archived machine.
 #pragma once
