@@ -22,6 +22,8 @@
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -90,8 +92,11 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
       {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoControlesEqui::BuscarEquipo},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoControlesEqui::BuscarSiguienteEquipo},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas",
-        &TFormHistoControlesEqui::OcultarColumnasEquipos}});
-  grid_equi_ = TablaHistoEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
+        &TFormHistoControlesEqui::OcultarColumnasEquipos},
+       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoControlesEqui::EliminarEquipo}});
+  QStringList titulos_equi;
+  for (const char* t : equipos::kTitulosHistoEquipos) titulos_equi << QString::fromUtf8(t);
+  grid_equi_ = TablaHistoEqui("GridHistoEqui", titulos_equi);
   iz->addWidget(grid_equi_, 1);
   division->addWidget(izquierda);
   grid_ = TablaHistoEqui("GridHistoControlesEqui",
@@ -114,6 +119,10 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
     LeerPeriodos();
     PintarPeriodos();
   });
+  connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarEquipos(columna); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarPeriodos(columna); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     observaciones_->setPlainText(fila >= 0 && fila < static_cast<int>(periodos_.size())
                                      ? periodos_[static_cast<std::size_t>(fila)].Observaciones
@@ -129,6 +138,8 @@ void TFormHistoControlesEqui::FormShow() {
   columnas_->Aplicar();
   buscado_ = false;
   filtro_ = LeerFiltroHistoControlesEqui(ini_);
+  orden_equi_.Leer(ini_);
+  orden_.Leer(ini_);
   LeerMaquinas();
   LeerPeriodos();
   PintarPeriodos();
@@ -142,21 +153,31 @@ int TFormHistoControlesEqui::Equipo() const {
 void TFormHistoControlesEqui::LeerMaquinas() {
   const int antes = Equipo();
   maquinas_.clear();
-  const auto q =
-      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  const auto q = ConsultaMaquinasHistoControlesEqui(
+      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
-    maquinas_.push_back({calc::Entero(r.FieldByName("COD_EQUI")), calc::Texto(r.FieldByName("MATRI_EQUI")),
-                         calc::Texto(r.FieldByName("COD_EQUIPO")), calc::Texto(r.FieldByName("S_TIPO_EQUI")),
-                         calc::Entero(r.FieldByName("CODIGO"))});
+    TMaquinaHisto m;
+    m.Codigo = calc::Entero(r.FieldByName("COD_EQUI"));
+    m.Matricula = calc::Texto(r.FieldByName("MATRI_EQUI"));
+    m.CodEquipo = calc::Texto(r.FieldByName("COD_EQUIPO"));
+    m.Tipo = calc::Texto(r.FieldByName("S_TIPO_EQUI"));
+    m.MatriVehi = calc::Texto(r.FieldByName("S_MATRI_VEHI"));
+    m.Horas = calc::Numero(r.FieldByName("HORAS_TRABAJO"));
+    m.Fila = calc::Entero(r.FieldByName("CODIGO"));
+    maquinas_.push_back(m);
   }
   pintando_ = true;
   grid_equi_->setRowCount(static_cast<int>(maquinas_.size()));
   int actual = maquinas_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(maquinas_.size()); ++i) {
     const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(i)];
-    const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo};
-    for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo, common::FormatearNumero(m.Horas, 2), m.MatriVehi};
+    for (int c = 0; c < 5; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grid_equi_->setItem(i, c, item);
+    }
     grid_equi_->item(i, 0)->setData(Qt::UserRole, m.Fila);
     if (m.Codigo == antes) actual = i;
   }
@@ -168,14 +189,15 @@ void TFormHistoControlesEqui::LeerMaquinas() {
 
 void TFormHistoControlesEqui::ActivarBusqueda() {
   const bool hay = !maquinas_.empty();
+  if (auto* b = findChild<QToolButton*>("AccionEliminarHistoEqui")) b->setEnabled(hay);
   if (auto* b = findChild<QToolButton*>("AccionBuscarHistoEqui")) b->setEnabled(hay);
   if (auto* b = findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")) b->setEnabled(hay && buscado_);
 }
 
 void TFormHistoControlesEqui::Buscar(bool repetir) {
   if (!common::HayRegistros(static_cast<long long>(maquinas_.size()))) return;
-  const auto q =
-      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  const auto q = ConsultaMaquinasHistoControlesEqui(
+      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
   q->Abrir();
   kit::BuscarEnRejilla(*grid_equi_, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
   buscado_ = true;
@@ -187,14 +209,36 @@ void TFormHistoControlesEqui::BuscarSiguienteEquipo() { Buscar(true); }
 
 void TFormHistoControlesEqui::OcultarColumnasEquipos() { columnas_equi_->OcultarVisualizar(this); }
 
+void TFormHistoControlesEqui::EliminarEquipo() {
+  if (!equipos::EliminarEquipoArchivado(ctx_, Equipo())) return;
+  LeerMaquinas();
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::OrdenarEquipos(int columna) {
+  if (columna < 0 || columna >= static_cast<int>(std::size(equipos::kColumnasHistoEquipos))) return;
+  orden_equi_.Elegir(QLatin1String(equipos::kColumnasHistoEquipos[columna]), ini_);
+  LeerMaquinas();
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::OrdenarPeriodos(int columna) {
+  static const char* const campos[] = {"HAY_NOTAS", "S_CONTROL", "RENOVACION", "CADUCIDAD", "NUEVA_FECHA",
+                                       "S_EMPRE_SERV"};
+  if (columna < 0 || columna >= static_cast<int>(std::size(campos))) return;
+  orden_.Elegir(QLatin1String(campos[columna]), ini_);
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
 void TFormHistoControlesEqui::LeerPeriodos() {
   periodos_.clear();
   const int equipo = Equipo();
   if (equipo <= 0) return;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoControl from HistoControlesEqui" +
-                     CondicionFiltroHistoControlesEqui(equipo, filtro_) + " Order By S_Control, Renovacion"});
-  engine::TEngineQuery& r = q.Abrir();
+  const auto q = ConsultaPeriodosHistoControlesEqui(ctx_, equipo, filtro_, orden_.Indice());
+  engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     TPeriodoHisto p;
     p.Codigo = calc::Entero(r.FieldByName("CODIGO"));

@@ -4,8 +4,10 @@
 // the three deletions ("Registro Seleccionado", "Registros del Equipo
 // Seleccionado", "Todos los Registros"), the bulk ones through the filter
 // dialog's criteria, one period at a time. The machines' bar searches the
-// archived machines ("Buscar", "Buscar Siguiente") and opens their column
-// chooser; both grids keep their saved column layouts.
+// archived machines ("Buscar", "Buscar Siguiente"), opens their column
+// chooser and deletes the current archived machine with its whole archive
+// ("Eliminar registro"); both grids keep their saved column layouts and
+// sort by a title click, the order kept for the next showing.
 #pragma once
 
 #include <QDate>
@@ -16,6 +18,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/controls/filtro_histo_controles_equi.h"
+#include "app/controls/historico_controles_equi.h"
 #include "common/form_base.h"
 #include "platform/report/prepared_report.h"
 
@@ -53,6 +56,13 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void BuscarEquipo();
   void BuscarSiguienteEquipo();
   void OcultarColumnasEquipos();
+  // "Eliminar registro": the current archived machine with its whole
+  // archive (the delete right, the question, one transaction).
+  void EliminarEquipo();
+  // A title clicked on the machines' grid or the periods' grid (the
+  // column's index in its grid).
+  void OrdenarEquipos(int columna);
+  void OrdenarPeriodos(int columna);
   // "Filtro" / "Eliminar Filtro": the saved filter the list follows.
   void Filtrar();
   void QuitarFiltro();
@@ -68,7 +78,8 @@ class TFormHistoControlesEqui : public common::tFormBase {
  private:
   struct TMaquinaHisto {
     int Codigo = 0;  // COD_EQUI: the machine's own code
-    QString Matricula, CodEquipo, Tipo;
+    QString Matricula, CodEquipo, Tipo, MatriVehi;
+    double Horas = 0;
     int Fila = 0;  // HistoEquipos.CODIGO
   };
   struct TPeriodoHisto {
@@ -102,6 +113,8 @@ class TFormHistoControlesEqui : public common::tFormBase {
   bool pintando_ = false;
   bool buscado_ = false;  // "Buscar Siguiente" after a search
   TFiltroHistoControlesEqui filtro_;
+  kit::TOrdenColumnas orden_equi_ = OrdenMaquinasHistoControlesEqui();
+  kit::TOrdenColumnas orden_ = OrdenPeriodosHistoControlesEqui();
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   kit::TColumnasAlmacen* columnas_equi_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;

@@ -441,6 +441,95 @@ TEST_F(VentanasControlesEquiTest, HistoryMachinesAreSearchedAndTheirColumnsChose
   EXPECT_FALSE(otra.GridHistoEqui()->isColumnHidden(0));
 }
 
+// The archived machines' grid: its five columns, a title click orders it
+// (the next showing keeps the order), and "Eliminar registro" deletes the
+// current machine with its whole archive: the delete right, the question,
+// and nothing deleted when another workstation holds one of its rows.
+TEST_F(VentanasControlesEquiTest, HistoryMachinesShowFiveColumnsSortAndAreDeletedWithTheirArchive) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"COD_EQUIPO", "U0001"},
+                            {"S_TIPO_EQUI", "CARRETILLA"}, {"HORAS_TRABAJO", 1234.5}, {"S_MATRI_VEHI", "9999-ZZZ"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"COD_EQUIPO", "U0002"},
+                            {"S_TIPO_EQUI", "GRÚA"}, {"S_MATRI_VEHI", "0001-AAA"}});
+  const int bloqueado = Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_},
+                                                        {"S_CONTROL", "REVISIÓN OCA"}, {"RENOVACION", Dia(2022, 7, 5)},
+                                                        {"CADUCIDAD", Dia(2023, 7, 5)}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", seguro_}, {"S_CONTROL", "SEGURO"},
+                                  {"RENOVACION", Dia(2021, 8, 20)}, {"CADUCIDAD", Dia(2022, 8, 20)}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  QTableWidget* maquinas = historico.GridHistoEqui();
+  ASSERT_EQ(maquinas->columnCount(), 5);
+  QStringList titulos;
+  for (int c = 0; c < 5; ++c) titulos << maquinas->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(titulos, (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"}));
+  ASSERT_EQ(maquinas->rowCount(), 2);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0001");
+  EXPECT_EQ(maquinas->item(0, 3)->text(), "1.234,50");
+  EXPECT_EQ(maquinas->item(0, 4)->text(), "9999-ZZZ");
+
+  // By the carrier's plate; the periods by their expiry, not by control.
+  emit maquinas->horizontalHeader()->sectionClicked(4);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0002");
+  maquinas->setCurrentCell(1, 0);
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "REVISIÓN OCA");
+  emit historico.Grid()->horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "SEGURO");
+  emit historico.Grid()->horizontalHeader()->sectionClicked(0);  // "Notas" does not sort
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "SEGURO");
+  {
+    TFormHistoControlesEqui otra(ctx(), IniEqui());
+    otra.Refrescar();
+    EXPECT_EQ(otra.GridHistoEqui()->item(0, 0)->text(), "E-0002");
+    otra.GridHistoEqui()->setCurrentCell(1, 0);
+    ASSERT_EQ(otra.Grid()->rowCount(), 2);
+    EXPECT_EQ(otra.Grid()->item(0, 1)->text(), "SEGURO");
+  }
+  ASSERT_TRUE(respuestas.Mostrados().empty());
+
+  auto* eliminar = historico.findChild<QToolButton*>("AccionEliminarHistoEqui");
+  ASSERT_NE(eliminar, nullptr);
+  EXPECT_TRUE(eliminar->isEnabled());
+  maquinas->setCurrentCell(FilaDeTexto(maquinas, 0, "E-0001"), 0);
+  estado().Derechos = {true, true, false};
+  eliminar->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  estado().Derechos = {true, true, true};
+  respuestas.EnCola({1});  // No
+  eliminar->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "¿Desea ELIMINAR el registro seleccionado?");
+  EXPECT_EQ(Contar("HistoEquipos"), 2);
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
+    ASSERT_TRUE(bloqueo->Locate("CODIGO", bloqueado));
+    bloqueo->Edit();
+    respuestas.EnCola({0});
+    eliminar->click();
+    bloqueo->Cancel();
+  }
+  ASSERT_EQ(respuestas.Mostrados().size(), 4u);
+  EXPECT_TRUE(respuestas.Mostrados()[3].texto.startsWith("Error al ELIMINAR registro."));
+  EXPECT_EQ(Contar("HistoEquipos"), 2);
+  EXPECT_EQ(Contar("HistoControlesEqui"), 3);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 1);
+  respuestas.EnCola({0});
+  eliminar->click();
+  EXPECT_EQ(respuestas.Mostrados().size(), 5u);
+  EXPECT_EQ(Contar("HistoEquipos"), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 0);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 1);
+  ASSERT_EQ(maquinas->rowCount(), 1);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0002");
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+}
+
 // "Pasar Datos a Excel" of the history: its service-company criterion
 // starts with the window's filter's, so the file holds the periods listed;
 // removed in the dialog, every company's.
