@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -391,6 +392,15 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) 
   otra.Refrescar();
   EXPECT_TRUE(otra.GridHistoAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(otra.GridHistoEqui->isColumnHidden(tipo));
+
+  // The machines' five columns; a title click orders the list, the current
+  // machine staying current.
+  EXPECT_EQ(ventana.GridHistoEqui->columnCount(), 5);
+  EXPECT_EQ(ColumnaAverEqui(ventana.GridHistoEqui, "Matrícula Vehículo"), 4);
+  emit ventana.GridHistoEqui->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "IndiceEquipo", ""), "Orden_Codigo");
+  EXPECT_EQ(ventana.GridHistoEqui->currentRow(), FilaAverEqui(ventana.GridHistoEqui, "Z-0009"));
+  EXPECT_EQ(ventana.Pagina().Equipo(), 500);
 }
 
 // The detail view's "Datos Avería" also shows the warranty dates, the order
