@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/forms/form_filtro_histo_controles_equi.h"
@@ -102,7 +103,9 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   grid_ = TablaHistoEqui("GridHistoControlesEqui",
                          {"Notas", "Control", "Renovación", "Caducidad", "Nueva Fecha", "Empresa que presta el Servicio"});
   division->addWidget(grid_);
-  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_);
+  // The machines' columns on the chooser's designed page, asked under the
+  // controls page's code.
+  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_, {{}, kPaginaControlesEqui});
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   division->setStretchFactor(1, 1);
   raiz->addWidget(division, 1);

@@ -20,6 +20,7 @@
 #include "app/equipment/forms/importes_averias_equi.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
+#include "app/equipment/pagina_averias_equi.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
@@ -135,7 +136,10 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   division->setStretchFactor(1, 1);
   division->setSizes({300, 700});
   raiz->addWidget(division, 1);
-  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  // The machines' columns on the chooser's designed page (under the
+  // breakdowns page's code); the breakdowns' on the grid's own rows (the
+  // designed page has fewer columns than the grid).
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaAveriasEqui});
   columnas_averias_ = new kit::TColumnasAlmacen(ctx_, *GridHistoAveriasEqui);
 
   auto* pie = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -426,6 +427,10 @@ TEST_F(VentanasControlesEquiTest, HistoryMachinesAreSearchedAndTheirColumnsChose
   {
     common::TModalesSimulados chooser([](common::tFormBase& w) {
       auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+      // The equipment pages' designed "Equipos" page, its five boxes.
+      auto* grupo = c.findChild<QGroupBox*>();
+      EXPECT_EQ(grupo != nullptr ? grupo->title() : QString(), " Equipos  ");
+      EXPECT_EQ(c.Casillas().size(), 5u);
       EXPECT_NE(c.Casilla("Equipo"), nullptr);
       if (c.Casilla("Equipo") != nullptr) c.Casilla("Equipo")->click();
       c.findChild<QPushButton*>("BtnAceptar")->click();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,10 @@ common::TModalesSimulados::Responder BuscarTextoAverEqui(const char* texto, cons
   };
 }
 
+// The titles of the chooser pages' groups shown (the designed pages' or
+// the grid's own " Columnas ").
+QStringList grupos_vistos_aver_equi;
+
 // The column chooser's answer: the box of the column titled `titulo`
 // clicked (shown <-> hidden), accepted.
 common::TModalesSimulados::Responder OcultarColumnaAverEqui(const char* titulo) {
@@ -254,6 +259,7 @@ common::TModalesSimulados::Responder OcultarColumnaAverEqui(const char* titulo) 
     if (c == nullptr) return int(QDialog::Rejected);
     QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
     EXPECT_NE(casilla, nullptr) << titulo;
+    grupos_vistos_aver_equi.push_back(c->findChild<QGroupBox*>()->title());
     if (casilla != nullptr) casilla->click();
     c->findChild<QPushButton*>("BtnAceptar")->click();
     return c->result();
@@ -316,6 +322,7 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   ASSERT_GE(vehiculo, 0);
   EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasAver"));
   EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasEqui"));
+  grupos_vistos_aver_equi.clear();
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasAver")->click();
@@ -324,6 +331,8 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Matrícula Vehículo"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasEqui")->click();
   }
+  // Both on the designed pages of the breakdowns page.
+  EXPECT_EQ(grupos_vistos_aver_equi, (QStringList{" Averías  ", " Equipos  "}));
   EXPECT_TRUE(ventana.GridAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(ventana.GridEqui->isColumnHidden(vehiculo));
   TFormAveriasEqui otra(ctx(), ini_);
@@ -378,6 +387,7 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) 
   const int tipo = ColumnaAverEqui(ventana.GridHistoEqui, "Equipo");
   ASSERT_GE(factura, 0);
   ASSERT_GE(tipo, 0);
+  grupos_vistos_aver_equi.clear();
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoAverEqui")->click();
@@ -386,6 +396,7 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) 
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Equipo"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
   }
+  EXPECT_EQ(grupos_vistos_aver_equi, (QStringList{" Columnas ", " Equipos  "}));
   EXPECT_TRUE(ventana.GridHistoAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(ventana.GridHistoEqui->isColumnHidden(tipo));
   TFormHistoAverEqui otra(ctx(), ini_);
