@@ -1,5 +1,8 @@
 #include "app/controls/forms/form_histo_controles_equi.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -27,7 +30,10 @@
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/lists/linea_vehiculo.h"
+#include "common/util_sistema.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -63,7 +69,9 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel},
        {"AccionFiltrar", "Filtro", &TFormHistoControlesEqui::Filtrar},
        {"AccionEliminarFiltroHistoControlEqui", "Eliminar Filtro", &TFormHistoControlesEqui::QuitarFiltro},
-       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado}});
+       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado},
+       {"AccionDocEscaneadoAnverso", "Anverso (Documento escaneado)", &TFormHistoControlesEqui::VerAnverso},
+       {"AccionDocEscaneadoReverso", "Reverso (Documento escaneado)", &TFormHistoControlesEqui::VerReverso}});
   // "Imprimir" prints the selected machine's periods; its drop-down offers both.
   if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
     auto* menu = new QMenu(imprimir);
@@ -109,14 +117,45 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   division->setStretchFactor(1, 1);
   raiz->addWidget(division, 1);
+  // Below: the period's observations and its amounts, then the machine's
+  // line and the list's total.
+  auto* anotaciones = new QHBoxLayout;
+  auto* obs = new QVBoxLayout;
+  obs->addWidget(new QLabel(QStringLiteral(" Observaciones")));
   observaciones_ = new QPlainTextEdit(this);
   observaciones_->setObjectName("DbmObservaci");
   observaciones_->setReadOnly(true);
-  observaciones_->setMaximumHeight(80);
-  raiz->addWidget(observaciones_);
+  obs->addWidget(observaciones_, 1);
+  anotaciones->addLayout(obs, 1);
+  auto* cifras = new QGridLayout;
+  cifras->addWidget(new QLabel(QStringLiteral("  Importes")), 0, 0, 1, 4);
+  static const char* const titulos_importes[] = {"Importe", "Emisiones", "Base Imponible", "% Impuestos",
+                                                 "Impuestos", "Tasa Tráfico", "Total"};
+  static const char* const nombres_importes[] = {"LblImporte",   "LblEmisiones",   "LblBaseImponible", "LblTipoImpuesto",
+                                                 "LblImpuestos", "LblTasaTrafico", "LblTotalPeriodo"};
+  for (int i = 0; i < 7; ++i) {
+    auto* valor = new QLabel;
+    valor->setObjectName(nombres_importes[i]);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setMinimumWidth(90);
+    cifras->addWidget(new QLabel(QString::fromUtf8(titulos_importes[i])), 1 + i % 4, (i / 4) * 2);
+    cifras->addWidget(valor, 1 + i % 4, (i / 4) * 2 + 1);
+    importes_[static_cast<std::size_t>(i)] = valor;
+  }
+  anotaciones->addLayout(cifras);
+  auto* pnl_anotaciones = new QWidget(this);
+  pnl_anotaciones->setObjectName("PnlAnotaciones");
+  pnl_anotaciones->setLayout(anotaciones);
+  pnl_anotaciones->setMaximumHeight(140);
+  raiz->addWidget(pnl_anotaciones);
+  auto* pie = new QHBoxLayout;
+  info_ = new QLabel;
+  info_->setObjectName("PnlInfo");
   total_ = new QLabel;
   total_->setObjectName("LblTotal");
-  raiz->addWidget(total_);
+  pie->addWidget(info_, 1);
+  pie->addWidget(total_);
+  raiz->addLayout(pie);
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this] {
     if (pintando_) return;
     LeerPeriodos();
@@ -126,11 +165,7 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
           [this](int columna) { OrdenarEquipos(columna); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int columna) { OrdenarPeriodos(columna); });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    observaciones_->setPlainText(fila >= 0 && fila < static_cast<int>(periodos_.size())
-                                     ? periodos_[static_cast<std::size_t>(fila)].Observaciones
-                                     : QString());
-  });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { PintarPeriodo(); });
 }
 
 TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiActual = 60; }
@@ -240,6 +275,7 @@ void TFormHistoControlesEqui::LeerPeriodos() {
   periodos_.clear();
   const int equipo = Equipo();
   if (equipo <= 0) return;
+  QHash<int, double> tasas;  // TIPO_IMPUESTO -> its rate
   const auto q = ConsultaPeriodosHistoControlesEqui(ctx_, equipo, filtro_, orden_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
@@ -253,9 +289,53 @@ void TFormHistoControlesEqui::LeerPeriodos() {
     p.Renovacion = calc::Fecha(r.FieldByName("RENOVACION"));
     p.Caducidad = calc::Fecha(r.FieldByName("CADUCIDAD"));
     p.NuevaFecha = calc::Fecha(r.FieldByName("NUEVA_FECHA"));
-    p.Total = calc::Numero(r.FieldByName("TOTAL"));
+    p.Anverso = calc::Texto(r.FieldByName("ANVERSO"));
+    p.Reverso = calc::Texto(r.FieldByName("REVERSO"));
+    static const char* const campos[] = {"IMPORTE", "CONTROL_EMISIONES", "BASE_IMPONIBLE", nullptr,
+                                         "IMPUESTOS", "TASA_TRAFICO", "TOTAL"};
+    for (std::size_t i = 0; i < p.Importes.size(); ++i)
+      if (campos[i] != nullptr) p.Importes[i] = calc::Numero(r.FieldByName(campos[i]));
+    const int tipo_impuesto = calc::Entero(r.FieldByName("TIPO_IMPUESTO"));
+    if (tipo_impuesto > 0) {
+      if (!tasas.contains(tipo_impuesto)) {
+        calc::TConsulta t(ctx_, calc::TBase::Principal,
+                          {"Select Impuestos Into Memory DbImpuestoHistoEqui from Impuestos", "Where Codigo = :c"});
+        t.Param("c").SetAsInteger(tipo_impuesto);
+        engine::TEngineQuery& ti = t.Abrir();
+        tasas.insert(tipo_impuesto, ti.IsEmpty() ? 0.0 : calc::Numero(ti.Fields(0)));
+      }
+      p.Importes[3] = tasas.value(tipo_impuesto);
+    }
     periodos_.push_back(p);
   }
+}
+
+const TFormHistoControlesEqui::TPeriodoHisto* TFormHistoControlesEqui::PeriodoActual() const {
+  const int fila = grid_->currentRow();
+  return fila >= 0 && fila < static_cast<int>(periodos_.size()) ? &periodos_[static_cast<std::size_t>(fila)] : nullptr;
+}
+
+void TFormHistoControlesEqui::PintarPeriodo() {
+  const TPeriodoHisto* p = PeriodoActual();
+  observaciones_->setPlainText(p != nullptr ? p->Observaciones : QString());
+  for (std::size_t i = 0; i < importes_.size(); ++i)
+    importes_[i]->setText(p != nullptr ? common::FormatearImporte(p->Importes[i]) : QString());
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoAnverso"))
+    b->setEnabled(p != nullptr && !p->Anverso.trimmed().isEmpty());
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoReverso"))
+    b->setEnabled(p != nullptr && !p->Reverso.trimmed().isEmpty());
+}
+
+void TFormHistoControlesEqui::VerAnverso() {
+  const TPeriodoHisto* p = PeriodoActual();
+  const QString ruta = kit::DocumentoEscaneado(p != nullptr ? p->Anverso : QString());
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoControlesEqui::VerReverso() {
+  const TPeriodoHisto* p = PeriodoActual();
+  const QString ruta = kit::DocumentoEscaneado(p != nullptr ? p->Reverso : QString());
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
 }
 
 void TFormHistoControlesEqui::PintarPeriodos() {
@@ -267,7 +347,15 @@ void TFormHistoControlesEqui::PintarPeriodos() {
     for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
   if (!periodos_.empty()) grid_->setCurrentCell(0, 0);
+  PintarPeriodo();
   num_reg_->setText(QString::number(periodos_.size()));
+  QString linea;
+  const int fila_equi = grid_equi_->currentRow();
+  if (fila_equi >= 0 && fila_equi < static_cast<int>(maquinas_.size())) {
+    const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(fila_equi)];
+    linea = app::lists::LineaInfoEquipo(m.Matricula, m.CodEquipo, m.Horas);
+  }
+  info_->setText(linea);
   // The total keeps to the machine, type and dates: the service company
   // only narrows the list.
   std::optional<double> total;

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +64,11 @@ class TFormHistoControlesEqui : public common::tFormBase {
   // column's index in its grid).
   void OrdenarEquipos(int columna);
   void OrdenarPeriodos(int columna);
+  // "Anverso (Documento escaneado)" / "Reverso (Documento escaneado)": the
+  // current period's scanned document ("No encuentro el fichero" when the
+  // file is missing).
+  void VerAnverso();
+  void VerReverso();
   // "Filtro" / "Eliminar Filtro": the saved filter the list follows.
   void Filtrar();
   void QuitarFiltro();
@@ -84,13 +90,19 @@ class TFormHistoControlesEqui : public common::tFormBase {
   };
   struct TPeriodoHisto {
     int Codigo = 0, Tipo = 0;
-    QString HayNotas, Control, EmpreServ, Observaciones;
+    QString HayNotas, Control, EmpreServ, Observaciones, Anverso, Reverso;
     QDate Renovacion, Caducidad, NuevaFecha;
-    double Total = 0;
+    // "Importe", "Emisiones", "Base Imponible", "% Impuestos", "Impuestos",
+    // "Tasa Tráfico", "Total".
+    std::array<double, 7> Importes{};
+    double Total() const { return Importes[6]; }
   };
   void LeerMaquinas();
   void LeerPeriodos();
   void PintarPeriodos();
+  // The current period's observations, amounts and document actions.
+  void PintarPeriodo();
+  const TPeriodoHisto* PeriodoActual() const;
   int Equipo() const;
   // The filter dialog; accepted, its filter becomes the window's. False
   // when cancelled.
@@ -109,6 +121,8 @@ class TFormHistoControlesEqui : public common::tFormBase {
   QLabel* num_equi_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QLabel* total_ = nullptr;
+  QLabel* info_ = nullptr;
+  std::array<QLabel*, 7> importes_{};
   QPlainTextEdit* observaciones_ = nullptr;
   bool pintando_ = false;
   bool buscado_ = false;  // "Buscar Siguiente" after a search

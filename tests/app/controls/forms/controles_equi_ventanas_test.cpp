@@ -535,6 +535,42 @@ TEST_F(VentanasControlesEquiTest, HistoryMachinesShowFiveColumnsSortAndAreDelete
   EXPECT_EQ(historico.Grid()->rowCount(), 1);
 }
 
+// The current period's amounts (the tax rate looked up by its code), the
+// machine's line and the document actions, enabled by the paths given; a
+// missing file is told.
+TEST_F(VentanasControlesEquiTest, HistoryShowsThePeriodsAmountsAndDocuments) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"COD_EQUIPO", "U0001"},
+                            {"HORAS_TRABAJO", 10.0}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}, {"IMPORTE", 200.0}, {"CONTROL_EMISIONES", 5.0},
+                                  {"BASE_IMPONIBLE", 180.0}, {"TIPO_IMPUESTO", iva21_}, {"IMPUESTOS", 37.8},
+                                  {"TASA_TRAFICO", 1.5}, {"TOTAL", 220.8},
+                                  {"ANVERSO", carpeta_ + "/no_existe.pdf"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  const std::pair<const char*, const char*> cifras[] = {
+      {"LblImporte", "200,00"},      {"LblEmisiones", "5,00"},    {"LblBaseImponible", "180,00"},
+      {"LblTipoImpuesto", "21,00"},  {"LblImpuestos", "37,80"},   {"LblTasaTrafico", "1,50"},
+      {"LblTotalPeriodo", "220,80"}};
+  for (const auto& [nombre, texto] : cifras) {
+    auto* l = historico.findChild<QLabel*>(nombre);
+    ASSERT_NE(l, nullptr) << nombre;
+    EXPECT_EQ(l->text(), texto) << nombre;
+  }
+  EXPECT_EQ(historico.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: E-0001,  Código: U0001,  Horas: 10,00");
+  auto* anverso = historico.findChild<QToolButton*>("AccionDocEscaneadoAnverso");
+  auto* reverso = historico.findChild<QToolButton*>("AccionDocEscaneadoReverso");
+  ASSERT_NE(anverso, nullptr);
+  ASSERT_NE(reverso, nullptr);
+  EXPECT_TRUE(anverso->isEnabled());
+  EXPECT_FALSE(reverso->isEnabled());
+  anverso->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+}
+
 // "Pasar Datos a Excel" of the history: its service-company criterion
 // starts with the window's filter's, so the file holds the periods listed;
 // removed in the dialog, every company's.
