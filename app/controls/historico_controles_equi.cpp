@@ -81,6 +81,24 @@ std::unique_ptr<calc::TConsulta> ConsultaMaquinasHistoControlesEqui(const calc::
   return std::make_unique<calc::TConsulta>(ctx, calc::TBase::Principal, std::initializer_list<std::string_view>{sql});
 }
 
+kit::TOrdenColumnas OrdenNotasHistoControlesEqui() {
+  return kit::TOrdenColumnas(QStringLiteral("HistoNotasControlesEqui"), QStringLiteral("Indice"),
+                             kOrdenesHistoNotasConEqui);
+}
+
+std::unique_ptr<calc::TConsulta> ConsultaNotasHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                 const QString& indice) {
+  const std::string orden = indice.isEmpty() ? std::string("Nueva_Fecha, Codigo")
+                                             : kit::OrdenarPor(kOrdenesHistoNotasConEqui, indice);
+  const std::string ordenar = "Order By " + orden;
+  auto q = std::make_unique<calc::TConsulta>(
+      ctx, calc::TBase::Principal,
+      std::initializer_list<std::string_view>{"Select * Into Memory DbHistoNotasEqui from HistoNotasConEqui",
+                                              "Where Cod_Equipo = :e", ordenar});
+  q->Param("e").SetAsInteger(equipo);
+  return q;
+}
+
 std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
                                                                     const TFiltroHistoControlesEqui& filtro,
                                                                     const QString& indice) {

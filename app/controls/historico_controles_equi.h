@@ -31,6 +31,20 @@ inline constexpr kit::TOrdenColumna kOrdenesHistoControlesEqui[] = {
 kit::TOrdenColumnas OrdenMaquinasHistoControlesEqui();
 kit::TOrdenColumnas OrdenPeriodosHistoControlesEqui();
 
+// The archived notes window's order ("Indice" of section
+// "HistoNotasControlesEqui"), applied when it shows.
+inline constexpr kit::TOrdenColumna kOrdenesHistoNotasConEqui[] = {
+    {"COD_UNIDAD", "Orden_CodUni", "Cod_Unidad"},     {"MATRI_EQUI", "Orden_Matri", "Matri_Equi"},
+    {"S_CONTROL", "Orden_Control", "S_Control, Nueva_Fecha"}, {"FECHA_CADUCA", "Orden_Caduca", "Fecha_Caduca"},
+    {"NUEVA_FECHA", "Orden_Fecha", "Nueva_Fecha"},    {"MODIFICADO", "Orden_Modificado", "Modificado"},
+    {"S_EQUIPO", "Orden_Equipo", "S_Equipo"}};
+kit::TOrdenColumnas OrdenNotasHistoControlesEqui();
+
+// The archived notes of the machine `equipo` (its COD_EQUI), whatever their
+// control, in the order of the index `indice` (none: by new date).
+std::unique_ptr<calc::TConsulta> ConsultaNotasHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                 const QString& indice = {});
+
 // The archived machines the history window lists: HistoEquipos under the
 // archived-equipment condition `condicion` ("Where ..." or empty), in the
 // order of the index `indice` (none: by plate); the rows its machines'

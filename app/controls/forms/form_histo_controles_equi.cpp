@@ -23,6 +23,7 @@
 #include "app/controls/forms/form_filtro_histo_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
+#include "app/controls/notas_informe.h"
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
 #include "app/equipment/filtro_equipos.h"
@@ -489,32 +490,72 @@ void TFormHistoControlesEqui::Imprimir(bool uno) {
 }
 
 void TFormHistoControlesEqui::Notas() {
-  const int fila = grid_->currentRow();
-  if (fila < 0 || fila >= static_cast<int>(periodos_.size())) return;
-  const int tipo = periodos_[static_cast<std::size_t>(fila)].Tipo;
-  common::tFormBase ventana(this);
-  ventana.setObjectName("FormHistoNotasControlesEqui");
-  ventana.setWindowTitle("Histórico Notas Controles de Equipos");
-  auto* capa = new QVBoxLayout(&ventana);
-  auto* tabla = TablaHistoEqui("GridHistoNotasConEqui", {"Control", "Fecha Caduca", "Nueva Fecha", "Notas"});
-  capa->addWidget(tabla);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoNotas from HistoNotasConEqui", "Where Cod_Equipo = :e",
-                     "and Cod_Control = :t Order By Nueva_Fecha"});
-  q.Param("e").SetAsInteger(Equipo());
-  q.Param("t").SetAsInteger(tipo);
-  engine::TEngineQuery& r = q.Abrir();
+  if (Equipo() <= 0 || periodos_.empty()) return;
+  TFormHistoNotasControlesEqui ventana(ctx_, ini_, Equipo(), this);
+  ventana.ShowModal();
+}
+
+TFormHistoNotasControlesEqui::TFormHistoNotasControlesEqui(const calc::CalcContext& ctx, QString rutaIni, int equipo,
+                                                           QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(std::move(rutaIni)), equipo_(equipo) {
+  setObjectName("FormHistoNotasControlesEqui");
+  setWindowTitle("Notas Controles de Equipos (Histórico)");
+  resize(790, 490);
+  auto* capa = new QVBoxLayout(this);
+  num_reg_ = kit::CrearBarra<TFormHistoNotasControlesEqui>(this, capa, "PnlNumRegNotas",
+                                                           {{"AccionCerrar", "Cerrar", &TFormHistoNotasControlesEqui::Cerrar}});
+  QStringList titulos;
+  for (const char* t : {"Código", "Matrícula", "Control", "Caducidad", "Nueva Fecha", "Modificado", "Equipo"})
+    titulos << QString::fromUtf8(t);
+  grid_ = TablaHistoEqui("GridHistoNotasConEqui", titulos);
+  capa->addWidget(grid_, 1);
+  notas_ = new QPlainTextEdit(this);
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  notas_->setMaximumHeight(160);
+  capa->addWidget(notas_);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    notas_->setPlainText(fila >= 0 && fila < static_cast<int>(textos_.size()) ? textos_[static_cast<std::size_t>(fila)]
+                                                                               : QString());
+  });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"COD_UNIDAD", "MATRI_EQUI", "S_CONTROL", "FECHA_CADUCA",
+                                         "NUEVA_FECHA", "MODIFICADO", "S_EQUIPO"};
+    if (columna < 0 || columna >= static_cast<int>(std::size(campos))) return;
+    orden_.Elegir(QLatin1String(campos[columna]), ini_);
+    Leer();
+  });
+}
+
+void TFormHistoNotasControlesEqui::FormShow() {
+  orden_.Leer(ini_);
+  columnas_->Aplicar();
+  Leer();
+}
+
+void TFormHistoNotasControlesEqui::Cerrar() { reject(); }
+
+void TFormHistoNotasControlesEqui::Leer() {
+  textos_.clear();
+  grid_->setRowCount(0);
+  const auto q = ConsultaNotasHistoControlesEqui(ctx_, equipo_, orden_.Indice());
+  engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
-    const int n = tabla->rowCount();
-    tabla->insertRow(n);
-    const QString textos[] = {calc::Texto(r.FieldByName("S_CONTROL")),
+    const int n = grid_->rowCount();
+    grid_->insertRow(n);
+    const QString textos[] = {calc::Texto(r.FieldByName("COD_UNIDAD")),
+                              calc::Texto(r.FieldByName("MATRI_EQUI")),
+                              calc::Texto(r.FieldByName("S_CONTROL")),
                               common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
                               common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))),
-                              calc::Texto(r.FieldByName("NOTAS"))};
-    for (int c = 0; c < 4; ++c) tabla->setItem(n, c, new QTableWidgetItem(textos[c]));
+                              MomentoNota(r.FieldByName("MODIFICADO")),
+                              calc::Texto(r.FieldByName("S_EQUIPO"))};
+    for (int c = 0; c < 7; ++c) grid_->setItem(n, c, new QTableWidgetItem(textos[c]));
+    textos_.push_back(calc::Texto(r.FieldByName("NOTAS")));
   }
-  tabla->resizeColumnsToContents();
-  ventana.ShowModal();
+  num_reg_->setText(QString::number(textos_.size()));
+  if (!textos_.empty()) grid_->setCurrentCell(0, 0);
 }
 
 }  // namespace controles

@@ -134,4 +134,35 @@ class TFormHistoControlesEqui : public common::tFormBase {
   kit::TColumnasAlmacen* columnas_ = nullptr;
 };
 
+// TFormHistoNotasControlesEqui, "Notas Controles de Equipos (Histórico)":
+// the archived notes of one archived machine, whatever their control, read
+// only, the current note's text below; a title click orders the list, the
+// order kept ("Indice" of section "HistoNotasControlesEqui") and applied
+// at the next showing.
+class TFormHistoNotasControlesEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoNotasControlesEqui(const calc::CalcContext& ctx, QString rutaIni, int equipo, QWidget* owner = nullptr);
+
+  QTableWidget* Grid() const { return grid_; }
+  void Cerrar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Leer();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  int equipo_ = 0;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  std::vector<QString> textos_;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
+  kit::TOrdenColumnas orden_ = OrdenNotasHistoControlesEqui();
+};
+
 }  // namespace controles

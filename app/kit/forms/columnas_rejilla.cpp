@@ -13,11 +13,19 @@
 
 namespace kit {
 
+namespace {
+
+// The layout's name: the grid's object name, cut to what ConfigGrid's key
+// (NOM_GRID) holds, so a long name still keeps its layout.
+QString NombreLayout(const QTableWidget& grid) { return grid.objectName().left(20); }
+
+}  // namespace
+
 TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid, TPeticionColumnas peticion)
     : QObject(&grid),
       ctx_(ctx),
       local_{ctx.sesion_local, ctx.base_local},
-      rejilla_(grid, grid.objectName()),
+      rejilla_(grid, NombreLayout(grid)),
       peticion_(std::move(peticion)) {
   grid.horizontalHeader()->setSectionsMovable(true);
   connect(grid.horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {

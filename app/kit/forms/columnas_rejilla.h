@@ -47,7 +47,8 @@ class TColumnasAlmacen : public QObject {
   Q_OBJECT
 
  public:
-  // The grid's object name is the layout's name. When the grid's window is
+  // The grid's object name is the layout's name (its first 20 characters,
+  // what ConfigGrid's key holds). When the grid's window is
   // a dialog (a modal window), its layout is stored when it finishes.
   TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid, TPeticionColumnas peticion = {});
 

@@ -571,6 +571,54 @@ TEST_F(VentanasControlesEquiTest, HistoryShowsThePeriodsAmountsAndDocuments) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
 }
 
+// The archived notes window lists every archived note of the machine,
+// whatever its control, the current note's text below; a title click orders
+// it and the next showing keeps the order.
+TEST_F(VentanasControlesEquiTest, HistoryNotesWindowListsTheMachinesNotesInTheKeptOrder) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", seguro_}, {"S_CONTROL", "SEGURO"},
+                                 {"NUEVA_FECHA", Dia(2023, 1, 1)}, {"NOTAS", "PRIMERA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                 {"NUEVA_FECHA", Dia(2023, 6, 1)}, {"NOTAS", "SEGUNDA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  const auto controles = [](TFormHistoNotasControlesEqui& v) {
+    QStringList l;
+    for (int i = 0; i < v.Grid()->rowCount(); ++i) l << v.Grid()->item(i, 2)->text();
+    return l;
+  };
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      auto& v = dynamic_cast<TFormHistoNotasControlesEqui&>(f);
+      EXPECT_EQ(v.windowTitle(), "Notas Controles de Equipos (Histórico)");
+      EXPECT_EQ(controles(v), (QStringList{"SEGURO", "REVISIÓN OCA"}));
+      EXPECT_EQ(v.findChild<QPlainTextEdit*>("DbmNotas")->toPlainText(), "PRIMERA");
+      emit v.Grid()->horizontalHeader()->sectionClicked(2);  // "Control"
+      EXPECT_EQ(controles(v), (QStringList{"REVISIÓN OCA", "SEGURO"}));
+      EXPECT_EQ(v.findChild<QPlainTextEdit*>("DbmNotas")->toPlainText(), "SEGUNDA");
+      v.findChild<QToolButton*>("AccionCerrar")->click();
+      return v.result();
+    });
+    historico.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormHistoNotasControlesEqui"});
+  }
+  common::TModalesSimulados otra_vez([&](common::tFormBase& f) {
+    auto& v = dynamic_cast<TFormHistoNotasControlesEqui&>(f);
+    EXPECT_EQ(controles(v), (QStringList{"REVISIÓN OCA", "SEGURO"}));
+    return int(QDialog::Rejected);
+  });
+  historico.Notas();
+  EXPECT_EQ(otra_vez.Mostrados().size(), 1);
+  // Closing the history stores its grids' layouts without a word.
+  historico.done(QDialog::Rejected);
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(Contar("ConfigGrid", "Where Nom_Grid = 'GridHistoControlesEq'", calc::TBase::Local), 6);
+}
+
 // "Pasar Datos a Excel" of the history: its service-company criterion
 // starts with the window's filter's, so the file holds the periods listed;
 // removed in the dialog, every company's.
