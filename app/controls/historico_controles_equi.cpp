@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 
@@ -61,10 +62,50 @@ bool BorrarUno(const calc::CalcContext& ctx, int codigo, const std::function<voi
 
 }  // namespace
 
+kit::TOrdenColumnas OrdenMaquinasHistoControlesEqui() {
+  return kit::TOrdenColumnas(kSeccionOrdenHistoControlesEqui, QStringLiteral("IndiceEquipo"),
+                             equipos::kOrdenesHistoEquipos);
+}
+
+kit::TOrdenColumnas OrdenPeriodosHistoControlesEqui() {
+  return kit::TOrdenColumnas(kSeccionOrdenHistoControlesEqui, QStringLiteral("IndiceControl"),
+                             kOrdenesHistoControlesEqui);
+}
+
 std::unique_ptr<calc::TConsulta> ConsultaMaquinasHistoControlesEqui(const calc::CalcContext& ctx,
-                                                                    const std::string& condicion) {
-  const std::string sql =
-      "Select * Into Memory DbHistoEqui from HistoEquipos " + condicion + " Order By Matri_Equi, Codigo";
+                                                                    const std::string& condicion,
+                                                                    const QString& indice) {
+  const std::string orden =
+      indice.isEmpty() ? std::string("Matri_Equi, Codigo") : kit::OrdenarPor(equipos::kOrdenesHistoEquipos, indice);
+  const std::string sql = "Select * Into Memory DbHistoEqui from HistoEquipos " + condicion + " Order By " + orden;
+  return std::make_unique<calc::TConsulta>(ctx, calc::TBase::Principal, std::initializer_list<std::string_view>{sql});
+}
+
+kit::TOrdenColumnas OrdenNotasHistoControlesEqui() {
+  return kit::TOrdenColumnas(QStringLiteral("HistoNotasControlesEqui"), QStringLiteral("Indice"),
+                             kOrdenesHistoNotasConEqui);
+}
+
+std::unique_ptr<calc::TConsulta> ConsultaNotasHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                 const QString& indice) {
+  const std::string orden = indice.isEmpty() ? std::string("Nueva_Fecha, Codigo")
+                                             : kit::OrdenarPor(kOrdenesHistoNotasConEqui, indice);
+  const std::string ordenar = "Order By " + orden;
+  auto q = std::make_unique<calc::TConsulta>(
+      ctx, calc::TBase::Principal,
+      std::initializer_list<std::string_view>{"Select * Into Memory DbHistoNotasEqui from HistoNotasConEqui",
+                                              "Where Cod_Equipo = :e", ordenar});
+  q->Param("e").SetAsInteger(equipo);
+  return q;
+}
+
+std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                    const TFiltroHistoControlesEqui& filtro,
+                                                                    const QString& indice) {
+  const std::string orden = indice.isEmpty() ? std::string("S_Control, Renovacion, Codigo")
+                                             : kit::OrdenarPor(kOrdenesHistoControlesEqui, indice);
+  const std::string sql = "Select * Into Memory DbHistoControl from HistoControlesEqui" +
+                          CondicionFiltroHistoControlesEqui(equipo, filtro) + " Order By " + orden;
   return std::make_unique<calc::TConsulta>(ctx, calc::TBase::Principal, std::initializer_list<std::string_view>{sql});
 }
 

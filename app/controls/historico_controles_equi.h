@@ -14,15 +14,52 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/controls/filtro_histo_controles_equi.h"
+#include "app/kit/orden_columnas.h"
 
 namespace controles {
 
+// The orders of the history window's two grids, chosen by a title click and
+// kept in section "HistoControlesEqui": "IndiceEquipo" for the archived
+// machines (equipos::kOrdenesHistoEquipos), "IndiceControl" for the
+// archived periods (kOrdenesHistoControlesEqui).
+inline const QString kSeccionOrdenHistoControlesEqui = QStringLiteral("HistoControlesEqui");
+inline constexpr kit::TOrdenColumna kOrdenesHistoControlesEqui[] = {
+    {"COD_UNIDAD", "Orden_Codigo", "Cod_Unidad"},       {"MATRI_EQUI", "Orden_Matri", "Matri_Equi"},
+    {"S_EQUIPO", "Orden_Equipo", "S_Equipo"},           {"S_CONTROL", "Orden_Control", "S_Control"},
+    {"RENOVACION", "Orden_Fecha", "Renovacion"},        {"CADUCIDAD", "Orden_Caduca", "Caducidad"},
+    {"S_EMPRE_SERV", "Orden_E_Serv", "S_Empre_Serv"}};
+kit::TOrdenColumnas OrdenMaquinasHistoControlesEqui();
+kit::TOrdenColumnas OrdenPeriodosHistoControlesEqui();
+
+// The archived notes window's order ("Indice" of section
+// "HistoNotasControlesEqui"), applied when it shows.
+inline constexpr kit::TOrdenColumna kOrdenesHistoNotasConEqui[] = {
+    {"COD_UNIDAD", "Orden_CodUni", "Cod_Unidad"},     {"MATRI_EQUI", "Orden_Matri", "Matri_Equi"},
+    {"S_CONTROL", "Orden_Control", "S_Control, Nueva_Fecha"}, {"FECHA_CADUCA", "Orden_Caduca", "Fecha_Caduca"},
+    {"NUEVA_FECHA", "Orden_Fecha", "Nueva_Fecha"},    {"MODIFICADO", "Orden_Modificado", "Modificado"},
+    {"S_EQUIPO", "Orden_Equipo", "S_Equipo"}};
+kit::TOrdenColumnas OrdenNotasHistoControlesEqui();
+
+// The archived notes of the machine `equipo` (its COD_EQUI), whatever their
+// control, in the order of the index `indice` (none: by new date).
+std::unique_ptr<calc::TConsulta> ConsultaNotasHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                 const QString& indice = {});
+
 // The archived machines the history window lists: HistoEquipos under the
-// archived-equipment condition `condicion` ("Where ..." or empty), by
-// plate; the rows its machines' search ("Histórico de Equipos") runs over,
-// CODIGO (the archive row) and COD_EQUI among the fields.
+// archived-equipment condition `condicion` ("Where ..." or empty), in the
+// order of the index `indice` (none: by plate); the rows its machines'
+// search ("Histórico de Equipos") runs over, CODIGO (the archive row) and
+// COD_EQUI among the fields.
 std::unique_ptr<calc::TConsulta> ConsultaMaquinasHistoControlesEqui(const calc::CalcContext& ctx,
-                                                                    const std::string& condicion);
+                                                                    const std::string& condicion,
+                                                                    const QString& indice = {});
+
+// The archived periods of the machine `equipo` (its COD_EQUI) the window
+// lists under its filter, in the order of the index `indice` (none: by
+// control and renewal).
+std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
+                                                                    const TFiltroHistoControlesEqui& filtro,
+                                                                    const QString& indice = {});
 
 // The history criteria of a machine (0 and null dates: none; the dates
 // bound RENOVACION) as " Where ..." text.

@@ -5,8 +5,10 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
 #include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
@@ -23,7 +25,7 @@ const QString kHistoVacio = QStringLiteral("La base de datos de Histórico de Av
 }  // namespace
 
 std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, int equipo,
-                                                  const TFiltroHistoAverEqui& f) {
+                                                  const TFiltroHistoAverEqui& f, const QString& indice) {
   std::vector<TFilaHistoAverEqui> filas;
   if (equipo == 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
@@ -31,7 +33,8 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
   if (f.Taller > 0) q.Linea("and Taller = :t");
   if (f.Desde.isValid()) q.Linea("and FechaInicio >= :d");
   if (f.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By FechaInicio, Codigo");
+  q.Linea("Order By " + (indice.isEmpty() ? std::string("FechaInicio, Codigo")
+                                          : kit::OrdenarPor(kOrdenesHistoAverEqui, indice)));
   q.Param("e").SetAsInteger(equipo);
   if (f.Taller > 0) q.Param("t").SetAsInteger(f.Taller);
   if (f.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(f.Desde));
@@ -76,7 +79,11 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
 }
 
 TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini)
-    : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
+    : ctx_(ctx),
+      estado_(estado),
+      ini_(std::move(ini)),
+      orden_equipos_(kSeccionHistoAver, QStringLiteral("IndiceEquipo"), kOrdenesHistoEquipos),
+      orden_averias_(kSeccionHistoAver, QStringLiteral("IndiceAver"), kOrdenesHistoAverEqui) {
   estado_.DeclararAcciones({"AccionFiltroHistoAver", "AccionEliminarFiltroHistoAver", "AccionEliminarHistoAver",
                             "AccionImprimirHistoAver", "AccionVolverABdOriginal", "AccionEliminarHistoEqui",
                             "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionBuscarHistoAverEqui",
@@ -95,14 +102,24 @@ void TPaginaHistoAverEqui::Mostrar() {
     filtro_.Desde = del ? f.ReadDate(kSeccionHistoAver, "FechaDel", QDate()) : QDate();
     filtro_.Hasta = al ? f.ReadDate(kSeccionHistoAver, "FechaAl", QDate()) : QDate();
   }
+  orden_equipos_.Leer(ini_);
+  orden_averias_.Leer(ini_);
   ctx_.estado->PantallaEquiActual = kPaginaHistoAverEqui;
   buscado_equipo_ = buscado_averia_ = false;
   Refrescar();
 }
 
 std::unique_ptr<calc::TConsulta> TPaginaHistoAverEqui::ConsultaEquipos() const {
-  const app::shell::TFiltroEquipos filtro = LeerFiltroHistoEquipos(ini_);
-  return ConsultaEquiposArchivados(ctx_, &filtro);
+  auto q = std::make_unique<calc::TConsulta>(
+      ctx_, calc::TBase::Principal,
+      std::initializer_list<std::string_view>{"Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, "
+                                              "Horas_Trabajo, S_Matri_Vehi Into Memory DbHistoEquiAver from HistoEquipos"});
+  const QString filtro = TextoFiltroEquipos(LeerFiltroHistoEquipos(ini_));
+  if (!filtro.isEmpty()) q->Linea("Where " + calc::Ansi(filtro));
+  q->Linea("Order By " + (orden_equipos_.Indice().isEmpty()
+                              ? std::string("Matri_Equi, Cod_Equi")
+                              : kit::OrdenarPor(kOrdenesHistoEquipos, orden_equipos_.Indice())));
+  return q;
 }
 
 std::unique_ptr<calc::TConsulta> TPaginaHistoAverEqui::ConsultaAverias() const {
@@ -112,10 +129,23 @@ std::unique_ptr<calc::TConsulta> TPaginaHistoAverEqui::ConsultaAverias() const {
   for (const TFilaHistoAverEqui& f : averias_) codigos += (codigos.empty() ? "" : ", ") + std::to_string(f.Codigo);
   if (codigos.empty()) codigos = "-1";
   const std::string donde = "Where Codigo in (" + codigos + ")";
+  const std::string orden = "Order By " + (orden_averias_.Indice().isEmpty()
+                                               ? std::string("FechaInicio, Codigo")
+                                               : kit::OrdenarPor(kOrdenesHistoAverEqui, orden_averias_.Indice()));
   return std::make_unique<calc::TConsulta>(
       ctx_, calc::TBase::Principal,
       std::initializer_list<std::string_view>{"Select * Into Memory DbBuscaHistoAverEqui from HistoAverEqui", donde,
-                                              "Order By FechaInicio, Codigo"});
+                                              orden});
+}
+
+void TPaginaHistoAverEqui::OrdenarEquipos(const QString& columna) {
+  orden_equipos_.Elegir(columna, ini_);
+  Refrescar(equipo_, averia_);
+}
+
+void TPaginaHistoAverEqui::OrdenarAverias(const QString& columna) {
+  orden_averias_.Elegir(columna, ini_);
+  Refrescar(equipo_, averia_);
 }
 
 void TPaginaHistoAverEqui::Buscado(bool equipo) {
@@ -124,9 +154,21 @@ void TPaginaHistoAverEqui::Buscado(bool equipo) {
 }
 
 void TPaginaHistoAverEqui::Refrescar(int equipo, int averia) {
-  equipos_ = EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  equipos_.clear();
+  const std::unique_ptr<calc::TConsulta> q = ConsultaEquipos();
+  for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
+    TEquipoHistoAver e;
+    e.Fila = calc::Entero(r.Fields(0));
+    e.Equipo = calc::Entero(r.Fields(1));
+    e.Matricula = calc::Texto(r.Fields(2));
+    e.CodEquipo = calc::Texto(r.Fields(3));
+    e.Tipo = calc::Texto(r.Fields(4));
+    e.Horas = calc::Numero(r.Fields(5));
+    e.MatriVehi = calc::Texto(r.Fields(6));
+    equipos_.push_back(std::move(e));
+  }
   if (equipo != 0) equipo_ = equipo;
-  if (std::none_of(equipos_.begin(), equipos_.end(), [this](const TEquipoArchivado& e) { return e.Equipo == equipo_; }))
+  if (std::none_of(equipos_.begin(), equipos_.end(), [this](const TEquipoHistoAver& e) { return e.Equipo == equipo_; }))
     equipo_ = equipos_.empty() ? 0 : equipos_.front().Equipo;
   averia_ = averia;
   LeerAverias();
@@ -150,7 +192,7 @@ const TFilaHistoAverEqui* TPaginaHistoAverEqui::AveriaActual() const {
 }
 
 void TPaginaHistoAverEqui::LeerAverias() {
-  averias_ = LeerHistoAverEqui(ctx_, equipo_, filtro_);
+  averias_ = LeerHistoAverEqui(ctx_, equipo_, filtro_, orden_averias_.Indice());
   if (std::none_of(averias_.begin(), averias_.end(), [this](const TFilaHistoAverEqui& f) { return f.Codigo == averia_; }))
     averia_ = averias_.empty() ? 0 : averias_.back().Codigo;
   double total = 0;
@@ -161,8 +203,8 @@ void TPaginaHistoAverEqui::LeerAverias() {
                                                          : QStringLiteral("Total Averías: ") +
                                                                common::FormatearImporte(total) + QStringLiteral(" "));
   QString linea;
-  for (const TEquipoArchivado& e : equipos_)
-    if (e.Equipo == equipo_) linea = QStringLiteral(" Matrícula: %1,  Código: %2").arg(e.Matricula, e.CodEquipo);
+  for (const TEquipoHistoAver& e : equipos_)
+    if (e.Equipo == equipo_) linea = app::lists::LineaInfoEquipo(e.Matricula, e.CodEquipo, e.Horas);
   estado_.PonerTexto("PnlInfo", linea);
   MostrarDatos();
 }

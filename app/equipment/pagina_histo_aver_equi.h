@@ -26,6 +26,7 @@
 #include "app/calc/calc_context.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/historico_averias_equi.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/estado_pagina.h"
 
 namespace equipos {
@@ -46,10 +47,25 @@ struct TFilaHistoAverEqui {
   double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
 };
 
+// The orders of the window's two grids, chosen by a title click and kept in
+// section "HistoAverEqui": "IndiceEquipo" for the archived machines
+// (kOrdenesHistoEquipos), "IndiceAver" for the breakdowns; a title that
+// does not sort ("Horas") keeps the order.
+inline constexpr kit::TOrdenColumna kOrdenesHistoAverEqui[] = {{"FECHAINICIO", "Orden_Fecha", "FechaInicio"},
+                                                               {"FECHAFIN", "Orden_Salida", "FechaFin"},
+                                                               {"S_TALLER", "Orden_Taller", "S_Taller, FechaInicio"},
+                                                               {"FACTURA", "Orden_Factura", "Factura"}};
+
+// An archived machine as the window's grid shows it (its five columns).
+struct TEquipoHistoAver : TEquipoArchivado {
+  double Horas = 0;
+  QString MatriVehi;
+};
+
 // The archived breakdowns of the archived machine `equipo` (its COD_EQUI)
-// under `f`, in entry order.
+// under `f`, in the order of the index `indice` (none: entry order).
 std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, int equipo,
-                                                  const TFiltroHistoAverEqui& f);
+                                                  const TFiltroHistoAverEqui& f, const QString& indice = {});
 
 class TPaginaHistoAverEqui {
  public:
@@ -58,7 +74,7 @@ class TPaginaHistoAverEqui {
   void Mostrar();
   // Both lists again, on the machine and history row given when listed.
   void Refrescar(int equipo = 0, int averia = 0);
-  const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
+  const std::vector<TEquipoHistoAver>& Equipos() const { return equipos_; }
   int Equipo() const { return equipo_; }  // COD_EQUI of the current archived machine
   void ElegirEquipo(int equipo);
   const std::vector<TFilaHistoAverEqui>& Averias() const { return averias_; }
@@ -110,6 +126,11 @@ class TPaginaHistoAverEqui {
   // A search of the machines (`equipo`) or of the breakdowns ran: its
   // "Buscar Siguiente" is offered until the window shows again.
   void Buscado(bool equipo);
+  // A title clicked: the machines' grid (its field, kColumnasHistoEquipos)
+  // or the breakdowns' grid (its field); the list ordered again and the
+  // order saved.
+  void OrdenarEquipos(const QString& columna);
+  void OrdenarAverias(const QString& columna);
 
  private:
   void LeerAverias();
@@ -123,13 +144,14 @@ class TPaginaHistoAverEqui {
   const calc::CalcContext& ctx_;
   app::lists::TPageState& estado_;
   QString ini_;
-  std::vector<TEquipoArchivado> equipos_;
+  std::vector<TEquipoHistoAver> equipos_;
   int equipo_ = 0;
   std::vector<TFilaHistoAverEqui> averias_;
   int averia_ = 0;
   QStringList grupos_;
   TFiltroHistoAverEqui filtro_;
   bool buscado_equipo_ = false, buscado_averia_ = false;
+  kit::TOrdenColumnas orden_equipos_, orden_averias_;
 };
 
 }  // namespace equipos

@@ -1,5 +1,8 @@
 #include "app/controls/forms/form_histo_controles_equi.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -14,17 +17,24 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/controls/forms/form_datos_controles_equi.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/forms/form_filtro_histo_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
+#include "app/controls/notas_informe.h"
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/lists/linea_vehiculo.h"
+#include "common/util_sistema.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -60,7 +70,9 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControlesEqui::PasaDatosExcel},
        {"AccionFiltrar", "Filtro", &TFormHistoControlesEqui::Filtrar},
        {"AccionEliminarFiltroHistoControlEqui", "Eliminar Filtro", &TFormHistoControlesEqui::QuitarFiltro},
-       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado}});
+       {"AccionImprimir", "Imprimir", &TFormHistoControlesEqui::ImprimirSeleccionado},
+       {"AccionDocEscaneadoAnverso", "Anverso (Documento escaneado)", &TFormHistoControlesEqui::VerAnverso},
+       {"AccionDocEscaneadoReverso", "Reverso (Documento escaneado)", &TFormHistoControlesEqui::VerReverso}});
   // "Imprimir" prints the selected machine's periods; its drop-down offers both.
   if (auto* imprimir = findChild<QToolButton*>("AccionImprimir")) {
     auto* menu = new QMenu(imprimir);
@@ -90,35 +102,71 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
       {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoControlesEqui::BuscarEquipo},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoControlesEqui::BuscarSiguienteEquipo},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas",
-        &TFormHistoControlesEqui::OcultarColumnasEquipos}});
-  grid_equi_ = TablaHistoEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
+        &TFormHistoControlesEqui::OcultarColumnasEquipos},
+       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoControlesEqui::EliminarEquipo}});
+  QStringList titulos_equi;
+  for (const char* t : equipos::kTitulosHistoEquipos) titulos_equi << QString::fromUtf8(t);
+  grid_equi_ = TablaHistoEqui("GridHistoEqui", titulos_equi);
   iz->addWidget(grid_equi_, 1);
   division->addWidget(izquierda);
   grid_ = TablaHistoEqui("GridHistoControlesEqui",
                          {"Notas", "Control", "Renovación", "Caducidad", "Nueva Fecha", "Empresa que presta el Servicio"});
   division->addWidget(grid_);
-  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_);
+  // The machines' columns on the chooser's designed page, asked under the
+  // controls page's code.
+  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_, {{}, kPaginaControlesEqui});
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   division->setStretchFactor(1, 1);
   raiz->addWidget(division, 1);
+  // Below: the period's observations and its amounts, then the machine's
+  // line and the list's total.
+  auto* anotaciones = new QHBoxLayout;
+  auto* obs = new QVBoxLayout;
+  obs->addWidget(new QLabel(QStringLiteral(" Observaciones")));
   observaciones_ = new QPlainTextEdit(this);
   observaciones_->setObjectName("DbmObservaci");
   observaciones_->setReadOnly(true);
-  observaciones_->setMaximumHeight(80);
-  raiz->addWidget(observaciones_);
+  obs->addWidget(observaciones_, 1);
+  anotaciones->addLayout(obs, 1);
+  auto* cifras = new QGridLayout;
+  cifras->addWidget(new QLabel(QStringLiteral("  Importes")), 0, 0, 1, 4);
+  static const char* const titulos_importes[] = {"Importe", "Emisiones", "Base Imponible", "% Impuestos",
+                                                 "Impuestos", "Tasa Tráfico", "Total"};
+  static const char* const nombres_importes[] = {"LblImporte",   "LblEmisiones",   "LblBaseImponible", "LblTipoImpuesto",
+                                                 "LblImpuestos", "LblTasaTrafico", "LblTotalPeriodo"};
+  for (int i = 0; i < 7; ++i) {
+    auto* valor = new QLabel;
+    valor->setObjectName(nombres_importes[i]);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setMinimumWidth(90);
+    cifras->addWidget(new QLabel(QString::fromUtf8(titulos_importes[i])), 1 + i % 4, (i / 4) * 2);
+    cifras->addWidget(valor, 1 + i % 4, (i / 4) * 2 + 1);
+    importes_[static_cast<std::size_t>(i)] = valor;
+  }
+  anotaciones->addLayout(cifras);
+  auto* pnl_anotaciones = new QWidget(this);
+  pnl_anotaciones->setObjectName("PnlAnotaciones");
+  pnl_anotaciones->setLayout(anotaciones);
+  pnl_anotaciones->setMaximumHeight(140);
+  raiz->addWidget(pnl_anotaciones);
+  auto* pie = new QHBoxLayout;
+  info_ = new QLabel;
+  info_->setObjectName("PnlInfo");
   total_ = new QLabel;
   total_->setObjectName("LblTotal");
-  raiz->addWidget(total_);
+  pie->addWidget(info_, 1);
+  pie->addWidget(total_);
+  raiz->addLayout(pie);
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this] {
     if (pintando_) return;
     LeerPeriodos();
     PintarPeriodos();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    observaciones_->setPlainText(fila >= 0 && fila < static_cast<int>(periodos_.size())
-                                     ? periodos_[static_cast<std::size_t>(fila)].Observaciones
-                                     : QString());
-  });
+  connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarEquipos(columna); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarPeriodos(columna); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { PintarPeriodo(); });
 }
 
 TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiActual = 60; }
@@ -129,6 +177,8 @@ void TFormHistoControlesEqui::FormShow() {
   columnas_->Aplicar();
   buscado_ = false;
   filtro_ = LeerFiltroHistoControlesEqui(ini_);
+  orden_equi_.Leer(ini_);
+  orden_.Leer(ini_);
   LeerMaquinas();
   LeerPeriodos();
   PintarPeriodos();
@@ -142,21 +192,31 @@ int TFormHistoControlesEqui::Equipo() const {
 void TFormHistoControlesEqui::LeerMaquinas() {
   const int antes = Equipo();
   maquinas_.clear();
-  const auto q =
-      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  const auto q = ConsultaMaquinasHistoControlesEqui(
+      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
-    maquinas_.push_back({calc::Entero(r.FieldByName("COD_EQUI")), calc::Texto(r.FieldByName("MATRI_EQUI")),
-                         calc::Texto(r.FieldByName("COD_EQUIPO")), calc::Texto(r.FieldByName("S_TIPO_EQUI")),
-                         calc::Entero(r.FieldByName("CODIGO"))});
+    TMaquinaHisto m;
+    m.Codigo = calc::Entero(r.FieldByName("COD_EQUI"));
+    m.Matricula = calc::Texto(r.FieldByName("MATRI_EQUI"));
+    m.CodEquipo = calc::Texto(r.FieldByName("COD_EQUIPO"));
+    m.Tipo = calc::Texto(r.FieldByName("S_TIPO_EQUI"));
+    m.MatriVehi = calc::Texto(r.FieldByName("S_MATRI_VEHI"));
+    m.Horas = calc::Numero(r.FieldByName("HORAS_TRABAJO"));
+    m.Fila = calc::Entero(r.FieldByName("CODIGO"));
+    maquinas_.push_back(m);
   }
   pintando_ = true;
   grid_equi_->setRowCount(static_cast<int>(maquinas_.size()));
   int actual = maquinas_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(maquinas_.size()); ++i) {
     const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(i)];
-    const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo};
-    for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo, common::FormatearNumero(m.Horas, 2), m.MatriVehi};
+    for (int c = 0; c < 5; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grid_equi_->setItem(i, c, item);
+    }
     grid_equi_->item(i, 0)->setData(Qt::UserRole, m.Fila);
     if (m.Codigo == antes) actual = i;
   }
@@ -168,14 +228,15 @@ void TFormHistoControlesEqui::LeerMaquinas() {
 
 void TFormHistoControlesEqui::ActivarBusqueda() {
   const bool hay = !maquinas_.empty();
+  if (auto* b = findChild<QToolButton*>("AccionEliminarHistoEqui")) b->setEnabled(hay);
   if (auto* b = findChild<QToolButton*>("AccionBuscarHistoEqui")) b->setEnabled(hay);
   if (auto* b = findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")) b->setEnabled(hay && buscado_);
 }
 
 void TFormHistoControlesEqui::Buscar(bool repetir) {
   if (!common::HayRegistros(static_cast<long long>(maquinas_.size()))) return;
-  const auto q =
-      ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)));
+  const auto q = ConsultaMaquinasHistoControlesEqui(
+      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
   q->Abrir();
   kit::BuscarEnRejilla(*grid_equi_, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
   buscado_ = true;
@@ -187,14 +248,37 @@ void TFormHistoControlesEqui::BuscarSiguienteEquipo() { Buscar(true); }
 
 void TFormHistoControlesEqui::OcultarColumnasEquipos() { columnas_equi_->OcultarVisualizar(this); }
 
+void TFormHistoControlesEqui::EliminarEquipo() {
+  if (!equipos::EliminarEquipoArchivado(ctx_, Equipo())) return;
+  LeerMaquinas();
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::OrdenarEquipos(int columna) {
+  if (columna < 0 || columna >= static_cast<int>(std::size(equipos::kColumnasHistoEquipos))) return;
+  orden_equi_.Elegir(QLatin1String(equipos::kColumnasHistoEquipos[columna]), ini_);
+  LeerMaquinas();
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
+void TFormHistoControlesEqui::OrdenarPeriodos(int columna) {
+  static const char* const campos[] = {"HAY_NOTAS", "S_CONTROL", "RENOVACION", "CADUCIDAD", "NUEVA_FECHA",
+                                       "S_EMPRE_SERV"};
+  if (columna < 0 || columna >= static_cast<int>(std::size(campos))) return;
+  orden_.Elegir(QLatin1String(campos[columna]), ini_);
+  LeerPeriodos();
+  PintarPeriodos();
+}
+
 void TFormHistoControlesEqui::LeerPeriodos() {
   periodos_.clear();
   const int equipo = Equipo();
   if (equipo <= 0) return;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoControl from HistoControlesEqui" +
-                     CondicionFiltroHistoControlesEqui(equipo, filtro_) + " Order By S_Control, Renovacion"});
-  engine::TEngineQuery& r = q.Abrir();
+  QHash<int, double> tasas;  // TIPO_IMPUESTO -> its rate
+  const auto q = ConsultaPeriodosHistoControlesEqui(ctx_, equipo, filtro_, orden_.Indice());
+  engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     TPeriodoHisto p;
     p.Codigo = calc::Entero(r.FieldByName("CODIGO"));
@@ -206,9 +290,53 @@ void TFormHistoControlesEqui::LeerPeriodos() {
     p.Renovacion = calc::Fecha(r.FieldByName("RENOVACION"));
     p.Caducidad = calc::Fecha(r.FieldByName("CADUCIDAD"));
     p.NuevaFecha = calc::Fecha(r.FieldByName("NUEVA_FECHA"));
-    p.Total = calc::Numero(r.FieldByName("TOTAL"));
+    p.Anverso = calc::Texto(r.FieldByName("ANVERSO"));
+    p.Reverso = calc::Texto(r.FieldByName("REVERSO"));
+    static const char* const campos[] = {"IMPORTE", "CONTROL_EMISIONES", "BASE_IMPONIBLE", nullptr,
+                                         "IMPUESTOS", "TASA_TRAFICO", "TOTAL"};
+    for (std::size_t i = 0; i < p.Importes.size(); ++i)
+      if (campos[i] != nullptr) p.Importes[i] = calc::Numero(r.FieldByName(campos[i]));
+    const int tipo_impuesto = calc::Entero(r.FieldByName("TIPO_IMPUESTO"));
+    if (tipo_impuesto > 0) {
+      if (!tasas.contains(tipo_impuesto)) {
+        calc::TConsulta t(ctx_, calc::TBase::Principal,
+                          {"Select Impuestos Into Memory DbImpuestoHistoEqui from Impuestos", "Where Codigo = :c"});
+        t.Param("c").SetAsInteger(tipo_impuesto);
+        engine::TEngineQuery& ti = t.Abrir();
+        tasas.insert(tipo_impuesto, ti.IsEmpty() ? 0.0 : calc::Numero(ti.Fields(0)));
+      }
+      p.Importes[3] = tasas.value(tipo_impuesto);
+    }
     periodos_.push_back(p);
   }
+}
+
+const TFormHistoControlesEqui::TPeriodoHisto* TFormHistoControlesEqui::PeriodoActual() const {
+  const int fila = grid_->currentRow();
+  return fila >= 0 && fila < static_cast<int>(periodos_.size()) ? &periodos_[static_cast<std::size_t>(fila)] : nullptr;
+}
+
+void TFormHistoControlesEqui::PintarPeriodo() {
+  const TPeriodoHisto* p = PeriodoActual();
+  observaciones_->setPlainText(p != nullptr ? p->Observaciones : QString());
+  for (std::size_t i = 0; i < importes_.size(); ++i)
+    importes_[i]->setText(p != nullptr ? common::FormatearImporte(p->Importes[i]) : QString());
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoAnverso"))
+    b->setEnabled(p != nullptr && !p->Anverso.trimmed().isEmpty());
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoReverso"))
+    b->setEnabled(p != nullptr && !p->Reverso.trimmed().isEmpty());
+}
+
+void TFormHistoControlesEqui::VerAnverso() {
+  const TPeriodoHisto* p = PeriodoActual();
+  const QString ruta = kit::DocumentoEscaneado(p != nullptr ? p->Anverso : QString());
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoControlesEqui::VerReverso() {
+  const TPeriodoHisto* p = PeriodoActual();
+  const QString ruta = kit::DocumentoEscaneado(p != nullptr ? p->Reverso : QString());
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
 }
 
 void TFormHistoControlesEqui::PintarPeriodos() {
@@ -220,7 +348,15 @@ void TFormHistoControlesEqui::PintarPeriodos() {
     for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
   if (!periodos_.empty()) grid_->setCurrentCell(0, 0);
+  PintarPeriodo();
   num_reg_->setText(QString::number(periodos_.size()));
+  QString linea;
+  const int fila_equi = grid_equi_->currentRow();
+  if (fila_equi >= 0 && fila_equi < static_cast<int>(maquinas_.size())) {
+    const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(fila_equi)];
+    linea = app::lists::LineaInfoEquipo(m.Matricula, m.CodEquipo, m.Horas);
+  }
+  info_->setText(linea);
   // The total keeps to the machine, type and dates: the service company
   // only narrows the list.
   std::optional<double> total;
@@ -354,32 +490,72 @@ void TFormHistoControlesEqui::Imprimir(bool uno) {
 }
 
 void TFormHistoControlesEqui::Notas() {
-  const int fila = grid_->currentRow();
-  if (fila < 0 || fila >= static_cast<int>(periodos_.size())) return;
-  const int tipo = periodos_[static_cast<std::size_t>(fila)].Tipo;
-  common::tFormBase ventana(this);
-  ventana.setObjectName("FormHistoNotasControlesEqui");
-  ventana.setWindowTitle("Histórico Notas Controles de Equipos");
-  auto* capa = new QVBoxLayout(&ventana);
-  auto* tabla = TablaHistoEqui("GridHistoNotasConEqui", {"Control", "Fecha Caduca", "Nueva Fecha", "Notas"});
-  capa->addWidget(tabla);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoNotas from HistoNotasConEqui", "Where Cod_Equipo = :e",
-                     "and Cod_Control = :t Order By Nueva_Fecha"});
-  q.Param("e").SetAsInteger(Equipo());
-  q.Param("t").SetAsInteger(tipo);
-  engine::TEngineQuery& r = q.Abrir();
+  if (Equipo() <= 0 || periodos_.empty()) return;
+  TFormHistoNotasControlesEqui ventana(ctx_, ini_, Equipo(), this);
+  ventana.ShowModal();
+}
+
+TFormHistoNotasControlesEqui::TFormHistoNotasControlesEqui(const calc::CalcContext& ctx, QString rutaIni, int equipo,
+                                                           QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(std::move(rutaIni)), equipo_(equipo) {
+  setObjectName("FormHistoNotasControlesEqui");
+  setWindowTitle("Notas Controles de Equipos (Histórico)");
+  resize(790, 490);
+  auto* capa = new QVBoxLayout(this);
+  num_reg_ = kit::CrearBarra<TFormHistoNotasControlesEqui>(this, capa, "PnlNumRegNotas",
+                                                           {{"AccionCerrar", "Cerrar", &TFormHistoNotasControlesEqui::Cerrar}});
+  QStringList titulos;
+  for (const char* t : {"Código", "Matrícula", "Control", "Caducidad", "Nueva Fecha", "Modificado", "Equipo"})
+    titulos << QString::fromUtf8(t);
+  grid_ = TablaHistoEqui("GridHistoNotasConEqui", titulos);
+  capa->addWidget(grid_, 1);
+  notas_ = new QPlainTextEdit(this);
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  notas_->setMaximumHeight(160);
+  capa->addWidget(notas_);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    notas_->setPlainText(fila >= 0 && fila < static_cast<int>(textos_.size()) ? textos_[static_cast<std::size_t>(fila)]
+                                                                               : QString());
+  });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"COD_UNIDAD", "MATRI_EQUI", "S_CONTROL", "FECHA_CADUCA",
+                                         "NUEVA_FECHA", "MODIFICADO", "S_EQUIPO"};
+    if (columna < 0 || columna >= static_cast<int>(std::size(campos))) return;
+    orden_.Elegir(QLatin1String(campos[columna]), ini_);
+    Leer();
+  });
+}
+
+void TFormHistoNotasControlesEqui::FormShow() {
+  orden_.Leer(ini_);
+  columnas_->Aplicar();
+  Leer();
+}
+
+void TFormHistoNotasControlesEqui::Cerrar() { reject(); }
+
+void TFormHistoNotasControlesEqui::Leer() {
+  textos_.clear();
+  grid_->setRowCount(0);
+  const auto q = ConsultaNotasHistoControlesEqui(ctx_, equipo_, orden_.Indice());
+  engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
-    const int n = tabla->rowCount();
-    tabla->insertRow(n);
-    const QString textos[] = {calc::Texto(r.FieldByName("S_CONTROL")),
+    const int n = grid_->rowCount();
+    grid_->insertRow(n);
+    const QString textos[] = {calc::Texto(r.FieldByName("COD_UNIDAD")),
+                              calc::Texto(r.FieldByName("MATRI_EQUI")),
+                              calc::Texto(r.FieldByName("S_CONTROL")),
                               common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
                               common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))),
-                              calc::Texto(r.FieldByName("NOTAS"))};
-    for (int c = 0; c < 4; ++c) tabla->setItem(n, c, new QTableWidgetItem(textos[c]));
+                              MomentoNota(r.FieldByName("MODIFICADO")),
+                              calc::Texto(r.FieldByName("S_EQUIPO"))};
+    for (int c = 0; c < 7; ++c) grid_->setItem(n, c, new QTableWidgetItem(textos[c]));
+    textos_.push_back(calc::Texto(r.FieldByName("NOTAS")));
   }
-  tabla->resizeColumnsToContents();
-  ventana.ShowModal();
+  num_reg_->setText(QString::number(textos_.size()));
+  if (!textos_.empty()) grid_->setCurrentCell(0, 0);
 }
 
 }  // namespace controles

@@ -127,8 +127,10 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
   de->addWidget(GridGrupoAver);
   division_->addWidget(derecha);
   division_->setStretchFactor(1, 1);
-  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *GridEqui);
-  columnas_aver_ = new kit::TColumnasAlmacen(ctx_, *GridAveriasEqui);
+  // The chooser's designed pages: the machines' columns (the equipment
+  // pages' "Equipos" page) and the breakdowns'.
+  columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *GridEqui, {QStringLiteral("fConfigGridEquiAverias"), kPaginaAveriasEqui});
+  columnas_aver_ = new kit::TColumnasAlmacen(ctx_, *GridAveriasEqui, {{}, kPaginaAveriasEqui});
 
   vertical_ = new QSplitter(Qt::Vertical, this);
   auto* vertical = vertical_;

@@ -20,6 +20,8 @@
 #include "app/equipment/forms/importes_averias_equi.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
+#include "app/equipment/pagina_averias_equi.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
@@ -114,8 +116,9 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
       {{"AccionBuscarHistoEqui", "Buscar", &TFormHistoAverEqui::BuscarEquipo},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoAverEqui::BuscarSiguienteEquipo},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoAverEqui::OcultarColumnasEquipos}});
-  GridHistoEqui = TablaHistoAver(
-      "GridHistoEqui", {TextoHistoAver("Matrícula Equipo"), TextoHistoAver("Código Equipo"), "Equipo"});
+  QStringList titulos_equi;
+  for (const char* t : kTitulosHistoEquipos) titulos_equi << TextoHistoAver(t);
+  GridHistoEqui = TablaHistoAver("GridHistoEqui", titulos_equi);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QWidget;
@@ -133,7 +136,10 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   division->setStretchFactor(1, 1);
   division->setSizes({300, 700});
   raiz->addWidget(division, 1);
-  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  // The machines' columns on the chooser's designed page (under the
+  // breakdowns page's code); the breakdowns' on the grid's own rows (the
+  // designed page has fewer columns than the grid).
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaAveriasEqui});
   columnas_averias_ = new kit::TColumnasAlmacen(ctx_, *GridHistoAveriasEqui);
 
   auto* pie = new QHBoxLayout;
@@ -186,6 +192,18 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
     PintarAveria();
   });
   connect(GridHistoAveriasEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna < 0 || columna >= static_cast<int>(std::size(kColumnasHistoEquipos))) return;
+    pagina_->OrdenarEquipos(QLatin1String(kColumnasHistoEquipos[columna]));
+    Pintar();
+  });
+  connect(GridHistoAveriasEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"FECHAINICIO", "FECHAFIN",  "S_TALLER",  "HORAS",   "TOTAL_MOB",
+                                         "TOTAL_MAT",   "TOT_MAT_REP_EXT", "TOTAL_REP", "FACTURA", "S_GRUPO_AVERIAS"};
+    if (columna < 0 || columna >= static_cast<int>(std::size(campos))) return;
+    pagina_->OrdenarAverias(QLatin1String(campos[columna]));
+    Pintar();
+  });
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -221,9 +239,13 @@ void TFormHistoAverEqui::Pintar() {
   GridHistoEqui->setRowCount(static_cast<int>(filas.size()));
   int actual = -1;
   for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TEquipoArchivado& e = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
-    for (int c = 0; c < 3; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    const TEquipoHistoAver& e = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo, common::FormatearNumero(e.Horas, 2), e.MatriVehi};
+    for (int c = 0; c < 5; ++c) {
+      auto* item = new QTableWidgetItem(textos[c]);
+      if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GridHistoEqui->setItem(i, c, item);
+    }
     GridHistoEqui->item(i, 0)->setData(Qt::UserRole, e.Fila);
     if (e.Equipo == pagina_->Equipo()) actual = i;
   }

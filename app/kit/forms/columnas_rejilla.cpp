@@ -13,8 +13,20 @@
 
 namespace kit {
 
-TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid)
-    : QObject(&grid), ctx_(ctx), local_{ctx.sesion_local, ctx.base_local}, rejilla_(grid, grid.objectName()) {
+namespace {
+
+// The layout's name: the grid's object name, cut to what ConfigGrid's key
+// (NOM_GRID) holds, so a long name still keeps its layout.
+QString NombreLayout(const QTableWidget& grid) { return grid.objectName().left(20); }
+
+}  // namespace
+
+TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid, TPeticionColumnas peticion)
+    : QObject(&grid),
+      ctx_(ctx),
+      local_{ctx.sesion_local, ctx.base_local},
+      rejilla_(grid, NombreLayout(grid)),
+      peticion_(std::move(peticion)) {
   grid.horizontalHeader()->setSectionsMovable(true);
   connect(grid.horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
     if (!aplicando_) Movida();
@@ -56,8 +68,9 @@ void TColumnasAlmacen::Movida() {
 
 bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
   app::gridconfig::TPeticionGrid peticion;
-  peticion.ModuloActual = ctx_.estado->ModuloActual;
-  peticion.Bandera = "fConfig" + rejilla_.Nombre();
+  peticion.ModuloActual = peticion_.Modulo != 0 ? peticion_.Modulo : ctx_.estado->ModuloActual;
+  peticion.PantallaEquiActual = ctx_.estado->PantallaEquiActual;
+  peticion.Bandera = peticion_.Bandera.isEmpty() ? "fConfig" + rejilla_.Nombre() : peticion_.Bandera;
   peticion.Rejilla = rejilla_.Nombre();
   aplicando_ = true;
   const bool aceptado = app::gridconfig::OcultarVisualizarColumnas(

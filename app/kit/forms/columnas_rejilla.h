@@ -6,13 +6,15 @@
 // saved), the
 // action "Ocultar / Visualizar Columnas" (the column chooser under the
 // grid's request flag "fConfig" + its name; the grid is laid out again
-// when it was accepted), and its widths and visibility stored when its
+// when it was accepted; a grid may name another request,
+// TPeticionColumnas), and its widths and visibility stored when its
 // window closes: a modal window when it finishes, the warehouse page's
 // screens in the program's close step (GridsAbiertosAlmacen).
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -30,14 +32,25 @@ namespace kit {
 // A QTableWidget as the layout routines see it: the lists' table adapter.
 using TRejillaTabla = app::lists::TRejillaTabla;
 
+// How a grid asks the column chooser for its designed page when the
+// default request (the flag "fConfig" + the grid's name, under the
+// program's current module) does not name it: the equipment pages ask
+// under their own page code, and some grids under a flag of another name
+// (the breakdowns page's machines: "fConfigGridEquiAverias" under 57).
+struct TPeticionColumnas {
+  QString Bandera;           // empty: "fConfig" + the grid's name
+  std::uint8_t Modulo = 0;   // 0: the program's current module
+};
+
 // Lives as a child of its grid.
 class TColumnasAlmacen : public QObject {
   Q_OBJECT
 
  public:
-  // The grid's object name is the layout's name. When the grid's window is
+  // The grid's object name is the layout's name (its first 20 characters,
+  // what ConfigGrid's key holds). When the grid's window is
   // a dialog (a modal window), its layout is stored when it finishes.
-  TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid);
+  TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid, TPeticionColumnas peticion = {});
 
   void Aplicar();
   // Closing: widths and visibility stored (the shell's close rule for its
@@ -53,6 +66,7 @@ class TColumnasAlmacen : public QObject {
   calc::CalcContext ctx_;
   app::lists::TConexion local_;
   TRejillaTabla rejilla_;
+  TPeticionColumnas peticion_;
   bool aplicando_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/historico_controles_equi.h"
+#include "platform/ini_file.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
 namespace controles::testing {
@@ -122,6 +123,65 @@ TEST_F(HistoControlesEquiTest, TheSavedFilterNarrowsByServiceCompanyAndDeletesOn
 
   GuardarFiltroHistoControlesEqui(ini, {});
   EXPECT_FALSE(LeerFiltroHistoControlesEqui(ini).Activo());
+}
+
+// The two grids' orders: a title's index orders the list (ties by the row's
+// code); a title that does not sort keeps the order, saved either way; a
+// saved name no column has reads as none (the default order).
+TEST_F(HistoControlesEquiTest, TitleOrdersListTheMachinesAndPeriodsAndAreKept) {
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"COD_EQUIPO", "U2"},
+                            {"S_TIPO_EQUI", "GRÚA"}, {"S_MATRI_VEHI", "9999-ZZZ"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"COD_EQUIPO", "U1"},
+                            {"S_TIPO_EQUI", "CARRETILLA"}, {"S_MATRI_VEHI", "0001-AAA"}});
+  const auto matriculas = [&](const QString& indice) {
+    std::vector<std::string> v;
+    const auto q = ConsultaMaquinasHistoControlesEqui(ctx(), "", indice);
+    for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) v.push_back(calc::Texto(r.FieldByName("MATRI_EQUI")).toStdString());
+    return v;
+  };
+  const std::vector<std::string> e1_primero{"E-0001", "E-0002"}, e2_primero{"E-0002", "E-0001"};
+  const struct {
+    const char* indice;
+    std::vector<std::string> esperado;
+  } casos_maquinas[] = {{"", e1_primero}, {"Orden_Matri", e1_primero}, {"Orden_MatriVehi", e2_primero},
+                        {"Orden_Equipo", e2_primero}, {"Orden_Codigo", e2_primero}};
+  for (const auto& c : casos_maquinas) EXPECT_EQ(matriculas(c.indice), c.esperado) << c.indice;
+
+  const int p1 = Periodo(e1_, seguro_, QDate(2021, 8, 20));
+  const int p2 = Periodo(e1_, oca_, QDate(2023, 7, 5));
+  const int p3 = Periodo(e1_, oca_, QDate(2022, 7, 5));
+  calc::TConsulta ajuste(ctx(), calc::TBase::Principal,
+                         {"Update HistoControlesEqui Set S_Control = 'SEGURO', Caducidad = :c Where Codigo = :p"});
+  ajuste.Param("c").SetAsDate(calc::DiaMotor(QDate(2030, 1, 1)));
+  ajuste.Param("p").SetAsInteger(p1);
+  ajuste.Ejecutar();
+  const auto periodos = [&](const QString& indice) {
+    std::vector<int> v;
+    const auto q = ConsultaPeriodosHistoControlesEqui(ctx(), e1_, {}, indice);
+    for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) v.push_back(calc::Entero(r.FieldByName("CODIGO")));
+    return v;
+  };
+  const struct {
+    const char* indice;
+    std::vector<int> esperado;
+  } casos_periodos[] = {{"", {p3, p2, p1}}, {"Orden_Control", {p2, p3, p1}}, {"Orden_Fecha", {p1, p3, p2}},
+                        {"Orden_Caduca", {p3, p2, p1}}};
+  for (const auto& c : casos_periodos) EXPECT_EQ(periodos(c.indice), c.esperado) << c.indice;
+
+  kit::TOrdenColumnas orden = OrdenPeriodosHistoControlesEqui();
+  orden.Elegir("CADUCIDAD", ini);
+  orden.Elegir("HAY_NOTAS", ini);  // does not sort: the order stays
+  kit::TOrdenColumnas leido = OrdenPeriodosHistoControlesEqui();
+  leido.Leer(ini);
+  EXPECT_EQ(leido.Indice(), "Orden_Caduca");
+  kit::TOrdenColumnas maquinas = OrdenMaquinasHistoControlesEqui();
+  maquinas.Elegir("S_MATRI_VEHI", ini);
+  maquinas.Leer(ini);
+  EXPECT_EQ(maquinas.Indice(), "Orden_MatriVehi");
+  platform::TIniFile(ini).WriteString(kSeccionOrdenHistoControlesEqui, "IndiceControl", "Orden_Perdido");
+  leido.Leer(ini);
+  EXPECT_EQ(leido.Indice(), "");
 }
 
 }  // namespace

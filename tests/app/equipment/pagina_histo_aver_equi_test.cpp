@@ -3,6 +3,7 @@
 // breakdown under a new code with its lines and groups; the deletions of
 // a breakdown with its lines and groups, of a machine's and of all.
 #include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/lists/linea_vehiculo.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
@@ -114,6 +115,66 @@ TEST_F(PaginaHistoAverEquiTest, EliminarLosDelEquipoYTodosPidenDerechoYRespetanE
   EXPECT_EQ(Contar("HistoEquipos"), 1);  // the archived machine stays
   EXPECT_EQ(p.EliminarTodos(), -1);
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("La base de datos de Histórico de Averías está vacía."));
+}
+
+// A title click orders either list by its index and keeps it for the next
+// showing; "Horas" does not sort and keeps the order. The machines' rows
+// carry their hours and carrier plate.
+TEST_F(PaginaHistoAverEquiTest, LosTitulosOrdenanAmbasListasYElOrdenSeGuarda) {
+  const auto ajustar = [&](const std::string& sql) {
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {sql});
+    q.Ejecutar();
+  };
+  ajustar("Update HistoAverEqui Set Factura = 'M5'");
+  ajustar("Update HistoEquipos Set S_Matri_Vehi = '1111-AAA', Horas_Trabajo = 1500");
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(99)}, {"MATRI_EQUI", engine::TValue("A-0000")},
+                            {"S_MATRI_VEHI", engine::TValue("9999-ZZZ")}});
+  const auto archivada = [&](const QDate& entrada, const QDate& salida, const char* taller, const char* factura) {
+    return Insertar("HistoAverEqui", {{"COD_EQUIPO", engine::TValue(e1_)}, {"COD_AVERIA", engine::TValue(500)},
+                                      {"FECHAINICIO", engine::TValue(calc::DiaMotor(entrada))},
+                                      {"FECHAFIN", engine::TValue(calc::DiaMotor(salida))},
+                                      {"S_TALLER", engine::TValue(taller)}, {"FACTURA", engine::TValue(factura)}});
+  };
+  const int x = archivada(QDate(2024, 1, 10), QDate(2025, 12, 1), "ALFA", "Z9");
+  const int y = archivada(QDate(2025, 5, 1), QDate(2025, 5, 2), "ZETA", "A1");
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  ASSERT_EQ(p.Equipos().size(), 2u);
+  EXPECT_EQ(p.Equipos()[0].Matricula, "A-0000");
+  p.OrdenarEquipos("S_MATRI_VEHI");
+  ASSERT_EQ(p.Equipos().size(), 2u);
+  EXPECT_EQ(p.Equipos()[0].Equipo, e1_);
+  EXPECT_EQ(p.Equipos()[0].MatriVehi, "1111-AAA");
+  EXPECT_EQ(p.Equipos()[0].Horas, 1500.0);
+  p.ElegirEquipo(e1_);
+  EXPECT_EQ(estado_histo_.Texto("PnlInfo"), app::lists::LineaInfoEquipo("E-0001", p.Equipos()[0].CodEquipo, 1500));
+
+  const int b1 = p.Averias().at(1).Codigo;
+  const auto codigos = [&] {
+    std::vector<int> v;
+    for (const TFilaHistoAverEqui& f : p.Averias()) v.push_back(f.Codigo);
+    return v;
+  };
+  EXPECT_EQ(codigos(), (std::vector<int>{x, b1, y}));
+  const struct {
+    const char* columna;
+    std::vector<int> esperado;
+  } casos[] = {{"FECHAFIN", {b1, y, x}}, {"HORAS", {b1, y, x}}, {"S_TALLER", {x, b1, y}},
+               {"FACTURA", {y, b1, x}}, {"FECHAINICIO", {x, b1, y}}, {"FACTURA", {y, b1, x}}};
+  for (const auto& c : casos) {
+    p.OrdenarAverias(c.columna);
+    EXPECT_EQ(codigos(), c.esperado) << c.columna;
+  }
+  EXPECT_EQ(p.Equipo(), e1_);
+  TPaginaHistoAverEqui otra(ctx(), estado_histo_, ini_);
+  otra.Mostrar();
+  EXPECT_EQ(otra.Equipos()[0].Equipo, e1_);
+  otra.ElegirEquipo(e1_);
+  std::vector<int> v;
+  for (const TFilaHistoAverEqui& f : otra.Averias()) v.push_back(f.Codigo);
+  EXPECT_EQ(v, (std::vector<int>{y, b1, x}));
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "IndiceAver", ""), "Orden_Factura");
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "IndiceEquipo", ""), "Orden_MatriVehi");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -426,6 +427,10 @@ TEST_F(VentanasControlesEquiTest, HistoryMachinesAreSearchedAndTheirColumnsChose
   {
     common::TModalesSimulados chooser([](common::tFormBase& w) {
       auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+      // The equipment pages' designed "Equipos" page, its five boxes.
+      auto* grupo = c.findChild<QGroupBox*>();
+      EXPECT_EQ(grupo != nullptr ? grupo->title() : QString(), " Equipos  ");
+      EXPECT_EQ(c.Casillas().size(), 5u);
       EXPECT_NE(c.Casilla("Equipo"), nullptr);
       if (c.Casilla("Equipo") != nullptr) c.Casilla("Equipo")->click();
       c.findChild<QPushButton*>("BtnAceptar")->click();
@@ -439,6 +444,179 @@ TEST_F(VentanasControlesEquiTest, HistoryMachinesAreSearchedAndTheirColumnsChose
   otra.Refrescar();
   EXPECT_TRUE(otra.GridHistoEqui()->isColumnHidden(2));
   EXPECT_FALSE(otra.GridHistoEqui()->isColumnHidden(0));
+}
+
+// The archived machines' grid: its five columns, a title click orders it
+// (the next showing keeps the order), and "Eliminar registro" deletes the
+// current machine with its whole archive: the delete right, the question,
+// and nothing deleted when another workstation holds one of its rows.
+TEST_F(VentanasControlesEquiTest, HistoryMachinesShowFiveColumnsSortAndAreDeletedWithTheirArchive) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"COD_EQUIPO", "U0001"},
+                            {"S_TIPO_EQUI", "CARRETILLA"}, {"HORAS_TRABAJO", 1234.5}, {"S_MATRI_VEHI", "9999-ZZZ"}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"COD_EQUIPO", "U0002"},
+                            {"S_TIPO_EQUI", "GRÚA"}, {"S_MATRI_VEHI", "0001-AAA"}});
+  const int bloqueado = Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_},
+                                                        {"S_CONTROL", "REVISIÓN OCA"}, {"RENOVACION", Dia(2022, 7, 5)},
+                                                        {"CADUCIDAD", Dia(2023, 7, 5)}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", seguro_}, {"S_CONTROL", "SEGURO"},
+                                  {"RENOVACION", Dia(2021, 8, 20)}, {"CADUCIDAD", Dia(2022, 8, 20)}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  QTableWidget* maquinas = historico.GridHistoEqui();
+  ASSERT_EQ(maquinas->columnCount(), 5);
+  QStringList titulos;
+  for (int c = 0; c < 5; ++c) titulos << maquinas->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(titulos, (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"}));
+  ASSERT_EQ(maquinas->rowCount(), 2);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0001");
+  EXPECT_EQ(maquinas->item(0, 3)->text(), "1.234,50");
+  EXPECT_EQ(maquinas->item(0, 4)->text(), "9999-ZZZ");
+
+  // By the carrier's plate; the periods by their expiry, not by control.
+  emit maquinas->horizontalHeader()->sectionClicked(4);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0002");
+  maquinas->setCurrentCell(1, 0);
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "REVISIÓN OCA");
+  emit historico.Grid()->horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "SEGURO");
+  emit historico.Grid()->horizontalHeader()->sectionClicked(0);  // "Notas" does not sort
+  EXPECT_EQ(historico.Grid()->item(0, 1)->text(), "SEGURO");
+  {
+    TFormHistoControlesEqui otra(ctx(), IniEqui());
+    otra.Refrescar();
+    EXPECT_EQ(otra.GridHistoEqui()->item(0, 0)->text(), "E-0002");
+    otra.GridHistoEqui()->setCurrentCell(1, 0);
+    ASSERT_EQ(otra.Grid()->rowCount(), 2);
+    EXPECT_EQ(otra.Grid()->item(0, 1)->text(), "SEGURO");
+  }
+  ASSERT_TRUE(respuestas.Mostrados().empty());
+
+  auto* eliminar = historico.findChild<QToolButton*>("AccionEliminarHistoEqui");
+  ASSERT_NE(eliminar, nullptr);
+  EXPECT_TRUE(eliminar->isEnabled());
+  maquinas->setCurrentCell(FilaDeTexto(maquinas, 0, "E-0001"), 0);
+  estado().Derechos = {true, true, false};
+  eliminar->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  estado().Derechos = {true, true, true};
+  respuestas.EnCola({1});  // No
+  eliminar->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "¿Desea ELIMINAR el registro seleccionado?");
+  EXPECT_EQ(Contar("HistoEquipos"), 2);
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
+    ASSERT_TRUE(bloqueo->Locate("CODIGO", bloqueado));
+    bloqueo->Edit();
+    respuestas.EnCola({0});
+    eliminar->click();
+    bloqueo->Cancel();
+  }
+  ASSERT_EQ(respuestas.Mostrados().size(), 4u);
+  EXPECT_TRUE(respuestas.Mostrados()[3].texto.startsWith("Error al ELIMINAR registro."));
+  EXPECT_EQ(Contar("HistoEquipos"), 2);
+  EXPECT_EQ(Contar("HistoControlesEqui"), 3);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 1);
+  respuestas.EnCola({0});
+  eliminar->click();
+  EXPECT_EQ(respuestas.Mostrados().size(), 5u);
+  EXPECT_EQ(Contar("HistoEquipos"), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 0);
+  EXPECT_EQ(Contar("HistoNotasConEqui"), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e2_)), 1);
+  ASSERT_EQ(maquinas->rowCount(), 1);
+  EXPECT_EQ(maquinas->item(0, 0)->text(), "E-0002");
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
+}
+
+// The current period's amounts (the tax rate looked up by its code), the
+// machine's line and the document actions, enabled by the paths given; a
+// missing file is told.
+TEST_F(VentanasControlesEquiTest, HistoryShowsThePeriodsAmountsAndDocuments) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"COD_EQUIPO", "U0001"},
+                            {"HORAS_TRABAJO", 10.0}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}, {"IMPORTE", 200.0}, {"CONTROL_EMISIONES", 5.0},
+                                  {"BASE_IMPONIBLE", 180.0}, {"TIPO_IMPUESTO", iva21_}, {"IMPUESTOS", 37.8},
+                                  {"TASA_TRAFICO", 1.5}, {"TOTAL", 220.8},
+                                  {"ANVERSO", carpeta_ + "/no_existe.pdf"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  const std::pair<const char*, const char*> cifras[] = {
+      {"LblImporte", "200,00"},      {"LblEmisiones", "5,00"},    {"LblBaseImponible", "180,00"},
+      {"LblTipoImpuesto", "21,00"},  {"LblImpuestos", "37,80"},   {"LblTasaTrafico", "1,50"},
+      {"LblTotalPeriodo", "220,80"}};
+  for (const auto& [nombre, texto] : cifras) {
+    auto* l = historico.findChild<QLabel*>(nombre);
+    ASSERT_NE(l, nullptr) << nombre;
+    EXPECT_EQ(l->text(), texto) << nombre;
+  }
+  EXPECT_EQ(historico.findChild<QLabel*>("PnlInfo")->text(), " Matrícula: E-0001,  Código: U0001,  Horas: 10,00");
+  auto* anverso = historico.findChild<QToolButton*>("AccionDocEscaneadoAnverso");
+  auto* reverso = historico.findChild<QToolButton*>("AccionDocEscaneadoReverso");
+  ASSERT_NE(anverso, nullptr);
+  ASSERT_NE(reverso, nullptr);
+  EXPECT_TRUE(anverso->isEnabled());
+  EXPECT_FALSE(reverso->isEnabled());
+  anverso->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+}
+
+// The archived notes window lists every archived note of the machine,
+// whatever its control, the current note's text below; a title click orders
+// it and the next showing keeps the order.
+TEST_F(VentanasControlesEquiTest, HistoryNotesWindowListsTheMachinesNotesInTheKeptOrder) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}});
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", seguro_}, {"S_CONTROL", "SEGURO"},
+                                 {"NUEVA_FECHA", Dia(2023, 1, 1)}, {"NOTAS", "PRIMERA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                 {"NUEVA_FECHA", Dia(2023, 6, 1)}, {"NOTAS", "SEGUNDA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e2_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  const auto controles = [](TFormHistoNotasControlesEqui& v) {
+    QStringList l;
+    for (int i = 0; i < v.Grid()->rowCount(); ++i) l << v.Grid()->item(i, 2)->text();
+    return l;
+  };
+  {
+    common::TModalesSimulados notas([&](common::tFormBase& f) {
+      auto& v = dynamic_cast<TFormHistoNotasControlesEqui&>(f);
+      EXPECT_EQ(v.windowTitle(), "Notas Controles de Equipos (Histórico)");
+      EXPECT_EQ(controles(v), (QStringList{"SEGURO", "REVISIÓN OCA"}));
+      EXPECT_EQ(v.findChild<QPlainTextEdit*>("DbmNotas")->toPlainText(), "PRIMERA");
+      emit v.Grid()->horizontalHeader()->sectionClicked(2);  // "Control"
+      EXPECT_EQ(controles(v), (QStringList{"REVISIÓN OCA", "SEGURO"}));
+      EXPECT_EQ(v.findChild<QPlainTextEdit*>("DbmNotas")->toPlainText(), "SEGUNDA");
+      v.findChild<QToolButton*>("AccionCerrar")->click();
+      return v.result();
+    });
+    historico.Notas();
+    EXPECT_EQ(notas.Mostrados(), QStringList{"FormHistoNotasControlesEqui"});
+  }
+  common::TModalesSimulados otra_vez([&](common::tFormBase& f) {
+    auto& v = dynamic_cast<TFormHistoNotasControlesEqui&>(f);
+    EXPECT_EQ(controles(v), (QStringList{"REVISIÓN OCA", "SEGURO"}));
+    return int(QDialog::Rejected);
+  });
+  historico.Notas();
+  EXPECT_EQ(otra_vez.Mostrados().size(), 1);
+  // Closing the history stores its grids' layouts without a word.
+  historico.done(QDialog::Rejected);
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  EXPECT_EQ(Contar("ConfigGrid", "Where Nom_Grid = 'GridHistoControlesEq'", calc::TBase::Local), 6);
 }
 
 // "Pasar Datos a Excel" of the history: its service-company criterion

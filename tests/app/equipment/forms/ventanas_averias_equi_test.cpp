@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,6 +246,10 @@ common::TModalesSimulados::Responder BuscarTextoAverEqui(const char* texto, cons
   };
 }
 
+// The titles of the chooser pages' groups shown (the designed pages' or
+// the grid's own " Columnas ").
+QStringList grupos_vistos_aver_equi;
+
 // The column chooser's answer: the box of the column titled `titulo`
 // clicked (shown <-> hidden), accepted.
 common::TModalesSimulados::Responder OcultarColumnaAverEqui(const char* titulo) {
@@ -253,6 +259,7 @@ common::TModalesSimulados::Responder OcultarColumnaAverEqui(const char* titulo) 
     if (c == nullptr) return int(QDialog::Rejected);
     QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
     EXPECT_NE(casilla, nullptr) << titulo;
+    grupos_vistos_aver_equi.push_back(c->findChild<QGroupBox*>()->title());
     if (casilla != nullptr) casilla->click();
     c->findChild<QPushButton*>("BtnAceptar")->click();
     return c->result();
@@ -315,6 +322,7 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   ASSERT_GE(vehiculo, 0);
   EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasAver"));
   EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasEqui"));
+  grupos_vistos_aver_equi.clear();
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasAver")->click();
@@ -323,6 +331,8 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Matrícula Vehículo"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasEqui")->click();
   }
+  // Both on the designed pages of the breakdowns page.
+  EXPECT_EQ(grupos_vistos_aver_equi, (QStringList{" Averías  ", " Equipos  "}));
   EXPECT_TRUE(ventana.GridAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(ventana.GridEqui->isColumnHidden(vehiculo));
   TFormAveriasEqui otra(ctx(), ini_);
@@ -377,6 +387,7 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) 
   const int tipo = ColumnaAverEqui(ventana.GridHistoEqui, "Equipo");
   ASSERT_GE(factura, 0);
   ASSERT_GE(tipo, 0);
+  grupos_vistos_aver_equi.clear();
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoAverEqui")->click();
@@ -385,12 +396,22 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoBuscaAveriasYEquiposYOcultaColumnas) 
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Equipo"));
     ventana.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
   }
+  EXPECT_EQ(grupos_vistos_aver_equi, (QStringList{" Columnas ", " Equipos  "}));
   EXPECT_TRUE(ventana.GridHistoAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(ventana.GridHistoEqui->isColumnHidden(tipo));
   TFormHistoAverEqui otra(ctx(), ini_);
   otra.Refrescar();
   EXPECT_TRUE(otra.GridHistoAveriasEqui->isColumnHidden(factura));
   EXPECT_TRUE(otra.GridHistoEqui->isColumnHidden(tipo));
+
+  // The machines' five columns; a title click orders the list, the current
+  // machine staying current.
+  EXPECT_EQ(ventana.GridHistoEqui->columnCount(), 5);
+  EXPECT_EQ(ColumnaAverEqui(ventana.GridHistoEqui, "Matrícula Vehículo"), 4);
+  emit ventana.GridHistoEqui->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "IndiceEquipo", ""), "Orden_Codigo");
+  EXPECT_EQ(ventana.GridHistoEqui->currentRow(), FilaAverEqui(ventana.GridHistoEqui, "Z-0009"));
+  EXPECT_EQ(ventana.Pagina().Equipo(), 500);
 }
 
 // The detail view's "Datos Avería" also shows the warranty dates, the order
