@@ -81,12 +81,25 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
   TDataDirectory& database = DatabaseOf(session, request.ReadU32());
   const std::uint32_t count = request.ReadU32();
   if (count > kMaxOpensAhead) BadRequest("too many opens in one request");
-  TFrameBuilder block;
+  // The whole request is read before anything opens: a short one opens
+  // nothing.
+  struct TWanted {
+    std::string table_name;
+    bool read_only;
+    std::uint64_t offered;
+    std::string index_name;
+  };
+  std::vector<TWanted> wanted;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string table_name = request.ReadText();
-    const bool read_only = request.ReadBool();
-    const auto offered = static_cast<std::uint64_t>(request.ReadI64());
-    const std::string index_name = request.ReadText();
+    TWanted table;
+    table.table_name = request.ReadText();
+    table.read_only = request.ReadBool();
+    table.offered = static_cast<std::uint64_t>(request.ReadI64());
+    table.index_name = request.ReadText();
+    wanted.push_back(std::move(table));
+  }
+  TFrameBuilder block;
+  for (const auto& [table_name, read_only, offered, index_name] : wanted) {
     std::uint32_t handle = 0;
     bool state_present = false;
     std::vector<std::uint8_t> first;
@@ -101,7 +114,9 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
       block.Begin(0);
       WriteOpenBlock(*made, block, offered);
       block.End(false);
-      // The first record from the start, as one element of GETNEXTRECORD.
+      // The first record from the start, as one element of GETNEXTRECORD
+      // (whose prefix would say "before the first").
+      made->SetToBegin();
       made->StepRecords(true, 1, nullptr, [&](TEngineErrorCode result) {
         const TPositionWriter position(*made);
         const std::size_t record_size = result == 0 ? made->RecordSize() : 0;
@@ -112,7 +127,8 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
         PutWireParam(at, made->GetRecordBuffer(), record_size);
       });
       handle = AddCursor(session, std::move(made));
-    } catch (const EEngineError&) {
+    } catch (const std::exception&) {
+      // Not opened: nothing of it stays (its own open will tell why).
       reply.WriteBool(false);
       continue;
     }
