@@ -13,19 +13,34 @@
 namespace app::shell {
 namespace {
 
-// Opens the closed tables of `lista`, then gives every table of the list
-// that has a default index that index.
+// The schema's default index of a table of the data modules; empty: none.
+std::string_view IndicePorDefecto(TBasesDatos& bases, engine::TEngineTable& tabla) {
+  const schema::TTableDef* def = bases.FormDatos.Definicion(tabla);
+  if (def == nullptr) def = bases.FormDatos1.Definicion(tabla);
+  return def != nullptr ? std::string_view(def->default_index) : std::string_view();
+}
+
+// Opens the closed tables of `lista` already in their default order (over
+// the network all together, each open then asking nothing of its own), and
+// gives the tables that were open their default index.
 void AbrirLista(TBasesDatos& bases, const std::vector<std::string_view>& lista) {
+  std::vector<engine::TEngineTable*> cerradas;
+  std::vector<engine::TEngineTable*> abiertas;
   for (std::string_view componente : lista) {
     engine::TEngineTable* tabla = bases.BuscarTabla(componente);
-    if (tabla != nullptr && !tabla->Active()) AbrirTabla(*tabla);
+    if (tabla == nullptr) continue;
+    if (tabla->Active()) {
+      abiertas.push_back(tabla);
+      continue;
+    }
+    const std::string_view indice = IndicePorDefecto(bases, *tabla);
+    if (!indice.empty()) AsignarIndice(*tabla, indice);
+    cerradas.push_back(tabla);
   }
-  for (std::string_view componente : lista) {
-    engine::TEngineTable* tabla = bases.BuscarTabla(componente);
-    if (tabla == nullptr || !tabla->Active()) continue;
-    const schema::TTableDef* def = bases.FormDatos.Definicion(*tabla);
-    if (def == nullptr) def = bases.FormDatos1.Definicion(*tabla);
-    if (def != nullptr && !def->default_index.empty()) AsignarIndice(*tabla, def->default_index);
+  engine::TEngineTable::OpenTogether(cerradas, [](engine::TEngineTable& tabla) { AbrirTabla(tabla); });
+  for (engine::TEngineTable* tabla : abiertas) {
+    const std::string_view indice = IndicePorDefecto(bases, *tabla);
+    if (!indice.empty()) AsignarIndice(*tabla, indice);
   }
 }
 

@@ -175,6 +175,17 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   bool ReadOnlyFiles() const { return read_only_files_; }
   bool InMemory() const { return in_memory_; }
   void SetInMemory(bool value);
+  // The index the opener makes current right after the open (empty: none):
+  // a remote cursor takes an open made ahead only when it was made for
+  // that index (remote/client_open_ahead.cpp).
+  const std::string& IndexAfterOpen() const { return index_after_open_; }
+  void SetIndexAfterOpen(std::string_view name) { index_after_open_ = name; }
+  // The index number (kPhysicalOrderIndex: physical order) the opener makes
+  // current right after the open (SetIndexNumber), or -1: a remote cursor
+  // has the server make it current with the open (from 3.29), and the
+  // opener's SetIndexNumber then asks nothing.
+  int IndexNumberAfterOpen() const { return index_number_after_open_; }
+  void SetIndexNumberAfterOpen(int number) { index_number_after_open_ = number; }
   // Statement flags: ResultCursor may change while open; the other two not.
   bool ResultCursor() const { return result_cursor_; }
   void SetResultCursor(bool value) { result_cursor_ = value; }

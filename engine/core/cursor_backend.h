@@ -143,6 +143,11 @@ class TCursorBackend {
   // The filter was added to (goes from, ...) the cursor's list; `from`:
   // the first position whose dependent sets are built again.
   virtual void FilterAdded(TFilter& filter) = 0;
+  // True when FilterAddedActive adds `filter` and makes it active in one
+  // step (the cursor has marked it active); otherwise the cursor adds it,
+  // then activates it.
+  virtual bool AddsActiveFilter(const TFilter& /*filter*/) const { return false; }
+  virtual void FilterAddedActive(TFilter& filter) { FilterAdded(filter); }
   virtual void FilterDropped(std::int32_t handle, std::size_t from) = 0;
   virtual void FilterActivated(TFilter* filter) = 0;
   virtual void FilterDeactivated(TFilter* filter, std::size_t from) = 0;

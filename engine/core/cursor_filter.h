@@ -70,6 +70,9 @@ struct TFilterSpec {
   // No index answers any part of the filter: every candidate record is
   // tested (diagnostics, and the comparison of both ways of answering).
   bool no_index = false;
+  // Active at once, as AddFilter then ActivateFilter (one request on a
+  // remote cursor that can: TCursorBackend::AddsActiveFilter).
+  bool activate = false;
 };
 
 class TFilter {

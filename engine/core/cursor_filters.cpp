@@ -173,12 +173,32 @@ TFilter* TDataCursor::AddFilter(const TFilterSpec& spec) {
     place = std::find_if(filters_.begin(), filters_.end(), [](const auto& f) { return f->AfterOthers(); });
   }
   place = filters_.insert(place, std::move(filter));
+  const bool at_once = spec.activate && backend_->AddsActiveFilter(*added);
   try {
-    backend_->FilterAdded(*added);
+    if (at_once) {
+      added->Activate();
+      UpdateFiltersActive();
+      backend_->FilterAddedActive(*added);
+    } else {
+      backend_->FilterAdded(*added);
+    }
   } catch (...) {
     // A filter the server does not know is of no use: it goes again.
     filters_.erase(place);
+    if (at_once) UpdateFiltersActive();
     throw;
+  }
+  if (spec.activate && !at_once) {
+    try {
+      ActivateFilter(added);
+    } catch (...) {
+      try {
+        DropFilter(added);
+      } catch (...) {
+        // The cursor drops its filters when it closes.
+      }
+      throw;
+    }
   }
   return added;
 }

@@ -79,6 +79,8 @@ struct TCursorState {
   bool read_only_ = false;
   bool read_only_files_ = false;
   bool in_memory_ = false;
+  std::string index_after_open_;
+  int index_number_after_open_ = -1;
   bool result_cursor_ = false;
   bool source_cursor_ = false;
   std::uint8_t source_index_ = kPhysicalOrderIndex;  // the order a source cursor opens in

@@ -80,6 +80,23 @@ class TRemoteLink {
       TDataCursor& cursor, const TDataCursor::TRestructureDefinition& definition) = 0;
   virtual void OptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) = 0;
 
+  // ---- Opens made ahead ----
+  // A table a caller is about to open, as its cursor will ask for it (not
+  // exclusive, on disk), with the index to make current after the open.
+  struct TOpenAheadTable {
+    std::string table_name;
+    bool read_only = false;
+    std::string index_name;
+  };
+  // Opens `tables` of `database` on the server in one request, for the
+  // plain opens that follow: each takes its server cursor and reply instead
+  // of asking. A table the server could not open is left to its own open
+  // (which reports the error as ever). Does nothing against an older
+  // server, and a failure of the request only leaves the opens to ask.
+  virtual void OpenAhead(TDataDirectory& /*database*/, const std::vector<TOpenAheadTable>& /*tables*/) {}
+  // Frees on the server what OpenAhead prepared and no open took.
+  virtual void DropOpensAhead() noexcept {}
+
   // ---- Administration of the server (remote_admin.h); null: none
   virtual TRemoteAdministration* Administration() { return nullptr; }
 };

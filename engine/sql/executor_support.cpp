@@ -62,6 +62,9 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
       if (select_source && !directory_->IsRemote()) {
         cursor_->SetSourceCursor(true);
         cursor_->SetSourceIndex(source_index);
+      } else {
+        // A remote cursor reads in physical order from its open on.
+        cursor_->SetIndexNumberAfterOpen(kPhysicalOrderIndex);
       }
       cursor_->Open();
     }
@@ -498,17 +501,9 @@ TWhereFilter::TWhereFilter(TDataCursor& cursor, TExpTokenPtr prepared, bool unti
   spec.owns_tree = true;
   spec.estimate_costs = true;
   spec.use_threshold = true;
+  // Active at once: a filter that cannot be made active is not kept.
+  spec.activate = true;
   filter_ = cursor.AddFilter(spec);
-  try {
-    cursor.ActivateFilter(filter_);
-  } catch (...) {
-    try {
-      cursor.DropFilter(filter_);
-    } catch (...) {
-      // The cursor drops its filters when it closes.
-    }
-    throw;
-  }
 }
 
 TWhereFilter::~TWhereFilter() {

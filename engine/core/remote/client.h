@@ -130,6 +130,30 @@ class TRemoteClient {
     return found == kept_states_.end() ? nullptr : &found->second;
   }
   void KeepState(const std::string& key, std::vector<std::uint8_t> state) { kept_states_[key] = std::move(state); }
+  // ---- Opens made ahead (client_open_ahead.cpp) ----
+  // A server cursor OPENCURSORS opened before its cursor asked: the key is
+  // the kept state's (database handle, memory flag, name), the open block
+  // as OPENCURSOR with a stamp would have brought it.
+  struct TOpenAhead {
+    std::string key;
+    bool read_only = false;
+    std::string index_name;
+    std::uint32_t handle = 0;
+    bool state_present = false;
+    std::vector<std::uint8_t> block;
+    // The first record from the start, as an element of GETNEXTRECORD's
+    // reply (empty: none).
+    std::vector<std::uint8_t> first;
+  };
+  void AddOpenAhead(TOpenAhead open) { opens_ahead_.push_back(std::move(open)); }
+  bool HasOpensAhead() const { return !opens_ahead_.empty(); }
+  // Takes the open made ahead for `key` with these settings (the index
+  // name's letter case aside), if any.
+  bool TakeOpenAhead(const std::string& key, bool read_only, std::string_view index_name, TOpenAhead& taken);
+  // Takes every open made ahead for `key` (all when `key` is empty) and
+  // gives their server cursors' handles, for the caller to free.
+  std::vector<std::uint32_t> TakeOpensAhead(const std::string& key);
+
   // Sends one trace line to the trace handler (its exceptions are swallowed).
   void Trace(const std::string& line) const;
 
@@ -154,6 +178,7 @@ class TRemoteClient {
   TDataSession& session_;
   bool ending_ = false;
   std::unordered_map<std::string, std::vector<std::uint8_t>> kept_states_;
+  std::vector<TOpenAhead> opens_ahead_;
   TSocket socket_;
   std::uint16_t request_code_ = 0;
   TFrameBuilder request_;
@@ -164,5 +189,9 @@ class TRemoteClient {
   int spin_us_ = 0;
   TSocketLook reply_look_;
 };
+
+// Frees the server cursors `handles` (FREECURSOR each; failures ignored,
+// nothing sent by a session being logged out).
+void FreeServerCursors(TRemoteClient& client, const std::vector<std::uint32_t>& handles) noexcept;
 
 }  // namespace engine::remote

@@ -22,6 +22,9 @@ class TClientLink final : public TRemoteLink {
   void Login() override { client_.Login(); }
   void Logout() override { client_.Logout(); }
   void SetEnding(bool ending) override { client_.SetEnding(ending); }
+  // Opens made ahead (client_open_ahead.cpp).
+  void OpenAhead(TDataDirectory& database, const std::vector<TOpenAheadTable>& tables) override;
+  void DropOpensAhead() noexcept override;
   void SendSessionParams() override { client_.SendSessionParams(); }
   void AddPassword(std::string_view password) override;
   void RemovePassword(std::string_view password) override;

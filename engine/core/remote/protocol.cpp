@@ -13,7 +13,7 @@ namespace engine::remote {
 namespace {
 
 // Index = request code; codes 117 to 119 have no name.
-constexpr std::array<const char*, 139> kRequestNames = {
+constexpr std::array<const char*, 140> kRequestNames = {
     "RECONNECT",
     "LOGIN",
     "LOGOUT",
@@ -153,6 +153,7 @@ constexpr std::array<const char*, 139> kRequestNames = {
     "ADDRECORDBLOCK",
     "UPDATERECORDBLOCK",
     "DELETERECORDBLOCK",
+    "OPENCURSORS",
 };
 
 void PutU16(std::uint8_t* at, std::uint16_t value) {

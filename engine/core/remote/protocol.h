@@ -42,14 +42,26 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 32800;
-inline constexpr std::int64_t kServerVersion = 32800;
+inline constexpr std::int64_t kClientVersion = 32900;
+inline constexpr std::int64_t kServerVersion = 32900;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
 // From this version on OPENCURSOR with cursor handle 0 makes the cursor too
 // (one round trip instead of CREATECURSOR and OPENCURSOR).
 inline constexpr std::int64_t kOpenCreatesServerVersion = 32800;
+// From this version on the server takes OPENCURSORS: several opens in one
+// request (engine/core/remote/client_open_ahead.cpp). A client never sends
+// it to an older server, which would refuse it as an unknown request.
+inline constexpr std::int64_t kOpenAheadServerVersion = 32900;
+// From this version on ADDEXPRFILTER may make its filter active at once
+// (remote_cursor_filters.cpp): one request instead of two.
+inline constexpr std::int64_t kActiveFilterServerVersion = 32900;
+// From this version on OPENCURSOR (handle 0) may name the index number to
+// make current with the open (remote_cursor_lifecycle.cpp).
+inline constexpr std::int64_t kOpenIndexServerVersion = 32900;
+// The most opens one OPENCURSORS carries.
+inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.
 inline constexpr std::int64_t kOldestServerVersion = 30300;
 // Servers from this version on take the lock protocol in the session
@@ -77,7 +89,7 @@ inline constexpr std::size_t kSessionSecretSize = 16;
 
 // ---- Request codes ----------------------------------------------------------------
 
-// Every request code by name (0 to 138; 117 to 119 unused); the same
+// Every request code by name (0 to 139; 117 to 119 unused); the same
 // numbering is the name table of GetRequestName.
 enum TRemoteRequestCode : std::uint16_t {
   REQUEST_RECONNECT = 0,
@@ -216,10 +228,11 @@ enum TRemoteRequestCode : std::uint16_t {
   REQUEST_ADDRECORDBLOCK = 136,
   REQUEST_UPDATERECORDBLOCK = 137,
   REQUEST_DELETERECORDBLOCK = 138,
+  REQUEST_OPENCURSORS = 139,
 };
 
 // The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
-// and above 138, which are never sent.
+// and above 139, which are never sent.
 std::string GetRequestName(std::uint16_t code);
 
 // ---- Frame header -----------------------------------------------------------------

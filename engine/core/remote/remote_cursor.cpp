@@ -132,6 +132,17 @@ TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
   kept_position_ = kept_end_;
   cursor_.position_.bof = true;
   cursor_.position_.eof = false;
+  if (!first_element_.empty()) {
+    // The first record an open made ahead brought, served as a block of
+    // one element (after a frame header's room, as a kept reply has it).
+    kept_reply_.assign(remote::kFrameHeaderSize, 0);
+    kept_reply_.insert(kept_reply_.end(), first_element_.begin(), first_element_.end());
+    first_element_.clear();
+    kept_position_ = remote::kFrameHeaderSize;
+    kept_end_ = kept_reply_.size();
+    last_request_code_ = remote::REQUEST_GETNEXTRECORD;
+    full_blocks_ = 0;
+  }
   return RemoteStep(true, record);
 }
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
@@ -171,6 +182,10 @@ void TRemoteCursorBackend::RemoveRecordFromSets(std::int32_t /*record_no*/) {}
 // ---- Filters ----
 
 void TRemoteCursorBackend::FilterAdded(TFilter& filter) { RemoteAddFilter(filter); }
+bool TRemoteCursorBackend::AddsActiveFilter(const TFilter& filter) const {
+  return !filter.IsCallback() && cursor_.Session().ServerVersion() >= remote::kActiveFilterServerVersion;
+}
+void TRemoteCursorBackend::FilterAddedActive(TFilter& filter) { RemoteAddFilter(filter, true); }
 void TRemoteCursorBackend::FilterDropped(std::int32_t handle, std::size_t /*from*/) {
   RemoteDropFilter(handle);
 }

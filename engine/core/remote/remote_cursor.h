@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TParamReader;
 class TRemoteCursorBackend final : public TCursorBackend {
  public:
   explicit TRemoteCursorBackend(TDataCursor& cursor) : cursor_(cursor) {}
+  // The key of a table among a session's kept states and opens made ahead:
+  // the database's handle, the memory flag, the name in capitals.
+  static std::string StateKey(std::uint32_t database_handle, bool in_memory, std::string_view table_name);
 
   bool IsRemote() const override { return true; }
   void Create(bool no_create) override;
@@ -86,6 +90,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void RefreshRecordSetsForRecord(const std::uint8_t* record) override;
   void RemoveRecordFromSets(std::int32_t record_no) override;
   void FilterAdded(TFilter& filter) override;
+  bool AddsActiveFilter(const TFilter& filter) const override;
+  void FilterAddedActive(TFilter& filter) override;
   void FilterDropped(std::int32_t handle, std::size_t from) override;
   void FilterActivated(TFilter* filter) override;
   void FilterDeactivated(TFilter* filter, std::size_t from) override;
@@ -113,7 +119,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // that reply's error, then returns the reply's parameters;
   // ReadCursorPosition reads a reply's position block into the remote state.
   remote::TRemoteClient& RemoteStart(std::uint16_t code) const;
-  void RemoteWritePosition(remote::TRemoteClient& client) const;
+  // `with_handle` false: the key, BOF and EOF alone (a request that named
+  // the cursor already).
+  void RemoteWritePosition(remote::TRemoteClient& client, bool with_handle = true) const;
   remote::TParamReader& RemoteExchange(remote::TRemoteClient& client);
   void ReadCursorPosition(remote::TParamReader& reply);
   // The same from the bytes of a position block laid out as the server
@@ -240,7 +248,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void RemoteForgetBlob(std::int32_t handle);
 
   // Filters (remote_cursor_filters.cpp).
-  void RemoteAddFilter(TFilter& filter);
+  // `activate`: active at once (ADDEXPRFILTER from 3.29).
+  void RemoteAddFilter(TFilter& filter, bool activate = false);
   void RemoteDropFilter(std::int32_t handle);
   void RemoteActivateFilter(std::int32_t handle);
   void RemoteDeactivateFilter(std::int32_t handle);
@@ -256,6 +265,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void RemoteCreate();
   void RemoteDestroy() noexcept;
   void RemoteOpen(bool already_open);
+  // Takes the open made ahead for this cursor, when one fits (true), or
+  // frees those of its table that do not (client_open_ahead.cpp).
+  bool TakeOpenAhead();
   void RemoteClose() noexcept;
   std::unique_ptr<TDataCursor> RemoteClone();
   void RemoteRefresh();
@@ -277,6 +289,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
   std::int32_t remote_record_count_ = 0;
   // The index number of the open block, made current when the open ends.
   std::uint8_t remote_open_index_ = 0;
+  // The first record from the start that an open made ahead brought, as an
+  // element of GETNEXTRECORD's reply; good until the cursor's next request
+  // (RemoteStart drops it).
+  mutable std::vector<std::uint8_t> first_element_;
   // The frame of the last record-block reply (header and decoded body) in
   // kept_reply_[0, kept_end_) (the buffer keeps its size for the replies to
   // come), where its next unread element begins (at its end: none left);

@@ -88,6 +88,8 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 }  // namespace
 
 remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
+  // The server's view may differ after any request.
+  first_element_.clear();
   // A request other than the open needs the server's cursor first.
   if (create_pending_ && code != remote::REQUEST_OPENCURSOR && code != remote::REQUEST_FREECURSOR) {
     create_pending_ = false;
@@ -103,9 +105,9 @@ std::uint16_t TRemoteCursorBackend::RemoteKeySize() const {
   return cursor_.IsPhysicalOrder() ? 4 : cursor_.index_.desc.KeySize;
 }
 
-void TRemoteCursorBackend::RemoteWritePosition(remote::TRemoteClient& client) const {
+void TRemoteCursorBackend::RemoteWritePosition(remote::TRemoteClient& client, bool with_handle) const {
   const std::size_t size = std::min<std::size_t>(RemoteKeySize(), kRemoteKeyCapacity);
-  client.WriteU32(remote_handle_);
+  if (with_handle) client.WriteU32(remote_handle_);
   if (remote_key_.size() >= size) {
     client.WriteRequestParam(remote_key_.data(), size);
   } else {

@@ -22,6 +22,13 @@
 //   DEACTIVATEFILTER (73)   as DROPFILTER
 //                           reply of 71 to 73: the position block (the
 //                           server's view changed: record count, position)
+//                           From 3.29 (kActiveFilterServerVersion) an
+//                           expression filter may end with: activate (1),
+//                           then the prefix's key, BOF, EOF; the server
+//                           adds the filter, seats the cursor there and
+//                           makes the filter active (dropping it again when
+//                           that fails), and the reply ends with the
+//                           position block (as ACTIVATEFILTER's)
 //   GETFILTEROPTIMIZELEVEL (74)  cursor handle (u32), filter handle (u32)
 //                           reply: level (1 byte). Served, never sent: the
 //                           add reply carries the level already.
@@ -52,7 +59,7 @@ constexpr std::int64_t kEstimateCostsServerVersion = 31100;
 
 }  // namespace
 
-void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter) {
+void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter, bool activate) {
   const std::int64_t server_version = cursor_.Session().ServerVersion();
   const bool expression = !filter.IsCallback();
   // The stream is made before the request is begun: a tree the stream form
@@ -76,6 +83,11 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter) {
   client.WriteBool(filter.AfterOthers());
   client.WriteBool(filter.UseThreshold());
   if (server_version >= kEstimateCostsServerVersion) client.WriteBool(filter.EstimateCosts());
+  if (activate) {
+    // The position prefix's key, BOF and EOF: the cursor's handle is there.
+    client.WriteBool(true);
+    RemoteWritePosition(client, false);
+  }
 
   remote::TParamReader& reply = RemoteExchange(client);
   const std::uint32_t handle = reply.ReadU32();
@@ -91,6 +103,7 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter) {
   }
   filter.SetRemoteHandle(static_cast<std::int32_t>(handle));
   filter.optimize_level_ = level;
+  if (activate) ReadCursorPosition(reply);
 }
 
 void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t handle) {

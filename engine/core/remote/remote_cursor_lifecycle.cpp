@@ -12,7 +12,10 @@
 //                        read-only (1), in-memory (1), from 3.28 the
 //                        stamp of the state held (i64, 0 none) and, when
 //                        the cursor handle is 0, the database handle (u32):
-//                        the server makes the cursor as CREATECURSOR would
+//                        the server makes the cursor as CREATECURSOR would;
+//                        from 3.29, after that handle, the number of the
+//                        index to make current after the open (1; absent:
+//                        the table's first), as SETINDEXNAME by number
 //                                                       reply: (handle 0: the new
 //                                                       cursor's handle (u32)), the open block
 //   CLOSECURSOR (16)     cursor handle (u32)            reply: none (failures ignored)
@@ -96,6 +99,7 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     ReadOpenBlock(cursor_.Session().RemoteClient().Reply());
     return;
   }
+  if (TakeOpenAhead()) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
   // Set only against a server that makes the cursor with its open.
   const bool creates = create_pending_;
@@ -110,6 +114,12 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     client.WriteI64(kept == nullptr ? 0 : static_cast<std::int64_t>(remote::TableStateStamp(*kept)));
   }
   if (creates) client.WriteU32(cursor_.directory_->RemoteHandle);
+  // The index the opener makes current next, made current by the open.
+  const int index_after = cursor_.index_number_after_open_;
+  if (offered && creates && index_after >= 0 &&
+      cursor_.Session().ServerVersion() >= remote::kOpenIndexServerVersion) {
+    client.WriteU8(static_cast<std::uint8_t>(index_after));
+  }
   remote::TParamReader& reply = RemoteExchange(client);
   if (creates) {
     remote_handle_ = reply.ReadU32();
@@ -118,11 +128,42 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
   ReadOpenBlock(reply, offered);
 }
 
-std::string TRemoteCursorBackend::KeptStateKey() const {
-  std::string key = std::to_string(cursor_.directory_->RemoteHandle);
-  key += cursor_.in_memory_ ? "|m|" : "|d|";
-  for (const char c : cursor_.table_name_) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+std::string TRemoteCursorBackend::StateKey(std::uint32_t database_handle, bool in_memory,
+                                           std::string_view table_name) {
+  std::string key = std::to_string(database_handle);
+  key += in_memory ? "|m|" : "|d|";
+  for (const char c : table_name) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   return key;
+}
+
+std::string TRemoteCursorBackend::KeptStateKey() const {
+  return StateKey(cursor_.directory_->RemoteHandle, cursor_.in_memory_, cursor_.table_name_);
+}
+
+bool TRemoteCursorBackend::TakeOpenAhead() {
+  remote::TRemoteClient& client = cursor_.Session().RemoteClient();
+  if (!client.HasOpensAhead()) return false;
+  const std::string key = KeptStateKey();
+  remote::TRemoteClient::TOpenAhead open;
+  // Only a plain cursor's open is made ahead, and only the table's first
+  // cursor on both ends reads the state (client_open_ahead.cpp).
+  const bool plain = create_pending_ && !cursor_.exclusive_ && !cursor_.in_memory_ && !cursor_.result_cursor_ &&
+                     !cursor_.source_cursor_;
+  if (plain && client.TakeOpenAhead(key, cursor_.read_only_, cursor_.index_after_open_, open) &&
+      open.state_present == (cursor_.OpenTable().UseCount() == 1)) {
+    remote::TParamReader reply(open.block);
+    remote_handle_ = open.handle;
+    create_pending_ = false;
+    ReadOpenBlock(reply, true);
+    first_element_ = std::move(open.first);
+    return true;
+  }
+  // Not taken: no server cursor of this table may stay open unseen, or the
+  // two ends would count its cursors differently.
+  std::vector<std::uint32_t> handles = client.TakeOpensAhead(key);
+  if (open.handle != 0) handles.push_back(open.handle);
+  remote::FreeServerCursors(client, handles);
+  return false;
 }
 
 void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offered) {
@@ -162,6 +203,7 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offer
 
 void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_reply_.clear();
+  first_element_.clear();
   kept_end_ = 0;
   kept_position_ = 0;
   // A session being logged out: the server closes its cursors with it; a

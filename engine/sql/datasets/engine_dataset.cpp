@@ -101,10 +101,8 @@ void TEngineDataSet::ApplyFilters(TDataCursor& cursor, std::string_view table) {
     settings.use_threshold = true;
     settings.case_insensitive = (filter_options_ & kFilterCaseInsensitive) != 0;
     settings.no_partial_compare = (filter_options_ & kFilterNoPartialCompare) != 0;
-    CallFor(table, [&] {
-      expression_filter_ = cursor.AddFilter(settings);
-      cursor.ActivateFilter(expression_filter_);
-    });
+    settings.activate = true;
+    CallFor(table, [&] { expression_filter_ = cursor.AddFilter(settings); });
   }
   if (OnFilterRecord) {
     TFilterSpec settings;

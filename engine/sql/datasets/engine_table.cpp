@@ -238,6 +238,7 @@ std::unique_ptr<TDataCursor> TEngineTable::NewCursor(bool exclusive) {
 void TEngineTable::OpenCursor() {
   std::unique_ptr<TDataCursor> cursor = NewCursor(exclusive_);
   Call([&] {
+    cursor->SetIndexAfterOpen(index_name_);
     cursor->Open();
     if (!index_name_.empty()) cursor->SetIndexName(index_name_);
   });

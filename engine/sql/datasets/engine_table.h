@@ -182,6 +182,16 @@ class TEngineTable : public TEngineDataSet {
   // an engine cursor. The dataset must be open.
   std::int32_t GetTableRecordCount();
 
+  // ---- Opening many tables
+  // Opens each closed table of `tables` through `open_one` (the caller's
+  // open with its own error handling; it may leave a table closed), in
+  // order, as one by one. On a remote session the tables of each database
+  // component that is connected go to the server together first, with the
+  // index each will take, so that each open costs no request of its own
+  // (remote_link.h, OpenAhead); what no open took is freed at the end.
+  static void OpenTogether(const std::vector<TEngineTable*>& tables,
+                           const std::function<void(TEngineTable&)>& open_one);
+
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }

@@ -73,8 +73,8 @@ class TSearchFilter {
     settings.estimate_costs = true;
     settings.use_threshold = true;
     settings.no_partial_compare = true;
+    settings.activate = true;
     filter_ = cursor_.AddFilter(settings);
-    cursor_.ActivateFilter(filter_);
   }
   ~TSearchFilter() {
     if (filter_ == nullptr) return;

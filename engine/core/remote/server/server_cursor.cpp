@@ -52,9 +52,12 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   std::optional<std::uint64_t> offered;
   if (request.BytesLeft() > 0) offered = static_cast<std::uint64_t>(request.ReadI64());
   std::unique_ptr<TDataCursor> made;
+  std::optional<std::uint8_t> index_number;
   if (handle == 0) {
     if (!offered) BadRequest("unknown cursor handle");
     made = std::make_unique<TDataCursor>(DatabaseOf(session, request.ReadU32()));
+    // From 3.29: the index to make current with the open.
+    if (request.BytesLeft() > 0) index_number = request.ReadU8();
   }
   TDataCursor& cursor = made ? *made : CursorOf(session, handle);
   CheckTableName(table_name);
@@ -64,10 +67,78 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   cursor.SetReadOnly(read_only);
   cursor.SetInMemory(in_memory);
   cursor.Open();
+  if (index_number) cursor.SetIndexNumber(*index_number);
   // A cursor made here is the session's once it opened; a failed open
   // leaves nothing behind.
   if (made) reply.WriteU32(AddCursor(session, std::move(made)));
   WriteOpenBlock(cursor, reply, offered);
+}
+
+// Several opens in one request (wire form in client_open_ahead.cpp). A
+// table that does not open (missing, no rights, unknown index) is reported
+// as not opened and leaves nothing behind; the others go on.
+void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataDirectory& database = DatabaseOf(session, request.ReadU32());
+  const std::uint32_t count = request.ReadU32();
+  if (count > kMaxOpensAhead) BadRequest("too many opens in one request");
+  // The whole request is read before anything opens: a short one opens
+  // nothing.
+  struct TWanted {
+    std::string table_name;
+    bool read_only;
+    std::uint64_t offered;
+    std::string index_name;
+  };
+  std::vector<TWanted> wanted;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TWanted table;
+    table.table_name = request.ReadText();
+    table.read_only = request.ReadBool();
+    table.offered = static_cast<std::uint64_t>(request.ReadI64());
+    table.index_name = request.ReadText();
+    wanted.push_back(std::move(table));
+  }
+  TFrameBuilder block;
+  for (const auto& [table_name, read_only, offered, index_name] : wanted) {
+    std::uint32_t handle = 0;
+    bool state_present = false;
+    std::vector<std::uint8_t> first;
+    try {
+      CheckTableName(table_name);
+      auto made = std::make_unique<TDataCursor>(database);
+      made->SetTableName(table_name);
+      made->SetReadOnly(read_only);
+      made->Open();
+      if (!index_name.empty()) made->SetIndexName(index_name);
+      state_present = made->Table()->UseCount() == 1;
+      block.Begin(0);
+      WriteOpenBlock(*made, block, offered);
+      block.End(false);
+      // The first record from the start, as one element of GETNEXTRECORD
+      // (whose prefix would say "before the first").
+      made->SetToBegin();
+      made->StepRecords(true, 1, nullptr, [&](TEngineErrorCode result) {
+        const TPositionWriter position(*made);
+        const std::size_t record_size = result == 0 ? made->RecordSize() : 0;
+        first.resize((4 + 2) + position.Size() + 4 + record_size);
+        const std::uint8_t code[2] = {static_cast<std::uint8_t>(result), static_cast<std::uint8_t>(result >> 8)};
+        std::uint8_t* at = PutWireParam(first.data(), code, sizeof code);
+        at = position.Put(at);
+        PutWireParam(at, made->GetRecordBuffer(), record_size);
+      });
+      handle = AddCursor(session, std::move(made));
+    } catch (const std::exception&) {
+      // Not opened: nothing of it stays (its own open will tell why).
+      reply.WriteBool(false);
+      continue;
+    }
+    reply.WriteBool(true);
+    reply.WriteU32(handle);
+    reply.WriteBool(state_present);
+    const std::span<const std::uint8_t> frame = block.Frame();
+    reply.WriteParam(frame.data() + kFrameHeaderSize, frame.size() - kFrameHeaderSize);
+    reply.WriteParam(first.data(), first.size());
+  }
 }
 
 void CloneCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
@@ -128,7 +199,10 @@ TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle) {
 }
 
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
-  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  return SeatCursorAt(CursorOf(session, request.ReadU32()), request);
+}
+
+TDataCursor& SeatCursorAt(TDataCursor& cursor, TParamReader& request) {
   const std::span<const std::uint8_t> key = request.ReadSpan(kPrefixKeyCapacity);
   const bool bof = request.ReadBool();
   const bool eof = request.ReadBool();
@@ -242,6 +316,9 @@ bool ServeCursorRequest(TServerSession& session, const TServerOptions& /*options
       return true;
     case REQUEST_OPENCURSOR:
       OpenCursor(session, request, reply);
+      return true;
+    case REQUEST_OPENCURSORS:
+      OpenCursors(session, request, reply);
       return true;
     case REQUEST_CLOSECURSOR:
       CursorOf(session, request.ReadU32()).Close();

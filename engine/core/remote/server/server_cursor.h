@@ -25,6 +25,8 @@ TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle);
 // it and returns it. A cursor already standing there is left alone; a
 // closed cursor is returned as it is (the request then fails on its own).
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request);
+// The same for a cursor already known: reads the key, BOF and EOF.
+TDataCursor& SeatCursorAt(TDataCursor& cursor, TParamReader& request);
 // Writes the cursor's position block.
 void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply);
 

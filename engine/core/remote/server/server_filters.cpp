@@ -108,10 +108,24 @@ void AddExpressionFilter(TServerSession& session, TParamReader& request, TFrameB
   spec.estimate_costs = request.BytesLeft() > 0 && request.ReadBool();
   spec.tree = tree.release();
   spec.owns_tree = true;
+  // From 3.29 the filter may be made active at once, from the position the
+  // client saw.
+  const bool activate = request.BytesLeft() > 0 && request.ReadBool();
   TFilter* filter = cursor.AddFilter(spec);
   filter->SetRemoteHandle(NewFilterHandle(cursor));
+  if (activate) {
+    try {
+      SeatCursorAt(cursor, request);
+      cursor.ActivateFilter(filter);
+    } catch (...) {
+      // The client keeps no filter the request failed to add.
+      cursor.DropFilter(filter);
+      throw;
+    }
+  }
   reply.WriteU32(static_cast<std::uint32_t>(filter->RemoteHandle()));
   reply.WriteU8(filter->OptimizeLevel());
+  if (activate) WriteCursorPosition(cursor, reply);
 }
 
 void AddCallbackFilter(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {

@@ -113,7 +113,8 @@ TEST(RemoteFrame, RequestNames) {
       {119, ""},
       {120, "REQUEST_TEXTINDEXPARAMS"},
       {138, "REQUEST_DELETERECORDBLOCK"},
-      {139, ""},
+      {139, "REQUEST_OPENCURSORS"},
+      {140, ""},
       {0xFFFF, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GetRequestName(c.code), c.name) << c.code;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/remote/protocol.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {
@@ -227,6 +228,62 @@ TEST_F(RemoteFiltersTest, AFilterTheServerRefusesLeavesNoStub) {
   TFilter* ford = AddText(remote, "MARCA = 'FORD'");
   remote.ActivateFilter(ford);
   EXPECT_EQ(Codes(remote), FleetWhere([](const Vehicle& v) { return std::string(v.marca) == "FORD"; }));
+}
+
+// A filter made active as it is added travels in one request, and the view
+// and position are those of adding, then activating; a refused one leaves
+// the server's view as it was.
+TEST_F(RemoteFiltersTest, AFilterAddedActiveIsOneRequestWithTheViewOfTwoSteps) {
+  TDataCursor& remote = OpenVehicles();
+  const char* const texts[] = {"KM < 2000", "MARCA = 'FORD'", "KM > 1000 AND MARCA <> 'AUDI'"};
+  std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local_cursor_);
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    for (TDataCursor* cursor : {local_cursor_.get(), &remote}) {
+      cursor->SetToBegin();
+      for (int i = 0; i < 2; ++i) ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    }
+    TFilterSpec spec;
+    spec.text = text;
+    spec.estimate_costs = true;
+    spec.use_threshold = true;
+    spec.activate = true;
+    TFilter* local_filter = local_cursor_->AddFilter(spec);
+    const TRemoteTraffic before = Remote().RemoteTraffic();
+    TFilter* remote_filter = remote.AddFilter(spec);
+    const TRemoteTraffic& after = Remote().RemoteTraffic();
+    EXPECT_EQ(after.Requests - before.Requests, 1u);
+    EXPECT_EQ(after.ByCode[remote::REQUEST_ADDEXPRFILTER] - before.ByCode[remote::REQUEST_ADDEXPRFILTER], 1u);
+    EXPECT_TRUE(remote_filter->Active());
+    EXPECT_EQ(remote_filter->OptimizeLevel(), local_filter->OptimizeLevel());
+    EXPECT_EQ(remote.GetRecordCount(), local_cursor_->GetRecordCount());
+    ExpectSameScan(Scan(remote, true), Scan(*local_cursor_, true));
+    EXPECT_EQ(Codes(remote), Codes(*local_cursor_));
+    local_cursor_->DropFilter(local_filter);
+    remote.DropFilter(remote_filter);
+  }
+  // Refused by the server (a field it does not have): nothing stays.
+  TExpTokenPtr column = NewExpToken();
+  column->Kind = ekColumn;
+  column->ColumnName = "NOEXISTE";
+  column->FieldNumber = 99;
+  column->DataType = dtInteger;
+  TExpTokenPtr constant = NewExpToken();
+  constant->Kind = ekConstant;
+  constant->SetIntegerValue(1);
+  TExpTokenPtr root = NewExpToken();
+  root->Kind = ekBinaryOperator;
+  root->OpCode = opEqual;
+  root->DataType = dtBoolean;
+  root->SetLeft(std::move(column));
+  root->SetRight(std::move(constant));
+  TFilterSpec refused;
+  refused.tree = root.release();
+  refused.owns_tree = true;
+  refused.activate = true;
+  EXPECT_EQ(ErrorCodeOf([&] { remote.AddFilter(refused); }), ENGINE_INVALIDFILTER);
+  EXPECT_TRUE(remote.Filters().empty());
+  EXPECT_EQ(Codes(remote), FleetWhere([](const Vehicle&) { return true; }));
 }
 
 TEST_F(RemoteFiltersTest, CallbackFiltersAskTheClientAboutEachRecord) {
