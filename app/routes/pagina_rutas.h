@@ -20,7 +20,11 @@ struct TFilaRuta {
   QStringList textos;
 };
 
-QStringList TitulosHojas();
+// The sheets' list columns: the page's and the history's sets differ
+// (the history also shows the kilometres and the trailer after them).
+// CamposHojas gives each column's field, in the titles' order.
+QStringList TitulosHojas(bool historico = false);
+QStringList CamposHojas(bool historico = false);
 QStringList TitulosItinerarios();
 QStringList TitulosGastos();
 QStringList TitulosCombus();

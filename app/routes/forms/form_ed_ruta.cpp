@@ -374,7 +374,9 @@ bool TFormEdRuta::Linea(const std::function<void()>& accion) {
 
 void TFormEdRuta::AnadirItinerario() {
   LeerControles();
-  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", TLineaItinerario{},
+  TLineaItinerario nueva;
+  nueva.ruta = ctl_->Datos().s_servicio;
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
                                  [this](const TLineaItinerario& l) {
     return Linea([&] { ctl_->AnadirItinerario(l); });
   }, this);
@@ -398,6 +400,7 @@ void TFormEdRuta::EditarItinerario() {
     l.precio = calc::Numero(q.Campo("PRECIO"));
     l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
+    l.ruta = calc::Texto(q.Campo("RUTA"));
   }
   TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", l,
                                  [this, codigo](const TLineaItinerario& n) {
