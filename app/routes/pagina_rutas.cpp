@@ -111,6 +111,18 @@ QString HoraPagina(const engine::TDataSet& r, const char* campo) {
   return QTime(0, 0).addMSecs(static_cast<int>(std::lround((v - std::floor(v)) * 86400000.0))).toString("hh:mm");
 }
 
+// "% Aplicado": the rate of the line's tax (TIPO_IMPUESTO); blank when the
+// line has none or its tax is no longer in the catalogue.
+QString PorcentajeAplicadoPagina(const calc::CalcContext& ctx, const engine::TDataSet& r) {
+  const int tipo = Entero(r.FieldByName("TIPO_IMPUESTO"));
+  if (tipo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Impuestos Into Memory DbTasaPagina from Impuestos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(tipo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : common::FormatearNumero(Numero(q.Campo("IMPUESTOS")), 2);
+}
+
 QString TextoColumnaHoja(const engine::TDataSet& r, const TColumnaHoja& c) {
   switch (c.vista) {
     case V::Texto: return TextoPagina(r, c.campo);
@@ -132,8 +144,14 @@ QStringList CamposHojas(bool historico) {
   return PorColumnaHoja(historico, [](const TColumnaHoja& c) { return QString::fromLatin1(c.campo); });
 }
 
-QStringList TitulosItinerarios() { return {"Cliente", "Itinerario", "Km. Inicio", "Km. Fin", "Precio", "Impuestos", "Total"}; }
-QStringList TitulosGastos() { return {"Fecha", "Tipo de Gasto", "Factura", "Cantidad", "Precio", "Impuestos", "Total"}; }
+QStringList TitulosItinerarios() {
+  return {"Expediente", "Cliente", "Ruta", "Itinerario", "Km. Inicio", "Km. Fin",
+          "Recorrido",  "Precio",  "% Aplicado", "Impuestos", "Total"};
+}
+QStringList TitulosGastos(bool editor) {
+  return {"Fecha",      "Gasto",     "Cantidad", "Precio", editor ? "Base Imponible" : "Importe",
+          "% Aplicado", "Impuestos", "Total",    "Factura"};
+}
 QStringList TitulosCombus() {
   return {"Fecha", "Combustible", "Propio", "Depósito / Surtidor", "Cantidad", "Precio", "Importe", "Descuento", "Total"};
 }
@@ -159,18 +177,25 @@ engine::TEngineQuery& AbrirHojasRuta(calc::TConsulta& q, int vehiculo, const TFi
 }
 
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico) {
-  return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
-    return QStringList{TextoPagina(r, "S_CLIENTE"),   TextoPagina(r, "ITINERARIO"), NumPagina(r, "KM_INICIO", 0),
-                       NumPagina(r, "KM_FIN", 0),     NumPagina(r, "PRECIO", 2),    NumPagina(r, "IMPUESTOS_ITI", 2),
+  return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo",
+                     [&ctx](const engine::TDataSet& r) {
+    return QStringList{TextoPagina(r, "S_EXPEDIENTE"),       TextoPagina(r, "S_CLIENTE"),
+                       TextoPagina(r, "RUTA"),               TextoPagina(r, "ITINERARIO"),
+                       NumPagina(r, "KM_INICIO", 0),         NumPagina(r, "KM_FIN", 0),
+                       NumPagina(r, "RECORRIDO_ITI", 0),     NumPagina(r, "PRECIO", 2),
+                       PorcentajeAplicadoPagina(ctx, r),     NumPagina(r, "IMPUESTOS_ITI", 2),
                        NumPagina(r, "TOTAL", 2)};
   });
 }
 
 std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool historico) {
-  return FilasPagina(ctx, historico ? "HistoGastosRuta" : "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo", [](const engine::TDataSet& r) {
-    return QStringList{FechaPagina(r, "FECHA"),     TextoPagina(r, "S_GASTO"), TextoPagina(r, "FACTURA"),
-                       NumPagina(r, "CANTIDAD", 2), NumPagina(r, "PRECIO", 2), NumPagina(r, "IMPUESTOS", 2),
-                       NumPagina(r, "TOTAL", 2)};
+  return FilasPagina(ctx, historico ? "HistoGastosRuta" : "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo",
+                     [&ctx](const engine::TDataSet& r) {
+    return QStringList{FechaPagina(r, "FECHA"),      TextoPagina(r, "S_GASTO"),
+                       NumPagina(r, "CANTIDAD", 2),  NumPagina(r, "PRECIO", 2),
+                       NumPagina(r, "IMPORTE", 2),   PorcentajeAplicadoPagina(ctx, r),
+                       NumPagina(r, "IMPUESTOS", 2), NumPagina(r, "TOTAL", 2),
+                       TextoPagina(r, "FACTURA")};
   });
 }
 

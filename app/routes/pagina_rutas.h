@@ -26,7 +26,8 @@ struct TFilaRuta {
 QStringList TitulosHojas(bool historico = false);
 QStringList CamposHojas(bool historico = false);
 QStringList TitulosItinerarios();
-QStringList TitulosGastos();
+// The editor's expense tab titles the amount "Base Imponible".
+QStringList TitulosGastos(bool editor = false);
 QStringList TitulosCombus();
 
 // The vehicle's sheets that pass the route filter, by departure or by the

@@ -185,7 +185,7 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
           {{"Añadir Itinerario", [this] { AnadirItinerario(); }},
            {"Editar Itinerario", [this] { EditarItinerario(); }},
            {"Eliminar Itinerario", [this] { EliminarItinerario(); }}});
-  pestana("Gastos", "GridGastosRuta", TitulosGastos(), grid_gastos_,
+  pestana("Gastos", "GridGastosRuta", TitulosGastos(true), grid_gastos_,
           {{"Añadir Gasto", [this] { AnadirGasto(); }},
            {"Editar Gasto", [this] { EditarGasto(); }},
            {"Eliminar Gasto", [this] { EliminarGasto(); }}});

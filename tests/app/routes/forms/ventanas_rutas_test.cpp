@@ -171,8 +171,16 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
   EXPECT_EQ(pagina.GridRutas()->item(0, 4)->text(), QStringLiteral("12:30"));
   EXPECT_EQ(pagina.GridRutas()->item(0, 8)->text(), QStringLiteral("400"));
   EXPECT_EQ(pagina.GridRutas()->item(0, 10)->text(), QStringLiteral("100,00"));
-  EXPECT_EQ(pagina.GridItinerarios()->rowCount(), 1);
-  EXPECT_EQ(pagina.GridGastos()->rowCount(), 1);
+  ASSERT_EQ(pagina.GridItinerarios()->rowCount(), 1);
+  ASSERT_EQ(pagina.GridGastos()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridItinerarios()->horizontalHeaderItem(2)->text(), QStringLiteral("Ruta"));
+  EXPECT_EQ(pagina.GridItinerarios()->horizontalHeaderItem(8)->text(), QStringLiteral("% Aplicado"));
+  EXPECT_EQ(pagina.GridItinerarios()->item(0, 7)->text(), QStringLiteral("100,00"));  // Precio
+  EXPECT_EQ(pagina.GridItinerarios()->item(0, 10)->text(), QStringLiteral("100,00"));  // Total
+  EXPECT_EQ(pagina.GridGastos()->horizontalHeaderItem(4)->text(), QStringLiteral("Importe"));
+  EXPECT_EQ(pagina.GridGastos()->item(0, 1)->text(), QStringLiteral("PEAJE"));
+  EXPECT_EQ(pagina.GridGastos()->item(0, 2)->text(), QStringLiteral("2,00"));  // Cantidad
+  EXPECT_EQ(pagina.GridGastos()->item(0, 4)->text(), QStringLiteral("20,00"));  // Importe
   EXPECT_TRUE(pagina.BtnEditar()->isEnabled());
   EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 80,00  "));
 }
