@@ -20,10 +20,11 @@ kit::TValorExcel FechaExcelRuta(const engine::TField& campo) {
   return fecha;
 }
 
+// A time goes out as a real time cell: its day fraction in a number cell
+// shown "hh:mm" (the spreadsheet sorts and sums it as a time).
 kit::TValorExcel HoraExcelRuta(const engine::TField& campo) {
   if (campo.IsNull()) return std::monostate{};
-  const double fraccion = calc::Numero(campo) - std::floor(calc::Numero(campo));
-  return QTime(0, 0).addMSecs(static_cast<int>(std::lround(fraccion * 86400000.0)));
+  return calc::Numero(campo) - std::floor(calc::Numero(campo));
 }
 
 void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCriteriosExcelRutas& c,
@@ -52,9 +53,10 @@ void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCr
 std::vector<kit::TColumnaExcel> ColumnasExcelRutas() {
   using TClase = kit::TColumnaExcel::TClase;
   const QString km = QStringLiteral("#,##0");
+  const QString hora = QStringLiteral("hh:mm");
   return {{"MATRICULA", TClase::Texto, 20},   {"CODIGO", TClase::Texto, 10},       {"EXPEDIENTE", TClase::Texto, 10},
-          {"FECHA SALIDA", TClase::Fecha},    {"HORA SALIDA", TClase::Hora},       {"FECHA LLEGADA", TClase::Fecha},
-          {"HORA LLEGADA", TClase::Hora},     {"CONDUCTOR", TClase::Texto, 40},    {"SERVICIO", TClase::Texto, 40},
+          {"FECHA SALIDA", TClase::Fecha},    {"HORA SALIDA", TClase::Numero, 0, hora},  {"FECHA LLEGADA", TClase::Fecha},
+          {"HORA LLEGADA", TClase::Numero, 0, hora}, {"CONDUCTOR", TClase::Texto, 40}, {"SERVICIO", TClase::Texto, 40},
           {"REMOLQUE", TClase::Texto, 20},    {"KM INICIO", TClase::Numero, 0, km}, {"KM FIN", TClase::Numero, 0, km},
           {"RECORRIDO", TClase::Numero, 0, km}, {"INGRESOS", TClase::Numero},      {"GASTOS", TClase::Numero},
           {"TOTAL", TClase::Numero}};

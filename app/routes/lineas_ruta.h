@@ -22,6 +22,9 @@ struct TLineaItinerario {
   double precio = 0;
   int tipo_impuesto = 0;
   QString notas;
+  // RUTA: the sheet's service text, given to the line when it is added
+  // (shown only; the line dialog does not change it).
+  QString ruta;
 };
 
 struct TLineaGasto {

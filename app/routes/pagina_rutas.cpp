@@ -1,5 +1,7 @@
 #include "app/routes/pagina_rutas.h"
 
+#include <QTime>
+#include <cmath>
 #include <string>
 
 #include "app/calc/calc_datos.h"
@@ -62,12 +64,94 @@ QString FechaPagina(const engine::TDataSet& r, const std::string& campo) {
 
 }  // namespace
 
-QStringList TitulosHojas() {
-  return {"Fecha Salida", "Expediente", "Conductor", "Servicio", "Remolque", "Km. Inicio", "Km. Fin",
-          "Recorrido",    "Ingresos",   "Gastos",    "Total"};
+namespace {
+
+// How a sheets' list column shows its field.
+enum class TVistaColumnaHoja { Texto, Fecha, Hora, Entero, Importe };
+
+struct TColumnaHoja {
+  const char* campo;
+  const char* titulo;
+  TVistaColumnaHoja vista;
+};
+
+using V = TVistaColumnaHoja;
+constexpr TColumnaHoja kColumnasPaginaRutas[] = {
+    {"S_EXPEDIENTE", "Expediente", V::Texto}, {"S_CONDUCTOR", "Conductor", V::Texto},
+    {"S_SERVICIO", "Servicio", V::Texto},     {"FECHA_SALE", "Salida", V::Fecha},
+    {"HORA_SALE", "Hora Sale", V::Hora},      {"FECHA_LLEGA", "Llegada", V::Fecha},
+    {"HORA_LLEGA", "Hora Llega", V::Hora},    {"S_REMOLQUE", "Remolque", V::Texto},
+    {"RECORRIDO", "Recorrido", V::Entero},    {"HORAS_TRAB", "Horas", V::Importe},
+    {"INGRESOS", "Ingresos", V::Importe},     {"GASTOS", "Gastos", V::Importe}};
+constexpr TColumnaHoja kColumnasHistoRutas[] = {
+    {"S_EXPEDIENTE", "Expediente", V::Texto}, {"S_CONDUCTOR", "Conductor", V::Texto},
+    {"S_SERVICIO", "Servicio", V::Texto},     {"FECHA_SALE", "Salida", V::Fecha},
+    {"HORA_SALE", "Hora Sale", V::Hora},      {"FECHA_LLEGA", "Llegada", V::Fecha},
+    {"HORA_LLEGA", "Hora Llega", V::Hora},    {"KM_INICIO", "Km. Inicio", V::Entero},
+    {"KM_FIN", "Km. Fin", V::Entero},         {"RECORRIDO", "Recorrido", V::Entero},
+    {"S_REMOLQUE", "Remolque", V::Texto},     {"HORAS_TRAB", "Horas", V::Importe},
+    {"INGRESOS", "Ingresos", V::Importe},     {"GASTOS", "Gastos", V::Importe}};
+
+template <typename Hacer>
+QStringList PorColumnaHoja(bool historico, Hacer&& hacer) {
+  QStringList l;
+  if (historico) {
+    for (const TColumnaHoja& c : kColumnasHistoRutas) l << hacer(c);
+  } else {
+    for (const TColumnaHoja& c : kColumnasPaginaRutas) l << hacer(c);
+  }
+  return l;
 }
-QStringList TitulosItinerarios() { return {"Cliente", "Itinerario", "Km. Inicio", "Km. Fin", "Precio", "Impuestos", "Total"}; }
-QStringList TitulosGastos() { return {"Fecha", "Tipo de Gasto", "Factura", "Cantidad", "Precio", "Impuestos", "Total"}; }
+
+// The time of a time field (its day fraction) as "hh:mm"; blank when null.
+QString HoraPagina(const engine::TDataSet& r, const char* campo) {
+  const engine::TField& f = r.FieldByName(campo);
+  if (f.IsNull()) return {};
+  const double v = Numero(f);
+  return QTime(0, 0).addMSecs(static_cast<int>(std::lround((v - std::floor(v)) * 86400000.0))).toString("hh:mm");
+}
+
+// "% Aplicado": the rate of the line's tax (TIPO_IMPUESTO); blank when the
+// line has none or its tax is no longer in the catalogue.
+QString PorcentajeAplicadoPagina(const calc::CalcContext& ctx, const engine::TDataSet& r) {
+  const int tipo = Entero(r.FieldByName("TIPO_IMPUESTO"));
+  if (tipo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Impuestos Into Memory DbTasaPagina from Impuestos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(tipo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : common::FormatearNumero(Numero(q.Campo("IMPUESTOS")), 2);
+}
+
+QString TextoColumnaHoja(const engine::TDataSet& r, const TColumnaHoja& c) {
+  switch (c.vista) {
+    case V::Texto: return TextoPagina(r, c.campo);
+    case V::Fecha: return FechaPagina(r, c.campo);
+    case V::Hora: return HoraPagina(r, c.campo);
+    case V::Entero: return NumPagina(r, c.campo, 0);
+    case V::Importe: return NumPagina(r, c.campo, 2);
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList TitulosHojas(bool historico) {
+  return PorColumnaHoja(historico, [](const TColumnaHoja& c) { return QString::fromUtf8(c.titulo); });
+}
+
+QStringList CamposHojas(bool historico) {
+  return PorColumnaHoja(historico, [](const TColumnaHoja& c) { return QString::fromLatin1(c.campo); });
+}
+
+QStringList TitulosItinerarios() {
+  return {"Expediente", "Cliente", "Ruta", "Itinerario", "Km. Inicio", "Km. Fin",
+          "Recorrido",  "Precio",  "% Aplicado", "Impuestos", "Total"};
+}
+QStringList TitulosGastos(bool editor) {
+  return {"Fecha",      "Gasto",     "Cantidad", "Precio", editor ? "Base Imponible" : "Importe",
+          "% Aplicado", "Impuestos", "Total",    "Factura"};
+}
 QStringList TitulosCombus() {
   return {"Fecha", "Combustible", "Propio", "Depósito / Surtidor", "Cantidad", "Precio", "Importe", "Descuento", "Total"};
 }
@@ -76,11 +160,8 @@ std::vector<TFilaRuta> FilasHojas(const calc::CalcContext& ctx, int vehiculo, co
                                   const std::string& orden, bool historico) {
   return FilasPagina(
       ctx, historico ? "HistoRutas" : "HojasRuta", "Matricula", vehiculo, orden,
-      [](const engine::TDataSet& r) {
-    return QStringList{FechaPagina(r, "FECHA_SALE"), TextoPagina(r, "S_EXPEDIENTE"), TextoPagina(r, "S_CONDUCTOR"),
-                       TextoPagina(r, "S_SERVICIO"), TextoPagina(r, "S_REMOLQUE"),  NumPagina(r, "KM_INICIO", 0),
-                       NumPagina(r, "KM_FIN", 0),    NumPagina(r, "RECORRIDO", 0),  NumPagina(r, "INGRESOS", 2),
-                       NumPagina(r, "GASTOS", 2),    NumPagina(r, "TOTAL", 2)};
+      [historico](const engine::TDataSet& r) {
+        return PorColumnaHoja(historico, [&r](const TColumnaHoja& c) { return TextoColumnaHoja(r, c); });
       },
       &filtro);
 }
@@ -96,18 +177,25 @@ engine::TEngineQuery& AbrirHojasRuta(calc::TConsulta& q, int vehiculo, const TFi
 }
 
 std::vector<TFilaRuta> FilasItinerarios(const calc::CalcContext& ctx, int ruta, bool historico) {
-  return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo", [](const engine::TDataSet& r) {
-    return QStringList{TextoPagina(r, "S_CLIENTE"),   TextoPagina(r, "ITINERARIO"), NumPagina(r, "KM_INICIO", 0),
-                       NumPagina(r, "KM_FIN", 0),     NumPagina(r, "PRECIO", 2),    NumPagina(r, "IMPUESTOS_ITI", 2),
+  return FilasPagina(ctx, historico ? "HistoItinerariosRuta" : "ItinerariosRuta", "Cod_Ruta", ruta, "Codigo",
+                     [&ctx](const engine::TDataSet& r) {
+    return QStringList{TextoPagina(r, "S_EXPEDIENTE"),       TextoPagina(r, "S_CLIENTE"),
+                       TextoPagina(r, "RUTA"),               TextoPagina(r, "ITINERARIO"),
+                       NumPagina(r, "KM_INICIO", 0),         NumPagina(r, "KM_FIN", 0),
+                       NumPagina(r, "RECORRIDO_ITI", 0),     NumPagina(r, "PRECIO", 2),
+                       PorcentajeAplicadoPagina(ctx, r),     NumPagina(r, "IMPUESTOS_ITI", 2),
                        NumPagina(r, "TOTAL", 2)};
   });
 }
 
 std::vector<TFilaRuta> FilasGastos(const calc::CalcContext& ctx, int ruta, bool historico) {
-  return FilasPagina(ctx, historico ? "HistoGastosRuta" : "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo", [](const engine::TDataSet& r) {
-    return QStringList{FechaPagina(r, "FECHA"),     TextoPagina(r, "S_GASTO"), TextoPagina(r, "FACTURA"),
-                       NumPagina(r, "CANTIDAD", 2), NumPagina(r, "PRECIO", 2), NumPagina(r, "IMPUESTOS", 2),
-                       NumPagina(r, "TOTAL", 2)};
+  return FilasPagina(ctx, historico ? "HistoGastosRuta" : "GastosRuta", "Cod_Ruta", ruta, "Fecha, Codigo",
+                     [&ctx](const engine::TDataSet& r) {
+    return QStringList{FechaPagina(r, "FECHA"),      TextoPagina(r, "S_GASTO"),
+                       NumPagina(r, "CANTIDAD", 2),  NumPagina(r, "PRECIO", 2),
+                       NumPagina(r, "IMPORTE", 2),   PorcentajeAplicadoPagina(ctx, r),
+                       NumPagina(r, "IMPUESTOS", 2), NumPagina(r, "TOTAL", 2),
+                       TextoPagina(r, "FACTURA")};
   });
 }
 

@@ -20,9 +20,14 @@ struct TFilaRuta {
   QStringList textos;
 };
 
-QStringList TitulosHojas();
+// The sheets' list columns: the page's and the history's sets differ
+// (the history also shows the kilometres and the trailer after them).
+// CamposHojas gives each column's field, in the titles' order.
+QStringList TitulosHojas(bool historico = false);
+QStringList CamposHojas(bool historico = false);
 QStringList TitulosItinerarios();
-QStringList TitulosGastos();
+// The editor's expense tab titles the amount "Base Imponible".
+QStringList TitulosGastos(bool editor = false);
 QStringList TitulosCombus();
 
 // The vehicle's sheets that pass the route filter, by departure or by the

@@ -185,7 +185,7 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
           {{"Añadir Itinerario", [this] { AnadirItinerario(); }},
            {"Editar Itinerario", [this] { EditarItinerario(); }},
            {"Eliminar Itinerario", [this] { EliminarItinerario(); }}});
-  pestana("Gastos", "GridGastosRuta", TitulosGastos(), grid_gastos_,
+  pestana("Gastos", "GridGastosRuta", TitulosGastos(true), grid_gastos_,
           {{"Añadir Gasto", [this] { AnadirGasto(); }},
            {"Editar Gasto", [this] { EditarGasto(); }},
            {"Eliminar Gasto", [this] { EliminarGasto(); }}});
@@ -374,7 +374,9 @@ bool TFormEdRuta::Linea(const std::function<void()>& accion) {
 
 void TFormEdRuta::AnadirItinerario() {
   LeerControles();
-  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", TLineaItinerario{},
+  TLineaItinerario nueva;
+  nueva.ruta = ctl_->Datos().s_servicio;
+  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
                                  [this](const TLineaItinerario& l) {
     return Linea([&] { ctl_->AnadirItinerario(l); });
   }, this);
@@ -398,6 +400,7 @@ void TFormEdRuta::EditarItinerario() {
     l.precio = calc::Numero(q.Campo("PRECIO"));
     l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
     l.notas = calc::Texto(q.Campo("NOTAS"));
+    l.ruta = calc::Texto(q.Campo("RUTA"));
   }
   TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", l,
                                  [this, codigo](const TLineaItinerario& n) {

@@ -38,11 +38,18 @@ namespace {
 
 const char* const kConductorPasoRutas = "Conductor";
 const char* const kServicioPasoRutas = "Servicio";
-// The fields of the archived sheets' columns (TitulosHojas) and of the
-// archived vehicles' columns.
-const char* const kCamposHistoRutas[] = {"FECHA_SALE", "S_EXPEDIENTE", "S_CONDUCTOR", "S_SERVICIO",
-                                         "S_REMOLQUE", "KM_INICIO",    "KM_FIN",      "RECORRIDO",
-                                         "INGRESOS",   "GASTOS",       "TOTAL"};
+// An action of the window that opened the screen (the main window's
+// archived-vehicle filters), or null when none of the owners has it.
+QAction* AccionPrincipalHistoRutas(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
+
+// The fields of the archived vehicles' columns.
 const char* const kCamposHistoMatriRutas[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 
 void LlenarRejillaHistoRutas(QTableWidget& g, const std::vector<TFilaRuta>& filas, int actual) {
@@ -166,7 +173,7 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   capa->addWidget(division, 1);
   hojas_ = new QTableWidget(division);
   hojas_->setObjectName("GridHistoRutas");
-  app::lists::PrepararRejillaLineas(*hojas_, TitulosHojas());
+  app::lists::PrepararRejillaLineas(*hojas_, TitulosHojas(true));
   auto* abajo = new QWidget(division);
   abajo->setObjectName("PnlBdAux");
   auto* capa_abajo = new QVBoxLayout(abajo);
@@ -213,6 +220,17 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   connect(repetir, &QAction::triggered, this, [this] { Buscar(true); });
   vehiculos_->insertAction(columnas_matri_->Accion(), buscar);
   vehiculos_->insertAction(columnas_matri_->Accion(), repetir);
+  // The main window's filter of the archived vehicles and its removal: the
+  // main window filters first, then the list shows what the filter lets through.
+  for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
+    if (QAction* a = AccionPrincipalHistoRutas(owner, QLatin1String(nombre))) {
+      vehiculos_->insertAction(columnas_matri_->Accion(), a);
+      connect(a, &QAction::triggered, this, [this] {
+        pagina_.RefrescarVehiculos();
+        PintarVehiculos();
+      });
+    }
+  }
   connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& v = pagina_.Vehiculos();
     if (fila < 0 || fila >= static_cast<int>(v.size())) return;
@@ -232,9 +250,8 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
     PintarVehiculos();
   });
   connect(hojas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    const QString campo = c >= 0 && c < static_cast<int>(std::size(kCamposHistoRutas))
-                              ? QLatin1String(kCamposHistoRutas[c])
-                              : QString();
+    const QStringList campos = CamposHojas(true);
+    const QString campo = c >= 0 && c < campos.size() ? campos[c] : QString();
     pagina_.ClicTitulo(campo);
     MarcarTitulosHistoRutas(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
     PintarHojas();

@@ -124,6 +124,11 @@ TFormEdItinerariosRuta::TFormEdItinerariosRuta(const calc::CalcContext& ctx, TMo
   form->addRow("Itinerario", FilaCatalogoLinea(ctx, itinerario_, "BtnItinerarios",
                                                catalogos::TCatalogo::ItinerariosRuta, "Itinerarios", "ITINERARIO",
                                                this));
+  // The sheet's service text the line carries: shown, never edited.
+  auto* ruta = EditCifraLinea(this, "EditRuta");
+  ruta->setAlignment(Qt::AlignLeft);
+  ruta->setText(linea.ruta.toUpper());
+  form->addRow("Nombre Ruta", ruta);
   km_inicio_ = EditNumeroLinea(this, "EditKmInicio", false,
                                linea.km_inicio ? std::optional<double>(*linea.km_inicio) : std::nullopt);
   form->addRow("Km. Inicio", km_inicio_);

@@ -63,10 +63,6 @@ bool DerechoRutas(const calc::CalcContext& ctx, int modo) {
 
 }  // namespace
 
-// The field of each column of the sheets' list (TitulosHojas).
-constexpr const char* kCamposHojas[] = {"FECHA_SALE", "S_EXPEDIENTE", "S_CONDUCTOR", "S_SERVICIO",
-                                        "S_REMOLQUE", "KM_INICIO",    "KM_FIN",      "RECORRIDO",
-                                        "INGRESOS",   "GASTOS",       "TOTAL"};
 
 TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner)
     : common::tFormBase(owner), ctx_(ctx), ajustes_(std::move(rutaIni)), vehiculo_(std::move(vehiculo)) {
@@ -215,20 +211,21 @@ void TFormRutas::FormShow() {
 }
 
 void TFormRutas::PintarTitulos() {
+  const QStringList campos = CamposHojas();
   for (int c = 0; c < grid_->columnCount(); ++c) {
     QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
     if (titulo == nullptr) continue;
     QFont letra = titulo->font();
-    const bool orden = c < static_cast<int>(std::size(kCamposHojas)) &&
-                       ajustes_.EsColumnaOrden(QString::fromLatin1(kCamposHojas[c]));
+    const bool orden = c < campos.size() && ajustes_.EsColumnaOrden(campos[c]);
     letra.setBold(!orden);
     titulo->setFont(letra);
   }
 }
 
 void TFormRutas::ClicTitulo(int columna) {
-  if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHojas))) return;
-  const bool cambio = ajustes_.ClicTitulo(QString::fromLatin1(kCamposHojas[columna]));
+  const QStringList campos = CamposHojas();
+  if (columna < 0 || columna >= campos.size()) return;
+  const bool cambio = ajustes_.ClicTitulo(campos[columna]);
   PintarTitulos();
   if (cambio) Llenar(app::lists::CodigoLineaActual(*grid_));
 }

@@ -46,7 +46,9 @@ TEST_F(ExportarRutasTest, HojasVivasYDespuesLasDelHistorico) {
     ASSERT_EQ(hoja.RowCount(), con_historico ? 3 : 2);
     EXPECT_EQ(hoja.Cell(2, 1).TextValue(), "1234-BCD");
     EXPECT_EQ(hoja.Cell(2, 4).ToDate(), QDate(2025, 2, 10));
-    EXPECT_EQ(hoja.Cell(2, 5).TextValue(), "12:00");
+    // A time cell (the day fraction shown hh:mm), not a text.
+    EXPECT_EQ(hoja.Cell(2, 5).Kind(), ss::TCellKind::DateTime);
+    EXPECT_EQ(hoja.Cell(2, 5).DateTimeValue().time(), QTime(12, 0));
     EXPECT_DOUBLE_EQ(hoja.Cell(2, 11).NumberValue(), 245100);
     EXPECT_DOUBLE_EQ(hoja.Cell(2, 14).NumberValue(), 100);
     if (con_historico) {

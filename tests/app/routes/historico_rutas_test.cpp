@@ -131,7 +131,7 @@ TEST_F(HistoricoRutasTest, PantallaHistoricoFiltraOrdenaYBorra) {
   ASSERT_EQ(pagina.Vehiculos().size(), 1u);
   EXPECT_EQ(pagina.Vehiculo(), v);
   ASSERT_EQ(pagina.Hojas().size(), 2u);
-  EXPECT_EQ(pagina.Hojas().back().textos[0], "10/02/2025");
+  EXPECT_EQ(pagina.Hojas().back().textos[3], "10/02/2025");  // "Salida"
   EXPECT_EQ(pagina.Hoja(), pagina.Hojas().back().codigo) << "the last sheet is current";
   EXPECT_EQ(pagina.Itinerarios().size(), 1u);
   EXPECT_EQ(pagina.Gastos().size(), 1u);

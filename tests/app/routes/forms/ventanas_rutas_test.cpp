@@ -101,9 +101,11 @@ TEST_F(VentanasRutasTest, PasoAlHistoricoYPantallaDelHistorico) {
   // The history screen itself: the title of the order in normal weight, the deletion.
   TFormHistoRutas h(ctx(), IniVentanasRutas());
   h.Refrescar();
-  h.GridHistoRutas()->horizontalHeader()->sectionClicked(0);  // "Fecha Salida"
-  EXPECT_FALSE(h.GridHistoRutas()->horizontalHeaderItem(0)->font().bold());
-  EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(1)->font().bold());
+  EXPECT_EQ(h.GridHistoRutas()->horizontalHeaderItem(7)->text(), QStringLiteral("Km. Inicio"));
+  EXPECT_EQ(h.GridHistoRutas()->horizontalHeaderItem(10)->text(), QStringLiteral("Remolque"));
+  h.GridHistoRutas()->horizontalHeader()->sectionClicked(3);  // "Salida"
+  EXPECT_FALSE(h.GridHistoRutas()->horizontalHeaderItem(3)->font().bold());
+  EXPECT_TRUE(h.GridHistoRutas()->horizontalHeaderItem(0)->font().bold());
   EXPECT_EQ(h.Pagina().Ajustes().Orden(), "Orden_Fecha");
   EXPECT_FALSE(h.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
   // The sheets' pop-up menu follows the buttons; the column chooser last.
@@ -155,14 +157,30 @@ TEST_F(VentanasRutasTest, PaginaSinHojasYConUnaHoja) {
   EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 0,00  "));
 
   auto hoja = NuevaHoja(v_, 245000, 245400);
+  hoja->Datos().hora_sale = QTime(12, 30);
   hoja->AnadirItinerario(Itinerario(100));
   hoja->AnadirGasto(Gasto(TipoGasto("PEAJE"), 2, 10));
   ASSERT_TRUE(hoja->Aceptar().hecho);
   pagina.Refrescar();
   ASSERT_EQ(pagina.GridRutas()->rowCount(), 1);
-  EXPECT_EQ(pagina.GridRutas()->item(0, 0)->text(), QStringLiteral("10/03/2026"));
-  EXPECT_EQ(pagina.GridItinerarios()->rowCount(), 1);
-  EXPECT_EQ(pagina.GridGastos()->rowCount(), 1);
+  QStringList titulos;
+  for (int c = 0; c < pagina.GridRutas()->columnCount(); ++c) titulos << pagina.GridRutas()->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(titulos, (QStringList{"Expediente", "Conductor", "Servicio", "Salida", "Hora Sale", "Llegada", "Hora Llega",
+                                  "Remolque", "Recorrido", "Horas", "Ingresos", "Gastos"}));
+  EXPECT_EQ(pagina.GridRutas()->item(0, 3)->text(), QStringLiteral("10/03/2026"));
+  EXPECT_EQ(pagina.GridRutas()->item(0, 4)->text(), QStringLiteral("12:30"));
+  EXPECT_EQ(pagina.GridRutas()->item(0, 8)->text(), QStringLiteral("400"));
+  EXPECT_EQ(pagina.GridRutas()->item(0, 10)->text(), QStringLiteral("100,00"));
+  ASSERT_EQ(pagina.GridItinerarios()->rowCount(), 1);
+  ASSERT_EQ(pagina.GridGastos()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridItinerarios()->horizontalHeaderItem(2)->text(), QStringLiteral("Ruta"));
+  EXPECT_EQ(pagina.GridItinerarios()->horizontalHeaderItem(8)->text(), QStringLiteral("% Aplicado"));
+  EXPECT_EQ(pagina.GridItinerarios()->item(0, 7)->text(), QStringLiteral("100,00"));  // Precio
+  EXPECT_EQ(pagina.GridItinerarios()->item(0, 10)->text(), QStringLiteral("100,00"));  // Total
+  EXPECT_EQ(pagina.GridGastos()->horizontalHeaderItem(4)->text(), QStringLiteral("Importe"));
+  EXPECT_EQ(pagina.GridGastos()->item(0, 1)->text(), QStringLiteral("PEAJE"));
+  EXPECT_EQ(pagina.GridGastos()->item(0, 2)->text(), QStringLiteral("2,00"));  // Cantidad
+  EXPECT_EQ(pagina.GridGastos()->item(0, 4)->text(), QStringLiteral("20,00"));  // Importe
   EXPECT_TRUE(pagina.BtnEditar()->isEnabled());
   EXPECT_EQ(pagina.LblTotal()->text(), QStringLiteral("Total Ruta: 80,00  "));
 }
@@ -171,6 +189,7 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   const int t = Remolque("R-1234-BBC", 150000);
   const int peaje = TipoGasto("PEAJE");
   const int cliente = Insertar("Clientes", {{"CLIENTE", "ACME"}});
+  const int servicio = Insertar("ServicioRuta", {{"SERVICIO", "MUDANZA"}});
   TFormRutas pagina(ctx(), IniVentanasRutas(), [this] { return v_; });
   pagina.Refrescar();
   common::TRespuestasSimuladas respuestas;
@@ -182,6 +201,7 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
       ed->findChild<QLineEdit*>("EditHoraSale")->setText("12:00");
       ed->findChild<QLineEdit*>("EditKmFin")->setText("245.400");
       ElegirRutasVentana(ed->findChild<QComboBox*>("CbRemolque"), t);
+      ElegirRutasVentana(ed->findChild<QComboBox*>("CbServicio"), servicio);
       ed->AnadirItinerario();
       ed->AnadirGasto();
       EXPECT_EQ(ed->GridItinerarios()->rowCount(), 1);
@@ -192,6 +212,9 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
     }
     if (auto* iti = dynamic_cast<TFormEdItinerariosRuta*>(&f)) {
       EXPECT_EQ(iti->windowTitle(), "Añadir Datos de Itinerario");
+      // "Nombre Ruta": the sheet's service, shown and not editable.
+      auto* ruta = iti->findChild<QLineEdit*>("EditRuta");
+      EXPECT_TRUE(ruta != nullptr && ruta->isReadOnly() && ruta->text() == "MUDANZA");
       iti->findChild<QLineEdit*>("EditPrecio")->setText("100,00");
       EXPECT_FALSE(iti->BtnAceptar()->isEnabled()) << "no client yet";
       ElegirRutasVentana(iti->findChild<QComboBox*>("CbCliente"), cliente);
@@ -221,6 +244,7 @@ TEST_F(VentanasRutasTest, EditorGuardaLaHojaConSusLineas) {
   EXPECT_NEAR(Num("HojasRuta", r, "HORA_SALE"), 0.5, 1e-9);
   EXPECT_EQ(pagina.GridRutas()->rowCount(), 1);
   EXPECT_EQ(Contar("ItinerariosRuta", " Where Accion = 'A'"), 0);
+  EXPECT_EQ(Textos("ItinerariosRuta", "RUTA"), std::vector<std::string>{"MUDANZA"});
 }
 
 TEST_F(VentanasRutasTest, CancelarPreguntaYDeshaceLasLineas) {
@@ -288,11 +312,11 @@ TEST_F(VentanasRutasTest, FiltroOrdenYPestanaDeLaPagina) {
     EXPECT_TRUE(pagina.GridRutas()->toolTip().contains(QStringLiteral("ANA LOPEZ")));
 
     // A title click on "Conductor" orders by driver; "Remolque" does not sort.
-    pagina.GridRutas()->horizontalHeader()->sectionClicked(2);
+    pagina.GridRutas()->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
-    EXPECT_FALSE(pagina.GridRutas()->horizontalHeaderItem(2)->font().bold());
+    EXPECT_FALSE(pagina.GridRutas()->horizontalHeaderItem(1)->font().bold());
     EXPECT_TRUE(pagina.GridRutas()->horizontalHeaderItem(0)->font().bold());
-    pagina.ClicTitulo(4);
+    pagina.ClicTitulo(7);
     EXPECT_EQ(pagina.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
     pagina.PcLineas()->setCurrentIndex(2);
   }
@@ -305,7 +329,7 @@ TEST_F(VentanasRutasTest, FiltroOrdenYPestanaDeLaPagina) {
   EXPECT_EQ(otra.Ajustes().Orden(), QStringLiteral("Orden_Conductor"));
   otra.EliminarFiltro();
   ASSERT_EQ(otra.GridRutas()->rowCount(), 2);
-  EXPECT_EQ(otra.GridRutas()->item(0, 2)->text(), QStringLiteral("ANA LOPEZ"));
+  EXPECT_EQ(otra.GridRutas()->item(0, 1)->text(), QStringLiteral("ANA LOPEZ"));
   EXPECT_FALSE(otra.BtnEliminarFiltro()->isEnabled());
   EXPECT_EQ(otra.LblTotal()->text(), QStringLiteral("Total Ruta: 40,00  "));
 }
@@ -474,6 +498,42 @@ TEST_F(VentanasRutasTest, HistoricoCombustibleDocumentosYBusqueda) {
   h.GridHistoMatri()->setCurrentCell(otra, 0);
   EXPECT_EQ(h.GridCombus()->rowCount(), 0);
   EXPECT_FALSE(doc_a->isEnabled());
+}
+
+// Stands for the main window: the owner of the archived-vehicle filter
+// actions that the history's vehicle menu offers.
+class TPrincipalSimuladaHistoRutas : public common::tFormBase {
+ public:
+  TPrincipalSimuladaHistoRutas() {
+    Acciones().Add({"AccionFiltroHistoMatri", "Filtrar Histórico de Vehículos"});
+    Acciones().Add({"AccionEliminarFiltroHistoMatri", "Eliminar Filtro del Histórico de Vehículos"});
+  }
+};
+
+// The archived vehicles' pop-up: delete, search, repeat search, the main
+// window's filter and its removal, the column chooser; the list follows the
+// main window's filter.
+TEST_F(VentanasRutasTest, MenuDeVehiculosDelHistoricoLlevaElFiltroPrincipal) {
+  ASSERT_TRUE(NuevaHoja(v_, 245000, 245100, QDate(2025, 1, 12))->Aceptar().hecho);
+  ASSERT_EQ(PasarRutasAHistorico(ctx(), {}), 1);
+  TPrincipalSimuladaHistoRutas principal;
+  TFormHistoRutas h(ctx(), IniVentanasRutas(), &principal);
+  h.Refrescar();
+  ASSERT_EQ(h.GridHistoMatri()->rowCount(), 1);
+  QStringList menu;
+  for (const QAction* a : h.GridHistoMatri()->actions()) menu << a->text();
+  EXPECT_EQ(menu, (QStringList{"Eliminar", "Buscar", "Repute Busqueda", "Filtrar Histórico de Vehículos",
+                               "Eliminar Filtro del Histórico de Vehículos", "Ocultar / Visualizar Columnas"}));
+  // The main window's filter lets through no company of ours: the list empties;
+  // its removal lists the vehicle again.
+  platform::TIniFile(IniVentanasRutas()).WriteInteger("HistoMatriculas", "CodEmpresa", 999);
+  principal.Acciones().Get("AccionFiltroHistoMatri")->trigger();
+  EXPECT_EQ(h.GridHistoMatri()->rowCount(), 0);
+  EXPECT_EQ(h.GridHistoRutas()->rowCount(), 0);
+  platform::TIniFile(IniVentanasRutas()).WriteInteger("HistoMatriculas", "CodEmpresa", 0);
+  principal.Acciones().Get("AccionEliminarFiltroHistoMatri")->trigger();
+  ASSERT_EQ(h.GridHistoMatri()->rowCount(), 1);
+  EXPECT_EQ(h.GridHistoRutas()->rowCount(), 1);
 }
 
 // The move dialog lists the drivers of the archived-vehicle filter's
