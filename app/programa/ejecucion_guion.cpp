@@ -83,7 +83,7 @@ void TEjecucionGuion::MostrarVistaPrevia(QWidget& vista) {
   const QString fichero = captura_vista_;
   captura_vista_.clear();
   // Pictured at the smallest screen the program fits (the window opens
-  // maximised there).
+  // maximised there), within the screen at hand.
   vista.resize(1366, 768);
   vista.show();
   QCoreApplication::processEvents();
