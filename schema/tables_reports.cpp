@@ -510,7 +510,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
                               {Codigo(), I("MATRICULA"), S("S_MATRICULA", 20), S("CONCEPTO", 30),
                                F("GASTO_KM").Format("###,##0.000"), F("GASTO_HORA").Format("###,##0.000"),
                                D("FECHA_DEL"), D("FECHA_AL")},
-                              {Ix("Orden_Matri", "S_MATRICULA;CONCEPTO")});
+                              {Ix("Orden_Matri", "S_MATRICULA;CODIGO")});
     report.data_source = "DsGastoKm";
     reports.push_back(report);
   }

@@ -4,6 +4,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+#include "app/maintenance/historico_mantto.h"
+#include "common/mensajes.h"
 #include "common/controles_fecha.h"
 #include "platform/ini_file.h"
 
@@ -30,7 +33,7 @@ void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantt
 std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
                                                                const mantto::TFiltroMantto& f) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total",
+                    {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total, Notas, Anverso",
                      "Into Memory DbHistoManttoEqui from HistoManttoEqui", "Where Cod_Equipo = :Equi"});
   if (f.Taller > 0) q.Linea("and Taller = :Taller");
   if (f.Desde.isValid()) q.Linea("and Fecha >= :Desde");
@@ -50,6 +53,8 @@ std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcC
     x.Factura = calc::Texto(r.Fields(4));
     x.STaller = calc::Texto(r.Fields(5));
     x.Total = calc::Numero(r.Fields(6));
+    x.Notas = calc::Texto(r.Fields(7));
+    x.Anverso = calc::Texto(r.Fields(8));
     v.push_back(std::move(x));
   }
   return v;
@@ -77,6 +82,84 @@ void TPaginaHistoManttoEqui::LeerRegistros() {
   registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
                             : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_);
   actual_ = registros_.empty() ? 0 : registros_.back().Codigo;
+  LeerLineas();
+}
+
+const TRegistroHistoManttoEqui* TPaginaHistoManttoEqui::RegistroActual() const {
+  for (const TRegistroHistoManttoEqui& r : registros_)
+    if (r.Codigo == actual_) return &r;
+  return nullptr;
+}
+
+void TPaginaHistoManttoEqui::LeerLineas() {
+  const TRegistroHistoManttoEqui* r = RegistroActual();
+  const mantto::TTipoMantto& tipo = mantto::TipoManttoEquipo();
+  lineas_ = r == nullptr ? mantto::TLineasHistoMantto{} : mantto::LineasHistoMantto(ctx_, tipo, r->CodMantto, equipo_);
+  // The amounts of the record's lines (none without a record).
+  mantto::MostrarTotalesLineasMantto(ctx_, tipo, estado_, true, r == nullptr ? -1 : r->CodMantto, equipo_, filtro_);
+  estado_.PonerTexto(QStringLiteral("LblTotal"), r == nullptr ? QString() : common::FormatearImporte(r->Total));
+  estado_.PonerTexto(QStringLiteral("MemoNotas"), r == nullptr ? QString() : r->Notas);
+}
+
+namespace {
+
+bool ConDerechoBorrarHistoEqui(const calc::CalcContext& ctx) {
+  if (ctx.estado->fEliminar()) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                         common::TipoMensaje::Informacion);
+  return false;
+}
+
+void HistoManttoEquiVacio() {
+  common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
+                         QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
+                         common::TipoMensaje::Error);
+}
+
+}  // namespace
+
+int TPaginaHistoManttoEqui::EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
+                                              const std::function<void()>& avanzar) {
+  if (!ConDerechoBorrarHistoEqui(ctx_)) return -1;
+  const bool vacio = todos ? mantto::CodigosDe(ctx_, "HistoManttoEqui", {}).empty() : registros_.empty();
+  if (vacio) {
+    HistoManttoEquiVacio();
+    return -1;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               todos ? QStringLiteral("¿Desea eliminar todos los registros?")
+                                     : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return -1;
+  mantto::TFiltroMantto f = filtro_;
+  if (!dialogo || !dialogo(f)) return -1;
+  AplicarFiltro(f);
+  const std::vector<int> equipos =
+      todos ? mantto::CodigosDe(ctx_, "HistoEquipos", {}, "Cod_Equi") : std::vector<int>{equipo_};
+  int borrados = 0;
+  for (const int e : equipos) {
+    borrados += mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
+                                          mantto::CondicionManttoEquipos(e, f.Taller, f.Desde, f.Hasta).toStdString(),
+                                          avanzar);
+  }
+  LeerRegistros();
+  return borrados;
+}
+
+bool TPaginaHistoManttoEqui::EliminarRegistro() {
+  if (!ConDerechoBorrarHistoEqui(ctx_)) return false;
+  const TRegistroHistoManttoEqui* r = RegistroActual();
+  if (r == nullptr) {
+    HistoManttoEquiVacio();
+    return false;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  const int borrados = mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
+                                                 " Where Codigo = " + std::to_string(r->Codigo));
+  LeerRegistros();
+  return borrados > 0;
 }
 
 void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
@@ -84,7 +167,10 @@ void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
   LeerRegistros();
 }
 
-void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) { actual_ = codigo; }
+void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) {
+  actual_ = codigo;
+  LeerLineas();
+}
 
 void TPaginaHistoManttoEqui::AplicarFiltro(const mantto::TFiltroMantto& f) {
   filtro_ = f;

@@ -3,7 +3,9 @@
 // section "HistoEquipos"), the archived maintenance records of the current
 // one (HistoManttoEqui by COD_EQUIPO, within the screen's workshop and
 // dates), "Total Mantto: " over the records listed, the counts, and the
-// deletion of the archived machine with its whole archive.
+// deletion of the archived machine with its whole archive; the current
+// record's lines, tasks and amounts (the amounts' labels, "LblTotal" and
+// "MemoNotas" in the screen's state) and the deletion of that record.
 //
 // The screen's criteria live in section "HistoManttoEqui" of the
 // workstation's Config.ini ("CodTaller", "FechaDel", "FechaAl"); a value
@@ -12,10 +14,13 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/equipment/histo_trabajos_equipo.h"
+#include "app/lists/estado_pagina.h"
+#include "app/maintenance/historico_mantto_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 
 namespace equipos {
@@ -28,7 +33,7 @@ struct TRegistroHistoManttoEqui {
   int CodMantto = 0;  // the code the record had, carried by its lines
   QDate Fecha;
   double Horas = 0, Total = 0;
-  QString Factura, STaller;
+  QString Factura, STaller, Notas, Anverso;
 };
 
 mantto::TFiltroMantto LeerFiltroHistoManttoEqui(const QString& ini);
@@ -55,11 +60,28 @@ class TPaginaHistoManttoEqui {
   // question, its whole archive in one transaction; true when deleted (the
   // screen then stands on the first machine left).
   bool EliminarEquipo();
+  // "Eliminar" / "Registro Seleccionado": the delete right, "Error al
+  // eliminar Histórico de Mantenimiento." on an empty list, the question;
+  // on Sí the record with its lines in one transaction. True when deleted.
+  bool EliminarRegistro();
+  // "Registros del Equipo Seleccionado" (todos false) / "Todos los
+  // Registros": the delete right, the empty message, the question, then
+  // the filter dialog (`dialogo` edits the criteria; false: cancelled,
+  // nothing deleted); its criteria become the screen's and the records of
+  // the machine (of every archived machine) within them go with their
+  // lines, each record in one transaction. The records deleted, -1 when
+  // nothing ran.
+  int EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
+                        const std::function<void()>& avanzar = {});
 
   const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
   const std::vector<TRegistroHistoManttoEqui>& Registros() const { return registros_; }
   int Equipo() const { return equipo_; }
   int Actual() const { return actual_; }
+  const TRegistroHistoManttoEqui* RegistroActual() const;
+  // The current record's lines and tasks (grid texts).
+  const mantto::TLineasHistoMantto& Lineas() const { return lineas_; }
+  app::lists::TPageState& Estado() { return estado_; }
   const mantto::TFiltroMantto& Filtro() const { return filtro_; }
   // The screen's criteria or the archive filter in force.
   bool HayFiltro() const;
@@ -71,8 +93,11 @@ class TPaginaHistoManttoEqui {
  private:
   void LeerEquipos();
   void LeerRegistros();
+  void LeerLineas();
 
   calc::CalcContext ctx_;
+  app::lists::TPageState estado_;
+  mantto::TLineasHistoMantto lineas_;
   QString ini_;
   bool todos_ = false;  // after "Eliminar Filtro": the archive filter is off
   mantto::TFiltroMantto filtro_;

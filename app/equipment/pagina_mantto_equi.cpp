@@ -13,7 +13,7 @@ const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
 TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
     : ctx_(ctx), ini_(ini), equipos_(ctx_, ini), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
   estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto",
-                            "AccionPasaDatosExcel"});
+                            "AccionPasaDatosExcel", "AccionImprimir"});
 }
 
 void TPaginaManttoEqui::Mostrar() {
@@ -62,6 +62,7 @@ void TPaginaManttoEqui::Registros() {
   estado_.HabilitarAccion(QStringLiteral("AccionVerProxMantto"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionPasarDatosHisto"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionPasaDatosExcel"), hayEquipos);
+  estado_.HabilitarAccion(QStringLiteral("AccionImprimir"), hayEquipos);
   estado_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroManttoEqui"), mantto_.Filtro().Activo());
 }
 

@@ -268,7 +268,7 @@ class TConstructor {
         manoObra_(Abrir(ctx, calc::TBase::Principal, o.TablaManoObra)),
         materiales_(Abrir(ctx, calc::TBase::Principal, o.TablaMateriales)),
         externos_(Abrir(ctx, calc::TBase::Principal, o.TablaTrabajoExterno)) {
-    for (const TSeccionTareas& s : o_.Tareas) tareas_.push_back(Abrir(ctx, calc::TBase::Local, s.Tabla));
+    for (const TSeccionTareas& s : o_.Tareas) tareas_.push_back(Abrir(ctx, s.Base, s.Tabla));
   }
 
   TInformeLineas Imprimir(engine::TEngineTable& lista) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report.h"
 
@@ -48,12 +49,13 @@ struct TTextosPie {
 };
 
 // A section listing the names of what the document did (its tasks), read
-// from a local staged table linked like the lines.
+// from a table linked like the lines (a local staged one unless told).
 struct TSeccionTareas {
   QString Nombre;       // the section's name in the report
-  std::string Tabla;    // local table
+  std::string Tabla;
   QString Titulo;       // heading
   QString Campo;        // the text printed per row
+  calc::TBase Base = calc::TBase::Local;
 };
 
 struct TOpcionesInformeLineas {

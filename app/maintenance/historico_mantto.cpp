@@ -178,7 +178,12 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, const TTipo
 }
 
 int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion, const std::function<void()>& avanzar) {
-  calc::THistoryMover mover(ctx, Conjunto());
+  return BorrarHistoMantto(ctx, TipoManttoVehiculo(), condicion, avanzar);
+}
+
+int BorrarHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, const std::string& condicion,
+                      const std::function<void()>& avanzar) {
+  calc::THistoryMover mover(ctx, Conjunto(tipo));
   const int borrados = mover.BorrarDeHistorico(condicion);
   Paso(avanzar);
   return borrados;

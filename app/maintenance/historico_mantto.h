@@ -82,5 +82,8 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, const TTipo
 // its lines; the records deleted.
 int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion,
                       const std::function<void()>& avanzar = {});
+// The same over the record kind's history (HistoManttoEqui for machines).
+int BorrarHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, const std::string& condicion,
+                      const std::function<void()>& avanzar = {});
 
 }  // namespace mantto

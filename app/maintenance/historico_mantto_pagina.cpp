@@ -210,63 +210,68 @@ const TRegistroHistoMantto* TPaginaHistoMantto::RegistroActual() const {
   return nullptr;
 }
 
-void TPaginaHistoMantto::ElegirRegistro(int codigo) {
-  actual_ = codigo;
-  lineas_ = {};
-  const TRegistroHistoMantto* r = RegistroActual();
-  const int mantto = r == nullptr ? 0 : r->CodMantto;
+TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, int codMantto,
+                                     int clave) {
+  TLineasHistoMantto lineas;
   auto leer = [&](const char* tabla, const auto& fila) {
-    TConsulta q(ctx_, TBase::Principal,
+    TConsulta q(ctx, TBase::Principal,
                 {std::string("Select * Into Memory DbLineasHisto from ") + tabla,
-                 "Where Cod_Mantto = :m and Matricula = :v", "Order By Codigo"});
-    q.Param("m").SetAsInteger(mantto);
-    q.Param("v").SetAsInteger(vehiculo_);
+                 std::string("Where Cod_Mantto = :m and ") + tipo.Clave + " = :v", "Order By Codigo"});
+    q.Param("m").SetAsInteger(codMantto);
+    q.Param("v").SetAsInteger(clave);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q.q());
   };
-  if (r != nullptr) {
-    leer("HistoHorRepMantto", [&](engine::TEngineQuery& l) {
-      lineas_.ManoObra.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")),
-                                  Importe(l.FieldByName("HORAS_TRABAJO")), Importe(l.FieldByName("PRECIO_HORA")),
-                                  Importe(l.FieldByName("IMPORTE")), Tasa(ctx_, l, "TIPO_DESCUENTO", kDescuentos),
-                                  Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")),
-                                  Tasa(ctx_, l, "TIPO_IMPUESTO", kImpuestos), Importe(l.FieldByName("IMPUESTOS")),
-                                  Importe(l.FieldByName("TOTAL"))});
-      lineas_.NotasManoObra << Texto(l.FieldByName("NOTAS"));
-    });
-    leer("HistoRepuMantto", [&](engine::TEngineQuery& l) {
-      const QString descuento = Tasa(ctx_, l, "TIPO_DESCUENTO", kDescuentos), impuesto = Tasa(ctx_, l, "TIPO_IMPUESTO", kImpuestos);
-      lineas_.Materiales.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTI_REPU")),
-                                    Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
-                                    Importe(l.FieldByName("CANTIDAD")), Importe(l.FieldByName("PRECIO")),
-                                    Importe(l.FieldByName("IMPORTE")), descuento, Importe(l.FieldByName("DESCUENTO")),
-                                    Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
-                                    Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")),
-                                    Texto(l.FieldByName("S_PROVEEDOR"))});
-      lineas_.NotasMateriales << Texto(l.FieldByName("NOTAS"));
-      lineas_.FichasMateriales.push_back(
-          {Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("REFERENCIA")), Texto(l.FieldByName("REPUESTOS")),
-           Texto(l.FieldByName("S_GRUPO_REPU")), Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
-           Texto(l.FieldByName("S_PROVEEDOR")), Texto(l.FieldByName("COD_BARRAS")), Importe(l.FieldByName("CANTIDAD")),
-           Importe(l.FieldByName("PRECIO")), Importe(l.FieldByName("IMPORTE")), descuento,
-           Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
-           Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")), Texto(l.FieldByName("NOTAS")),
-           l.FieldByName("DESCONT_ALMA").AsBoolean() ? QStringLiteral("SI") : QStringLiteral("NO")});
-    });
-    leer("HistoRepExtMantto", [&](engine::TEngineQuery& l) {
-      QStringList fila = {Dia(l.FieldByName("FECHA_INI")), Dia(l.FieldByName("FECHA_FIN")),
-                          Texto(l.FieldByName("S_TALLER"))};
-      for (const char* campo : {"HORAS_TALLER", "PRECIO_HORA", "IMPORTE_MOB", "DESCUENTO_MOB", "BASE_IMPONIBLE_MOB",
-                                "IMPUESTOS_MOB", "TOTAL_MOB", "IMPORTE_MAT", "DESCUENTO_MAT", "BASE_IMPONIBLE_MAT",
-                                "IMPUESTOS_MAT", "TOTAL_MAT", "TOTAL"}) {
-        fila << Importe(l.FieldByName(campo));
-      }
-      lineas_.TrabajosExternos.push_back(fila);
-      lineas_.TrabajosTexto << Texto(l.FieldByName("TRABAJO"));
-    });
-    leer("HistoTareasManttoReali", [&](engine::TEngineQuery& l) { lineas_.Tareas << Texto(l.FieldByName("S_TAREA")); });
-    leer("HistoOtrasTarManReali",
-         [&](engine::TEngineQuery& l) { lineas_.OtrasTareas << Texto(l.FieldByName("S_TAREA")); });
-  }
+  // The part's name: the vehicles' lines keep it in ARTI_REPU.
+  const char* articulo = tipo.Equipo ? "REPUESTOS" : "ARTI_REPU";
+  leer(tipo.ManoObra.historico, [&](engine::TEngineQuery& l) {
+    lineas.ManoObra.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")),
+                               Importe(l.FieldByName("HORAS_TRABAJO")), Importe(l.FieldByName("PRECIO_HORA")),
+                               Importe(l.FieldByName("IMPORTE")), Tasa(ctx, l, "TIPO_DESCUENTO", kDescuentos),
+                               Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")),
+                               Tasa(ctx, l, "TIPO_IMPUESTO", kImpuestos), Importe(l.FieldByName("IMPUESTOS")),
+                               Importe(l.FieldByName("TOTAL"))});
+    lineas.NotasManoObra << Texto(l.FieldByName("NOTAS"));
+  });
+  leer(tipo.Materiales.historico, [&](engine::TEngineQuery& l) {
+    const QString descuento = Tasa(ctx, l, "TIPO_DESCUENTO", kDescuentos), impuesto = Tasa(ctx, l, "TIPO_IMPUESTO", kImpuestos);
+    lineas.Materiales.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName(articulo)),
+                                 Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
+                                 Importe(l.FieldByName("CANTIDAD")), Importe(l.FieldByName("PRECIO")),
+                                 Importe(l.FieldByName("IMPORTE")), descuento, Importe(l.FieldByName("DESCUENTO")),
+                                 Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
+                                 Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")),
+                                 Texto(l.FieldByName("S_PROVEEDOR"))});
+    lineas.NotasMateriales << Texto(l.FieldByName("NOTAS"));
+    lineas.FichasMateriales.push_back(
+        {Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("REFERENCIA")), Texto(l.FieldByName("REPUESTOS")),
+         Texto(l.FieldByName("S_GRUPO_REPU")), Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
+         Texto(l.FieldByName("S_PROVEEDOR")), Texto(l.FieldByName("COD_BARRAS")), Importe(l.FieldByName("CANTIDAD")),
+         Importe(l.FieldByName("PRECIO")), Importe(l.FieldByName("IMPORTE")), descuento,
+         Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
+         Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")), Texto(l.FieldByName("NOTAS")),
+         l.FieldByName("DESCONT_ALMA").AsBoolean() ? QStringLiteral("SI") : QStringLiteral("NO")});
+  });
+  leer(tipo.TrabajoExterno.historico, [&](engine::TEngineQuery& l) {
+    QStringList fila = {Dia(l.FieldByName("FECHA_INI")), Dia(l.FieldByName("FECHA_FIN")),
+                        Texto(l.FieldByName("S_TALLER"))};
+    for (const char* campo : {"HORAS_TALLER", "PRECIO_HORA", "IMPORTE_MOB", "DESCUENTO_MOB", "BASE_IMPONIBLE_MOB",
+                              "IMPUESTOS_MOB", "TOTAL_MOB", "IMPORTE_MAT", "DESCUENTO_MAT", "BASE_IMPONIBLE_MAT",
+                              "IMPUESTOS_MAT", "TOTAL_MAT", "TOTAL"}) {
+      fila << Importe(l.FieldByName(campo));
+    }
+    lineas.TrabajosExternos.push_back(fila);
+    lineas.TrabajosTexto << Texto(l.FieldByName("TRABAJO"));
+  });
+  leer(tipo.TareasHisto, [&](engine::TEngineQuery& l) { lineas.Tareas << Texto(l.FieldByName("S_TAREA")); });
+  leer(tipo.OtrasTareasHisto, [&](engine::TEngineQuery& l) { lineas.OtrasTareas << Texto(l.FieldByName("S_TAREA")); });
+  return lineas;
+}
+
+void TPaginaHistoMantto::ElegirRegistro(int codigo) {
+  actual_ = codigo;
+  const TRegistroHistoMantto* r = RegistroActual();
+  const int mantto = r == nullptr ? 0 : r->CodMantto;
+  lineas_ = r == nullptr ? TLineasHistoMantto{} : LineasHistoMantto(ctx_, TipoManttoVehiculo(), mantto, vehiculo_);
   // The amounts of the record's lines.
   MostrarTotalesLineasMantto(ctx_, estado_, true, mantto, vehiculo_, filtro_);
   estado_.PonerTexto("LblTotal", r == nullptr ? QString() : common::FormatearImporte(r->Total));

@@ -64,6 +64,12 @@ struct TLineasHistoMantto {
   QStringList Tareas, OtrasTareas;
 };
 
+// The lines of the history record `codMantto` of master `clave` (a
+// vehicle's code, or an archived machine's COD_EQUI) from the kind's
+// history line and task tables, in their order of entry.
+TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, int codMantto,
+                                     int clave);
+
 class TPaginaHistoMantto {
  public:
   TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);

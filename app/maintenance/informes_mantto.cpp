@@ -57,6 +57,46 @@ void BandaMantto(Band& d, const QString& tituloNotas) {
   catalogos::AnadirNotas(d, tituloNotas, "OBSERVACIONES", 0, 30);
 }
 
+// The machine's heading: plate, make and model, its code and type.
+void CabeceraEquipo(Band& b, const QString& campoCodigo) {
+  b.AddExpression({0, 1, 120, 6}, [](const RowView& v) {
+     return v.Text("MATRI_EQUI") + ", " + v.Text("MARCA_EQUI") + "  " + v.Text("MODELO_EQUI");
+   }).Bold();
+  b.AddLabel({125, 1, 15, 6}, QStringLiteral("Código")).Bold();
+  b.AddDataText({140, 1, 30, 6}, campoCodigo);
+  b.AddLabel({175, 1, 28, 6}, QStringLiteral("Tipo equipo")).Bold();
+  b.AddDataText({203, 1, 70, 6}, "S_EQUIPO");
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+// A machine's record: date, hours (and the machine's working hours),
+// workshop, invoice, the staged task names when the report prints them in
+// the band, and its notes.
+void BandaManttoEqui(Band& d, bool horasEquipo, bool tareasEnBanda) {
+  const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha", "FECHA", 25},
+                                           {140, 0, "Taller", "S_TALLER", 60},
+                                           {220, 0, "Factura", "FACTURA", 35}};
+  catalogos::AnadirDatos(d, datos, 20, 25);
+  auto horas = [&d](double x, const char* campo) {
+    d.AddLabel({x, 0, 15, 5}, QStringLiteral("Horas")).Bold();
+    d.AddExpression({x + 15, 0, 22, 5}, [campo](const RowView& v) {
+       return v.Value(QString::fromLatin1(campo)).isValid() ? common::FormatearImporte(Num(v, campo)) : QString();
+     }).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  horas(48, "HORAS");
+  if (horasEquipo) horas(90, "HORAS_TRABAJO");
+  d.height = 6;
+  if (tareasEnBanda) {
+    d.AddLabel({0, 6, 20, 5}, QStringLiteral("Tareas")).Bold();
+    d.AddDataText({20, 6, 115, 5}, "TAREAS").Stretch();
+    d.AddLabel({140, 6, 25, 5}, QStringLiteral("Otras Tareas")).Bold();
+    d.AddDataText({165, 6, 110, 5}, "OTRAS_TAREAS").Stretch();
+    d.height = 12;
+  }
+  catalogos::AnadirNotas(d, QStringLiteral("Observaciones"), "NOTAS", 0, 30);
+}
+
 TPieInformeMantto::TNivel Nivel(kit::TPieInforme::TNivel n) {
   switch (n) {
     case kit::TPieInforme::TNivel::Grupo:
@@ -71,15 +111,37 @@ TPieInformeMantto::TNivel Nivel(kit::TPieInforme::TNivel n) {
 
 }  // namespace
 
+TOpcionesInformeMantto OpcionesInformeTipo(const TTipoMantto& tipo, bool historico) {
+  TOpcionesInformeMantto o;
+  o.Tipo = &tipo;
+  o.Lista = historico ? tipo.ListaHistoInforme : tipo.ListaInforme;
+  o.CampoVehiculo = QString::fromLatin1(tipo.GrupoInforme);
+  auto tabla = [historico](const TTablasLineas& t) { return std::string(historico ? t.historico : t.vivo); };
+  o.TablaManoObra = tabla(tipo.ManoObra);
+  o.TablaMateriales = tabla(tipo.Materiales);
+  o.TablaTrabajoExterno = tabla(tipo.TrabajoExterno);
+  if (tipo.Equipo && historico) {
+    // The history rows: the company as S_EMPRESA, the machine's own code,
+    // no working hours; the tasks read from the history.
+    o.CampoEmpresa = QStringLiteral("S_EMPRESA");
+    o.CampoCodigo = QStringLiteral("COD_UNIDAD");
+    o.HorasEquipo = false;
+    o.TablaTareas = tipo.TareasHisto;
+    o.TablaOtrasTareas = tipo.OtrasTareasHisto;
+  }
+  return o;
+}
+
 TInformeMantto InformeMantto(const calc::CalcContext& ctx, const TOpcionesInformeMantto& opciones,
                              const QString& indice) {
   kit::TOpcionesInformeLineas o;
   o.Titulo = opciones.Titulo;
-  o.Lista = "ListaMantto";
+  const TTipoMantto& tipo = opciones.Tipo != nullptr ? *opciones.Tipo : TipoManttoVehiculo();
+  o.Lista = opciones.Lista;
   o.CampoClave = QStringLiteral("COD_MANTTO");
-  o.CampoPropietario = QStringLiteral("MATRICULA");
-  o.CampoPropietarioLinea = QStringLiteral("Matricula");
-  o.CampoEmpresa = QStringLiteral("EMPRESA");
+  o.CampoPropietario = QString::fromLatin1(tipo.ClaveInforme);
+  o.CampoPropietarioLinea = QString::fromLatin1(tipo.Clave);
+  o.CampoEmpresa = opciones.CampoEmpresa;
   o.CampoGrupo = opciones.CampoVehiculo;
   o.CabeceraEmpresa = opciones.CabeceraEmpresa;
   o.PieEmpresa = opciones.PieEmpresa;
@@ -88,12 +150,20 @@ TInformeMantto InformeMantto(const calc::CalcContext& ctx, const TOpcionesInform
   o.TablaManoObra = opciones.TablaManoObra;
   o.TablaMateriales = opciones.TablaMateriales;
   o.TablaTrabajoExterno = opciones.TablaTrabajoExterno;
-  o.Tareas = {{QStringLiteral("Tareas"), "ListaTarMttoReali", QStringLiteral(" TAREAS REALIZADAS"),
-               QStringLiteral("S_TAREA")},
-              {QStringLiteral("OtrasTareas"), "ListaOTMttoReali", QStringLiteral(" OTRAS TAREAS REALIZADAS"),
-               QStringLiteral("S_TAREA")}};
-  o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:"),
-                QStringLiteral("Trab.Ext. Total M O")};
+  const bool tareasEnBanda = tipo.Equipo && opciones.TablaTareas.empty();
+  if (!tipo.Equipo) {
+    o.Tareas = {{QStringLiteral("Tareas"), "ListaTarMttoReali", QStringLiteral(" TAREAS REALIZADAS"),
+                 QStringLiteral("S_TAREA")},
+                {QStringLiteral("OtrasTareas"), "ListaOTMttoReali", QStringLiteral(" OTRAS TAREAS REALIZADAS"),
+                 QStringLiteral("S_TAREA")}};
+  } else if (!tareasEnBanda) {
+    o.Tareas = {{QStringLiteral("Tareas"), opciones.TablaTareas, QStringLiteral(" TAREAS REALIZADAS"),
+                 QStringLiteral("S_TAREA"), calc::TBase::Principal},
+                {QStringLiteral("OtrasTareas"), opciones.TablaOtrasTareas,
+                 QStringLiteral(" OTRAS TAREAS REALIZADAS"), QStringLiteral("S_TAREA"), calc::TBase::Principal}};
+  }
+  o.PieGrupo = {QString::fromUtf8(tipo.TituloPieGrupo), QString::fromUtf8(tipo.TotalPieGrupo),
+                tipo.Equipo ? QStringLiteral("Trab.Ext. Total MO") : QStringLiteral("Trab.Ext. Total M O")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
   const QImage logo = catalogos::LogoInstalacion(ctx);
@@ -102,8 +172,13 @@ TInformeMantto InformeMantto(const calc::CalcContext& ctx, const TOpcionesInform
     catalogos::CabeceraCatalogo(r, config, titulo, logo);
     r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
   };
-  o.CabeceraGrupo = CabeceraVehiculo;
-  o.Documento = [tituloNotas = opciones.TituloNotas](Band& d) { BandaMantto(d, tituloNotas); };
+  if (tipo.Equipo) {
+    o.CabeceraGrupo = [campo = opciones.CampoCodigo](Band& b) { CabeceraEquipo(b, campo); };
+    o.Documento = [horas = opciones.HorasEquipo, tareasEnBanda](Band& d) { BandaManttoEqui(d, horas, tareasEnBanda); };
+  } else {
+    o.CabeceraGrupo = CabeceraVehiculo;
+    o.Documento = [tituloNotas = opciones.TituloNotas](Band& d) { BandaMantto(d, tituloNotas); };
+  }
 
   kit::TInformeLineas hecho = kit::InformeLineas(ctx, o, indice);
   TInformeMantto informe;

@@ -13,6 +13,14 @@
 // materials total is above 0, the report footer "Totales". A section that
 // is not printed adds nothing to any total. Equipment records (no vehicle
 // code) print their band and notes only. Amounts and rates "%.2n".
+//
+// The machines' report (a kind's options, OpcionesInformeTipo) prints the
+// same body over ListaManttoEqui or ListaHistoManttoEqui: grouped by plate
+// under "Totales Equipo" / "Total Equipo:", the machine's heading (plate,
+// make and model, code, type), the record's band (date, hours, the
+// machine's working hours when staged, workshop, invoice, and its tasks as
+// staged text or as two headed lists read from the task tables) and its
+// notes "Observaciones".
 #pragma once
 
 #include <QString>
@@ -22,6 +30,7 @@
 #include "app/calc/calc_context.h"
 #include "app/kit/informe_lineas.h"
 #include "app/maintenance/filtro_informe_mantto.h"
+#include "app/maintenance/tipo_mantto.h"
 #include "platform/report/prepared_report.h"
 
 namespace mantto {
@@ -40,7 +49,22 @@ struct TOpcionesInformeMantto {
   std::string TablaManoObra = "HorasRepMantto";
   std::string TablaMateriales = "RepuMantto";
   std::string TablaTrabajoExterno = "RepExternaMantto";
+  // The record kind (null: vehicles), its staged rows and their company.
+  const TTipoMantto* Tipo = nullptr;
+  std::string Lista = "ListaMantto";
+  QString CampoEmpresa = QStringLiteral("EMPRESA");
+  // Machines: the heading's code field, the machine's working hours in the
+  // band, and the task tables of the headed lists (empty: the staged
+  // TAREAS and OTRAS_TAREAS in the band).
+  QString CampoCodigo = QStringLiteral("COD_EQUI");
+  bool HorasEquipo = true;
+  std::string TablaTareas, TablaOtrasTareas;
 };
+
+// The options of a kind's report over its live or history rows and lines:
+// its staged table, group field, line tables and, for machines, the task
+// tables of the history report. Title and choices as a new report's.
+TOpcionesInformeMantto OpcionesInformeTipo(const TTipoMantto& tipo, bool historico);
 
 // "Tareas de Mantenimiento" and the order title (83 characters at most);
 // the task report keeps its company heading with a single vehicle and

@@ -58,7 +58,15 @@ const TTipoMantto& TipoManttoVehiculo() {
                              .OrdenesProx = kOrdenesProxVehiculo,
                              .Avisos = "QMantto",
                              .ClaveAvisos = "Cod_Matri",
-                             .Pendientes = "QManttoPdte"};
+                             .Pendientes = "QManttoPdte",
+                             .ListaInforme = "ListaMantto",
+                             .ListaHistoInforme = "ListaMantto",
+                             .ClaveInforme = "MATRICULA",
+                             .GrupoInforme = "S_MATRICULA",
+                             .TituloPieGrupo = "Totales vehículo",
+                             .TotalPieGrupo = "Total Vehículo:",
+                             .TareasHisto = "HistoTareasManttoReali",
+                             .OtrasTareasHisto = "HistoOtrasTarManReali"};
   return t;
 }
 
@@ -92,7 +100,15 @@ const TTipoMantto& TipoManttoEquipo() {
                              .OrdenesProx = kOrdenesProxEquipo,
                              .Avisos = "QManttoEqui",
                              .ClaveAvisos = "Cod_Equipo",
-                             .Pendientes = "QMttoPdteEqui"};
+                             .Pendientes = "QMttoPdteEqui",
+                             .ListaInforme = "ListaManttoEqui",
+                             .ListaHistoInforme = "ListaHistoManttoEqui",
+                             .ClaveInforme = "COD_EQUIPO",
+                             .GrupoInforme = "MATRI_EQUI",
+                             .TituloPieGrupo = "Totales Equipo",
+                             .TotalPieGrupo = "Total Equipo:",
+                             .TareasHisto = "HistoTarMttoEquiReali",
+                             .OtrasTareasHisto = "HistoOtrasTarMttoEquiReali"};
   return t;
 }
 

@@ -54,6 +54,18 @@ struct TTipoMantto {
   const char* Avisos;
   const char* ClaveAvisos;
   const char* Pendientes;
+  // The maintenance reports: the staged rows of the live and of the history
+  // report, the master's code in them, the field the master's group breaks
+  // on, the group footer's title and overall caption, and the history twins
+  // of the task tables.
+  const char* ListaInforme;
+  const char* ListaHistoInforme;
+  const char* ClaveInforme;
+  const char* GrupoInforme;
+  const char* TituloPieGrupo;  // UTF-8
+  const char* TotalPieGrupo;   // UTF-8
+  const char* TareasHisto;
+  const char* OtrasTareasHisto;
 };
 
 const TTipoMantto& TipoManttoVehiculo();

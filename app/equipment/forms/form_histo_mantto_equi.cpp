@@ -1,17 +1,33 @@
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
+#include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
+#include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
@@ -36,28 +52,53 @@ void PonerCelda(QTableWidget& t, int fila, int columna, const QString& texto, bo
   t.setItem(fila, columna, c);
 }
 
+QTableWidget* LineasHistoManttoEqui(const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget;
+  g->setObjectName(QLatin1String(nombre));
+  app::lists::PrepararRejillaLineas(*g, titulos);
+  return g;
+}
+
+void LlenarLineasHistoEqui(QTableWidget& g, const std::vector<QStringList>& filas) {
+  app::lists::VaciarRejillaLineas(g);
+  for (const QStringList& f : filas) app::lists::AnadirFilaLinea(g, 0, f);
+}
+
 }  // namespace
 
 TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), pagina_(ctx, std::move(ini)) {
+  Previsualizar = [](const platform::report::PreparedReport& informe) {
+    common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Tareas Histórico de Mantenimiento de Equipos"));
+  };
   setObjectName("FormHistoManttoEqui");
   setWindowTitle("Histórico de Mantenimiento de Equipos");
-  resize(1000, 600);
+  resize(1200, 700);
   auto* raiz = new QVBoxLayout(this);
   num_registros_ = kit::CrearBarra<TFormHistoManttoEqui>(
       this, raiz, "PnlNumReg",
-      {{"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoManttoEqui::Restaurar},
-       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
+      {{"AccionEliminar", "Eliminar", &TFormHistoManttoEqui::Eliminar},
+       {"AccionImprimir", "Imprimir", &TFormHistoManttoEqui::Imprimir},
        {"AccionFiltroHistoManttoEqui", "Filtro", &TFormHistoManttoEqui::Filtro},
        {"AccionEliminarFiltroHisManEqui", "Eliminar Filtro", &TFormHistoManttoEqui::EliminarFiltro},
+       {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoManttoEqui::Restaurar},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoManttoEqui::PasaDatosExcel},
+       {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoManttoEqui::VisualizarDatos},
+       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnas},
+       {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
+       {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
+       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos},
+       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
   total_ = new QLabel;
   total_->setObjectName("LblTotalMantto");
   raiz->addWidget(total_);
   auto* division = new QSplitter(Qt::Horizontal, this);
-  division->setObjectName("Splitter1");
+  division->setObjectName("Splitter3");
+  division->setChildrenCollapsible(false);
   raiz->addWidget(division, 1);
   auto* izquierda = new QWidget;
+  izquierda->setObjectName("PnlEqui");
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
   num_equipos_ = new QLabel;
@@ -66,22 +107,109 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", {"Matrícula", "Código", "Equipo"});
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
+
+  // The records with their tasks beside them, the lines below.
+  auto* vertical = new QSplitter(Qt::Vertical);
+  vertical->setObjectName("Splitter1");
+  vertical->setChildrenCollapsible(false);
+  auto* arriba = new QSplitter(Qt::Horizontal);
+  arriba->setObjectName("Splitter2");
+  arriba->setChildrenCollapsible(false);
   GridHistoManttoEqui =
       TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Total", "Factura", "Taller"});
-  division->addWidget(GridHistoManttoEqui);
+  GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
+  arriba->addWidget(GridHistoManttoEqui);
+  auto* tareas = new QSplitter(Qt::Vertical);
+  tareas->setObjectName("PnlTareas");
+  tareas->setChildrenCollapsible(false);
+  tareas->setMinimumWidth(200);
+  tareas->setMaximumWidth(450);
+  GridHistoTarMantto = LineasHistoManttoEqui("GridHistoTarMantto", {QStringLiteral("Tareas Mantenimiento")});
+  GridHistoOtrasTarMantto = LineasHistoManttoEqui("GridHistoOtrasTarMantto", {QStringLiteral("Otras Tareas")});
+  tareas->addWidget(GridHistoTarMantto);
+  tareas->addWidget(GridHistoOtrasTarMantto);
+  arriba->addWidget(tareas);
+  arriba->setStretchFactor(0, 1);
+  vertical->addWidget(arriba);
+
+  detalle_ = new QTabWidget;
+  detalle_->setObjectName("PcHistoManttoEqui");
+  GridsLineas[0] = LineasHistoManttoEqui(
+      "GridHistoHorMttoEqui", {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.",
+                               "Descuento", "Base Imponible", "% Aplicado", "Impuestos", "Total"});
+  GridsLineas[1] = LineasHistoManttoEqui(
+      "GridHistoRepuMttoEqui", {"Fecha", "Artículo", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "% Descto.",
+                                "Descuento", "Base Imponible", "% Impuestos", "Impuestos", "Total", "Proveedor"});
+  GridsLineas[2] = LineasHistoManttoEqui(
+      "GridTrabExtEqui", {"Entrada", "Salida", "Taller", "Horas Trabajo", "Precio Hora", "Importe M.O.",
+                          "Descuento M.O.", "Base Impo. M.O.", "Impuestos M.O.", "Total M.O.", "Importe Mat.",
+                          "Descuento Mat.", "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total"});
+  const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Externos"};
+  for (std::size_t i = 0; i < GridsLineas.size(); ++i) detalle_->addTab(GridsLineas[i], QString::fromUtf8(paginas[i]));
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int columna = 0, ultima_fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna);
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
+      rejilla->addWidget(l, fila++, columna + 1);
+    }
+    ultima_fila = std::max(ultima_fila, fila);
+    columna += 2;
+  };
+  grupo(" Mano de Obra ", mantto::kEtiquetasManoObra, mantto::kTitulosManoObra);
+  grupo(" Materiales ", mantto::kEtiquetasMateriales, mantto::kTitulosMateriales);
+  grupo(" Trabajos Externos  ", mantto::kEtiquetasTrabajoExterno, mantto::kTitulosTrabajoExterno);
+  {
+    auto* total = new QLabel;
+    total->setObjectName("LblTotal");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
+    rejilla->addWidget(total, ultima_fila, 1);
+  }
+  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
+  rejilla->setColumnStretch(columna, 1);
+  rejilla->setRowStretch(ultima_fila + 1, 1);
+  detalle_->addTab(importes, QStringLiteral("Importes"));
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmObservaciones");
+  notas_->setReadOnly(true);
+  detalle_->addTab(notas_, QStringLiteral("Notas"));
+  vertical->addWidget(detalle_);
+  vertical->setStretchFactor(0, 1);
+  division->addWidget(vertical);
   division->setStretchFactor(1, 1);
+
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui);
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  kit::MenuDeBotones(*GridHistoManttoEqui, *this,
+                     {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
+                      "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
+  kit::MenuDeBotones(*GridHistoEqui, *this,
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui",
+                      "AccionOcultarColumnasHistoEqui"});
+
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Equipos().size())) return;
     pagina_.ElegirEquipo(pagina_.Equipos()[fila].Equipo);
     PintarRegistros();
   });
   connect(GridHistoManttoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (!pintando_ && fila >= 0 && fila < static_cast<int>(pagina_.Registros().size()))
-      pagina_.ElegirRegistro(pagina_.Registros()[fila].Codigo);
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Registros().size())) return;
+    pagina_.ElegirRegistro(pagina_.Registros()[fila].Codigo);
+    PintarLineas();
   });
+  connect(GridHistoManttoEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  kit::EnlazarEstado(*this, pagina_.Estado());
 }
 
 TFormHistoManttoEqui::~TFormHistoManttoEqui() {
+  pagina_.Estado().AlCambiar = nullptr;
   if (abierta_) ctx_.estado->PantallaEquiActual = pantalla_anterior_;
 }
 
@@ -90,6 +218,8 @@ void TFormHistoManttoEqui::FormShow() {
   abierta_ = true;
   ctx_.estado->PantallaEquiActual = kPaginaHistoManttoEqui;
   pagina_.Mostrar();
+  columnas_->Aplicar();
+  columnas_equipos_->Aplicar();
   Pintar();
 }
 
@@ -100,6 +230,8 @@ void TFormHistoManttoEqui::Pintar() {
   int actual = -1;
   for (int i = 0; i < static_cast<int>(equipos.size()); ++i) {
     PonerCelda(*GridHistoEqui, i, 0, equipos[i].Matricula);
+    // The row's HistoEquipos.CODIGO, for the text search.
+    GridHistoEqui->item(i, 0)->setData(Qt::UserRole, equipos[i].Fila);
     PonerCelda(*GridHistoEqui, i, 1, equipos[i].CodEquipo);
     PonerCelda(*GridHistoEqui, i, 2, equipos[i].Tipo);
     if (equipos[i].Equipo == pagina_.Equipo()) actual = i;
@@ -128,10 +260,45 @@ void TFormHistoManttoEqui::PintarRegistros() {
   num_registros_->setText(pagina_.NumRegistros());
   total_->setText(pagina_.TotalMantto());
   pintando_ = false;
+  PintarLineas();
+}
+
+void TFormHistoManttoEqui::PintarLineas() {
+  const mantto::TLineasHistoMantto& l = pagina_.Lineas();
+  LlenarLineasHistoEqui(*GridsLineas[0], l.ManoObra);
+  LlenarLineasHistoEqui(*GridsLineas[1], l.Materiales);
+  LlenarLineasHistoEqui(*GridsLineas[2], l.TrabajosExternos);
+  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{GridHistoTarMantto, &l.Tareas},
+                                                                 {GridHistoOtrasTarMantto, &l.OtrasTareas}};
+  for (const auto& [grid, textos] : tareas) {
+    app::lists::VaciarRejillaLineas(*grid);
+    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
+  }
+  notas_->setPlainText(pagina_.Estado().Texto(QStringLiteral("MemoNotas")));
+  if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
+  Habilitar();
+}
+
+// Each action while there is something to act on.
+void TFormHistoManttoEqui::Habilitar() {
   const bool hay_equipo = pagina_.Equipo() != 0;
-  findChild<QToolButton*>("AccionVolverABdOriginal")->setEnabled(hay_equipo);
-  findChild<QToolButton*>("AccionEliminarHistoEqui")->setEnabled(hay_equipo);
-  findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->setEnabled(pagina_.HayFiltro());
+  const bool hay_registro = pagina_.RegistroActual() != nullptr;
+  const bool hay_equipos = !pagina_.Equipos().empty();
+  const std::pair<const char*, bool> acciones[] = {{"AccionVolverABdOriginal", hay_equipo},
+                                                   {"AccionEliminarHistoEqui", hay_equipo},
+                                                   {"AccionEliminar", hay_registro},
+                                                   {"AccionImprimir", !pagina_.Equipos().empty()},
+                                                   {"AccionPasaDatosExcel", !pagina_.Equipos().empty()},
+                                                   {"AccionVisualizarDatos", hay_registro},
+                                                   {"AccionOcultarColumnas", true},
+                                                   {"AccionOcultarColumnasHistoEqui", true},
+                                                   {"AccionBuscarHistoEqui", !pagina_.Equipos().empty()},
+                                                   {"AccionBuscarSiguienteHistoEqui", buscado_ && hay_equipos},
+                                                   {"AccionEliminarFiltroHisManEqui", pagina_.HayFiltro()}};
+  for (const auto& [nombre, activa] : acciones)
+    if (auto* b = findChild<QToolButton*>(QLatin1String(nombre))) b->setEnabled(activa);
+  kit::ActualizarMenuDeBotones(*GridHistoManttoEqui);
+  kit::ActualizarMenuDeBotones(*GridHistoEqui);
 }
 
 void TFormHistoManttoEqui::Restaurar() {
@@ -167,5 +334,106 @@ void TFormHistoManttoEqui::EliminarFiltro() {
   pagina_.QuitarFiltro();
   Pintar();
 }
+
+void TFormHistoManttoEqui::Eliminar() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
+                              {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}});
+}
+
+void TFormHistoManttoEqui::EliminarVarios(bool todos) {
+  kit::TVentanaProgreso progreso;
+  std::optional<kit::TFaseProgreso> fase;
+  common::EjecutarProtegido([&] {
+    pagina_.EliminarRegistros(
+        todos,
+        [this](mantto::TFiltroMantto& f) {
+          return mantto::AbrirFiltroListaMantto(ctx_, "FormFiltroHistoManttoEqui", f, this);
+        },
+        [&] {
+          // "Borrando Datos" from the first record deleted on.
+          if (!fase) fase.emplace(&progreso, kit::TTituloProgreso::Borrando);
+          fase->Avanzar();
+        });
+    return true;
+  });
+  fase.reset();
+  Pintar();
+}
+
+void TFormHistoManttoEqui::EliminarUno() {
+  bool borrado = false;
+  common::EjecutarProtegido([&] {
+    borrado = pagina_.EliminarRegistro();
+    return true;
+  });
+  if (borrado) PintarRegistros();
+}
+
+void TFormHistoManttoEqui::Imprimir() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Equipo Seleccionado"), [this] { ImprimirEquipos(true); }},
+                              {QStringLiteral("Todos los Equipos"), [this] { ImprimirEquipos(false); }}});
+}
+
+void TFormHistoManttoEqui::ImprimirEquipos(bool unEquipo) {
+  common::EjecutarProtegido([&] {
+    kit::TVentanaProgreso progreso;
+    const auto informe = InformeHistoManttoEqui(ctx_, pagina_.Equipo(), unEquipo, pagina_.Filtro(), &progreso);
+    if (informe && Previsualizar) Previsualizar(informe->Paginas);
+    return true;
+  });
+}
+
+void TFormHistoManttoEqui::PasaDatosExcel() {
+  std::vector<int> equipos;
+  for (const TEquipoArchivado& e : pagina_.Equipos()) equipos.push_back(e.Equipo);
+  common::EjecutarProtegido([&] {
+    TFormFiltroExcelHistoManttoEqui dialogo(ctx_, pagina_.Equipo(), std::move(equipos), {}, nullptr, this);
+    dialogo.ShowModal();
+    return true;
+  });
+  GridHistoManttoEqui->setFocus();
+}
+
+void TFormHistoManttoEqui::VisualizarDatos() {
+  const TRegistroHistoManttoEqui* r = pagina_.RegistroActual();
+  if (r == nullptr) return;
+  common::EjecutarProtegido([&] {
+    TFormVerDatosHistoManttoEqui vista(*r, pagina_.Lineas(), this);
+    vista.ShowModal();
+    return true;
+  });
+}
+
+void TFormHistoManttoEqui::Buscar() {
+  if (pagina_.Equipos().empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay registros disponibles en esta base de datos"),
+                           common::TipoMensaje::Informacion);
+    return;
+  }
+  common::EjecutarProtegido([&] {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select * Into Memory DbBuscarHistoEqui from HistoEquipos", "Order By Matri_Equi"});
+    q.Abrir();
+    kit::BuscarEnRejilla(*GridHistoEqui, q.q(), false, buscar_, this, QStringLiteral("Histórico de Equipos"));
+    return true;
+  });
+  buscado_ = true;
+  Habilitar();
+}
+
+void TFormHistoManttoEqui::BuscarSiguiente() {
+  if (!buscado_ || pagina_.Equipos().empty()) return;
+  common::EjecutarProtegido([&] {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select * Into Memory DbBuscarHistoEqui from HistoEquipos", "Order By Matri_Equi"});
+    q.Abrir();
+    kit::BuscarEnRejilla(*GridHistoEqui, q.q(), true, buscar_, this, QStringLiteral("Histórico de Equipos"));
+    return true;
+  });
+}
+
+void TFormHistoManttoEqui::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
+void TFormHistoManttoEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
 
 }  // namespace equipos

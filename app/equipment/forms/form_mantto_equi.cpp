@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
@@ -63,6 +64,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                    {{"AccionAnadir", "Añadir", &TFormManttoEqui::Anadir},
                                     {"AccionEditar", "Editar", &TFormManttoEqui::Editar},
                                     {"AccionEliminar", "Eliminar", &TFormManttoEqui::Eliminar},
+                                    {"AccionImprimir", "Imprimir", &TFormManttoEqui::Imprimir},
                                     {"AccionFiltroManttoEqui", "Filtro", &TFormManttoEqui::Filtro},
                                     {"AccionEliminarFiltroManttoEqui", "Eliminar Filtro",
                                      &TFormManttoEqui::EliminarFiltro},
@@ -334,6 +336,16 @@ void TFormManttoEqui::Filtro() {
     PintarRegistros();
   }
   GridManttoEqui->setFocus();
+}
+
+void TFormManttoEqui::Imprimir() {
+  common::EjecutarProtegido([&] {
+    TFormFiltroListaManttoEqui dialogo(ctx_, pagina_.Equipo(), pagina_.Mantto().Actual(), this);
+    dialogo.ShowModal();
+    return true;
+  });
+  // The delivery-note generator may have shown other parts lines.
+  MostrarLineas();
 }
 
 void TFormManttoEqui::EliminarFiltro() {

@@ -42,6 +42,8 @@ class TFormManttoEqui : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // "Imprimir": the reports' criteria dialog (TFormFiltroListaManttoEqui).
+  void Imprimir();
   void Filtro();
   void EliminarFiltro();
   void VerDocumento();

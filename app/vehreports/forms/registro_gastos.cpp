@@ -3,6 +3,8 @@
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/registro_modulos.h"
+#include "app/vehicles/informes_vehiculos.h"
+#include "app/vehreports/forms/form_gasto_km.h"
 #include "app/vehreports/informe_gastos.h"
 #include "app/vehreports/ventanas_gastos.h"
 #include "common/vista_previa_preparada.h"
@@ -30,6 +32,15 @@ bool MostrarGastosVehiculos(const app::shell::TEntornoModulos& entorno, const TC
 
 void RegistrarGastosVehi(app::shell::TRegistroModulos& registro) {
   registro.Ventana<TGastosVehiculosFirma>(kGastosVehiculos, std::function<TGastosVehiculosFirma>(MostrarGastosVehiculos));
+  // "Gasto Km/Horas" of the vehicles page: the cost per kilometre and hour
+  // of its current vehicle.
+  registro.Ventana<vehicles::TAbrirInformeVehi>(
+      vehicles::VentanaInformeVehi("AccionGastoKm"),
+      std::function<vehicles::TAbrirInformeVehi>(
+          [](const calc::CalcContext& ctx, const vehicles::TPaginaVehiculosInforme& pagina, QWidget* padre) {
+            TFormGastoKm ventana(ctx, pagina, padre);
+            ventana.ShowModal();
+          }));
 }
 
 }  // namespace vehreports

@@ -99,5 +99,123 @@ TEST_F(HistoManttoEquiPaginaTest, DeletingTheArchivedMachineNeedsTheRightAndTake
   EXPECT_EQ(p.Registros()[0].CodMantto, r3_);
 }
 
+TEST_F(HistoManttoEquiPaginaTest, TheCurrentRecordShowsItsLinesTasksAndAmounts) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  ASSERT_EQ(p.Registros().size(), 2u);
+  p.ElegirRegistro(p.Registros()[0].Codigo);  // R1
+  const mantto::TLineasHistoMantto& l = p.Lineas();
+  ASSERT_EQ(l.ManoObra.size(), 1u);
+  EXPECT_EQ(l.ManoObra[0].at(2), QStringLiteral("4,00"));
+  ASSERT_EQ(l.Materiales.size(), 1u);
+  EXPECT_EQ(l.Materiales[0].at(1), QStringLiteral("A"));
+  ASSERT_EQ(l.TrabajosExternos.size(), 1u);
+  EXPECT_EQ(l.Tareas, QStringList{"T1"});
+  app::lists::TPageState& e = p.Estado();
+  EXPECT_EQ(e.Texto("LblHorasMob"), QStringLiteral("4,00"));
+  EXPECT_EQ(e.Texto("LblTotalMob"), QStringLiteral("108,90"));
+  EXPECT_EQ(e.Texto("LblTotalMat"), QStringLiteral("30,25"));
+  EXPECT_EQ(e.Texto("LblTotal"), QStringLiteral("344,85"));
+  // R2: labour only, the other amounts empty.
+  p.ElegirRegistro(p.Registros()[1].Codigo);
+  EXPECT_EQ(e.Texto("LblTotalMob"), QStringLiteral("72,60"));
+  EXPECT_EQ(e.Texto("LblTotalMat"), QString());
+  EXPECT_TRUE(p.Lineas().Tareas.isEmpty());
+}
+
+TEST_F(HistoManttoEquiPaginaTest, DeletingOneRecordNeedsTheRightAndTakesItsLines) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  p.ElegirRegistro(p.Registros()[0].Codigo);  // R1
+  const std::string deR1 = "Where Cod_Mantto = " + Cod(r1_);
+  {
+    estado().Derechos.fEliminar = false;
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(p.EliminarRegistro());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
+  }
+  estado().Derechos.fEliminar = true;
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No
+    EXPECT_FALSE(p.EliminarRegistro());
+    EXPECT_EQ(Contar("HistoManttoEqui", deR1), 1);
+  }
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});  // Sí
+    ASSERT_TRUE(p.EliminarRegistro());
+  }
+  for (const char* tabla : {"HistoManttoEqui", "HistoHorRepMttoEqui", "HistoRepuMttoEqui", "HistoRepExtManttoEqui",
+                            "HistoTarMttoEquiReali"})
+    EXPECT_EQ(Contar(tabla, deR1), 0) << tabla;
+  ASSERT_EQ(p.Registros().size(), 1u);
+  EXPECT_EQ(p.Registros()[0].CodMantto, r2_);
+  EXPECT_EQ(Contar("HistoHorRepMttoEqui", "Where Cod_Mantto = " + Cod(r2_)), 1);
+  // A machine with nothing listed says so.
+  mantto::TFiltroMantto nada;
+  nada.Desde = QDate(2026, 1, 1);
+  p.AplicarFiltro(nada);
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_FALSE(p.EliminarRegistro());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Error al eliminar Histórico de Mantenimiento."));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
+}
+
+// "Registros del Equipo Seleccionado" and "Todos los Registros": nothing
+// without the dialog's Aceptar; with it, the records within its criteria
+// (which become the screen's) with their lines.
+TEST_F(HistoManttoEquiPaginaTest, DeletingRecordsWithinTheDialogsCriteria) {
+  estado().Derechos.fEliminar = true;
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(p.EliminarRegistros(false, [](mantto::TFiltroMantto&) { return false; }), -1);
+    EXPECT_EQ(Contar("HistoManttoEqui"), 3);
+  }
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    int pasos = 0;
+    EXPECT_EQ(p.EliminarRegistros(
+                  false,
+                  [this](mantto::TFiltroMantto& f) {
+                    f.Taller = sur_;
+                    return true;
+                  },
+                  [&pasos] { ++pasos; }),
+              1);
+    EXPECT_GT(pasos, 0);
+    EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r2_)), 0);
+    EXPECT_EQ(Contar("HistoHorRepMttoEqui", "Where Cod_Mantto = " + Cod(r2_)), 0);
+    EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 1);
+    EXPECT_EQ(p.Filtro().Taller, sur_);
+  }
+  {
+    // Every machine's records of TALLER NORTE: R1 and R3.
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(p.EliminarRegistros(true,
+                                  [this](mantto::TFiltroMantto& f) {
+                                    f.Taller = norte_;
+                                    return true;
+                                  }),
+              2);
+    EXPECT_EQ(Contar("HistoManttoEqui"), 0);
+    EXPECT_EQ(Contar("HistoRepExtManttoEqui"), 0);
+  }
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(p.EliminarRegistros(true, [](mantto::TFiltroMantto&) { return true; }), -1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
+}
+
 }  // namespace
 }  // namespace equipos::testing

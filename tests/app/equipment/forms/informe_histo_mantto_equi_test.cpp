@@ -1,0 +1,194 @@
+// The equipment maintenance history's report and export after every record
+// moved to history: the staged ListaHistoManttoEqui rows, the footers of the
+// shared report body over the history lines (machine, company, report), the
+// report read back through pdftotext, and the workbook read back.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
+#include "app/equipment/forms/form_histo_mantto_equi.h"
+#include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/maintenance/historico_mantto.h"
+#include "common/mensajes.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "tests/app/equipment/mantto_equi_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace equipos::testing {
+namespace {
+
+using TNivelPieHistoEqui = mantto::TPieInformeMantto::TNivel;
+
+class InformeHistoManttoEquiTest : public ManttoEquiMuestraTest {
+ protected:
+  void SetUp() override {
+    ManttoEquiMuestraTest::SetUp();
+    Cambiar("Equipos1", e1_, {{"S_EMPRESA", "NORTE SL"}});
+    Cambiar("Equipos1", e2_, {{"S_EMPRESA", "SUR SA"}});
+    const int t2 = Catalogo("TareasManttoEqui", "TAREA", "T2");
+    Insertar("OtrasTarMttoEquiReali", {{"COD_MANTTO", r1_}, {"COD_EQUIPO", e1_}, {"TAREA", t2}, {"S_TAREA", "OT2"}});
+    estado().Config.Empre_Equi_Activa = true;
+    mantto::TCriteriosHisto todos;
+    todos.Seleccion = 1;
+    ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), mantto::TipoManttoEquipo(), 0, todos).Registros, 3);
+  }
+  static std::vector<std::pair<QString, double>> PiesHistoEqui(const mantto::TInformeMantto& i,
+                                                               TNivelPieHistoEqui nivel) {
+    std::vector<std::pair<QString, double>> r;
+    for (const mantto::TPieInformeMantto& p : i.Pies)
+      if (p.Nivel == nivel) r.push_back({p.Clave, std::round(p.Totales.Total() * 100) / 100});
+    return r;
+  }
+};
+
+TEST_F(InformeHistoManttoEquiTest, AllMachinesAndOneMachineTotals) {
+  using P = std::pair<QString, double>;
+  const auto todos = InformeHistoManttoEqui(ctx(), e1_, false, {});
+  ASSERT_TRUE(todos.has_value());
+  EXPECT_EQ(Contar("ListaHistoManttoEqui", {}, calc::TBase::Local), 3);
+  EXPECT_EQ(Textos("ListaHistoManttoEqui", "COD_UNIDAD", " Where Cod_Mantto = " + Cod(r1_), calc::TBase::Local),
+            std::vector<std::string>{"E-0100"});
+  EXPECT_EQ(PiesHistoEqui(*todos, TNivelPieHistoEqui::Vehiculo), (std::vector<P>{{"E-0100", 417.45}, {"E-0200", 108.90}}));
+  EXPECT_EQ(PiesHistoEqui(*todos, TNivelPieHistoEqui::Empresa),
+            (std::vector<P>{{"NORTE SL", 417.45}, {"SUR SA", 108.90}}));
+  EXPECT_EQ(PiesHistoEqui(*todos, TNivelPieHistoEqui::Informe), (std::vector<P>{{"", 526.35}}));
+
+  // One machine within a workshop: no company footer.
+  mantto::TFiltroMantto norte;
+  norte.Taller = norte_;
+  const auto uno = InformeHistoManttoEqui(ctx(), e1_, true, norte);
+  ASSERT_TRUE(uno.has_value());
+  EXPECT_TRUE(PiesHistoEqui(*uno, TNivelPieHistoEqui::Empresa).empty());
+  EXPECT_EQ(PiesHistoEqui(*uno, TNivelPieHistoEqui::Vehiculo), (std::vector<P>{{"E-0100", 344.85}}));
+}
+
+TEST_F(InformeHistoManttoEquiTest, NothingToPrintSaysSo) {
+  mantto::TFiltroMantto despues;
+  despues.Desde = QDate(2026, 1, 1);
+  for (const auto& [equipo, uno] : {std::pair{e1_, true}, std::pair{0, true}, std::pair{e1_, false}}) {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(InformeHistoManttoEqui(ctx(), equipo, uno, equipo == 0 ? mantto::TFiltroMantto{} : despues));
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No existen datos para confeccionar el informe"));
+  }
+}
+
+TEST_F(InformeHistoManttoEquiTest, PdfListsTheHistoryTasksAndLines) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  const auto informe = InformeHistoManttoEqui(ctx(), e1_, true, {});
+  ASSERT_TRUE(informe.has_value());
+  const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath("histo_mantto_equi.pdf");
+  QString error;
+  ASSERT_TRUE(informe->Paginas.ExportPdf(ruta, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(ruta).simplified();
+  for (const char* esperado :
+       {"Tareas Histórico de Mantenimiento de Equipos", "E-0100", "TAREAS REALIZADAS", "T1", "OTRAS TAREAS REALIZADAS",
+        "OT2", "MANO DE OBRA", "MATERIALES EMPLEADOS", "TRABAJOS EXTERNOS", "Total Equipo:", "417,45", "Total:"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("Total Empresa:")));
+}
+
+TEST_F(InformeHistoManttoEquiTest, ExportReadsBackByPlateAndDate) {
+  namespace ss = platform::spreadsheet;
+  kit::TCriteriosHisto c;
+  c.Seleccion = 1;
+  QString ruta;
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_EQ(ExportarHistoManttoEquiExcel(ctx(), c, 0, {e2_, e1_},
+                                         [&] { return QString::fromStdString(carpeta_ + "/histo_equi.xls"); },
+                                         nullptr, &ruta),
+            kit::TResultadoExcel::Escrito);
+  const ss::TWorkbook libro = ss::ReadWorkbook(ruta);
+  const ss::TSheet& hoja = libro.ActiveSheet();
+  const char* titulos[] = {"MATRICULA", "FECHA", "HORAS", "FACTURA", "TOTAL MOB", "TOTAL MAT", "TOTAL", "TALLER"};
+  for (int col = 1; col <= 8; ++col) EXPECT_EQ(hoja.Cell(1, col).TextValue(), titulos[col - 1]);
+  ASSERT_EQ(hoja.RowCount(), 4);
+  struct TFilaHistoEsperada {
+    const char* matricula;
+    QDate fecha;
+    double horas;
+    const char* factura;
+    double total;
+  };
+  const TFilaHistoEsperada esperadas[] = {{"E-0100", QDate(2025, 1, 10), 900, "FAC-2025-000", 344.85},
+                                          {"E-0100", QDate(2025, 3, 15), 1100, "", 72.6},
+                                          {"E-0200", QDate(2025, 2, 20), 500, "", 108.9}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int fila = i + 2;
+    EXPECT_EQ(hoja.Cell(fila, 1).TextValue(), esperadas[i].matricula);
+    EXPECT_EQ(hoja.Cell(fila, 2).ToDate(), esperadas[i].fecha);
+    EXPECT_EQ(hoja.Cell(fila, 3).Kind(), ss::TCellKind::Number);
+    EXPECT_DOUBLE_EQ(hoja.Cell(fila, 3).NumberValue(), esperadas[i].horas);
+    EXPECT_EQ(hoja.Cell(fila, 4).TextValue(), esperadas[i].factura);
+    EXPECT_NEAR(hoja.Cell(fila, 7).NumberValue(), esperadas[i].total, 1e-9);
+  }
+  // One machine within the dates; "Equipo Seleccionado" with none gathers
+  // nothing and writes no file.
+  c.Seleccion = 0;
+  c.Desde = QDate(2025, 3, 15);
+  EXPECT_EQ(ReunirHistoManttoEquiExcel(ctx(), c, e1_, {}).size(), 1u);
+  const QString otra = QString::fromStdString(carpeta_ + "/vacio.xlsx");
+  EXPECT_EQ(ExportarHistoManttoEquiExcel(ctx(), c, 0, {e1_}, [&] { return otra; }, nullptr),
+            kit::TResultadoExcel::SinDatos);
+  EXPECT_FALSE(QFile::exists(otra));
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para generar el archivo Excel"));
+}
+
+// The history screen offscreen: the current record's tasks, lines and
+// amounts; the record's view, the export dialog (Aceptar waits for the
+// machines' choice), the report previewed and one record deleted.
+TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
+  estado().Derechos.fEliminar = true;
+  TFormHistoManttoEqui w(ctx(), ini_);
+  w.resize(1300, 700);
+  w.show();
+  ASSERT_EQ(w.GridHistoManttoEqui->rowCount(), 2);
+  w.GridHistoManttoEqui->setCurrentCell(0, 0);  // R1
+  ASSERT_EQ(w.GridHistoTarMantto->rowCount(), 1);
+  EXPECT_EQ(w.GridHistoTarMantto->item(0, 0)->text(), QStringLiteral("T1"));
+  EXPECT_EQ(w.GridHistoOtrasTarMantto->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[0]->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[1]->rowCount(), 1);
+  EXPECT_EQ(w.GridsLineas[2]->rowCount(), 1);
+  EXPECT_EQ(w.findChild<QLabel*>("LblTotalMob")->text(), QStringLiteral("108,90"));
+  EXPECT_EQ(w.findChild<QLabel*>("LblTotal")->text(), QStringLiteral("344,85"));
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionVisualizarDatos")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")->isEnabled());
+
+  bool aceptarAlAbrir = true;
+  common::TModalesSimulados ventanas([&](common::tFormBase& v) {
+    if (v.objectName() == QStringLiteral("FormFiltroExcelHistoManttoEqui")) {
+      auto& d = static_cast<TFormFiltroExcelHistoManttoEqui&>(v);
+      aceptarAlAbrir = d.BtnAceptar->isEnabled();
+      d.Opciones->button(1)->click();
+      EXPECT_TRUE(d.BtnAceptar->isEnabled());
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  int paginas = 0;
+  w.Previsualizar = [&](const platform::report::PreparedReport& informe) { paginas = informe.PageCount(); };
+  w.VisualizarDatos();
+  w.PasaDatosExcel();
+  w.ImprimirEquipos(true);
+  EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormVerDatosHistoManttoEqui", "FormFiltroExcelHistoManttoEqui"}));
+  EXPECT_FALSE(aceptarAlAbrir);
+  EXPECT_GT(paginas, 0);
+  EXPECT_EQ(Contar("ListaHistoManttoEqui", {}, calc::TBase::Local), 2);
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  w.EliminarUno();
+  EXPECT_EQ(w.GridHistoManttoEqui->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 0);
+}
+
+}  // namespace
+}  // namespace equipos::testing
