@@ -1,10 +1,14 @@
 #include "app/programa/ejecucion_guion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -12,6 +16,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <cstdio>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/ventanas_mantto_equi.h"
@@ -20,6 +25,7 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
 #include "common/excepciones.h"
+#include "common/vista_previa.h"
 #include "platform/grid/db_grid.h"
 #include "platform/tab_pages.h"
 
@@ -60,9 +66,68 @@ TEjecucionGuion::TEjecucionGuion(TPrograma& programa, forms::TFormPrincipal& pri
     : programa_(programa),
       principal_(principal),
       grabacion_(grabacion),
-      modales_([this](common::tFormBase& ventana) { return ResponderModal(ventana); }) {}
+      modales_([this](common::tFormBase& ventana) { return ResponderModal(ventana); }) {
+  // A scripted run never waits in a report preview: it is noted (and
+  // pictured when asked) and closed.
+  common::EstablecerEjecucionVistaPrevia([this](platform::report::PreviewWindow& vista) { MostrarVistaPrevia(vista); });
+}
 
-TEjecucionGuion::~TEjecucionGuion() { Terminar(); }
+TEjecucionGuion::~TEjecucionGuion() {
+  common::EstablecerEjecucionVistaPrevia({});
+  Terminar();
+}
+
+void TEjecucionGuion::MostrarVistaPrevia(QWidget& vista) {
+  Anotar("vista-previa " + vista.windowTitle());
+  if (captura_vista_.isEmpty()) return;
+  const QString fichero = captura_vista_;
+  captura_vista_.clear();
+  // Pictured at the smallest screen the program fits (the window opens
+  // maximised there), within the screen at hand.
+  vista.resize(1366, 768);
+  vista.show();
+  QCoreApplication::processEvents();
+  if (vista.grab().save(fichero, "PNG")) {
+    Anotar("capturar-vista-previa " + fichero);
+  } else {
+    Fallo("capturar-vista-previa: no se puede escribir " + fichero);
+  }
+  vista.close();
+}
+
+// Sets the named controls of a window: a choice group by its button's
+// caption, an edit by its text, a list by its item.
+void TEjecucionGuion::RellenarVentana(QWidget& ventana) {
+  const QList<QPair<QString, QString>> valores = std::exchange(rellenar_ventana_, {});
+  for (const auto& [nombre, valor] : valores) {
+    bool hecho = false;
+    if (auto* grupo = ventana.findChild<QButtonGroup*>(nombre)) {
+      for (QAbstractButton* b : grupo->buttons()) {
+        if (b->text().remove('&') != valor) continue;
+        b->click();
+        hecho = true;
+        break;
+      }
+    } else if (auto* edit = ventana.findChild<QLineEdit*>(nombre)) {
+      edit->setText(valor);
+      emit edit->textEdited(valor);
+      emit edit->editingFinished();
+      hecho = true;
+    } else if (auto* lista = ventana.findChild<QComboBox*>(nombre)) {
+      const int i = lista->findText(valor);
+      if (i >= 0) {
+        lista->setCurrentIndex(i);
+        emit lista->textActivated(valor);
+        hecho = true;
+      }
+    }
+    if (hecho) {
+      Anotar("rellenar-ventana " + nombre + "=" + valor);
+    } else {
+      Fallo("rellenar-ventana " + nombre + "=" + valor + ": no existe");
+    }
+  }
+}
 
 bool TEjecucionGuion::Terminar() {
   if (captura_ventana_.isEmpty()) return true;
@@ -93,6 +158,8 @@ int TEjecucionGuion::ResponderModal(common::tFormBase& ventana) {
       Fallo("pestana-ventana " + pestana + ": no existe en " + nombre);
     }
   }
+  const QString pulsar = std::exchange(pulsar_ventana_, QString());
+  RellenarVentana(ventana);
   if (!captura_ventana_.isEmpty()) {
     const QString fichero = captura_ventana_;
     captura_ventana_.clear();
@@ -100,6 +167,15 @@ int TEjecucionGuion::ResponderModal(common::tFormBase& ventana) {
       Anotar("capturar-ventana " + fichero + " " + nombre);
     } else {
       Fallo("capturar-ventana: no se puede escribir " + fichero);
+    }
+  }
+  if (!pulsar.isEmpty()) {
+    auto* boton = ventana.findChild<QAbstractButton*>(pulsar);
+    if (boton == nullptr || !boton->isEnabled()) {
+      Fallo("pulsar-ventana " + pulsar + (boton == nullptr ? ": no existe" : ": deshabilitado"));
+    } else {
+      Anotar("pulsar-ventana " + pulsar);
+      boton->click();
     }
   }
   return QDialog::Rejected;
@@ -165,6 +241,14 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     Anotar("capturar " + argumento + " " + activa->objectName());
   } else if (a == "capturar-ventana") {
     captura_ventana_ = argumento;
+  } else if (a == "rellenar-ventana") {
+    const qsizetype igual = argumento.indexOf('=');
+    if (igual <= 0) return Fallo("rellenar-ventana " + argumento + ": falta Nombre=Valor");
+    rellenar_ventana_.append({argumento.left(igual), argumento.mid(igual + 1)});
+  } else if (a == "pulsar-ventana") {
+    pulsar_ventana_ = argumento;
+  } else if (a == "capturar-vista-previa") {
+    captura_vista_ = argumento;
   } else if (a == "pestana-ventana") {
     pestana_ventana_ = argumento;
   } else if (a == "vehiculo") {

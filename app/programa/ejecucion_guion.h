@@ -2,6 +2,8 @@
 // and the recording stand-ins a script may ask for.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -50,6 +52,8 @@ class TEjecucionGuion {
 
  private:
   int ResponderModal(common::tFormBase& ventana);
+  void RellenarVentana(QWidget& ventana);
+  void MostrarVistaPrevia(QWidget& vista);
   void Anotar(const QString& linea);
   bool Fallo(const QString& texto);
 
@@ -59,6 +63,11 @@ class TEjecucionGuion {
   QString captura_ventana_;
   int equipo_guion_ = 0;  // the machine the equipment editors' steps open
   QString pestana_ventana_;
+  // The next modal window's controls set (name, value) and the button then
+  // pressed; the next report preview pictured into `captura_vista_`.
+  QList<QPair<QString, QString>> rellenar_ventana_;
+  QString pulsar_ventana_;
+  QString captura_vista_;
   common::TModalesSimulados modales_;
   TAnotacionPeticiones peticiones_;
 };

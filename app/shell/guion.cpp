@@ -22,6 +22,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"persona", true},
       {"equipo", true},            {"pestana-pagina", true},
       {"editar-mantto-equipo", false}, {"editar-averia-equipo", false},
+      {"rellenar-ventana", true},  {"pulsar-ventana", true},       {"capturar-vista-previa", true},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {

@@ -64,11 +64,12 @@ struct TColumnaInformeGastos {
   double ancho;
   const char* campo;
 };
-constexpr TColumnaInformeGastos kColumnasGastos[] = {{"MATERIALES", 62, 24, "IMPORTE_MAT"},
-                                                     {"IMPUESTOS", 88, 22, "IMPUESTOS_MAT"},
-                                                     {"MANO DE OBRA", 112, 26, "IMPORTE_MOB"},
-                                                     {"IMPUESTOS", 140, 22, "IMPUESTOS_MOB"},
-                                                     {"TOTAL", 164, 26, "TOTAL"}};
+// "MANO DE OBRA" in bold needs about 28 mm.
+constexpr TColumnaInformeGastos kColumnasGastos[] = {{"MATERIALES", 57, 24, "IMPORTE_MAT"},
+                                                     {"IMPUESTOS", 82, 22, "IMPUESTOS_MAT"},
+                                                     {"MANO DE OBRA", 105, 30, "IMPORTE_MOB"},
+                                                     {"IMPUESTOS", 136, 22, "IMPUESTOS_MOB"},
+                                                     {"TOTAL", 160, 30, "TOTAL"}};
 
 double CifraSumasGastos(const TSumasInformeGastos& s, const char* campo) {
   const QString c = QString::fromLatin1(campo);
@@ -83,7 +84,7 @@ double CifraSumasGastos(const TSumasInformeGastos& s, const char* campo) {
 void PieInformeGastos(platform::report::Band& b, const QString& rotulo,
                       std::function<TSumasInformeGastos(const RowView&)> sumas) {
   b.AddLine({0, 0.5, 190, 0.5});
-  b.AddLabel({0, 1, 60, 5}, rotulo).Bold();
+  b.AddLabel({0, 1, 56, 5}, rotulo).Bold();
   for (const TColumnaInformeGastos& col : kColumnasGastos) {
     const char* campo = col.campo;
     b.AddExpression({col.x, 1, col.ancho, 5}, [sumas, campo](const RowView& v) {
@@ -283,18 +284,18 @@ platform::report::PreparedReport ParteInformeGastos(const calc::CalcContext& ctx
   struct TDatoVehiculoGastos {
     const char* etiqueta;
     const char* campo;
-    double x, ancho;
+    double x, ancho, rotulo;
   };
-  const TDatoVehiculoGastos datos[] = {{"Matrícula:", "S_MATRICULA", 0, 38},
-                                       {"Código:", "COD_UNIDAD", 38, 30},
-                                       {"Tipo:", "S_TIPO_VEHI", 68, 42},
-                                       {"Marca:", "S_MARCA", 110, 40},
-                                       {"Modelo:", "S_MODELO", 150, 40}};
+  const TDatoVehiculoGastos datos[] = {{"Matrícula:", "S_MATRICULA", 0, 40, 20},
+                                       {"Código:", "COD_UNIDAD", 40, 28, 15},
+                                       {"Tipo:", "S_TIPO_VEHI", 68, 42, 12},
+                                       {"Marca:", "S_MARCA", 110, 40, 14},
+                                       {"Modelo:", "S_MODELO", 150, 40, 16}};
   for (const TDatoVehiculoGastos& d : datos) {
-    cv.AddLabel({d.x, 1, 16, 5}, QString::fromUtf8(d.etiqueta)).Bold();
-    cv.AddDataText({d.x + 16, 1, d.ancho - 16, 5}, QString::fromLatin1(d.campo));
+    cv.AddLabel({d.x, 1, d.rotulo, 5}, QString::fromUtf8(d.etiqueta)).Bold();
+    cv.AddDataText({d.x + d.rotulo + 1, 1, d.ancho - d.rotulo - 1, 5}, QString::fromLatin1(d.campo));
   }
-  cv.AddLabel({0, 8, 60, 5}, QStringLiteral("TAREA")).Bold();
+  cv.AddLabel({0, 8, 56, 5}, QStringLiteral("TAREA")).Bold();
   for (const TColumnaInformeGastos& col : kColumnasGastos) {
     cv.AddLabel({col.x, 8, col.ancho, 5}, QString::fromUtf8(col.titulo)).Bold().Align(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -304,7 +305,7 @@ platform::report::PreparedReport ParteInformeGastos(const calc::CalcContext& ctx
     return totales.Vehiculos.at({v.Text("S_EMPRESA"), v.Text("S_MATRICULA")});
   });
   platform::report::Band& d = r.Detail();
-  d.AddDataText({0, 0, 60, 5}, QStringLiteral("S_TAREA"));
+  d.AddDataText({0, 0, 56, 5}, QStringLiteral("S_TAREA"));
   for (const TColumnaInformeGastos& col : kColumnasGastos) {
     const QString campo = QString::fromLatin1(col.campo);
     d.AddExpression({col.x, 0, col.ancho, 5}, [campo](const RowView& v) {

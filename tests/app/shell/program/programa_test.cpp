@@ -363,5 +363,33 @@ TEST_F(ProgramaTest, TheVehiclesPageListsTheSampleVehiclesAndOpensItsDialogs) {
   EXPECT_EQ(Errores(), "");
 }
 
+// A modal window's controls filled and a button pressed by the script: the
+// vehicle report dialog runs the "Gastos" kind on 1234-BCD, and the report
+// preview it opens is pictured and closed (a run never waits in one).
+TEST_F(ProgramaTest, AScriptFillsAWindowPressesItsButtonAndPicturesThePreview) {
+  const std::string dialogo = carpeta_.Ruta("listados.png");
+  const std::string vista = carpeta_.Ruta("gastos.png");
+  const std::string guion =
+      Guion("Admin",
+            "respuestas 0\naccion modulo 19\naccion vehiculo 1234-BCD\n"
+            "accion rellenar-ventana RgTipoListado=Gastos\naccion rellenar-ventana RgVehiSele=Vehículo Selccionado\n"
+            "accion rellenar-ventana RgImpuestos=No\naccion rellenar-ventana NoHay=1\naccion capturar-ventana " +
+                dialogo + "\naccion capturar-vista-previa " + vista +
+                "\naccion pulsar-ventana BtnAceptar\naccion ejecutar AccionImprimir\naccion cerrar\n",
+            "guion.txt", true);
+  Ejecutar({"--script", guion});
+  const std::string registro = Registro();
+  for (const std::string& nota :
+       {std::string("ventana FormListadosMatri | Criterios de filtrado"), std::string("rellenar-ventana RgTipoListado=Gastos"),
+        std::string("rellenar-ventana RgVehiSele=Vehículo Selccionado"), std::string("rellenar-ventana NoHay=1: no existe"),
+        "capturar-ventana " + dialogo + " FormListadosMatri", std::string("pulsar-ventana BtnAceptar"),
+        std::string("vista-previa "), "capturar-vista-previa " + vista})
+    EXPECT_NE(registro.find(nota), std::string::npos) << nota << "\n" << registro;
+  for (const std::string& png : {dialogo, vista}) {
+    QImage imagen(QString::fromStdString(png));
+    EXPECT_GT(imagen.width(), 200) << png;
+  }
+}
+
 }  // namespace
 }  // namespace app::shell

@@ -144,5 +144,29 @@ TEST_F(ListadosVentanaTest, VehiclesPagePrintOpensTheRegisteredDialog) {
   EXPECT_EQ(vehiculo, v);
 }
 
+// "Simulación" of the vehicles page: enabled once registered, it opens the
+// workstation's simulation list.
+TEST_F(ListadosVentanaTest, VehiclesPageSimulationOpensTheSimulationList) {
+  RegistrarInformesVehi(app::shell::Registro());
+  EXPECT_TRUE(vehicles::InformeVehiRegistrado("AccionSimulacion"));
+  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"ESTADO_VEHI", "0"}});
+  calc::TTabla matriculas(ctx(), calc::TBase::Principal, "Matriculas");
+  app::lists::TPageState estado_pagina{"TFormMatriculas"};
+  vehicles::VehiclesPage p(ctx(), estado_pagina, matriculas.t());
+  p.FormShow();
+  EXPECT_TRUE(estado_pagina.AccionHabilitada("AccionSimulacion"));
+
+  QString titulo;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    titulo = ventana.windowTitle();
+    return 0;
+  });
+  const auto& abrir = app::shell::Registro().AbrirVentana<vehicles::TAbrirInformeVehi>(
+      vehicles::VentanaInformeVehi("AccionSimulacion"));
+  abrir(ctx(), vehicles::TPaginaVehiculosInforme{v, "Orden_Matri"}, nullptr);
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormSimulacion"});
+  EXPECT_EQ(titulo, QStringLiteral("Simulación Costes"));
+}
+
 }  // namespace
 }  // namespace vehreports::testing
