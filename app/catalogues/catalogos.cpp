@@ -195,6 +195,8 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                                      .campos = {"GRUPO"},
                                      .mayusculas = {"GRUPO"}};
   grupos_averias.tipo_renombrar = "GrupoAverias";
+  // A new group carries the sample flag; a service never does.
+  grupos_averias.prueba_al_editar = false;
   grupos_averias.error_editar = "Error al editar Grupo de Averías.";
   grupos_averias.error_eliminar = "Error al eliminar Grupo de Averías.";
   grupos_averias.texto_vacia = "La base de datos de Grupo de Averías está vacía.";
@@ -208,6 +210,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                                 .campos = {"SERVICIO"},
                                 .mayusculas = {"SERVICIO"}};
   servicios.tipo_renombrar = "ServicioAveria";
+  servicios.marca_prueba = false;
   servicios.tabla_refrescada = "Averias";
   servicios.error_editar = "Error al editar Servicio.";
   servicios.error_eliminar = "Error al eliminar Servicio.";

@@ -77,6 +77,7 @@ struct TDefinicionCatalogo {
   // payment method is renamed).
   std::vector<std::string> tablas_refrescadas;
   bool prueba_al_editar = true;   // the sample flag is set on an edit too (else on an add only)
+  bool marca_prueba = true;       // the sample flag is written at all (else left without a value)
   bool tasa = false;              // a rate catalogue (discounts, taxes)
   bool pregunta_cancelar = true;  // Cancel asks when there are changes
   TEscape escape = TEscape::PreguntaSiCambia;

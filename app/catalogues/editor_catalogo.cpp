@@ -175,7 +175,7 @@ bool TEditorCatalogo::AntesDePost(bool& cancelar) {
 }
 
 void TEditorCatalogo::PrepararPost() {
-  if (modo_ != 1 && !def_.prueba_al_editar) return;
+  if (!def_.marca_prueba || (modo_ != 1 && !def_.prueba_al_editar)) return;
   if (engine::TField* prueba = tabla_.FindField("fPrueba")) prueba->SetAsBoolean(calc::ValorDatosPrueba());
 }
 

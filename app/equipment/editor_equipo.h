@@ -67,8 +67,11 @@ class TEditorEquipo {
   // A catalogue row picked by code (its text read from the catalogue); 0
   // clears the pick.
   void Elegir(TCatalogoEquipo catalogo, int codigo);
-  // The carrier picked by code; 0 removes it.
+  // The carrier picked by code (by its plate or its unit code: either
+  // brings the other); 0 removes it.
   void ElegirVehiculo(int vehiculo);
+  // Clears only the carrier's unit code; the carrier and its plate stay.
+  void QuitarCodUnidadVehi() { d_.CodUnidadVehi.clear(); }
 
   bool AceptarHabilitado() const;
   // Whether the registration is another machine's (exact comparison).

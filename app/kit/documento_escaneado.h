@@ -9,4 +9,8 @@ namespace kit {
 
 QString DocumentoEscaneado(const QString& ruta);
 
+// The file-type choices offered when a record's linked document is picked
+// ("All" first, then office and text formats).
+QString FiltroDocumentosEscaneados();
+
 }  // namespace kit

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QToolButton>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/barra.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
@@ -24,12 +25,6 @@
 namespace averias {
 
 namespace {
-
-const QString kFiltroDocumentosAveria = QStringLiteral(
-    "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Word con Macros (*.docm);;"
-    "Plantilla de Word (*.dotx);;Plantilla de Word Macros (*.dotm);;Plantilla de Word 97-2003 (*.dot);;"
-    "Documento XPS (*.xps);;Texto sin formato (*.txt);;Documento de Word XML (*.xml);;OpenDocument (*.odt);;"
-    "Documento Excel (*.xls);;Documento Excel (*.xlsx)");
 
 // A catalogue's rows in a combo: an empty first item, then by name.
 void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla, const std::string& campo) {
@@ -130,7 +125,7 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
     connect(b, &QToolButton::clicked, this, [this, e] {
       const QString fichero = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar fichero"),
                                                            ctx_.estado->CarpetaPrograma + QStringLiteral("/Documentos"),
-                                                           kFiltroDocumentosAveria);
+                                                           kit::FiltroDocumentosEscaneados());
       if (fichero.isEmpty()) return;
       e->setText(fichero);
       LeerControles();

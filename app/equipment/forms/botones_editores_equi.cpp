@@ -52,14 +52,6 @@ QLayout* DocumentoConSelectorEqui(const calc::CalcContext& ctx, QLineEdit* edit,
   return fila;
 }
 
-QString FiltroDocumentosAveriaEqui() {
-  return QStringLiteral(
-      "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Word con Macros (*.docm);;"
-      "Plantilla de Word (*.dotx);;Plantilla de Word Macros (*.dotm);;Plantilla de Word 97-2003 (*.dot);;"
-      "Documento XPS (*.xps);;Texto sin formato (*.txt);;Documento de Word XML (*.xml);;OpenDocument (*.odt);;"
-      "Documento Excel (*.xls);;Documento Excel (*.xlsx)");
-}
-
 void AccionEmergenteEqui(QListWidget* lista, const char* nombre, const char* texto, QWidget* owner,
                          std::function<void()> accion) {
   lista->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -31,8 +31,6 @@ QLayout* ListaConCatalogoEqui(const calc::CalcContext& ctx, QComboBox* combo, co
 QLayout* DocumentoConSelectorEqui(const calc::CalcContext& ctx, QLineEdit* edit, const char* boton,
                                   const QString& filtro, QWidget* owner, std::function<void()> elegido);
 
-// The scanned documents' filter of the breakdown editors.
-QString FiltroDocumentosAveriaEqui();
 
 // A pop-up menu action `nombre` ("texto") of `lista` running `accion` on
 // the current item; disabled while the list is empty.

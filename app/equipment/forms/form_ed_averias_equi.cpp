@@ -17,6 +17,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
+#include "app/kit/documento_escaneado.h"
 #include "common/controles_fecha.h"
 
 namespace equipos {
@@ -115,7 +116,7 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
       ActualizarBotonAceptar();
     });
     capa_doc->addRow(QString::fromUtf8(etiqueta),
-                     DocumentoConSelectorEqui(ctx_, e, boton, FiltroDocumentosAveriaEqui(), this, [this] {
+                     DocumentoConSelectorEqui(ctx_, e, boton, kit::FiltroDocumentosEscaneados(), this, [this] {
                        LeerControles();
                        ActualizarBotonAceptar();
                      }));

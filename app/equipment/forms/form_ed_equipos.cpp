@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/forms/form_catalogo_equi.h"
@@ -50,6 +52,67 @@ bool HayCatalogoDesdeEditor() {
 }
 
 }  // namespace
+
+// The carrier vehicle by its plate or by its unit code (each list sorted,
+// vehicles in the workshop left out), each with its clear button: clearing
+// the plate takes the carrier off, clearing the code only the unit code.
+QWidget* TFormEdEquipos::CrearPortador() {
+  std::vector<TVehiculoPortador> portadores = VehiculosPortadores(ctx_);
+  auto lista = [this](const char* nombre) {
+    auto* c = new QComboBox;
+    c->setObjectName(nombre);
+    c->setMaxVisibleItems(20);
+    c->addItem(QString(), 0);
+    return c;
+  };
+  vehiculo_ = lista("CbMatriVehi");
+  std::sort(portadores.begin(), portadores.end(),
+            [](const TVehiculoPortador& a, const TVehiculoPortador& b) { return a.Matricula < b.Matricula; });
+  for (const TVehiculoPortador& v : portadores)
+    if (!v.Matricula.isEmpty()) vehiculo_->addItem(v.Matricula, v.Codigo);
+  cod_vehi_ = lista("CbCodVehi");
+  std::sort(portadores.begin(), portadores.end(),
+            [](const TVehiculoPortador& a, const TVehiculoPortador& b) { return a.CodUnidad < b.CodUnidad; });
+  for (const TVehiculoPortador& v : portadores)
+    if (!v.CodUnidad.isEmpty()) cod_vehi_->addItem(v.CodUnidad, v.Codigo);
+  auto quitar = [this](const char* nombre, const char* ayuda) {
+    auto* b = new QToolButton;
+    b->setObjectName(nombre);
+    b->setText(QStringLiteral("X"));
+    b->setToolTip(QString::fromUtf8(ayuda));
+    b->setEnabled(false);
+    return b;
+  };
+  quitar_matri_vehi_ = quitar("BtnEliminaMatriVehi", "Quitar el vehículo portador");
+  quitar_cod_vehi_ = quitar("BtnEliminaCodVehi", "Quitar el código del vehículo portador");
+  for (QComboBox* c : {vehiculo_, cod_vehi_})
+    connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { ElegirPortador(c->currentData().toInt()); });
+  connect(quitar_matri_vehi_, &QToolButton::clicked, this, [this] { ElegirPortador(0); });
+  connect(quitar_cod_vehi_, &QToolButton::clicked, this, [this] {
+    if (pintando_) return;
+    ficha_->Editor().QuitarCodUnidadVehi();
+    cambiado_ = true;
+    Pintar();
+    BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado());
+  });
+  auto* portador = new QWidget;
+  auto* fila = new QHBoxLayout(portador);
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->addWidget(vehiculo_, 1);
+  fila->addWidget(quitar_matri_vehi_);
+  fila->addWidget(new QLabel(QStringLiteral("Código")));
+  fila->addWidget(cod_vehi_, 1);
+  fila->addWidget(quitar_cod_vehi_);
+  return portador;
+}
+
+void TFormEdEquipos::ElegirPortador(int vehiculo) {
+  if (pintando_) return;
+  ficha_->Editor().ElegirVehiculo(vehiculo);
+  cambiado_ = true;
+  Pintar();
+  BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado());
+}
 
 QLayout* TFormEdEquipos::ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda,
                                      TCatalogoEquipo catalogo) {
@@ -159,11 +222,6 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   horas_ = new QLineEdit;
   horas_->setObjectName("EditHoras");
   common::PrepararEditNumero(horas_, true, false);
-  vehiculo_ = new QComboBox;
-  vehiculo_->setObjectName("CbMatriVehi");
-  vehiculo_->addItem(QString(), 0);
-  for (const TVehiculoPortador& v : VehiculosPortadores(ctx_))
-    vehiculo_->addItem(v.Matricula + (v.CodUnidad.isEmpty() ? QString() : " (" + v.CodUnidad + ")"), v.Codigo);
   estado_ = new QComboBox;
   estado_->setObjectName("RgEstado");
   for (const char* e : kEstadosEquipo) estado_->addItem(e);
@@ -183,7 +241,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   forma->addRow("Localización", ConCatalogo(loca_, "BtnBdAuxLocaEqui", "Base de datos auxiliar de Localizaciones",
                                             TCatalogoEquipo::Localizacion));
   forma->addRow("Horas", horas_);
-  forma->addRow("Vehículo", vehiculo_);
+  forma->addRow("Vehículo portador", CrearPortador());
   forma->addRow("Estado", estado_);
   forma->addRow(QString(), usa_combus_);
   paginas->addTab(datos, "Datos");
@@ -247,7 +305,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   });
   for (QLineEdit* e : {EditMatricula, codigo_, fecha_, horas_})
     connect(e, &QLineEdit::textChanged, this, [this] { LeerControles(); });
-  for (QComboBox* c : {empresa_, tipo_, loca_, vehiculo_, estado_})
+  for (QComboBox* c : {empresa_, tipo_, loca_, estado_})
     connect(c, qOverload<int>(&QComboBox::activated), this, [this] { LeerControles(); });
   connect(CbMarca, qOverload<int>(&QComboBox::activated), this, [this] {
     if (pintando_) return;
@@ -292,6 +350,12 @@ void TFormEdEquipos::Pintar() {
   common::PonerFechaEnEdit(fecha_, d.FechaAlta);
   horas_->setText(common::FormatearNumero(d.Horas, 2));
   kit::ElegirEnCombo(*vehiculo_, d.Vehiculo);
+  if (d.CodUnidadVehi.isEmpty())
+    cod_vehi_->setCurrentIndex(0);
+  else
+    kit::ElegirEnCombo(*cod_vehi_, d.Vehiculo);
+  quitar_matri_vehi_->setEnabled(!vehiculo_->currentText().isEmpty());
+  quitar_cod_vehi_->setEnabled(!cod_vehi_->currentText().isEmpty());
   estado_->setCurrentIndex(std::clamp(d.Estado.toInt(), 0, 2));
   usa_combus_->setChecked(d.UsaCombus);
   // The fuels are offered while the machine uses fuel.
@@ -340,7 +404,6 @@ void TFormEdEquipos::LeerControles() {
   e.Elegir(TCatalogoEquipo::Localizacion, loca_->currentData().toInt());
   d.FechaAlta = common::FechaDeEdit(fecha_);
   d.Horas = common::LeerTextoNumero(horas_->text(), true, false).value_or(0);
-  if (vehiculo_->currentData().toInt() != d.Vehiculo) e.ElegirVehiculo(vehiculo_->currentData().toInt());
   d.Estado = QString::number(std::max(0, estado_->currentIndex()));
   d.UsaCombus = usa_combus_->isChecked();
   d.DatosTec = datos_tec_->toPlainText();

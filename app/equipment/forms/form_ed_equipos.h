@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace equipos {
 
@@ -61,6 +62,8 @@ class TFormEdEquipos : public common::tFormBase {
   void PintarCombustibles();
   void PintarModelos();
   void LlenarListas();
+  QWidget* CrearPortador();
+  void ElegirPortador(int vehiculo);
   QLayout* ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda, TCatalogoEquipo catalogo);
 
   const calc::CalcContext& ctx_;
@@ -69,9 +72,11 @@ class TFormEdEquipos : public common::tFormBase {
   bool pintando_ = false;
   bool cambiado_ = false;
   QLineEdit *codigo_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr;
-  QComboBox *empresa_ = nullptr, *tipo_ = nullptr, *loca_ = nullptr, *vehiculo_ = nullptr, *estado_ = nullptr,
+  QComboBox *empresa_ = nullptr, *tipo_ = nullptr, *loca_ = nullptr, *vehiculo_ = nullptr, *cod_vehi_ = nullptr,
+            *estado_ = nullptr,
             *combustible_ = nullptr;
   QCheckBox *usa_combus_ = nullptr, *propio_ = nullptr;
+  QToolButton *quitar_matri_vehi_ = nullptr, *quitar_cod_vehi_ = nullptr;
   QPlainTextEdit *datos_tec_ = nullptr, *notas_ = nullptr;
   QTableWidget* intervalos_ = nullptr;
   class QTabWidget* paginas_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/maintenance/mano_obra_mantto.h"
@@ -26,12 +27,6 @@
 namespace ruedas {
 
 namespace {
-
-const char* kFiltroDocumentos =
-    "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Word con Macros (*.docm);;"
-    "Plantilla de Word (*.dotx);;Plantilla de Word Macros (*.dotm);;Plantilla de Word 97-2003 (*.dot);;"
-    "Documento XPS (*.xps);;Texto sin formato (*.txt);;Documento de Word XML (*.xml);;OpenDocument (*.odt);;"
-    "Documento Excel (*.xls);;Documento Excel (*.xlsx)";
 
 kit::TFormLineas* CrearLista(const calc::CalcContext& ctx, TEditorRuedas& editor, TTipoLineasRueda tipo,
                              std::function<void()> tras, QWidget* owner) {
@@ -135,7 +130,7 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
     filas_doc->addRow(etiqueta, fila);
     connect(b, &QToolButton::clicked, this, [this, anverso] {
       const QString ruta = QFileDialog::getOpenFileName(this, QString(), ctx_.estado->CarpetaPrograma + "/Documentos",
-                                                        QString::fromUtf8(kFiltroDocumentos));
+                                                        kit::FiltroDocumentosEscaneados());
       if (ruta.isEmpty()) return;
       if (anverso) {
         ElegirAnverso(ruta);

@@ -26,6 +26,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_ed_vehiculo_pestanas.h"
 #include "common/controles_fecha.h"
@@ -42,11 +43,6 @@ namespace {
 const QString kFiltroImagenes = QStringLiteral(
     "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;"
     "Metafiles (*.wmf);;All (*.*)");
-const QString kFiltroDocumentos = QStringLiteral(
-    "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Word con Macros (*.docm);;"
-    "Plantilla de Word (*.dotx);;Plantilla de Word Macros (*.dotm);;Plantilla de Word 97-2003 (*.dot);;"
-    "Documento XPS (*.xps);;Texto sin formato (*.txt);;Documento de Word XML (*.xml);;OpenDocument (*.odt);;"
-    "Documento Excel (*.xls);;Documento Excel (*.xlsx)");
 const QString kPestanasLineas[] = {QStringLiteral("Combustible"), QStringLiteral("Conductores"),
                                    QStringLiteral("Dotación"), QStringLiteral("Repuestos")};
 
@@ -677,7 +673,7 @@ void TFormEdVehiculo::EliminarImagen(int slot) {
 
 void TFormEdVehiculo::ElegirDocumento() {
   const QString carpeta = editor_.Contexto().estado->CarpetaPrograma + QStringLiteral("/Documentos");
-  const QString fichero = ElegirFichero(QStringLiteral("Documento"), carpeta, kFiltroDocumentos);
+  const QString fichero = ElegirFichero(QStringLiteral("Documento"), carpeta, kit::FiltroDocumentosEscaneados());
   if (fichero.isEmpty() || Rechazado(editor_.ElegirDocumento(fichero))) return;
   PonerTexto(QStringLiteral("Anverso"), fichero);
 }

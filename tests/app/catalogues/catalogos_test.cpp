@@ -229,6 +229,36 @@ TEST_F(CatalogosTest, RenameOnlyWhenTheNameChanged) {
             std::vector<std::string>{"TALLER ESTE"});
 }
 
+// The breakdown groups and services: a new group row carries the program's
+// sample flag, a new service row keeps the table's default (no sample row
+// either way); an edit leaves either flag as it was, so an installation's
+// sample row stays one when renamed.
+TEST_F(CatalogosTest, SampleFlagOfNewGroupAndServiceRowsAndEditsKeepingIt) {
+  for (TCatalogo c : {TCatalogo::GrupoAverias, TCatalogo::Servicios}) {
+    const TDefinicionCatalogo& d = Catalogo(c);
+    SCOPED_TRACE(d.tabla);
+    engine::TEngineTable& t = Tabla(d.tabla);
+    TListaCatalogo lista(ctx(), d, t);
+    lista.Anadir([&](TEditorCatalogo& e) {
+      ASSERT_TRUE(e.FijarTexto(d.campo_nombre, "NUEVO"));
+      EXPECT_TRUE(e.Aceptar());
+    });
+    ASSERT_EQ(calc::Texto(t.FieldByName(d.campo_nombre)), "NUEVO");
+    EXPECT_FALSE(t.FieldByName("fPrueba").AsBoolean());
+
+    // A sample row renamed keeps its flag.
+    t.Edit();
+    t.FieldByName("fPrueba").SetAsBoolean(true);
+    t.Post();
+    lista.Editar([&](TEditorCatalogo& e) {
+      ASSERT_TRUE(e.FijarTexto(d.campo_nombre, "OTRO"));
+      EXPECT_TRUE(e.Aceptar());
+    });
+    ASSERT_EQ(calc::Texto(t.FieldByName(d.campo_nombre)), "OTRO");
+    EXPECT_TRUE(t.FieldByName("fPrueba").AsBoolean());
+  }
+}
+
 TEST_F(CatalogosTest, AFamilyNameMayNotRepeat) {
   Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
   engine::TEngineTable& t = Tabla("GruposRepu");

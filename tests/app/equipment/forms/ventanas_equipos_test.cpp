@@ -92,6 +92,55 @@ TEST_F(VentanasEquiposTest, LaPaginaFiltraQuitaElFiltroYAnadePorElEditor) {
   EXPECT_EQ(ventana.GridEquipos->item(ventana.GridEquipos->currentRow(), 2)->text(), "E-0009");
 }
 
+TEST_F(VentanasEquiposTest, ElPortadorSeEligePorMatriculaOCodigoYCadaBotonQuitaLoSuyo) {
+  const int v2 = Insertar("Matriculas", {{"MATRICULA", engine::TValue("2222-BBB")},
+                                         {"COD_UNIDAD", engine::TValue("U2")},
+                                         {"ESTADO_VEHI", engine::TValue("0")}});
+  Insertar("Matriculas", {{"MATRICULA", engine::TValue("1111-AAA")},
+                          {"COD_UNIDAD", engine::TValue("U1")},
+                          {"ESTADO_VEHI", engine::TValue("0")}});
+  {
+    TFormEdEquipos editor(ctx(), b_);
+    auto* matri = editor.findChild<QComboBox*>("CbMatriVehi");
+    auto* cod = editor.findChild<QComboBox*>("CbCodVehi");
+    auto* quitar_matri = editor.findChild<QToolButton*>("BtnEliminaMatriVehi");
+    auto* quitar_cod = editor.findChild<QToolButton*>("BtnEliminaCodVehi");
+    ASSERT_TRUE(matri && cod && quitar_matri && quitar_cod);
+    // Sorted lists, an empty first item; nothing to clear yet.
+    EXPECT_EQ(matri->itemText(1), "1111-AAA");
+    EXPECT_EQ(cod->itemText(2), "U2");
+    EXPECT_FALSE(quitar_matri->isEnabled());
+    EXPECT_FALSE(quitar_cod->isEnabled());
+    // The unit code brings the plate.
+    Elegir(cod, v2);
+    EXPECT_EQ(matri->currentText(), "2222-BBB");
+    EXPECT_TRUE(quitar_matri->isEnabled());
+    EXPECT_TRUE(quitar_cod->isEnabled());
+    // Clearing the code keeps the carrier and its plate.
+    quitar_cod->click();
+    EXPECT_EQ(cod->currentText(), "");
+    EXPECT_EQ(matri->currentText(), "2222-BBB");
+    EXPECT_FALSE(quitar_cod->isEnabled());
+    ASSERT_TRUE(editor.BtnAceptar->isEnabled());
+    editor.BtnAceptar->click();
+  }
+  EXPECT_EQ(Num("Equipos1", b_, "MATRI_VEHI"), double(v2));
+  EXPECT_EQ(Textos("Equipos1", "S_MATRI_VEHI", " Where Codigo = " + std::to_string(b_)),
+            std::vector<std::string>{"2222-BBB"});
+  EXPECT_EQ(Textos("Equipos1", "COD_UNIDAD_VEHI", " Where Codigo = " + std::to_string(b_)),
+            std::vector<std::string>{""});
+  {
+    // The plate's button takes the carrier off.
+    TFormEdEquipos editor(ctx(), b_);
+    EXPECT_EQ(editor.findChild<QComboBox*>("CbMatriVehi")->currentText(), "2222-BBB");
+    EXPECT_FALSE(editor.findChild<QToolButton*>("BtnEliminaCodVehi")->isEnabled());
+    editor.findChild<QToolButton*>("BtnEliminaMatriVehi")->click();
+    EXPECT_EQ(editor.findChild<QComboBox*>("CbMatriVehi")->currentText(), "");
+    editor.BtnAceptar->click();
+  }
+  EXPECT_TRUE(EsNulo("Equipos1", b_, "MATRI_VEHI"));
+}
+
 TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
   common::TRespuestasSimuladas respuestas;
