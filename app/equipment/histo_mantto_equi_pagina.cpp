@@ -31,14 +31,15 @@ void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantt
 }
 
 std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
-                                                               const mantto::TFiltroMantto& f) {
+                                                               const mantto::TFiltroMantto& f,
+                                                               const QString& indice) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select Codigo, Cod_Mantto, Fecha, Horas, Factura, S_Taller, Total, Notas, Anverso",
                      "Into Memory DbHistoManttoEqui from HistoManttoEqui", "Where Cod_Equipo = :Equi"});
   if (f.Taller > 0) q.Linea("and Taller = :Taller");
   if (f.Desde.isValid()) q.Linea("and Fecha >= :Desde");
   if (f.Hasta.isValid()) q.Linea("and Fecha <= :Hasta");
-  q.Linea("Order By Fecha, Codigo");
+  q.Linea("Order By " + OrdenRegistrosHistoManttoEqui(indice));
   q.Param("Equi").SetAsInteger(equipo);
   if (f.Taller > 0) q.Param("Taller").SetAsInteger(f.Taller);
   if (f.Desde.isValid()) q.Param("Desde").SetAsDate(calc::DiaMotor(f.Desde));
@@ -66,21 +67,45 @@ TPaginaHistoManttoEqui::TPaginaHistoManttoEqui(const calc::CalcContext& ctx, QSt
 void TPaginaHistoManttoEqui::Mostrar() {
   todos_ = false;
   filtro_ = LeerFiltroHistoManttoEqui(ini_);
+  disposicion_ = LeerDisposicionHistoManttoEqui(ini_);
   equipo_ = 0;
   LeerEquipos();
 }
 
 void TPaginaHistoManttoEqui::LeerEquipos() {
-  equipos_ = todos_ ? TodosEquiposArchivados(ctx_) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_));
+  const QString& orden = disposicion_.IndiceEquipo;
+  equipos_ = todos_ ? TodosEquiposArchivados(ctx_, orden) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_), orden);
   const bool sigue = std::any_of(equipos_.begin(), equipos_.end(),
                                  [this](const TEquipoArchivado& e) { return e.Equipo == equipo_; });
   equipo_ = sigue ? equipo_ : (equipos_.empty() ? 0 : equipos_.front().Equipo);
   LeerRegistros();
 }
 
+std::unique_ptr<calc::TConsulta> TPaginaHistoManttoEqui::ConsultaEquipos() const {
+  if (todos_) return ConsultaEquiposArchivados(ctx_, nullptr, disposicion_.IndiceEquipo);
+  const app::shell::TFiltroEquipos filtro = LeerFiltroHistoEquipos(ini_);
+  return ConsultaEquiposArchivados(ctx_, &filtro, disposicion_.IndiceEquipo);
+}
+
+void TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
+  if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return;
+  if (equipos) {
+    LeerEquipos();
+    return;
+  }
+  const int antes = actual_;
+  registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
+                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_, disposicion_.IndiceMantto);
+  // The same record stays current in its new place.
+  const bool sigue = std::any_of(registros_.begin(), registros_.end(),
+                                 [antes](const TRegistroHistoManttoEqui& r) { return r.Codigo == antes; });
+  actual_ = sigue ? antes : (registros_.empty() ? 0 : registros_.back().Codigo);
+  LeerLineas();
+}
+
 void TPaginaHistoManttoEqui::LeerRegistros() {
   registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
-                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_);
+                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_, disposicion_.IndiceMantto);
   actual_ = registros_.empty() ? 0 : registros_.back().Codigo;
   LeerLineas();
 }

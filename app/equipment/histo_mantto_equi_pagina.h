@@ -15,9 +15,11 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/disposicion_histo_mantto_equi.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/historico_mantto_pagina.h"
@@ -40,9 +42,11 @@ mantto::TFiltroMantto LeerFiltroHistoManttoEqui(const QString& ini);
 void GuardarFiltroHistoManttoEqui(const QString& ini, const mantto::TFiltroMantto& f);
 
 // The archived records of machine `equipo` (HistoEquipos.COD_EQUI) within
-// the criteria, by date and code.
+// the criteria, in the order of `indice` (disposicion_histo_mantto_equi.h;
+// "" by date and code).
 std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcContext& ctx, int equipo,
-                                                               const mantto::TFiltroMantto& f);
+                                                               const mantto::TFiltroMantto& f,
+                                                               const QString& indice = {});
 
 class TPaginaHistoManttoEqui {
  public:
@@ -88,7 +92,19 @@ class TPaginaHistoManttoEqui {
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
   QString NumEquipos() const { return QString::number(equipos_.size()); }
+  // The machines listed, as a query for "Buscar" (under the archive filter
+  // unless it was removed), in the list's order.
+  std::unique_ptr<calc::TConsulta> ConsultaEquipos() const;
   QString NumRegistros() const { return QString::number(registros_.size()); }
+  // The saved orders, sizes and page (read by Mostrar).
+  TDisposicionHistoManttoEqui& Disposicion() { return disposicion_; }
+  // A title click on the records' grid (`equipos` false) or the machines'
+  // grid: the order saved and, when it changed, the list read again.
+  void ClickTitulo(bool equipos, const QString& campo);
+  // The window resized or a splitter moved (Disposicion() holds the sizes);
+  // the detail page changed.
+  void GuardarTamano() { GuardarTamanoHistoManttoEqui(ini_, disposicion_); }
+  void CambiarPagina(int pagina) { GuardarPaginaHistoManttoEqui(ini_, disposicion_, pagina); }
 
  private:
   void LeerEquipos();
@@ -101,6 +117,7 @@ class TPaginaHistoManttoEqui {
   QString ini_;
   bool todos_ = false;  // after "Eliminar Filtro": the archive filter is off
   mantto::TFiltroMantto filtro_;
+  TDisposicionHistoManttoEqui disposicion_;
   std::vector<TEquipoArchivado> equipos_;
   std::vector<TRegistroHistoManttoEqui> registros_;
   int equipo_ = 0, actual_ = 0;

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
@@ -85,10 +86,6 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoManttoEqui::PasaDatosExcel},
        {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoManttoEqui::VisualizarDatos},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnas},
-       {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
-       {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
-       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos},
-       {"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
   total_ = new QLabel;
   total_->setObjectName("LblTotalMantto");
@@ -101,9 +98,14 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   izquierda->setObjectName("PnlEqui");
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
+  // The archived machines' own actions sit over their grid, apart from the
+  // records' ones (both column choosers share a caption).
+  num_equipos_ = kit::CrearBarra<TFormHistoManttoEqui>(
+      this, iz, "PnlNumRegEqui",
+      {{"AccionEliminarHistoEqui", "Eliminar registro", &TFormHistoManttoEqui::EliminarEquipo},
+       {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
+       {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
+       {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos}});
   GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", {"Matrícula", "Código", "Equipo"});
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
@@ -206,6 +208,46 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   });
   connect(GridHistoManttoEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
   kit::EnlazarEstado(*this, pagina_.Estado());
+
+  // Title clicks sort and are remembered; sizes and the page likewise.
+  division_ = division;
+  vertical_ = vertical;
+  arriba_ = arriba;
+  tareas_ = tareas;
+  connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    static const char* const kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"};
+    if (c < 0 || c >= 3) return;
+    pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    Pintar();
+  });
+  connect(GridHistoManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    static const char* const kCampos[] = {"FECHA", "HORAS", "TOTAL", "FACTURA", "S_TALLER"};
+    if (c < 0 || c >= 5) return;
+    pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
+    Pintar();
+  });
+  const auto guardar_tamanos = [this] {
+    if (!abierta_) return;
+    TDisposicionHistoManttoEqui& d = pagina_.Disposicion();
+    d.Ancho = division_->sizes().value(0);
+    d.PnlTareas = arriba_->sizes().value(1);
+    d.Alto = vertical_->sizes().value(1);
+    d.AltoOtrasTar = tareas_->sizes().value(1);
+    pagina_.GuardarTamano();
+  };
+  for (QSplitter* s : {division_, vertical_, arriba_, tareas_}) connect(s, &QSplitter::splitterMoved, this, guardar_tamanos);
+  connect(detalle_, &QTabWidget::currentChanged, this, [this](int i) {
+    if (abierta_ && !pintando_) pagina_.CambiarPagina(i);
+  });
+}
+
+void TFormHistoManttoEqui::resizeEvent(QResizeEvent* e) {
+  tFormBase::resizeEvent(e);
+  if (!abierta_ || pintando_) return;
+  TDisposicionHistoManttoEqui& d = pagina_.Disposicion();
+  d.FormAlto = height();
+  d.FormAncho = width();
+  pagina_.GuardarTamano();
 }
 
 TFormHistoManttoEqui::~TFormHistoManttoEqui() {
@@ -220,6 +262,27 @@ void TFormHistoManttoEqui::FormShow() {
   pagina_.Mostrar();
   columnas_->Aplicar();
   columnas_equipos_->Aplicar();
+  // The saved sizes and page (0: as designed).
+  {
+    const TDisposicionHistoManttoEqui d = pagina_.Disposicion();
+    pintando_ = true;
+    if (d.FormAlto > 0 && d.FormAncho > 0) resize(d.FormAncho, d.FormAlto);
+    const auto poner = [](QSplitter* s, int i, int valor) {
+      if (valor <= 0) return;
+      QList<int> t = s->sizes();
+      if (t.size() < 2) return;
+      const int total = t[0] + t[1];
+      t[i] = valor;
+      t[1 - i] = std::max(1, total - valor);
+      s->setSizes(t);
+    };
+    poner(division_, 0, d.Ancho);
+    poner(arriba_, 1, d.PnlTareas);
+    poner(vertical_, 1, d.Alto);
+    poner(tareas_, 1, d.AltoOtrasTar);
+    detalle_->setCurrentIndex(d.Pagina < detalle_->count() ? d.Pagina : 0);
+    pintando_ = false;
+  }
   Pintar();
 }
 
@@ -412,10 +475,9 @@ void TFormHistoManttoEqui::Buscar() {
     return;
   }
   common::EjecutarProtegido([&] {
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select * Into Memory DbBuscarHistoEqui from HistoEquipos", "Order By Matri_Equi"});
-    q.Abrir();
-    kit::BuscarEnRejilla(*GridHistoEqui, q.q(), false, buscar_, this, QStringLiteral("Histórico de Equipos"));
+    const std::unique_ptr<calc::TConsulta> q = pagina_.ConsultaEquipos();
+    q->Abrir();
+    kit::BuscarEnRejilla(*GridHistoEqui, q->q(), false, buscar_, this, QStringLiteral("Histórico de Equipos"));
     return true;
   });
   buscado_ = true;
@@ -425,10 +487,9 @@ void TFormHistoManttoEqui::Buscar() {
 void TFormHistoManttoEqui::BuscarSiguiente() {
   if (!buscado_ || pagina_.Equipos().empty()) return;
   common::EjecutarProtegido([&] {
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select * Into Memory DbBuscarHistoEqui from HistoEquipos", "Order By Matri_Equi"});
-    q.Abrir();
-    kit::BuscarEnRejilla(*GridHistoEqui, q.q(), true, buscar_, this, QStringLiteral("Histórico de Equipos"));
+    const std::unique_ptr<calc::TConsulta> q = pagina_.ConsultaEquipos();
+    q->Abrir();
+    kit::BuscarEnRejilla(*GridHistoEqui, q->q(), true, buscar_, this, QStringLiteral("Histórico de Equipos"));
     return true;
   });
 }

@@ -35,6 +35,9 @@ namespace common {
 class TFormBuscarTexto;
 }
 
+class QSplitter;
+class QResizeEvent;
+
 namespace equipos {
 
 class TFormHistoManttoEqui : public common::tFormBase {
@@ -78,6 +81,7 @@ class TFormHistoManttoEqui : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Pintar();
@@ -90,6 +94,7 @@ class TFormHistoManttoEqui : public common::tFormBase {
   QLabel *num_registros_ = nullptr, *num_equipos_ = nullptr, *total_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QTabWidget* detalle_ = nullptr;
+  QSplitter *division_ = nullptr, *vertical_ = nullptr, *arriba_ = nullptr, *tareas_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
   kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;

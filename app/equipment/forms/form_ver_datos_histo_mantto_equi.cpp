@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -22,6 +23,18 @@ QTableWidget* FichasHistoEqui(const char* nombre, const QStringList& titulos, co
   app::lists::PrepararRejillaLineas(*g, titulos);
   for (const QStringList& f : filas) app::lists::AnadirFilaLinea(*g, 0, f);
   return g;
+}
+
+// A line grid with its navigator below (first, prior, next, last line),
+// standing on the first line.
+QWidget* ConNavegadorHistoEqui(QTableWidget* g, const char* navegador) {
+  auto* w = new QWidget;
+  auto* capa = new QVBoxLayout(w);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->addWidget(g, 1);
+  capa->addWidget(kit::NavegadorRejilla(w, *g, navegador), 0, Qt::AlignLeft);
+  if (g->rowCount() > 0) g->setCurrentCell(0, 0);
+  return w;
 }
 
 }  // namespace
@@ -63,14 +76,14 @@ TFormVerDatosHistoManttoEqui::TFormVerDatosHistoManttoEqui(const TRegistroHistoM
                                 {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Dcto",
                                  "Descuento", "Base Imponible", "% Aplicado", "Impuestos", "Total"},
                                 l.ManoObra);
-  PcMantto->addTab(horas, QStringLiteral("Horas Trabajo"));
+  PcMantto->addTab(ConNavegadorHistoEqui(horas, "NavHorTra"), QStringLiteral("Horas Trabajo"));
   auto* materiales = FichasHistoEqui(
       "PnlMat",
       {"Fecha", "Referencia artículo", "Artículo", "Familia", "Tipo", "Medida", "Proveedor", "Cod. de Barras",
        "Cantidad", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible", "% Aplicado", "Impuestos", "Total",
        "Notas", "Descontar de Almacén"},
       l.FichasMateriales);
-  PcMantto->addTab(materiales, QStringLiteral("Materiales"));
+  PcMantto->addTab(ConNavegadorHistoEqui(materiales, "NavMat"), QStringLiteral("Materiales"));
   auto* notas = new QPlainTextEdit(r.Notas);
   notas->setObjectName("DbmNotas");
   notas->setReadOnly(true);

@@ -68,6 +68,66 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
   EXPECT_EQ(LeerFiltroHistoManttoEqui(ini_).Taller, 0);
 }
 
+TEST_F(HistoManttoEquiPaginaTest, TitleClicksSortAndTheOrdersSizesAndPageAreKept) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  ASSERT_EQ(p.Registros().size(), 2u);
+  const int r2_actual = p.Actual();
+  // By invoice: R2 (none) before R1 (FAC-2025-000123); R2 stays current.
+  p.ClickTitulo(false, QStringLiteral("FACTURA"));
+  EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
+  EXPECT_EQ(p.Registros()[0].CodMantto, r2_);
+  EXPECT_EQ(p.Actual(), r2_actual);
+  // A column without an order keeps the one in force, written again.
+  p.ClickTitulo(false, QStringLiteral("TOTAL"));
+  EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
+  // The machines by code, the other way from their plates after a change.
+  Cambiar("HistoEquipos", p.Equipos()[0].Fila, {{"COD_EQUIPO", engine::TValue(std::string("Z-9"))}});
+  p.ClickTitulo(true, QStringLiteral("COD_EQUIPO"));
+  EXPECT_EQ(LeerHistoManttoEquiIni("IndiceEquipo"), QStringLiteral("Orden_Codigo"));
+  ASSERT_EQ(p.Equipos().size(), 2u);
+  EXPECT_EQ(p.Equipos()[0].Matricula, QStringLiteral("E-0200"));
+
+  p.Disposicion().FormAlto = 600;
+  p.Disposicion().FormAncho = 1000;
+  p.Disposicion().Ancho = 220;
+  p.GuardarTamano();
+  p.CambiarPagina(2);
+  TPaginaHistoManttoEqui otra(ctx(), ini_);
+  otra.Mostrar();
+  EXPECT_EQ(otra.Equipos()[0].Matricula, QStringLiteral("E-0200"));
+  EXPECT_EQ(otra.Disposicion().IndiceMantto, QStringLiteral("Orden_Factura"));
+  EXPECT_EQ(otra.Disposicion().FormAlto, 600);
+  EXPECT_EQ(otra.Disposicion().FormAncho, 1000);
+  EXPECT_EQ(otra.Disposicion().Ancho, 220);
+  EXPECT_EQ(otra.Disposicion().Pagina, 2);
+  // A page that does not read takes the first.
+  platform::TIniFile(ini_).WriteString(kSeccionHistoManttoEqui, QStringLiteral("Pagina"), QStringLiteral("x"));
+  EXPECT_EQ(LeerDisposicionHistoManttoEqui(ini_).Pagina, 0);
+}
+
+TEST_F(HistoManttoEquiPaginaTest, TheSearchWalksOnlyTheMachinesTheArchiveFilterLists) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  ASSERT_EQ(p.Equipos().size(), 2u);
+  const auto matriculas_buscadas = [&p] {
+    QStringList m;
+    const std::unique_ptr<calc::TConsulta> q = p.ConsultaEquipos();
+    for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) m << calc::Texto(r.Fields(2));
+    return m;
+  };
+  EXPECT_EQ(matriculas_buscadas(), (QStringList{"E-0100", "E-0200"}));
+  // E-0200 archived as sold: the filter on state "0" lists and searches E-0100 only.
+  Cambiar("HistoEquipos", p.Equipos()[1].Fila, {{"ESTADO_EQUI", engine::TValue(std::string("1"))}});
+  app::shell::TFiltroEquipos en_uso;
+  en_uso.Estado = 0;
+  GuardarFiltroHistoEquipos(ini_, en_uso);
+  p.Mostrar();
+  ASSERT_EQ(p.Equipos().size(), 1u);
+  EXPECT_EQ(matriculas_buscadas(), QStringList{"E-0100"});
+}
+
 TEST_F(HistoManttoEquiPaginaTest, DeletingTheArchivedMachineNeedsTheRightAndTakesItsWholeArchive) {
   TPaginaHistoManttoEqui p(ctx(), ini_);
   p.Mostrar();

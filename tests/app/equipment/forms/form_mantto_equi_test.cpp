@@ -260,6 +260,13 @@ TEST_F(FormManttoEquiTest, TheHistoryScreenListsTheArchiveAndReturnsTheRecordToT
           << QString::number(h.GridHistoManttoEqui->rowCount()) << EtiquetaManttoEqui(h, "LblTotalMantto");
     EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarHistoEqui")->isEnabled());
     EXPECT_FALSE(h.findChild<QToolButton*>("AccionEliminarFiltroHisManEqui")->isEnabled());
+    // The two column choosers share a caption: the machines' one sits over
+    // the machines' grid, the records' one on the window's toolbar.
+    auto* maquinas = h.findChild<QWidget*>("PnlEqui");
+    EXPECT_NE(maquinas->findChild<QToolButton*>("AccionOcultarColumnasHistoEqui"), nullptr);
+    EXPECT_NE(maquinas->findChild<QToolButton*>("AccionBuscarHistoEqui"), nullptr);
+    EXPECT_EQ(maquinas->findChild<QToolButton*>("AccionOcultarColumnas"), nullptr);
+    EXPECT_NE(h.findChild<QToolButton*>("AccionOcultarColumnas"), nullptr);
     {
       // The filter on TALLER SUR: nothing of R1 left; removed again.
       common::TModalesSimulados filtro([&](common::tFormBase& f) {

@@ -164,7 +164,17 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")->isEnabled());
 
   bool aceptarAlAbrir = true;
+  bool vista_con_navegadores = false;
   common::TModalesSimulados ventanas([&](common::tFormBase& v) {
+    if (v.objectName() == QStringLiteral("FormVerDatosHistoManttoEqui")) {
+      // The labour and parts lines walked one at a time: each grid stands on
+      // its first line with a navigator below it.
+      auto* horas = v.findChild<QTableWidget*>("PnlHorTra");
+      auto* materiales = v.findChild<QTableWidget*>("PnlMat");
+      vista_con_navegadores = v.findChild<QWidget*>("NavHorTra") != nullptr &&
+                              v.findChild<QWidget*>("NavMat") != nullptr && horas->currentRow() == 0 &&
+                              materiales->currentRow() == 0;
+    }
     if (v.objectName() == QStringLiteral("FormFiltroExcelHistoManttoEqui")) {
       auto& d = static_cast<TFormFiltroExcelHistoManttoEqui&>(v);
       aceptarAlAbrir = d.BtnAceptar->isEnabled();
@@ -180,6 +190,7 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   w.ImprimirEquipos(true);
   EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormVerDatosHistoManttoEqui", "FormFiltroExcelHistoManttoEqui"}));
   EXPECT_FALSE(aceptarAlAbrir);
+  EXPECT_TRUE(vista_con_navegadores);
   EXPECT_GT(paginas, 0);
   EXPECT_EQ(Contar("ListaHistoManttoEqui", {}, calc::TBase::Local), 2);
 

@@ -1,0 +1,40 @@
+// The equipment maintenance history screen's orders, sizes and page
+// (TFormHistoManttoEqui), kept in section HistoManttoEqui beside its filter:
+//   - IndiceMantto: the records' order ("Orden_Fecha", "Orden_Horas",
+//     "Orden_Factura", "Orden_Taller" by the titles of FECHA, HORAS,
+//     FACTURA, S_TALLER; "" by date);
+//   - IndiceEquipo: the archived machines' order ("Orden_MatriVehi",
+//     "Orden_Matri", "Orden_Equipo", "Orden_Codigo" by the titles of
+//     S_MATRI_VEHI, MATRI_EQUI, S_TIPO_EQUI, COD_EQUIPO);
+//   - FormAlto, FormAncho: the window's size; Ancho: the machines panel's
+//     width; Alto: the lower panel's height; PnlTareas: the tasks panel's
+//     width; AltoOtrasTar: the other tasks' height (0: as designed);
+//   - Pagina: the detail page shown (a value that does not read: 0).
+// A title click writes its grid's index, also when it changed nothing.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace equipos {
+
+struct TDisposicionHistoManttoEqui {
+  QString IndiceMantto, IndiceEquipo;
+  int FormAlto = 0, FormAncho = 0, Ancho = 0, Alto = 0, PnlTareas = 0, AltoOtrasTar = 0, Pagina = 0;
+};
+
+TDisposicionHistoManttoEqui LeerDisposicionHistoManttoEqui(const QString& ini);
+
+// A title click (the column's field) of the records' grid (`equipos`
+// false) or the archived machines' grid: true when the order changed.
+bool ClickTituloHistoManttoEqui(const QString& ini, TDisposicionHistoManttoEqui& d, bool equipos,
+                                const QString& campo);
+// The window resized or a splitter moved.
+void GuardarTamanoHistoManttoEqui(const QString& ini, const TDisposicionHistoManttoEqui& d);
+// The detail page changed.
+void GuardarPaginaHistoManttoEqui(const QString& ini, TDisposicionHistoManttoEqui& d, int pagina);
+
+// The "Order By" fields of a records' index.
+std::string OrdenRegistrosHistoManttoEqui(const QString& indice);
+
+}  // namespace equipos
