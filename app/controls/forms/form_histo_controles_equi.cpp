@@ -33,6 +33,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/lists/linea_vehiculo.h"
 #include "common/util_sistema.h"
 #include "common/buscar_texto.h"
@@ -116,6 +117,30 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   // controls page's code.
   columnas_equi_ = new kit::TColumnasAlmacen(ctx_, *grid_equi_, {{}, kPaginaControlesEqui});
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  // The pop-up menus. The periods': the deletions as a submenu, both
+  // reports and the notes, each following its button. The machines': their
+  // buttons and the main window's filter of the archived machines (after it
+  // runs the window shows the machines it lets through).
+  if (auto* boton = findChild<QToolButton*>("AccionElimina")) {
+    QAction* eliminar = kit::EntradaMenu(*grid_, QStringLiteral("Eliminar"), *boton);
+    eliminar->setObjectName("PmAccionElimina");
+    eliminar->setMenu(boton->menu());
+  }
+  if (auto* boton = findChild<QToolButton*>("AccionImprimir")) {
+    for (QAction* a : boton->menu()->actions()) {
+      QAction* entrada = kit::EntradaMenu(*grid_, a->text(), *boton);
+      entrada->setObjectName(QStringLiteral("Pm") + a->objectName());
+      connect(entrada, &QAction::triggered, a, &QAction::trigger);
+    }
+  }
+  kit::MenuDeBotones(*grid_, *this, {"AccionNotas"});
+  kit::MenuDeBotones(*grid_equi_, *this,
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
+  for (QAction* a :
+       kit::AccionesDelDueno(*grid_equi_, owner, {"AccionFiltroHistoEquipos", "AccionEliminarFiltroHistoEquipos"})) {
+    connect(a, &QAction::triggered, this, [this] { Refrescar(); });
+  }
+  kit::MenuDeBotones(*grid_equi_, *this, {"-", "AccionOcultarColumnasHistoEqui"});
   division->setStretchFactor(1, 1);
   raiz->addWidget(division, 1);
   // Below: the period's observations and its amounts, then the machine's

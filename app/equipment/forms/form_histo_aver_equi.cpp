@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/menu_botones.h"
 #include <QFileDialog>
 #include "app/lists/lineas_registro.h"
 #include "common/buscar_texto.h"
@@ -141,6 +143,31 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   // designed page has fewer columns than the grid).
   columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaAveriasEqui});
   columnas_averias_ = new kit::TColumnasAlmacen(ctx_, *GridHistoAveriasEqui);
+  // The pop-up menus: the buttons' actions, the deletions as a submenu and,
+  // on the machines, the main window's filter of the archived machines
+  // (after it runs the window shows the machines it lets through).
+  auto* eliminar = kit::EntradaMenu(*GridHistoAveriasEqui, QStringLiteral("Eliminar"),
+                                    *findChild<QWidget*>("AccionEliminarHistoAver"));
+  eliminar->setObjectName("PmAccionEliminarHistoAver");
+  auto* submenu = new QMenu(GridHistoAveriasEqui);
+  submenu->addAction(QStringLiteral("Registro Seleccionado"), this, [this] { EliminarUno(); })
+      ->setObjectName("AccionEliminarUno");
+  submenu->addAction(QStringLiteral("Registros de Equipo Seleccionado"), this, [this] { EliminarEquiSele(); })
+      ->setObjectName("AccionEliminarEquiSele");
+  submenu->addAction(QStringLiteral("Todos los Registros"), this, [this] { EliminarTodos(); })
+      ->setObjectName("AccionEliminarTodos");
+  eliminar->setMenu(submenu);
+  kit::MenuDeBotones(*GridHistoAveriasEqui, *this,
+                     {"AccionImprimirHistoAver", "AccionFiltroHistoAver", "AccionEliminarFiltroHistoAver", "-",
+                      "AccionBuscarHistoAverEqui", "AccionBuscarSiguienteHistoAverEqui", "-", "AccionDocEscaneadoA",
+                      "AccionDocEscaneadoR", "-", "AccionOcultarColumnasHistoAverEqui"});
+  kit::MenuDeBotones(*GridHistoEqui, *this,
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
+  for (QAction* a :
+       kit::AccionesDelDueno(*GridHistoEqui, owner, {"AccionFiltroHistoEquipos", "AccionEliminarFiltroHistoEquipos"})) {
+    connect(a, &QAction::triggered, this, [this] { Refrescar(); });
+  }
+  kit::MenuDeBotones(*GridHistoEqui, *this, {"-", "AccionOcultarColumnasHistoEqui"});
 
   auto* pie = new QHBoxLayout;
   auto* info = new QLabel;

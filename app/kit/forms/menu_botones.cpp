@@ -1,5 +1,7 @@
 #include "app/kit/forms/menu_botones.h"
 
+#include "common/form_base.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
@@ -72,6 +74,22 @@ void MenuDeBotones(QWidget& grid, QWidget& ventana, std::initializer_list<const 
 QAction* EntradaMenu(QWidget& grid, const QString& texto, QWidget& guia) {
   grid.setContextMenuPolicy(Qt::ActionsContextMenu);
   return Enlazar(grid, new QAction(texto, &grid), guia);
+}
+
+QList<QAction*> AccionesDelDueno(QWidget& grid, QWidget* owner, std::initializer_list<const char*> nombres) {
+  QList<QAction*> halladas;
+  for (const char* nombre : nombres) {
+    for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+      auto* f = qobject_cast<common::tFormBase*>(w);
+      QAction* a = f != nullptr ? f->Acciones().Find(QLatin1String(nombre)) : nullptr;
+      if (a == nullptr) continue;
+      grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+      grid.addAction(a);
+      halladas << a;
+      break;
+    }
+  }
+  return halladas;
 }
 
 void ActualizarMenuDeBotones(QWidget& grid) {

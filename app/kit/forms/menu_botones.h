@@ -3,6 +3,7 @@
 // changes.
 #pragma once
 
+#include <QList>
 #include <initializer_list>
 
 class QAction;
@@ -17,6 +18,10 @@ void MenuDeBotones(QWidget& grid, QWidget& ventana, std::initializer_list<const 
 // An entry of the menu that no button stands for, following `guia`'s
 // enabled state (a drop-down button's own entries).
 QAction* EntradaMenu(QWidget& grid, const QString& texto, QWidget& guia);
+// Appends to the menu the actions named in `nombres` of the nearest window
+// above `owner` that has them (the main window's own actions); returns
+// those found, so the caller can follow their run.
+QList<QAction*> AccionesDelDueno(QWidget& grid, QWidget* owner, std::initializer_list<const char*> nombres);
 // Brings every entry to its button's state now.
 void ActualizarMenuDeBotones(QWidget& grid);
 

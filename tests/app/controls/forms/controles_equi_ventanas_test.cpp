@@ -667,3 +667,58 @@ TEST_F(VentanasControlesEquiTest, HistoryExportStartsWithTheWindowsServiceCompan
 
 }  // namespace
 }  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// Stands for the main window: the owner holding the archived machines'
+// filter actions the history's machines menu offers.
+class TPrincipalHistoControlesEquiSimulada : public common::tFormBase {
+ public:
+  TPrincipalHistoControlesEquiSimulada() {
+    Acciones().Add({"AccionFiltroHistoEquipos", "Filtrar Histórico de Equipos"});
+    Acciones().Add({"AccionEliminarFiltroHistoEquipos", "Eliminar Filtro del Histórico de Equipos"});
+  }
+};
+
+QStringList TextosMenuHistoControlesEqui(const QWidget& grid) {
+  QStringList textos;
+  for (const QAction* a : grid.actions()) textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return textos;
+}
+
+TEST_F(VentanasControlesEquiTest, HistoryMenusOfferTheirActionsAndTheMainWindowsFilter) {
+  for (const int e : {e1_, e2_}) {
+    Insertar("HistoEquipos", {{"COD_EQUI", e}, {"MATRI_EQUI", e == e1_ ? "E-0001" : "E-0002"}, {"ESTADO_EQUI", "0"}});
+  }
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"},
+                                  {"RENOVACION", Dia(2023, 7, 5)}, {"TOTAL", 100.0}});
+  TPrincipalHistoControlesEquiSimulada principal;
+  TFormHistoControlesEqui historico(ctx(), IniEqui(), &principal);
+  historico.Refrescar();
+  historico.GridHistoEqui()->setCurrentCell(FilaDeTexto(historico.GridHistoEqui(), 0, "E-0001"), 0);
+  EXPECT_EQ(TextosMenuHistoControlesEqui(*historico.Grid()),
+            (QStringList{"Eliminar", "Imprimir Seleccionado", "Imprimir Todos", "Notas"}));
+  EXPECT_EQ(TextosMenuHistoControlesEqui(*historico.GridHistoEqui()),
+            (QStringList{"Eliminar registro", "Buscar", "Buscar Siguiente", "-", "Filtrar Histórico de Equipos",
+                         "Eliminar Filtro del Histórico de Equipos", "-", "Ocultar/Visualizar Columnas"}));
+  QAction* eliminar = historico.Grid()->actions().value(0);
+  ASSERT_NE(eliminar->menu(), nullptr);
+  QStringList subentradas;
+  for (const QAction* a : eliminar->menu()->actions()) subentradas << a->text();
+  EXPECT_EQ(subentradas,
+            (QStringList{"Registro Seleccionado", "Registros del Equipo Seleccionado", "Todos los Registros"}));
+  // The report entries run their reports.
+  int impresos = 0;
+  historico.MostrarInforme = [&](const platform::report::PreparedReport&) { ++impresos; };
+  historico.Grid()->actions().value(1)->trigger();
+  historico.Grid()->actions().value(2)->trigger();
+  EXPECT_EQ(impresos, 2);
+  // The main window's filter reaches the machines' list.
+  historico.GridHistoEqui()->setRowCount(0);
+  principal.Acciones().Find("AccionEliminarFiltroHistoEquipos")->trigger();
+  EXPECT_EQ(historico.GridHistoEqui()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace controles::testing

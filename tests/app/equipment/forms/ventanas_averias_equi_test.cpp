@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -445,6 +446,62 @@ TEST_F(VentanasAveriasEquiTest, ElVisorDelHistoricoMuestraGarantiasPedidoYAlbara
   for (const char* esperado : {"Garant. Rep.=05/09/2025", "Garant. Mat.=05/03/2026", "Fecha Pedido=01/03/2025",
                                "Albarán=ALB-123", "Factura=", "Taller=TALLER NORTE"})
     EXPECT_TRUE(vistos.contains(QString::fromUtf8(esperado))) << esperado << " in " << vistos.join(" | ").toStdString();
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// Stands for the main window: the owner holding the archived machines'
+// filter actions the history's machines menu offers.
+class TPrincipalHistoAverEquiSimulada : public common::tFormBase {
+ public:
+  TPrincipalHistoAverEquiSimulada() {
+    Acciones().Add({"AccionFiltroHistoEquipos", "Filtrar Histórico de Equipos"});
+    Acciones().Add({"AccionEliminarFiltroHistoEquipos", "Eliminar Filtro del Histórico de Equipos"});
+  }
+};
+
+QStringList TextosMenuHistoAverEqui(const QWidget& grid) {
+  QStringList textos;
+  for (const QAction* a : grid.actions()) textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return textos;
+}
+
+TEST_F(VentanasAveriasEquiTest, LosMenusDelHistoricoOfrecenSusAccionesYElFiltroDeLaPrincipal) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TPrincipalHistoAverEquiSimulada principal;
+  TFormHistoAverEqui ventana(ctx(), ini_, &principal);
+  ventana.Refrescar();
+  EXPECT_EQ(TextosMenuHistoAverEqui(*ventana.GridHistoAveriasEqui),
+            (QStringList{"Eliminar", "Imprimir", "Filtrar", "Eliminar Filtro", "-", "Buscar Avería",
+                         "Buscar Siguiente", "-", "Ver Documento 1", "Ver Documento 2", "-",
+                         "Ocultar/Visualizar Columnas"}));
+  EXPECT_EQ(TextosMenuHistoAverEqui(*ventana.GridHistoEqui),
+            (QStringList{"Eliminar registro", "Buscar", "Buscar Siguiente", "-", "Filtrar Histórico de Equipos",
+                         "Eliminar Filtro del Histórico de Equipos", "-", "Ocultar/Visualizar Columnas"}));
+  // The deletions are the Eliminar entry's submenu.
+  QAction* eliminar = ventana.GridHistoAveriasEqui->actions().value(0);
+  ASSERT_NE(eliminar->menu(), nullptr);
+  QStringList subentradas;
+  for (const QAction* a : eliminar->menu()->actions()) subentradas << a->text();
+  EXPECT_EQ(subentradas,
+            (QStringList{"Registro Seleccionado", "Registros de Equipo Seleccionado", "Todos los Registros"}));
+  // An entry runs its button: "Filtrar" opens the filter.
+  common::TModalesSimulados modales([](common::tFormBase&) { return int(QDialog::Rejected); });
+  ventana.GridHistoAveriasEqui->actions().value(2)->trigger();
+  EXPECT_EQ(modales.Mostrados().size(), 1);
+  // An entry follows its button's state.
+  auto* quitar = ventana.findChild<QToolButton*>("AccionEliminarFiltroHistoAver");
+  ASSERT_NE(quitar, nullptr);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->actions().value(3)->isEnabled(), quitar->isEnabled());
+  // The main window's filter reaches the machines' list: after it, the
+  // window shows the machines again.
+  ventana.GridHistoEqui->setRowCount(0);
+  principal.Acciones().Find("AccionEliminarFiltroHistoEquipos")->trigger();
+  EXPECT_EQ(ventana.GridHistoEqui->rowCount(), 1);
 }
 
 }  // namespace
