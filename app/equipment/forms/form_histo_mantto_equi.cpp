@@ -22,6 +22,7 @@
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/buscar_texto.h"
@@ -148,36 +149,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
                           "Descuento Mat.", "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total"});
   const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Externos"};
   for (std::size_t i = 0; i < GridsLineas.size(); ++i) detalle_->addTab(GridsLineas[i], QString::fromUtf8(paginas[i]));
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int columna = 0, ultima_fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    int fila = 0;
-    rejilla->addWidget(new QLabel(titulo), fila++, columna);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
-      rejilla->addWidget(l, fila++, columna + 1);
-    }
-    ultima_fila = std::max(ultima_fila, fila);
-    columna += 2;
-  };
-  grupo(" Mano de Obra ", mantto::kEtiquetasManoObra, mantto::kTitulosManoObra);
-  grupo(" Materiales ", mantto::kEtiquetasMateriales, mantto::kTitulosMateriales);
-  grupo(" Trabajos Externos  ", mantto::kEtiquetasTrabajoExterno, mantto::kTitulosTrabajoExterno);
-  {
-    auto* total = new QLabel;
-    total->setObjectName("LblTotal");
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
-    rejilla->addWidget(total, ultima_fila, 1);
-  }
-  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
-  rejilla->setColumnStretch(columna, 1);
-  rejilla->setRowStretch(ultima_fila + 1, 1);
-  detalle_->addTab(importes, QStringLiteral("Importes"));
+  detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblTotal")), QStringLiteral("Importes"));
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmObservaciones");
   notas_->setReadOnly(true);

@@ -20,6 +20,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/controles_fecha.h"
@@ -141,36 +142,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     l->IncrustarEn(hoja);
     lineas_[static_cast<std::size_t>(i)] = l;
   }
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int columna = 0, ultima_fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    int fila = 0;
-    rejilla->addWidget(new QLabel(titulo), fila++, columna);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
-      rejilla->addWidget(l, fila++, columna + 1);
-    }
-    ultima_fila = std::max(ultima_fila, fila);
-    columna += 2;
-  };
-  grupo(" Mano de Obra ", mantto::kEtiquetasManoObra, mantto::kTitulosManoObra);
-  grupo(" Materiales ", mantto::kEtiquetasMateriales, mantto::kTitulosMateriales);
-  grupo(" Trabajos Externos  ", mantto::kEtiquetasTrabajoExterno, mantto::kTitulosTrabajoExterno);
-  {
-    auto* total = new QLabel;
-    total->setObjectName("LblImporteTotal");
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
-    rejilla->addWidget(total, ultima_fila, 1);
-  }
-  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
-  rejilla->setColumnStretch(columna, 1);
-  rejilla->setRowStretch(ultima_fila + 1, 1);
-  detalle_->addTab(importes, "Importes");
+  detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblImporteTotal")), QStringLiteral("Importes"));
   auto* notas = new QLabel;
   notas->setObjectName("MemoNotas");
   notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
