@@ -18,6 +18,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -35,15 +36,6 @@ namespace {
 
 // An action of the window that opened the screen (the main window's
 // vehicle-history filter), or null when none of the owners has it.
-QAction* AccionPrincipalIncid(QWidget* owner, const QString& nombre) {
-  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
-    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
-      if (QAction* a = f->Acciones().Find(nombre)) return a;
-    }
-  }
-  return nullptr;
-}
-
 QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const char* nombre, const char* texto) {
   auto* b = new QToolButton(padre);
   b->setObjectName(nombre);
@@ -189,7 +181,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   vehiculos_->addAction(repetir);
   separador();
   for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
-    if (QAction* a = AccionPrincipalIncid(owner, QLatin1String(nombre))) {
+    if (QAction* a = kit::AccionDelDueno(owner, QLatin1String(nombre))) {
       vehiculos_->addAction(a);
       connect(a, &QAction::triggered, this, &TFormHistoIncidencias::FiltroVehiculosCambiado);
     }

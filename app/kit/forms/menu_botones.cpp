@@ -76,18 +76,23 @@ QAction* EntradaMenu(QWidget& grid, const QString& texto, QWidget& guia) {
   return Enlazar(grid, new QAction(texto, &grid), guia);
 }
 
+QAction* AccionDelDueno(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
+
 QList<QAction*> AccionesDelDueno(QWidget& grid, QWidget* owner, std::initializer_list<const char*> nombres) {
   QList<QAction*> halladas;
   for (const char* nombre : nombres) {
-    for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
-      auto* f = qobject_cast<common::tFormBase*>(w);
-      QAction* a = f != nullptr ? f->Acciones().Find(QLatin1String(nombre)) : nullptr;
-      if (a == nullptr) continue;
-      grid.setContextMenuPolicy(Qt::ActionsContextMenu);
-      grid.addAction(a);
-      halladas << a;
-      break;
-    }
+    QAction* a = AccionDelDueno(owner, QLatin1String(nombre));
+    if (a == nullptr) continue;
+    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid.addAction(a);
+    halladas << a;
   }
   return halladas;
 }

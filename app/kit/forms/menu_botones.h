@@ -18,6 +18,9 @@ void MenuDeBotones(QWidget& grid, QWidget& ventana, std::initializer_list<const 
 // An entry of the menu that no button stands for, following `guia`'s
 // enabled state (a drop-down button's own entries).
 QAction* EntradaMenu(QWidget& grid, const QString& texto, QWidget& guia);
+// The action `nombre` of the nearest window above `owner` that has it (the
+// main window's own actions); null when none has.
+QAction* AccionDelDueno(QWidget* owner, const QString& nombre);
 // Appends to the menu the actions named in `nombres` of the nearest window
 // above `owner` that has them (the main window's own actions); returns
 // those found, so the caller can follow their run.

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
@@ -78,15 +79,6 @@ const QStringList kMenuVehiculos = {"AccionEliminarHistoMatri", "AccionBuscarHis
 
 // An action of the window that opened the page (the main window's filters
 // of the vehicle history), or null when none of the owners has it.
-QAction* AccionPrincipal(QWidget* owner, const QString& nombre) {
-  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
-    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
-      if (QAction* a = f->Acciones().Find(nombre)) return a;
-    }
-  }
-  return nullptr;
-}
-
 QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
   auto* g = new QTableWidget(padre);
   g->setObjectName(QLatin1String(nombre));
@@ -276,7 +268,7 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   registros_->insertActions(columnas_registros_->Accion(), AccionesMenu(kMenuRegistros));
   QList<QAction*> menu_vehiculos = AccionesMenu(kMenuVehiculos);
   for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
-    if (QAction* a = AccionPrincipal(owner, QLatin1String(nombre))) {
+    if (QAction* a = kit::AccionDelDueno(owner, QLatin1String(nombre))) {
       menu_vehiculos << a;
       // The main window filters first; the page then shows the vehicles
       // the new filter lets through.

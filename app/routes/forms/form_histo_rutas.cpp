@@ -40,15 +40,6 @@ const char* const kConductorPasoRutas = "Conductor";
 const char* const kServicioPasoRutas = "Servicio";
 // An action of the window that opened the screen (the main window's
 // archived-vehicle filters), or null when none of the owners has it.
-QAction* AccionPrincipalHistoRutas(QWidget* owner, const QString& nombre) {
-  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
-    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
-      if (QAction* a = f->Acciones().Find(nombre)) return a;
-    }
-  }
-  return nullptr;
-}
-
 // The fields of the archived vehicles' columns.
 const char* const kCamposHistoMatriRutas[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 
@@ -223,7 +214,7 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   // The main window's filter of the archived vehicles and its removal: the
   // main window filters first, then the list shows what the filter lets through.
   for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
-    if (QAction* a = AccionPrincipalHistoRutas(owner, QLatin1String(nombre))) {
+    if (QAction* a = kit::AccionDelDueno(owner, QLatin1String(nombre))) {
       vehiculos_->insertAction(columnas_matri_->Accion(), a);
       connect(a, &QAction::triggered, this, [this] {
         pagina_.RefrescarVehiculos();
