@@ -21,6 +21,8 @@ class TCriteriosFiltroEquipos : public kit::ICriteriosFiltro {
   // the archived machines).
   TCriteriosFiltroEquipos(const calc::CalcContext& ctx, TDialogoFiltroEquipos& dialogo, int estados);
   void OfrecerEstados(int estados) { estados_ = estados; }
+  // The list report's rows keep their state: the Delete key leaves it.
+  void MantenerEstado() { mantenerEstado_ = true; }
 
   kit::TControlCriterio Control(int criterio) const override;
   std::vector<kit::TOpcionCriterio> OpcionesCriterio(int criterio) const override;
@@ -30,6 +32,7 @@ class TCriteriosFiltroEquipos : public kit::ICriteriosFiltro {
   void CambiarFechaCriterio(int criterio, const QString& texto) override;
   void QuitarCriterio(int criterio) override;
   bool QuitarCriterioHabilitado(int criterio) const override;
+  bool SuprimirQuita(int criterio) const override { return !(mantenerEstado_ && criterio == kEstado); }
 
  private:
   int* Codigo(int criterio);
@@ -38,6 +41,7 @@ class TCriteriosFiltroEquipos : public kit::ICriteriosFiltro {
   const calc::CalcContext& ctx_;
   TDialogoFiltroEquipos& dialogo_;
   int estados_;
+  bool mantenerEstado_ = false;
 };
 
 }  // namespace equipos

@@ -64,6 +64,7 @@ TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFilt
     : TFormFiltroEquipos(ctx, actual, QString(), owner) {
   setObjectName("FormFiltroListaEquipos");
   listar_ = std::move(listar);
+  criterios_.MantenerEstado();
   RgTipoListado = new QComboBox;
   RgTipoListado->setObjectName("RgTipoListado");
   RgTipoListado->addItems({QString(), QStringLiteral("Equipo seleccionado"), QStringLiteral("Todos los Equipos")});

@@ -181,6 +181,12 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
   filas.ElegirCriterio(C::kEstado, 3);
   EXPECT_EQ(dialogo.Criterios().Estado, -1);
 
+  // The Delete key clears a criterion, save the list report's state.
+  EXPECT_TRUE(filas.SuprimirQuita(C::kEstado));
+  filas.MantenerEstado();
+  EXPECT_FALSE(filas.SuprimirQuita(C::kEstado));
+  EXPECT_TRUE(filas.SuprimirQuita(C::kMarca));
+
   // Nothing reaches the saved filter until Aceptar.
   EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, 0);
 }
