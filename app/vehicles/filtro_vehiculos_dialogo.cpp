@@ -165,15 +165,42 @@ std::vector<TOpcionCatalogo> TControlesCriteriosVehi::Opciones(TCriterioVehi cri
   const TCatalogoCriterio* cat = Catalogo(criterio);
   if (cat == nullptr) return opciones;
   const bool deMarca = criterio == TCriterioVehi::Modelo && marcaModelos_ > 0;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, " + std::string(cat->campo) + " From " + cat->tabla});
-  if (deMarca) q.Linea("Where CodMarca = :Marca");
-  q.Linea("Order By " + std::string(cat->campo));
-  if (deMarca) q.Param("Marca").SetAsInteger(marcaModelos_);
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
-    opciones.push_back({calc::Entero(r.Fields(0)), calc::Texto(r.Fields(1))});
-  return opciones;
+  return kit::OpcionesCatalogo(ctx_, cat->tabla, cat->campo, deMarca ? "CodMarca" : nullptr, marcaModelos_);
 }
+
+namespace {
+TCriterioVehi CriterioDeFila(int fila) { return TodosCriteriosVehi().at(static_cast<std::size_t>(fila)); }
+}  // namespace
+
+kit::TControlCriterio TControlesCriteriosVehi::Control(int fila) const {
+  return EsFecha(CriterioDeFila(fila)) ? kit::TControlCriterio::Fecha : kit::TControlCriterio::Lista;
+}
+
+std::vector<kit::TOpcionCriterio> TControlesCriteriosVehi::OpcionesCriterio(int fila) const {
+  return Opciones(CriterioDeFila(fila));
+}
+
+int TControlesCriteriosVehi::CodigoCriterio(int fila) const {
+  const TCriterioVehi c = CriterioDeFila(fila);
+  // A code missing from its catalogue shows as none.
+  return habilitados_[Indice(c)] ? CodigoDe(c) : -1;
+}
+
+QString TControlesCriteriosVehi::FechaMostrada(int fila) const { return TextoControl(CriterioDeFila(fila)); }
+
+void TControlesCriteriosVehi::ElegirCriterio(int fila, int codigo) { Elegir(CriterioDeFila(fila), codigo); }
+
+void TControlesCriteriosVehi::CambiarFechaCriterio(int fila, const QString& texto) {
+  CambiarTextoFecha(CriterioDeFila(fila), texto);
+}
+
+void TControlesCriteriosVehi::QuitarCriterio(int fila) { Quitar(CriterioDeFila(fila)); }
+
+bool TControlesCriteriosVehi::QuitarCriterioHabilitado(int fila) const {
+  return QuitarHabilitado(CriterioDeFila(fila));
+}
+
+bool TControlesCriteriosVehi::SuprimirQuita(int fila) const { return CriterioDeFila(fila) != TCriterioVehi::Estado; }
 
 TFiltroVehiDialogo::TFiltroVehiDialogo(const calc::CalcContext& ctx, engine::TDataSet* matriculas,
                                        TDestinoFiltroVehi destino)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/criterios_filtro.h"
 #include "app/vehicles/filtro_vehiculos.h"
 
 namespace engine {
@@ -38,13 +39,10 @@ const std::array<TCriterioVehi, kCriteriosVehi>& TodosCriteriosVehi();
 QString BotonQuitarCriterio(TCriterioVehi criterio);
 
 // A row a lookup combo offers.
-struct TOpcionCatalogo {
-  int Codigo = 0;
-  QString Texto;
-  bool operator==(const TOpcionCatalogo&) const = default;
-};
+using TOpcionCatalogo = kit::TOpcionCriterio;
 
-class TControlesCriteriosVehi {
+// The kit's criteria rows show it: row i is criterion TCriterioVehi(i).
+class TControlesCriteriosVehi : public kit::ICriteriosFiltro {
  public:
   // `estados`: the items of the state list (six for the filter, five for
   // the deletion); `modelosDeMarca`: a chosen brand narrows the models.
@@ -69,6 +67,18 @@ class TControlesCriteriosVehi {
   std::vector<TOpcionCatalogo> Opciones(TCriterioVehi criterio) const;
   // The brand the model list is narrowed to (0: all models).
   int MarcaDeModelos() const { return marcaModelos_; }
+
+  // The criteria rows' view of the same rules.
+  kit::TControlCriterio Control(int criterio) const override;
+  std::vector<kit::TOpcionCriterio> OpcionesCriterio(int criterio) const override;
+  int CodigoCriterio(int criterio) const override;
+  QString FechaMostrada(int criterio) const override;
+  void ElegirCriterio(int criterio, int codigo) override;
+  void CambiarFechaCriterio(int criterio, const QString& texto) override;
+  void QuitarCriterio(int criterio) override;
+  bool QuitarCriterioHabilitado(int criterio) const override;
+  // The state list keeps its item: the Delete key does nothing there.
+  bool SuprimirQuita(int criterio) const override;
 
  private:
   int& Codigo(TCriterioVehi criterio);

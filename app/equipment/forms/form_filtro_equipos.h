@@ -1,7 +1,7 @@
 // TFormFiltroEquipos, "Criterios de filtrado": the machines' filter dialog
-// over equipos::TDialogoFiltroEquipos. One control per criterion (company,
-// state, type, brand, model, location, registration dates) with a remove
-// button ("Eliminar Filtro") beside it, enabled while the criterion is set.
+// over equipos::TDialogoFiltroEquipos: the kit's criteria rows (company,
+// state, type, brand, model, location, registration dates), each with its
+// remove button ("Eliminar Filtro"), enabled while the criterion is set.
 // "&Aceptar" saves the criteria and closes accepted (Criterios() then holds
 // them); "&Cancelar" changes nothing.
 //
@@ -11,17 +11,19 @@
 // once a type is chosen, hands the criteria to Listar and stays open.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/criterios_filtro_equipos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "common/form_base.h"
 
 class QComboBox;
-class QLineEdit;
-class QToolButton;
+
+namespace kit {
+class TFilasCriterios;
+}
 
 namespace equipos {
 
@@ -47,16 +49,11 @@ class TFormFiltroEquipos : public common::tFormBase {
   void Pintar();
 
  private:
-  enum { kEmpresa, kEstado, kTipo, kMarca, kModelo, kLoca, kDel, kAl, kCriterios };
-  void Quitar(int criterio);
-
   const calc::CalcContext& ctx_;
   QString ini_;
   TDialogoFiltroEquipos dialogo_;
-  std::array<QComboBox*, 6> combos_{};
-  std::array<QLineEdit*, 2> fechas_{};
-  std::array<QToolButton*, kCriterios> quitar_{};
-  bool pintando_ = false;
+  TCriteriosFiltroEquipos criterios_;
+  kit::TFilasCriterios* filas_ = nullptr;
   std::function<void(const TFiltroEquipos&, int)> listar_;
   bool historico_ = false;
 };

@@ -2,18 +2,16 @@
 // share, on their panel PnlDatos: lookup combos (CbEmpresa, CbTipoVehi,
 // CbMarca, CbModelo, CbLocalizacion), the state list CbEstadoVehi, the
 // masked date edits MeDel and MeAl with their date buttons, and a remove
-// button ("Eliminar Filtro") beside each. The controls only show what
-// TControlesCriteriosVehi holds and pass the user's choices to it; the
-// Delete key in a control clears its criterion.
+// button ("Eliminar Filtro") beside each: the kit's criteria rows over
+// TControlesCriteriosVehi.
 #pragma once
 
 #include <QObject>
-#include <array>
 
+#include "app/kit/forms/filas_criterios.h"
 #include "app/vehicles/filtro_vehiculos_dialogo.h"
 
 class QComboBox;
-class QGridLayout;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -34,15 +32,8 @@ class TControlesFiltroVehi : public QObject {
   QLineEdit* EditFecha(TCriterioVehi criterio) const;
   QToolButton* BotonQuitar(TCriterioVehi criterio) const;
 
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
  private:
-  void LlenarCombo(TCriterioVehi criterio);
-
-  TControlesCriteriosVehi& criterios_;
-  std::array<QWidget*, kCriteriosVehi> controles_{};
-  std::array<QToolButton*, kCriteriosVehi> quitar_{};
-  bool mostrando_ = false;
+  kit::TFilasCriterios* filas_ = nullptr;
 };
 
 }  // namespace vehicles::forms

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/calc/filtros_calc.h"
+#include "app/equipment/criterios_filtro_equipos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/shell/filtros_guardados.h"
 #include "platform/ini_file.h"
@@ -128,6 +129,66 @@ TEST_F(FiltroEquiposTest, ElFiltroDelHistoricoTieneSuSeccionYSoloTresEstados) {
   EXPECT_EQ(Num("HistoEquipos", ha, "EMPRESA"), 2.0);
   EXPECT_FALSE(FiltroAplicado(EliminarFiltroHistoEquipos(ini_)));
   EXPECT_EQ(LeerFiltroHistoEquipos(ini_).Empresa, 0);
+}
+
+TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
+  using C = TCriteriosFiltroEquipos;
+  const int toyota = Catalogo("MarcasEqui", "MARCA", "TOYOTA");
+  const int abb = Catalogo("MarcasEqui", "MARCA", "ABB");
+  TFiltroEquipos guardado;
+  guardado.Estado = 0;
+  TDialogoFiltroEquipos dialogo(guardado);
+  C filas(ctx(), dialogo, 4);
+
+  // A blank item first (code 0; -1 for the state), then the catalogue by text.
+  const std::vector<kit::TOpcionCriterio> marcas = filas.OpcionesCriterio(C::kMarca);
+  EXPECT_EQ(marcas, (std::vector<kit::TOpcionCriterio>{{0, ""}, {abb, "ABB"}, {toyota, "TOYOTA"}}));
+  EXPECT_EQ(filas.OpcionesCriterio(C::kEstado).size(), 5u);
+  EXPECT_EQ(filas.OpcionesCriterio(C::kEstado).front().Codigo, -1);
+  EXPECT_EQ(filas.Control(C::kAl), kit::TControlCriterio::Fecha);
+  EXPECT_TRUE(filas.QuitarCriterioHabilitado(C::kEstado));
+
+  filas.ElegirCriterio(C::kMarca, toyota);
+  filas.ElegirCriterio(C::kEstado, 3);
+  EXPECT_EQ(dialogo.Criterios().Marca, toyota);
+  EXPECT_EQ(dialogo.Criterios().SEstado, "En Servicio y Taller");
+  EXPECT_TRUE(filas.QuitarCriterioHabilitado(C::kMarca));
+  filas.ElegirCriterio(C::kMarca, 0);  // the blank item
+  EXPECT_EQ(dialogo.Criterios().Marca, 0);
+  EXPECT_FALSE(filas.QuitarCriterioHabilitado(C::kMarca));
+
+  // A date counts once its text is one; anything else leaves it unset.
+  struct Caso {
+    const char* texto;
+    QDate fecha;
+  };
+  for (const Caso& caso : {Caso{"10/01/2024", QDate(2024, 1, 10)}, Caso{"10/01/____", QDate()},
+                           Caso{"31/02/2024", QDate()}}) {
+    filas.CambiarFechaCriterio(C::kDel, caso.texto);
+    EXPECT_EQ(dialogo.Criterios().FechaDel, caso.fecha) << caso.texto;
+    EXPECT_EQ(filas.QuitarCriterioHabilitado(C::kDel), caso.fecha.isValid()) << caso.texto;
+  }
+  filas.CambiarFechaCriterio(C::kAl, "20/01/2024");
+  EXPECT_EQ(filas.FechaMostrada(C::kAl), "20/01/2024");
+  filas.QuitarCriterio(C::kAl);
+  EXPECT_EQ(filas.FechaMostrada(C::kAl), "");
+  filas.QuitarCriterio(C::kEstado);
+  EXPECT_EQ(dialogo.Criterios().Estado, -1);
+
+  // The archived machines' rows offer three states; a fourth is refused.
+  filas.OfrecerEstados(3);
+  EXPECT_EQ(filas.OpcionesCriterio(C::kEstado).size(), 4u);
+  filas.ElegirCriterio(C::kEstado, 3);
+  EXPECT_EQ(dialogo.Criterios().Estado, -1);
+
+  // The Delete key clears a criterion, save the list report's state.
+  EXPECT_TRUE(filas.SuprimirQuita(C::kEstado));
+  filas.MantenerEstado();
+  EXPECT_FALSE(filas.SuprimirQuita(C::kEstado));
+  EXPECT_TRUE(filas.SuprimirQuita(C::kMarca));
+
+  // Nothing reaches the saved filter until Aceptar.
+  EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, 0);
 }
 
 }  // namespace
