@@ -87,11 +87,12 @@ std::unique_ptr<calc::TConsulta> TPaginaHistoManttoEqui::ConsultaEquipos() const
   return ConsultaEquiposArchivados(ctx_, &filtro, disposicion_.IndiceEquipo);
 }
 
-void TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
-  if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return;
+bool TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
+  const bool ordena = !IndiceTituloHistoManttoEqui(equipos, campo).isEmpty();
+  if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return ordena;
   if (equipos) {
     LeerEquipos();
-    return;
+    return ordena;
   }
   const int antes = actual_;
   registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
@@ -101,6 +102,7 @@ void TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
                                  [antes](const TRegistroHistoManttoEqui& r) { return r.Codigo == antes; });
   actual_ = sigue ? antes : (registros_.empty() ? 0 : registros_.back().Codigo);
   LeerLineas();
+  return ordena;
 }
 
 void TPaginaHistoManttoEqui::LeerRegistros() {

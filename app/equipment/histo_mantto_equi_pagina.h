@@ -99,8 +99,10 @@ class TPaginaHistoManttoEqui {
   // The saved orders, sizes and page (read by Mostrar).
   TDisposicionHistoManttoEqui& Disposicion() { return disposicion_; }
   // A title click on the records' grid (`equipos` false) or the machines'
-  // grid: the order saved and, when it changed, the list read again.
-  void ClickTitulo(bool equipos, const QString& campo);
+  // grid: the order saved and, when it changed, the list read again. True
+  // when the column orders its grid (its title then shows in normal weight,
+  // the others bold; any other click makes every title bold).
+  bool ClickTitulo(bool equipos, const QString& campo);
   // The window resized or a splitter moved (Disposicion() holds the sizes);
   // the detail page changed.
   void GuardarTamano() { GuardarTamanoHistoManttoEqui(ini_, disposicion_); }

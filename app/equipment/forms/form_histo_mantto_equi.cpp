@@ -189,13 +189,15 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     static const char* const kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"};
     if (c < 0 || c >= 3) return;
-    pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? c : -1);
     Pintar();
   });
   connect(GridHistoManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     static const char* const kCampos[] = {"FECHA", "HORAS", "TOTAL", "FACTURA", "S_TALLER"};
     if (c < 0 || c >= 5) return;
-    pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
+    const bool ordena = pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
+    platform::grid::BoldTitlesBut(*GridHistoManttoEqui, ordena ? c : -1);
     Pintar();
   });
   const auto guardar_tamanos = [this] {
@@ -434,7 +436,7 @@ void TFormHistoManttoEqui::VisualizarDatos() {
   const TRegistroHistoManttoEqui* r = pagina_.RegistroActual();
   if (r == nullptr) return;
   common::EjecutarProtegido([&] {
-    TFormVerDatosHistoManttoEqui vista(*r, pagina_.Lineas(), this);
+    TFormVerDatosHistoManttoEqui vista(pagina_, *GridHistoManttoEqui, this);
     vista.ShowModal();
     return true;
   });

@@ -75,16 +75,17 @@ TEST_F(HistoManttoEquiPaginaTest, TitleClicksSortAndTheOrdersSizesAndPageAreKept
   ASSERT_EQ(p.Registros().size(), 2u);
   const int r2_actual = p.Actual();
   // By invoice: R2 (none) before R1 (FAC-2025-000123); R2 stays current.
-  p.ClickTitulo(false, QStringLiteral("FACTURA"));
+  EXPECT_TRUE(p.ClickTitulo(false, QStringLiteral("FACTURA")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
   EXPECT_EQ(p.Registros()[0].CodMantto, r2_);
   EXPECT_EQ(p.Actual(), r2_actual);
   // A column without an order keeps the one in force, written again.
-  p.ClickTitulo(false, QStringLiteral("TOTAL"));
+  EXPECT_FALSE(p.ClickTitulo(false, QStringLiteral("TOTAL")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
   // The machines by code, the other way from their plates after a change.
   Cambiar("HistoEquipos", p.Equipos()[0].Fila, {{"COD_EQUIPO", engine::TValue(std::string("Z-9"))}});
-  p.ClickTitulo(true, QStringLiteral("COD_EQUIPO"));
+  EXPECT_TRUE(p.ClickTitulo(true, QStringLiteral("COD_EQUIPO")));
+  EXPECT_FALSE(p.ClickTitulo(true, QStringLiteral("HORAS_TRABAJO")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceEquipo"), QStringLiteral("Orden_Codigo"));
   ASSERT_EQ(p.Equipos().size(), 2u);
   EXPECT_EQ(p.Equipos()[0].Matricula, QStringLiteral("E-0200"));
