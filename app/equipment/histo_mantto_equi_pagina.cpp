@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
@@ -212,6 +213,16 @@ void TPaginaHistoManttoEqui::QuitarFiltro() {
   todos_ = true;
   equipo_ = 0;
   LeerEquipos();
+}
+
+QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Taller = filtro_.Taller;
+  d.Desde = filtro_.Desde;
+  d.Hasta = filtro_.Hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                filtro_.Activo());
 }
 
 bool TPaginaHistoManttoEqui::HayFiltro() const {

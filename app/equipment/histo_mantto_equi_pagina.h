@@ -89,6 +89,9 @@ class TPaginaHistoManttoEqui {
   const mantto::TFiltroMantto& Filtro() const { return filtro_; }
   // The screen's criteria or the archive filter in force.
   bool HayFiltro() const;
+  // The records grid's hint: "Filtro aplicado:" with the workshop and
+  // dates while one is set, else empty.
+  QString TextoFiltroRegistros() const;
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
   QString NumEquipos() const { return QString::number(equipos_.size()); }

@@ -74,7 +74,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
     common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Tareas Histórico de Mantenimiento de Equipos"));
   };
   setObjectName("FormHistoManttoEqui");
-  setWindowTitle("Histórico de Mantenimiento de Equipos");
+  setWindowTitle(QStringLiteral("Historico de Mantenimientos"));
   resize(1200, 700);
   auto* raiz = new QVBoxLayout(this);
   num_registros_ = kit::CrearBarra<TFormHistoManttoEqui>(
@@ -296,6 +296,8 @@ void TFormHistoManttoEqui::PintarRegistros() {
   GridHistoManttoEqui->setCurrentCell(actual, 0);
   num_registros_->setText(pagina_.NumRegistros());
   total_->setText(pagina_.TotalMantto());
+  // Once shown, the hint tells the workshop and dates in force.
+  if (abierta_) GridHistoManttoEqui->setToolTip(pagina_.TextoFiltroRegistros());
   pintando_ = false;
   PintarLineas();
 }

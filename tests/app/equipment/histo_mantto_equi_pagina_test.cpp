@@ -38,6 +38,7 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
   EXPECT_EQ(p.Actual(), p.Registros()[1].Codigo);
   EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 417,45 "));
   EXPECT_FALSE(p.HayFiltro());
+  EXPECT_EQ(p.TextoFiltroRegistros(), QString());
 
   mantto::TFiltroMantto norte;
   norte.Taller = norte_;
@@ -47,6 +48,8 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
   EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 344,85 "));
   EXPECT_EQ(p.NumRegistros(), QStringLiteral("1"));
   EXPECT_TRUE(p.HayFiltro());
+  EXPECT_TRUE(p.TextoFiltroRegistros().startsWith(QStringLiteral("Filtro aplicado:")));
+  EXPECT_TRUE(p.TextoFiltroRegistros().contains(QStringLiteral("Taller: TALLER NORTE")));
   EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QString::number(norte_));
 
   // The next opening reads the criterion back.
@@ -57,6 +60,7 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
 
   p.QuitarFiltro();
   EXPECT_FALSE(p.HayFiltro());
+  EXPECT_EQ(p.TextoFiltroRegistros(), QString());
   EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QStringLiteral("0"));
   EXPECT_EQ(LeerHistoManttoEquiIni("FechaDel"), QString());
   EXPECT_EQ(p.NumEquipos(), QStringLiteral("2"));
