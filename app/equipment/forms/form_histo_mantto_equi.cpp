@@ -165,8 +165,17 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
                      {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
                       "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
   kit::MenuDeBotones(*GridHistoEqui, *this,
-                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui",
-                      "AccionOcultarColumnasHistoEqui"});
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
+  // The main window's archived-machine filter; after it the machines are
+  // listed again under the filter saved.
+  for (QAction* a :
+       kit::AccionesDelDueno(*GridHistoEqui, owner, {"AccionFiltroHistoEquipos", "AccionEliminarFiltroHistoEquipos"})) {
+    connect(a, &QAction::triggered, this, [this] {
+      pagina_.Mostrar();
+      Pintar();
+    });
+  }
+  kit::MenuDeBotones(*GridHistoEqui, *this, {"-", "AccionOcultarColumnasHistoEqui"});
 
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Equipos().size())) return;

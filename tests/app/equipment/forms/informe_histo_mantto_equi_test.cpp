@@ -242,5 +242,28 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   }
 }
 
+// Stands for the main window holding the archived machines' filter actions.
+class TPrincipalHistoManttoEquiSimulada : public common::tFormBase {
+ public:
+  TPrincipalHistoManttoEquiSimulada() {
+    Acciones().Add({"AccionFiltroHistoEquipos", "Filtrar Histórico de Equipos"});
+    Acciones().Add({"AccionEliminarFiltroHistoEquipos", "Eliminar Filtro del Histórico de Equipos"});
+  }
+};
+
+TEST_F(InformeHistoManttoEquiTest, TheMachinesMenuOffersTheMainWindowsFilterAndListsAgainAfterIt) {
+  TPrincipalHistoManttoEquiSimulada principal;
+  TFormHistoManttoEqui w(ctx(), ini_, &principal);
+  w.show();
+  QStringList textos;
+  for (const QAction* a : w.GridHistoEqui->actions()) textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(textos, (QStringList{"Eliminar registro", "Buscar", "Buscar Siguiente", "-", "Filtrar Histórico de Equipos",
+                                 "Eliminar Filtro del Histórico de Equipos", "-", "Ocultar/Visualizar Columnas"}));
+  ASSERT_EQ(w.GridHistoEqui->rowCount(), 2);
+  Insertar("HistoEquipos", {{"COD_EQUI", 999}, {"MATRI_EQUI", "E-0999"}});
+  principal.Acciones().Find(QStringLiteral("AccionEliminarFiltroHistoEquipos"))->trigger();
+  EXPECT_EQ(w.GridHistoEqui->rowCount(), 3);
+}
+
 }  // namespace
 }  // namespace equipos::testing
