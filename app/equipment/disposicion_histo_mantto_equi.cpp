@@ -37,18 +37,24 @@ TDisposicionHistoManttoEqui LeerDisposicionHistoManttoEqui(const QString& ruta) 
   return d;
 }
 
-bool ClickTituloHistoManttoEqui(const QString& ruta, TDisposicionHistoManttoEqui& d, bool equipos,
-                                const QString& campo) {
+QString IndiceTituloHistoManttoEqui(bool equipos, const QString& campo) {
   static const std::pair<const char*, const char*> kMantto[] = {
       {"FECHA", "Orden_Fecha"}, {"HORAS", "Orden_Horas"}, {"FACTURA", "Orden_Factura"}, {"S_TALLER", "Orden_Taller"}};
   static const std::pair<const char*, const char*> kEquipos[] = {{"S_MATRI_VEHI", "Orden_MatriVehi"},
                                                                  {"MATRI_EQUI", "Orden_Matri"},
                                                                  {"S_TIPO_EQUI", "Orden_Equipo"},
                                                                  {"COD_EQUIPO", "Orden_Codigo"}};
+  for (const auto& [c, i] : equipos ? std::span(kEquipos) : std::span(kMantto))
+    if (campo.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return QLatin1String(i);
+  return {};
+}
+
+bool ClickTituloHistoManttoEqui(const QString& ruta, TDisposicionHistoManttoEqui& d, bool equipos,
+                                const QString& campo) {
   QString& indice = equipos ? d.IndiceEquipo : d.IndiceMantto;
   const QString antes = indice;
-  for (const auto& [c, i] : equipos ? std::span(kEquipos) : std::span(kMantto))
-    if (campo.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) indice = QLatin1String(i);
+  const QString nuevo = IndiceTituloHistoManttoEqui(equipos, campo);
+  if (!nuevo.isEmpty()) indice = nuevo;
   platform::TIniFile(ruta).WriteString(kSeccionHistoManttoEqui,
                                        equipos ? QStringLiteral("IndiceEquipo") : QStringLiteral("IndiceMantto"),
                                        indice);

@@ -25,6 +25,9 @@ struct TDisposicionHistoManttoEqui {
 
 TDisposicionHistoManttoEqui LeerDisposicionHistoManttoEqui(const QString& ini);
 
+// The index a title click on the column of `campo` sets ("" when that
+// column does not order its grid).
+QString IndiceTituloHistoManttoEqui(bool equipos, const QString& campo);
 // A title click (the column's field) of the records' grid (`equipos`
 // false) or the archived machines' grid: true when the order changed.
 bool ClickTituloHistoManttoEqui(const QString& ini, TDisposicionHistoManttoEqui& d, bool equipos,

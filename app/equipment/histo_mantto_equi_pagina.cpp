@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
@@ -87,11 +88,12 @@ std::unique_ptr<calc::TConsulta> TPaginaHistoManttoEqui::ConsultaEquipos() const
   return ConsultaEquiposArchivados(ctx_, &filtro, disposicion_.IndiceEquipo);
 }
 
-void TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
-  if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return;
+bool TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
+  const bool ordena = !IndiceTituloHistoManttoEqui(equipos, campo).isEmpty();
+  if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return ordena;
   if (equipos) {
     LeerEquipos();
-    return;
+    return ordena;
   }
   const int antes = actual_;
   registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
@@ -101,6 +103,7 @@ void TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
                                  [antes](const TRegistroHistoManttoEqui& r) { return r.Codigo == antes; });
   actual_ = sigue ? antes : (registros_.empty() ? 0 : registros_.back().Codigo);
   LeerLineas();
+  return ordena;
 }
 
 void TPaginaHistoManttoEqui::LeerRegistros() {
@@ -210,6 +213,16 @@ void TPaginaHistoManttoEqui::QuitarFiltro() {
   todos_ = true;
   equipo_ = 0;
   LeerEquipos();
+}
+
+QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Taller = filtro_.Taller;
+  d.Desde = filtro_.Desde;
+  d.Hasta = filtro_.Hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                filtro_.Activo());
 }
 
 bool TPaginaHistoManttoEqui::HayFiltro() const {

@@ -89,6 +89,9 @@ class TPaginaHistoManttoEqui {
   const mantto::TFiltroMantto& Filtro() const { return filtro_; }
   // The screen's criteria or the archive filter in force.
   bool HayFiltro() const;
+  // The records grid's hint: "Filtro aplicado:" with the workshop and
+  // dates while one is set, else empty.
+  QString TextoFiltroRegistros() const;
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
   QString NumEquipos() const { return QString::number(equipos_.size()); }
@@ -99,8 +102,10 @@ class TPaginaHistoManttoEqui {
   // The saved orders, sizes and page (read by Mostrar).
   TDisposicionHistoManttoEqui& Disposicion() { return disposicion_; }
   // A title click on the records' grid (`equipos` false) or the machines'
-  // grid: the order saved and, when it changed, the list read again.
-  void ClickTitulo(bool equipos, const QString& campo);
+  // grid: the order saved and, when it changed, the list read again. True
+  // when the column orders its grid (its title then shows in normal weight,
+  // the others bold; any other click makes every title bold).
+  bool ClickTitulo(bool equipos, const QString& campo);
   // The window resized or a splitter moved (Disposicion() holds the sizes);
   // the detail page changed.
   void GuardarTamano() { GuardarTamanoHistoManttoEqui(ini_, disposicion_); }

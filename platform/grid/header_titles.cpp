@@ -1,5 +1,6 @@
 #include "platform/grid/header_titles.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QString>
 #include <QTableView>
@@ -19,6 +20,16 @@ void WidenToTitles(QTableView& grid) {
   for (int c = 0; c < grid.model()->columnCount(); ++c) {
     const int needed = TitleWidth(grid, grid.model()->headerData(c, Qt::Horizontal).toString());
     if (grid.columnWidth(c) < needed) grid.setColumnWidth(c, needed);
+  }
+}
+
+void BoldTitlesBut(QTableView& grid, int normal) {
+  QAbstractItemModel* m = grid.model();
+  if (m == nullptr) return;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    QFont f = grid.horizontalHeader()->font();
+    f.setBold(c != normal);
+    m->setHeaderData(c, Qt::Horizontal, f, Qt::FontRole);
   }
 }
 

@@ -12,4 +12,8 @@ void WidenToTitles(QTableView& grid);
 // The width a column needs to show `title` whole in `grid`'s header.
 int TitleWidth(const QTableView& grid, const QString& title);
 
+// After a title click that orders the grid: every title bold but the one
+// of column `normal`, the order in force (-1: every title bold).
+void BoldTitlesBut(QTableView& grid, int normal);
+
 }  // namespace platform::grid

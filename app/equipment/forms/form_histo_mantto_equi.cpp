@@ -74,7 +74,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
     common::MostrarVistaPreviaPreparada(informe, QStringLiteral("Tareas Histórico de Mantenimiento de Equipos"));
   };
   setObjectName("FormHistoManttoEqui");
-  setWindowTitle("Histórico de Mantenimiento de Equipos");
+  setWindowTitle(QStringLiteral("Historico de Mantenimientos"));
   resize(1200, 700);
   auto* raiz = new QVBoxLayout(this);
   num_registros_ = kit::CrearBarra<TFormHistoManttoEqui>(
@@ -165,8 +165,17 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
                      {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
                       "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
   kit::MenuDeBotones(*GridHistoEqui, *this,
-                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui",
-                      "AccionOcultarColumnasHistoEqui"});
+                     {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
+  // The main window's archived-machine filter; after it the machines are
+  // listed again under the filter saved.
+  for (QAction* a :
+       kit::AccionesDelDueno(*GridHistoEqui, owner, {"AccionFiltroHistoEquipos", "AccionEliminarFiltroHistoEquipos"})) {
+    connect(a, &QAction::triggered, this, [this] {
+      pagina_.Mostrar();
+      Pintar();
+    });
+  }
+  kit::MenuDeBotones(*GridHistoEqui, *this, {"-", "AccionOcultarColumnasHistoEqui"});
 
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Equipos().size())) return;
@@ -189,13 +198,15 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     static const char* const kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"};
     if (c < 0 || c >= 3) return;
-    pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? c : -1);
     Pintar();
   });
   connect(GridHistoManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     static const char* const kCampos[] = {"FECHA", "HORAS", "TOTAL", "FACTURA", "S_TALLER"};
     if (c < 0 || c >= 5) return;
-    pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
+    const bool ordena = pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
+    platform::grid::BoldTitlesBut(*GridHistoManttoEqui, ordena ? c : -1);
     Pintar();
   });
   const auto guardar_tamanos = [this] {
@@ -294,6 +305,8 @@ void TFormHistoManttoEqui::PintarRegistros() {
   GridHistoManttoEqui->setCurrentCell(actual, 0);
   num_registros_->setText(pagina_.NumRegistros());
   total_->setText(pagina_.TotalMantto());
+  // Once shown, the hint tells the workshop and dates in force.
+  if (abierta_) GridHistoManttoEqui->setToolTip(pagina_.TextoFiltroRegistros());
   pintando_ = false;
   PintarLineas();
 }
@@ -434,7 +447,7 @@ void TFormHistoManttoEqui::VisualizarDatos() {
   const TRegistroHistoManttoEqui* r = pagina_.RegistroActual();
   if (r == nullptr) return;
   common::EjecutarProtegido([&] {
-    TFormVerDatosHistoManttoEqui vista(*r, pagina_.Lineas(), this);
+    TFormVerDatosHistoManttoEqui vista(pagina_, *GridHistoManttoEqui, this);
     vista.ShowModal();
     return true;
   });

@@ -1,4 +1,4 @@
-// TFormHistoManttoEqui, "Histórico de Mantenimiento de Equipos": the
+// TFormHistoManttoEqui, "Historico de Mantenimientos": the
 // archived machines and their archived maintenance records
 // (histo_mantto_equi_pagina.h), opened from the equipment maintenance
 // page under page code 5; beside the records the current one's tasks and

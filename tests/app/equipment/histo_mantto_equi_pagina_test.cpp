@@ -38,6 +38,7 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
   EXPECT_EQ(p.Actual(), p.Registros()[1].Codigo);
   EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 417,45 "));
   EXPECT_FALSE(p.HayFiltro());
+  EXPECT_EQ(p.TextoFiltroRegistros(), QString());
 
   mantto::TFiltroMantto norte;
   norte.Taller = norte_;
@@ -47,6 +48,8 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
   EXPECT_EQ(p.TotalMantto(), QStringLiteral("Total Mantto: 344,85 "));
   EXPECT_EQ(p.NumRegistros(), QStringLiteral("1"));
   EXPECT_TRUE(p.HayFiltro());
+  EXPECT_TRUE(p.TextoFiltroRegistros().startsWith(QStringLiteral("Filtro aplicado:")));
+  EXPECT_TRUE(p.TextoFiltroRegistros().contains(QStringLiteral("Taller: TALLER NORTE")));
   EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QString::number(norte_));
 
   // The next opening reads the criterion back.
@@ -57,6 +60,7 @@ TEST_F(HistoManttoEquiPaginaTest, ListsTheArchivedRecordsAndKeepsItsWorkshopCrit
 
   p.QuitarFiltro();
   EXPECT_FALSE(p.HayFiltro());
+  EXPECT_EQ(p.TextoFiltroRegistros(), QString());
   EXPECT_EQ(LeerHistoManttoEquiIni("CodTaller"), QStringLiteral("0"));
   EXPECT_EQ(LeerHistoManttoEquiIni("FechaDel"), QString());
   EXPECT_EQ(p.NumEquipos(), QStringLiteral("2"));
@@ -75,16 +79,17 @@ TEST_F(HistoManttoEquiPaginaTest, TitleClicksSortAndTheOrdersSizesAndPageAreKept
   ASSERT_EQ(p.Registros().size(), 2u);
   const int r2_actual = p.Actual();
   // By invoice: R2 (none) before R1 (FAC-2025-000123); R2 stays current.
-  p.ClickTitulo(false, QStringLiteral("FACTURA"));
+  EXPECT_TRUE(p.ClickTitulo(false, QStringLiteral("FACTURA")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
   EXPECT_EQ(p.Registros()[0].CodMantto, r2_);
   EXPECT_EQ(p.Actual(), r2_actual);
   // A column without an order keeps the one in force, written again.
-  p.ClickTitulo(false, QStringLiteral("TOTAL"));
+  EXPECT_FALSE(p.ClickTitulo(false, QStringLiteral("TOTAL")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceMantto"), QStringLiteral("Orden_Factura"));
   // The machines by code, the other way from their plates after a change.
   Cambiar("HistoEquipos", p.Equipos()[0].Fila, {{"COD_EQUIPO", engine::TValue(std::string("Z-9"))}});
-  p.ClickTitulo(true, QStringLiteral("COD_EQUIPO"));
+  EXPECT_TRUE(p.ClickTitulo(true, QStringLiteral("COD_EQUIPO")));
+  EXPECT_FALSE(p.ClickTitulo(true, QStringLiteral("HORAS_TRABAJO")));
   EXPECT_EQ(LeerHistoManttoEquiIni("IndiceEquipo"), QStringLiteral("Orden_Codigo"));
   ASSERT_EQ(p.Equipos().size(), 2u);
   EXPECT_EQ(p.Equipos()[0].Matricula, QStringLiteral("E-0200"));

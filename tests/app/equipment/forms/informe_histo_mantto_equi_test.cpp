@@ -5,15 +5,19 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
+#include <tuple>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
+#include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
@@ -164,16 +168,33 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionBuscarSiguienteHistoEqui")->isEnabled());
 
   bool aceptarAlAbrir = true;
-  bool vista_con_navegadores = false;
+  QStringList vista_vista;
   common::TModalesSimulados ventanas([&](common::tFormBase& v) {
     if (v.objectName() == QStringLiteral("FormVerDatosHistoManttoEqui")) {
-      // The labour and parts lines walked one at a time: each grid stands on
-      // its first line with a navigator below it.
-      auto* horas = v.findChild<QTableWidget*>("PnlHorTra");
-      auto* materiales = v.findChild<QTableWidget*>("PnlMat");
-      vista_con_navegadores = v.findChild<QWidget*>("NavHorTra") != nullptr &&
-                              v.findChild<QWidget*>("NavMat") != nullptr && horas->currentRow() == 0 &&
-                              materiales->currentRow() == 0;
+      // One line at a time as a form of fields, the navigators over the
+      // record's lines and over the screen's records.
+      auto& vista = static_cast<TFormVerDatosHistoManttoEqui&>(v);
+      const auto campo = [&](const char* panel, const char* titulo) {
+        auto* e = v.findChild<QWidget*>(panel)->findChild<QLineEdit*>(QString::fromUtf8(titulo));
+        return e != nullptr ? e->text() : QStringLiteral("?");
+      };
+      const auto almacen = [&] {
+        return vista.Materiales.Si->isChecked() ? "SI" : vista.Materiales.No->isChecked() ? "NO" : "-";
+      };
+      const auto mover = [&](const char* navegador, const char* boton) {
+        for (auto* b : v.findChild<QWidget*>(navegador)->findChildren<QToolButton*>())
+          if (b->text() == QLatin1String(boton)) b->click();
+      };
+      vista_vista << campo("PanelDatos", "Factura") << campo("PnlHorTra", "Horas Trabajo")
+                  << campo("PnlHorTra", "Precio Hora") << campo("PnlMat", "Cantidad") << campo("PnlMat", "Artículo")
+                  << almacen()
+                  << QString::number(v.findChild<QTableWidget*>("GridTareas")->rowCount())
+                  << QString::number(v.findChild<QWidget*>("PnlHorTra")->isEnabled());
+      mover("NavHistoManttoEqui", ">");  // R2: its lines follow (no parts)
+      vista_vista << campo("PanelDatos", "Taller") << campo("PnlHorTra", "Horas Trabajo")
+                  << campo("PnlHorTra", "Precio Hora") << campo("PnlMat", "Cantidad") << almacen()
+                  << QString::number(w.GridHistoManttoEqui->currentRow());
+      mover("NavHistoManttoEqui", "|<");
     }
     if (v.objectName() == QStringLiteral("FormFiltroExcelHistoManttoEqui")) {
       auto& d = static_cast<TFormFiltroExcelHistoManttoEqui&>(v);
@@ -190,7 +211,9 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   w.ImprimirEquipos(true);
   EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormVerDatosHistoManttoEqui", "FormFiltroExcelHistoManttoEqui"}));
   EXPECT_FALSE(aceptarAlAbrir);
-  EXPECT_TRUE(vista_con_navegadores);
+  EXPECT_EQ(vista_vista, (QStringList{"FAC-2025-000123", "4,00", "25,00", "2,00", "A", "SI", "1", "0",
+                                      "TALLER SUR", "2,00", "30,00", "", "-", "1"}));
+  EXPECT_EQ(w.GridHistoManttoEqui->currentRow(), 0);
   EXPECT_GT(paginas, 0);
   EXPECT_EQ(Contar("ListaHistoManttoEqui", {}, calc::TBase::Local), 2);
 
@@ -199,6 +222,47 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
   w.EliminarUno();
   EXPECT_EQ(w.GridHistoManttoEqui->rowCount(), 1);
   EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 0);
+
+  // A title click that orders the grid leaves its title in normal weight and
+  // makes the others bold; a column that does not order makes all bold.
+  const auto negritas = [](QTableWidget* g) {
+    QString r;
+    for (int c = 0; c < g->columnCount(); ++c) r += g->horizontalHeaderItem(c)->font().bold() ? 'B' : 'n';
+    return r;
+  };
+  const std::tuple<QTableWidget*, int, const char*> clicks[] = {
+      {w.GridHistoManttoEqui, 3, "BBBnB"},  // Factura
+      {w.GridHistoManttoEqui, 2, "BBBBB"},  // Total: no order
+      {w.GridHistoManttoEqui, 0, "nBBBB"},  // Fecha
+      {w.GridHistoEqui, 1, "BnB"},          // Código
+  };
+  for (const auto& [grid, columna, esperado] : clicks) {
+    emit grid->horizontalHeader()->sectionClicked(columna);
+    EXPECT_EQ(negritas(grid), QLatin1String(esperado)) << grid->objectName().toStdString() << " " << columna;
+  }
+}
+
+// Stands for the main window holding the archived machines' filter actions.
+class TPrincipalHistoManttoEquiSimulada : public common::tFormBase {
+ public:
+  TPrincipalHistoManttoEquiSimulada() {
+    Acciones().Add({"AccionFiltroHistoEquipos", "Filtrar Histórico de Equipos"});
+    Acciones().Add({"AccionEliminarFiltroHistoEquipos", "Eliminar Filtro del Histórico de Equipos"});
+  }
+};
+
+TEST_F(InformeHistoManttoEquiTest, TheMachinesMenuOffersTheMainWindowsFilterAndListsAgainAfterIt) {
+  TPrincipalHistoManttoEquiSimulada principal;
+  TFormHistoManttoEqui w(ctx(), ini_, &principal);
+  w.show();
+  QStringList textos;
+  for (const QAction* a : w.GridHistoEqui->actions()) textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(textos, (QStringList{"Eliminar registro", "Buscar", "Buscar Siguiente", "-", "Filtrar Histórico de Equipos",
+                                 "Eliminar Filtro del Histórico de Equipos", "-", "Ocultar/Visualizar Columnas"}));
+  ASSERT_EQ(w.GridHistoEqui->rowCount(), 2);
+  Insertar("HistoEquipos", {{"COD_EQUI", 999}, {"MATRI_EQUI", "E-0999"}});
+  principal.Acciones().Find(QStringLiteral("AccionEliminarFiltroHistoEquipos"))->trigger();
+  EXPECT_EQ(w.GridHistoEqui->rowCount(), 3);
 }
 
 }  // namespace
