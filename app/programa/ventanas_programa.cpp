@@ -61,6 +61,7 @@ bool TVentanasPrograma::Filtrar(TAccionFiltro filtro) {
     case TAccionFiltro::EliminarFiltroHistoMatri: return EjecutarAccion("AccionEliminarFiltroHistoMatri");
     case TAccionFiltro::FiltroHistoEquipos: return EjecutarAccion("AccionFiltroHistoEquipos");
     case TAccionFiltro::EliminarFiltroHistoEquipos: return EjecutarAccion("AccionEliminarFiltroHistoEquipos");
+    case TAccionFiltro::EliminarFiltroMatri: return EjecutarAccion("AccionEliminarFiltroMatri");
   }
   return false;
 }

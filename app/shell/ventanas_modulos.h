@@ -40,7 +40,8 @@ enum class TCatalogo : std::uint8_t {
 // The main window's filter actions; the page on screen is refreshed after
 // each.
 enum class TAccionFiltro : std::uint8_t {
-  FiltroMatri, FiltroHistoMatri, EliminarFiltroHistoMatri, FiltroHistoEquipos, EliminarFiltroHistoEquipos
+  FiltroMatri, FiltroHistoMatri, EliminarFiltroHistoMatri, FiltroHistoEquipos, EliminarFiltroHistoEquipos,
+  EliminarFiltroMatri
 };
 
 // A list grid the main window saves the layout of at close.

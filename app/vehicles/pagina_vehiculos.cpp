@@ -9,6 +9,7 @@
 #include "app/lists/estado_pagina.h"
 #include "app/lists/servicios_listas.h"
 #include "app/lists/texto_filtro.h"
+#include "app/vehicles/eliminar_filtro_vehiculos.h"
 #include "app/vehicles/informes_vehiculos.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -312,9 +313,7 @@ void VehiclesPage::TrasFiltrar() {
 
 void VehiclesPage::AccionEliminarFiltroEmpre() {
   criterios_ = {};
-  GuardarFiltroIni(Ini(), criterios_);
-  EstablecerCriterios(*ctx_.estado, criterios_);
-  if (matriculas_.Active()) app::lists::AplicarFiltro(matriculas_, criterios_.TextoFiltro());
+  EliminarFiltroVehiculos(*ctx_.estado, matriculas_);
   pagina_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroEmpre"), false);
   if (enlaces_.RefrescarAvisos) enlaces_.RefrescarAvisos();
   pagina_.PonerTexto(QStringLiteral("LblEstado"), QString());

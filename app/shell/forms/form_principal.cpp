@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include "app/shell/abrir_tablas.h"
+#include "app/shell/acciones_matriculas.h"
 #include "app/shell/datos_prueba.h"
 #include "app/shell/forms/form_configuracion.h"
 #include "app/shell/modulos_principal.h"
+#include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/modulo_pendiente.h"
@@ -136,6 +138,7 @@ struct TAccionFiltroInfo {
 const std::vector<TAccionFiltroInfo>& AccionesFiltros() {
   static const std::vector<TAccionFiltroInfo> acciones = {
       {"AccionFiltroMatri", "Filtrar Vehículos", TAccionFiltro::FiltroMatri},
+      {"AccionEliminarFiltroMatri", "Eliminar Filtro", TAccionFiltro::EliminarFiltroMatri},
       {"AccionFiltroHistoMatri", "Filtrar Histórico de Vehículos", TAccionFiltro::FiltroHistoMatri},
       {"AccionEliminarFiltroHistoMatri", "Eliminar Filtro del Histórico de Vehículos",
        TAccionFiltro::EliminarFiltroHistoMatri},
@@ -195,7 +198,26 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   vehiculos->addAction(Acciones().Get("AccionEditarMatri"));
   vehiculos->addAction(Acciones().Get("AccionEliminarMatri"));
   vehiculos->addSeparator();
+  vehiculos->addAction(Acciones().Get("AccionBuscaMatri"));
+  vehiculos->addAction(Acciones().Get("AccionRepiteBuscar"));
+  vehiculos->addSeparator();
   for (const TAccionFiltroInfo& f : AccionesFiltros()) vehiculos->addAction(Acciones().Get(f.nombre));
+  vehiculos->addSeparator();
+  vehiculos->addAction(Acciones().Get("AccionOcultarColumnas"));
+  // The vehicle panel's pop-up menu, the same on every page.
+  PmMatriculas = new QMenu(this);
+  PmMatriculas->setObjectName("PmMatriculas");
+  for (const QString& nombre : EntradasPmMatriculas()) {
+    if (nombre.isEmpty()) {
+      PmMatriculas->addSeparator();
+    } else {
+      PmMatriculas->addAction(Acciones().Get(nombre));
+    }
+  }
+  connect(PmMatriculas, &QMenu::aboutToShow, this, [this] { ActualizarAccionesMatri(); });
+  GridMatri->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(GridMatri, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& punto) { PmMatriculas->popup(GridMatri->viewport()->mapToGlobal(punto)); });
   QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
   for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
   QMenu* personal = menus->addMenu("&Personal");
@@ -346,6 +368,12 @@ void TFormPrincipal::CrearAcciones() {
   a.OnExecute("AccionEditarMatri", [this] { AccionEditarMatriExecute(); });
   a.Add({"AccionEliminarMatri", "Eliminar Vehículo"});
   a.OnExecute("AccionEliminarMatri", [this] { AccionEliminarMatriExecute(); });
+  a.Add({"AccionBuscaMatri", "Buscar Vehículo"});
+  a.OnExecute("AccionBuscaMatri", [this] { AccionBuscaMatriExecute(false); });
+  a.Add({"AccionRepiteBuscar", "Repetir busqueda"});
+  a.OnExecute("AccionRepiteBuscar", [this] { AccionBuscaMatriExecute(true); });
+  a.Add({"AccionOcultarColumnas", "Ocultar / Visualizar Columnas"});
+  a.OnExecute("AccionOcultarColumnas", [this] { AccionOcultarColumnasExecute(); });
   for (const TAccionFiltroInfo& f : AccionesFiltros()) {
     a.Add({f.nombre, f.titulo});
     const TAccionFiltro filtro = f.filtro;
@@ -508,6 +536,35 @@ void TFormPrincipal::MostrarPanelMatriculas() {
 void TFormPrincipal::MuestraNumRegistros() {
   engine::TEngineTable& m = programa_.Bases.Tabla("TblMatriculas");
   PnlNumReg->setText(m.Active() ? QString("%1 registros").arg(m.RecordCount()) : QString());
+  ActualizarAccionesMatri();
+}
+
+void TFormPrincipal::ActualizarAccionesMatri() {
+  const TSituacionMatriculas s = SituacionMatriculas(programa_.Bases.Tabla("TblMatriculas"), buscado_);
+  for (const QString& nombre : EntradasPmMatriculas())
+    if (!nombre.isEmpty()) Acciones().SetEnabled(nombre, AccionMatriHabilitada(nombre, s));
+}
+
+void TFormPrincipal::AccionBuscaMatriExecute(bool repetir) {
+  engine::TEngineTable& matriculas = programa_.Bases.Tabla("TblMatriculas");
+  if (!matriculas.Active() || matriculas.IsEmpty()) return;
+  common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
+  if (buscar == nullptr) {
+    if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
+    buscar = buscar_.get();
+  }
+  const int modo = repetir && buscado_ ? common::TFormBuscarTexto::kRepetirBusqueda
+                                       : common::TFormBuscarTexto::kNuevaBusqueda;
+  buscar->Buscar(matriculas, modo, "Matriculas");
+  // A search asked for (found or not) gives its text to the repeat.
+  if (!buscar->UltimoTexto().isEmpty()) buscado_ = true;
+  ActualizarAccionesMatri();
+}
+
+void TFormPrincipal::AccionOcultarColumnasExecute() {
+  if (Ventanas == nullptr || !Ventanas->EjecutarAccion("AccionOcultarColumnasMatri"))
+    common::MostrarMensaje("Ocultar / Visualizar Columnas", common::TextoModuloPendiente(),
+                           common::TipoMensaje::Informacion);
 }
 
 void TFormPrincipal::RefrescarAvisos() {

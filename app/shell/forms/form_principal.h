@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/shell/cierre.h"
@@ -24,6 +25,9 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace platform {
 class TPageControl;
 }
@@ -62,6 +66,8 @@ class TFormPrincipal : public common::tFormBase {
   platform::grid::TDBGrid* GridMatri = nullptr;
   platform::grid::TDBGrid* GridVehi = nullptr;
   QLabel* PnlNumReg = nullptr;
+  // GridMatri's pop-up menu: the vehicle actions (EntradasPmMatriculas).
+  QMenu* PmMatriculas = nullptr;
   QToolButton* Boton(const QString& nombre) const;
 
   // ---- Routines of the main window
@@ -94,6 +100,12 @@ class TFormPrincipal : public common::tFormBase {
   void AccionEditarMatriExecute();
   void AccionAnadirMatriExecute();
   void AccionEliminarMatriExecute();
+  // The text search over the vehicle list: a new one, or the last text
+  // again after the current vehicle.
+  void AccionBuscaMatriExecute(bool repetir);
+  void AccionOcultarColumnasExecute();
+  // The vehicle actions enabled by the list's rows, filter and search.
+  void ActualizarAccionesMatri();
   void AccionConfiguracionExecute();
   void AccionBorrarDatosDePruebaExecute();
   void AccionPersonalExecute();
@@ -119,6 +131,9 @@ class TFormPrincipal : public common::tFormBase {
   TAvisos avisos_;
   bool cerrada_ = false;
   bool perdida_ = false;
+  bool buscado_ = false;
+  // The search dialog when the program made none.
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };
 
 }  // namespace app::shell::forms

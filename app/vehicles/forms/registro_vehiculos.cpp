@@ -8,6 +8,8 @@
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/gridconfig/seleccion_pagina.h"
 #include "app/lists/entorno_programa.h"
+#include "app/lists/forms/rejilla_tdbgrid.h"
+#include "platform/grid/db_grid.h"
 #include "app/lists/servicios_listas.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
@@ -16,6 +18,7 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "app/vehicles/eliminar_filtro_vehiculos.h"
 #include "app/vehicles/forms/form_vehiculos.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "common/buscar_texto.h"
@@ -95,6 +98,17 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
     if (!AbrirFiltroVehiculos(ctx_, &matriculas, owner)) return false;
     if (pagina_ != nullptr) pagina_->Pagina().TrasFiltrar();
     return true;
+  }
+
+  // The main window's "Eliminar Filtro": through the page when it exists
+  // (its caption, count and hint follow).
+  void EliminarFiltro() {
+    if (pagina_ != nullptr) {
+      pagina_->Pagina().AccionEliminarFiltroEmpre();
+      return;
+    }
+    EliminarFiltroVehiculos(programa_.Estado, programa_.Bases.Tabla("TblMatriculas"));
+    if (refrescar_avisos_) refrescar_avisos_();
   }
 
  private:
@@ -206,6 +220,26 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
     TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
     if (pagina == nullptr) return false;
     pagina->Filtrar(e.Principal);
+    return true;
+  });
+  registro.Accion("AccionEliminarFiltroMatri", [](const TEntornoModulos& e) {
+    TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
+    if (pagina == nullptr) return false;
+    pagina->EliminarFiltro();
+    return true;
+  });
+  // The column chooser of the main window's vehicle panel.
+  registro.Accion("AccionOcultarColumnasMatri", [](const TEntornoModulos& e) {
+    auto* grid = e.Principal != nullptr ? e.Principal->findChild<platform::grid::TDBGrid*>("GridMatri") : nullptr;
+    if (grid == nullptr) return false;
+    app::gridconfig::TPeticionGrid peticion;
+    peticion.ModuloActual = 0;
+    peticion.Bandera = "fConfigGridMatri";
+    peticion.Rejilla = "GridMatri";
+    const app::lists::TConexion local = app::lists::ConexionLocal(e.Programa.Bases.Nombres());
+    app::lists::TRejillaTDBGrid rejilla(*grid, QStringLiteral("GridMatri"));
+    app::gridconfig::OcultarVisualizarColumnas(rejilla, peticion, app::lists::TConfigGrid(local), local,
+                                               e.Programa.Estado, e.Principal);
     return true;
   });
   registro.Ventana<TFormEmpreServFirma>(

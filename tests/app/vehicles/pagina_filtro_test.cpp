@@ -6,6 +6,9 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "app/lists/texto_filtro.h"
+#include "app/shell/acciones_matriculas.h"
+#include "app/vehicles/eliminar_filtro_vehiculos.h"
 #include "app/vehicles/filtro_vehiculos.h"
 #include "app/vehicles/filtro_vehiculos_dialogo.h"
 #include "app/vehicles/pagina_vehiculos.h"
@@ -184,6 +187,33 @@ TEST_F(FiltroVehiTest, ElDialogoFiltraLosVehiculosYGuardaElEstado) {
   EXPECT_EQ(Matriculas(matriculas).size(), 5u);
   EXPECT_EQ(Clave("EstadoVehi"), "-1");
   EXPECT_EQ(estado().FiltroVehiculos.Estado, -1);
+}
+
+// The main window's "Eliminar Filtro": the saved criteria, the program's
+// and the table's filter all go, and the vehicle panel's action with them.
+TEST_F(FiltroVehiTest, EliminarFiltroDejaLaListaEnteraYSinCriterios) {
+  for (const char* estado : {"0", "1", "4"}) Vehiculo(std::string("F-") + estado, estado);
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  CriteriosFiltroVehi enServicio;
+  enServicio.EstadoVehi = 0;
+  enServicio.SEstadoVehi = CaptionEstadoFiltroVehi(0);
+  GuardarFiltroIni(Ini(), enServicio);
+  EstablecerCriterios(estado(), enServicio);
+  app::lists::AplicarFiltro(matriculas, enServicio.TextoFiltro());
+  ASSERT_EQ(Matriculas(matriculas), std::vector<std::string>{"F-0"});
+  EXPECT_TRUE(app::shell::SituacionMatriculas(matriculas, false).Filtrado);
+
+  EliminarFiltroVehiculos(estado(), matriculas);
+  EXPECT_EQ(Matriculas(matriculas), (std::vector<std::string>{"F-0", "F-1", "F-4"}));
+  EXPECT_FALSE(app::shell::SituacionMatriculas(matriculas, false).Filtrado);
+  EXPECT_EQ(Clave("EstadoVehi"), "-1");
+  EXPECT_EQ(Clave("SEstadoVehi"), "");
+  EXPECT_EQ(CriteriosActuales(estado()), CriteriosFiltroVehi{});
+  // A closed table only loses the saved and held criteria.
+  GuardarFiltroIni(Ini(), enServicio);
+  matriculas.Close();
+  EliminarFiltroVehiculos(estado(), matriculas);
+  EXPECT_EQ(LeerCriteriosFiltroVehi(Ini()), CriteriosFiltroVehi{});
 }
 
 TEST_F(FiltroVehiTest, CriteriosGuardadosSeMuestranAunqueFalteSuCatalogo) {

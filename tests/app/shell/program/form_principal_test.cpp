@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <filesystem>
 #include <set>
@@ -21,6 +22,7 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/display_format.h"
 #include "platform/grid/db_grid.h"
@@ -196,6 +198,63 @@ TEST_F(FormPrincipalTest, FilterActionsRefreshThePageOnScreenThroughTheListServi
   ventana_->AccionEliminarMatriExecute();
   EXPECT_EQ(*registro, (std::vector<std::string>{"EditarVehiculo 3", "RefrescarPagina"}));
   ventana_->Ventanas = nullptr;
+}
+
+// The vehicle panel's pop-up menu holds the main window's vehicle actions;
+// a search run from it moves to the vehicle found and opens the repeat, and
+// "Eliminar Filtro" runs while the list is filtered.
+TEST_F(FormPrincipalTest, TheVehiclePanelsPopupMenuRunsTheVehicleActions) {
+  forms::TFormPrincipal& v = *ventana_;
+  v.MostrarModulo(modulo::kControles);
+  ASSERT_NE(v.PmMatriculas, nullptr);
+  EXPECT_EQ(v.GridMatri->contextMenuPolicy(), Qt::CustomContextMenu);
+  QStringList entradas;
+  for (QAction* a : v.PmMatriculas->actions()) entradas << (a->isSeparator() ? QString("-") : a->text());
+  EXPECT_EQ(entradas, (QStringList{"Añadir Vehículo", "Editar Vehículo", "Eliminar Vehículo", "-", "Buscar Vehículo",
+                                   "Repetir busqueda", "-", "Filtrar Vehículos", "Eliminar Filtro", "-",
+                                   "Ocultar / Visualizar Columnas"}));
+  const auto entrada = [&v](const QString& texto) -> QAction* {
+    for (QAction* a : v.PmMatriculas->actions())
+      if (a->text() == texto) return a;
+    return nullptr;
+  };
+  emit v.PmMatriculas->aboutToShow();
+  EXPECT_TRUE(entrada("Buscar Vehículo")->isEnabled());
+  EXPECT_FALSE(entrada("Repetir busqueda")->isEnabled());
+  EXPECT_FALSE(entrada("Eliminar Filtro")->isEnabled());
+
+  engine::TEngineTable& matriculas = programa_->Bases.Tabla("TblMatriculas");
+  {
+    common::TModalesSimulados modales([](common::tFormBase& w) -> int {
+      EXPECT_EQ(w.windowTitle(), "Buscar en matriculas");
+      static_cast<common::TFormBuscarTexto&>(w).EditTexto()->setText("BBC");
+      return QDialog::Accepted;
+    });
+    entrada("Buscar Vehículo")->trigger();
+    EXPECT_EQ(modales.Mostrados().size(), 1);
+  }
+  EXPECT_EQ(matriculas.FieldByName("MATRICULA").AsString(), "R-1234-BBC");
+  EXPECT_TRUE(entrada("Repetir busqueda")->isEnabled());
+
+  // Filtered: the removal runs through the module and refreshes the page.
+  auto registro = testing::NuevoRegistro();
+  testing::TVentanasGrabadas ventanas(registro);
+  programa_->Servicios.Listas = std::make_shared<testing::TServiciosListasGrabados>(registro);
+  v.Ventanas = &ventanas;
+  matriculas.SetFilter("MATRICULA = '1234-BCD'");
+  matriculas.SetFiltered(true);
+  emit v.PmMatriculas->aboutToShow();
+  ASSERT_TRUE(entrada("Eliminar Filtro")->isEnabled());
+  registro->clear();
+  entrada("Eliminar Filtro")->trigger();
+  EXPECT_EQ(*registro, (std::vector<std::string>{
+                           "Filtrar " + std::to_string(static_cast<int>(TAccionFiltro::EliminarFiltroMatri)),
+                           "RefrescarPagina"}));
+  // No module offers the column chooser here: said, nothing else.
+  entrada("Ocultar / Visualizar Columnas")->trigger();
+  EXPECT_EQ(respuestas_->Mostrados().back().texto, "Módulo pendiente de instalar.");
+  matriculas.SetFiltered(false);
+  v.Ventanas = nullptr;
 }
 
 // The three table operations: the window of each, shown while both

@@ -303,6 +303,25 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
 // "Controles" shows the equipment page's hidden controls tab with the
 // machines' controls page made once in it; "Tipos de Controles (Equipos)"
 // lists the machines' control types.
+// The vehicle panel's column chooser and filter removal are the vehicles
+// module's: the chooser opens on GridMatri, the removal lists every vehicle.
+TEST_F(VentanasProgramaTest, TheVehiclePanelsColumnChooserAndFilterRemovalRunThroughTheVehiclesModule) {
+  const std::vector<TModalVisto> columnas = Ejecutar("AccionOcultarColumnas");
+  ASSERT_EQ(columnas.size(), 1u);
+  EXPECT_EQ(columnas[0].clase, "app::gridconfig::TFormConfiguracionGrid");
+
+  engine::TEngineTable& matriculas = programa_->Bases.Tabla("TblMatriculas");
+  matriculas.SetFilter("MATRICULA = '1234-BCD'");
+  matriculas.SetFiltered(true);
+  ventana_->MuestraNumRegistros();
+  ASSERT_EQ(matriculas.RecordCount(), 1);
+  EXPECT_TRUE(Ejecutar("AccionEliminarFiltroMatri").empty());
+  EXPECT_EQ(matriculas.RecordCount(), 6);
+  EXPECT_FALSE(ventana_->Acciones().IsEnabled("AccionEliminarFiltroMatri"));
+  EXPECT_EQ(programa_->Estado.FiltroVehiculos.Estado, -1);
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
 TEST_F(VentanasProgramaTest, TheMachinesControlsTabAndTypesOpenFromTheMainWindow) {
   EXPECT_FALSE(ventana_->PcEquiposEqui->IsPageVisible("TsEqui60"));
   Ejecutar("AccionControlesEqui");
