@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
@@ -245,8 +246,9 @@ int TFormHistoControlesEqui::Equipo() const {
 void TFormHistoControlesEqui::LeerMaquinas() {
   const int antes = Equipo();
   maquinas_.clear();
-  const auto q = ConsultaMaquinasHistoControlesEqui(
-      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
+  const equipos::TFiltroEquipos filtro_equipos = equipos::LeerFiltroHistoEquipos(ini_);
+  grid_equi_->setToolTip(equipos::PistaFiltroHistoEquipos(ctx_, filtro_equipos));
+  const auto q = ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(filtro_equipos), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     TMaquinaHisto m;

@@ -22,6 +22,8 @@
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/pagina_averias_equi.h"
+#include "app/equipment/pista_histo_equipos.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
@@ -318,6 +320,7 @@ void TFormHistoAverEqui::Pintar() {
     if (e.Equipo == pagina_->Equipo()) actual = i;
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
+  GridHistoEqui->setToolTip(PistaFiltroHistoEquipos(ctx_, LeerFiltroHistoEquipos(ini_)));
   pintando_ = false;
   PintarAverias();
 }

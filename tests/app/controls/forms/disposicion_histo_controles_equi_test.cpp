@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QSplitter>
+#include <QTableWidget>
 
 #include "app/controls/forms/form_histo_controles_equi.h"
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/equipment/filtro_equipos.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
 namespace controles::testing {
@@ -60,6 +62,22 @@ TEST_F(DisposicionHistoControlesEquiVentanaTest, HistoricoYNotasSeReabrenConSuTa
   const equipos::TTamanoVentanaEqui t = equipos::LeerTamanoVentanaEqui(ini_, "HistoNotasControlesEqui");
   EXPECT_EQ(t.FormAlto, 560);
   EXPECT_EQ(t.FormAncho, 880);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+TEST_F(DisposicionHistoControlesEquiVentanaTest, LaRejillaDeEquiposDiceElFiltroDelHistorico) {
+  equipos::TFiltroEquipos f;
+  f.Estado = 1;
+  f.SEstado = "Averiados";
+  equipos::GuardarFiltroHistoEquipos(ini_, f);
+  TFormHistoControlesEqui historico(ctx(), ini_);
+  historico.Refrescar();
+  EXPECT_EQ(historico.GridHistoEqui()->toolTip(), "Filtro aplicado:" + QString(QChar(13)) + "Estado: Averiados");
 }
 
 }  // namespace

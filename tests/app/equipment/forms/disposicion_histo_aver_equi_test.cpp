@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QWidget>
 
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_histo_aver_equi.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
@@ -48,6 +50,26 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, SeReabreConSuTamanoPanelYPestana) {
   EXPECT_EQ(otra.size(), QSize(980, 700));
   EXPECT_EQ(otra.PcBdAux->currentIndex(), 2);
   EXPECT_EQ(otra.PcBdAux->height(), 320);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The archived machines' grid tells the archived-equipment filter in force.
+TEST_F(DisposicionHistoAverEquiVentanaTest, LaRejillaDeEquiposDiceElFiltroDelHistorico) {
+  TFiltroEquipos f;
+  f.Estado = 0;
+  f.SEstado = "En Servicio";
+  GuardarFiltroHistoEquipos(ini_, f);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridHistoEqui->toolTip(), "Filtro aplicado:" + QString(QChar(13)) + "Estado: En Servicio");
+  EliminarFiltroHistoEquipos(ini_);
+  ventana.Refrescar();
+  EXPECT_EQ(ventana.GridHistoEqui->toolTip(), "Filtro aplicado:");
 }
 
 }  // namespace
