@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/pista_histo_equipos.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
@@ -469,7 +470,11 @@ void TFormHistoControlesEqui::QuitarFiltro() {
 
 void TFormHistoControlesEqui::Borrar(int equipo) {
   if (!ElegirFiltro()) return;
-  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx_, equipo, filtro_);
+  TBorradoHistoEqui r;
+  {
+    kit::TVentanaProgreso progreso;
+    r = BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
+  }
   if (r.fallidos > 0) {
     common::MostrarMensaje("Atención",
                            QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",

@@ -31,6 +31,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include <QFileDialog>
 #include "app/lists/lineas_registro.h"
 #include "common/buscar_texto.h"
@@ -383,12 +384,14 @@ void TFormHistoAverEqui::EliminarUno() {
 }
 
 void TFormHistoAverEqui::EliminarEquiSele() {
-  common::EjecutarProtegido([this] { return pagina_->EliminarRegistrosEquipo() >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(&progreso) >= 0; });
   Pintar();
 }
 
 void TFormHistoAverEqui::EliminarTodos() {
-  common::EjecutarProtegido([this] { return pagina_->EliminarTodos() >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(&progreso) >= 0; });
   Pintar();
 }
 
@@ -508,7 +511,8 @@ void TFormFiltroHistoAverEqui::Aceptar() {
     });
     return;
   }
-  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f) >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f, &progreso) >= 0; });
   accept();
 }
 
