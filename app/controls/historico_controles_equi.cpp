@@ -141,7 +141,8 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
 
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
                                            const TFiltroHistoControlesEqui& filtro,
-                                           const std::function<void(std::string_view)>& tras_paso) {
+                                           const std::function<void(std::string_view)>& tras_paso,
+                                           kit::IProgreso* progreso) {
   std::vector<int> codigos;
   {
     TConsulta q(ctx, TBase::Principal,
@@ -151,6 +152,7 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
     for (r.First(); !r.Eof(); r.Next()) codigos.push_back(calc::Entero(r.FieldByName("CODIGO")));
   }
   TBorradoHistoEqui resultado;
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
   for (int codigo : codigos) {
     try {
       if (BorrarUno(ctx, codigo, tras_paso)) ++resultado.borrados;
@@ -158,6 +160,7 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
       // Held by another workstation or failed: the period and its notes stay.
       ++resultado.fallidos;
     }
+    fase.Avanzar();
   }
   return resultado;
 }

@@ -15,6 +15,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/filtro_histo_controles_equi.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/progreso.h"
 
 namespace controles {
 
@@ -80,9 +81,11 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
                                            const QDate& hasta,
                                            const std::function<void(std::string_view paso)>& tras_paso = {});
 
-// The same with the history window's filter (its service company too).
+// The same with the history window's filter (its service company too),
+// under `progreso` ("Borrando Datos", one step per period).
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo,
                                            const TFiltroHistoControlesEqui& filtro,
-                                           const std::function<void(std::string_view paso)>& tras_paso = {});
+                                           const std::function<void(std::string_view paso)>& tras_paso = {},
+                                           kit::IProgreso* progreso = nullptr);
 
 }  // namespace controles

@@ -89,11 +89,12 @@ const calc::TConjuntoHistorico& ConjuntoAveriasEqui() {
 }
 
 int PasarAveriasEquiAHistorico(const calc::CalcContext& ctx, TCriteriosAveriasEqui c,
-                               const std::function<void(int averia)>& tras_copiar) {
+                               const std::function<void(int averia)>& tras_copiar, kit::IProgreso* progreso) {
   c.Estado = 1;
   calc::THistoryMover mover(ctx, ConjuntoAveriasEqui());
   mover.TrasCopiar = tras_copiar;
   int movidos = 0;
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::PasaHistorico);
   for (int equipo : EquiposDeCriterios(ctx, c)) {
     {
       calc::TUnidadTrabajo uow(ctx);
@@ -103,6 +104,7 @@ int PasarAveriasEquiAHistorico(const calc::CalcContext& ctx, TCriteriosAveriasEq
     // The selection is taken once: a breakdown closed meanwhile stays live.
     for (int averia : AveriasDeCriterios(ctx, equipo, c))
       movidos += mover.MoverAHistorico(" Where Codigo = " + std::to_string(averia));
+    fase.Avanzar();
   }
   return movidos;
 }

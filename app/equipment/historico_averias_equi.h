@@ -19,6 +19,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/historico.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/progreso.h"
 #include "app/shell/estado_programa.h"
 
 namespace equipos {
@@ -53,8 +54,10 @@ const calc::TConjuntoHistorico& ConjuntoAveriasEqui();
 // when none of its breakdowns moves), then its closed breakdowns
 // (ESTADO_AVER 1, whatever c.Estado says) of the criteria move, each in
 // its own transaction. `tras_copiar` runs inside each breakdown's
-// transaction after its copy (tests). The breakdowns moved.
+// transaction after its copy (tests). The breakdowns moved. The move runs
+// under `progreso` ("Pasando Datos al Histórico", one step per machine).
 int PasarAveriasEquiAHistorico(const calc::CalcContext& ctx, TCriteriosAveriasEqui c,
-                               const std::function<void(int averia)>& tras_copiar = {});
+                               const std::function<void(int averia)>& tras_copiar = {},
+                               kit::IProgreso* progreso = nullptr);
 
 }  // namespace equipos

@@ -354,12 +354,12 @@ TCriteriosAveriasEqui TPaginaAveriasEqui::Criterios(TAlcanceAveriasEqui alcance)
   return c;
 }
 
-int TPaginaAveriasEqui::PasarHistorico(const TCriteriosAveriasEqui& c) {
+int TPaginaAveriasEqui::PasarHistorico(const TCriteriosAveriasEqui& c, kit::IProgreso* progreso) {
   if (!ConDerecho(ctx_.estado->fModificar() || ctx_.estado->fCrear())) return -1;
   if (!common::MostrarPregunta(QStringLiteral("Atención"), common::MensajePasaHistoAverias(), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
-  const int movidas = PasarAveriasEquiAHistorico(ctx_, c);
+  const int movidas = PasarAveriasEquiAHistorico(ctx_, c, {}, progreso);
   Refrescar();
   return movidas;
 }

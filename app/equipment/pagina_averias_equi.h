@@ -119,7 +119,7 @@ class TPaginaAveriasEqui {
   // "Pasar Averías al Histórico": the modify or create right, the question,
   // the move; the list again. The breakdowns moved, -1 when refused or
   // declined.
-  int PasarHistorico(const TCriteriosAveriasEqui& c);
+  int PasarHistorico(const TCriteriosAveriasEqui& c, kit::IProgreso* progreso = nullptr);
 
  private:
   void LeerAverias();

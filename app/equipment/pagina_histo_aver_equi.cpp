@@ -273,12 +273,17 @@ std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoA
   return codigos;
 }
 
-int TPaginaHistoAverEqui::Borrar(const std::vector<int>& equipos) {
+int TPaginaHistoAverEqui::Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso) {
   calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
   int borradas = 0;
-  for (int equipo : equipos)
-    for (int codigo : CodigosDe(equipo, filtro_))
-      borradas += mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+  {
+    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
+    for (int equipo : equipos) {
+      for (int codigo : CodigosDe(equipo, filtro_))
+        borradas += mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+      fase.Avanzar();
+    }
+  }
   Refrescar();
   return borradas;
 }
@@ -297,7 +302,7 @@ bool TPaginaHistoAverEqui::EliminarRegistro() {
   return true;
 }
 
-int TPaginaHistoAverEqui::EliminarRegistrosEquipo() {
+int TPaginaHistoAverEqui::EliminarRegistrosEquipo(kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   if (averias_.empty()) {
     common::MostrarMensaje(QStringLiteral("Error al eliminar Registros."), kHistoVacio, common::TipoMensaje::Error);
@@ -307,10 +312,10 @@ int TPaginaHistoAverEqui::EliminarRegistrosEquipo() {
                                QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?"),
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
-  return Borrar({equipo_});
+  return Borrar({equipo_}, progreso);
 }
 
-int TPaginaHistoAverEqui::EliminarTodos() {
+int TPaginaHistoAverEqui::EliminarTodos(kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   {
     calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoAverEqui"});
@@ -326,7 +331,7 @@ int TPaginaHistoAverEqui::EliminarTodos() {
     return -1;
   std::vector<int> equipos;
   for (const TEquipoArchivado& e : TodosEquiposArchivados(ctx_)) equipos.push_back(e.Equipo);
-  return Borrar(equipos);
+  return Borrar(equipos, progreso);
 }
 
 std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
@@ -379,7 +384,8 @@ std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceA
   return averias::InformeAveriasEqui(ctx_, o);
 }
 
-int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) {
+int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f,
+                                    kit::IProgreso* progreso) {
   const std::vector<int> codigos = CodigosAlcance(alcance, f);
   if (codigos.empty()) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar retornar a la Bd Original"),
@@ -391,7 +397,13 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
     return -1;
   calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
   int devueltas = 0;
-  for (int codigo : codigos) devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
+  {
+    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);
+    for (int codigo : codigos) {
+      devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
+      fase.Avanzar();
+    }
+  }
   Refrescar();
   return devueltas;
 }

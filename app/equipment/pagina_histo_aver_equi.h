@@ -27,6 +27,7 @@
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/historico_averias_equi.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/progreso.h"
 #include "app/lists/estado_pagina.h"
 
 namespace equipos {
@@ -93,15 +94,17 @@ class TPaginaHistoAverEqui {
   // "Registros de Equipo Seleccionado" / "Todos los Registros": the delete
   // right, the question, then every breakdown listed under the filter (of
   // the current archived machine, or of every one). The breakdowns deleted,
-  // -1 when refused or declined.
-  int EliminarRegistrosEquipo();
-  int EliminarTodos();
+  // -1 when refused or declined. The deletion runs under `progreso`
+  // ("Borrando Datos", one step per archived machine).
+  int EliminarRegistrosEquipo(kit::IProgreso* progreso = nullptr);
+  int EliminarTodos(kit::IProgreso* progreso = nullptr);
   // "Restaurar en BD Original": the breakdowns of the scope (the current
   // one, the current machine's, every archived machine's) under `f` go back
   // to the live tables with new codes; "No hay datos para pasar retornar a
   // la Bd Original" when none. The breakdowns returned, -1 when none or
-  // declined.
-  int Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // declined. The return runs under `progreso` ("Restaurando Datos", one
+  // step per breakdown).
+  int Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f, kit::IProgreso* progreso = nullptr);
   // "Imprimir" ("Histórico de Averías de Equipos"): the breakdowns of the
   // scope under `f` staged into ListaHistoAverEqui (by company, machine and
   // entry date) and laid out, each with its own groups; nothing (after "No
@@ -139,7 +142,7 @@ class TPaginaHistoAverEqui {
   // The history rows of a scope (the current one; the current machine's or
   // every listed machine's under `f`).
   std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
-  int Borrar(const std::vector<int>& equipos);
+  int Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso);
 
   const calc::CalcContext& ctx_;
   app::lists::TPageState& estado_;

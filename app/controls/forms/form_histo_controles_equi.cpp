@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/equipment/disposicion_ventana_equi.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/forms/form_datos_controles_equi.h"
@@ -56,6 +59,9 @@ QTableWidget* TablaHistoEqui(const char* nombre, const QStringList& titulos) {
   return t;
 }
 
+const QString kSeccionVentanaHistoControlesEqui = QStringLiteral("HistoControlesEqui");
+const QString kSeccionVentanaHistoNotasControlesEqui = QStringLiteral("HistoNotasControlesEqui");
+
 }  // namespace
 
 TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
@@ -94,6 +100,8 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
     eliminar->setPopupMode(QToolButton::MenuButtonPopup);
   }
   auto* division = new QSplitter(Qt::Horizontal, this);
+  division_ = division;
+  connect(division, &QSplitter::splitterMoved, this, [this] { GuardarDisposicion(); });
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEquipos");
   auto* iz = new QVBoxLayout(izquierda);
@@ -196,7 +204,29 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
 
 TFormHistoControlesEqui::~TFormHistoControlesEqui() { ctx_.estado->PantallaEquiActual = 60; }
 
+void TFormHistoControlesEqui::GuardarDisposicion() {
+  if (!disposicion_leida_ || !isVisible()) return;
+  equipos::GuardarEnterosVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui,
+                                     {{"FormAlto", height()}, {"FormAncho", width()},
+                                      {"Ancho", division_->sizes().value(0)}});
+}
+
+void TFormHistoControlesEqui::resizeEvent(QResizeEvent* e) {
+  tFormBase::resizeEvent(e);
+  GuardarDisposicion();
+}
+
 void TFormHistoControlesEqui::FormShow() {
+  if (!disposicion_leida_) {
+    const equipos::TTamanoVentanaEqui t = equipos::LeerTamanoVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui);
+    if (t.FormAlto > 0 && t.FormAncho > 0) resize(t.FormAncho, t.FormAlto);
+    const int ancho = equipos::LeerEnteroVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui, "Ancho");
+    if (ancho > 0) {
+      if (layout() != nullptr) layout()->activate();
+      division_->setSizes({ancho, std::max(division_->width() - division_->handleWidth() - ancho, 1)});
+    }
+    disposicion_leida_ = true;
+  }
   ctx_.estado->PantallaEquiActual = kPaginaHistoControlesEqui;
   columnas_equi_->Aplicar();
   columnas_->Aplicar();
@@ -217,8 +247,9 @@ int TFormHistoControlesEqui::Equipo() const {
 void TFormHistoControlesEqui::LeerMaquinas() {
   const int antes = Equipo();
   maquinas_.clear();
-  const auto q = ConsultaMaquinasHistoControlesEqui(
-      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
+  const equipos::TFiltroEquipos filtro_equipos = equipos::LeerFiltroHistoEquipos(ini_);
+  grid_equi_->setToolTip(equipos::PistaFiltroHistoEquipos(ctx_, filtro_equipos));
+  const auto q = ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(filtro_equipos), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) {
     TMaquinaHisto m;
@@ -439,7 +470,11 @@ void TFormHistoControlesEqui::QuitarFiltro() {
 
 void TFormHistoControlesEqui::Borrar(int equipo) {
   if (!ElegirFiltro()) return;
-  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx_, equipo, filtro_);
+  TBorradoHistoEqui r;
+  {
+    kit::TVentanaProgreso progreso;
+    r = BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
+  }
   if (r.fallidos > 0) {
     common::MostrarMensaje("Atención",
                            QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",
@@ -553,7 +588,18 @@ TFormHistoNotasControlesEqui::TFormHistoNotasControlesEqui(const calc::CalcConte
   });
 }
 
+void TFormHistoNotasControlesEqui::resizeEvent(QResizeEvent* e) {
+  tFormBase::resizeEvent(e);
+  if (tamano_leido_ && isVisible())
+    equipos::GuardarTamanoVentanaEqui(ini_, kSeccionVentanaHistoNotasControlesEqui, height(), width());
+}
+
 void TFormHistoNotasControlesEqui::FormShow() {
+  if (!tamano_leido_) {
+    const equipos::TTamanoVentanaEqui t = equipos::LeerTamanoVentanaEqui(ini_, kSeccionVentanaHistoNotasControlesEqui);
+    if (t.FormAlto > 0 && t.FormAncho > 0) resize(std::max(t.FormAncho, 790), std::max(t.FormAlto, 490));
+    tamano_leido_ = true;
+  }
   orden_.Leer(ini_);
   columnas_->Aplicar();
   Leer();

@@ -25,6 +25,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QResizeEvent;
+class QSplitter;
 class QTableWidget;
 
 namespace common {
@@ -80,8 +82,12 @@ class TFormHistoControlesEqui : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  // Size and machines panel kept in section HistoControlesEqui (FormAlto,
+  // FormAncho, Ancho), written as they change once shown.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void GuardarDisposicion();
   struct TMaquinaHisto {
     int Codigo = 0;  // COD_EQUI: the machine's own code
     QString Matricula, CodEquipo, Tipo, MatriVehi;
@@ -132,6 +138,8 @@ class TFormHistoControlesEqui : public common::tFormBase {
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   kit::TColumnasAlmacen* columnas_equi_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
+  QSplitter* division_ = nullptr;
+  bool disposicion_leida_ = false;
 };
 
 // TFormHistoNotasControlesEqui, "Notas Controles de Equipos (Histórico)":
@@ -149,10 +157,13 @@ class TFormHistoNotasControlesEqui : public common::tFormBase {
   void Cerrar();
 
  protected:
+  // The size kept in section HistoNotasControlesEqui (FormAlto, FormAncho).
   void FormShow() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Leer();
+  bool tamano_leido_ = false;
 
   calc::CalcContext ctx_;
   QString ini_;

@@ -22,6 +22,8 @@
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/pagina_averias_equi.h"
+#include "app/equipment/pista_histo_equipos.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
@@ -29,6 +31,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include <QFileDialog>
 #include "app/lists/lineas_registro.h"
 #include "common/buscar_texto.h"
@@ -87,7 +90,7 @@ QLabel* MemoHistoAver(const char* nombre) {
 }  // namespace
 
 TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx) {
+    : tFormBase(owner), ctx_(ctx), ini_(ini) {
   setObjectName("FormHistoAverEqui");
   setWindowTitle(TextoHistoAver("Historico de Averías de Equipos"));
   pagina_ = std::make_unique<TPaginaHistoAverEqui>(ctx_, estado_, std::move(ini));
@@ -109,6 +112,7 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
        {"AccionOcultarColumnasHistoAverEqui", "Ocultar/Visualizar Columnas",
         &TFormHistoAverEqui::OcultarColumnasAverias}});
   auto* division = new QSplitter(Qt::Horizontal, this);
+  division_ = division;
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
   auto* iz = new QVBoxLayout(izquierda);
@@ -206,6 +210,16 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   PcBdAux->setMaximumHeight(260);
   raiz->addWidget(PcBdAux);
 
+  connect(division_, &QSplitter::splitterMoved, this, [this] {
+    if (!disposicion_leida_) return;
+    disposicion_.Ancho = division_->sizes().value(0);
+    GuardarTamanoHistoAverEqui(ini_, disposicion_);
+  });
+  connect(PcBdAux, &QTabWidget::currentChanged, this, [this](int pestana) {
+    if (!disposicion_leida_) return;
+    GuardarPestanaHistoAverEqui(ini_, disposicion_, pestana);
+    AjustarPanelDetalle();
+  });
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = pagina_->Equipos();
     if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
@@ -236,7 +250,37 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
 
 TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
 
+// The lower panel: held at 200 pixels on "Importes"; with a stored height,
+// that height on the other tabs; as designed otherwise.
+void TFormHistoAverEqui::AjustarPanelDetalle() {
+  if (disposicion_.PcBdAux == kPestanaImportesHistoAverEqui || disposicion_.Alto > 0) {
+    PcBdAux->setFixedHeight(AltoPanelHistoAverEqui(disposicion_));
+  } else {
+    PcBdAux->setMinimumHeight(0);
+    PcBdAux->setMaximumHeight(260);
+  }
+}
+
+void TFormHistoAverEqui::resizeEvent(QResizeEvent* e) {
+  tFormBase::resizeEvent(e);
+  if (!disposicion_leida_ || !isVisible()) return;
+  disposicion_.FormAlto = height();
+  disposicion_.FormAncho = width();
+  GuardarTamanoHistoAverEqui(ini_, disposicion_);
+}
+
 void TFormHistoAverEqui::FormShow() {
+  if (!disposicion_leida_) {
+    disposicion_ = LeerDisposicionHistoAverEqui(ini_);
+    if (disposicion_.FormAlto > 0 && disposicion_.FormAncho > 0) resize(disposicion_.FormAncho, disposicion_.FormAlto);
+    if (disposicion_.Ancho > 0) {
+      if (layout() != nullptr) layout()->activate();
+      division_->setSizes({disposicion_.Ancho, std::max(division_->width() - division_->handleWidth() - disposicion_.Ancho, 1)});
+    }
+    PcBdAux->setCurrentIndex(disposicion_.PcBdAux);
+    AjustarPanelDetalle();
+    disposicion_leida_ = true;
+  }
   columnas_equipos_->Aplicar();
   columnas_averias_->Aplicar();
   pagina_->Mostrar();
@@ -277,6 +321,7 @@ void TFormHistoAverEqui::Pintar() {
     if (e.Equipo == pagina_->Equipo()) actual = i;
   }
   if (actual >= 0) GridHistoEqui->setCurrentCell(actual, 0);
+  GridHistoEqui->setToolTip(PistaFiltroHistoEquipos(ctx_, LeerFiltroHistoEquipos(ini_)));
   pintando_ = false;
   PintarAverias();
 }
@@ -339,12 +384,14 @@ void TFormHistoAverEqui::EliminarUno() {
 }
 
 void TFormHistoAverEqui::EliminarEquiSele() {
-  common::EjecutarProtegido([this] { return pagina_->EliminarRegistrosEquipo() >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(&progreso) >= 0; });
   Pintar();
 }
 
 void TFormHistoAverEqui::EliminarTodos() {
-  common::EjecutarProtegido([this] { return pagina_->EliminarTodos() >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(&progreso) >= 0; });
   Pintar();
 }
 
@@ -464,7 +511,8 @@ void TFormFiltroHistoAverEqui::Aceptar() {
     });
     return;
   }
-  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f) >= 0; });
+  kit::TVentanaProgreso progreso;
+  common::EjecutarProtegido([&] { return pagina_.Restaurar(alcance, f, &progreso) >= 0; });
   accept();
 }
 

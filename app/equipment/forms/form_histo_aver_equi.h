@@ -13,15 +13,18 @@
 #include <functional>
 #include <memory>
 
+#include "app/equipment/disposicion_ventana_equi.h"
 #include "app/equipment/pagina_histo_aver_equi.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
 class QButtonGroup;
+class QResizeEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -74,10 +77,12 @@ class TFormHistoAverEqui : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Pintar();
   void PintarAverias();
+  void AjustarPanelDetalle();
   void PintarAveria();
   void Buscar(bool equipo, bool repetir);
 
@@ -90,6 +95,11 @@ class TFormHistoAverEqui : public common::tFormBase {
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   kit::TColumnasAlmacen* columnas_averias_ = nullptr;
+  // The window's sizes and detail tab, written as they change once shown.
+  QString ini_;
+  TDisposicionHistoAverEqui disposicion_;
+  QSplitter* division_ = nullptr;
+  bool disposicion_leida_ = false;
 };
 
 class TFormFiltroHistoAverEqui : public common::tFormBase {

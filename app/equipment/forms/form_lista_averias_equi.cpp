@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/informe_averias_equi.h"
 #include <QFileDialog>
@@ -132,7 +133,8 @@ void TFormFiltroListaAveriasEqui::Aceptar() {
     if (opcion == kConduceMateriales) {
       purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::AverEqui, pagina_.Averia(), this);
     } else if (modo_ == kModoPasarAveriasEqui) {
-      pagina_.PasarHistorico(Criterios());
+      kit::TVentanaProgreso progreso;
+      pagina_.PasarHistorico(Criterios(), &progreso);
     } else if (const auto informe = ListadoAveriasEqui(ctx_, Criterios())) {
       common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
     }

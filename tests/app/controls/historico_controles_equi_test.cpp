@@ -186,3 +186,32 @@ TEST_F(HistoControlesEquiTest, TitleOrdersListTheMachinesAndPeriodsAndAreKept) {
 
 }  // namespace
 }  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+class TProgresoBorradoHistoControlesEqui final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando ? "abrir Borrando" : "abrir otro");
+  }
+  void Avanzar() override { sucesos.push_back("paso"); }
+  void Cerrar() override { sucesos.push_back("cerrar"); }
+  std::vector<std::string> sucesos;
+};
+
+// "Todos los Registros" runs under "Borrando Datos", one step per period.
+TEST_F(HistoControlesEquiTest, ElBorradoFiltradoMuestraSuProgreso) {
+  Periodo(e1_, oca_, QDate(2022, 7, 5));
+  Periodo(e2_, oca_, QDate(2023, 7, 5));
+  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+  TFiltroHistoControlesEqui f;
+  f.Tipo = oca_;
+  TProgresoBorradoHistoControlesEqui progreso;
+  EXPECT_EQ(BorrarHistoControlesEqui(ctx(), 0, f, {}, &progreso).borrados, 2);
+  EXPECT_EQ(progreso.sucesos, (std::vector<std::string>{"abrir Borrando", "paso", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("HistoControlesEqui"), 1);
+}
+
+}  // namespace
+}  // namespace controles::testing

@@ -105,3 +105,31 @@ TEST_F(HistoricoAveriasEquiTest, LaSeleccionDelListadoNoLimitaPorGrupoYSeleccion
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+class TProgresoPaseAveriasEqui final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    sucesos.push_back(titulo == kit::TTituloProgreso::PasaHistorico ? "abrir PasaHistorico" : "abrir otro");
+  }
+  void Avanzar() override { sucesos.push_back("paso"); }
+  void Cerrar() override { sucesos.push_back("cerrar"); }
+  std::vector<std::string> sucesos;
+};
+
+// The move runs under "Pasando Datos al Histórico", one step per machine.
+TEST_F(HistoricoAveriasEquiTest, ElPaseMuestraSuProgresoPorEquipo) {
+  TProgresoPaseAveriasEqui progreso;
+  EXPECT_EQ(PasarAveriasEquiAHistorico(ctx(), {}, {}, &progreso), 1);
+  const int equipos = Contar("HistoEquipos");
+  ASSERT_GE(equipos, 1);
+  std::vector<std::string> esperado{"abrir PasaHistorico"};
+  esperado.insert(esperado.end(), static_cast<std::size_t>(equipos), "paso");
+  esperado.push_back("cerrar");
+  EXPECT_EQ(progreso.sucesos, esperado);
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -179,3 +179,47 @@ TEST_F(PaginaHistoAverEquiTest, LosTitulosOrdenanAmbasListasYElOrdenSeGuarda) {
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+class TProgresoPaginaHistoAverEqui final : public kit::IProgreso {
+ public:
+  void Abrir(kit::TTituloProgreso titulo) override {
+    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando      ? "abrir Borrando"
+                      : titulo == kit::TTituloProgreso::Restaurando ? "abrir Restaurando"
+                                                                    : "abrir otro");
+  }
+  void Avanzar() override { sucesos.push_back("paso"); }
+  void Cerrar() override { sucesos.push_back("cerrar"); }
+  std::vector<std::string> sucesos;
+};
+
+// The return and "Todos los Registros" run under their progress window:
+// declined, none opens.
+TEST_F(PaginaHistoAverEquiTest, DevolucionYBorradoDeTodosMuestranSuProgreso) {
+  using Sucesos = std::vector<std::string>;
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  TProgresoPaginaHistoAverEqui progreso;
+  respuestas.EnCola({1});  // No
+  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), -1);
+  EXPECT_EQ(p.EliminarTodos(&progreso), -1);
+  EXPECT_TRUE(progreso.sucesos.empty());
+  respuestas.EnCola({0});
+  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), 1);
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Restaurando", "paso", "cerrar"}));
+
+  // Archived again, then every archived machine's breakdowns deleted.
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  p.Refrescar();
+  progreso.sucesos.clear();
+  respuestas.EnCola({0});
+  EXPECT_EQ(p.EliminarTodos(&progreso), 1);
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Borrando", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -1,0 +1,23 @@
+#include "app/equipment/pista_histo_equipos.h"
+
+namespace equipos {
+
+app::lists::TCriteriosDescripcionEqui CriteriosDescripcionHistoEquipos(const app::shell::TFiltroEquipos& f) {
+  app::lists::TCriteriosDescripcionEqui c;
+  c.Empresa = f.Empresa;
+  c.Tipo = f.Tipo;
+  c.Marca = f.Marca;
+  c.Modelo = f.Modelo;
+  c.Localizacion = f.Localizacion;
+  if (f.Estado >= 0) c.Estado = f.SEstado;
+  c.Desde = f.FechaDel;
+  c.Hasta = f.FechaAl;
+  return c;
+}
+
+QString PistaFiltroHistoEquipos(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {
+  return app::lists::TextoFiltroAplicadoEqui(app::lists::DescripcionFiltroEquipos(CriteriosDescripcionHistoEquipos(f)),
+                                             app::lists::NombresEnBase({ctx.sesion, ctx.base}));
+}
+
+}  // namespace equipos
