@@ -82,9 +82,9 @@ struct TLatencies {
 };
 
 // What a client times: a lookup; an increment (its lookup, lock and write
-// together; refused ones too); and, of the increments, the request that
-// locks the record and reads it again and the one that writes it (each when it was
-// acknowledged). All() adds the first two: every timed operation once.
+// together; refused ones too); and, of the increments, the two requests
+// that lock the record and read it again and the one that writes it (each
+// when it was acknowledged). All() adds the first two: every timed operation once.
 enum TRequestKind : std::size_t { kLookup, kIncrement, kIncrementLock, kIncrementWrite, kKinds };
 constexpr const char* kKindNames[kKinds] = {"lookup", "increment", "increment_lock", "increment_write"};
 
