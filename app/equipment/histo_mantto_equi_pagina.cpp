@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
@@ -223,6 +224,10 @@ QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
   return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
                                                 app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
                                                 filtro_.Activo());
+}
+
+QString TPaginaHistoManttoEqui::PistaEquipos() const {
+  return PistaFiltroHistoEquipos(ctx_, todos_ ? app::shell::TFiltroEquipos{} : LeerFiltroHistoEquipos(ini_));
 }
 
 bool TPaginaHistoManttoEqui::HayFiltro() const {

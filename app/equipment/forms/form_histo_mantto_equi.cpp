@@ -1,5 +1,6 @@
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
@@ -17,6 +19,7 @@
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
@@ -107,7 +110,9 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos}});
-  GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", {"Matrícula", "Código", "Equipo"});
+  QStringList titulos_equipos;
+  for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
+  GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", titulos_equipos);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
 
@@ -119,7 +124,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   arriba->setObjectName("Splitter2");
   arriba->setChildrenCollapsible(false);
   GridHistoManttoEqui =
-      TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Total", "Factura", "Taller"});
+      TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
   GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
   arriba->addWidget(GridHistoManttoEqui);
   auto* tareas = new QSplitter(Qt::Vertical);
@@ -164,6 +169,10 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   kit::MenuDeBotones(*GridHistoManttoEqui, *this,
                      {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
                       "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
+  // The menu ends with "Cerrar", which only closes it.
+  auto* cerrar_menu = new QAction(QStringLiteral("Cerrar"), GridHistoManttoEqui);
+  cerrar_menu->setObjectName("PmCerrar");
+  GridHistoManttoEqui->addAction(cerrar_menu);
   kit::MenuDeBotones(*GridHistoEqui, *this,
                      {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
   // The main window's archived-machine filter; after it the machines are
@@ -196,15 +205,14 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   arriba_ = arriba;
   tareas_ = tareas;
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    static const char* const kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"};
-    if (c < 0 || c >= 3) return;
-    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    if (c < 0 || c >= static_cast<int>(std::size(kColumnasHistoEquipos))) return;
+    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kColumnasHistoEquipos[c]));
     platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? c : -1);
     Pintar();
   });
   connect(GridHistoManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    static const char* const kCampos[] = {"FECHA", "HORAS", "TOTAL", "FACTURA", "S_TALLER"};
-    if (c < 0 || c >= 5) return;
+    static const char* const kCampos[] = {"FECHA", "HORAS", "S_TALLER", "FACTURA"};
+    if (c < 0 || c >= static_cast<int>(std::size(kCampos))) return;
     const bool ordena = pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
     platform::grid::BoldTitlesBut(*GridHistoManttoEqui, ordena ? c : -1);
     Pintar();
@@ -214,13 +222,15 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
     TDisposicionHistoManttoEqui& d = pagina_.Disposicion();
     d.Ancho = division_->sizes().value(0);
     d.PnlTareas = arriba_->sizes().value(1);
-    d.Alto = vertical_->sizes().value(1);
     d.AltoOtrasTar = tareas_->sizes().value(1);
     pagina_.GuardarTamano();
   };
-  for (QSplitter* s : {division_, vertical_, arriba_, tareas_}) connect(s, &QSplitter::splitterMoved, this, guardar_tamanos);
+  for (QSplitter* s : {division_, arriba_, tareas_}) connect(s, &QSplitter::splitterMoved, this, guardar_tamanos);
+  connect(vertical_, &QSplitter::splitterMoved, this, [this] {
+    if (abierta_ && !pintando_) AplicarPanel(pagina_.MoverPanel(vertical_->sizes().value(1)));
+  });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int i) {
-    if (abierta_ && !pintando_) pagina_.CambiarPagina(i);
+    if (abierta_ && !pintando_) AplicarPanel(pagina_.CambiarPagina(i));
   });
 }
 
@@ -261,12 +271,24 @@ void TFormHistoManttoEqui::FormShow() {
     };
     poner(division_, 0, d.Ancho);
     poner(arriba_, 1, d.PnlTareas);
-    poner(vertical_, 1, d.Alto);
     poner(tareas_, 1, d.AltoOtrasTar);
     detalle_->setCurrentIndex(d.Pagina < detalle_->count() ? d.Pagina : 0);
+    AplicarPanel(PanelAlAbrirHistoManttoEqui(d));
     pintando_ = false;
   }
   Pintar();
+}
+
+// The lower panel within its limits, the records above taking the rest.
+void TFormHistoManttoEqui::AplicarPanel(const TPanelEqui& p) {
+  detalle_->setMinimumHeight(p.Minimo);
+  detalle_->setMaximumHeight(kPanelHistoManttoEqui.Maximo);
+  QList<int> t = vertical_->sizes();
+  if (t.size() < 2) return;
+  const int total = t[0] + t[1];
+  t[1] = p.Alto;
+  t[0] = std::max(1, total - p.Alto);
+  vertical_->setSizes(t);
 }
 
 void TFormHistoManttoEqui::Pintar() {
@@ -280,10 +302,13 @@ void TFormHistoManttoEqui::Pintar() {
     GridHistoEqui->item(i, 0)->setData(Qt::UserRole, equipos[i].Fila);
     PonerCelda(*GridHistoEqui, i, 1, equipos[i].CodEquipo);
     PonerCelda(*GridHistoEqui, i, 2, equipos[i].Tipo);
+    PonerCelda(*GridHistoEqui, i, 3, common::FormatearNumero(equipos[i].Horas, 2), true);
+    PonerCelda(*GridHistoEqui, i, 4, equipos[i].MatriVehi);
     if (equipos[i].Equipo == pagina_.Equipo()) actual = i;
   }
   GridHistoEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(pagina_.NumEquipos());
+  GridHistoEqui->setToolTip(pagina_.PistaEquipos());
   pintando_ = false;
   PintarRegistros();
 }
@@ -297,9 +322,8 @@ void TFormHistoManttoEqui::PintarRegistros() {
     const auto& r = registros[i];
     PonerCelda(*GridHistoManttoEqui, i, 0, common::TextoFecha(r.Fecha));
     PonerCelda(*GridHistoManttoEqui, i, 1, common::FormatearImporte(r.Horas), true);
-    PonerCelda(*GridHistoManttoEqui, i, 2, common::FormatearImporte(r.Total), true);
+    PonerCelda(*GridHistoManttoEqui, i, 2, r.STaller);
     PonerCelda(*GridHistoManttoEqui, i, 3, r.Factura);
-    PonerCelda(*GridHistoManttoEqui, i, 4, r.STaller);
     if (r.Codigo == pagina_.Actual()) actual = i;
   }
   GridHistoManttoEqui->setCurrentCell(actual, 0);

@@ -88,6 +88,7 @@ class TFormHistoManttoEqui : public common::tFormBase {
   void PintarRegistros();
   void PintarLineas();
   void Habilitar();
+  void AplicarPanel(const TPanelEqui& p);
 
   const calc::CalcContext& ctx_;
   TPaginaHistoManttoEqui pagina_;

@@ -3,18 +3,22 @@
 // shared report body over the history lines (machine, company, report), the
 // report read back through pdftotext, and the workbook read back.
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
 #include <tuple>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
@@ -231,15 +235,72 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
     return r;
   };
   const std::tuple<QTableWidget*, int, const char*> clicks[] = {
-      {w.GridHistoManttoEqui, 3, "BBBnB"},  // Factura
-      {w.GridHistoManttoEqui, 2, "BBBBB"},  // Total: no order
-      {w.GridHistoManttoEqui, 0, "nBBBB"},  // Fecha
-      {w.GridHistoEqui, 1, "BnB"},          // Código
+      {w.GridHistoManttoEqui, 3, "BBBn"},  // Factura
+      {w.GridHistoManttoEqui, 2, "BBnB"},  // Taller
+      {w.GridHistoManttoEqui, 0, "nBBB"},  // Fecha
+      {w.GridHistoEqui, 1, "BnBBB"},       // Código
+      {w.GridHistoEqui, 3, "BBBBB"},       // Horas Trabajo: no order
   };
   for (const auto& [grid, columna, esperado] : clicks) {
     emit grid->horizontalHeader()->sectionClicked(columna);
     EXPECT_EQ(negritas(grid), QLatin1String(esperado)) << grid->objectName().toStdString() << " " << columna;
   }
+}
+
+// The grids' columns in their order, the machines' hours and hint, the
+// records' menu ending with "Cerrar", and the lower panel held at 290 on
+// "Importes" and from 275 on the other pages.
+TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
+  app::shell::TFiltroEquipos en_uso;
+  en_uso.Estado = 0;
+  en_uso.SEstado = QStringLiteral("En uso");
+  GuardarFiltroHistoEquipos(ini_, en_uso);
+  TFormHistoManttoEqui w(ctx(), ini_);
+  w.resize(1300, 700);
+  w.show();
+  const auto titulos = [](QTableWidget* g) {
+    QStringList t;
+    for (int c = 0; c < g->columnCount(); ++c) t << g->horizontalHeaderItem(c)->text();
+    return t;
+  };
+  EXPECT_EQ(titulos(w.GridHistoEqui), (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
+                                                   "Matrícula Vehículo"}));
+  EXPECT_EQ(titulos(w.GridHistoManttoEqui), (QStringList{"Fecha", "Horas", "Taller", "Factura"}));
+  ASSERT_EQ(w.GridHistoEqui->rowCount(), 2);
+  EXPECT_EQ(w.GridHistoEqui->item(0, 3)->text(), QStringLiteral("1.250,00"));
+  EXPECT_EQ(w.GridHistoEqui->item(1, 2)->text(), QStringLiteral("GRUPO"));
+  EXPECT_EQ(w.GridHistoEqui->toolTip(), "Filtro aplicado:" + QString(QChar(13)) + "Estado: En uso");
+  w.GridHistoEqui->setCurrentCell(0, 0);
+  ASSERT_EQ(w.GridHistoManttoEqui->rowCount(), 2);
+  const QStringList r1{w.GridHistoManttoEqui->item(0, 0)->text(), w.GridHistoManttoEqui->item(0, 1)->text(),
+                       w.GridHistoManttoEqui->item(0, 2)->text(), w.GridHistoManttoEqui->item(0, 3)->text()};
+  EXPECT_EQ(r1, (QStringList{"10/01/2025", "900,00", "TALLER NORTE", "FAC-2025-000123"}));
+  const QList<QAction*> menu = w.GridHistoManttoEqui->actions();
+  ASSERT_FALSE(menu.isEmpty());
+  EXPECT_EQ(menu.back()->text(), QStringLiteral("Cerrar"));
+  EXPECT_TRUE(menu.back()->isEnabled());
+
+  auto* paginas = w.findChild<QTabWidget*>("PcHistoManttoEqui");
+  ASSERT_NE(paginas, nullptr);
+  EXPECT_EQ(paginas->minimumHeight(), 250);
+  EXPECT_EQ(paginas->maximumHeight(), 290);
+  struct CasoPaginaHistoMantto {
+    int pagina, minimo;
+  };
+  for (const CasoPaginaHistoMantto& c : {CasoPaginaHistoMantto{3, 290}, CasoPaginaHistoMantto{1, 275}}) {
+    paginas->setCurrentIndex(c.pagina);
+    QApplication::processEvents();
+    EXPECT_EQ(paginas->minimumHeight(), c.minimo) << c.pagina;
+    EXPECT_EQ(paginas->height(), c.minimo) << c.pagina;
+  }
+  // The next opening keeps the page: "Importes" again holds the panel at 290.
+  paginas->setCurrentIndex(3);
+  TFormHistoManttoEqui otra(ctx(), ini_);
+  otra.resize(1300, 700);
+  otra.show();
+  QApplication::processEvents();
+  EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->minimumHeight(), 290);
+  EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->height(), 290);
 }
 
 // Stands for the main window holding the archived machines' filter actions.
