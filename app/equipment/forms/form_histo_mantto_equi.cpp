@@ -113,6 +113,9 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   QStringList titulos_equipos;
   for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
   GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", titulos_equipos);
+  // Five columns in a narrow panel: each as wide as its title, scrolled.
+  GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
+  platform::grid::WidenToTitles(*GridHistoEqui);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
 

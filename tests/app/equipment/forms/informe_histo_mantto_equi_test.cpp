@@ -266,6 +266,12 @@ TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
   EXPECT_EQ(titulos(w.GridHistoEqui), (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
                                                    "Matrícula Vehículo"}));
   EXPECT_EQ(titulos(w.GridHistoManttoEqui), (QStringList{"Fecha", "Horas", "Taller", "Factura"}));
+  // Each title whole: the panel scrolls rather than clip the last one.
+  const QHeaderView* cabecera = w.GridHistoEqui->horizontalHeader();
+  for (int c = 0; c < w.GridHistoEqui->columnCount(); ++c)
+    EXPECT_GE(cabecera->sectionSize(c),
+              cabecera->fontMetrics().horizontalAdvance(w.GridHistoEqui->horizontalHeaderItem(c)->text()) + 4)
+        << c;
   ASSERT_EQ(w.GridHistoEqui->rowCount(), 2);
   EXPECT_EQ(w.GridHistoEqui->item(0, 3)->text(), QStringLiteral("1.250,00"));
   EXPECT_EQ(w.GridHistoEqui->item(1, 2)->text(), QStringLiteral("GRUPO"));
