@@ -20,6 +20,7 @@
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/equipment/orden_histo_equipos.h"
+#include "app/equipment/pagina_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
@@ -167,8 +168,10 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   division->addWidget(vertical);
   division->setStretchFactor(1, 1);
 
-  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui);
-  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  // Both choosers on the maintenance page's designed pages, whichever
+  // module is current.
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui, {{}, kPaginaManttoEqui});
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaManttoEqui});
   kit::MenuDeBotones(*GridHistoManttoEqui, *this,
                      {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
                       "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});

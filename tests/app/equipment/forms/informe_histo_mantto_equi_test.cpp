@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/equipment/pagina_mantto_equi.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -307,6 +311,50 @@ TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
   QApplication::processEvents();
   EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->minimumHeight(), 290);
   EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->height(), 290);
+}
+
+// Both column choosers of the screen, opened from the equipment module
+// (its code, not the page's, is the program's current module): the records'
+// on their designed page, the machines' on the machines' page; what they
+// hide stays hidden at the next opening.
+TEST_F(InformeHistoManttoEquiTest, TheColumnChoosersHideAColumnOfEachGrid) {
+  estado().ModuloActual = 25;
+  estado().PantallaEquiActual = kPaginaManttoEqui;
+  QStringList grupos;
+  const auto ocultar = [&grupos](const char* titulo) {
+    return [&grupos, titulo](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      EXPECT_NE(c, nullptr) << v.objectName().toStdString();
+      if (c == nullptr) return static_cast<int>(QDialog::Rejected);
+      QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
+      EXPECT_NE(casilla, nullptr) << titulo;
+      grupos << c->findChild<QGroupBox*>()->title();
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    };
+  };
+  {
+    TFormHistoManttoEqui w(ctx(), ini_);
+    w.show();
+    {
+      common::TModalesSimulados modales(ocultar("Factura"));
+      w.findChild<QToolButton*>("AccionOcultarColumnas")->click();
+    }
+    {
+      common::TModalesSimulados modales(ocultar("Equipo"));
+      w.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
+    }
+    EXPECT_EQ(grupos, (QStringList{" Histo Mantto. Equi. ", " Equipos  "}));
+    EXPECT_TRUE(w.GridHistoManttoEqui->isColumnHidden(3));
+    EXPECT_TRUE(w.GridHistoEqui->isColumnHidden(2));
+    EXPECT_FALSE(w.GridHistoEqui->isColumnHidden(4));
+  }
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaManttoEqui);
+  TFormHistoManttoEqui otra(ctx(), ini_);
+  otra.show();
+  EXPECT_TRUE(otra.GridHistoManttoEqui->isColumnHidden(3));
+  EXPECT_TRUE(otra.GridHistoEqui->isColumnHidden(2));
 }
 
 // Stands for the main window holding the archived machines' filter actions.
