@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -172,9 +173,22 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   // module is current.
   columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui, {{}, kPaginaManttoEqui});
   columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaManttoEqui});
+  // The records' menu: the deletions and the reports as submenus, each
+  // following its button's state, then the other buttons.
+  const auto submenu = [this](const char* boton, const TEntradasHistoManttoEqui& entradas) {
+    auto* guia = findChild<QToolButton*>(QLatin1String(boton));
+    if (guia == nullptr) return;
+    QAction* a = kit::EntradaMenu(*GridHistoManttoEqui, guia->text(), *guia);
+    a->setObjectName(QStringLiteral("Pm") + QLatin1String(boton));
+    auto* menu = new QMenu(GridHistoManttoEqui);
+    for (const auto& [texto, accion] : entradas) connect(menu->addAction(texto), &QAction::triggered, this, accion);
+    a->setMenu(menu);
+  };
+  submenu("AccionEliminar", EntradasEliminar());
+  submenu("AccionImprimir", EntradasImprimir());
   kit::MenuDeBotones(*GridHistoManttoEqui, *this,
-                     {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
-                      "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
+                     {"AccionFiltroHistoManttoEqui", "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos",
+                      "AccionOcultarColumnas"});
   // The menu ends with "Cerrar", which only closes it.
   auto* cerrar_menu = new QAction(QStringLiteral("Cerrar"), GridHistoManttoEqui);
   cerrar_menu->setObjectName("PmCerrar");
@@ -413,11 +427,18 @@ void TFormHistoManttoEqui::EliminarFiltro() {
   Pintar();
 }
 
-void TFormHistoManttoEqui::Eliminar() {
-  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
-                              {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
-                              {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}});
+TEntradasHistoManttoEqui TFormHistoManttoEqui::EntradasEliminar() {
+  return {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+          {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
+          {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}};
 }
+
+TEntradasHistoManttoEqui TFormHistoManttoEqui::EntradasImprimir() {
+  return {{QStringLiteral("Equipo Seleccionado"), [this] { ImprimirEquipos(true); }},
+          {QStringLiteral("Todos los Equipos"), [this] { ImprimirEquipos(false); }}};
+}
+
+void TFormHistoManttoEqui::Eliminar() { kit::MenuDesplegable(this, EntradasEliminar()); }
 
 void TFormHistoManttoEqui::EliminarVarios(bool todos) {
   kit::TVentanaProgreso progreso;
@@ -448,10 +469,7 @@ void TFormHistoManttoEqui::EliminarUno() {
   if (borrado) PintarRegistros();
 }
 
-void TFormHistoManttoEqui::Imprimir() {
-  kit::MenuDesplegable(this, {{QStringLiteral("Equipo Seleccionado"), [this] { ImprimirEquipos(true); }},
-                              {QStringLiteral("Todos los Equipos"), [this] { ImprimirEquipos(false); }}});
-}
+void TFormHistoManttoEqui::Imprimir() { kit::MenuDesplegable(this, EntradasImprimir()); }
 
 void TFormHistoManttoEqui::ImprimirEquipos(bool unEquipo) {
   common::EjecutarProtegido([&] {

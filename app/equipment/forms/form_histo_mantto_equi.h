@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/equipment/histo_mantto_equi_pagina.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -39,6 +41,9 @@ class QSplitter;
 class QResizeEvent;
 
 namespace equipos {
+
+// The entries of a drop-down button (its menu and the records' submenu).
+using TEntradasHistoManttoEqui = std::vector<std::pair<QString, std::function<void()>>>;
 
 class TFormHistoManttoEqui : public common::tFormBase {
   Q_OBJECT
@@ -89,6 +94,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
   void PintarLineas();
   void Habilitar();
   void AplicarPanel(const TPanelEqui& p);
+  TEntradasHistoManttoEqui EntradasEliminar();
+  TEntradasHistoManttoEqui EntradasImprimir();
 
   const calc::CalcContext& ctx_;
   TPaginaHistoManttoEqui pagina_;

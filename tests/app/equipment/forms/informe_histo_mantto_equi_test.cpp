@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -285,10 +286,26 @@ TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
   const QStringList r1{w.GridHistoManttoEqui->item(0, 0)->text(), w.GridHistoManttoEqui->item(0, 1)->text(),
                        w.GridHistoManttoEqui->item(0, 2)->text(), w.GridHistoManttoEqui->item(0, 3)->text()};
   EXPECT_EQ(r1, (QStringList{"10/01/2025", "900,00", "TALLER NORTE", "FAC-2025-000123"}));
+  // The records' menu: the drop-down buttons' entries as submenus, the
+  // other buttons, "Cerrar" last.
   const QList<QAction*> menu = w.GridHistoManttoEqui->actions();
+  QStringList textos_menu;
+  for (const QAction* a : menu) {
+    QString t = a->text();
+    if (a->menu() != nullptr)
+      for (const QAction* sub : a->menu()->actions()) t += " / " + sub->text();
+    textos_menu << t;
+  }
+  EXPECT_EQ(textos_menu, (QStringList{"Eliminar / Registro Seleccionado / Registros del Equipo Seleccionado / Todos los "
+                                      "Registros",
+                                      "Imprimir / Equipo Seleccionado / Todos los Equipos", "Filtro", "Eliminar Filtro",
+                                      "Visualizar Datos", "Ocultar/Visualizar Columnas", "Cerrar"}));
   ASSERT_FALSE(menu.isEmpty());
-  EXPECT_EQ(menu.back()->text(), QStringLiteral("Cerrar"));
   EXPECT_TRUE(menu.back()->isEnabled());
+  int paginas_informe = 0;
+  w.Previsualizar = [&](const platform::report::PreparedReport& informe) { paginas_informe = informe.PageCount(); };
+  menu[1]->menu()->actions()[0]->trigger();  // Imprimir / Equipo Seleccionado
+  EXPECT_GT(paginas_informe, 0);
 
   auto* paginas = w.findChild<QTabWidget*>("PcHistoManttoEqui");
   ASSERT_NE(paginas, nullptr);
