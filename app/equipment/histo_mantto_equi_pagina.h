@@ -95,6 +95,8 @@ class TPaginaHistoManttoEqui {
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
   QString NumEquipos() const { return QString::number(equipos_.size()); }
+  // The current archived machine's info line (LblDatosEqui; "" with none).
+  QString DatosEquipo() const;
   // The machines grid's hint: "Filtro aplicado:" with the archive filter's
   // criteria in force (none after "Eliminar Filtro", which lists them all).
   QString PistaEquipos() const;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/equipment/forms/importes_mantto_equi.h"
@@ -69,6 +71,8 @@ QTableWidget* LineasHistoManttoEqui(const char* nombre, const QStringList& titul
 void LlenarLineasHistoEqui(QTableWidget& g, const std::vector<QStringList>& filas) {
   app::lists::VaciarRejillaLineas(g);
   for (const QStringList& f : filas) app::lists::AnadirFilaLinea(g, 0, f);
+  // The first line current, as the record's lines open.
+  g.setCurrentCell(filas.empty() ? -1 : 0, 0);
 }
 
 }  // namespace
@@ -93,9 +97,18 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoManttoEqui::VisualizarDatos},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnas},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
+  // The current machine's info line and the records' total.
+  auto* info = new QWidget;
+  info->setObjectName("PnlInfo");
+  auto* capa_info = new QHBoxLayout(info);
+  capa_info->setContentsMargins(0, 0, 0, 0);
+  datos_equipo_ = new QLabel;
+  datos_equipo_->setObjectName("LblDatosEqui");
   total_ = new QLabel;
   total_->setObjectName("LblTotalMantto");
-  raiz->addWidget(total_);
+  capa_info->addWidget(datos_equipo_, 1);
+  capa_info->addWidget(total_);
+  raiz->addWidget(info);
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter3");
   division->setChildrenCollapsible(false);
@@ -118,6 +131,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   // Five columns in a narrow panel: each as wide as its title, scrolled.
   GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
   platform::grid::WidenToTitles(*GridHistoEqui);
+  iz->addWidget(kit::NavegadorRejilla(izquierda, *GridHistoEqui, "DBNavigator1"), 0, Qt::AlignLeft);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
 
@@ -131,7 +145,12 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   GridHistoManttoEqui =
       TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
   GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
-  arriba->addWidget(GridHistoManttoEqui);
+  auto* registros = new QWidget;
+  auto* capa_registros = new QVBoxLayout(registros);
+  capa_registros->setContentsMargins(0, 0, 0, 0);
+  capa_registros->addWidget(kit::NavegadorRejilla(registros, *GridHistoManttoEqui, "DBNavigator"), 0, Qt::AlignLeft);
+  capa_registros->addWidget(GridHistoManttoEqui, 1);
+  arriba->addWidget(registros);
   auto* tareas = new QSplitter(Qt::Vertical);
   tareas->setObjectName("PnlTareas");
   tareas->setChildrenCollapsible(false);
@@ -158,7 +177,22 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
                           "Descuento M.O.", "Base Impo. M.O.", "Impuestos M.O.", "Total M.O.", "Importe Mat.",
                           "Descuento Mat.", "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total"});
   const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Externos"};
-  for (std::size_t i = 0; i < GridsLineas.size(); ++i) detalle_->addTab(GridsLineas[i], QString::fromUtf8(paginas[i]));
+  // Under each line grid the current line's notes (the external work's
+  // description).
+  const char* memos[] = {"DbmNotasHoras", "DbmNotasMat", "DbmTrabajoExterno"};
+  for (std::size_t i = 0; i < GridsLineas.size(); ++i) {
+    auto* hoja = new QWidget;
+    auto* capa_hoja = new QVBoxLayout(hoja);
+    capa_hoja->setContentsMargins(0, 0, 0, 0);
+    capa_hoja->addWidget(GridsLineas[i], 1);
+    NotasLineas[i] = new QPlainTextEdit;
+    NotasLineas[i]->setObjectName(QLatin1String(memos[i]));
+    NotasLineas[i]->setReadOnly(true);
+    NotasLineas[i]->setFixedHeight(60);
+    capa_hoja->addWidget(NotasLineas[i]);
+    detalle_->addTab(hoja, QString::fromUtf8(paginas[i]));
+    connect(GridsLineas[i], &QTableWidget::currentCellChanged, this, [this] { PintarNotasLineas(); });
+  }
   detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblTotal")), QStringLiteral("Importes"));
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmObservaciones");
@@ -349,6 +383,7 @@ void TFormHistoManttoEqui::PintarRegistros() {
   GridHistoManttoEqui->setCurrentCell(actual, 0);
   num_registros_->setText(pagina_.NumRegistros());
   total_->setText(pagina_.TotalMantto());
+  datos_equipo_->setText(pagina_.DatosEquipo());
   // Once shown, the hint tells the workshop and dates in force.
   if (abierta_) GridHistoManttoEqui->setToolTip(pagina_.TextoFiltroRegistros());
   pintando_ = false;
@@ -360,6 +395,7 @@ void TFormHistoManttoEqui::PintarLineas() {
   LlenarLineasHistoEqui(*GridsLineas[0], l.ManoObra);
   LlenarLineasHistoEqui(*GridsLineas[1], l.Materiales);
   LlenarLineasHistoEqui(*GridsLineas[2], l.TrabajosExternos);
+  PintarNotasLineas();
   const std::pair<QTableWidget*, const QStringList*> tareas[] = {{GridHistoTarMantto, &l.Tareas},
                                                                  {GridHistoOtrasTarMantto, &l.OtrasTareas}};
   for (const auto& [grid, textos] : tareas) {
@@ -369,6 +405,13 @@ void TFormHistoManttoEqui::PintarLineas() {
   notas_->setPlainText(pagina_.Estado().Texto(QStringLiteral("MemoNotas")));
   if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
   Habilitar();
+}
+
+void TFormHistoManttoEqui::PintarNotasLineas() {
+  const mantto::TLineasHistoMantto& l = pagina_.Lineas();
+  const QStringList* notas[] = {&l.NotasManoObra, &l.NotasMateriales, &l.TrabajosTexto};
+  for (std::size_t i = 0; i < NotasLineas.size(); ++i)
+    NotasLineas[i]->setPlainText(notas[i]->value(GridsLineas[i]->currentRow()));
 }
 
 // Each action while there is something to act on.

@@ -83,6 +83,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
   QTableWidget* GridHistoOtrasTarMantto = nullptr;
   // Labour, parts and external work of the current record.
   std::array<QTableWidget*, 3> GridsLineas{};
+  // The current line's notes under each (the external work's description).
+  std::array<QPlainTextEdit*, 3> NotasLineas{};
 
  protected:
   void FormShow() override;
@@ -93,13 +95,14 @@ class TFormHistoManttoEqui : public common::tFormBase {
   void PintarRegistros();
   void PintarLineas();
   void Habilitar();
+  void PintarNotasLineas();
   void AplicarPanel(const TPanelEqui& p);
   TEntradasHistoManttoEqui EntradasEliminar();
   TEntradasHistoManttoEqui EntradasImprimir();
 
   const calc::CalcContext& ctx_;
   TPaginaHistoManttoEqui pagina_;
-  QLabel *num_registros_ = nullptr, *num_equipos_ = nullptr, *total_ = nullptr;
+  QLabel *num_registros_ = nullptr, *num_equipos_ = nullptr, *total_ = nullptr, *datos_equipo_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QTabWidget* detalle_ = nullptr;
   QSplitter *division_ = nullptr, *vertical_ = nullptr, *arriba_ = nullptr, *tareas_ = nullptr;

@@ -166,6 +166,11 @@ TEST_F(HistoManttoEquiPaginaTest, TheArchivedMachinesCarryTheirHoursAndVehicle) 
     EXPECT_DOUBLE_EQ(e.Horas, casos[i].horas);
     EXPECT_EQ(e.MatriVehi, QString::fromUtf8(casos[i].vehiculo));
   }
+  // The current machine's info line, none without machines.
+  p.ElegirEquipo(e2_);
+  EXPECT_EQ(p.DatosEquipo(), QStringLiteral(" Matrícula: E-0200,  Código: E-0200,  Horas: 500,00"));
+  p.ElegirEquipo(0);
+  EXPECT_EQ(p.DatosEquipo(), QString());
 }
 
 TEST_F(HistoManttoEquiPaginaTest, DeletingTheArchivedMachineNeedsTheRightAndTakesItsWholeArchive) {

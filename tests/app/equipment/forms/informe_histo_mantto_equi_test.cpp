@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -260,6 +261,11 @@ TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
   en_uso.Estado = 0;
   en_uso.SEstado = QStringLiteral("En uso");
   GuardarFiltroHistoEquipos(ini_, en_uso);
+  const auto linea_r1 = [this](const char* tabla) {
+    return std::stoi(Textos(tabla, "CODIGO", "Where Cod_Mantto = " + Cod(r1_)).at(0));
+  };
+  Cambiar("HistoHorRepMttoEqui", linea_r1("HistoHorRepMttoEqui"), {{"NOTAS", "Cambio de aceite"}});
+  Cambiar("HistoRepExtManttoEqui", linea_r1("HistoRepExtManttoEqui"), {{"TRABAJO", "Bomba reparada"}});
   TFormHistoManttoEqui w(ctx(), ini_);
   w.resize(1300, 700);
   w.show();
@@ -288,6 +294,28 @@ TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
   EXPECT_EQ(r1, (QStringList{"10/01/2025", "900,00", "TALLER NORTE", "FAC-2025-000123"}));
   // The records' menu: the drop-down buttons' entries as submenus, the
   // other buttons, "Cerrar" last.
+  EXPECT_EQ(w.findChild<QLabel*>("LblDatosEqui")->text(),
+            QStringLiteral(" Matrícula: E-0100,  Código: E-0100,  Horas: 1.250,00"));
+  // The navigators over the machines and the records.
+  const auto pulsar = [&w](const char* navegador, const char* boton) {
+    for (auto* b : w.findChild<QWidget*>(navegador)->findChildren<QToolButton*>())
+      if (b->text() == QLatin1String(boton)) b->click();
+  };
+  pulsar("DBNavigator1", ">");
+  EXPECT_EQ(w.GridHistoEqui->currentRow(), 1);
+  EXPECT_EQ(w.findChild<QLabel*>("LblDatosEqui")->text(),
+            QStringLiteral(" Matrícula: E-0200,  Código: E-0200,  Horas: 500,00"));
+  pulsar("DBNavigator1", "|<");
+  pulsar("DBNavigator", "|<");
+  EXPECT_EQ(w.GridHistoManttoEqui->currentRow(), 0);
+  EXPECT_EQ(w.Pagina().RegistroActual()->CodMantto, r1_);
+  // Under each line grid its current line's notes.
+  const QStringList notas_lineas{w.NotasLineas[0]->toPlainText(), w.NotasLineas[1]->toPlainText(),
+                                 w.NotasLineas[2]->toPlainText()};
+  EXPECT_EQ(notas_lineas, (QStringList{"Cambio de aceite", "", "Bomba reparada"}));
+  pulsar("DBNavigator", ">|");  // R2: no external work
+  EXPECT_EQ(w.NotasLineas[2]->toPlainText(), QString());
+
   const QList<QAction*> menu = w.GridHistoManttoEqui->actions();
   QStringList textos_menu;
   for (const QAction* a : menu) {
