@@ -115,6 +115,9 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   raiz->addWidget(division, 1);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
+  // The panels' size limits: a size saved as 0 takes their smallest.
+  izquierda->setMinimumWidth(350);
+  izquierda->setMaximumWidth(760);
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
   // The archived machines' own actions sit over their grid, apart from the
@@ -154,12 +157,14 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   auto* tareas = new QSplitter(Qt::Vertical);
   tareas->setObjectName("PnlTareas");
   tareas->setChildrenCollapsible(false);
-  tareas->setMinimumWidth(200);
+  tareas->setMinimumWidth(260);
   tareas->setMaximumWidth(450);
   GridHistoTarMantto = LineasHistoManttoEqui("GridHistoTarMantto", {QStringLiteral("Tareas Mantenimiento")});
   GridHistoOtrasTarMantto = LineasHistoManttoEqui("GridHistoOtrasTarMantto", {QStringLiteral("Otras Tareas")});
   tareas->addWidget(GridHistoTarMantto);
   tareas->addWidget(GridHistoOtrasTarMantto);
+  GridHistoOtrasTarMantto->setMinimumHeight(250);
+  GridHistoOtrasTarMantto->setMaximumHeight(350);
   arriba->addWidget(tareas);
   arriba->setStretchFactor(0, 1);
   vertical->addWidget(arriba);
