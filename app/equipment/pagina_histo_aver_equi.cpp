@@ -8,6 +8,7 @@
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
 #include "app/lists/totales_lineas.h"
@@ -95,6 +96,7 @@ TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::li
 void TPaginaHistoAverEqui::Mostrar() {
   {
     const platform::TIniFile f(ini_);
+    filtro_.Empresa = std::max(f.ReadInteger(kSeccionHistoAver, "CodEmpresa", 0), 0);
     filtro_.Taller = f.ReadInteger(kSeccionHistoAver, "CodTaller", 0);
     filtro_.Grupo = f.ReadInteger(kSeccionHistoAver, "CodGrupo", 0);
     const bool del = !f.ReadString(kSeccionHistoAver, "FechaDel", QString()).trimmed().isEmpty();
@@ -258,13 +260,27 @@ void TPaginaHistoAverEqui::MostrarDatos() {
 }
 
 void TPaginaHistoAverEqui::Filtrar(const TFiltroHistoAverEqui& f) {
+  const int empresa = filtro_.Empresa;
   filtro_ = f;
+  filtro_.Empresa = empresa;
   platform::TIniFile ini(ini_);
   ini.WriteString(kSeccionHistoAver, "CodTaller", QString::number(f.Taller));
   ini.WriteString(kSeccionHistoAver, "CodGrupo", QString::number(f.Grupo));
   ini.WriteString(kSeccionHistoAver, "FechaDel", common::TextoFecha(f.Desde));
   ini.WriteString(kSeccionHistoAver, "FechaAl", common::TextoFecha(f.Hasta));
   LeerAverias();
+}
+
+QString TPaginaHistoAverEqui::TextoFiltroAverias() const {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Empresa = filtro_.Empresa;
+  d.Taller = filtro_.Taller;
+  d.Grupo = filtro_.Grupo;
+  d.Desde = filtro_.Desde;
+  d.Hasta = filtro_.Hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                filtro_.Activo());
 }
 
 std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const {
@@ -302,7 +318,8 @@ bool TPaginaHistoAverEqui::EliminarRegistro() {
   return true;
 }
 
-int TPaginaHistoAverEqui::EliminarRegistrosEquipo(kit::IProgreso* progreso) {
+int TPaginaHistoAverEqui::EliminarRegistrosEquipo(const TPedirFiltroHistoAverEqui& filtrar,
+                                                  kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   if (averias_.empty()) {
     common::MostrarMensaje(QStringLiteral("Error al eliminar Registros."), kHistoVacio, common::TipoMensaje::Error);
@@ -312,10 +329,19 @@ int TPaginaHistoAverEqui::EliminarRegistrosEquipo(kit::IProgreso* progreso) {
                                QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?"),
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
-  return Borrar({equipo_}, progreso);
+  const int equipo = equipo_;
+  if (!PedirFiltro(filtrar)) return -1;
+  return Borrar({equipo}, progreso);
 }
 
-int TPaginaHistoAverEqui::EliminarTodos(kit::IProgreso* progreso) {
+bool TPaginaHistoAverEqui::PedirFiltro(const TPedirFiltroHistoAverEqui& filtrar) {
+  TFiltroHistoAverEqui c = filtro_;
+  if (!filtrar || !filtrar(c)) return false;
+  Filtrar(c);
+  return true;
+}
+
+int TPaginaHistoAverEqui::EliminarTodos(const TPedirFiltroHistoAverEqui& filtrar, kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   {
     calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoAverEqui"});
@@ -329,8 +355,17 @@ int TPaginaHistoAverEqui::EliminarTodos(kit::IProgreso* progreso) {
   if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
+  if (!PedirFiltro(filtrar)) return -1;
   std::vector<int> equipos;
-  for (const TEquipoArchivado& e : TodosEquiposArchivados(ctx_)) equipos.push_back(e.Equipo);
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Cod_Equi, Matri_Equi, Codigo Into Memory DbHistoEqui From HistoEquipos"});
+    if (filtro_.Empresa > 0) {
+      q.Linea("Where Empresa = :e");
+      q.Param("e").SetAsInteger(filtro_.Empresa);
+    }
+    q.Linea("Order By Matri_Equi, Codigo");
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
+  }
   return Borrar(equipos, progreso);
 }
 

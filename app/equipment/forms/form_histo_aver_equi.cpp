@@ -346,6 +346,7 @@ void TFormHistoAverEqui::PintarAverias() {
     if (f.Codigo == pagina_->Averia()) actual = i;
   }
   if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
+  GridHistoAveriasEqui->setToolTip(pagina_->TextoFiltroAverias());
   pintando_ = false;
   PintarAveria();
 }
@@ -359,11 +360,13 @@ void TFormHistoAverEqui::PintarAveria() {
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
+bool TFormHistoAverEqui::DialogoFiltro() {
+  TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
+  return dialogo.ShowModal() == QDialog::Accepted;
+}
+
 void TFormHistoAverEqui::Filtro() {
-  {
-    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
-    dialogo.ShowModal();
-  }
+  DialogoFiltro();
   Pintar();
 }
 
@@ -385,14 +388,24 @@ void TFormHistoAverEqui::EliminarUno() {
 
 void TFormHistoAverEqui::EliminarEquiSele() {
   kit::TVentanaProgreso progreso;
-  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(&progreso) >= 0; });
+  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(FiltroParaBorrar(), &progreso) >= 0; });
   Pintar();
 }
 
 void TFormHistoAverEqui::EliminarTodos() {
   kit::TVentanaProgreso progreso;
-  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(&progreso) >= 0; });
+  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(FiltroParaBorrar(), &progreso) >= 0; });
   Pintar();
+}
+
+// The multi-row deletions choose what goes in the filter dialog: accepted,
+// its criteria are the window's filter.
+TPedirFiltroHistoAverEqui TFormHistoAverEqui::FiltroParaBorrar() {
+  return [this](TFiltroHistoAverEqui& c) {
+    if (!DialogoFiltro()) return false;
+    c = pagina_->Filtro();
+    return true;
+  };
 }
 
 void TFormHistoAverEqui::Restaurar() {

@@ -85,6 +85,9 @@ class TFormHistoAverEqui : public common::tFormBase {
   void AjustarPanelDetalle();
   void PintarAveria();
   void Buscar(bool equipo, bool repetir);
+  // The filter dialog in filter mode; true when accepted.
+  bool DialogoFiltro();
+  TPedirFiltroHistoAverEqui FiltroParaBorrar();
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{"FormHistoAverEqui"};

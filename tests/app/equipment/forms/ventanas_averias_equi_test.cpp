@@ -183,6 +183,50 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
 }
 
+// "Registros de Equipo Seleccionado" and "Todos los Registros": after the
+// question the filter dialog opens in filter mode; cancelled, nothing goes;
+// accepted, its criteria filter the window and choose what goes.
+TEST_F(VentanasAveriasEquiTest, LasEliminacionesDelHistoricoAbrenAntesElFiltro) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  estado().Derechos.fEliminar = true;
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  QString hasta;  // the date the dialog is given; empty: cancelled
+  int dialogos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    ++dialogos;
+    EXPECT_EQ(dialogo->RgEquiSele, nullptr);  // filter mode
+    EXPECT_EQ(respuestas.Mostrados().size(), static_cast<std::size_t>(dialogos));  // asked first
+    if (hasta.isEmpty()) return int(QDialog::Rejected);
+    dialogo->Controles().MeAl->setText(hasta);
+    dialogo->BtnAceptar->click();
+    return dialogo->result();
+  });
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  // "Hasta" before B1's entry: nothing goes, the window is filtered.
+  hasta = QStringLiteral("01/03/2025");
+  ventana.EliminarTodos();
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
+  EXPECT_TRUE(ventana.GridHistoAveriasEqui->toolTip().startsWith(QStringLiteral("Filtro aplicado:")));
+  ventana.EliminarFiltro();
+  ASSERT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->toolTip(), QString());
+  hasta = QStringLiteral("31/12/2025");
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(dialogos, 3);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(Contar("HistoHorAverEqui"), 0);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
+}
+
 // "Visualizar Datos": the archived breakdown read only, its lines, the
 // navigator staying on the only one.
 TEST_F(VentanasAveriasEquiTest, ElVisorDelHistoricoMuestraLaArchivadaSinEditar) {
