@@ -50,6 +50,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   QTableWidget* GridHistoAveriasEqui = nullptr;
   QListWidget* GridGrupoAver = nullptr;
   QTabWidget* PcBdAux = nullptr;
+  QWidget* PnlBdAux = nullptr;  // the lower panel: PcBdAux and the machine's line
 
   void Filtro();
   void EliminarFiltro();
@@ -102,6 +103,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   QString ini_;
   TDisposicionHistoAverEqui disposicion_;
   QSplitter* division_ = nullptr;
+  QSplitter* vertical_ = nullptr;  // above the lower panel
   bool disposicion_leida_ = false;
 };
 
