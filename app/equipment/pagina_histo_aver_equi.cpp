@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
@@ -369,12 +370,12 @@ int TPaginaHistoAverEqui::EliminarTodos(const TPedirFiltroHistoAverEqui& filtrar
   return Borrar(equipos, progreso);
 }
 
-std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
-                                                     const TFiltroHistoAverEqui& f) const {
-  std::vector<int> codigos;
+std::vector<std::vector<int>> TPaginaHistoAverEqui::CodigosPorEquipo(TAlcanceAveriasEqui alcance,
+                                                                     const TFiltroHistoAverEqui& f) const {
+  std::vector<std::vector<int>> grupos;
   if (alcance == TAlcanceAveriasEqui::Averia) {
-    if (const TFilaHistoAverEqui* r = AveriaActual()) codigos.push_back(r->Codigo);
-    return codigos;
+    if (const TFilaHistoAverEqui* r = AveriaActual()) grupos.push_back({r->Codigo});
+    return grupos;
   }
   std::vector<int> equipos;
   if (alcance == TAlcanceAveriasEqui::Equipo) {
@@ -382,31 +383,43 @@ std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcanc
   } else {
     for (const TEquipoArchivado& e : equipos_) equipos.push_back(e.Equipo);
   }
-  for (int equipo : equipos)
-    for (int codigo : CodigosDe(equipo, f)) codigos.push_back(codigo);
+  for (int equipo : equipos) grupos.push_back(CodigosDe(equipo, f));
+  return grupos;
+}
+
+std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
+                                                     const TFiltroHistoAverEqui& f) const {
+  std::vector<int> codigos;
+  for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) codigos.insert(codigos.end(), grupo.begin(), grupo.end());
   return codigos;
 }
 
 std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
-                                                                      const TFiltroHistoAverEqui& f) {
-  const std::vector<int> codigos = CodigosAlcance(alcance, f);
+                                                                      const TFiltroHistoAverEqui& f,
+                                                                      kit::IProgreso* progreso) {
+  int preparadas = 0;
   {
+    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
     calc::TTabla lista(ctx_, calc::TBase::Local, "ListaHistoAverEqui");
     lista->EmptyTable();
-    for (int codigo : codigos) {
-      calc::TConsulta a(ctx_, calc::TBase::Principal,
-                        {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
-      a.Param("c").SetAsInteger(codigo);
-      a.Abrir();
-      if (a.q().IsEmpty()) continue;
-      engine::TEngineTable& l = lista.t();
-      l.Append();
-      calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
-      l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
-      l.Post();
+    for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) {
+      for (int codigo : grupo) {
+        calc::TConsulta a(ctx_, calc::TBase::Principal,
+                          {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
+        a.Param("c").SetAsInteger(codigo);
+        a.Abrir();
+        if (a.q().IsEmpty()) continue;
+        engine::TEngineTable& l = lista.t();
+        l.Append();
+        calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
+        l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
+        l.Post();
+        ++preparadas;
+      }
+      fase.Avanzar();
     }
   }
-  if (codigos.empty()) {
+  if (preparadas == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para imprimir"),
                            common::TipoMensaje::Atencion);
     return std::nullopt;
@@ -443,9 +456,9 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
   return devueltas;
 }
 
-bool TPaginaHistoAverEqui::EliminarEquipo() {
+bool TPaginaHistoAverEqui::EliminarEquipo(kit::IProgreso* progreso) {
   if (equipo_ == 0) return false;
-  const bool borrado = EliminarEquipoArchivado(ctx_, equipo_);
+  const bool borrado = EliminarEquipoArchivadoConProgreso(ctx_, equipo_, progreso);
   Refrescar();
   return borrado;
 }

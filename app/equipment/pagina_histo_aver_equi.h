@@ -125,10 +125,13 @@ class TPaginaHistoAverEqui {
   // scope under `f` staged into ListaHistoAverEqui (by company, machine and
   // entry date) and laid out, each with its own groups; nothing (after "No
   // hay datos para imprimir") when none.
-  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // The staging runs under `progreso` ("Generando Informe", one step per
+  // archived machine).
+  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f,
+                                                   kit::IProgreso* progreso = nullptr);
   // "Eliminar registro" of the machines' grid: the archived machine with its
-  // whole archive (one transaction). True when deleted.
-  bool EliminarEquipo();
+  // whole archive (one transaction) under `progreso`. True when deleted.
+  bool EliminarEquipo(kit::IProgreso* progreso = nullptr);
   // The current breakdown's scanned document ("" with the message when the
   // file is missing).
   QString DocumentoEscaneado(bool anverso) const;
@@ -158,6 +161,8 @@ class TPaginaHistoAverEqui {
   // The history rows of a scope (the current one; the current machine's or
   // every listed machine's under `f`).
   std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
+  // The same, machine by machine.
+  std::vector<std::vector<int>> CodigosPorEquipo(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
   int Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso);
   // The filter dialog over the window's filter; accepted: it becomes the
   // window's filter.

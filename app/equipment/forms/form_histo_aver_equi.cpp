@@ -439,7 +439,8 @@ void TFormHistoAverEqui::Imprimir() {
 }
 
 void TFormHistoAverEqui::EliminarEquipo() {
-  pagina_->EliminarEquipo();
+  kit::TVentanaProgreso progreso;
+  pagina_->EliminarEquipo(&progreso);
   Pintar();
 }
 
@@ -535,7 +536,8 @@ void TFormFiltroHistoAverEqui::Aceptar() {
                                                     : TAlcanceAveriasEqui::Todos;
   if (modo_ == TModo::Imprimir) {
     common::EjecutarProtegido([&] {
-      if (const auto informe = pagina_.Imprimir(alcance, f))
+      kit::TVentanaProgreso progreso;
+      if (const auto informe = pagina_.Imprimir(alcance, f, &progreso))
         common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Histórico de Averías de Equipos"));
       return true;
     });

@@ -135,8 +135,10 @@ void TFormFiltroListaAveriasEqui::Aceptar() {
     } else if (modo_ == kModoPasarAveriasEqui) {
       kit::TVentanaProgreso progreso;
       pagina_.PasarHistorico(Criterios(), &progreso);
-    } else if (const auto informe = ListadoAveriasEqui(ctx_, Criterios())) {
-      common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
+    } else {
+      kit::TVentanaProgreso progreso;
+      if (const auto informe = ListadoAveriasEqui(ctx_, Criterios(), &progreso))
+        common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
     }
     return true;
   });

@@ -3,6 +3,7 @@
 // breakdown under a new code with its lines and groups; the deletions of
 // a breakdown with its lines and groups, of a machine's and of all.
 #include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/lists/linea_vehiculo.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -187,9 +188,11 @@ namespace {
 class TProgresoPaginaHistoAverEqui final : public kit::IProgreso {
  public:
   void Abrir(kit::TTituloProgreso titulo) override {
-    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando      ? "abrir Borrando"
-                      : titulo == kit::TTituloProgreso::Restaurando ? "abrir Restaurando"
-                                                                    : "abrir otro");
+    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando       ? "abrir Borrando"
+                      : titulo == kit::TTituloProgreso::Restaurando  ? "abrir Restaurando"
+                      : titulo == kit::TTituloProgreso::Informe      ? "abrir Informe"
+                      : titulo == kit::TTituloProgreso::Actualizando ? "abrir Actualizando"
+                                                                     : "abrir otro");
   }
   void Avanzar() override { sucesos.push_back("paso"); }
   void Cerrar() override { sucesos.push_back("cerrar"); }
@@ -319,6 +322,54 @@ TEST_F(BorradoFiltradoHistoAverEquiTest, TodosLosRegistrosSeCinenALaEmpresaDeLaC
   // One step per archived machine of the company.
   EXPECT_EQ(progreso.sucesos, (std::vector<std::string>{"abrir Borrando", "paso", "paso", "cerrar"}));
   EXPECT_EQ(Contar("HistoEquipos"), 3);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The history report's staging runs under "Generando Informe", one step per
+// archived machine; "Eliminar registro" of an archived machine under the
+// window's own caption, one step per table, and a failure deletes nothing.
+TEST_F(PaginaHistoAverEquiTest, ElInformeYEliminarEquipoMuestranSuProgreso) {
+  using Sucesos = std::vector<std::string>;
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(77)}, {"MATRI_EQUI", engine::TValue("Z-0077")}});
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  TProgresoPaginaHistoAverEqui progreso;
+  EXPECT_TRUE(p.Imprimir(TAlcanceAveriasEqui::Todos, {}, &progreso).has_value());
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Informe", "paso", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("ListaHistoAverEqui", "", calc::TBase::Local), 1);
+
+  // A failure after the first table: the window closes, nothing deleted.
+  progreso.sucesos.clear();
+  respuestas.EnCola({0});
+  EXPECT_FALSE(EliminarEquipoArchivadoConProgreso(ctx(), e1_, &progreso, [](int n, int) {
+    if (n == 2) throw std::runtime_error("disco lleno");
+  }));
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Actualizando", "paso", "paso", "cerrar"}));
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")));
+  EXPECT_EQ(Contar("HistoEquipos", " Where Cod_Equi = " + Cod(e1_)), 1);
+  EXPECT_EQ(LineasHisto(b1_), 4);
+
+  // Declined: no window; accepted: every step, the machine and its archive gone.
+  progreso.sucesos.clear();
+  p.ElegirEquipo(e1_);
+  respuestas.EnCola({1});
+  EXPECT_FALSE(p.EliminarEquipo(&progreso));
+  EXPECT_TRUE(progreso.sucesos.empty());
+  respuestas.EnCola({0});
+  EXPECT_TRUE(p.EliminarEquipo(&progreso));
+  ASSERT_GE(progreso.sucesos.size(), 3u);
+  EXPECT_EQ(progreso.sucesos.front(), "abrir Actualizando");
+  EXPECT_EQ(progreso.sucesos.back(), "cerrar");
+  EXPECT_EQ(Contar("HistoEquipos", " Where Cod_Equi = " + Cod(e1_)), 0);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(p.Equipos().size(), 1u);
 }
 
 }  // namespace
