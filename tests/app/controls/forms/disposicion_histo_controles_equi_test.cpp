@@ -25,12 +25,12 @@ class DisposicionHistoControlesEquiVentanaTest : public ControlesEquiTest {
 };
 
 TEST_F(DisposicionHistoControlesEquiVentanaTest, HistoricoYNotasSeReabrenConSuTamano) {
-  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"FormAlto", 620}, {"FormAncho", 1040}, {"Ancho", 300}});
+  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"FormAlto", 620}, {"FormAncho", 1040}, {"Ancho", 400}});
   {
     TFormHistoControlesEqui historico(ctx(), ini_);
     historico.Refrescar();
     EXPECT_EQ(historico.size(), QSize(1040, 620));
-    EXPECT_EQ(DivisionPanelPnlEquipos(historico)->sizes().value(0), 300);
+    EXPECT_EQ(DivisionPanelPnlEquipos(historico)->sizes().value(0), 400);
     historico.show();
     historico.resize(1100, 660);
   }
