@@ -229,15 +229,18 @@ void TFormHistoControlesEqui::GuardarDisposicion() {
 }
 
 void TFormHistoControlesEqui::SeguirPanelEquipos() {
-  pnl_observaciones_->setFixedWidth(std::max(division_->sizes().value(0), 1));
+  pnl_observaciones_->setFixedWidth(std::clamp(division_->sizes().value(0), kAnchoMinPnlEquipos, kAnchoMaxPnlEquipos));
 }
 
 bool TFormHistoControlesEqui::eventFilter(QObject* objeto, QEvent* e) {
   // The bottom panel resized with the window (not its first layout).
   if (e->type() == QEvent::Resize && objeto->objectName() == "PnlAnotaciones" && disposicion_leida_ && isVisible()) {
     const auto* r = static_cast<QResizeEvent*>(e);
-    if (r->oldSize().isValid() && r->oldSize().width() > 0 && r->size().width() != r->oldSize().width())
+    if (!r->oldSize().isValid() || r->oldSize().width() <= 0) {
+      SeguirPanelEquipos();  // its first layout: the machines panel's width
+    } else if (r->size().width() != r->oldSize().width()) {
       pnl_observaciones_->setFixedWidth(std::max(qRound(r->size().width() / 2.0), 1));
+    }
   }
   return tFormBase::eventFilter(objeto, e);
 }
