@@ -510,15 +510,9 @@ void TFormHistoControlesEqui::QuitarFiltro() {
 
 void TFormHistoControlesEqui::Borrar(int equipo) {
   if (!ElegirFiltro()) return;
-  TBorradoHistoEqui r;
   {
     kit::TVentanaProgreso progreso;
-    r = BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
-  }
-  if (r.fallidos > 0) {
-    common::MostrarMensaje("Atención",
-                           QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",
-                           common::TipoMensaje::Atencion);
+    BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
   }
   LeerPeriodos();
   PintarPeriodos();
