@@ -426,7 +426,10 @@ std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceA
   }
   averias::TOpcionesInformeAveriasEqui o;
   o.Lista = "ListaHistoAverEqui";
-  o.Indice = "Orden_Empre";
+  // With the company option, by company then machine; without it the
+  // machines follow one another, with no company heading or footer.
+  o.Empresas = ctx_.Config().Empre_Equi_Activa;
+  o.Indice = o.Empresas ? "Orden_Empre" : "Orden_Matri";
   o.Titulo = QStringLiteral("Histórico de Averías de Equipos");
   o.Historico = true;
   return averias::InformeAveriasEqui(ctx_, o);
