@@ -602,7 +602,8 @@ void TFormFiltroExcelHistoAverEqui::Aceptar() {
   TomarCriteriosDialogo(c, reglas_.Criterios());
   ruta_.clear();
   common::EjecutarProtegido([&] {
-    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_);
+    kit::TVentanaProgreso progreso;
+    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_, &progreso);
     return true;
   });
   accept();

@@ -212,7 +212,8 @@ void TFormFiltroExcelAverEqui::Aceptar() {
   const bool historico = RgConHisto->checkedId() == 0;
   ruta_.clear();
   common::EjecutarProtegido([&] {
-    ExportarAveriasEquiExcel(ctx_, c, historico, elegir_, nullptr, &ruta_);
+    kit::TVentanaProgreso progreso;
+    ExportarAveriasEquiExcel(ctx_, c, historico, elegir_, nullptr, &ruta_, &progreso);
     return true;
   });
   accept();
