@@ -541,6 +541,7 @@ void TFormFiltroHistoAverEqui::Aceptar() {
         common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Histórico de Averías de Equipos"));
       return true;
     });
+    accept();
     return;
   }
   kit::TVentanaProgreso progreso;

@@ -27,6 +27,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 #include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
@@ -181,6 +182,41 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   ventana.Restaurar();
   EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
   EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
+}
+
+// "Imprimir": the dialog in print mode ("&Aceptar" once a scope is
+// chosen) stages the scope and closes, also when there is nothing to print.
+TEST_F(VentanasAveriasEquiTest, ElDialogoDeImpresionDelHistoricoImprimeYSeCierra) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  int alcance = 2;  // "Todos los Equipos"
+  std::vector<int> resultados;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);  // the preview
+    EXPECT_NE(dialogo->RgEquiSele, nullptr);
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->button(alcance)->click();
+    EXPECT_TRUE(dialogo->BtnAceptar->isEnabled());
+    dialogo->BtnAceptar->click();
+    resultados.push_back(dialogo->result());
+    return dialogo->result();
+  });
+  int previas = 0;
+  common::EstablecerEjecucionVistaPrevia([&](platform::report::PreviewWindow&) { ++previas; });
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(Contar("ListaHistoAverEqui", "", calc::TBase::Local), 1);
+  // Nothing archived for the scope: the message, and the dialog closes too.
+  alcance = 0;
+  ventana.Pagina().ElegirAveria(0);
+  ventana.Imprimir();
+  EXPECT_EQ(resultados, (std::vector<int>{QDialog::Accepted, QDialog::Accepted}));
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
 }
 
 // "Registros de Equipo Seleccionado" and "Todos los Registros": after the
