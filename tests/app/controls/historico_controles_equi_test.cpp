@@ -83,6 +83,21 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
   EXPECT_EQ(r.borrados, 1);
   EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
   EXPECT_EQ(respuestas.Mostrados().size(), 1u);  // nothing held: no message
+
+  // The held period last, after the others went in the same run.
+  Periodo(e1_, seguro_, QDate(2025, 8, 20));
+  const int ultimo = Periodo(e1_, seguro_, QDate(2026, 8, 20));
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
+    ASSERT_TRUE(bloqueo->Locate("CODIGO", ultimo));
+    bloqueo->Edit();
+    r = BorrarHistoControlesEqui(ctx(), e1_, seguro_, QDate(2025, 1, 1), QDate());
+    bloqueo->Cancel();
+  }
+  EXPECT_EQ(r.borrados, 1);
+  EXPECT_EQ(r.fallidos, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(ultimo)), 1);
+  EXPECT_EQ(respuestas.Mostrados().size(), 2u);
 }
 
 // A failure that is no lock (here after the second period's deletion)
