@@ -128,7 +128,7 @@ struct TForma {
   bool cabeceraPlana = true;            // "Empresa:" and the plain vehicle heading
   std::vector<std::pair<const char*, const char*>> columnas;  // heading, field
   // The staged list's company and unit fields, the unit footer's caption.
-  const char* empresa = "EMPRESA";
+  const char* empresa = "EMPRESA";  // null: no company group
   const char* unidad = "S_MATRICULA";
   const char* pieUnidad = "Total Vehículo:";
   // An equipment list (ListaAveriasEqui): the machine's heading, and a
@@ -271,7 +271,11 @@ class TConstructor {
   }
 
   void Grupos(platform::report::Report& r, const TForma& forma) {
-    // Company.
+    if (forma.empresa != nullptr) GrupoEmpresa(r, forma);
+    GruposUnidad(r, forma);
+  }
+
+  void GrupoEmpresa(platform::report::Report& r, const TForma& forma) {
     const QString campoEmpresa = QString::fromLatin1(forma.empresa);
     platform::report::Group& empresa = r.AddGroupByField(campoEmpresa);
     empresa.header.AddExpression({0, 0, 200, 7}, [plana = forma.cabeceraPlana, campoEmpresa](const RowView& v) {
@@ -293,7 +297,9 @@ class TConstructor {
       Pie(TPieAverias::TNivel::Empresa, v.Text(campoEmpresa), t, 0, 0, t.Total());
       return true;
     };
+  }
 
+  void GruposUnidad(platform::report::Report& r, const TForma& forma) {
     // The second group.
     if (forma.segundo != nullptr) {
       const QString campo = QString::fromLatin1(forma.segundo);
@@ -717,7 +723,7 @@ TInformeAverias InformeAveriasEqui(const calc::CalcContext& ctx, const TOpciones
                       {"GRUPO AVERIA", "S_GRUPO_AVERIAS"}};
   }
   forma.equiposHistorico = opciones.Historico;
-  forma.empresa = "S_EMPRESA";
+  forma.empresa = opciones.Empresas ? "S_EMPRESA" : nullptr;
   forma.unidad = opciones.Historico ? "S_MATRI_EQUI" : "MATRI_EQUI";
   forma.pieUnidad = "Total Equipo:";
   forma.equipos = true;

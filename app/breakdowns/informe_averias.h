@@ -59,6 +59,8 @@ struct TOpcionesInformeAveriasEqui {
   QString Titulo;
   bool Historico = false;
   int Grupo = 0;
+  // The company groups and footers (off: the machines follow one another).
+  bool Empresas = true;
 };
 TInformeAverias InformeAveriasEqui(const calc::CalcContext& ctx, const TOpcionesInformeAveriasEqui& opciones);
 // The history report (history line tables, by date).

@@ -6,6 +6,8 @@
 #include "app/calc/historico.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "common/excepciones.h"
+#include "engine/core/errors.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace controles {
@@ -41,6 +43,26 @@ void BorrarNotasHuerfanasEqui(const calc::CalcContext& ctx, int equipo, int tipo
   notas.Param("e").SetAsInteger(equipo);
   notas.Param("t").SetAsInteger(tipo);
   notas.Ejecutar();
+}
+
+// A lock conflict with another workstation (a table or record it holds).
+bool EsBloqueoDeOtroPuesto(engine::TEngineErrorCode codigo) {
+  return codigo == engine::ENGINE_LOCKED || codigo == engine::ENGINE_RECLOCKFAILED ||
+         codigo == engine::ENGINE_LOCKTIMEOUT;
+}
+
+// True when another workstation holds the period's row: its record lock is
+// tried and given back at once.
+bool EnUsoEnOtroPuesto(calc::TTabla& tabla, int codigo) {
+  if (!tabla->Locate("CODIGO", engine::TValue(codigo))) return false;
+  try {
+    tabla->Edit();
+  } catch (const engine::EEngineError& e) {
+    if (EsBloqueoDeOtroPuesto(e.ErrorCode())) return true;
+    throw;
+  }
+  tabla->Cancel();
+  return false;
 }
 
 // One period and, when it was its pair's last, the pair's notes; one unit
@@ -152,15 +174,28 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
     for (r.First(); !r.Eof(); r.Next()) codigos.push_back(calc::Entero(r.FieldByName("CODIGO")));
   }
   TBorradoHistoEqui resultado;
-  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
-  for (int codigo : codigos) {
-    try {
-      if (BorrarUno(ctx, codigo, tras_paso)) ++resultado.borrados;
-    } catch (...) {
-      // Held by another workstation or failed: the period and its notes stay.
-      ++resultado.fallidos;
+  try {
+    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
+    calc::TUnidadTrabajo uow(ctx);
+    calc::TTabla tabla(ctx, TBase::Principal, "HistoControlesEqui");
+    for (int codigo : codigos) {
+      if (EnUsoEnOtroPuesto(tabla, codigo)) {
+        ++resultado.fallidos;
+      } else if (BorrarUno(ctx, codigo, tras_paso)) {
+        ++resultado.borrados;
+      }
+      fase.Avanzar();
     }
-    fase.Avanzar();
+    uow.Confirmar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    return TBorradoHistoEqui{0, 0, true};
+  }
+  if (resultado.fallidos > 0) {
+    common::MostrarMensaje(QStringLiteral("Atención"),
+                           QString::number(resultado.fallidos) +
+                               QStringLiteral(" registros no se han podido eliminar: están en uso en otro puesto."),
+                           common::TipoMensaje::Atencion);
   }
   return resultado;
 }

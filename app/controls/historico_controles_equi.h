@@ -66,8 +66,11 @@ std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::
 // bound RENOVACION) as " Where ..." text.
 std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde, const QDate& hasta);
 
+// `fallidos`: periods held by another workstation, left with their notes.
+// `error`: the run failed otherwise and was undone (nothing deleted).
 struct TBorradoHistoEqui {
   int borrados = 0, fallidos = 0;
+  bool error = false;
 };
 
 // One archived period (HistoControlesEqui.CODIGO); false when it is gone or
@@ -75,8 +78,11 @@ struct TBorradoHistoEqui {
 bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
                             const std::function<void(std::string_view paso)>& tras_paso = {});
 
-// The periods the criteria select, one by one; a period that cannot be
-// deleted (held by another workstation) is counted and left with its notes.
+// The periods the criteria select, in one transaction. A period another
+// workstation holds is counted and left with its notes while the others go
+// ("N registros no se han podido eliminar: están en uso en otro puesto.");
+// any other failure undoes the whole run and shows "Error al ELIMINAR
+// registro." with its cause.
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
                                            const QDate& hasta,
                                            const std::function<void(std::string_view paso)>& tras_paso = {});

@@ -21,7 +21,9 @@ std::optional<int> DiasTallerListado(const QDate& entrada, const QDate& salida, 
   return d == 0 ? 1 : static_cast<int>(d);
 }
 
-int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c) {
+int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                             kit::IProgreso* progreso) {
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
   calc::TTabla lista(ctx, calc::TBase::Local, "ListaAveriasEqui");
   lista->EmptyTable();
   const QDate hoy = ctx.estado->Reloj.Hoy();
@@ -30,6 +32,7 @@ int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveri
     calc::TConsulta e(ctx, calc::TBase::Principal, {"Select * Into Memory BdEquiLista from Equipos1", "Where Codigo = :e"});
     e.Param("e").SetAsInteger(equipo);
     e.Abrir();
+    fase.Avanzar();
     if (e.q().IsEmpty()) continue;
     for (int averia : AveriasDeCriterios(ctx, equipo, c, false)) {
       calc::TConsulta a(ctx, calc::TBase::Principal,
@@ -61,8 +64,9 @@ int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveri
 }
 
 std::optional<averias::TInformeAverias> ListadoAveriasEqui(const calc::CalcContext& ctx,
-                                                           const TCriteriosAveriasEqui& c) {
-  if (PrepararListaAveriasEqui(ctx, c) == 0) {
+                                                           const TCriteriosAveriasEqui& c,
+                                                           kit::IProgreso* progreso) {
+  if (PrepararListaAveriasEqui(ctx, c, progreso) == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para imprimir"),
                            common::TipoMensaje::Atencion);
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include "app/breakdowns/informe_averias.h"
 #include "app/calc/calc_context.h"
 #include "app/equipment/historico_averias_equi.h"
+#include "app/kit/progreso.h"
 
 namespace equipos {
 
@@ -21,11 +22,15 @@ std::optional<int> DiasTallerListado(const QDate& entrada, const QDate& salida, 
 
 // ListaAveriasEqui emptied and filled; the rows staged. The group criterion
 // does not limit the breakdowns (it limits the groups printed).
-int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c);
+// The staging runs under `progreso` ("Generando Informe", one step per
+// machine).
+int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                             kit::IProgreso* progreso = nullptr);
 
 // The run: staged and laid out; nothing (after "No hay datos para
-// imprimir") when no breakdown matches.
+// imprimir", the progress window closed) when no breakdown matches.
 std::optional<averias::TInformeAverias> ListadoAveriasEqui(const calc::CalcContext& ctx,
-                                                           const TCriteriosAveriasEqui& c);
+                                                           const TCriteriosAveriasEqui& c,
+                                                           kit::IProgreso* progreso = nullptr);
 
 }  // namespace equipos

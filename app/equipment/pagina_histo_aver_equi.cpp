@@ -4,10 +4,12 @@
 #include <set>
 
 #include "app/calc/calc_datos.h"
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
 #include "app/lists/totales_lineas.h"
@@ -95,6 +97,7 @@ TPaginaHistoAverEqui::TPaginaHistoAverEqui(const calc::CalcContext& ctx, app::li
 void TPaginaHistoAverEqui::Mostrar() {
   {
     const platform::TIniFile f(ini_);
+    filtro_.Empresa = std::max(f.ReadInteger(kSeccionHistoAver, "CodEmpresa", 0), 0);
     filtro_.Taller = f.ReadInteger(kSeccionHistoAver, "CodTaller", 0);
     filtro_.Grupo = f.ReadInteger(kSeccionHistoAver, "CodGrupo", 0);
     const bool del = !f.ReadString(kSeccionHistoAver, "FechaDel", QString()).trimmed().isEmpty();
@@ -258,13 +261,27 @@ void TPaginaHistoAverEqui::MostrarDatos() {
 }
 
 void TPaginaHistoAverEqui::Filtrar(const TFiltroHistoAverEqui& f) {
+  const int empresa = filtro_.Empresa;
   filtro_ = f;
+  filtro_.Empresa = empresa;
   platform::TIniFile ini(ini_);
   ini.WriteString(kSeccionHistoAver, "CodTaller", QString::number(f.Taller));
   ini.WriteString(kSeccionHistoAver, "CodGrupo", QString::number(f.Grupo));
   ini.WriteString(kSeccionHistoAver, "FechaDel", common::TextoFecha(f.Desde));
   ini.WriteString(kSeccionHistoAver, "FechaAl", common::TextoFecha(f.Hasta));
   LeerAverias();
+}
+
+QString TPaginaHistoAverEqui::TextoFiltroAverias() const {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Empresa = filtro_.Empresa;
+  d.Taller = filtro_.Taller;
+  d.Grupo = filtro_.Grupo;
+  d.Desde = filtro_.Desde;
+  d.Hasta = filtro_.Hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                filtro_.Activo());
 }
 
 std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const {
@@ -302,7 +319,8 @@ bool TPaginaHistoAverEqui::EliminarRegistro() {
   return true;
 }
 
-int TPaginaHistoAverEqui::EliminarRegistrosEquipo(kit::IProgreso* progreso) {
+int TPaginaHistoAverEqui::EliminarRegistrosEquipo(const TPedirFiltroHistoAverEqui& filtrar,
+                                                  kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   if (averias_.empty()) {
     common::MostrarMensaje(QStringLiteral("Error al eliminar Registros."), kHistoVacio, common::TipoMensaje::Error);
@@ -312,10 +330,19 @@ int TPaginaHistoAverEqui::EliminarRegistrosEquipo(kit::IProgreso* progreso) {
                                QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?"),
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
-  return Borrar({equipo_}, progreso);
+  const int equipo = equipo_;
+  if (!PedirFiltro(filtrar)) return -1;
+  return Borrar({equipo}, progreso);
 }
 
-int TPaginaHistoAverEqui::EliminarTodos(kit::IProgreso* progreso) {
+bool TPaginaHistoAverEqui::PedirFiltro(const TPedirFiltroHistoAverEqui& filtrar) {
+  TFiltroHistoAverEqui c = filtro_;
+  if (!filtrar || !filtrar(c)) return false;
+  Filtrar(c);
+  return true;
+}
+
+int TPaginaHistoAverEqui::EliminarTodos(const TPedirFiltroHistoAverEqui& filtrar, kit::IProgreso* progreso) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return -1;
   {
     calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoAverEqui"});
@@ -329,17 +356,26 @@ int TPaginaHistoAverEqui::EliminarTodos(kit::IProgreso* progreso) {
   if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
+  if (!PedirFiltro(filtrar)) return -1;
   std::vector<int> equipos;
-  for (const TEquipoArchivado& e : TodosEquiposArchivados(ctx_)) equipos.push_back(e.Equipo);
+  {
+    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Cod_Equi, Matri_Equi, Codigo Into Memory DbHistoEqui From HistoEquipos"});
+    if (filtro_.Empresa > 0) {
+      q.Linea("Where Empresa = :e");
+      q.Param("e").SetAsInteger(filtro_.Empresa);
+    }
+    q.Linea("Order By Matri_Equi, Codigo");
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
+  }
   return Borrar(equipos, progreso);
 }
 
-std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
-                                                     const TFiltroHistoAverEqui& f) const {
-  std::vector<int> codigos;
+std::vector<std::vector<int>> TPaginaHistoAverEqui::CodigosPorEquipo(TAlcanceAveriasEqui alcance,
+                                                                     const TFiltroHistoAverEqui& f) const {
+  std::vector<std::vector<int>> grupos;
   if (alcance == TAlcanceAveriasEqui::Averia) {
-    if (const TFilaHistoAverEqui* r = AveriaActual()) codigos.push_back(r->Codigo);
-    return codigos;
+    if (const TFilaHistoAverEqui* r = AveriaActual()) grupos.push_back({r->Codigo});
+    return grupos;
   }
   std::vector<int> equipos;
   if (alcance == TAlcanceAveriasEqui::Equipo) {
@@ -347,38 +383,53 @@ std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcanc
   } else {
     for (const TEquipoArchivado& e : equipos_) equipos.push_back(e.Equipo);
   }
-  for (int equipo : equipos)
-    for (int codigo : CodigosDe(equipo, f)) codigos.push_back(codigo);
+  for (int equipo : equipos) grupos.push_back(CodigosDe(equipo, f));
+  return grupos;
+}
+
+std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
+                                                     const TFiltroHistoAverEqui& f) const {
+  std::vector<int> codigos;
+  for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) codigos.insert(codigos.end(), grupo.begin(), grupo.end());
   return codigos;
 }
 
 std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
-                                                                      const TFiltroHistoAverEqui& f) {
-  const std::vector<int> codigos = CodigosAlcance(alcance, f);
+                                                                      const TFiltroHistoAverEqui& f,
+                                                                      kit::IProgreso* progreso) {
+  int preparadas = 0;
   {
+    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
     calc::TTabla lista(ctx_, calc::TBase::Local, "ListaHistoAverEqui");
     lista->EmptyTable();
-    for (int codigo : codigos) {
-      calc::TConsulta a(ctx_, calc::TBase::Principal,
-                        {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
-      a.Param("c").SetAsInteger(codigo);
-      a.Abrir();
-      if (a.q().IsEmpty()) continue;
-      engine::TEngineTable& l = lista.t();
-      l.Append();
-      calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
-      l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
-      l.Post();
+    for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) {
+      for (int codigo : grupo) {
+        calc::TConsulta a(ctx_, calc::TBase::Principal,
+                          {"Select * Into Memory DbHistoAverLista from HistoAverEqui", "Where Codigo = :c"});
+        a.Param("c").SetAsInteger(codigo);
+        a.Abrir();
+        if (a.q().IsEmpty()) continue;
+        engine::TEngineTable& l = lista.t();
+        l.Append();
+        calc::CopiarCamposIguales(a.q(), l, {"CODIGO"});
+        l.FieldByName("EQUIPO").Assign(a.Campo("COD_EQUIPO"));
+        l.Post();
+        ++preparadas;
+      }
+      fase.Avanzar();
     }
   }
-  if (codigos.empty()) {
+  if (preparadas == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para imprimir"),
                            common::TipoMensaje::Atencion);
     return std::nullopt;
   }
   averias::TOpcionesInformeAveriasEqui o;
   o.Lista = "ListaHistoAverEqui";
-  o.Indice = "Orden_Empre";
+  // With the company option, by company then machine; without it the
+  // machines follow one another, with no company heading or footer.
+  o.Empresas = ctx_.Config().Empre_Equi_Activa;
+  o.Indice = o.Empresas ? "Orden_Empre" : "Orden_Matri";
   o.Titulo = QStringLiteral("Histórico de Averías de Equipos");
   o.Historico = true;
   return averias::InformeAveriasEqui(ctx_, o);
@@ -408,9 +459,9 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
   return devueltas;
 }
 
-bool TPaginaHistoAverEqui::EliminarEquipo() {
+bool TPaginaHistoAverEqui::EliminarEquipo(kit::IProgreso* progreso) {
   if (equipo_ == 0) return false;
-  const bool borrado = EliminarEquipoArchivado(ctx_, equipo_);
+  const bool borrado = EliminarEquipoArchivadoConProgreso(ctx_, equipo_, progreso);
   Refrescar();
   return borrado;
 }

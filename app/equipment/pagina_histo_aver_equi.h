@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,19 @@ namespace equipos {
 
 inline constexpr std::uint8_t kPaginaHistoAverEqui = 71;
 
+// The window's filter. `Empresa` ("CodEmpresa") is only read from the
+// settings: it limits "Todos los Registros" to that company's archived
+// machines and counts as a filter in force; "Eliminar Filtro" keeps it.
 struct TFiltroHistoAverEqui {
   int Taller = 0, Grupo = 0;
   QDate Desde, Hasta;
-  bool Activo() const { return Taller > 0 || Grupo > 0 || Desde.isValid() || Hasta.isValid(); }
+  int Empresa = 0;
+  bool Activo() const { return Empresa > 0 || Taller > 0 || Grupo > 0 || Desde.isValid() || Hasta.isValid(); }
 };
+
+// The filter dialog a multi-row deletion opens first, over the window's
+// filter: false when cancelled (nothing deleted, the filter unchanged).
+using TPedirFiltroHistoAverEqui = std::function<bool(TFiltroHistoAverEqui&)>;
 
 struct TFilaHistoAverEqui {
   int Codigo = 0;     // the history row
@@ -85,19 +94,26 @@ class TPaginaHistoAverEqui {
   const QStringList& Grupos() const { return grupos_; }
 
   const TFiltroHistoAverEqui& Filtro() const { return filtro_; }
+  // The filter accepted (saved; the company of the settings kept) and
+  // removed (workshop, group and dates).
   void Filtrar(const TFiltroHistoAverEqui& f);
   void EliminarFiltro() { Filtrar({}); }
+  // The breakdowns grid's hint: "Filtro aplicado:" and the company,
+  // workshop, group and dates while a filter is in force, else empty.
+  QString TextoFiltroAverias() const;
 
   // "Registro Seleccionado": the question, then the breakdown with its
   // lines and groups. False when the list is empty or declined.
   bool EliminarRegistro();
   // "Registros de Equipo Seleccionado" / "Todos los Registros": the delete
-  // right, the question, then every breakdown listed under the filter (of
-  // the current archived machine, or of every one). The breakdowns deleted,
-  // -1 when refused or declined. The deletion runs under `progreso`
-  // ("Borrando Datos", one step per archived machine).
-  int EliminarRegistrosEquipo(kit::IProgreso* progreso = nullptr);
-  int EliminarTodos(kit::IProgreso* progreso = nullptr);
+  // right, the question, then the filter dialog (`filtrar`; cancelled:
+  // nothing deleted), whose criteria become the window's filter; then every
+  // breakdown under it of the current archived machine, or of every
+  // archived machine (of the company "CodEmpresa" when set). The breakdowns
+  // deleted, -1 when refused, declined or cancelled. The deletion runs
+  // under `progreso` ("Borrando Datos", one step per archived machine).
+  int EliminarRegistrosEquipo(const TPedirFiltroHistoAverEqui& filtrar, kit::IProgreso* progreso = nullptr);
+  int EliminarTodos(const TPedirFiltroHistoAverEqui& filtrar, kit::IProgreso* progreso = nullptr);
   // "Restaurar en BD Original": the breakdowns of the scope (the current
   // one, the current machine's, every archived machine's) under `f` go back
   // to the live tables with new codes; "No hay datos para pasar retornar a
@@ -109,10 +125,13 @@ class TPaginaHistoAverEqui {
   // scope under `f` staged into ListaHistoAverEqui (by company, machine and
   // entry date) and laid out, each with its own groups; nothing (after "No
   // hay datos para imprimir") when none.
-  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f);
+  // The staging runs under `progreso` ("Generando Informe", one step per
+  // archived machine).
+  std::optional<averias::TInformeAverias> Imprimir(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f,
+                                                   kit::IProgreso* progreso = nullptr);
   // "Eliminar registro" of the machines' grid: the archived machine with its
-  // whole archive (one transaction). True when deleted.
-  bool EliminarEquipo();
+  // whole archive (one transaction) under `progreso`. True when deleted.
+  bool EliminarEquipo(kit::IProgreso* progreso = nullptr);
   // The current breakdown's scanned document ("" with the message when the
   // file is missing).
   QString DocumentoEscaneado(bool anverso) const;
@@ -142,7 +161,12 @@ class TPaginaHistoAverEqui {
   // The history rows of a scope (the current one; the current machine's or
   // every listed machine's under `f`).
   std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
+  // The same, machine by machine.
+  std::vector<std::vector<int>> CodigosPorEquipo(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
   int Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso);
+  // The filter dialog over the window's filter; accepted: it becomes the
+  // window's filter.
+  bool PedirFiltro(const TPedirFiltroHistoAverEqui& filtrar);
 
   const calc::CalcContext& ctx_;
   app::lists::TPageState& estado_;

@@ -1,3 +1,4 @@
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
 
 #include <QAbstractButton>
@@ -76,10 +77,11 @@ TFormFiltroExcelControlesEqui::TFormFiltroExcelControlesEqui(const calc::CalcCon
     c.Hasta = r.Hasta;
     ruta_.clear();
     try {
+      kit::TVentanaProgreso progreso;
       if (historico_) {
-        ExportarHistoControlesEquiExcel(ctx_, c, equipo_, condicion_equipos_, elegir_, nullptr, &ruta_);
+        ExportarHistoControlesEquiExcel(ctx_, c, equipo_, condicion_equipos_, elegir_, nullptr, &ruta_, &progreso);
       } else {
-        ExportarControlesEquiExcel(ctx_, c, equipo_, condicion_equipos_, elegir_, nullptr, &ruta_);
+        ExportarControlesEquiExcel(ctx_, c, equipo_, condicion_equipos_, elegir_, nullptr, &ruta_, &progreso);
       }
     } catch (...) {
       common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("No se ha podido crear el Archivo Excel."));

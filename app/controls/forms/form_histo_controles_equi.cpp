@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/disposicion_ventana_equi.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/pista_histo_equipos.h"
@@ -60,6 +62,9 @@ QTableWidget* TablaHistoEqui(const char* nombre, const QStringList& titulos) {
 }
 
 const QString kSeccionVentanaHistoControlesEqui = QStringLiteral("HistoControlesEqui");
+// The machines panel's width is kept within these.
+constexpr int kAnchoMinPnlEquipos = 375;
+constexpr int kAnchoMaxPnlEquipos = 760;
 const QString kSeccionVentanaHistoNotasControlesEqui = QStringLiteral("HistoNotasControlesEqui");
 
 }  // namespace
@@ -101,9 +106,14 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   }
   auto* division = new QSplitter(Qt::Horizontal, this);
   division_ = division;
-  connect(division, &QSplitter::splitterMoved, this, [this] { GuardarDisposicion(); });
+  connect(division, &QSplitter::splitterMoved, this, [this] {
+    GuardarDisposicion();
+    SeguirPanelEquipos();
+  });
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEquipos");
+  izquierda->setMinimumWidth(kAnchoMinPnlEquipos);
+  izquierda->setMaximumWidth(kAnchoMaxPnlEquipos);
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
   num_equi_ = kit::CrearBarra<TFormHistoControlesEqui>(
@@ -154,13 +164,19 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   // Below: the period's observations and its amounts, then the machine's
   // line and the list's total.
   auto* anotaciones = new QHBoxLayout;
-  auto* obs = new QVBoxLayout;
+  // PnlObservaciones follows the machines panel's width (at show and when
+  // the splitter moves) and takes half of the bottom panel when the window
+  // is resized.
+  pnl_observaciones_ = new QWidget(this);
+  pnl_observaciones_->setObjectName("PnlObservaciones");
+  auto* obs = new QVBoxLayout(pnl_observaciones_);
+  obs->setContentsMargins(0, 0, 0, 0);
   obs->addWidget(new QLabel(QStringLiteral(" Observaciones")));
   observaciones_ = new QPlainTextEdit(this);
   observaciones_->setObjectName("DbmObservaci");
   observaciones_->setReadOnly(true);
   obs->addWidget(observaciones_, 1);
-  anotaciones->addLayout(obs, 1);
+  anotaciones->addWidget(pnl_observaciones_);
   auto* cifras = new QGridLayout;
   cifras->addWidget(new QLabel(QStringLiteral("  Importes")), 0, 0, 1, 4);
   static const char* const titulos_importes[] = {"Importe", "Emisiones", "Base Imponible", "% Impuestos",
@@ -176,8 +192,9 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
     cifras->addWidget(valor, 1 + i % 4, (i / 4) * 2 + 1);
     importes_[static_cast<std::size_t>(i)] = valor;
   }
-  anotaciones->addLayout(cifras);
+  anotaciones->addLayout(cifras, 1);
   auto* pnl_anotaciones = new QWidget(this);
+  pnl_anotaciones->installEventFilter(this);
   pnl_anotaciones->setObjectName("PnlAnotaciones");
   pnl_anotaciones->setLayout(anotaciones);
   pnl_anotaciones->setMaximumHeight(140);
@@ -211,6 +228,23 @@ void TFormHistoControlesEqui::GuardarDisposicion() {
                                       {"Ancho", division_->sizes().value(0)}});
 }
 
+void TFormHistoControlesEqui::SeguirPanelEquipos() {
+  pnl_observaciones_->setFixedWidth(std::clamp(division_->sizes().value(0), kAnchoMinPnlEquipos, kAnchoMaxPnlEquipos));
+}
+
+bool TFormHistoControlesEqui::eventFilter(QObject* objeto, QEvent* e) {
+  // The bottom panel resized with the window (not its first layout).
+  if (e->type() == QEvent::Resize && objeto->objectName() == "PnlAnotaciones" && disposicion_leida_ && isVisible()) {
+    const auto* r = static_cast<QResizeEvent*>(e);
+    if (!r->oldSize().isValid() || r->oldSize().width() <= 0) {
+      SeguirPanelEquipos();  // its first layout: the machines panel's width
+    } else if (r->size().width() != r->oldSize().width()) {
+      pnl_observaciones_->setFixedWidth(std::max(qRound(r->size().width() / 2.0), 1));
+    }
+  }
+  return tFormBase::eventFilter(objeto, e);
+}
+
 void TFormHistoControlesEqui::resizeEvent(QResizeEvent* e) {
   tFormBase::resizeEvent(e);
   GuardarDisposicion();
@@ -220,11 +254,14 @@ void TFormHistoControlesEqui::FormShow() {
   if (!disposicion_leida_) {
     const equipos::TTamanoVentanaEqui t = equipos::LeerTamanoVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui);
     if (t.FormAlto > 0 && t.FormAncho > 0) resize(t.FormAncho, t.FormAlto);
-    const int ancho = equipos::LeerEnteroVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui, "Ancho");
+    const int ancho = std::clamp(equipos::LeerEnteroVentanaEqui(ini_, kSeccionVentanaHistoControlesEqui, "Ancho"), 0,
+                                 kAnchoMaxPnlEquipos);
+    if (layout() != nullptr) layout()->activate();
     if (ancho > 0) {
-      if (layout() != nullptr) layout()->activate();
-      division_->setSizes({ancho, std::max(division_->width() - division_->handleWidth() - ancho, 1)});
+      division_->setSizes({std::max(ancho, kAnchoMinPnlEquipos),
+                           std::max(division_->width() - division_->handleWidth() - std::max(ancho, kAnchoMinPnlEquipos), 1)});
     }
+    SeguirPanelEquipos();
     disposicion_leida_ = true;
   }
   ctx_.estado->PantallaEquiActual = kPaginaHistoControlesEqui;
@@ -305,7 +342,10 @@ void TFormHistoControlesEqui::BuscarSiguienteEquipo() { Buscar(true); }
 void TFormHistoControlesEqui::OcultarColumnasEquipos() { columnas_equi_->OcultarVisualizar(this); }
 
 void TFormHistoControlesEqui::EliminarEquipo() {
-  if (!equipos::EliminarEquipoArchivado(ctx_, Equipo())) return;
+  {
+    kit::TVentanaProgreso progreso;
+    if (!equipos::EliminarEquipoArchivadoConProgreso(ctx_, Equipo(), &progreso)) return;
+  }
   LeerMaquinas();
   LeerPeriodos();
   PintarPeriodos();
@@ -470,15 +510,9 @@ void TFormHistoControlesEqui::QuitarFiltro() {
 
 void TFormHistoControlesEqui::Borrar(int equipo) {
   if (!ElegirFiltro()) return;
-  TBorradoHistoEqui r;
   {
     kit::TVentanaProgreso progreso;
-    r = BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
-  }
-  if (r.fallidos > 0) {
-    common::MostrarMensaje("Atención",
-                           QString::number(r.fallidos) + " registros no se han podido eliminar: están en uso en otro puesto.",
-                           common::TipoMensaje::Atencion);
+    BorrarHistoControlesEqui(ctx_, equipo, filtro_, {}, &progreso);
   }
   LeerPeriodos();
   PintarPeriodos();

@@ -85,9 +85,12 @@ class TFormHistoControlesEqui : public common::tFormBase {
   // Size and machines panel kept in section HistoControlesEqui (FormAlto,
   // FormAncho, Ancho), written as they change once shown.
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* objeto, QEvent* e) override;
 
  private:
   void GuardarDisposicion();
+  // PnlObservaciones takes the machines panel's width.
+  void SeguirPanelEquipos();
   struct TMaquinaHisto {
     int Codigo = 0;  // COD_EQUI: the machine's own code
     QString Matricula, CodEquipo, Tipo, MatriVehi;
@@ -130,6 +133,7 @@ class TFormHistoControlesEqui : public common::tFormBase {
   QLabel* info_ = nullptr;
   std::array<QLabel*, 7> importes_{};
   QPlainTextEdit* observaciones_ = nullptr;
+  QWidget* pnl_observaciones_ = nullptr;
   bool pintando_ = false;
   bool buscado_ = false;  // "Buscar Siguiente" after a search
   TFiltroHistoControlesEqui filtro_;

@@ -141,7 +141,13 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   division->setSizes({300, 700});
-  raiz->addWidget(division, 1);
+  // The grids above, the lower panel PnlBdAux (detail tabs and the machine's
+  // line) below, under a vertical splitter that keeps the panel's height.
+  vertical_ = new QSplitter(Qt::Vertical, this);
+  vertical_->setObjectName("Splitter1");
+  vertical_->setChildrenCollapsible(false);
+  vertical_->addWidget(division);
+  raiz->addWidget(vertical_, 1);
   // The machines' columns on the chooser's designed page (under the
   // breakdowns page's code); the breakdowns' on the grid's own rows (the
   // designed page has fewer columns than the grid).
@@ -180,8 +186,11 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   total->setObjectName("LblImporteTotal");
   pie->addWidget(info, 1);
   pie->addWidget(total);
-  raiz->addLayout(pie);
-  PcBdAux = new QTabWidget(this);
+  PnlBdAux = new QWidget;
+  PnlBdAux->setObjectName("PnlBdAux");
+  auto* inferior = new QVBoxLayout(PnlBdAux);
+  inferior->setContentsMargins(0, 0, 0, 0);
+  PcBdAux = new QTabWidget(PnlBdAux);
   PcBdAux->setObjectName("PcBdAux");
   PcBdAux->addTab(MemoHistoAver("DbmAveria"), TextoHistoAver("Avería"));
   PcBdAux->addTab(MemoHistoAver("DbmReparacion"), TextoHistoAver("Reparación"));
@@ -207,13 +216,20 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   area->setFrameShape(QFrame::NoFrame);
   PcBdAux->addTab(area, "Importes");
   PcBdAux->addTab(MemoHistoAver("DbmNotas"), "Notas");
-  PcBdAux->setMaximumHeight(260);
-  raiz->addWidget(PcBdAux);
+  inferior->addWidget(PcBdAux, 1);
+  inferior->addLayout(pie);
+  vertical_->addWidget(PnlBdAux);
+  vertical_->setStretchFactor(0, 1);
+  vertical_->setStretchFactor(1, 0);
 
   connect(division_, &QSplitter::splitterMoved, this, [this] {
     if (!disposicion_leida_) return;
     disposicion_.Ancho = division_->sizes().value(0);
     GuardarTamanoHistoAverEqui(ini_, disposicion_);
+  });
+  connect(vertical_, &QSplitter::splitterMoved, this, [this] {
+    if (!disposicion_leida_) return;
+    GuardarAltoHistoAverEqui(ini_, disposicion_, PnlBdAux->height());
   });
   connect(PcBdAux, &QTabWidget::currentChanged, this, [this](int pestana) {
     if (!disposicion_leida_) return;
@@ -250,15 +266,16 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
 
 TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
 
-// The lower panel: held at 200 pixels on "Importes"; with a stored height,
-// that height on the other tabs; as designed otherwise.
+// The lower panel: held at 200 pixels on "Importes"; on the other tabs
+// within 275 and 400, at the stored height (none: the least).
 void TFormHistoAverEqui::AjustarPanelDetalle() {
-  if (disposicion_.PcBdAux == kPestanaImportesHistoAverEqui || disposicion_.Alto > 0) {
-    PcBdAux->setFixedHeight(AltoPanelHistoAverEqui(disposicion_));
-  } else {
-    PcBdAux->setMinimumHeight(0);
-    PcBdAux->setMaximumHeight(260);
-  }
+  const bool importes = disposicion_.PcBdAux == kPestanaImportesHistoAverEqui;
+  const int alto = AltoPanelHistoAverEqui(disposicion_);
+  if (layout() != nullptr) layout()->activate();
+  PnlBdAux->setMinimumHeight(importes ? kAltoImportesHistoAverEqui : kAltoMinHistoAverEqui);
+  PnlBdAux->setMaximumHeight(importes ? kAltoImportesHistoAverEqui : kAltoMaxHistoAverEqui);
+  const int total = vertical_->height() - vertical_->handleWidth();
+  vertical_->setSizes({std::max(total - alto, 1), alto});
 }
 
 void TFormHistoAverEqui::resizeEvent(QResizeEvent* e) {
@@ -273,12 +290,12 @@ void TFormHistoAverEqui::FormShow() {
   if (!disposicion_leida_) {
     disposicion_ = LeerDisposicionHistoAverEqui(ini_);
     if (disposicion_.FormAlto > 0 && disposicion_.FormAncho > 0) resize(disposicion_.FormAncho, disposicion_.FormAlto);
+    PcBdAux->setCurrentIndex(disposicion_.PcBdAux);
+    AjustarPanelDetalle();
     if (disposicion_.Ancho > 0) {
       if (layout() != nullptr) layout()->activate();
       division_->setSizes({disposicion_.Ancho, std::max(division_->width() - division_->handleWidth() - disposicion_.Ancho, 1)});
     }
-    PcBdAux->setCurrentIndex(disposicion_.PcBdAux);
-    AjustarPanelDetalle();
     disposicion_leida_ = true;
   }
   columnas_equipos_->Aplicar();
@@ -346,6 +363,7 @@ void TFormHistoAverEqui::PintarAverias() {
     if (f.Codigo == pagina_->Averia()) actual = i;
   }
   if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
+  GridHistoAveriasEqui->setToolTip(pagina_->TextoFiltroAverias());
   pintando_ = false;
   PintarAveria();
 }
@@ -359,11 +377,13 @@ void TFormHistoAverEqui::PintarAveria() {
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
+bool TFormHistoAverEqui::DialogoFiltro() {
+  TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
+  return dialogo.ShowModal() == QDialog::Accepted;
+}
+
 void TFormHistoAverEqui::Filtro() {
-  {
-    TFormFiltroHistoAverEqui dialogo(ctx_, *pagina_, TFormFiltroHistoAverEqui::TModo::Filtro, this);
-    dialogo.ShowModal();
-  }
+  DialogoFiltro();
   Pintar();
 }
 
@@ -385,14 +405,24 @@ void TFormHistoAverEqui::EliminarUno() {
 
 void TFormHistoAverEqui::EliminarEquiSele() {
   kit::TVentanaProgreso progreso;
-  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(&progreso) >= 0; });
+  common::EjecutarProtegido([&] { return pagina_->EliminarRegistrosEquipo(FiltroParaBorrar(), &progreso) >= 0; });
   Pintar();
 }
 
 void TFormHistoAverEqui::EliminarTodos() {
   kit::TVentanaProgreso progreso;
-  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(&progreso) >= 0; });
+  common::EjecutarProtegido([&] { return pagina_->EliminarTodos(FiltroParaBorrar(), &progreso) >= 0; });
   Pintar();
+}
+
+// The multi-row deletions choose what goes in the filter dialog: accepted,
+// its criteria are the window's filter.
+TPedirFiltroHistoAverEqui TFormHistoAverEqui::FiltroParaBorrar() {
+  return [this](TFiltroHistoAverEqui& c) {
+    if (!DialogoFiltro()) return false;
+    c = pagina_->Filtro();
+    return true;
+  };
 }
 
 void TFormHistoAverEqui::Restaurar() {
@@ -409,7 +439,8 @@ void TFormHistoAverEqui::Imprimir() {
 }
 
 void TFormHistoAverEqui::EliminarEquipo() {
-  pagina_->EliminarEquipo();
+  kit::TVentanaProgreso progreso;
+  pagina_->EliminarEquipo(&progreso);
   Pintar();
 }
 
@@ -505,10 +536,12 @@ void TFormFiltroHistoAverEqui::Aceptar() {
                                                     : TAlcanceAveriasEqui::Todos;
   if (modo_ == TModo::Imprimir) {
     common::EjecutarProtegido([&] {
-      if (const auto informe = pagina_.Imprimir(alcance, f))
+      kit::TVentanaProgreso progreso;
+      if (const auto informe = pagina_.Imprimir(alcance, f, &progreso))
         common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Histórico de Averías de Equipos"));
       return true;
     });
+    accept();
     return;
   }
   kit::TVentanaProgreso progreso;
@@ -570,7 +603,8 @@ void TFormFiltroExcelHistoAverEqui::Aceptar() {
   TomarCriteriosDialogo(c, reglas_.Criterios());
   ruta_.clear();
   common::EjecutarProtegido([&] {
-    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_);
+    kit::TVentanaProgreso progreso;
+    ExportarHistoAverEquiExcel(ctx_, c, elegir_, nullptr, &ruta_, &progreso);
     return true;
   });
   accept();

@@ -50,6 +50,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   QTableWidget* GridHistoAveriasEqui = nullptr;
   QListWidget* GridGrupoAver = nullptr;
   QTabWidget* PcBdAux = nullptr;
+  QWidget* PnlBdAux = nullptr;  // the lower panel: PcBdAux and the machine's line
 
   void Filtro();
   void EliminarFiltro();
@@ -85,6 +86,9 @@ class TFormHistoAverEqui : public common::tFormBase {
   void AjustarPanelDetalle();
   void PintarAveria();
   void Buscar(bool equipo, bool repetir);
+  // The filter dialog in filter mode; true when accepted.
+  bool DialogoFiltro();
+  TPedirFiltroHistoAverEqui FiltroParaBorrar();
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{"FormHistoAverEqui"};
@@ -99,6 +103,7 @@ class TFormHistoAverEqui : public common::tFormBase {
   QString ini_;
   TDisposicionHistoAverEqui disposicion_;
   QSplitter* division_ = nullptr;
+  QSplitter* vertical_ = nullptr;  // above the lower panel
   bool disposicion_leida_ = false;
 };
 

@@ -135,8 +135,10 @@ void TFormFiltroListaAveriasEqui::Aceptar() {
     } else if (modo_ == kModoPasarAveriasEqui) {
       kit::TVentanaProgreso progreso;
       pagina_.PasarHistorico(Criterios(), &progreso);
-    } else if (const auto informe = ListadoAveriasEqui(ctx_, Criterios())) {
-      common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
+    } else {
+      kit::TVentanaProgreso progreso;
+      if (const auto informe = ListadoAveriasEqui(ctx_, Criterios(), &progreso))
+        common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Averías de Equipos"));
     }
     return true;
   });
@@ -210,7 +212,8 @@ void TFormFiltroExcelAverEqui::Aceptar() {
   const bool historico = RgConHisto->checkedId() == 0;
   ruta_.clear();
   common::EjecutarProtegido([&] {
-    ExportarAveriasEquiExcel(ctx_, c, historico, elegir_, nullptr, &ruta_);
+    kit::TVentanaProgreso progreso;
+    ExportarAveriasEquiExcel(ctx_, c, historico, elegir_, nullptr, &ruta_, &progreso);
     return true;
   });
   accept();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/historico_controles_equi.h"
+#include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
@@ -55,6 +56,7 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
   Periodo(e2_, oca_, QDate(2023, 7, 5));
   NotaHisto(e1_, oca_);
   NotaHisto(e1_, seguro_);
+  common::TRespuestasSimuladas respuestas;
   TBorradoHistoEqui r;
   {
     calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
@@ -65,6 +67,10 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
   }
   EXPECT_EQ(r.borrados, 2);
   EXPECT_EQ(r.fallidos, 1);
+  EXPECT_FALSE(r.error);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto,
+            QString::fromUtf8("1 registros no se han podido eliminar: están en uso en otro puesto."));
   EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
   EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p1)), 1);
   EXPECT_EQ(Contar("HistoNotasConEqui", DondeEqui(e1_, oca_)), 1);
@@ -76,6 +82,47 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
   r = BorrarHistoControlesEqui(ctx(), e1_, seguro_, QDate(2024, 1, 1), QDate());
   EXPECT_EQ(r.borrados, 1);
   EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 1);
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);  // nothing held: no message
+
+  // The held period last, after the others went in the same run.
+  Periodo(e1_, seguro_, QDate(2025, 8, 20));
+  const int ultimo = Periodo(e1_, seguro_, QDate(2026, 8, 20));
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoControlesEqui");
+    ASSERT_TRUE(bloqueo->Locate("CODIGO", ultimo));
+    bloqueo->Edit();
+    r = BorrarHistoControlesEqui(ctx(), e1_, seguro_, QDate(2025, 1, 1), QDate());
+    bloqueo->Cancel();
+  }
+  EXPECT_EQ(r.borrados, 1);
+  EXPECT_EQ(r.fallidos, 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(ultimo)), 1);
+  EXPECT_EQ(respuestas.Mostrados().size(), 2u);
+}
+
+// A failure that is no lock (here after the second period's deletion)
+// undoes the whole run: every period and note stays, and the general
+// error is shown, never "en uso en otro puesto".
+TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockUndoesTheWholeRun) {
+  Periodo(e1_, oca_, QDate(2022, 7, 5));
+  Periodo(e1_, oca_, QDate(2023, 7, 5));
+  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+  NotaHisto(e1_, oca_);
+  NotaHisto(e1_, seguro_);
+  common::TRespuestasSimuladas respuestas;
+  int pasos = 0;
+  const TBorradoHistoEqui r = BorrarHistoControlesEqui(ctx(), e1_, 0, QDate(), QDate(), [&](std::string_view) {
+    if (++pasos == 2) throw std::runtime_error("disco lleno");
+  });
+  EXPECT_TRUE(r.error);
+  EXPECT_EQ(r.borrados, 0);
+  EXPECT_EQ(r.fallidos, 0);
+  EXPECT_EQ(pasos, 2);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 3);
+  EXPECT_EQ(Contar("HistoNotasConEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 2);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")));
+  EXPECT_FALSE(respuestas.Mostrados()[0].texto.contains(QStringLiteral("otro puesto")));
 }
 
 TEST_F(HistoControlesEquiTest, TheSavedFilterNarrowsByServiceCompanyAndDeletesOnlyWhatItSelects) {

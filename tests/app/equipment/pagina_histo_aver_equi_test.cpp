@@ -3,6 +3,7 @@
 // breakdown under a new code with its lines and groups; the deletions of
 // a breakdown with its lines and groups, of a machine's and of all.
 #include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/lists/linea_vehiculo.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -100,20 +101,21 @@ TEST_F(PaginaHistoAverEquiTest, EliminarLosDelEquipoYTodosPidenDerechoYRespetanE
   common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
   TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
   p.Mostrar();
+  const TPedirFiltroHistoAverEqui aceptar = [](TFiltroHistoAverEqui&) { return true; };
   estado().Derechos.fEliminar = false;
-  EXPECT_EQ(p.EliminarRegistrosEquipo(), -1);
-  EXPECT_EQ(p.EliminarTodos(), -1);
+  EXPECT_EQ(p.EliminarRegistrosEquipo(aceptar), -1);
+  EXPECT_EQ(p.EliminarTodos(aceptar), -1);
   estado().Derechos.fEliminar = true;
   TFiltroHistoAverEqui f;
   f.Hasta = QDate(2025, 3, 2);  // before B1's entry
   p.Filtrar(f);
-  EXPECT_EQ(p.EliminarRegistrosEquipo(), -1);  // nothing listed
+  EXPECT_EQ(p.EliminarRegistrosEquipo(aceptar), -1);  // nothing listed
   p.EliminarFiltro();
-  EXPECT_EQ(p.EliminarTodos(), 1);
+  EXPECT_EQ(p.EliminarTodos(aceptar), 1);
   EXPECT_EQ(Contar("HistoAverEqui"), 0);
   EXPECT_EQ(LineasHisto(b1_), 0);
   EXPECT_EQ(Contar("HistoEquipos"), 1);  // the archived machine stays
-  EXPECT_EQ(p.EliminarTodos(), -1);
+  EXPECT_EQ(p.EliminarTodos(aceptar), -1);
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("La base de datos de Histórico de Averías está vacía."));
 }
 
@@ -186,9 +188,11 @@ namespace {
 class TProgresoPaginaHistoAverEqui final : public kit::IProgreso {
  public:
   void Abrir(kit::TTituloProgreso titulo) override {
-    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando      ? "abrir Borrando"
-                      : titulo == kit::TTituloProgreso::Restaurando ? "abrir Restaurando"
-                                                                    : "abrir otro");
+    sucesos.push_back(titulo == kit::TTituloProgreso::Borrando       ? "abrir Borrando"
+                      : titulo == kit::TTituloProgreso::Restaurando  ? "abrir Restaurando"
+                      : titulo == kit::TTituloProgreso::Informe      ? "abrir Informe"
+                      : titulo == kit::TTituloProgreso::Actualizando ? "abrir Actualizando"
+                                                                     : "abrir otro");
   }
   void Avanzar() override { sucesos.push_back("paso"); }
   void Cerrar() override { sucesos.push_back("cerrar"); }
@@ -205,7 +209,8 @@ TEST_F(PaginaHistoAverEquiTest, DevolucionYBorradoDeTodosMuestranSuProgreso) {
   TProgresoPaginaHistoAverEqui progreso;
   respuestas.EnCola({1});  // No
   EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), -1);
-  EXPECT_EQ(p.EliminarTodos(&progreso), -1);
+  const TPedirFiltroHistoAverEqui aceptar = [](TFiltroHistoAverEqui&) { return true; };
+  EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), -1);
   EXPECT_TRUE(progreso.sucesos.empty());
   respuestas.EnCola({0});
   EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), 1);
@@ -216,9 +221,155 @@ TEST_F(PaginaHistoAverEquiTest, DevolucionYBorradoDeTodosMuestranSuProgreso) {
   p.Refrescar();
   progreso.sucesos.clear();
   respuestas.EnCola({0});
-  EXPECT_EQ(p.EliminarTodos(&progreso), 1);
+  EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), 1);
   EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Borrando", "paso", "cerrar"}));
   EXPECT_EQ(Contar("HistoAverEqui"), 0);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The multi-row deletions: the question, then the filter dialog; its
+// criteria are the window's filter and choose what goes. "Todos los
+// Registros" keeps to the company "CodEmpresa" of the settings.
+class BorradoFiltradoHistoAverEquiTest : public PaginaHistoAverEquiTest {
+ protected:
+  // An archived machine of another company with one archived breakdown.
+  int OtraArchivada(int empresa) {
+    Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(77)}, {"MATRI_EQUI", engine::TValue("Z-0077")},
+                              {"EMPRESA", engine::TValue(empresa)}});
+    return Insertar("HistoAverEqui", {{"COD_EQUIPO", engine::TValue(77)}, {"COD_AVERIA", engine::TValue(900)},
+                                      {"FECHAINICIO", engine::TValue(calc::DiaMotor(QDate(2025, 1, 7)))},
+                                      {"TALLER", engine::TValue(taller_)}});
+  }
+};
+
+TEST_F(BorradoFiltradoHistoAverEquiTest, ElDialogoDeFiltroEligeLoQueSeBorraYCancelarNoBorraNada) {
+  const int otra = OtraArchivada(empresa_);
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  int pedidos = 0;
+  const auto cancelar = [&](TFiltroHistoAverEqui& c) {
+    ++pedidos;
+    c.Grupo = frenos_;  // changed, then cancelled
+    return false;
+  };
+  EXPECT_EQ(p.EliminarRegistrosEquipo(cancelar), -1);
+  EXPECT_EQ(p.EliminarTodos(cancelar), -1);
+  EXPECT_EQ(pedidos, 2);
+  EXPECT_EQ(p.Filtro().Grupo, 0);
+  EXPECT_EQ(Contar("HistoAverEqui"), 2);
+  // The question declined: no dialog.
+  respuestas.EnCola({1});
+  EXPECT_EQ(p.EliminarRegistrosEquipo(cancelar), -1);
+  EXPECT_EQ(pedidos, 2);
+
+  // The dialog starts from the window's filter; a group without the
+  // breakdown deletes nothing, but is the window's filter (saved).
+  TFiltroHistoAverEqui visto;
+  const auto elegir = [&](int grupo) {
+    return [&, grupo](TFiltroHistoAverEqui& c) {
+      visto = c;
+      c.Grupo = grupo;
+      return true;
+    };
+  };
+  EXPECT_EQ(p.EliminarRegistrosEquipo(elegir(frenos_)), 0);
+  EXPECT_EQ(visto.Grupo, 0);
+  EXPECT_EQ(p.Filtro().Grupo, frenos_);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "CodGrupo", ""), QString::number(frenos_));
+  EXPECT_EQ(Contar("HistoAverEqui"), 2);
+  // MOTOR: B1 goes with its lines and groups; the other machine's stays.
+  p.EliminarFiltro();
+  EXPECT_EQ(p.EliminarRegistrosEquipo(elegir(motor_)), 1);
+  EXPECT_EQ(visto.Grupo, 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(Contar("HistoAverEqui", " Where Codigo = " + Cod(otra)), 1);
+}
+
+TEST_F(BorradoFiltradoHistoAverEquiTest, TodosLosRegistrosSeCinenALaEmpresaDeLaConfiguracion) {
+  const int sur = Catalogo("Empresas", "EMPRESA", "SUR SA");
+  const int otra = OtraArchivada(sur);
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(88)}, {"EMPRESA", engine::TValue(sur)}});
+  {
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {"Update HistoEquipos Set Empresa = :e Where Cod_Equi = :c"});
+    q.Param("e").SetAsInteger(empresa_);
+    q.Param("c").SetAsInteger(e1_);
+    q.Ejecutar();
+  }
+  platform::TIniFile(ini_).WriteString("HistoAverEqui", "CodEmpresa", QString::number(sur));
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  // The company counts as a filter in force, and "Eliminar Filtro" keeps it.
+  EXPECT_EQ(p.Filtro().Empresa, sur);
+  EXPECT_TRUE(estado_histo_.AccionHabilitada("AccionEliminarFiltroHistoAver"));
+  EXPECT_TRUE(p.TextoFiltroAverias().contains("SUR SA"));
+  p.EliminarFiltro();
+  EXPECT_EQ(p.Filtro().Empresa, sur);
+  EXPECT_TRUE(estado_histo_.AccionHabilitada("AccionEliminarFiltroHistoAver"));
+
+  const TPedirFiltroHistoAverEqui aceptar = [](TFiltroHistoAverEqui&) { return true; };
+  TProgresoPaginaHistoAverEqui progreso;
+  EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), 1);
+  EXPECT_EQ(Contar("HistoAverEqui", " Where Codigo = " + Cod(otra)), 0);
+  EXPECT_EQ(LineasHisto(b1_), 4);  // NORTE SL's archived machine untouched
+  // One step per archived machine of the company.
+  EXPECT_EQ(progreso.sucesos, (std::vector<std::string>{"abrir Borrando", "paso", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("HistoEquipos"), 3);
+}
+
+}  // namespace
+}  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The history report's staging runs under "Generando Informe", one step per
+// archived machine; "Eliminar registro" of an archived machine under the
+// window's own caption, one step per table, and a failure deletes nothing.
+TEST_F(PaginaHistoAverEquiTest, ElInformeYEliminarEquipoMuestranSuProgreso) {
+  using Sucesos = std::vector<std::string>;
+  Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(77)}, {"MATRI_EQUI", engine::TValue("Z-0077")}});
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  TProgresoPaginaHistoAverEqui progreso;
+  EXPECT_TRUE(p.Imprimir(TAlcanceAveriasEqui::Todos, {}, &progreso).has_value());
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Informe", "paso", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("ListaHistoAverEqui", "", calc::TBase::Local), 1);
+
+  // A failure after the first table: the window closes, nothing deleted.
+  progreso.sucesos.clear();
+  respuestas.EnCola({0});
+  EXPECT_FALSE(EliminarEquipoArchivadoConProgreso(ctx(), e1_, &progreso, [](int n, int) {
+    if (n == 2) throw std::runtime_error("disco lleno");
+  }));
+  EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Actualizando", "paso", "paso", "cerrar"}));
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")));
+  EXPECT_EQ(Contar("HistoEquipos", " Where Cod_Equi = " + Cod(e1_)), 1);
+  EXPECT_EQ(LineasHisto(b1_), 4);
+
+  // Declined: no window; accepted: every step, the machine and its archive gone.
+  progreso.sucesos.clear();
+  p.ElegirEquipo(e1_);
+  respuestas.EnCola({1});
+  EXPECT_FALSE(p.EliminarEquipo(&progreso));
+  EXPECT_TRUE(progreso.sucesos.empty());
+  respuestas.EnCola({0});
+  EXPECT_TRUE(p.EliminarEquipo(&progreso));
+  ASSERT_GE(progreso.sucesos.size(), 3u);
+  EXPECT_EQ(progreso.sucesos.front(), "abrir Actualizando");
+  EXPECT_EQ(progreso.sucesos.back(), "cerrar");
+  EXPECT_EQ(Contar("HistoEquipos", " Where Cod_Equi = " + Cod(e1_)), 0);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(LineasHisto(b1_), 0);
+  EXPECT_EQ(p.Equipos().size(), 1u);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ class DisposicionHistoControlesEquiVentanaTest : public ControlesEquiTest {
 };
 
 TEST_F(DisposicionHistoControlesEquiVentanaTest, HistoricoYNotasSeReabrenConSuTamano) {
-  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"FormAlto", 620}, {"FormAncho", 1040}, {"Ancho", 300}});
+  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"FormAlto", 620}, {"FormAncho", 1040}, {"Ancho", 400}});
   {
     TFormHistoControlesEqui historico(ctx(), ini_);
     historico.Refrescar();
     EXPECT_EQ(historico.size(), QSize(1040, 620));
-    EXPECT_EQ(DivisionPanelPnlEquipos(historico)->sizes().value(0), 300);
+    EXPECT_EQ(DivisionPanelPnlEquipos(historico)->sizes().value(0), 400);
     historico.show();
     historico.resize(1100, 660);
   }
@@ -78,6 +78,40 @@ TEST_F(DisposicionHistoControlesEquiVentanaTest, LaRejillaDeEquiposDiceElFiltroD
   TFormHistoControlesEqui historico(ctx(), ini_);
   historico.Refrescar();
   EXPECT_EQ(historico.GridHistoEqui()->toolTip(), "Filtro aplicado:" + QString(QChar(13)) + "Estado: Averiados");
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+// PnlObservaciones takes the machines panel's width at show and when the
+// splitter moves, and half of the bottom panel when the window is resized;
+// the machines panel stays within 375 and 760.
+TEST_F(DisposicionHistoControlesEquiVentanaTest, LasObservacionesSiguenAlPanelDeEquipos) {
+  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"FormAlto", 620}, {"FormAncho", 1200}, {"Ancho", 420}});
+  TFormHistoControlesEqui historico(ctx(), ini_);
+  historico.show();
+  QWidget* observaciones = historico.findChild<QWidget*>("PnlObservaciones");
+  ASSERT_NE(observaciones, nullptr);
+  QSplitter* division = DivisionPanelPnlEquipos(historico);
+  EXPECT_EQ(division->sizes().value(0), 420);
+  EXPECT_EQ(observaciones->width(), 420);
+  const int total = division->sizes().value(0) + division->sizes().value(1);
+  division->setSizes({500, total - 500});
+  Q_EMIT division->splitterMoved(500, 1);
+  EXPECT_EQ(observaciones->width(), 500);
+  EXPECT_EQ(equipos::LeerEnteroVentanaEqui(ini_, "HistoControlesEqui", "Ancho"), 500);
+  historico.resize(1101, 640);
+  QWidget* anotaciones = historico.findChild<QWidget*>("PnlAnotaciones");
+  EXPECT_EQ(observaciones->width(), qRound(anotaciones->width() / 2.0));
+  // A stored width beyond the limits opens within them.
+  equipos::GuardarEnterosVentanaEqui(ini_, "HistoControlesEqui", {{"Ancho", 900}});
+  TFormHistoControlesEqui otra(ctx(), ini_);
+  otra.show();
+  EXPECT_EQ(DivisionPanelPnlEquipos(otra)->sizes().value(0), 760);
+  EXPECT_EQ(otra.findChild<QWidget*>("PnlObservaciones")->width(), 760);
 }
 
 }  // namespace

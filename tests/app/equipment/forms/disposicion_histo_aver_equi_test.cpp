@@ -22,6 +22,12 @@ QSplitter* DivisionPanelPnlEqui(QWidget& v) {
   return nullptr;
 }
 
+QSplitter* DivisionPanelPnlBdAux(QWidget& v) {
+  for (QSplitter* s : v.findChildren<QSplitter*>())
+    if (s->count() > 1 && s->widget(1)->objectName() == "PnlBdAux") return s;
+  return nullptr;
+}
+
 using DisposicionHistoAverEquiVentanaTest = AveriasEquiTest;
 
 TEST_F(DisposicionHistoAverEquiVentanaTest, SeReabreConSuTamanoPanelYPestana) {
@@ -32,13 +38,15 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, SeReabreConSuTamanoPanelYPestana) {
     ventana.Refrescar();
     EXPECT_EQ(ventana.size(), QSize(1020, 640));
     EXPECT_EQ(ventana.PcBdAux->currentIndex(), 5);
-    EXPECT_EQ(ventana.PcBdAux->maximumHeight(), kAltoImportesHistoAverEqui);
-    EXPECT_EQ(ventana.PcBdAux->minimumHeight(), kAltoImportesHistoAverEqui);
+    EXPECT_EQ(ventana.PnlBdAux->maximumHeight(), kAltoImportesHistoAverEqui);
+    EXPECT_EQ(ventana.PnlBdAux->minimumHeight(), kAltoImportesHistoAverEqui);
     EXPECT_EQ(DivisionPanelPnlEqui(ventana)->sizes().value(0), 260);
     // Another tab: its index stored, the remembered height back.
     ventana.PcBdAux->setCurrentIndex(2);
-    EXPECT_EQ(ventana.PcBdAux->maximumHeight(), 320);
+    EXPECT_EQ(ventana.PnlBdAux->minimumHeight(), kAltoMinHistoAverEqui);
+    EXPECT_EQ(ventana.PnlBdAux->maximumHeight(), kAltoMaxHistoAverEqui);
     ventana.show();
+    EXPECT_EQ(ventana.PnlBdAux->height(), 320);
     ventana.resize(980, 700);
   }
   const TDisposicionHistoAverEqui d = LeerDisposicionHistoAverEqui(ini_);
@@ -49,7 +57,47 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, SeReabreConSuTamanoPanelYPestana) {
   otra.Refrescar();
   EXPECT_EQ(otra.size(), QSize(980, 700));
   EXPECT_EQ(otra.PcBdAux->currentIndex(), 2);
-  EXPECT_EQ(otra.PcBdAux->height(), 320);
+  otra.show();
+  EXPECT_EQ(otra.PnlBdAux->height(), 320);
+}
+
+// The lower panel's splitter: a move stores the panel's new height (kept
+// within 275 and 400) and the next opening restores it; on "Importes" the
+// panel stays at 200 and nothing is stored.
+TEST_F(DisposicionHistoAverEquiVentanaTest, ElDivisorInferiorGuardaYRestauraElAlto) {
+  GuardarEnterosVentanaEqui(ini_, "HistoAverEqui", {{"FormAlto", 740}, {"FormAncho", 1020}, {"PcBdAux", 1}});
+  const auto mover = [](TFormHistoAverEqui& v, int alto) {
+    QSplitter* s = DivisionPanelPnlBdAux(v);
+    const int total = s->sizes().value(0) + s->sizes().value(1);
+    s->setSizes({total - alto, alto});
+    Q_EMIT s->splitterMoved(total - alto, 1);
+  };
+  {
+    TFormHistoAverEqui ventana(ctx(), ini_);
+    ventana.Refrescar();
+    ventana.show();
+    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoMinHistoAverEqui);  // none stored: the least
+    mover(ventana, 350);
+    EXPECT_EQ(LeerDisposicionHistoAverEqui(ini_).Alto, 350);
+    mover(ventana, 600);  // the panel goes no higher than 400
+    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoMaxHistoAverEqui);
+    EXPECT_EQ(LeerDisposicionHistoAverEqui(ini_).Alto, kAltoMaxHistoAverEqui);
+    mover(ventana, 330);
+    const int ancho = DivisionPanelPnlEqui(ventana)->sizes().value(0);
+    ventana.PcBdAux->setCurrentIndex(kPestanaImportesHistoAverEqui);
+    EXPECT_EQ(DivisionPanelPnlEqui(ventana)->sizes().value(0), ancho);  // the machines panel stays
+    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoImportesHistoAverEqui);
+    mover(ventana, 300);
+    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoImportesHistoAverEqui);
+    EXPECT_EQ(LeerDisposicionHistoAverEqui(ini_).Alto, 330);
+    ventana.PcBdAux->setCurrentIndex(3);
+    EXPECT_EQ(ventana.PnlBdAux->height(), 330);
+  }
+  TFormHistoAverEqui otra(ctx(), ini_);
+  otra.Refrescar();
+  otra.show();
+  EXPECT_EQ(otra.PcBdAux->currentIndex(), 3);
+  EXPECT_EQ(otra.PnlBdAux->height(), 330);
 }
 
 }  // namespace

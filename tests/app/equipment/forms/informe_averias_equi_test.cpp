@@ -92,3 +92,43 @@ TEST(DiasTallerListadoTest, AbiertaMismoDiaYSalidaAnterior) {
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The staging runs under the report's progress window, one step per
+// machine; with nothing to print the window is closed before the message.
+class TProgresoListaAverEqui final : public kit::IProgreso {
+ public:
+  explicit TProgresoListaAverEqui(std::vector<std::string>& s) : sucesos(s) {}
+  void Abrir(kit::TTituloProgreso titulo) override {
+    sucesos.push_back(titulo == kit::TTituloProgreso::Informe ? "abrir Informe" : "abrir otro");
+  }
+  void Avanzar() override { sucesos.push_back("paso"); }
+  void Cerrar() override { sucesos.push_back("cerrar"); }
+  std::vector<std::string>& sucesos;
+};
+
+TEST_F(InformeAveriasEquiTest, ElListadoSePreparaBajoSuProgresoQueSeCierraAntesDelAviso) {
+  using Sucesos = std::vector<std::string>;
+  Sucesos sucesos;
+  TProgresoListaAverEqui progreso(sucesos);
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado& d) {
+    sucesos.push_back("mensaje " + d.texto.toStdString());
+    return 0;
+  });
+  Maquina("E-0002", "0", 0, 0, "", 0, "");  // a machine without breakdowns: one step too
+  EXPECT_TRUE(ListadoAveriasEqui(ctx(), TCriteriosAveriasEqui{}, &progreso).has_value());
+  EXPECT_EQ(sucesos, (Sucesos{"abrir Informe", "paso", "paso", "cerrar"}));
+  sucesos.clear();
+  TCriteriosAveriasEqui c;
+  c.Alcance = TAlcanceAveriasEqui::Averia;
+  c.Equipo = e1_;
+  c.Averia = b2_;
+  c.Estado = 1;
+  EXPECT_FALSE(ListadoAveriasEqui(ctx(), c, &progreso).has_value());
+  EXPECT_EQ(sucesos, (Sucesos{"abrir Informe", "paso", "cerrar", "mensaje No hay datos para imprimir"}));
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -50,3 +50,34 @@ TEST_F(InformeHistoAverEquiTest, TodosLosEquiposSumaElEquipoYListaSusGrupos) {
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The company option: on, the machines go under their company's heading
+// with its footer ("Total Empresa:"); off, the machines follow one another
+// with neither.
+TEST_F(InformeHistoAverEquiTest, LaOpcionDeEmpresaAgrupaPorEmpresaONo) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TPaginaHistoAverEqui p(ctx(), estado_informe_histo_, ini_);
+  p.Mostrar();
+  for (const bool empresas : {true, false}) {
+    estado().Config.Empre_Equi_Activa = empresas;
+    const auto i = p.Imprimir(TAlcanceAveriasEqui::Todos, {});
+    ASSERT_TRUE(i.has_value());
+    bool pie_empresa = false;
+    for (const averias::TPieAverias& pie : i->Pies)
+      pie_empresa = pie_empresa || (pie.Nivel == averias::TPieAverias::TNivel::Empresa && pie.Clave == "NORTE SL");
+    EXPECT_EQ(pie_empresa, empresas);
+    const QString ruta = QString::fromStdString(carpeta_) + "/historico_empresa.pdf";
+    ASSERT_TRUE(i->Paginas.ExportPdf(ruta, nullptr));
+    const QString texto = report_test::PdfText(ruta).simplified();
+    EXPECT_EQ(texto.contains(QStringLiteral("Total Empresa:")), empresas);
+    EXPECT_EQ(texto.contains(QStringLiteral("Empresa: NORTE SL")), empresas);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total Equipo:")));
+  }
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -27,6 +27,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 #include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
@@ -181,6 +182,85 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   ventana.Restaurar();
   EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
   EXPECT_EQ(Contar("AveriasEqui", " Where Estado_Aver = 1 and Total_Rep = 278.3"), 1);
+}
+
+// "Imprimir": the dialog in print mode ("&Aceptar" once a scope is
+// chosen) stages the scope and closes, also when there is nothing to print.
+TEST_F(VentanasAveriasEquiTest, ElDialogoDeImpresionDelHistoricoImprimeYSeCierra) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  int alcance = 2;  // "Todos los Equipos"
+  std::vector<int> resultados;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);  // the preview
+    EXPECT_NE(dialogo->RgEquiSele, nullptr);
+    EXPECT_FALSE(dialogo->BtnAceptar->isEnabled());
+    dialogo->RgEquiSele->button(alcance)->click();
+    EXPECT_TRUE(dialogo->BtnAceptar->isEnabled());
+    dialogo->BtnAceptar->click();
+    resultados.push_back(dialogo->result());
+    return dialogo->result();
+  });
+  int previas = 0;
+  common::EstablecerEjecucionVistaPrevia([&](platform::report::PreviewWindow&) { ++previas; });
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(Contar("ListaHistoAverEqui", "", calc::TBase::Local), 1);
+  // Nothing archived for the scope: the message, and the dialog closes too.
+  alcance = 0;
+  ventana.Pagina().ElegirAveria(0);
+  ventana.Imprimir();
+  EXPECT_EQ(resultados, (std::vector<int>{QDialog::Accepted, QDialog::Accepted}));
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
+}
+
+// "Registros de Equipo Seleccionado" and "Todos los Registros": after the
+// question the filter dialog opens in filter mode; cancelled, nothing goes;
+// accepted, its criteria filter the window and choose what goes.
+TEST_F(VentanasAveriasEquiTest, LasEliminacionesDelHistoricoAbrenAntesElFiltro) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  estado().Derechos.fEliminar = true;
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  QString hasta;  // the date the dialog is given; empty: cancelled
+  int dialogos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);
+    ++dialogos;
+    EXPECT_EQ(dialogo->RgEquiSele, nullptr);  // filter mode
+    EXPECT_EQ(respuestas.Mostrados().size(), static_cast<std::size_t>(dialogos));  // asked first
+    if (hasta.isEmpty()) return int(QDialog::Rejected);
+    dialogo->Controles().MeAl->setText(hasta);
+    dialogo->BtnAceptar->click();
+    return dialogo->result();
+  });
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  // "Hasta" before B1's entry: nothing goes, the window is filtered.
+  hasta = QStringLiteral("01/03/2025");
+  ventana.EliminarTodos();
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
+  EXPECT_TRUE(ventana.GridHistoAveriasEqui->toolTip().startsWith(QStringLiteral("Filtro aplicado:")));
+  ventana.EliminarFiltro();
+  ASSERT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->toolTip(), QString());
+  hasta = QStringLiteral("31/12/2025");
+  ventana.EliminarEquiSele();
+  EXPECT_EQ(dialogos, 3);
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(Contar("HistoHorAverEqui"), 0);
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 0);
 }
 
 // "Visualizar Datos": the archived breakdown read only, its lines, the
