@@ -120,7 +120,8 @@ void AddReportTables(std::vector<TTableDef>& tables) {
 
   // Equipment list: the machine's fields from MATRI_EQUI to NOTAS under an
   // own key, plus the machine's code. Index "Empre_X" leads with the
-  // company, "Matri_X" with the machine's plate; X: MatriE the plate,
+  // company, then X; "Matri_X" is X, then the machine's plate (the report
+  // groups on X, so the plate comes within it); X: MatriE the plate,
   // MatriV the vehicle's plate, Equi the type, Marca, Modelo, Fecha the
   // entry date, Loca the location.
   {
@@ -143,7 +144,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
         {"Modelo", "S_MODELO_EQUI"}, {"Fecha", "FECHA_ALTA"}, {"Loca", "S_LOCALIZACION"}};
     for (const auto& [suffix, key] : keys) indexes.push_back(Ix(std::string("Empre_") + suffix, std::string("S_EMPRESA;") + key));
     for (const auto& [suffix, key] : keys) {
-      const std::string fields_key = SameName(key, "MATRI_EQUI") ? "MATRI_EQUI" : std::string("MATRI_EQUI;") + key;
+      const std::string fields_key = SameName(key, "MATRI_EQUI") ? "MATRI_EQUI" : std::string(key) + ";MATRI_EQUI";
       indexes.push_back(Ix(std::string("Matri_") + suffix, fields_key));
     }
     reports.push_back(Report("ListaEquiVehi", fields, indexes));
@@ -259,8 +260,9 @@ void AddReportTables(std::vector<TTableDef>& tables) {
   }
 
   // The staged report rows of the common list services, with the fields
-  // those services write (no index is named for them: the reports read
-  // them in the order they were written).
+  // those services write (no index is named for the next-due rows: the
+  // report reads them in the order they were written; the works report
+  // reads its rows by company or machine, then start date).
   reports.push_back(Report("ListaProxManttoEqui",
                            {Codigo(), S("EMPRESA", 30), S("S_EQUIPO", 40), F("HORAS"), S("MATRI_EQUI", 20),
                             S("COD_EQUI", 10), S("MARCA_EQUI", 20), S("MODELO_EQUI", 20), D("FECHA"),
@@ -271,7 +273,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
                             S("COD_EQUI", 10), S("MARCA_EQUI", 20), S("MODELO_EQUI", 20), F("HORAS_TRABAJO"),
                             D("FECHA_INI"), M("TRABAJO"), M("NOTAS"), F("HORAS_ANTERIOR"), F("HORAS_ACTUAL"),
                             F("HORAS_EQUIPO"), D("FECHA_FIN"), S("COD_UNIDAD", 10)},
-                           {}));
+                           {Ix("Empre_Fecha", "EMPRESA;MATRI_EQUI;FECHA_INI"), Ix("Matri_Fecha", "MATRI_EQUI;FECHA_INI")}));
   {
     const TTableDef& interval = Main(tables, "IntervalosMantto");
     std::vector<TFieldDef> fields = {Codigo(), S("EMPRESA", 30), S("COD_UNIDAD", 10), S("MARCA", 20),

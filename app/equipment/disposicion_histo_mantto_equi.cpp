@@ -77,6 +77,21 @@ void GuardarPaginaHistoManttoEqui(const QString& ruta, TDisposicionHistoManttoEq
   EscribirHistoManttoEqui(ini, "Pagina", d.Pagina);
 }
 
+TPanelEqui PanelAlAbrirHistoManttoEqui(const TDisposicionHistoManttoEqui& d) {
+  return PanelDetalleEqui(kPanelHistoManttoEqui, d.Pagina, d.Alto);
+}
+
+TPanelEqui MoverPanelHistoManttoEqui(const QString& ruta, TDisposicionHistoManttoEqui& d, int alto) {
+  d.Alto = PanelDetalleEqui(kPanelMovidoHistoManttoEqui, -1, alto).Alto;
+  platform::TIniFile ini(ruta);
+  EscribirHistoManttoEqui(ini, "Alto", d.Alto);
+  return PanelDetalleEqui(kPanelMovidoHistoManttoEqui, d.Pagina, d.Alto);
+}
+
+TPanelEqui PanelTrasCambioHistoManttoEqui(const TDisposicionHistoManttoEqui& d) {
+  return PanelDetalleEqui(kPanelMovidoHistoManttoEqui, d.Pagina, 0);
+}
+
 std::string OrdenRegistrosHistoManttoEqui(const QString& indice) {
   if (indice == QLatin1String("Orden_Horas")) return "Horas, Codigo";
   if (indice == QLatin1String("Orden_Factura")) return "Factura, Codigo";

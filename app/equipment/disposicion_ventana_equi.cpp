@@ -62,8 +62,12 @@ void GuardarPestanaHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& 
 }
 
 int AltoPanelHistoAverEqui(const TDisposicionHistoAverEqui& d) {
-  if (d.PcBdAux == kPestanaImportesHistoAverEqui) return kAltoImportesHistoAverEqui;
-  return std::clamp(d.Alto, kAltoMinHistoAverEqui, kAltoMaxHistoAverEqui);
+  return PanelDetalleEqui(kPanelHistoAverEqui, d.PcBdAux, d.Alto).Alto;
+}
+
+TPanelEqui PanelDetalleEqui(const TLimitesPanelEqui& l, int pestana, int alto) {
+  if (pestana == l.PestanaFija) return {l.AltoFijo, l.AltoFijo};
+  return {l.Minimo, std::clamp(alto, l.Minimo, l.Maximo)};
 }
 
 }  // namespace equipos

@@ -45,4 +45,18 @@ void GuardarPestanaHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& 
 // the stored height within its limits (none stored: the minimum).
 int AltoPanelHistoAverEqui(const TDisposicionHistoAverEqui& d);
 
+// The lower detail panel of a history window: one tab ("Importes") holds it
+// at a fixed height, the others keep it within its limits.
+struct TLimitesPanelEqui {
+  int PestanaFija = -1, AltoFijo = 0, Minimo = 0, Maximo = 0;
+};
+struct TPanelEqui {
+  int Minimo = 0, Alto = 0;
+};
+// The panel's minimum and height for tab `pestana` with `alto` remembered
+// (0: none, the minimum): on the fixed tab both are its height.
+TPanelEqui PanelDetalleEqui(const TLimitesPanelEqui& l, int pestana, int alto);
+inline constexpr TLimitesPanelEqui kPanelHistoAverEqui{kPestanaImportesHistoAverEqui, kAltoImportesHistoAverEqui,
+                                                       kAltoMinHistoAverEqui, kAltoMaxHistoAverEqui};
+
 }  // namespace equipos

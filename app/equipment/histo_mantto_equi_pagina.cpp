@@ -4,7 +4,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/lists/descripcion_filtro.h"
+#include "app/lists/linea_vehiculo.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
@@ -223,6 +225,16 @@ QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
   return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
                                                 app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
                                                 filtro_.Activo());
+}
+
+QString TPaginaHistoManttoEqui::DatosEquipo() const {
+  for (const TEquipoArchivado& e : equipos_)
+    if (e.Equipo == equipo_) return app::lists::LineaInfoEquipo(e.Matricula, e.CodEquipo, e.Horas);
+  return {};
+}
+
+QString TPaginaHistoManttoEqui::PistaEquipos() const {
+  return PistaFiltroHistoEquipos(ctx_, todos_ ? app::shell::TFiltroEquipos{} : LeerFiltroHistoEquipos(ini_));
 }
 
 bool TPaginaHistoManttoEqui::HayFiltro() const {

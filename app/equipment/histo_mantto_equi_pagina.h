@@ -95,6 +95,11 @@ class TPaginaHistoManttoEqui {
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
   QString NumEquipos() const { return QString::number(equipos_.size()); }
+  // The current archived machine's info line (LblDatosEqui; "" with none).
+  QString DatosEquipo() const;
+  // The machines grid's hint: "Filtro aplicado:" with the archive filter's
+  // criteria in force (none after "Eliminar Filtro", which lists them all).
+  QString PistaEquipos() const;
   // The machines listed, as a query for "Buscar" (under the archive filter
   // unless it was removed), in the list's order.
   std::unique_ptr<calc::TConsulta> ConsultaEquipos() const;
@@ -109,7 +114,13 @@ class TPaginaHistoManttoEqui {
   // The window resized or a splitter moved (Disposicion() holds the sizes);
   // the detail page changed.
   void GuardarTamano() { GuardarTamanoHistoManttoEqui(ini_, disposicion_); }
-  void CambiarPagina(int pagina) { GuardarPaginaHistoManttoEqui(ini_, disposicion_, pagina); }
+  // Both give the lower panel's minimum and height to apply.
+  TPanelEqui CambiarPagina(int pagina) {
+    GuardarPaginaHistoManttoEqui(ini_, disposicion_, pagina);
+    return PanelTrasCambioHistoManttoEqui(disposicion_);
+  }
+  // The lower panel's splitter moved to `alto` (stored as "Alto").
+  TPanelEqui MoverPanel(int alto) { return MoverPanelHistoManttoEqui(ini_, disposicion_, alto); }
 
  private:
   void LeerEquipos();

@@ -64,7 +64,7 @@ std::unique_ptr<TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ct
   auto q = std::make_unique<TConsulta>(
       ctx, TBase::Principal,
       std::initializer_list<std::string_view>{
-          "Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, S_Matri_Vehi",
+          "Select Codigo, Cod_Equi, Matri_Equi, Cod_Equipo, S_Tipo_Equi, S_Matri_Vehi, Horas_Trabajo",
           "Into Memory DbHistoEquipos from HistoEquipos"});
   const QString filtro = f ? TextoFiltroEquipos(*f) : QString();
   if (!filtro.isEmpty()) q->Linea("Where " + calc::Ansi(filtro));
@@ -78,7 +78,8 @@ std::vector<TEquipoArchivado> LeerEquiposArchivados(TConsulta& q) {
   std::vector<TEquipoArchivado> v;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
     v.push_back({calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3)),
-                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0)), calc::Texto(r.Fields(5))});
+                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0)), calc::Texto(r.Fields(5)),
+                 calc::Numero(r.Fields(6))});
   return v;
 }
 

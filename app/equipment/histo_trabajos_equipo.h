@@ -32,6 +32,7 @@ struct TEquipoArchivado {
   QString Matricula, CodEquipo, Tipo;
   int Fila = 0;  // HistoEquipos.CODIGO
   QString MatriVehi;
+  double Horas = 0;  // HORAS_TRABAJO the machine had when archived
 };
 
 // The works filter of the window: CodEmpresa (0: none; it restricts "Todos

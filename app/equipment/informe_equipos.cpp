@@ -13,6 +13,7 @@
 #include "platform/report/report.h"
 #include "platform/report/row_source.h"
 #include "platform/report/standard_page.h"
+#include "schema/schema.h"
 
 namespace equipos {
 
@@ -53,34 +54,37 @@ int LlenarListaEquipos(const calc::CalcContext& ctx, const app::shell::TFiltroEq
 
 namespace {
 
-// The order of the staged rows and the group's column, by report index.
+// The group's column of each report index.
 struct TOrdenInforme {
   const char* indice;
-  const char* orden;
   const char* grupo;
 };
 
 constexpr TOrdenInforme kOrdenesInforme[] = {
-    {"Empre_MatriE", "S_Empresa, Matri_Equi", "S_EMPRESA"},
-    {"Empre_MatriV", "S_Empresa, S_Matri_Vehi", "S_MATRI_VEHI"},
-    {"Empre_Equi", "S_Empresa, S_Tipo_Equi", "COD_EQUIPO"},
-    {"Empre_Marca", "S_Empresa, S_Marca_Equi", "S_MARCA_EQUI"},
-    {"Empre_Modelo", "S_Empresa, S_Modelo_Equi", "S_MODELO_EQUI"},
-    {"Empre_Fecha", "S_Empresa, Fecha_Alta", "FECHA_ALTA"},
-    {"Empre_Loca", "S_Empresa, S_Localizacion", "S_LOCALIZACION"},
-    {"Matri_MatriV", "Matri_Equi, S_Matri_Vehi", "S_MATRI_VEHI"},
-    {"Matri_MatriE", "Matri_Equi", "MATRI_EQUI"},
-    {"Matri_Equi", "Matri_Equi, S_Tipo_Equi", "S_TIPO_EQUI"},
-    {"Matri_Marca", "Matri_Equi, S_Marca_Equi", "S_MARCA_EQUI"},
-    {"Matri_Modelo", "Matri_Equi, S_Modelo_Equi", "S_MODELO_EQUI"},
-    {"Matri_Fecha", "Matri_Equi, Fecha_Alta", "FECHA_ALTA"},
-    {"Matri_Loca", "Matri_Equi, S_Localizacion", "S_LOCALIZACION"},
+    {"Empre_MatriE", "S_EMPRESA"},      {"Empre_MatriV", "S_MATRI_VEHI"},  {"Empre_Equi", "COD_EQUIPO"},
+    {"Empre_Marca", "S_MARCA_EQUI"},    {"Empre_Modelo", "S_MODELO_EQUI"}, {"Empre_Fecha", "FECHA_ALTA"},
+    {"Empre_Loca", "S_LOCALIZACION"},   {"Matri_MatriV", "S_MATRI_VEHI"},  {"Matri_MatriE", "MATRI_EQUI"},
+    {"Matri_Equi", "S_TIPO_EQUI"},      {"Matri_Marca", "S_MARCA_EQUI"},   {"Matri_Modelo", "S_MODELO_EQUI"},
+    {"Matri_Fecha", "FECHA_ALTA"},      {"Matri_Loca", "S_LOCALIZACION"},
 };
 
 const TOrdenInforme* OrdenInforme(const QString& indice) {
   for (const TOrdenInforme& o : kOrdenesInforme)
     if (indice == QLatin1String(o.indice)) return &o;
   return nullptr;
+}
+
+// The rows in the order of the report table's index `indice` (its keys as
+// the table defines them), then as they were staged.
+std::string OrdenDeIndice(const QString& indice) {
+  std::string orden;
+  if (const schema::TTableDef* tabla = schema::FindTable(schema::TDatabaseKind::Local, "ListaEquiVehi")) {
+    for (const schema::TIndexDef& i : tabla->indexes) {
+      if (!schema::SameName(i.name, indice.toStdString())) continue;
+      for (const std::string& campo : i.fields) orden += campo + ", ";
+    }
+  }
+  return orden + "Codigo";
 }
 
 }  // namespace
@@ -90,7 +94,7 @@ platform::report::PreparedReport InformeListaEquipos(const calc::CalcContext& ct
   const bool con_empresa = ctx.Config().Empre_Equi_Activa;
   TConsulta q(ctx, TBase::Local,
               {"Select * Into Memory DbListaEquipos from ListaEquiVehi",
-               std::string("Order By ") + (orden ? orden->orden : "Codigo") + ", Codigo"});
+               "Order By " + OrdenDeIndice(indice_informe)});
   q.Abrir();
   platform::binding::TDataSetRows filas(q.q());
   platform::report::MemoryRows intervalos(QStringList{"S_TAREA", "MESES", "DIAS", "HORAS"});

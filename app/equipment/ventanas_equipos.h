@@ -12,6 +12,12 @@
 //   registro.Ventana<TEditorManttoPendienteFirma>(kEditorManttoPendiente, ...)
 // It returns true when a maintenance was saved (the save has rebuilt the
 // machine's pending rows). Until one is registered the action is disabled.
+//
+// The machine catalogues' lists ("Marcas de Equipos", "Modelos de Equipos",
+// "Tipos de Equipos", "Localizacion de Equipos", "Tareas de Mantenimiento
+// (Equipos)") are rows of the shared catalogue screens, registered by the
+// module that holds them with
+//   registro.Ventana<TCatalogoEquiFirma>(kCatalogoEqui, ...)
 #pragma once
 
 #include <QWidget>
@@ -19,6 +25,10 @@
 
 #include "app/calc/calc_context.h"
 #include "app/shell/registro_modulos.h"
+
+namespace app::shell {
+class TBasesDatos;
+}
 
 namespace equipos {
 
@@ -28,5 +38,25 @@ inline constexpr const char* kEditorManttoPendiente = "TFormEdManttoEqui.Pendien
 using TEditorManttoPendienteFirma = bool(const calc::CalcContext& ctx, int equipo, QWidget* owner);
 
 using TSubpaginaEquiposFirma = void(const app::shell::TEntornoModulos& entorno, QWidget* hoja);
+
+enum class TCatalogoEqui { Tipos, Marcas, Modelos, Localizaciones, Tareas };
+
+// One machine catalogue's list, modal (models: the brands-and-models
+// screen). `bases`: the main window's tables (its catalogue action, opened
+// for the call when closed); null: another editor's picker on tables of
+// its own, ModoTablaAuxiliar set while it is open (only Añadir offered),
+// standing on `actual` (a model: on its brand too, or on `marca` when
+// `actual` is 0). The CODIGO of the row it closed on, 0 when that is the
+// row it opened on or the list is empty: nothing was chosen.
+inline constexpr const char* kCatalogoEqui = "CatalogoEqui";
+using TCatalogoEquiFirma = int(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, TCatalogoEqui catalogo,
+                               int actual, int marca, QWidget* owner);
+
+// The machine editor's "..." buttons: the catalogue as a picker (above).
+inline int ElegirCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui catalogo, int actual, QWidget* owner,
+                              int marca = 0) {
+  return app::shell::Registro().AbrirVentana<TCatalogoEquiFirma>(kCatalogoEqui)(ctx, nullptr, catalogo, actual,
+                                                                               marca, owner);
+}
 
 }  // namespace equipos

@@ -89,6 +89,8 @@ class IVentanasModulos {
 class IDisenoGrids {
  public:
   virtual ~IDisenoGrids() = default;
+  // The saved layout laid on a grid the shell itself shows.
+  virtual void AbrirGrid(const TGridAbierto&) {}
   virtual void CerrarGrid(const TGridAbierto& grid) = 0;
 };
 

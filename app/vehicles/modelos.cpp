@@ -3,12 +3,12 @@
 namespace vehicles {
 
 TPantallaModelos::TPantallaModelos(const calc::CalcContext& ctx, engine::TEngineTable& marcas,
-                                   engine::TEngineTable& modelos)
+                                   engine::TEngineTable& modelos, TCatalogoVehi catalogo_marcas)
     : estado_(*ctx.estado),
       tabla_marcas_(marcas),
       tabla_modelos_(modelos),
-      marcas_(ctx, TCatalogoVehi::Marcas, marcas),
-      modelos_(ctx, TCatalogoVehi::Modelos, modelos, &marcas),
+      marcas_(ctx, catalogo_marcas, marcas),
+      modelos_(ctx, ModelosDe(catalogo_marcas), modelos, &marcas),
       pantalla_anterior_(estado_.PantallaActual),
       scroll_anterior_(marcas.AfterScroll),
       filtro_anterior_(modelos.Filter()),

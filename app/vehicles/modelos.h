@@ -1,6 +1,7 @@
 // The brands-and-models screen: the brands on the left, the models of the
 // current brand on the right, each with its own add, edit and delete run
-// by the vehicle catalogue lists.
+// by the catalogue lists of the family (vehicles: Marcas and Modelos;
+// machines: MarcasEqui and ModelosEqui).
 //
 // While the screen is open the page code is 21 (the code before comes back
 // when it closes) and every move of the brand cursor filters the models by
@@ -27,7 +28,10 @@ class TPantallaModelos {
  public:
   using Abridor = catalogos::TListaCatalogo::Abridor;
 
-  TPantallaModelos(const calc::CalcContext& ctx, engine::TEngineTable& marcas, engine::TEngineTable& modelos);
+  // `catalogo_marcas`: the family's brands (Marcas or MarcasEqui); the
+  // tables are its brands' and models'.
+  TPantallaModelos(const calc::CalcContext& ctx, engine::TEngineTable& marcas, engine::TEngineTable& modelos,
+                   TCatalogoVehi catalogo_marcas = TCatalogoVehi::Marcas);
   ~TPantallaModelos();
   TPantallaModelos(const TPantallaModelos&) = delete;
   TPantallaModelos& operator=(const TPantallaModelos&) = delete;

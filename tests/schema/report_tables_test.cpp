@@ -75,7 +75,7 @@ const std::vector<TTableExpect>& Expected() {
       {"ListaHorasTrab", L, "TblListaHorasTrab", {}, {{"HORAS_VEHI", Float, 0}}, {}},
       {"ListaPed", L, "TblListaPed", {}, {{"MATERIAL", String, 40}}, {}},
       {"ListaProxManttoEqui", L, "TblListaProxManttoEqui", {}, {{"HORASPROXMANTTO", Float, 0}}, {}},
-      {"ListaTrabajosEqui", L, "TblListaTrabajosEqui", {}, {{"HORAS_EQUIPO", Float, 0}}, {}},
+      {"ListaTrabajosEqui", L, "TblListaTrabajosEqui", {"Empre_Fecha", "Matri_Fecha"}, {{"HORAS_EQUIPO", Float, 0}}, {}},
       {"ListaIntervalos", L, "TblListaIntervalos", {"Empre_Tarea", "Matri_Tarea"}, {{"S_MATRICULA", String, 12}}, {}},
       {"ListaVehi", L, "TblListaVehi", {"Orden_Empre", "Orden_LocaVehi", "Orden_EstadoVehi"},
        {{"SELE_UNO", Boolean, 0}, {"COD_MATRI", Integer, 0}}, {}},

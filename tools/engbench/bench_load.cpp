@@ -82,9 +82,9 @@ struct TLatencies {
 };
 
 // What a client times: a lookup; an increment (its lookup, lock and write
-// together; refused ones too); and, of the increments, the request that
-// locks and reads the record and the one that writes it (each when it was
-// acknowledged). All() adds the first two: every timed operation once.
+// together; refused ones too); and, of the increments, the two requests
+// that lock the record and read it again and the one that writes it (each
+// when it was acknowledged). All() adds the first two: every timed operation once.
 enum TRequestKind : std::size_t { kLookup, kIncrement, kIncrementLock, kIncrementWrite, kKinds };
 constexpr const char* kKindNames[kKinds] = {"lookup", "increment", "increment_lock", "increment_write"};
 
@@ -239,8 +239,11 @@ int RunLoadClient(int argc, char** argv) {
         ++result.lookups;
       } else {
         try {
+          // As the program's edit does: the lock first, then the record as
+          // stored now (another client may have changed it since the find).
           const auto lock_start = Clock::now();
-          if (cursor->GetCurrentRecord(record.data(), true) != 0) {
+          cursor->GetCurrentRecord(nullptr, true);
+          if (cursor->GetCurrentRecord(record.data()) != 0) {
             std::fprintf(stderr, "engbench: client: record %d is gone\n", codigo);
             return 3;
           }
@@ -254,7 +257,9 @@ int RunLoadClient(int argc, char** argv) {
           cursor->ModifyRecord(record.data(), true, false);
           result.latencies[kIncrementWrite].Note(micros_since(write_start));
           ++result.increments;
-        } catch (const engine::EEngineError&) {
+        } catch (const engine::EEngineError& e) {
+          // The first refusal of a client says why.
+          if (result.refused == 0) std::fprintf(stderr, "engbench: client: refused: %s\n", engine::EngineErrorLine(e).c_str());
           ++result.refused;
           try {
             cursor->CancelRecord();

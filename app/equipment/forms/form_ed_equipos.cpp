@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "app/equipment/pagina_equipos.h"
-#include "app/equipment/forms/form_catalogo_equi.h"
+#include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/warehouse/ventanas_almacen.h"

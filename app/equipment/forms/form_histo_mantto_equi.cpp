@@ -1,8 +1,11 @@
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 
+#include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -10,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
@@ -17,9 +21,12 @@
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/equipment/orden_histo_equipos.h"
+#include "app/equipment/pagina_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/equipment/forms/importes_mantto_equi.h"
@@ -64,6 +71,8 @@ QTableWidget* LineasHistoManttoEqui(const char* nombre, const QStringList& titul
 void LlenarLineasHistoEqui(QTableWidget& g, const std::vector<QStringList>& filas) {
   app::lists::VaciarRejillaLineas(g);
   for (const QStringList& f : filas) app::lists::AnadirFilaLinea(g, 0, f);
+  // The first line current, as the record's lines open.
+  g.setCurrentCell(filas.empty() ? -1 : 0, 0);
 }
 
 }  // namespace
@@ -88,15 +97,27 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoManttoEqui::VisualizarDatos},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnas},
        {"AccionCerrar", "Cerrar", &TFormHistoManttoEqui::Cerrar}});
+  // The current machine's info line and the records' total.
+  auto* info = new QWidget;
+  info->setObjectName("PnlInfo");
+  auto* capa_info = new QHBoxLayout(info);
+  capa_info->setContentsMargins(0, 0, 0, 0);
+  datos_equipo_ = new QLabel;
+  datos_equipo_->setObjectName("LblDatosEqui");
   total_ = new QLabel;
   total_->setObjectName("LblTotalMantto");
-  raiz->addWidget(total_);
+  capa_info->addWidget(datos_equipo_, 1);
+  capa_info->addWidget(total_);
+  raiz->addWidget(info);
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter3");
   division->setChildrenCollapsible(false);
   raiz->addWidget(division, 1);
   auto* izquierda = new QWidget;
   izquierda->setObjectName("PnlEqui");
+  // The panels' size limits: a size saved as 0 takes their smallest.
+  izquierda->setMinimumWidth(350);
+  izquierda->setMaximumWidth(760);
   auto* iz = new QVBoxLayout(izquierda);
   iz->setContentsMargins(0, 0, 0, 0);
   // The archived machines' own actions sit over their grid, apart from the
@@ -107,7 +128,13 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionBuscarHistoEqui", "Buscar", &TFormHistoManttoEqui::Buscar},
        {"AccionBuscarSiguienteHistoEqui", "Buscar Siguiente", &TFormHistoManttoEqui::BuscarSiguiente},
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos}});
-  GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", {"Matrícula", "Código", "Equipo"});
+  QStringList titulos_equipos;
+  for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
+  GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", titulos_equipos);
+  // Five columns in a narrow panel: each as wide as its title, scrolled.
+  GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
+  platform::grid::WidenToTitles(*GridHistoEqui);
+  iz->addWidget(kit::NavegadorRejilla(izquierda, *GridHistoEqui, "DBNavigator1"), 0, Qt::AlignLeft);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
 
@@ -119,18 +146,25 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   arriba->setObjectName("Splitter2");
   arriba->setChildrenCollapsible(false);
   GridHistoManttoEqui =
-      TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Total", "Factura", "Taller"});
+      TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
   GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
-  arriba->addWidget(GridHistoManttoEqui);
+  auto* registros = new QWidget;
+  auto* capa_registros = new QVBoxLayout(registros);
+  capa_registros->setContentsMargins(0, 0, 0, 0);
+  capa_registros->addWidget(kit::NavegadorRejilla(registros, *GridHistoManttoEqui, "DBNavigator"), 0, Qt::AlignLeft);
+  capa_registros->addWidget(GridHistoManttoEqui, 1);
+  arriba->addWidget(registros);
   auto* tareas = new QSplitter(Qt::Vertical);
   tareas->setObjectName("PnlTareas");
   tareas->setChildrenCollapsible(false);
-  tareas->setMinimumWidth(200);
+  tareas->setMinimumWidth(260);
   tareas->setMaximumWidth(450);
   GridHistoTarMantto = LineasHistoManttoEqui("GridHistoTarMantto", {QStringLiteral("Tareas Mantenimiento")});
   GridHistoOtrasTarMantto = LineasHistoManttoEqui("GridHistoOtrasTarMantto", {QStringLiteral("Otras Tareas")});
   tareas->addWidget(GridHistoTarMantto);
   tareas->addWidget(GridHistoOtrasTarMantto);
+  GridHistoOtrasTarMantto->setMinimumHeight(250);
+  GridHistoOtrasTarMantto->setMaximumHeight(350);
   arriba->addWidget(tareas);
   arriba->setStretchFactor(0, 1);
   vertical->addWidget(arriba);
@@ -148,7 +182,22 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
                           "Descuento M.O.", "Base Impo. M.O.", "Impuestos M.O.", "Total M.O.", "Importe Mat.",
                           "Descuento Mat.", "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total"});
   const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Externos"};
-  for (std::size_t i = 0; i < GridsLineas.size(); ++i) detalle_->addTab(GridsLineas[i], QString::fromUtf8(paginas[i]));
+  // Under each line grid the current line's notes (the external work's
+  // description).
+  const char* memos[] = {"DbmNotasHoras", "DbmNotasMat", "DbmTrabajoExterno"};
+  for (std::size_t i = 0; i < GridsLineas.size(); ++i) {
+    auto* hoja = new QWidget;
+    auto* capa_hoja = new QVBoxLayout(hoja);
+    capa_hoja->setContentsMargins(0, 0, 0, 0);
+    capa_hoja->addWidget(GridsLineas[i], 1);
+    NotasLineas[i] = new QPlainTextEdit;
+    NotasLineas[i]->setObjectName(QLatin1String(memos[i]));
+    NotasLineas[i]->setReadOnly(true);
+    NotasLineas[i]->setFixedHeight(60);
+    capa_hoja->addWidget(NotasLineas[i]);
+    detalle_->addTab(hoja, QString::fromUtf8(paginas[i]));
+    connect(GridsLineas[i], &QTableWidget::currentCellChanged, this, [this] { PintarNotasLineas(); });
+  }
   detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblTotal")), QStringLiteral("Importes"));
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmObservaciones");
@@ -159,11 +208,30 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   division->addWidget(vertical);
   division->setStretchFactor(1, 1);
 
-  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui);
-  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui);
+  // Both choosers on the maintenance page's designed pages, whichever
+  // module is current.
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui, {{}, kPaginaManttoEqui});
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaManttoEqui});
+  // The records' menu: the deletions and the reports as submenus, each
+  // following its button's state, then the other buttons.
+  const auto submenu = [this](const char* boton, const TEntradasHistoManttoEqui& entradas) {
+    auto* guia = findChild<QToolButton*>(QLatin1String(boton));
+    if (guia == nullptr) return;
+    QAction* a = kit::EntradaMenu(*GridHistoManttoEqui, guia->text(), *guia);
+    a->setObjectName(QStringLiteral("Pm") + QLatin1String(boton));
+    auto* menu = new QMenu(GridHistoManttoEqui);
+    for (const auto& [texto, accion] : entradas) connect(menu->addAction(texto), &QAction::triggered, this, accion);
+    a->setMenu(menu);
+  };
+  submenu("AccionEliminar", EntradasEliminar());
+  submenu("AccionImprimir", EntradasImprimir());
   kit::MenuDeBotones(*GridHistoManttoEqui, *this,
-                     {"AccionEliminar", "AccionImprimir", "AccionFiltroHistoManttoEqui",
-                      "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos", "AccionOcultarColumnas"});
+                     {"AccionFiltroHistoManttoEqui", "AccionEliminarFiltroHisManEqui", "AccionVisualizarDatos",
+                      "AccionOcultarColumnas"});
+  // The menu ends with "Cerrar", which only closes it.
+  auto* cerrar_menu = new QAction(QStringLiteral("Cerrar"), GridHistoManttoEqui);
+  cerrar_menu->setObjectName("PmCerrar");
+  GridHistoManttoEqui->addAction(cerrar_menu);
   kit::MenuDeBotones(*GridHistoEqui, *this,
                      {"AccionEliminarHistoEqui", "AccionBuscarHistoEqui", "AccionBuscarSiguienteHistoEqui", "-"});
   // The main window's archived-machine filter; after it the machines are
@@ -196,15 +264,14 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   arriba_ = arriba;
   tareas_ = tareas;
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    static const char* const kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"};
-    if (c < 0 || c >= 3) return;
-    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kCampos[c]));
+    if (c < 0 || c >= static_cast<int>(std::size(kColumnasHistoEquipos))) return;
+    const bool ordena = pagina_.ClickTitulo(true, QLatin1String(kColumnasHistoEquipos[c]));
     platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? c : -1);
     Pintar();
   });
   connect(GridHistoManttoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    static const char* const kCampos[] = {"FECHA", "HORAS", "TOTAL", "FACTURA", "S_TALLER"};
-    if (c < 0 || c >= 5) return;
+    static const char* const kCampos[] = {"FECHA", "HORAS", "S_TALLER", "FACTURA"};
+    if (c < 0 || c >= static_cast<int>(std::size(kCampos))) return;
     const bool ordena = pagina_.ClickTitulo(false, QLatin1String(kCampos[c]));
     platform::grid::BoldTitlesBut(*GridHistoManttoEqui, ordena ? c : -1);
     Pintar();
@@ -214,13 +281,15 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
     TDisposicionHistoManttoEqui& d = pagina_.Disposicion();
     d.Ancho = division_->sizes().value(0);
     d.PnlTareas = arriba_->sizes().value(1);
-    d.Alto = vertical_->sizes().value(1);
     d.AltoOtrasTar = tareas_->sizes().value(1);
     pagina_.GuardarTamano();
   };
-  for (QSplitter* s : {division_, vertical_, arriba_, tareas_}) connect(s, &QSplitter::splitterMoved, this, guardar_tamanos);
+  for (QSplitter* s : {division_, arriba_, tareas_}) connect(s, &QSplitter::splitterMoved, this, guardar_tamanos);
+  connect(vertical_, &QSplitter::splitterMoved, this, [this] {
+    if (abierta_ && !pintando_) AplicarPanel(pagina_.MoverPanel(vertical_->sizes().value(1)));
+  });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int i) {
-    if (abierta_ && !pintando_) pagina_.CambiarPagina(i);
+    if (abierta_ && !pintando_) AplicarPanel(pagina_.CambiarPagina(i));
   });
 }
 
@@ -261,12 +330,24 @@ void TFormHistoManttoEqui::FormShow() {
     };
     poner(division_, 0, d.Ancho);
     poner(arriba_, 1, d.PnlTareas);
-    poner(vertical_, 1, d.Alto);
     poner(tareas_, 1, d.AltoOtrasTar);
     detalle_->setCurrentIndex(d.Pagina < detalle_->count() ? d.Pagina : 0);
+    AplicarPanel(PanelAlAbrirHistoManttoEqui(d));
     pintando_ = false;
   }
   Pintar();
+}
+
+// The lower panel within its limits, the records above taking the rest.
+void TFormHistoManttoEqui::AplicarPanel(const TPanelEqui& p) {
+  detalle_->setMinimumHeight(p.Minimo);
+  detalle_->setMaximumHeight(kPanelHistoManttoEqui.Maximo);
+  QList<int> t = vertical_->sizes();
+  if (t.size() < 2) return;
+  const int total = t[0] + t[1];
+  t[1] = p.Alto;
+  t[0] = std::max(1, total - p.Alto);
+  vertical_->setSizes(t);
 }
 
 void TFormHistoManttoEqui::Pintar() {
@@ -280,10 +361,13 @@ void TFormHistoManttoEqui::Pintar() {
     GridHistoEqui->item(i, 0)->setData(Qt::UserRole, equipos[i].Fila);
     PonerCelda(*GridHistoEqui, i, 1, equipos[i].CodEquipo);
     PonerCelda(*GridHistoEqui, i, 2, equipos[i].Tipo);
+    PonerCelda(*GridHistoEqui, i, 3, common::FormatearNumero(equipos[i].Horas, 2), true);
+    PonerCelda(*GridHistoEqui, i, 4, equipos[i].MatriVehi);
     if (equipos[i].Equipo == pagina_.Equipo()) actual = i;
   }
   GridHistoEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(pagina_.NumEquipos());
+  GridHistoEqui->setToolTip(pagina_.PistaEquipos());
   pintando_ = false;
   PintarRegistros();
 }
@@ -297,14 +381,14 @@ void TFormHistoManttoEqui::PintarRegistros() {
     const auto& r = registros[i];
     PonerCelda(*GridHistoManttoEqui, i, 0, common::TextoFecha(r.Fecha));
     PonerCelda(*GridHistoManttoEqui, i, 1, common::FormatearImporte(r.Horas), true);
-    PonerCelda(*GridHistoManttoEqui, i, 2, common::FormatearImporte(r.Total), true);
+    PonerCelda(*GridHistoManttoEqui, i, 2, r.STaller);
     PonerCelda(*GridHistoManttoEqui, i, 3, r.Factura);
-    PonerCelda(*GridHistoManttoEqui, i, 4, r.STaller);
     if (r.Codigo == pagina_.Actual()) actual = i;
   }
   GridHistoManttoEqui->setCurrentCell(actual, 0);
   num_registros_->setText(pagina_.NumRegistros());
   total_->setText(pagina_.TotalMantto());
+  datos_equipo_->setText(pagina_.DatosEquipo());
   // Once shown, the hint tells the workshop and dates in force.
   if (abierta_) GridHistoManttoEqui->setToolTip(pagina_.TextoFiltroRegistros());
   pintando_ = false;
@@ -316,6 +400,7 @@ void TFormHistoManttoEqui::PintarLineas() {
   LlenarLineasHistoEqui(*GridsLineas[0], l.ManoObra);
   LlenarLineasHistoEqui(*GridsLineas[1], l.Materiales);
   LlenarLineasHistoEqui(*GridsLineas[2], l.TrabajosExternos);
+  PintarNotasLineas();
   const std::pair<QTableWidget*, const QStringList*> tareas[] = {{GridHistoTarMantto, &l.Tareas},
                                                                  {GridHistoOtrasTarMantto, &l.OtrasTareas}};
   for (const auto& [grid, textos] : tareas) {
@@ -325,6 +410,13 @@ void TFormHistoManttoEqui::PintarLineas() {
   notas_->setPlainText(pagina_.Estado().Texto(QStringLiteral("MemoNotas")));
   if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
   Habilitar();
+}
+
+void TFormHistoManttoEqui::PintarNotasLineas() {
+  const mantto::TLineasHistoMantto& l = pagina_.Lineas();
+  const QStringList* notas[] = {&l.NotasManoObra, &l.NotasMateriales, &l.TrabajosTexto};
+  for (std::size_t i = 0; i < NotasLineas.size(); ++i)
+    NotasLineas[i]->setPlainText(notas[i]->value(GridsLineas[i]->currentRow()));
 }
 
 // Each action while there is something to act on.
@@ -383,11 +475,18 @@ void TFormHistoManttoEqui::EliminarFiltro() {
   Pintar();
 }
 
-void TFormHistoManttoEqui::Eliminar() {
-  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
-                              {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
-                              {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}});
+TEntradasHistoManttoEqui TFormHistoManttoEqui::EntradasEliminar() {
+  return {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+          {QStringLiteral("Registros del Equipo Seleccionado"), [this] { EliminarVarios(false); }},
+          {QStringLiteral("Todos los Registros"), [this] { EliminarVarios(true); }}};
 }
+
+TEntradasHistoManttoEqui TFormHistoManttoEqui::EntradasImprimir() {
+  return {{QStringLiteral("Equipo Seleccionado"), [this] { ImprimirEquipos(true); }},
+          {QStringLiteral("Todos los Equipos"), [this] { ImprimirEquipos(false); }}};
+}
+
+void TFormHistoManttoEqui::Eliminar() { kit::MenuDesplegable(this, EntradasEliminar()); }
 
 void TFormHistoManttoEqui::EliminarVarios(bool todos) {
   kit::TVentanaProgreso progreso;
@@ -418,10 +517,7 @@ void TFormHistoManttoEqui::EliminarUno() {
   if (borrado) PintarRegistros();
 }
 
-void TFormHistoManttoEqui::Imprimir() {
-  kit::MenuDesplegable(this, {{QStringLiteral("Equipo Seleccionado"), [this] { ImprimirEquipos(true); }},
-                              {QStringLiteral("Todos los Equipos"), [this] { ImprimirEquipos(false); }}});
-}
+void TFormHistoManttoEqui::Imprimir() { kit::MenuDesplegable(this, EntradasImprimir()); }
 
 void TFormHistoManttoEqui::ImprimirEquipos(bool unEquipo) {
   common::EjecutarProtegido([&] {

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/equipment/histo_mantto_equi_pagina.h"
 #include "app/kit/forms/columnas_rejilla.h"
@@ -39,6 +41,9 @@ class QSplitter;
 class QResizeEvent;
 
 namespace equipos {
+
+// The entries of a drop-down button (its menu and the records' submenu).
+using TEntradasHistoManttoEqui = std::vector<std::pair<QString, std::function<void()>>>;
 
 class TFormHistoManttoEqui : public common::tFormBase {
   Q_OBJECT
@@ -78,6 +83,8 @@ class TFormHistoManttoEqui : public common::tFormBase {
   QTableWidget* GridHistoOtrasTarMantto = nullptr;
   // Labour, parts and external work of the current record.
   std::array<QTableWidget*, 3> GridsLineas{};
+  // The current line's notes under each (the external work's description).
+  std::array<QPlainTextEdit*, 3> NotasLineas{};
 
  protected:
   void FormShow() override;
@@ -88,10 +95,14 @@ class TFormHistoManttoEqui : public common::tFormBase {
   void PintarRegistros();
   void PintarLineas();
   void Habilitar();
+  void PintarNotasLineas();
+  void AplicarPanel(const TPanelEqui& p);
+  TEntradasHistoManttoEqui EntradasEliminar();
+  TEntradasHistoManttoEqui EntradasImprimir();
 
   const calc::CalcContext& ctx_;
   TPaginaHistoManttoEqui pagina_;
-  QLabel *num_registros_ = nullptr, *num_equipos_ = nullptr, *total_ = nullptr;
+  QLabel *num_registros_ = nullptr, *num_equipos_ = nullptr, *total_ = nullptr, *datos_equipo_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QTabWidget* detalle_ = nullptr;
   QSplitter *division_ = nullptr, *vertical_ = nullptr, *arriba_ = nullptr, *tareas_ = nullptr;

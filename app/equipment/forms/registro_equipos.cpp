@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <map>
 
-#include "app/equipment/forms/form_catalogo_equi.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
@@ -151,9 +150,9 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
                                                    {C::TareasManttoEqui, TCatalogoEqui::Tareas}};
   for (const auto& [accion, catalogo] : catalogos)
     registro.Catalogo(accion, [catalogo](const TEntornoModulos& e) {
-      const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
-      TFormCatalogoEqui ventana(ctx, catalogo, e.Principal);
-      ventana.ShowModal();
+      const auto* abrir = app::shell::Registro().BuscarVentana<TCatalogoEquiFirma>(kCatalogoEqui);
+      if (abrir == nullptr) return false;
+      (*abrir)(app::lists::ContextoPrograma(e.Programa), &e.Programa.Bases, catalogo, 0, 0, e.Principal);
       return true;
     });
   // "Mantenimiento Pendiente de Equipos": the pending list, modal, under

@@ -29,6 +29,7 @@
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
 #include "platform/flow_layout.h"
+#include "platform/grid/header_titles.h"
 
 namespace incidencias {
 
@@ -46,18 +47,6 @@ QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const
 
 // The fields of the vehicles' columns, in the grid's order.
 const char* const kColumnasHistoMatriIncid[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
-
-// After a title click every title is bold but the one of the order chosen
-// (-1: none).
-void MarcarTitulosHistoIncid(QTableWidget& g, int normal) {
-  for (int c = 0; c < g.columnCount(); ++c) {
-    if (QTableWidgetItem* titulo = g.horizontalHeaderItem(c)) {
-      QFont f = titulo->font();
-      f.setBold(c != normal);
-      titulo->setFont(f);
-    }
-  }
-}
 
 }  // namespace
 
@@ -209,7 +198,7 @@ void TFormHistoIncidencias::ClicTituloMatri(int columna) {
   const QString campo = columna >= 0 && columna < 4 ? QLatin1String(kColumnasHistoMatriIncid[columna]) : QString();
   pagina_.ClicTituloMatri(campo);
   const bool ordena = !campo.isEmpty() && kit::OrdenDeColumna(kit::OrdenesHistoMatri(), campo) != nullptr;
-  MarcarTitulosHistoIncid(*vehiculos_, ordena ? columna : -1);
+  platform::grid::BoldTitlesBut(*vehiculos_, ordena ? columna : -1);
   PintarVehiculos();
 }
 

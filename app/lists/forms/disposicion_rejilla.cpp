@@ -20,6 +20,12 @@ void TDisposicionRejilla::Movida() {
                            common::TipoMensaje::Atencion);
 }
 
+void TDisenoGrids::AbrirGrid(const shell::TGridAbierto& grid) {
+  if (grid.Grid == nullptr) return;
+  TRejillaTDBGrid rejilla(*grid.Grid, grid.Nombre);
+  config_.AplicarConfigGrid(rejilla);
+}
+
 void TDisenoGrids::CerrarGrid(const shell::TGridAbierto& grid) {
   if (grid.Grid == nullptr) return;
   TRejillaTDBGrid rejilla(*grid.Grid, grid.Nombre);

@@ -47,6 +47,7 @@ class TDisposicionRejilla : public QObject {
 class TDisenoGrids : public shell::IDisenoGrids {
  public:
   explicit TDisenoGrids(TConfigGrid config) : config_(std::move(config)) {}
+  void AbrirGrid(const shell::TGridAbierto& grid) override;
   void CerrarGrid(const shell::TGridAbierto& grid) override;
 
  private:

@@ -37,6 +37,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
 
 namespace mantto {
 
@@ -84,16 +85,6 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& tit
   g->setObjectName(QLatin1String(nombre));
   app::lists::PrepararRejillaLineas(*g, titulos);
   return g;
-}
-
-void MarcarTitulos(QTableWidget& g, int regular) {
-  for (int c = 0; c < g.columnCount(); ++c) {
-    if (QTableWidgetItem* titulo = g.horizontalHeaderItem(c)) {
-      QFont f = titulo->font();
-      f.setBold(c != regular);
-      titulo->setFont(f);
-    }
-  }
 }
 
 // The history's navigators keep their short hints.
@@ -239,12 +230,12 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   // A title click shows every title bold but the one of the order it chose.
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const bool orden = c >= 0 && c < 4 && pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
-    MarcarTitulos(*vehiculos_, orden ? c : -1);
+    platform::grid::BoldTitlesBut(*vehiculos_, orden ? c : -1);
     PintarVehiculos();
   });
   connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const bool orden = c >= 0 && c < 6 && pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
-    MarcarTitulos(*registros_, orden ? c : -1);
+    platform::grid::BoldTitlesBut(*registros_, orden ? c : -1);
     PintarRegistros();
   });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {

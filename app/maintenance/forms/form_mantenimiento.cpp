@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/kit/forms/hoja_importes.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/forms/barra_mantto.h"
@@ -126,37 +127,12 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   }
   // The three blocks side by side, the total under the first: the tab stays
   // as low as the longest block.
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int columna = 0;
-  int ultima_fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    int fila = 0;
-    rejilla->addWidget(new QLabel(titulo), fila++, columna);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
-      rejilla->addWidget(l, fila++, columna + 1);
-    }
-    ultima_fila = std::max(ultima_fila, fila);
-    columna += 2;
-  };
-  grupo(" Mano de Obra ", kEtiquetasManoObra, kTitulosManoObra);
-  grupo(" Materiales ", kEtiquetasMateriales, kTitulosMateriales);
-  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno, kTitulosTrabajoExterno);
-  {
-    auto* total = new QLabel;
-    total->setObjectName("LblImporteTotal");
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
-    rejilla->addWidget(total, ultima_fila, 1);
-  }
-  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
-  rejilla->setColumnStretch(columna, 1);
-  rejilla->setRowStretch(ultima_fila + 1, 1);
-  detalle_->addTab(importes, "Importes");
+  detalle_->addTab(kit::CrearHojaImportes({{QStringLiteral(" Mano de Obra "), kEtiquetasManoObra, kTitulosManoObra},
+                                           {QStringLiteral(" Materiales "), kEtiquetasMateriales, kTitulosMateriales},
+                                           {QStringLiteral(" Trabajos Externos  "), kEtiquetasTrabajoExterno,
+                                            kTitulosTrabajoExterno}},
+                                          QStringLiteral("LblImporteTotal"), QStringLiteral(" Importe Total ")),
+                   "Importes");
   auto* notas = new QLabel;
   notas->setObjectName("MemoNotas");
   notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "app/kit/forms/columnas_rejilla.h"
+#include "platform/grid/header_titles.h"
 
 namespace purchasing {
 namespace {
@@ -31,12 +32,12 @@ TRejillasPedidos::TRejillasPedidos(const calc::CalcContext& ctx, const QString& 
   columnasLineas_ = new kit::TColumnasAlmacen(ctx_, lineas_);
   connect(pedidos_.horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const bool ordena = orden_.ClicPedidos(CampoColumna(pedidos_, c), ctx_.estado->RutaConfigIni());
-    Titulos(pedidos_, ordena ? c : -1);
+    platform::grid::BoldTitlesBut(pedidos_, ordena ? c : -1);
     if (refrescar_) refrescar_();
   });
   connect(lineas_.horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const bool ordena = orden_.ClicLineas(CampoColumna(lineas_, c), ctx_.estado->RutaConfigIni());
-    Titulos(lineas_, ordena ? c : -1);
+    platform::grid::BoldTitlesBut(lineas_, ordena ? c : -1);
     if (refrescar_) refrescar_();
   });
 }
@@ -51,15 +52,5 @@ void TRejillasPedidos::AplicarColumnas() {
 }
 
 bool TRejillasPedidos::OcultarVisualizar(QWidget* owner) { return columnasPedidos_->OcultarVisualizar(owner); }
-
-void TRejillasPedidos::Titulos(QTableWidget& grid, int plana) {
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    if (QTableWidgetItem* t = grid.horizontalHeaderItem(c)) {
-      QFont letra = t->font();
-      letra.setBold(c != plana);
-      t->setFont(letra);
-    }
-  }
-}
 
 }  // namespace purchasing

@@ -36,8 +36,6 @@ class TRejillasPedidos : public QObject {
   bool OcultarVisualizar(QWidget* owner);
 
  private:
-  void Titulos(QTableWidget& grid, int plana);
-
   calc::CalcContext ctx_;
   TOrdenPedidos orden_;
   QTableWidget& pedidos_;

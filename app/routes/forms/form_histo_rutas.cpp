@@ -31,6 +31,7 @@
 #include "common/util_sistema.h"
 #include "platform/flow_layout.h"
 #include "platform/spreadsheet/spreadsheet.h"
+#include "platform/grid/header_titles.h"
 
 namespace routes {
 
@@ -52,17 +53,6 @@ void LlenarRejillaHistoRutas(QTableWidget& g, const std::vector<TFilaRuta>& fila
     app::lists::AnadirFilaLinea(g, f.codigo, f.textos);
   }
   if (fila_actual >= 0) g.setCurrentCell(fila_actual, 0);
-}
-
-// After a title click every title is bold but the one of the order chosen.
-void MarcarTitulosHistoRutas(QTableWidget& g, int normal) {
-  for (int c = 0; c < g.columnCount(); ++c) {
-    if (QTableWidgetItem* t = g.horizontalHeaderItem(c)) {
-      QFont f = t->font();
-      f.setBold(c != normal);
-      t->setFont(f);
-    }
-  }
 }
 
 QLabel* EtiquetaHistoRutas(QWidget* padre, const char* nombre) {
@@ -237,14 +227,14 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const QString campo = c >= 0 && c < 4 ? QLatin1String(kCamposHistoMatriRutas[c]) : QString();
     pagina_.ClicTituloMatri(campo);
-    MarcarTitulosHistoRutas(*vehiculos_, pagina_.IndiceMatri().isEmpty() || campo.isEmpty() ? -1 : c);
+    platform::grid::BoldTitlesBut(*vehiculos_, pagina_.IndiceMatri().isEmpty() || campo.isEmpty() ? -1 : c);
     PintarVehiculos();
   });
   connect(hojas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const QStringList campos = CamposHojas(true);
     const QString campo = c >= 0 && c < campos.size() ? campos[c] : QString();
     pagina_.ClicTitulo(campo);
-    MarcarTitulosHistoRutas(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
+    platform::grid::BoldTitlesBut(*hojas_, pagina_.Ajustes().EsColumnaOrden(campo) ? c : -1);
     PintarHojas();
   });
   // The sheets' menu runs the screen's buttons; the column chooser last.

@@ -467,6 +467,8 @@ void TFormPrincipal::Preparar() {
   GridMatri->SetDataSource(fuente);
   GridMatri->SetColumns({{"MATRICULA", "Matrícula"}, {"COD_UNIDAD", "Código"}});
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The vehicle panel's columns as the user last left them (saved on close).
+  if (Disenos != nullptr) Disenos->AbrirGrid({QStringLiteral("GridMatri"), GridMatri});
   AnchoPanelMatriculas();
   const TConfig& c = programa_.Estado.Config;
   // A page the installation does not use has neither its tab nor its entry

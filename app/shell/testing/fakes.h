@@ -82,6 +82,7 @@ class TServiciosListasGrabados : public IServiciosListas {
 class TDisenoGridsGrabado : public IDisenoGrids {
  public:
   explicit TDisenoGridsGrabado(TRegistro registro = NuevoRegistro()) : registro_(std::move(registro)) {}
+  void AbrirGrid(const TGridAbierto& grid) override { registro_->push_back("AbrirGrid " + grid.Nombre.toStdString()); }
   void CerrarGrid(const TGridAbierto& grid) override {
     registro_->push_back("CerrarGrid " + grid.Nombre.toStdString());
   }

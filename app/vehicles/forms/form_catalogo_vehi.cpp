@@ -24,6 +24,16 @@ QString EtiquetaCatalogoVehi(TCatalogoVehi catalogo) {
       return QStringLiteral("Localización del Vehículo");
     case TCatalogoVehi::TipoVehi:
       return QStringLiteral("Tipo de Vehículo");
+    case TCatalogoVehi::MarcasEqui:
+      return QStringLiteral("Marca");
+    case TCatalogoVehi::ModelosEqui:
+      return QStringLiteral("Modelo");
+    case TCatalogoVehi::TiposEqui:
+      return QStringLiteral("Equipo");
+    case TCatalogoVehi::LocaEqui:
+      return QStringLiteral("Localización del Equipo");
+    case TCatalogoVehi::TareasEqui:
+      return QStringLiteral("Tarea");
   }
   return {};
 }
@@ -49,10 +59,17 @@ int MostrarEditorCatalogoVehi(catalogos::TEditorCatalogo& editor, TCatalogoVehi 
 TFormCatalogoVehi::TFormCatalogoVehi(TListaCatalogoVehi& lista, QWidget* owner)
     : tFormBase(owner), lista_(lista), fuente_(&lista.Tabla()) {
   const TCatalogoVehi c = lista_.Catalogo();
-  const QString nombres[] = {QStringLiteral("TFormMarcaVehi"), QStringLiteral("TFormModelos"),
-                             QStringLiteral("TFormLocaVehi"), QStringLiteral("TFormTipoVehi")};
-  const QString titulos_columna[] = {QStringLiteral("Marca"), QStringLiteral("Modelo"),
-                                     QStringLiteral("Localización"), QStringLiteral("Tipos de Vehículos")};
+  const QString nombres[] = {QStringLiteral("TFormMarcaVehi"),   QStringLiteral("TFormModelos"),
+                             QStringLiteral("TFormLocaVehi"),    QStringLiteral("TFormTipoVehi"),
+                             QStringLiteral("TFormMarcaEqui"),   QStringLiteral("TFormModelosEqui"),
+                             QStringLiteral("TFormTipoEquipo"),  QStringLiteral("TFormLocaEqui"),
+                             QStringLiteral("TFormTareasManttoEqui")};
+  const QString titulos_columna[] = {QStringLiteral("Marca"),        QStringLiteral("Modelo"),
+                                     QStringLiteral("Localización"), QStringLiteral("Tipos de Vehículos"),
+                                     QStringLiteral("Marca"),        QStringLiteral("Modelo"),
+                                     QStringLiteral("Equipos"),      QStringLiteral("Localización"),
+                                     QStringLiteral("Tarea")};
+  const bool salir = c == TCatalogoVehi::Marcas || c == TCatalogoVehi::MarcasEqui || c == TCatalogoVehi::TiposEqui;
   const int i = static_cast<int>(c);
   setObjectName(nombres[i]);
   setWindowTitle(lista_.Definicion().titulo_lista);
@@ -61,7 +78,7 @@ TFormCatalogoVehi::TFormCatalogoVehi(TListaCatalogoVehi& lista, QWidget* owner)
       {{QStringLiteral("Añadir"), QStringLiteral("AccionAnade")},
        {QStringLiteral("Editar"), QStringLiteral("AccionEdita")},
        {QStringLiteral("Eliminar"), QStringLiteral("AccionElimina")},
-       {c == TCatalogoVehi::Marcas ? QStringLiteral("Salir") : QStringLiteral("Cerrar"),
+       {salir ? QStringLiteral("Salir") : QStringLiteral("Cerrar"),
         QStringLiteral("AccionCerrar")}},
       QStringLiteral("PnlNumReg"), QStringLiteral("Grid"), fuente_,
       {{QString::fromStdString(lista_.Definicion().campo_nombre), titulos_columna[i]}});

@@ -1,8 +1,10 @@
 // TFormCatalogoVehi: the list window of brands ("Marcas"), vehicle
-// locations and vehicle types: the record counter, the one-column grid (a
-// double click or Enter edits), "Añadir" (Ins), "Editar", "Eliminar" (Supr)
-// and "Salir" (brands) or "Cerrar", enabled as the list says. The editors
-// are the catalogue editor window with the catalogue's own label.
+// locations and vehicle types, and of the machines' brands, types,
+// locations and maintenance tasks: the record counter, the one-column grid
+// (a double click or Enter edits), "Añadir" (Ins), "Editar", "Eliminar"
+// (Supr) and "Salir" (brands, machine types) or "Cerrar", enabled as the
+// list says. The editors are the catalogue editor window with the
+// catalogue's own label.
 #pragma once
 
 #include <QString>
@@ -21,7 +23,7 @@ class TDBGrid;
 namespace vehicles::forms {
 
 // The label of a catalogue's one edit ("Marca", "Modelo",
-// "Localización del Vehículo", "Tipo de Vehículo").
+// "Localización del Vehículo", "Tipo de Vehículo", "Equipo", "Tarea"...).
 QString EtiquetaCatalogoVehi(TCatalogoVehi catalogo);
 // Shows the editor window of a vehicle catalogue modally; its result.
 int MostrarEditorCatalogoVehi(catalogos::TEditorCatalogo& editor, TCatalogoVehi catalogo, QWidget* owner);

@@ -1,10 +1,14 @@
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 
+#include <optional>
+#include <string>
+
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/catalogues/ventanas_catalogos.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_datos.h"
+#include "app/shell/registro_modulos.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/vehicles/empresas_servicio.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
@@ -43,6 +47,48 @@ void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TC
 }
 
 using app::lists::CodigoActual;
+
+// The chosen row: the one it closed on, when it is not the one it opened on.
+int Elegido(int al_abrir, int al_cerrar) { return al_cerrar != al_abrir ? al_cerrar : 0; }
+
+// A machine catalogue's table: the main window's component (opened for the
+// call when closed) or, for a picker, one of its own.
+class TTablaCatalogoEqui {
+ public:
+  TTablaCatalogoEqui(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, const std::string& tabla) {
+    if (bases != nullptr) {
+      abierta_.emplace(bases->TablaPrincipal(tabla));
+    } else {
+      propia_.emplace(ctx, calc::TBase::Principal, tabla);
+    }
+  }
+  engine::TEngineTable& operator*() { return abierta_ ? **abierta_ : propia_->t(); }
+  engine::TEngineTable* operator->() { return &**this; }
+
+ private:
+  std::optional<app::shell::TTablaAbierta> abierta_;
+  std::optional<calc::TTabla> propia_;
+};
+
+TCatalogoVehi CatalogoDeEqui(equipos::TCatalogoEqui catalogo) {
+  switch (catalogo) {
+    case equipos::TCatalogoEqui::Marcas: return TCatalogoVehi::MarcasEqui;
+    case equipos::TCatalogoEqui::Modelos: return TCatalogoVehi::ModelosEqui;
+    case equipos::TCatalogoEqui::Tipos: return TCatalogoVehi::TiposEqui;
+    case equipos::TCatalogoEqui::Localizaciones: return TCatalogoVehi::LocaEqui;
+    case equipos::TCatalogoEqui::Tareas: return TCatalogoVehi::TareasEqui;
+  }
+  return TCatalogoVehi::TareasEqui;
+}
+
+// The brand of machine model `modelo`; 0 when it has none.
+int MarcaDeModeloEqui(const calc::CalcContext& ctx, int modelo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select CodMarca Into Memory DbMarcaEqui from ModelosEqui", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(modelo);
+  q.Abrir();
+  return q.q().IsEmpty() ? 0 : calc::Entero(q.Campo("CODMARCA"));
+}
 
 void AbrirPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& tabla, QWidget* owner) {
   TListaPropietarios lista(ctx, tabla);
@@ -154,6 +200,43 @@ int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehicul
     ventana.ShowModal();
   }
   return elegido(al_abrir, CodigoActual(tabla.t()));
+}
+
+int AbrirCatalogoEqui(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, equipos::TCatalogoEqui catalogo,
+                      int actual, int marca, QWidget* owner) {
+  std::optional<app::shell::TModoTablaAuxiliar> modo;
+  if (bases == nullptr) modo.emplace(*ctx.estado);
+  const TCatalogoVehi c = CatalogoDeEqui(catalogo);
+  if (c == TCatalogoVehi::ModelosEqui) {
+    TTablaCatalogoEqui marcas(ctx, bases, "MarcasEqui");
+    TTablaCatalogoEqui modelos(ctx, bases, "ModelosEqui");
+    TPantallaModelos pantalla(ctx, *marcas, *modelos, TCatalogoVehi::MarcasEqui);
+    // The model's brand first (choosing it filters its models), else the
+    // brand given.
+    const int de_modelo = actual > 0 ? MarcaDeModeloEqui(ctx, actual) : 0;
+    if (const int situar = de_modelo > 0 ? de_modelo : marca; situar > 0) marcas->Locate("CODIGO", situar);
+    if (actual > 0) modelos->Locate("CODIGO", actual);
+    const int al_abrir = CodigoActual(*modelos);
+    {
+      TFormModelos ventana(pantalla, owner);
+      ventana.ShowModal();
+    }
+    return Elegido(al_abrir, CodigoActual(*modelos));
+  }
+  TTablaCatalogoEqui tabla(ctx, bases, CatalogoVehi(c).tabla);
+  if (c == TCatalogoVehi::LocaEqui) tabla->SetIndexName("Orden_Loca");
+  if (actual > 0) tabla->Locate("CODIGO", actual);
+  const int al_abrir = CodigoActual(*tabla);
+  {
+    TListaCatalogoVehi lista(ctx, c, *tabla);
+    TFormCatalogoVehi ventana(lista, owner);
+    ventana.ShowModal();
+  }
+  return Elegido(al_abrir, CodigoActual(*tabla));
+}
+
+void RegistrarCatalogosEqui(app::shell::TRegistroModulos& registro) {
+  registro.Ventana<equipos::TCatalogoEquiFirma>(equipos::kCatalogoEqui, AbrirCatalogoEqui);
 }
 
 }  // namespace vehicles::forms

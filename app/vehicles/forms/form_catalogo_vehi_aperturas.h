@@ -5,12 +5,14 @@
 #pragma once
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/ventanas_equipos.h"
 #include "app/vehicles/editor_vehiculo.h"
 
 class QWidget;
 
 namespace app::shell {
 class TBasesDatos;
+class TRegistroModulos;
 }
 
 namespace vehicles::forms {
@@ -37,5 +39,14 @@ int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner = nul
 // the list on the row it opened on or it is empty: nothing was chosen.
 int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehiculo catalogo, int actual,
                                   QWidget* owner = nullptr);
+
+// The machine catalogues (equipos::kCatalogoEqui, whose comment says how):
+// brands, types, locations (by name) and tasks in the catalogue list
+// window, models in the brands-and-models screen over MarcasEqui and
+// ModelosEqui.
+int AbrirCatalogoEqui(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, equipos::TCatalogoEqui catalogo,
+                      int actual, int marca, QWidget* owner = nullptr);
+// Registers it under equipos::kCatalogoEqui.
+void RegistrarCatalogosEqui(app::shell::TRegistroModulos& registro);
 
 }  // namespace vehicles::forms

@@ -63,8 +63,9 @@ TFormModelos::TFormModelos(TPantallaModelos& pantalla, QWidget* owner)
       pantalla_(pantalla),
       fuente_marcas_(&pantalla.ListaMarcas().Tabla()),
       fuente_modelos_(&pantalla.ListaModelos().Tabla()) {
-  setObjectName(QStringLiteral("TFormModelos"));
-  setWindowTitle(QStringLiteral("Modelos de Vehículos"));
+  const bool equipos = pantalla.ListaModelos().Catalogo() == TCatalogoVehi::ModelosEqui;
+  setObjectName(equipos ? QStringLiteral("TFormModelosEqui") : QStringLiteral("TFormModelos"));
+  setWindowTitle(pantalla.ListaModelos().Definicion().titulo_lista);
   setFixedSize(565, 498);
   auto* raiz = new QHBoxLayout(this);
   const TLado marcas = CrearLado(*this, *raiz, QStringLiteral("Marca"), QStringLiteral("GridMarcas"),
@@ -120,7 +121,7 @@ void TFormModelos::FormShow() {
 
 void TFormModelos::AnadirMarca() {
   pantalla_.AnadirMarca([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Marcas, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaMarcas().Catalogo(), this);
   });
   MuestraNumRegistros();
 }
@@ -128,14 +129,14 @@ void TFormModelos::AnadirMarca() {
 void TFormModelos::EditarMarca() {
   if (!editar_marca_->isEnabled()) return;
   pantalla_.EditarMarca([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Marcas, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaMarcas().Catalogo(), this);
   });
 }
 
 void TFormModelos::EliminarMarca() {
   if (!eliminar_marca_->isEnabled()) return;
   pantalla_.EliminarMarca([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Marcas, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaMarcas().Catalogo(), this);
   });
   MuestraNumRegistros();
   grid_modelos_->setFocus();
@@ -144,7 +145,7 @@ void TFormModelos::EliminarMarca() {
 void TFormModelos::AnadirModelo() {
   if (!anadir_modelo_->isEnabled()) return;
   pantalla_.AnadirModelo([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Modelos, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaModelos().Catalogo(), this);
   });
   MuestraNumRegistros();
 }
@@ -152,14 +153,14 @@ void TFormModelos::AnadirModelo() {
 void TFormModelos::EditarModelo() {
   if (!editar_modelo_->isEnabled()) return;
   pantalla_.EditarModelo([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Modelos, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaModelos().Catalogo(), this);
   });
 }
 
 void TFormModelos::EliminarModelo() {
   if (!eliminar_modelo_->isEnabled()) return;
   pantalla_.EliminarModelo([this](catalogos::TEditorCatalogo& e) {
-    MostrarEditorCatalogoVehi(e, TCatalogoVehi::Modelos, this);
+    MostrarEditorCatalogoVehi(e, pantalla_.ListaModelos().Catalogo(), this);
   });
   MuestraNumRegistros();
 }

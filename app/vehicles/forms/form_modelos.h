@@ -1,4 +1,5 @@
-// TFormModelos "Modelos de Vehículos" (565 x 498): the brands grid with its
+// TFormModelos "Modelos de Vehículos" (and TFormModelosEqui "Modelos de
+// Equipos" over the machines' pair) (565 x 498): the brands grid with its
 // add, edit and delete buttons and count on the left, the models of the
 // current brand with theirs on the right. Double click or Enter edits the
 // row of the grid that has the focus; moving the mouse over a grid gives

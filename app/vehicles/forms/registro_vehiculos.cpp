@@ -257,6 +257,7 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       AbrirCatalogoVehi(app::lists::ContextoPrograma(e.Programa), e.Programa.Bases, lista, e.Principal);
       return true;
     });
+  RegistrarCatalogosEqui(registro);
 }
 
 }  // namespace vehicles::forms

@@ -1,6 +1,9 @@
 // The machine windows' sizes kept in Config.ini: read back after reopening,
-// the breakdowns history's detail tab and its "Importes" panel rule.
+// the breakdowns history's detail tab and its "Importes" panel rule, and
+// the maintenance history's lower panel (290 on "Importes", 275 once moved).
 #include "app/equipment/disposicion_ventana_equi.h"
+
+#include "app/equipment/disposicion_histo_mantto_equi.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +86,50 @@ TEST_F(DisposicionVentanaEquiTest, ElTamanoDeUnaVentanaSeGuardaPorSeccion) {
   EXPECT_EQ(controles.FormAlto, 610);
   EXPECT_EQ(LeerEnteroVentanaEqui(ini_, "HistoControlesEqui", "Ancho"), 280);
   EXPECT_EQ(LeerEnteroVentanaEqui(ini_, "HistoAverEqui", "Ancho"), 0);
+}
+
+// The maintenance history's lower panel: "Importes" (page 3) holds it at
+// 290; elsewhere the saved height from 250 on opening, from 275 once the
+// splitter moved or the page changed, never above 290.
+TEST_F(DisposicionVentanaEquiTest, ElPanelDelHistoricoDeMantenimientoSegunLaPagina) {
+  struct CasoPanelHistoMantto {
+    int pagina, alto;
+    TPanelEqui al_abrir, tras_cambio;
+  };
+  const CasoPanelHistoMantto casos[] = {
+      {kPaginaImportesHistoManttoEqui, 260, {290, 290}, {290, 290}},
+      {0, 0, {250, 250}, {275, 275}},
+      {1, 260, {250, 260}, {275, 275}},
+      {4, 400, {250, 290}, {275, 275}},
+  };
+  for (const CasoPanelHistoMantto& c : casos) {
+    TDisposicionHistoManttoEqui d;
+    d.Pagina = c.pagina;
+    d.Alto = c.alto;
+    const TPanelEqui abrir = PanelAlAbrirHistoManttoEqui(d);
+    const TPanelEqui cambio = PanelTrasCambioHistoManttoEqui(d);
+    EXPECT_EQ(abrir.Minimo, c.al_abrir.Minimo) << c.pagina << " " << c.alto;
+    EXPECT_EQ(abrir.Alto, c.al_abrir.Alto) << c.pagina << " " << c.alto;
+    EXPECT_EQ(cambio.Minimo, c.tras_cambio.Minimo) << c.pagina;
+    EXPECT_EQ(cambio.Alto, c.tras_cambio.Alto) << c.pagina;
+  }
+  // The splitter moved: the height within 275..290, kept under "Alto".
+  struct CasoMovidoHistoMantto {
+    int pedido, guardado;
+  };
+  TDisposicionHistoManttoEqui d;
+  d.Pagina = 2;
+  for (const CasoMovidoHistoMantto& c : {CasoMovidoHistoMantto{100, 275}, CasoMovidoHistoMantto{282, 282},
+                                         CasoMovidoHistoMantto{500, 290}}) {
+    const TPanelEqui p = MoverPanelHistoManttoEqui(ini_, d, c.pedido);
+    EXPECT_EQ(p.Minimo, 275);
+    EXPECT_EQ(p.Alto, c.guardado);
+    EXPECT_EQ(LeerDisposicionHistoManttoEqui(ini_).Alto, c.guardado) << c.pedido;
+  }
+  // Moved on "Importes" the height is kept, the panel stays at 290.
+  d.Pagina = kPaginaImportesHistoManttoEqui;
+  EXPECT_EQ(MoverPanelHistoManttoEqui(ini_, d, 280).Alto, 290);
+  EXPECT_EQ(LeerDisposicionHistoManttoEqui(ini_).Alto, 280);
 }
 
 }  // namespace

@@ -127,10 +127,50 @@ TEST_F(HistoManttoEquiPaginaTest, TheSearchWalksOnlyTheMachinesTheArchiveFilterL
   Cambiar("HistoEquipos", p.Equipos()[1].Fila, {{"ESTADO_EQUI", engine::TValue(std::string("1"))}});
   app::shell::TFiltroEquipos en_uso;
   en_uso.Estado = 0;
+  en_uso.SEstado = QStringLiteral("En uso");
   GuardarFiltroHistoEquipos(ini_, en_uso);
   p.Mostrar();
   ASSERT_EQ(p.Equipos().size(), 1u);
   EXPECT_EQ(matriculas_buscadas(), QStringList{"E-0100"});
+  // The machines' hint tells that filter; after "Eliminar Filtro" every
+  // machine is listed and the hint names no criterion.
+  const QString cr(QChar(13));
+  EXPECT_EQ(p.PistaEquipos(), "Filtro aplicado:" + cr + "Estado: En uso");
+  p.QuitarFiltro();
+  EXPECT_EQ(p.Equipos().size(), 2u);
+  EXPECT_EQ(p.PistaEquipos(), QStringLiteral("Filtro aplicado:"));
+}
+
+// The archived machines' rows carry the five columns of their grid, the
+// hours as the machine had them when archived.
+TEST_F(HistoManttoEquiPaginaTest, TheArchivedMachinesCarryTheirHoursAndVehicle) {
+  TPaginaHistoManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  ASSERT_EQ(p.Equipos().size(), 2u);
+  Cambiar("HistoEquipos", p.Equipos()[1].Fila, {{"S_MATRI_VEHI", engine::TValue(std::string("1234-BCD"))}});
+  p.Mostrar();
+  struct CasoEquipoArchivado {
+    const char* matricula;
+    const char* codigo;
+    const char* tipo;
+    double horas;
+    const char* vehiculo;
+  };
+  const CasoEquipoArchivado casos[] = {{"E-0100", "E-0100", "CARRETILLA", 1250, ""},
+                                       {"E-0200", "E-0200", "GRUPO", 500, "1234-BCD"}};
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const TEquipoArchivado& e = p.Equipos()[i];
+    EXPECT_EQ(e.Matricula, QString::fromUtf8(casos[i].matricula));
+    EXPECT_EQ(e.CodEquipo, QString::fromUtf8(casos[i].codigo));
+    EXPECT_EQ(e.Tipo, QString::fromUtf8(casos[i].tipo));
+    EXPECT_DOUBLE_EQ(e.Horas, casos[i].horas);
+    EXPECT_EQ(e.MatriVehi, QString::fromUtf8(casos[i].vehiculo));
+  }
+  // The current machine's info line, none without machines.
+  p.ElegirEquipo(e2_);
+  EXPECT_EQ(p.DatosEquipo(), QStringLiteral(" Matrícula: E-0200,  Código: E-0200,  Horas: 500,00"));
+  p.ElegirEquipo(0);
+  EXPECT_EQ(p.DatosEquipo(), QString());
 }
 
 TEST_F(HistoManttoEquiPaginaTest, DeletingTheArchivedMachineNeedsTheRightAndTakesItsWholeArchive) {

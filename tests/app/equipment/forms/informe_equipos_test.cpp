@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/equipment/informe_equipos.h"
+#include "app/calc/calc_datos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
@@ -59,6 +60,50 @@ TEST_F(InformeEquiposTest, SeleccionadoDeBajaNoListaYTodosImprimeIntervalos) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("C-3"));
   EXPECT_FALSE(texto.contains("COMBUSTIBLE QUE USA"));
+}
+
+// The staged rows by each report index: "Matri_X" is X, then the plate, so
+// the report's group on X breaks once per value, not at every machine.
+TEST_F(InformeEquiposTest, LosIndicesDeLaListaOrdenanPorSuClaveYAgrupanUnaVezPorValor) {
+  Maquina("B-2", "0", 5, 0, "HIMOINSA");
+  Maquina("C-4", "0", 5, 0, "TOYOTA");
+  app::shell::TFiltroEquipos todos;
+  todos.Estado = -1;
+  ASSERT_EQ(LlenarListaEquipos(ctx(), todos, TTipoListaEquipos::Todos, 0), 4);
+  struct TCasoIndiceLista {
+    const char* indice;
+    std::vector<std::string> matriculas;
+    int grupos;  // "Equipo: ..." headers printed without the company option
+  };
+  const TCasoIndiceLista casos[] = {
+      {"Matri_Marca", {"C-3", "B-2", "A-1", "C-4"}, 3},
+      {"Matri_MatriE", {"A-1", "B-2", "C-3", "C-4"}, 4},
+      {"Empre_Marca", {"C-3", "B-2", "A-1", "C-4"}, 3},
+  };
+  for (const TCasoIndiceLista& caso : casos) {
+    SCOPED_TRACE(caso.indice);
+    {
+      calc::TTabla lista(ctx(), calc::TBase::Local, "ListaEquiVehi");
+      lista->SetIndexName(caso.indice);
+      std::vector<std::string> leidas;
+      for (lista->First(); !lista->Eof(); lista->Next()) leidas.push_back(lista.Campo("MATRI_EQUI").AsString());
+      EXPECT_EQ(leidas, caso.matriculas);
+    }
+    const platform::report::PreparedReport informe = InformeListaEquipos(ctx(), QString::fromLatin1(caso.indice));
+    std::vector<std::string> impresas;
+    int grupos = 0;
+    for (const platform::report::PreparedPage& pagina : informe.pages)
+      for (const platform::report::DrawItem& item : pagina.items) {
+        const QString texto = informe.ItemText(item);
+        if (texto.startsWith(QStringLiteral("Equipo: "))) ++grupos;
+        if (texto.startsWith(QStringLiteral("Código: ")))
+          impresas.push_back(texto.section(QStringLiteral("Matrícula: "), 1).section(' ', 0, 0).toStdString());
+      }
+    EXPECT_EQ(impresas, caso.matriculas);
+    if (QLatin1String(caso.indice).startsWith(QLatin1String("Matri_"))) {
+      EXPECT_EQ(grupos, caso.grupos);
+    }
+  }
 }
 
 }  // namespace

@@ -3,22 +3,32 @@
 // shared report body over the history lines (machine, company, report), the
 // report read back through pdftotext, and the workbook read back.
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
 #include <tuple>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/equipment/pagina_mantto_equi.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/mensajes.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -231,15 +241,165 @@ TEST_F(InformeHistoManttoEquiTest, TheHistoryScreenShowsTheRecordAndActsOnIt) {
     return r;
   };
   const std::tuple<QTableWidget*, int, const char*> clicks[] = {
-      {w.GridHistoManttoEqui, 3, "BBBnB"},  // Factura
-      {w.GridHistoManttoEqui, 2, "BBBBB"},  // Total: no order
-      {w.GridHistoManttoEqui, 0, "nBBBB"},  // Fecha
-      {w.GridHistoEqui, 1, "BnB"},          // Código
+      {w.GridHistoManttoEqui, 3, "BBBn"},  // Factura
+      {w.GridHistoManttoEqui, 2, "BBnB"},  // Taller
+      {w.GridHistoManttoEqui, 0, "nBBB"},  // Fecha
+      {w.GridHistoEqui, 1, "BnBBB"},       // Código
+      {w.GridHistoEqui, 3, "BBBBB"},       // Horas Trabajo: no order
   };
   for (const auto& [grid, columna, esperado] : clicks) {
     emit grid->horizontalHeader()->sectionClicked(columna);
     EXPECT_EQ(negritas(grid), QLatin1String(esperado)) << grid->objectName().toStdString() << " " << columna;
   }
+}
+
+// The grids' columns in their order, the machines' hours and hint, the
+// records' menu ending with "Cerrar", and the lower panel held at 290 on
+// "Importes" and from 275 on the other pages.
+TEST_F(InformeHistoManttoEquiTest, TheGridsColumnsMenuAndLowerPanel) {
+  app::shell::TFiltroEquipos en_uso;
+  en_uso.Estado = 0;
+  en_uso.SEstado = QStringLiteral("En uso");
+  GuardarFiltroHistoEquipos(ini_, en_uso);
+  const auto linea_r1 = [this](const char* tabla) {
+    return std::stoi(Textos(tabla, "CODIGO", "Where Cod_Mantto = " + Cod(r1_)).at(0));
+  };
+  Cambiar("HistoHorRepMttoEqui", linea_r1("HistoHorRepMttoEqui"), {{"NOTAS", "Cambio de aceite"}});
+  Cambiar("HistoRepExtManttoEqui", linea_r1("HistoRepExtManttoEqui"), {{"TRABAJO", "Bomba reparada"}});
+  TFormHistoManttoEqui w(ctx(), ini_);
+  w.resize(1300, 700);
+  w.show();
+  const auto titulos = [](QTableWidget* g) {
+    QStringList t;
+    for (int c = 0; c < g->columnCount(); ++c) t << g->horizontalHeaderItem(c)->text();
+    return t;
+  };
+  EXPECT_EQ(titulos(w.GridHistoEqui), (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
+                                                   "Matrícula Vehículo"}));
+  EXPECT_EQ(titulos(w.GridHistoManttoEqui), (QStringList{"Fecha", "Horas", "Taller", "Factura"}));
+  // Each title whole: the panel scrolls rather than clip the last one.
+  const QHeaderView* cabecera = w.GridHistoEqui->horizontalHeader();
+  for (int c = 0; c < w.GridHistoEqui->columnCount(); ++c)
+    EXPECT_GE(cabecera->sectionSize(c),
+              cabecera->fontMetrics().horizontalAdvance(w.GridHistoEqui->horizontalHeaderItem(c)->text()) + 4)
+        << c;
+  ASSERT_EQ(w.GridHistoEqui->rowCount(), 2);
+  EXPECT_EQ(w.GridHistoEqui->item(0, 3)->text(), QStringLiteral("1.250,00"));
+  EXPECT_EQ(w.GridHistoEqui->item(1, 2)->text(), QStringLiteral("GRUPO"));
+  EXPECT_EQ(w.GridHistoEqui->toolTip(), "Filtro aplicado:" + QString(QChar(13)) + "Estado: En uso");
+  w.GridHistoEqui->setCurrentCell(0, 0);
+  ASSERT_EQ(w.GridHistoManttoEqui->rowCount(), 2);
+  const QStringList r1{w.GridHistoManttoEqui->item(0, 0)->text(), w.GridHistoManttoEqui->item(0, 1)->text(),
+                       w.GridHistoManttoEqui->item(0, 2)->text(), w.GridHistoManttoEqui->item(0, 3)->text()};
+  EXPECT_EQ(r1, (QStringList{"10/01/2025", "900,00", "TALLER NORTE", "FAC-2025-000123"}));
+  // The records' menu: the drop-down buttons' entries as submenus, the
+  // other buttons, "Cerrar" last.
+  EXPECT_EQ(w.findChild<QLabel*>("LblDatosEqui")->text(),
+            QStringLiteral(" Matrícula: E-0100,  Código: E-0100,  Horas: 1.250,00"));
+  // The navigators over the machines and the records.
+  const auto pulsar = [&w](const char* navegador, const char* boton) {
+    for (auto* b : w.findChild<QWidget*>(navegador)->findChildren<QToolButton*>())
+      if (b->text() == QLatin1String(boton)) b->click();
+  };
+  pulsar("DBNavigator1", ">");
+  EXPECT_EQ(w.GridHistoEqui->currentRow(), 1);
+  EXPECT_EQ(w.findChild<QLabel*>("LblDatosEqui")->text(),
+            QStringLiteral(" Matrícula: E-0200,  Código: E-0200,  Horas: 500,00"));
+  pulsar("DBNavigator1", "|<");
+  pulsar("DBNavigator", "|<");
+  EXPECT_EQ(w.GridHistoManttoEqui->currentRow(), 0);
+  EXPECT_EQ(w.Pagina().RegistroActual()->CodMantto, r1_);
+  // Under each line grid its current line's notes.
+  const QStringList notas_lineas{w.NotasLineas[0]->toPlainText(), w.NotasLineas[1]->toPlainText(),
+                                 w.NotasLineas[2]->toPlainText()};
+  EXPECT_EQ(notas_lineas, (QStringList{"Cambio de aceite", "", "Bomba reparada"}));
+  pulsar("DBNavigator", ">|");  // R2: no external work
+  EXPECT_EQ(w.NotasLineas[2]->toPlainText(), QString());
+
+  const QList<QAction*> menu = w.GridHistoManttoEqui->actions();
+  QStringList textos_menu;
+  for (const QAction* a : menu) {
+    QString t = a->text();
+    if (a->menu() != nullptr)
+      for (const QAction* sub : a->menu()->actions()) t += " / " + sub->text();
+    textos_menu << t;
+  }
+  EXPECT_EQ(textos_menu, (QStringList{"Eliminar / Registro Seleccionado / Registros del Equipo Seleccionado / Todos los "
+                                      "Registros",
+                                      "Imprimir / Equipo Seleccionado / Todos los Equipos", "Filtro", "Eliminar Filtro",
+                                      "Visualizar Datos", "Ocultar/Visualizar Columnas", "Cerrar"}));
+  ASSERT_FALSE(menu.isEmpty());
+  EXPECT_TRUE(menu.back()->isEnabled());
+  int paginas_informe = 0;
+  w.Previsualizar = [&](const platform::report::PreparedReport& informe) { paginas_informe = informe.PageCount(); };
+  menu[1]->menu()->actions()[0]->trigger();  // Imprimir / Equipo Seleccionado
+  EXPECT_GT(paginas_informe, 0);
+
+  auto* paginas = w.findChild<QTabWidget*>("PcHistoManttoEqui");
+  ASSERT_NE(paginas, nullptr);
+  EXPECT_EQ(paginas->minimumHeight(), 250);
+  EXPECT_EQ(paginas->maximumHeight(), 290);
+  struct CasoPaginaHistoMantto {
+    int pagina, minimo;
+  };
+  for (const CasoPaginaHistoMantto& c : {CasoPaginaHistoMantto{3, 290}, CasoPaginaHistoMantto{1, 275}}) {
+    paginas->setCurrentIndex(c.pagina);
+    QApplication::processEvents();
+    EXPECT_EQ(paginas->minimumHeight(), c.minimo) << c.pagina;
+    EXPECT_EQ(paginas->height(), c.minimo) << c.pagina;
+  }
+  // The next opening keeps the page: "Importes" again holds the panel at 290.
+  paginas->setCurrentIndex(3);
+  TFormHistoManttoEqui otra(ctx(), ini_);
+  otra.resize(1300, 700);
+  otra.show();
+  QApplication::processEvents();
+  EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->minimumHeight(), 290);
+  EXPECT_EQ(otra.findChild<QTabWidget*>("PcHistoManttoEqui")->height(), 290);
+}
+
+// Both column choosers of the screen, opened from the equipment module
+// (its code, not the page's, is the program's current module): the records'
+// on their designed page, the machines' on the machines' page; what they
+// hide stays hidden at the next opening.
+TEST_F(InformeHistoManttoEquiTest, TheColumnChoosersHideAColumnOfEachGrid) {
+  estado().ModuloActual = 25;
+  estado().PantallaEquiActual = kPaginaManttoEqui;
+  QStringList grupos;
+  const auto ocultar = [&grupos](const char* titulo) {
+    return [&grupos, titulo](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      EXPECT_NE(c, nullptr) << v.objectName().toStdString();
+      if (c == nullptr) return static_cast<int>(QDialog::Rejected);
+      QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
+      EXPECT_NE(casilla, nullptr) << titulo;
+      grupos << c->findChild<QGroupBox*>()->title();
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    };
+  };
+  {
+    TFormHistoManttoEqui w(ctx(), ini_);
+    w.show();
+    {
+      common::TModalesSimulados modales(ocultar("Factura"));
+      w.findChild<QToolButton*>("AccionOcultarColumnas")->click();
+    }
+    {
+      common::TModalesSimulados modales(ocultar("Equipo"));
+      w.findChild<QToolButton*>("AccionOcultarColumnasHistoEqui")->click();
+    }
+    EXPECT_EQ(grupos, (QStringList{" Histo Mantto. Equi. ", " Equipos  "}));
+    EXPECT_TRUE(w.GridHistoManttoEqui->isColumnHidden(3));
+    EXPECT_TRUE(w.GridHistoEqui->isColumnHidden(2));
+    EXPECT_FALSE(w.GridHistoEqui->isColumnHidden(4));
+  }
+  EXPECT_EQ(estado().PantallaEquiActual, kPaginaManttoEqui);
+  TFormHistoManttoEqui otra(ctx(), ini_);
+  otra.show();
+  EXPECT_TRUE(otra.GridHistoManttoEqui->isColumnHidden(3));
+  EXPECT_TRUE(otra.GridHistoEqui->isColumnHidden(2));
 }
 
 // Stands for the main window holding the archived machines' filter actions.

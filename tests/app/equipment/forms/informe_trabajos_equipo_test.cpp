@@ -2,6 +2,7 @@
 // dates and the printed totals.
 #include <QDir>
 
+#include "app/calc/calc_datos.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/equipment/trabajos_equipo.h"
 #include "common/mensajes.h"
@@ -47,6 +48,59 @@ TEST_F(InformeHorasEquiTest, ElSeleccionadoEntreFechasSumaSusHoras) {
                                "Total Horas Trabajo: 25,50", "Excavación"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("01/02/2024"));
+}
+
+// The staged works come out by company (with the company option), machine
+// and start date, whatever order they were staged in; the report prints
+// them so, one group per machine.
+TEST_F(InformeHorasEquiTest, LosTrabajosSeLeenPorEmpresaEquipoYFecha) {
+  struct TTrabajoListado {
+    const char* empresa;
+    const char* matricula;
+    QDate fecha;
+  };
+  const TTrabajoListado escritos[] = {{"NORTE", "Z9", {2024, 1, 3}}, {"SUR", "A1", {2024, 1, 9}},
+                                      {"NORTE", "B5", {2024, 1, 20}}, {"NORTE", "Z9", {2024, 1, 1}},
+                                      {"SUR", "A1", {2024, 1, 2}}};
+  for (const TTrabajoListado& t : escritos)
+    Insertar("ListaTrabajosEqui",
+             {{"EMPRESA", engine::TValue(std::string(t.empresa))}, {"MATRI_EQUI", engine::TValue(std::string(t.matricula))},
+              {"FECHA_INI", engine::TValue(calc::DiaMotor(t.fecha))}, {"HORAS_TRABAJO", engine::TValue(1.0)}},
+             calc::TBase::Local);
+  struct TCasoIndiceTrabajos {
+    const char* indice;
+    bool con_empresa;
+    std::vector<std::string> esperado;  // plate and day of each row
+  };
+  const TCasoIndiceTrabajos casos[] = {
+      {"Matri_Fecha", false, {"A1 02", "A1 09", "B5 20", "Z9 01", "Z9 03"}},
+      {"Empre_Fecha", true, {"B5 20", "Z9 01", "Z9 03", "A1 02", "A1 09"}},
+  };
+  for (const TCasoIndiceTrabajos& caso : casos) {
+    SCOPED_TRACE(caso.indice);
+    {
+      calc::TTabla lista(ctx(), calc::TBase::Local, "ListaTrabajosEqui");
+      lista->SetIndexName(caso.indice);
+      std::vector<std::string> leidas;
+      for (lista->First(); !lista->Eof(); lista->Next())
+        leidas.push_back(lista.Campo("MATRI_EQUI").AsString() + " " +
+                         calc::Fecha(lista.Campo("FECHA_INI")).toString("dd").toStdString());
+      EXPECT_EQ(leidas, caso.esperado);
+    }
+    estado().Config.Empre_Equi_Activa = caso.con_empresa;
+    const platform::report::PreparedReport informe = InformeHorasEqui(ctx());
+    std::vector<std::string> impresas;
+    std::string equipo;
+    for (const platform::report::PreparedPage& pagina : informe.pages)
+      for (const platform::report::DrawItem& item : pagina.items) {
+        const QString texto = informe.ItemText(item);
+        if (texto.startsWith(QStringLiteral("Equipo: ")))
+          equipo = texto.section(QStringLiteral("Matrícula: "), 1).section(' ', 0, 0).toStdString();
+        if (texto.size() == 10 && texto.endsWith(QStringLiteral("/01/2024")))
+          impresas.push_back(equipo + " " + texto.left(2).toStdString());
+      }
+    EXPECT_EQ(impresas, caso.esperado);
+  }
 }
 
 }  // namespace

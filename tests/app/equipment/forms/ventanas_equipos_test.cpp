@@ -17,7 +17,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "app/equipment/forms/form_catalogo_equi.h"
+#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/registro_catalogos.h"
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
@@ -25,6 +26,10 @@
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
+#include "app/equipment/ventanas_equipos.h"
+#include "app/vehicles/forms/form_catalogo_vehi.h"
+#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
+#include "app/vehicles/forms/form_modelos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/shell/filtros_guardados.h"
 #include "common/buscar_texto.h"
@@ -236,23 +241,41 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
 }
 
+// The machine catalogues are the vehicle catalogue screens, reached
+// through the registry as the program registers them.
+void RegistrarCatalogosVentanasEquipos() {
+  catalogos::forms::RegistrarCatalogos(app::shell::Registro());
+  if (app::shell::Registro().BuscarVentana<TCatalogoEquiFirma>(kCatalogoEqui) == nullptr)
+    vehicles::forms::RegistrarCatalogosEqui(app::shell::Registro());
+}
+
 TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAnadido) {
+  RegistrarCatalogosVentanasEquipos();
   Catalogo("MarcasEqui", "MARCA", "ATLAS");  // listed first
   common::TRespuestasSimuladas respuestas;
   TFormEdEquipos editor(ctx(), 0);
   QString nuevo = "HIMOINSA";
   common::TModalesSimulados modales([&](common::tFormBase& f) {
-    if (auto* lista = dynamic_cast<TFormCatalogoEqui*>(&f)) {
+    if (auto* lista = dynamic_cast<vehicles::forms::TFormCatalogoVehi*>(&f)) {
       EXPECT_TRUE(estado().ModoTablaAuxiliar);
-      EXPECT_TRUE(lista->findChild<QToolButton*>("AccionAnadir")->isEnabled());
-      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEditar")->isEnabled());
-      EXPECT_FALSE(lista->findChild<QToolButton*>("AccionEliminar")->isEnabled());
-      lista->Anadir();  // the one-field editor below
+      EXPECT_EQ(lista->objectName(), "TFormMarcaEqui");
+      EXPECT_TRUE(lista->BtnAnadir()->isEnabled());
+      EXPECT_FALSE(lista->BtnEditar()->isEnabled());
+      EXPECT_FALSE(lista->BtnEliminar()->isEnabled());
+      lista->Anadir();  // the catalogue editor below
       return int(QDialog::Accepted);
     }
-    if (auto* ed = dynamic_cast<TFormEdCatalogoEqui*>(&f)) {
-      ed->EditNombre->setText(nuevo);
+    if (auto* pantalla = dynamic_cast<vehicles::forms::TFormModelos*>(&f)) {
+      EXPECT_EQ(pantalla->windowTitle(), "Modelos de Equipos");
+      pantalla->AnadirModelo();
       return int(QDialog::Accepted);
+    }
+    if (auto* ed = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&f)) {
+      QLineEdit* edit = ed->Edit(nuevo == "HIMOINSA" ? "MARCA" : "MODELO");
+      edit->setText(nuevo);
+      emit edit->textEdited(nuevo);
+      ed->BtnAceptar()->click();
+      return ed->result();
     }
     return int(QDialog::Rejected);
   });
@@ -279,7 +302,7 @@ TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAna
   common::TModalesSimulados cerrar([](common::tFormBase&) { return int(QDialog::Accepted); });
   editor.findChild<QToolButton*>("BtnAuxEqui")->click();
   EXPECT_EQ(editor.Ficha().Editor().Datos().Tipo.Codigo, 0);
-  EXPECT_EQ(cerrar.Mostrados(), QStringList{"FormCatalogoEquiTiposEqui"});
+  EXPECT_EQ(cerrar.Mostrados(), QStringList{"TFormTipoEquipo"});
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroAceptaEnServicioYTallerYCancelarNoCambiaNada) {

@@ -87,5 +87,22 @@ TEST_F(DisposicionRejillaTest, TheShellsCloseStepStoresWidthsAndVisibilityNotThe
   EXPECT_TRUE(otra.isColumnHidden(0));
 }
 
+TEST_F(DisposicionRejillaTest, TheShellsOpenStepLaysTheSavedLayoutOnItsOwnGrid) {
+  TDBGrid grid;
+  Preparar(grid);
+  TDisenoGrids diseno{TConfigGrid(db.Local())};
+  diseno.CerrarGrid({"GridMarcas", &grid});
+  grid.setColumnWidth(2, 77);
+  grid.setColumnHidden(1, true);
+  diseno.CerrarGrid({"GridMarcas", &grid});
+  TDBGrid otra;
+  Preparar(otra);
+  ASSERT_FALSE(otra.isColumnHidden(1));
+  diseno.AbrirGrid({"GridMarcas", &otra});
+  EXPECT_EQ(otra.columnWidth(2), 77);
+  EXPECT_TRUE(otra.isColumnHidden(1));
+  diseno.AbrirGrid({"GridNinguna", nullptr});  // nothing to lay out, no fault
+}
+
 }  // namespace
 }  // namespace app::lists

@@ -206,6 +206,8 @@ TEST_F(ProgramaTest, ScriptedCloseKeepsThePanelWidthTheGridLayoutsAndEmptiesTheS
   ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "respuestas 0\naccion modulo 15\naccion cerrar\n")}), 0)
       << Errores();
   const std::string registro = Registro();
+  // The vehicle panel got its saved layout at start and stores it on close.
+  EXPECT_LT(registro.find("AbrirGrid GridMatri"), registro.find("CerrarGrid GridMatri")) << registro;
   EXPECT_NE(registro.find("CerrarGrid GridMatri"), std::string::npos) << registro;
   EXPECT_NE(registro.find("CerrarGrid GridVehi"), std::string::npos) << registro;
   EXPECT_NE(registro.find("¿Desea salir de Garvento Multiusuario?"), std::string::npos) << registro;
