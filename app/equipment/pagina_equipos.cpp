@@ -20,28 +20,7 @@ namespace {
 
 const QString kSeccion = QString::fromLatin1(kSeccionFiltroEquipos);
 
-// Column, index of Equipos1, its fields, report index with and without the
-// company option.
-struct TOrdenEquipos {
-  const char* columna;
-  const char* indice;
-  const char* campos;
-  const char* informe_empresa;
-  const char* informe;
-};
-
-constexpr TOrdenEquipos kOrdenes[] = {
-    {"S_EMPRESA", "Orden_Empre", "S_EMPRESA, MATRI_EQUI", "Empre_MatriE", ""},
-    {"S_MATRI_VEHI", "Orden_MatriV", "S_MATRI_VEHI", "Empre_MatriV", "Matri_MatriV"},
-    {"MATRI_EQUI", "Orden_MatriE", "MATRI_EQUI", "Empre_MatriE", "Matri_MatriE"},
-    {"COD_EQUIPO", "Orden_Codigo", "COD_EQUIPO", "Empre_Equi", "Matri_MatriE"},
-    {"S_TIPO_EQUI", "Orden_Equipo", "S_TIPO_EQUI", "Empre_Equi", "Matri_Equi"},
-    {"S_MARCA_EQUI", "Orden_Marca", "S_MARCA_EQUI", "Empre_Marca", "Matri_Marca"},
-    {"S_MODELO_EQUI", "Orden_Modelo", "S_MODELO_EQUI", "Empre_Modelo", "Matri_Modelo"},
-    {"FECHA_ALTA", "Orden_Fecha", "FECHA_ALTA, MATRI_EQUI", "Empre_Fecha", "Matri_Fecha"},
-    {"S_LOCALIZACION", "Orden_Loca", "S_LOCALIZACION, MATRI_EQUI", "Empre_Loca", "Matri_Loca"},
-};
-
+// The list's orders (index of Equipos1, the fields it orders by);
 // Orden_Horas has no column title but may be saved.
 constexpr kit::TOrdenColumna kOrdenesSql[] = {
     {"S_EMPRESA", "Orden_Empre", "S_EMPRESA, MATRI_EQUI"},
@@ -53,7 +32,27 @@ constexpr kit::TOrdenColumna kOrdenesSql[] = {
     {"S_MODELO_EQUI", "Orden_Modelo"},
     {"FECHA_ALTA", "Orden_Fecha", "FECHA_ALTA, MATRI_EQUI"},
     {"S_LOCALIZACION", "Orden_Loca", "S_LOCALIZACION, MATRI_EQUI"},
-    {"HORAS_TRABAJO", "Orden_Horas"},
+    {"HORAS_TRABAJO", "Orden_Horas", nullptr, false},
+};
+
+// The list report's index of a sorting column, with and without the
+// company option.
+struct TOrdenInformeEquipos {
+  const char* columna;
+  const char* informe_empresa;
+  const char* informe;
+};
+
+constexpr TOrdenInformeEquipos kOrdenesInforme[] = {
+    {"S_EMPRESA", "Empre_MatriE", ""},
+    {"S_MATRI_VEHI", "Empre_MatriV", "Matri_MatriV"},
+    {"MATRI_EQUI", "Empre_MatriE", "Matri_MatriE"},
+    {"COD_EQUIPO", "Empre_Equi", "Matri_MatriE"},
+    {"S_TIPO_EQUI", "Empre_Equi", "Matri_Equi"},
+    {"S_MARCA_EQUI", "Empre_Marca", "Matri_Marca"},
+    {"S_MODELO_EQUI", "Empre_Modelo", "Matri_Modelo"},
+    {"FECHA_ALTA", "Empre_Fecha", "Matri_Fecha"},
+    {"S_LOCALIZACION", "Empre_Loca", "Matri_Loca"},
 };
 
 }  // namespace
@@ -76,9 +75,11 @@ TAjustesPaginaEquipos LeerAjustesPaginaEquipos(const QString& ini) {
 }
 
 bool IndicesDeColumna(const QString& campo, bool con_empresa, QString& indice, QString& indice_informe) {
-  for (const TOrdenEquipos& o : kOrdenes) {
+  const kit::TOrdenColumna* orden = kit::OrdenDeColumna(kOrdenesSql, campo);
+  if (orden == nullptr) return false;
+  for (const TOrdenInformeEquipos& o : kOrdenesInforme) {
     if (campo.compare(QLatin1String(o.columna), Qt::CaseInsensitive) != 0) continue;
-    indice = QLatin1String(o.indice);
+    indice = QLatin1String(orden->indice);
     indice_informe = QLatin1String(con_empresa ? o.informe_empresa : o.informe);
     return true;
   }
@@ -86,6 +87,13 @@ bool IndicesDeColumna(const QString& campo, bool con_empresa, QString& indice, Q
 }
 
 std::string OrdenEquipos(const QString& indice) { return kit::OrdenarPor(kOrdenesSql, indice); }
+
+std::span<const kit::TOrdenColumna> OrdenesEquipos() { return kOrdenesSql; }
+
+const kit::TPeticionColumnas& PeticionColumnasEquipos() {
+  static const kit::TPeticionColumnas peticion{QStringLiteral("fConfigGridEquipos"), kPaginaEquipos};
+  return peticion;
+}
 
 const std::vector<TColumnaEquipos>& ColumnasEquipos() {
   static const std::vector<TColumnaEquipos> c = {
@@ -137,10 +145,14 @@ std::vector<TIntervaloFila> IntervalosDeEquipo(const calc::CalcContext& ctx, int
   return v;
 }
 
-TPaginaEquipos::TPaginaEquipos(const calc::CalcContext& ctx, QString ini) : ctx_(ctx), ini_(std::move(ini)) {}
+TPaginaEquipos::TPaginaEquipos(const calc::CalcContext& ctx, QString ini)
+    : ctx_(ctx), ini_(std::move(ini)), orden_(kSeccion, QStringLiteral("IndiceEquipo"), kOrdenesSql) {}
 
 void TPaginaEquipos::Mostrar() {
   ajustes_ = LeerAjustesPaginaEquipos(ini_);
+  orden_.Leer(ini_);
+  ajustes_.Indice = orden_.Indice();
+  busqueda_.Mostrar();
   app::shell::TFiltroEquipos f = app::shell::LeerFiltroEquipos(ini_);
   // A blank saved date keeps the date the program had.
   if (!f.FechaDel.isValid()) f.FechaDel = ctx_.estado->FiltroEquipos.FechaDel;
@@ -247,15 +259,18 @@ void TPaginaEquipos::EliminarFiltro() {
 }
 
 bool TPaginaEquipos::ClickTitulo(const QString& campo) {
+  const bool ordena = orden_.Elegir(campo, ini_);
   QString indice, informe;
-  if (!IndicesDeColumna(campo, ctx_.Config().Empre_Equi_Activa, indice, informe)) return false;
-  ajustes_.Indice = indice;
-  ajustes_.IndiceInforme = informe;
-  platform::TIniFile f(ini_);
-  f.WriteString(kSeccion, QStringLiteral("IndiceEquipo"), indice);
-  f.WriteString(kSeccion, QStringLiteral("OrdenIndiceEmpre"), informe);
-  Refrescar();
-  return true;
+  if (ordena && IndicesDeColumna(campo, ctx_.Config().Empre_Equi_Activa, indice, informe))
+    ajustes_.IndiceInforme = informe;
+  ajustes_.Indice = orden_.Indice();
+  platform::TIniFile(ini_).WriteString(kSeccion, QStringLiteral("OrdenIndiceEmpre"), ajustes_.IndiceInforme);
+  if (ordena) Refrescar();
+  return ordena;
+}
+
+bool TPaginaEquipos::Buscar(bool repetir, const kit::TBusquedaLista::TDialogo& dialogo) {
+  return busqueda_.Buscar(static_cast<long long>(filas_.size()), repetir, dialogo);
 }
 
 void TPaginaEquipos::CambiarPestana(int pestana) {

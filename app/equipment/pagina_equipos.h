@@ -17,11 +17,15 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/busqueda_lista.h"
+#include "app/kit/columnas_pagina.h"
+#include "app/kit/orden_columnas.h"
 #include "app/shell/estado_programa.h"
 
 namespace equipos {
@@ -45,6 +49,11 @@ TAjustesPaginaEquipos LeerAjustesPaginaEquipos(const QString& ini);
 bool IndicesDeColumna(const QString& campo, bool con_empresa, QString& indice, QString& indice_informe);
 // The "Order By" text of an index name of Equipos1.
 std::string OrdenEquipos(const QString& indice);
+// The orders of Equipos1 the page lists by (those a title of GridEquipos
+// gives and "Orden_Horas", which may be saved).
+std::span<const kit::TOrdenColumna> OrdenesEquipos();
+// The column chooser's request of GridEquipos (its own page under 25).
+const kit::TPeticionColumnas& PeticionColumnasEquipos();
 
 struct TFilaEquipo {
   int Codigo = 0;
@@ -105,8 +114,18 @@ class TPaginaEquipos {
   // After the filter dialog was accepted (it saved the criteria).
   void TrasFiltrar(const app::shell::TFiltroEquipos& f);
   void EliminarFiltro();
-  // A click on a column title; true when the order changed.
+  // A click on a column title; true when the order changed. Both index
+  // names are saved in every case.
   bool ClickTitulo(const QString& campo);
+  // Of GridEquipos' columns (their fields) the one whose title shows
+  // regular (-1: every title bold).
+  int TituloNormal(const QStringList& campos) const { return orden_.TituloNormal(campos); }
+  // "Buscar" (repetir false) and "Buscar Siguiente" over the machines
+  // listed, through the search dialog `dialogo`; true when found.
+  bool Buscar(bool repetir, const kit::TBusquedaLista::TDialogo& dialogo);
+  bool SiguienteHabilitado() const {
+    return busqueda_.SiguienteHabilitado(static_cast<long long>(filas_.size()));
+  }
   void CambiarPestana(int pestana);
   void MoverSeparador(int altura);
 
@@ -124,6 +143,8 @@ class TPaginaEquipos {
   const calc::CalcContext& ctx_;
   QString ini_;
   TAjustesPaginaEquipos ajustes_;
+  kit::TOrdenColumnas orden_;
+  kit::TBusquedaLista busqueda_{QStringLiteral("Equipos")};
   std::vector<TFilaEquipo> filas_;
   int equipo_ = 0;
   std::vector<TCombustibleFila> combustibles_;

@@ -14,11 +14,20 @@ const TOrdenColumna* DeIndice(std::span<const TOrdenColumna> ordenes, const QStr
   return nullptr;
 }
 
+// The column whose title gives an index (empty: none).
+QString TituloDeIndice(std::span<const TOrdenColumna> ordenes, const QString& indice) {
+  if (indice.isEmpty()) return {};
+  for (const TOrdenColumna& o : ordenes) {
+    if (o.titulo && indice == QLatin1String(o.indice)) return QLatin1String(o.columna);
+  }
+  return {};
+}
+
 }  // namespace
 
 const TOrdenColumna* OrdenDeColumna(std::span<const TOrdenColumna> ordenes, const QString& columna) {
   for (const TOrdenColumna& o : ordenes) {
-    if (columna.compare(QLatin1String(o.columna), Qt::CaseInsensitive) == 0) return &o;
+    if (o.titulo && columna.compare(QLatin1String(o.columna), Qt::CaseInsensitive) == 0) return &o;
   }
   return nullptr;
 }
@@ -31,11 +40,23 @@ std::string OrdenarPor(std::span<const TOrdenColumna> ordenes, const QString& in
 void TOrdenColumnas::Leer(const QString& ini) {
   indice_ = platform::TIniFile(ini).ReadString(seccion_, clave_, {});
   if (Campo() == nullptr) indice_.clear();
+  normal_ = TituloDeIndice(ordenes_, indice_);
 }
 
-void TOrdenColumnas::Elegir(const QString& columna, const QString& ini) {
-  if (const TOrdenColumna* o = OrdenDeColumna(ordenes_, columna)) indice_ = QLatin1String(o->indice);
+bool TOrdenColumnas::Elegir(const QString& columna, const QString& ini) {
+  const TOrdenColumna* o = OrdenDeColumna(ordenes_, columna);
+  if (o != nullptr) indice_ = QLatin1String(o->indice);
+  normal_ = o != nullptr ? QLatin1String(o->columna) : QString();
   platform::TIniFile(ini).WriteString(seccion_, clave_, indice_);
+  return o != nullptr;
+}
+
+int TOrdenColumnas::TituloNormal(const QStringList& columnas) const {
+  if (normal_.isEmpty()) return -1;
+  for (int c = 0; c < columnas.size(); ++c) {
+    if (columnas[c].compare(normal_, Qt::CaseInsensitive) == 0) return c;
+  }
+  return -1;
 }
 
 const char* TOrdenColumnas::Campo() const {

@@ -2,10 +2,14 @@
 // workstation's Config.ini. Each list names the columns that sort: the
 // grid column's field, the index name the column selects, and the column
 // the query orders by (the field itself when not given). A click on a
-// column that does not sort keeps the order.
+// column that does not sort keeps the order. The titles show the order in
+// force: every title bold but the sorting column's (a click on a column that
+// does not sort leaves every title bold; a reopened list shows the saved
+// order's column regular).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <span>
 #include <string>
 
@@ -19,10 +23,11 @@ struct TOrdenColumna {
   const char* columna;           // the grid column's field (any case)
   const char* indice;            // the index name the column selects
   const char* campo = nullptr;   // the column the list is ordered by; null: `columna`
+  bool titulo = true;            // false: an order that may be saved but no title click gives
   const char* Campo() const { return campo ? campo : columna; }
 };
 
-// The order of a column; null when the column does not sort.
+// The order a click on a column's title gives; null when the column does not sort.
 const TOrdenColumna* OrdenDeColumna(std::span<const TOrdenColumna> ordenes, const QString& columna);
 // The "Order By" text of an index name, ties by Codigo ("Codigo" when no
 // column has that index).
@@ -36,18 +41,24 @@ class TOrdenColumnas {
 
   // The saved order; a name no column has reads as none.
   void Leer(const QString& ini);
-  // A column title clicked; the order is saved either way.
-  void Elegir(const QString& columna, const QString& ini);
+  // A column title clicked; the order is saved either way. True when the
+  // column sorts (the order is then its index).
+  bool Elegir(const QString& columna, const QString& ini);
   // The index name (empty: the table's order) and its field (nullptr).
   const QString& Indice() const { return indice_; }
   const char* Campo() const;
   // "Order By" the field alone, when there is an order.
   void Ordenar(calc::TConsulta& consulta) const;
+  // Of the grid's columns (their fields, in the grid's column order) the
+  // one whose title shows regular: the column last clicked when it sorted,
+  // after a read the saved order's column; -1: every title bold.
+  int TituloNormal(const QStringList& columnas) const;
 
  private:
   QString seccion_, clave_;
   std::span<const TOrdenColumna> ordenes_;
   QString indice_;
+  QString normal_;  // the column whose title shows regular
 };
 
 }  // namespace kit

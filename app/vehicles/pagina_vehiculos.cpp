@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "app/catalogues/orden_lista.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/estado_pagina.h"
@@ -43,21 +42,19 @@ void FechaIni(const platform::TIniFile& ini, const char* clave, QDate& fecha) {
   fecha = leida;
 }
 
-const catalogos::TOrdenTitulos& OrdenVehiculos() {
-  static const catalogos::TOrdenTitulos orden = {
-      kSeccion,
-      {{"S_EMPRESA", "Orden_Empre"},
-       {"COD_UNIDAD", "Orden_CodUnidad"},
-       {"MATRICULA", "Orden_Matri"},
-       {"S_TIPOVEHI", "Orden_TipoVehi"},
-       {"S_MARCA", "Orden_Marca"},
-       {"S_MODELO", "Orden_Modelo"},
-       {"KILOMETROS", "Orden_Km"},
-       {"S_LOCALIZACION", "Orden_LocaVehi"}}};
-  return orden;
-}
+constexpr kit::TOrdenColumna kOrdenesVehiculos[] = {
+    {"S_EMPRESA", "Orden_Empre"},       {"COD_UNIDAD", "Orden_CodUnidad"}, {"MATRICULA", "Orden_Matri"},
+    {"S_TIPOVEHI", "Orden_TipoVehi"},   {"S_MARCA", "Orden_Marca"},        {"S_MODELO", "Orden_Modelo"},
+    {"KILOMETROS", "Orden_Km"},         {"S_LOCALIZACION", "Orden_LocaVehi"}};
 
 }  // namespace
+
+std::span<const kit::TOrdenColumna> OrdenesVehiculos() { return kOrdenesVehiculos; }
+
+const kit::TPeticionColumnas& PeticionColumnasVehi() {
+  static const kit::TPeticionColumnas peticion{QStringLiteral("fConfigGridVehi"), kPaginaVehiculos};
+  return peticion;
+}
 
 const QStringList& PestanasVehiculo() {
   static const QStringList pestanas = {
@@ -131,9 +128,8 @@ QString TextoControlMantto(int control) {
 }
 
 std::string IndiceDeColumna(const std::string& campo) {
-  const auto& indices = OrdenVehiculos().indices;
-  const auto it = indices.find(campo);
-  return it == indices.end() ? std::string() : it->second;
+  const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenesVehiculos, QString::fromStdString(campo));
+  return o == nullptr ? std::string() : std::string(o->indice);
 }
 
 const QStringList& VehiclesPage::Acciones() {
@@ -148,7 +144,11 @@ const QStringList& VehiclesPage::Acciones() {
 
 VehiclesPage::VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState& pagina,
                            engine::TEngineTable& matriculas, TEnlaces enlaces)
-    : ctx_(ctx), pagina_(pagina), matriculas_(matriculas), enlaces_(std::move(enlaces)) {
+    : ctx_(ctx),
+      pagina_(pagina),
+      matriculas_(matriculas),
+      enlaces_(std::move(enlaces)),
+      orden_(kSeccion, QStringLiteral("OrdenIndice"), kOrdenesVehiculos) {
   pagina_.DeclararAcciones(Acciones());
   for (const char* siempre : {"AccionAnadirMatri", "AccionFiltroEmpresa", "AccionOcultarColumnas"})
     pagina_.HabilitarAccion(QString::fromLatin1(siempre), true);
@@ -199,6 +199,7 @@ void VehiclesPage::AccionesRegistro(bool filtrado) {
   c.CarpetaDoc = Texto("CARPETA_DOC");
   app::lists::ActivarAccionesRegistro(&pagina_, c, ctx_.Config().Almacen_Repu, {});
   pagina_.HabilitarAccion(QStringLiteral("AccionEliminarFiltroEmpre"), HayFiltro());
+  pagina_.HabilitarAccion(QStringLiteral("AccionBuscarSiguienteMatri"), busqueda_.SiguienteHabilitado(n));
 }
 
 void VehiclesPage::HintRejilla() {
@@ -234,6 +235,7 @@ void VehiclesPage::Refrescar() {
 void VehiclesPage::FormShow() {
   pagina_.PonerVisible(QStringLiteral("AccionListaIngresosGastos"), false);
   pagina_.PonerVisible(QStringLiteral("AccionInformePersonalizado"), false);
+  busqueda_.Mostrar();
   pagina_.HabilitarAccion(QStringLiteral("AccionBuscarSiguienteMatri"), false);
   pagina_.HabilitarAccion(QStringLiteral("AccionAnadirMatri"), true);
   ctx_.estado->PantallaActual = kPaginaVehiculos;
@@ -246,7 +248,8 @@ void VehiclesPage::FormShow() {
 
   if (!ActualizarCaducidades(ctx_).empty() && matriculas_.Active()) matriculas_.Refresh();
   if (matriculas_.Active()) {
-    orden_ = catalogos::AplicarOrdenGuardado(Ini(), OrdenVehiculos(), matriculas_, orden_);
+    orden_.Leer(Ini());
+    matriculas_.SetIndexName(orden_.Indice().toStdString());
     app::lists::AplicarFiltro(matriculas_, criterios_.TextoFiltro());
   }
   const int pestana = ajustes.PaginaInfo >= 0 && ajustes.PaginaInfo < kPestanasVehiculo ? ajustes.PaginaInfo : 0;
@@ -286,14 +289,14 @@ void VehiclesPage::AccionEliminarMatri() {
 }
 
 void VehiclesPage::AccionBuscarMatri() {
-  if (!matriculas_.Active() || matriculas_.IsEmpty() || !enlaces_.Buscar) return;
-  enlaces_.Buscar(0);
-  pagina_.HabilitarAccion(QStringLiteral("AccionBuscarSiguienteMatri"), true);
+  const long long n = matriculas_.Active() ? matriculas_.RecordCount() : 0;
+  busqueda_.Buscar(n, false, enlaces_.Buscar);
+  pagina_.HabilitarAccion(QStringLiteral("AccionBuscarSiguienteMatri"), busqueda_.SiguienteHabilitado(n));
 }
 
 void VehiclesPage::AccionBuscarSiguienteMatri() {
-  if (!matriculas_.Active() || matriculas_.IsEmpty() || !enlaces_.Buscar) return;
-  enlaces_.Buscar(1);
+  const long long n = matriculas_.Active() ? matriculas_.RecordCount() : 0;
+  busqueda_.Buscar(n, true, enlaces_.Buscar);
 }
 
 void VehiclesPage::AccionFiltroEmpresa() {
@@ -342,7 +345,7 @@ void VehiclesPage::AccionOcultarColumnas() {
 }
 
 void VehiclesPage::ClickTitulo(const std::string& campo) {
-  orden_ = catalogos::ClickTitulo(Ini(), OrdenVehiculos(), matriculas_, campo);
+  if (orden_.Elegir(QString::fromStdString(campo), Ini())) matriculas_.SetIndexName(orden_.Indice().toStdString());
 }
 
 void VehiclesPage::CambiarPestana(int pestana) {

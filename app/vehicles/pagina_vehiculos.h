@@ -24,10 +24,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/busqueda_lista.h"
+#include "app/kit/columnas_pagina.h"
+#include "app/kit/orden_columnas.h"
 #include "app/vehicles/filtro_vehiculos.h"
 
 namespace engine {
@@ -70,6 +74,10 @@ QString TextoControlMantto(int control);
 
 // The index a click on a column title of GridVehi sets ("" for none).
 std::string IndiceDeColumna(const std::string& campo);
+// The orders the titles of GridVehi give.
+std::span<const kit::TOrdenColumna> OrdenesVehiculos();
+// The column chooser's request of GridVehi (its own page under 19).
+const kit::TPeticionColumnas& PeticionColumnasVehi();
 
 class VehiclesPage {
  public:
@@ -86,8 +94,9 @@ class VehiclesPage {
     // The filter and deletion dialogs, modal; the filter's result: accepted.
     std::function<bool()> Filtrar;
     std::function<void()> Eliminar;
-    // The find dialog on Matriculas (0 new search, 1 find next): found.
-    std::function<bool(int modo)> Buscar;
+    // The find dialog on Matriculas (0 new search, 1 find next) with the
+    // caption word: found.
+    kit::TBusquedaLista::TDialogo Buscar;
     // The column chooser of GridVehi: accepted.
     std::function<bool()> ElegirColumnas;
     // The main window's notices.
@@ -130,7 +139,10 @@ class VehiclesPage {
 
   // ---- Window events
   void ClickTitulo(const std::string& campo);
-  const std::string& Orden() const { return orden_; }
+  std::string Orden() const { return orden_.Indice().toStdString(); }
+  // Of GridVehi's columns (their fields in column order) the one whose
+  // title shows regular (-1: every title bold).
+  int TituloNormal(const QStringList& campos) const { return orden_.TituloNormal(campos); }
   void CambiarPestana(int pestana);
   void MoverSeparador(int altura);
 
@@ -146,7 +158,8 @@ class VehiclesPage {
   engine::TEngineTable& matriculas_;
   TEnlaces enlaces_;
   CriteriosFiltroVehi criterios_;
-  std::string orden_;
+  kit::TOrdenColumnas orden_;
+  kit::TBusquedaLista busqueda_{QStringLiteral("Matriculas")};
 };
 
 }  // namespace vehicles

@@ -215,7 +215,20 @@ QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation
     return field != nullptr ? AnsiToQString(field->DisplayLabel()) : column.fieldName;
   }
   if (role == Qt::TextAlignmentRole && column.alignment) return static_cast<int>(*column.alignment | Qt::AlignVCenter);
+  if (role == Qt::FontRole) {
+    const auto it = title_fonts_.find(column.fieldName.toUpper().toStdString());
+    if (it != title_fonts_.end()) return it->second;
+  }
   return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool TDataSetTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::FontRole || section < 0 ||
+      static_cast<std::size_t>(section) >= columns_.size())
+    return QAbstractTableModel::setHeaderData(section, orientation, value, role);
+  title_fonts_[columns_[static_cast<std::size_t>(section)].fieldName.toUpper().toStdString()] = value;
+  emit headerDataChanged(orientation, section, section);
+  return true;
 }
 
 }  // namespace platform::grid

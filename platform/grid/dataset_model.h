@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,9 @@ class TDataSetTableModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // A title's own font (Qt::FontRole), kept by the column's field so that it
+  // follows the column when the columns are given again in another order.
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
  signals:
   // The dataset's current row moved or the rows were read again.
@@ -73,6 +77,7 @@ class TDataSetTableModel : public QAbstractTableModel {
   std::vector<TGridColumn> given_;
   std::vector<TGridColumn> columns_;
   std::vector<engine::TField*> fields_;
+  std::unordered_map<std::string, QVariant> title_fonts_;  // by upper-case field name
   int rows_ = 0;
   bool inserting_ = false;
   int edited_row_ = -1;  // the row shown from the fields (edit or insert)

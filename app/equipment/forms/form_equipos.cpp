@@ -84,7 +84,7 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   for (int i = 0; i < 4; ++i) detalle_->addTab(hojas[i], PestanasEquipo()[i]);
   division_->addWidget(detalle_);
   division_->setStretchFactor(0, 1);
-  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridEquipos);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridEquipos, PeticionColumnasEquipos());
 
   connect(GridEquipos, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Filas().size())) return;
@@ -94,14 +94,8 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   connect(GridEquipos, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(GridEquipos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna < 0 || columna >= static_cast<int>(ColumnasEquipos().size())) return;
-    // Every title bold but the sorted column's.
-    const bool ordena = pagina_.ClickTitulo(ColumnasEquipos()[columna].campo);
-    for (int c = 0; c < GridEquipos->columnCount(); ++c) {
-      QTableWidgetItem* titulo = GridEquipos->horizontalHeaderItem(c);
-      QFont f = titulo->font();
-      f.setBold(!(ordena && c == columna));
-      titulo->setFont(f);
-    }
+    pagina_.ClickTitulo(ColumnasEquipos()[columna].campo);
+    TitulosOrden();
     Pintar();
   });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int pestana) {
@@ -117,8 +111,8 @@ TFormEquipos::~TFormEquipos() = default;
 
 void TFormEquipos::FormShow() {
   pagina_.Mostrar();
-  findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(false);
   columnas_->Aplicar();
+  TitulosOrden();
   platform::grid::WidenToTitles(*GridEquipos);
   pintando_ = true;
   detalle_->setCurrentIndex(pagina_.Ajustes().Pestana);
@@ -152,7 +146,7 @@ void TFormEquipos::Pintar() {
   findChild<QToolButton*>("AccionIntervalosEqui")->setEnabled(hay);
   findChild<QToolButton*>("AccionImprimir")->setEnabled(true);
   findChild<QToolButton*>("AccionEliminarFiltroEqui")->setEnabled(pagina_.FiltroAplicado());
-  if (!hay) findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(false);
+  findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(pagina_.SiguienteHabilitado());
   pintando_ = false;
   PintarDetalle();
 }
@@ -213,19 +207,23 @@ void TFormEquipos::Eliminar() {
   if (RefrescarAvisos) RefrescarAvisos();
 }
 
-void TFormEquipos::Buscar() {
-  if (!common::HayRegistros(static_cast<long long>(pagina_.Filas().size()))) return;
-  const std::unique_ptr<calc::TConsulta> q = pagina_.ConsultaLista();
-  q->Abrir();
-  kit::BuscarEnRejilla(*GridEquipos, q->q(), false, buscar_, this, QStringLiteral("Equipos"));
-  findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(true);
+void TFormEquipos::Buscar() { BuscarEquipo(false); }
+
+void TFormEquipos::BuscarSiguiente() { BuscarEquipo(true); }
+
+void TFormEquipos::BuscarEquipo(bool repetir) {
+  pagina_.Buscar(repetir, [this](int modo, const QString& titulo) {
+    const std::unique_ptr<calc::TConsulta> q = pagina_.ConsultaLista();
+    q->Abrir();
+    return kit::BuscarEnRejilla(*GridEquipos, q->q(), modo == 1, buscar_, this, titulo);
+  });
+  findChild<QToolButton*>("AccionBuscarSiguienteEqui")->setEnabled(pagina_.SiguienteHabilitado());
 }
 
-void TFormEquipos::BuscarSiguiente() {
-  if (!common::HayRegistros(static_cast<long long>(pagina_.Filas().size()))) return;
-  const std::unique_ptr<calc::TConsulta> q = pagina_.ConsultaLista();
-  q->Abrir();
-  kit::BuscarEnRejilla(*GridEquipos, q->q(), true, buscar_, this, QStringLiteral("Equipos"));
+void TFormEquipos::TitulosOrden() {
+  QStringList campos;
+  for (const TColumnaEquipos& c : ColumnasEquipos()) campos << QLatin1String(c.campo);
+  platform::grid::BoldTitlesBut(*GridEquipos, pagina_.TituloNormal(campos));
 }
 
 void TFormEquipos::Imprimir() {

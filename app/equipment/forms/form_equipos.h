@@ -58,6 +58,9 @@ class TFormEquipos : public common::tFormBase {
  private:
   void Pintar();
   void PintarDetalle();
+  void BuscarEquipo(bool repetir);
+  // Every title of GridEquipos bold but the sorting column's.
+  void TitulosOrden();
 
   calc::CalcContext ctx_;
   QString ini_;

@@ -67,11 +67,7 @@ void TColumnasAlmacen::Movida() {
 }
 
 bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
-  app::gridconfig::TPeticionGrid peticion;
-  peticion.ModuloActual = peticion_.Modulo != 0 ? peticion_.Modulo : ctx_.estado->ModuloActual;
-  peticion.PantallaEquiActual = ctx_.estado->PantallaEquiActual;
-  peticion.Bandera = peticion_.Bandera.isEmpty() ? "fConfig" + rejilla_.Nombre() : peticion_.Bandera;
-  peticion.Rejilla = rejilla_.Nombre();
+  const app::gridconfig::TPeticionGrid peticion = PeticionColumnas(peticion_, rejilla_.Nombre(), *ctx_.estado);
   aplicando_ = true;
   const bool aceptado = app::gridconfig::OcultarVisualizarColumnas(
       rejilla_, peticion, app::lists::TConfigGrid(local_), local_, *ctx_.estado, owner);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/columnas_pagina.h"
 #include "app/lists/config_grid.h"
 #include "app/lists/forms/rejilla_tabla.h"
 #include "app/lists/rejilla.h"
@@ -31,16 +32,6 @@ namespace kit {
 
 // A QTableWidget as the layout routines see it: the lists' table adapter.
 using TRejillaTabla = app::lists::TRejillaTabla;
-
-// How a grid asks the column chooser for its designed page when the
-// default request (the flag "fConfig" + the grid's name, under the
-// program's current module) does not name it: the equipment pages ask
-// under their own page code, and some grids under a flag of another name
-// (the breakdowns page's machines: "fConfigGridEquiAverias" under 57).
-struct TPeticionColumnas {
-  QString Bandera;           // empty: "fConfig" + the grid's name
-  std::uint8_t Modulo = 0;   // 0: the program's current module
-};
 
 // Lives as a child of its grid.
 class TColumnasAlmacen : public QObject {

@@ -142,6 +142,7 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
       pagina_->ClickTitulo(campo.toStdString());
       return true;
     });
+    TitulosOrden();
   });
   connect(PcVisualizar, &platform::TPageControl::ActivePageChanged, this, [this](const QString& nombre) {
     if (pintando_) return;
@@ -395,6 +396,12 @@ void TFormMatriculas::Pintar() {
   pintando_ = false;
 }
 
+void TFormMatriculas::TitulosOrden() {
+  QStringList campos;
+  for (const platform::grid::TGridColumn& c : GridVehi->Columns()) campos << c.fieldName;
+  platform::grid::BoldTitlesBut(*GridVehi, pagina_->TituloNormal(campos));
+}
+
 void TFormMatriculas::AplicarColumnasDetalle() {
   for (app::lists::TDisposicionRejilla* d : detalles_) d->Aplicar();
 }
@@ -418,6 +425,7 @@ void TFormMatriculas::FormShow() {
     disposicion_->Aplicar();
     return true;
   });
+  TitulosOrden();
   common::RestaurarCursor();
   Pintar();
 }

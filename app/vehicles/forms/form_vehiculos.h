@@ -95,6 +95,8 @@ class TFormMatriculas : public common::tFormBase {
   QPushButton* Boton(const QString& nombre, const QString& texto, const QString& accion, const QString& hint);
   // Shows what the page state holds.
   void Pintar();
+  // Every title of GridVehi bold but the sorting column's.
+  void TitulosOrden();
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{QStringLiteral("TFormMatriculas")};

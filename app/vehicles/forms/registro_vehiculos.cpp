@@ -137,14 +137,12 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
       const TResultadoEditorVehiculo r = Editar(modo, pagina_);
       return VehiclesPage::TEnlaces::TEdicion{r.aceptado, r.km_anteriores, r.km_actuales};
     };
-    e.Buscar = [&matriculas](int modo) {
-      return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(matriculas, modo, "Matriculas");
+    e.Buscar = [&matriculas](int modo, const QString& titulo) {
+      return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(matriculas, modo, titulo);
     };
     e.ElegirColumnas = [this] {
-      app::gridconfig::TPeticionGrid peticion;
-      peticion.ModuloActual = programa_.Estado.ModuloActual;
-      peticion.Bandera = "fConfigGridVehi";
-      peticion.Rejilla = "GridVehi";
+      const app::gridconfig::TPeticionGrid peticion =
+          kit::PeticionColumnas(PeticionColumnasVehi(), QStringLiteral("GridVehi"), programa_.Estado);
       const app::lists::TConexion local = app::lists::ConexionLocal(programa_.Bases.Nombres());
       return app::gridconfig::OcultarVisualizarColumnas(pagina_->DisposicionVehi().Rejilla(), peticion,
                                                         app::lists::TConfigGrid(local), local, programa_.Estado,

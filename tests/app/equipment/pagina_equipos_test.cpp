@@ -91,6 +91,20 @@ TEST_F(PaginaEquiposTest, ElTituloOrdenaGuardaLosIndicesYHorasNoOrdena) {
   EXPECT_EQ(otra.Ajustes().Indice, QStringLiteral("Orden_Fecha"));
 }
 
+// A title that does not sort keeps the order and writes both names again.
+TEST_F(PaginaEquiposTest, HorasNoOrdenaPeroVuelveAEscribirAmbosIndices) {
+  TPaginaEquipos p(ctx(), ini_);
+  p.Mostrar();
+  ASSERT_TRUE(p.ClickTitulo("S_MODELO_EQUI"));
+  platform::TIniFile(ini_).WriteString("EquiposVehi", "IndiceEquipo", "");
+  platform::TIniFile(ini_).WriteString("EquiposVehi", "OrdenIndiceEmpre", "");
+  EXPECT_FALSE(p.ClickTitulo("HORAS_TRABAJO"));
+  const platform::TIniFile ini(ini_);
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "IndiceEquipo", "?"), QStringLiteral("Orden_Modelo"));
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "OrdenIndiceEmpre", "?"), QStringLiteral("Matri_Modelo"));
+  EXPECT_EQ(p.Ajustes().Indice, QStringLiteral("Orden_Modelo"));
+}
+
 TEST_F(PaginaEquiposTest, DetalleDelEquipoActualYComprobacionesDeLasAcciones) {
   Insertar("CombusUsaEqui", {{"COD_EQUI", engine::TValue(b_)}, {"ORDEN_COMBUS", engine::TValue(1)},
                              {"COMBUSTIBLE", engine::TValue(std::string("GASÓLEO"))}});

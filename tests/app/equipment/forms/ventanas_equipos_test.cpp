@@ -97,6 +97,75 @@ TEST_F(VentanasEquiposTest, LaPaginaFiltraQuitaElFiltroYAnadePorElEditor) {
   EXPECT_EQ(ventana.GridEquipos->item(ventana.GridEquipos->currentRow(), 2)->text(), "E-0009");
 }
 
+// The register's titles: bold but the sorting column's.
+std::vector<bool> TitulosNegritaEqui(const QTableWidget& grid) {
+  std::vector<bool> negrita;
+  for (int c = 0; c < grid.columnCount(); ++c)
+    negrita.push_back(grid.model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  return negrita;
+}
+
+std::vector<bool> NegritaMenosEqui(int normal) {
+  std::vector<bool> v(10, true);
+  if (normal >= 0) v[static_cast<size_t>(normal)] = false;
+  return v;
+}
+
+QStringList MatriculasListadasEqui(const QTableWidget& grid) {
+  QStringList m;
+  for (int i = 0; i < grid.rowCount(); ++i) m << grid.item(i, 2)->text();
+  return m;
+}
+
+// A title click orders the machines and shows the sorting title regular
+// ("Horas" sorts nothing and leaves every title bold); the page made again
+// lists in the saved order with that title regular. "Buscar" finds a
+// machine through the search dialog on "Equipos"; "Buscar Siguiente" only
+// after it, until the page is shown again.
+TEST_F(VentanasEquiposTest, ElTituloOrdenaYLaPaginaReabiertaSigueEseOrdenConSuTituloNormal) {
+  Maquina("0-Z", "0");
+  common::TRespuestasSimuladas respuestas;
+  {
+    TFormEquipos ventana(ctx(), Ini());
+    ventana.Refrescar();
+    ventana.EliminarFiltro();
+    EXPECT_EQ(MatriculasListadasEqui(*ventana.GridEquipos), (QStringList{"A", "B", "C", "0-Z"}));
+    EXPECT_EQ(TitulosNegritaEqui(*ventana.GridEquipos), NegritaMenosEqui(-1));
+    struct TClick {
+      int columna;
+      int normal;
+    };
+    for (const TClick& c : {TClick{2, 2}, TClick{8, -1}}) {
+      emit ventana.GridEquipos->horizontalHeader()->sectionClicked(c.columna);
+      EXPECT_EQ(MatriculasListadasEqui(*ventana.GridEquipos), (QStringList{"0-Z", "A", "B", "C"})) << c.columna;
+      EXPECT_EQ(TitulosNegritaEqui(*ventana.GridEquipos), NegritaMenosEqui(c.normal)) << c.columna;
+    }
+    auto* siguiente = ventana.findChild<QToolButton*>("AccionBuscarSiguienteEqui");
+    EXPECT_FALSE(siguiente->isEnabled());
+    {
+      common::TModalesSimulados modales([](common::tFormBase& w) {
+        auto* buscar = dynamic_cast<common::TFormBuscarTexto*>(&w);
+        EXPECT_NE(buscar, nullptr);
+        if (buscar == nullptr) return int(QDialog::Rejected);
+        EXPECT_EQ(buscar->windowTitle(), common::TituloBuscarTexto(QStringLiteral("Equipos")));
+        buscar->EditTexto()->setText(QStringLiteral("b"));
+        return int(QDialog::Accepted);
+      });
+      ventana.findChild<QToolButton*>("AccionBuscarEquipo")->click();
+      EXPECT_EQ(modales.Mostrados().size(), 1);
+    }
+    EXPECT_EQ(ventana.GridEquipos->currentRow(), 2);
+    EXPECT_EQ(ventana.Pagina().Equipo(), b_);
+    EXPECT_TRUE(siguiente->isEnabled());
+    ventana.close();
+  }
+  TFormEquipos otra(ctx(), Ini());
+  otra.Refrescar();
+  EXPECT_EQ(MatriculasListadasEqui(*otra.GridEquipos), (QStringList{"0-Z", "A", "B", "C"}));
+  EXPECT_EQ(TitulosNegritaEqui(*otra.GridEquipos), NegritaMenosEqui(2));
+  EXPECT_FALSE(otra.findChild<QToolButton*>("AccionBuscarSiguienteEqui")->isEnabled());
+}
+
 TEST_F(VentanasEquiposTest, ElPortadorSeEligePorMatriculaOCodigoYCadaBotonQuitaLoSuyo) {
   const int v2 = Insertar("Matriculas", {{"MATRICULA", engine::TValue("2222-BBB")},
                                          {"COD_UNIDAD", engine::TValue("U2")},

@@ -193,5 +193,76 @@ TEST_F(VentanasPaginaTest, TheCloseStepStoresTheDetailGridsWidths) {
   ventana.close();
 }
 
+// The grid's titles: bold but the sorting column's.
+std::vector<bool> TitulosNegritaVehi(const platform::grid::TDBGrid& grid) {
+  std::vector<bool> negrita;
+  for (int c = 0; c < grid.model()->columnCount(); ++c)
+    negrita.push_back(grid.model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  return negrita;
+}
+
+std::vector<bool> NegritaMenosVehi(int normal) {
+  std::vector<bool> v(9, true);
+  if (normal >= 0) v[static_cast<size_t>(normal)] = false;
+  return v;
+}
+
+QString PrimeraMatriculaVehi(const platform::grid::TDBGrid& grid) {
+  return grid.model()->index(0, 2).data().toString();
+}
+
+// A title click orders the vehicles and shows the sorting title regular
+// ("Horas" sorts nothing and leaves every title bold); a page made again
+// lists in the saved order with that title regular. "Buscar" asks the
+// search on "Matriculas"; "Buscar Siguiente" only after it, until the page
+// is shown again.
+TEST_F(VentanasPaginaTest, ElTituloOrdenaYLaPaginaReabiertaSigueEseOrdenConSuTituloNormal) {
+  Vehiculo("2222-BBB", "0", 0, 0, 0, {{"S_MARCA", "AUDI"}});
+  Vehiculo("1111-AAA", "0", 0, 0, 0, {{"S_MARCA", "VOLVO"}});
+  GuardarFiltroIni(estado().RutaConfigIni(), {});
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  forms::TFuentesPagina fuentes;
+  fuentes.Matriculas = &matriculas;
+  std::vector<std::pair<int, QString>> busquedas;
+  VehiclesPage::TEnlaces enlaces;
+  enlaces.Buscar = [&](int modo, const QString& titulo) {
+    busquedas.emplace_back(modo, titulo);
+    return true;
+  };
+  {
+    forms::TFormMatriculas ventana(ctx(), fuentes, enlaces);
+    ventana.resize(1000, 700);
+    ventana.show();
+    EXPECT_EQ(TitulosNegritaVehi(*ventana.GridVehi), NegritaMenosVehi(-1));
+    EXPECT_EQ(PrimeraMatriculaVehi(*ventana.GridVehi), "2222-BBB");
+    struct TClick {
+      int columna;
+      const char* primera;
+      int normal;
+    };
+    for (const TClick& c : {TClick{2, "1111-AAA", 2}, TClick{7, "1111-AAA", -1}, TClick{4, "2222-BBB", 4},
+                            TClick{2, "1111-AAA", 2}}) {
+      emit ventana.GridVehi->horizontalHeader()->sectionClicked(c.columna);
+      EXPECT_EQ(PrimeraMatriculaVehi(*ventana.GridVehi), c.primera) << c.columna;
+      EXPECT_EQ(TitulosNegritaVehi(*ventana.GridVehi), NegritaMenosVehi(c.normal)) << c.columna;
+    }
+    auto* siguiente = ventana.findChild<QPushButton*>("BtnBuscaSiguiente");
+    EXPECT_FALSE(siguiente->isEnabled());
+    ventana.findChild<QPushButton*>("BtnBuscar")->click();
+    EXPECT_TRUE(siguiente->isEnabled());
+    siguiente->click();
+    EXPECT_EQ(busquedas, (std::vector<std::pair<int, QString>>{{0, "Matriculas"}, {1, "Matriculas"}}));
+    ventana.close();
+  }
+  matriculas.SetIndexName("");
+  forms::TFormMatriculas otra(ctx(), fuentes, enlaces);
+  otra.resize(1000, 700);
+  otra.show();
+  EXPECT_EQ(PrimeraMatriculaVehi(*otra.GridVehi), "1111-AAA");
+  EXPECT_EQ(TitulosNegritaVehi(*otra.GridVehi), NegritaMenosVehi(2));
+  EXPECT_FALSE(otra.findChild<QPushButton*>("BtnBuscaSiguiente")->isEnabled());
+  otra.close();
+}
+
 }  // namespace
 }  // namespace vehicles::testing
