@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
@@ -23,6 +24,7 @@
 #include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
+#include "common/colores_foco.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -75,10 +77,21 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                      &TFormManttoEqui::VerProxMantto},
                                     {"AccionPasarDatosHisto", "Pasar datos al histórico",
                                      &TFormManttoEqui::PasarDatosHisto},
-                                    {"AccionHistoManttoEqui", "Histórico de Mantenimiento",
-                                     &TFormManttoEqui::VerHistorico},
+                                    {"AccionVerHistorico", "Ver histórico", &TFormManttoEqui::VerHistorico},
                                     {"AccionPasaDatosExcel", "Pasar Datos a Excel",
                                      &TFormManttoEqui::PasaDatosExcel}});
+  // The tool buttons' hints, as the users know them (the history one keeps its old spelling).
+  for (const auto& [boton, pista] : {std::pair{"AccionAnadir", "Añadir Registro"},
+                                     {"AccionEditar", "Editar Registro"},
+                                     {"AccionEliminar", "Eliminar Registro"},
+                                     {"AccionImprimir", "Imprimir"},
+                                     {"AccionFiltroManttoEqui", "Filtro"},
+                                     {"AccionEliminarFiltroManttoEqui", "Eliminar Filtro"},
+                                     {"AccionDocEscaneadoA", "Ver Documento Escaneado"},
+                                     {"AccionPasarDatosHisto", "Pasar Datos al Histórico"},
+                                     {"AccionVerHistorico", "Ver Histótico"},
+                                     {"AccionPasaDatosExcel", "Pasar Datos a Excel"}})
+    findChild<QToolButton*>(QLatin1String(boton))->setToolTip(QString::fromUtf8(pista));
 
   division_ = new QSplitter(Qt::Horizontal, this);
   division_->setObjectName("Splitter4");
@@ -185,6 +198,8 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     pagina_.Refrescar(pagina_.Equipo());
     Pintar();
   });
+  // The grid under the mouse takes the focus, so the wheel and the keys act on it.
+  common::FocoAlPasarRaton({GridEqui, GridManttoEqui});
   connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (pagina_.ClickTituloEquipos(QLatin1String(kCamposEquipos[c]))) Pintar();
   });

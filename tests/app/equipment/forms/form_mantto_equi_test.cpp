@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
@@ -284,11 +288,46 @@ TEST_F(FormManttoEquiTest, TheHistoryScreenListsTheArchiveAndReturnsTheRecordToT
     vista << QString::number(h.GridHistoManttoEqui->rowCount());
     return static_cast<int>(QDialog::Accepted);
   });
-  w.findChild<QToolButton*>("AccionHistoManttoEqui")->click();
+  auto* ver_historico = w.findChild<QToolButton*>("AccionVerHistorico");
+  ASSERT_NE(ver_historico, nullptr);
+  EXPECT_EQ(ver_historico->text(), "Ver histórico");
+  EXPECT_EQ(ver_historico->toolTip(), "Ver Histótico");
+  ver_historico->click();
   EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormHistoManttoEqui", "FormRetornaHistoManttoEqui"}));
   EXPECT_EQ(vista, (QStringList{"5", "E-0100", "1", "Total Mantto: 344,85 ", "0"}));
   EXPECT_EQ(estado().PantallaEquiActual, antes);
   EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+}
+
+// On the page and on the history screen, the grid the mouse enters takes the
+// focus (the current row shows in the active colour, the wheel and the keys
+// act on it).
+TEST_F(FormManttoEquiTest, TheGridUnderTheMouseTakesTheFocus) {
+  TFormManttoEqui pagina(ctx(), ini_);
+  TFormHistoManttoEqui historico(ctx(), ini_);
+  const std::pair<QWidget*, QStringList> casos[] = {
+      {&pagina, {"GridManttoEqui", "GridEqui"}},
+      {&historico,
+       {"GridHistoManttoEqui", "GridHistoEqui", "GridHistoTarMantto", "GridHistoOtrasTarMantto",
+        "GridHistoHorMttoEqui", "GridHistoRepuMttoEqui"}}};
+  for (const auto& [ventana, rejillas] : casos) {
+    ventana->resize(1300, 700);
+    ventana->show();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana)) << ventana->objectName().toStdString();
+    for (const QString& nombre : rejillas) {
+      auto* rejilla = ventana->findChild<QTableWidget*>(nombre);
+      ASSERT_NE(rejilla, nullptr) << nombre.toStdString();
+      // A line grid on a page not shown: its page first, as the user would.
+      if (auto* paginas = ventana->findChild<QTabWidget*>("PcHistoManttoEqui"); paginas && !rejilla->isVisible())
+        paginas->setCurrentWidget(rejilla->parentWidget());
+      ASSERT_TRUE(rejilla->isVisible()) << nombre.toStdString();
+      QEnterEvent entrada(QPointF(5, 5), QPointF(5, 5), rejilla->mapToGlobal(QPointF(5, 5)));
+      QApplication::sendEvent(rejilla, &entrada);
+      EXPECT_TRUE(rejilla->hasFocus()) << nombre.toStdString();
+    }
+    ventana->hide();
+  }
 }
 
 }  // namespace
