@@ -235,6 +235,7 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
 
 TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
   common::TRespuestasSimuladas respuestas;
+  Cambiar("Equipos1", m_, {{"S_MATRI_VEHI", "1234-BCD"}});
   Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0}, {"CANTIDAD1", 100.0}});
   Repostaje(m_, {{"FECHA1", Dia(2025, 4, 15)}, {"HORAS_ANT1", 350.0}, {"HORAS_ACT1", 370.0}, {"CANTIDAD1", 30.0}});
   TFormCombusEqui w(ctx(), estado().RutaConfigIni());
@@ -263,6 +264,14 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
   h.Refrescar();
   EXPECT_EQ(estado().PantallaEquiActual, 79);
   ASSERT_EQ(h.GridEqui()->rowCount(), 1);
+  // The archived machine's four columns (the fuel history shows no hours).
+  QStringList titulos, celdas;
+  for (int c = 0; c < h.GridEqui()->columnCount(); ++c) {
+    titulos << h.GridEqui()->horizontalHeaderItem(c)->text();
+    celdas << h.GridEqui()->item(0, c)->text();
+  }
+  EXPECT_EQ(titulos, (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Matrícula Vehículo"}));
+  EXPECT_EQ(celdas, (QStringList{"E-0001", "C-E-0001", "EXCAVADORA", "1234-BCD"}));
   EXPECT_EQ(h.Pestanas()->tabText(0), "GASOIL");
   ASSERT_EQ(h.Grid(0)->rowCount(), 1);
   EXPECT_EQ(Texto(h, "Repostado"), "100,00");
