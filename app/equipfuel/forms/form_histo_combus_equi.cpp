@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -31,6 +32,7 @@
 #include "app/kit/forms/barra.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace equipfuel {
 
@@ -113,6 +115,12 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   de->addWidget(PanelTotalesCombusEqui(totales_, true));
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
+  connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (c < 0 || c >= static_cast<int>(std::size(equipos::kColumnasHistoEquiposSinHoras))) return;
+    const bool ordena = pagina_.ClickTituloEquipos(QLatin1String(equipos::kColumnasHistoEquiposSinHoras[c]));
+    platform::grid::BoldTitlesBut(*grid_equi_, ordena ? c : -1);
+    Pintar();
+  });
   // The grid under the mouse takes the focus, so the wheel scrolls it.
   common::FocoAlPasarRaton({grid_equi_, grids_[0], grids_[1], grids_[2]});
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {
@@ -132,6 +140,14 @@ void TFormHistoCombusEqui::FormShow() {
     pagina_.Mostrar();
     return true;
   });
+  // The saved order's title shows plain, the others bold.
+  int ordenada = -1;
+  for (int c = 0; c < static_cast<int>(std::size(equipos::kColumnasHistoEquiposSinHoras)); ++c) {
+    const kit::TOrdenColumna* o =
+        kit::OrdenDeColumna(equipos::kOrdenesHistoEquipos, QLatin1String(equipos::kColumnasHistoEquiposSinHoras[c]));
+    if (o && !pagina_.IndiceEquipos().isEmpty() && pagina_.IndiceEquipos() == QLatin1String(o->indice)) ordenada = c;
+  }
+  platform::grid::BoldTitlesBut(*grid_equi_, ordenada);
   Pintar();
 }
 

@@ -1,15 +1,18 @@
 #include "app/equipment/forms/form_mantto_equi.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
@@ -19,6 +22,8 @@
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/equipment/forms/importes_mantto_equi.h"
@@ -200,6 +205,28 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   });
   // The grid under the mouse takes the focus, so the wheel and the keys act on it.
   common::FocoAlPasarRaton({GridEqui, GridManttoEqui});
+  // Both choosers on the page's own designed pages; the pop-ups follow
+  // their buttons' states, the choosers last.
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridEqui, {{}, kPaginaManttoEqui});
+  columnas_mantto_ = new kit::TColumnasAlmacen(ctx_, *GridManttoEqui, {{}, kPaginaManttoEqui});
+  kit::MenuDeBotones(*GridEqui, *this, {"AccionImprimir"});
+  kit::MenuDeBotones(*GridManttoEqui, *this,
+                     {"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionFiltroManttoEqui",
+                      "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto"});
+  const std::tuple<QTableWidget*, const char*, void (TFormManttoEqui::*)()> choosers[] = {
+      {GridEqui, "AccionOcultarColumnasMantto", &TFormManttoEqui::OcultarColumnasEquipos},
+      {GridManttoEqui, "AccionOcultarColumnasManttoEqui", &TFormManttoEqui::OcultarColumnasMantto}};
+  for (const auto& [grid, nombre, accion] : choosers) {
+    auto* a = new QAction(QStringLiteral("Ocultar/Visualizar columnas"), grid);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid->addAction(a);
+  }
+  // Enter on a record edits it.
+  for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(QKeySequence(tecla), GridManttoEqui, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, &TFormManttoEqui::Editar);
+  }
   connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (pagina_.ClickTituloEquipos(QLatin1String(kCamposEquipos[c]))) Pintar();
   });
@@ -231,6 +258,8 @@ void TFormManttoEqui::FormShow() {
   }
   if (m.AlturaOtrasTareas() > 0 && panel_tareas_->height() > m.AlturaOtrasTareas())
     panel_tareas_->setSizes({panel_tareas_->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
+  columnas_equipos_->Aplicar();
+  columnas_mantto_->Aplicar();
   Pintar();
 }
 
@@ -351,6 +380,10 @@ void TFormManttoEqui::VerProxMantto() {
   });
   if (borrados && RefrescarAvisos) RefrescarAvisos();
 }
+
+void TFormManttoEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
+
+void TFormManttoEqui::OcultarColumnasMantto() { columnas_mantto_->OcultarVisualizar(this); }
 
 void TFormManttoEqui::PasarDatosHisto() {
   const int equipo = pagina_.Equipo();

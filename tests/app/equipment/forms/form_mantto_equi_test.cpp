@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +19,11 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <tuple>
 #include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
@@ -328,6 +333,60 @@ TEST_F(FormManttoEquiTest, TheGridUnderTheMouseTakesTheFocus) {
     }
     ventana->hide();
   }
+}
+
+// The page's pop-ups: the records' carries the record actions and its
+// column chooser, the machines' the print and theirs; what a chooser hides
+// stays hidden at the next opening. Enter on a record opens the editor.
+TEST_F(FormManttoEquiTest, ThePopUpsCarryTheActionsAndTheColumnChoosers) {
+  estado().ModuloActual = 25;
+  estado().PantallaEquiActual = kPaginaManttoEqui;
+  const auto entradas = [](QWidget& grid) {
+    QStringList nombres;
+    for (QAction* a : grid.actions()) nombres << a->text();
+    return nombres;
+  };
+  const auto ocultar = [](const char* titulo) {
+    return [titulo](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      EXPECT_NE(c, nullptr) << v.objectName().toStdString();
+      if (c == nullptr) return static_cast<int>(QDialog::Rejected);
+      QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
+      EXPECT_NE(casilla, nullptr) << titulo;
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    };
+  };
+  {
+    TFormManttoEqui w(ctx(), ini_);
+    w.show();
+    EXPECT_EQ(entradas(*w.GridManttoEqui),
+              (QStringList{"Añadir", "Editar", "Eliminar", "Filtro", "Eliminar Filtro", "Ver Próximo Mantenimiento",
+                           "Ocultar/Visualizar columnas"}));
+    EXPECT_EQ(entradas(*w.GridEqui), (QStringList{"Imprimir", "Ocultar/Visualizar columnas"}));
+    const std::tuple<QTableWidget*, const char*, const char*, int> casos[] = {
+        {w.GridManttoEqui, "AccionOcultarColumnasManttoEqui", "Factura", 4},
+        {w.GridEqui, "AccionOcultarColumnasMantto", "Matrícula Vehículo", 4}};
+    for (const auto& [grid, accion, titulo, columna] : casos) {
+      common::TModalesSimulados modales(ocultar(titulo));
+      grid->findChild<QAction*>(QLatin1String(accion))->trigger();
+      EXPECT_EQ(modales.Mostrados().size(), 1u) << accion;
+      EXPECT_TRUE(grid->isColumnHidden(columna)) << accion;
+    }
+    // Enter on the current record: the editor in edit mode.
+    common::TModalesSimulados editor([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.GridManttoEqui->setFocus();
+    QTest::keyClick(w.GridManttoEqui, Qt::Key_Return);
+    EXPECT_EQ(editor.Mostrados(), QStringList{"TFormEdManttoEqui"});
+  }
+  TFormManttoEqui otra(ctx(), ini_);
+  otra.show();
+  EXPECT_TRUE(otra.GridManttoEqui->isColumnHidden(4));
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(4));
+  EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
 }
 
 }  // namespace
