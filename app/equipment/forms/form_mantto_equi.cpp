@@ -197,12 +197,13 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     pagina_.ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
     PintarRegistros();
   });
-  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
+  const auto editar_equipo = [this] {
     if (!EditarEquipo) return;
     EditarEquipo();
     pagina_.Refrescar(pagina_.Equipo());
     Pintar();
-  });
+  };
+  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, editar_equipo);
   // The grid under the mouse takes the focus, so the wheel and the keys act on it.
   common::FocoAlPasarRaton({GridEqui, GridManttoEqui});
   // Both choosers on the page's own designed pages; the pop-ups follow
@@ -222,10 +223,12 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     connect(a, &QAction::triggered, this, accion);
     grid->addAction(a);
   }
-  // Enter on a record edits it.
+  // Enter edits: on a record the record, on a machine the machine (as its double click).
   for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
     auto* enter = new QShortcut(QKeySequence(tecla), GridManttoEqui, nullptr, nullptr, Qt::WidgetShortcut);
     connect(enter, &QShortcut::activated, this, &TFormManttoEqui::Editar);
+    auto* enter_equipo = new QShortcut(QKeySequence(tecla), GridEqui, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter_equipo, &QShortcut::activated, this, editar_equipo);
   }
   connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (pagina_.ClickTituloEquipos(QLatin1String(kCamposEquipos[c]))) Pintar();

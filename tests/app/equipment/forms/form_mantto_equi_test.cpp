@@ -337,7 +337,8 @@ TEST_F(FormManttoEquiTest, TheGridUnderTheMouseTakesTheFocus) {
 
 // The page's pop-ups: the records' carries the record actions and its
 // column chooser, the machines' the print and theirs; what a chooser hides
-// stays hidden at the next opening. Enter on a record opens the editor.
+// stays hidden at the next opening. Enter on a record opens the editor, on a
+// machine the machine editor.
 TEST_F(FormManttoEquiTest, ThePopUpsCarryTheActionsAndTheColumnChoosers) {
   estado().ModuloActual = 25;
   estado().PantallaEquiActual = kPaginaManttoEqui;
@@ -381,6 +382,12 @@ TEST_F(FormManttoEquiTest, ThePopUpsCarryTheActionsAndTheColumnChoosers) {
     w.GridManttoEqui->setFocus();
     QTest::keyClick(w.GridManttoEqui, Qt::Key_Return);
     EXPECT_EQ(editor.Mostrados(), QStringList{"TFormEdManttoEqui"});
+    // On a machine: the register's machine editor, as the double click.
+    int equipos_editados = 0;
+    w.EditarEquipo = [&equipos_editados] { ++equipos_editados; };
+    w.GridEqui->setFocus();
+    QTest::keyClick(w.GridEqui, Qt::Key_Enter);
+    EXPECT_EQ(equipos_editados, 1);
   }
   TFormManttoEqui otra(ctx(), ini_);
   otra.show();
