@@ -47,17 +47,6 @@ QTableWidget* TablaHisto(const char* nombre, const QStringList& titulos) {
 // The works grid's fields, by column (the machines' are the equipment histories' own).
 const char* const kCamposHistoTrabajos[] = {"FECHA_INI", "HORAS_ANTERIOR", "HORAS_ACTUAL", "HORAS_TRABAJO"};
 
-// Every title bold but the sorted column's (none when the click did not sort).
-void TitulosOrdenHistoTrabajos(QTableWidget& grid, int ordenada) {
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
-    if (titulo == nullptr) continue;
-    QFont f = titulo->font();
-    f.setBold(c != ordenada);
-    titulo->setFont(f);
-  }
-}
-
 }  // namespace
 
 TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
@@ -125,14 +114,14 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna < 0 || columna >= static_cast<int>(std::size(kColumnasHistoEquipos))) return;
     const bool ordena = ClickTituloHistoEquipos(ini_, disp_, QString::fromLatin1(kColumnasHistoEquipos[columna]));
-    TitulosOrdenHistoTrabajos(*GridHistoEqui, ordena ? columna : -1);
+    platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? columna : -1);
     Pintar();
   });
   connect(GridHistoTrabajosEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHistoTrabajos))) return;
     const bool ordena =
         ClickTituloHistoTrabajos(ctx_, ini_, disp_, QString::fromLatin1(kCamposHistoTrabajos[columna]));
-    TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, ordena ? columna : -1);
+    platform::grid::BoldTitlesBut(*GridHistoTrabajosEqui, ordena ? columna : -1);
     PintarTrabajos();
   });
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this] {
@@ -193,8 +182,8 @@ void TFormHistoTrabajosEqui::FormShow() {
   memos_->setSizes({mitad, mitad});
   columnas_equipos_->Aplicar();
   columnas_trabajos_->Aplicar();
-  TitulosOrdenHistoTrabajos(*GridHistoEqui, -1);
-  TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, disp_.IndiceTrab == QLatin1String("Orden_Fecha") ? 0 : -1);
+  platform::grid::BoldTitlesBut(*GridHistoEqui, -1);
+  platform::grid::BoldTitlesBut(*GridHistoTrabajosEqui, disp_.IndiceTrab == QLatin1String("Orden_Fecha") ? 0 : -1);
   platform::grid::WidenToTitles(*GridHistoEqui);
   platform::grid::WidenToTitles(*GridHistoTrabajosEqui);
   Pintar();
