@@ -29,11 +29,19 @@ warehouse::TClavesFiltro ClavesHistoCombusEqui(app::lists::TCriteriosCombus& f) 
 void TPaginaHistoCombusEqui::Mostrar(bool todos) {
   if (!ini_.isEmpty()) warehouse::LeerClavesFiltro(ini_, ClavesHistoCombusEqui(criterios_));
   todos_ = todos || ini_.isEmpty();
-  equipos_ = todos_ ? equipos::TodosEquiposArchivados(ctx_)
-                                     : equipos::EquiposArchivados(ctx_, equipos::LeerFiltroHistoEquipos(ini_));
+  if (!ini_.isEmpty()) orden_equipos_.Leer(ini_);
+  equipos_ = todos_ ? equipos::TodosEquiposArchivados(ctx_, orden_equipos_.Indice())
+                    : equipos::EquiposArchivados(ctx_, equipos::LeerFiltroHistoEquipos(ini_), orden_equipos_.Indice());
   bool listado = false;
   for (const auto& e : equipos_) listado = listado || e.Equipo == equipo_;
   ElegirEquipo(listado ? equipo_ : (equipos_.empty() ? 0 : equipos_.front().Equipo));
+}
+
+bool TPaginaHistoCombusEqui::ClickTituloEquipos(const QString& campo) {
+  const bool ordena = kit::OrdenDeColumna(equipos::kOrdenesHistoEquipos, campo) != nullptr;
+  if (ordena && !ini_.isEmpty()) orden_equipos_.Elegir(campo, ini_);
+  Mostrar(todos_);
+  return ordena;
 }
 
 void TPaginaHistoCombusEqui::ElegirEquipo(int cod_equi) {
@@ -92,7 +100,8 @@ bool TPaginaHistoCombusEqui::BuscarEquipo(const std::function<bool(engine::TData
   if (equipos_.empty()) return false;
   const app::shell::TFiltroEquipos archivo = todos_ ? app::shell::TFiltroEquipos{}
                                                     : equipos::LeerFiltroHistoEquipos(ini_);
-  const std::unique_ptr<calc::TConsulta> q = equipos::ConsultaEquiposArchivados(ctx_, todos_ ? nullptr : &archivo);
+  const std::unique_ptr<calc::TConsulta> q =
+      equipos::ConsultaEquiposArchivados(ctx_, todos_ ? nullptr : &archivo, orden_equipos_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   if (equipo_ > 0) r.Locate("COD_EQUI", equipo_);
   if (!buscar(r)) return false;

@@ -15,6 +15,8 @@
 #include "app/calc/pestanas_combus.h"
 #include "app/equipfuel/pagina_combus_equi.h"
 #include "app/equipment/histo_trabajos_equipo.h"
+#include "app/equipment/orden_histo_equipos.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/filtros_combustible.h"
 
 namespace equipfuel {
@@ -29,6 +31,11 @@ class TPaginaHistoCombusEqui {
   // first when the current one is no longer listed.
   void Mostrar(bool todos = false);
   const std::vector<equipos::TEquipoArchivado>& Equipos() const { return equipos_; }
+  // A title of the machines grid clicked (its field): the machines listed
+  // again in that column's order, kept as "IndiceEquipo"; true when the
+  // column sorts (the hours do not).
+  bool ClickTituloEquipos(const QString& campo);
+  const QString& IndiceEquipos() const { return orden_equipos_.Indice(); }
   // COD_EQUI of the archived machine shown (0: none).
   int Equipo() const { return equipo_; }
   void ElegirEquipo(int cod_equi);
@@ -70,6 +77,8 @@ class TPaginaHistoCombusEqui {
   calc::CalcContext ctx_;
   QString ini_;
   std::vector<equipos::TEquipoArchivado> equipos_;
+  kit::TOrdenColumnas orden_equipos_{QStringLiteral("HistoCombusEqui"), QStringLiteral("IndiceEquipo"),
+                                     equipos::kOrdenesHistoEquipos};
   bool todos_ = false;  // every archived machine listed
   int equipo_ = 0;
   calc::FuelPageSet lineas_;

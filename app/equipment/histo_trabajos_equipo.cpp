@@ -26,6 +26,16 @@ bool ConDerechoBorrar(const calc::CalcContext& ctx) {
 
 }  // namespace
 
+QString TextoEquipoArchivado(const TEquipoArchivado& e, const char* campo) {
+  const QLatin1String c(campo);
+  if (c == QLatin1String("MATRI_EQUI")) return e.Matricula;
+  if (c == QLatin1String("COD_EQUIPO")) return e.CodEquipo;
+  if (c == QLatin1String("S_TIPO_EQUI")) return e.Tipo;
+  if (c == QLatin1String("HORAS_TRABAJO")) return common::FormatearNumero(e.Horas, 2);
+  if (c == QLatin1String("S_MATRI_VEHI")) return e.MatriVehi;
+  return {};
+}
+
 TFiltroHistoTrabajos LeerFiltroHistoTrabajos(const QString& ini) {
   const platform::TIniFile f(ini);
   TFiltroHistoTrabajos r;

@@ -35,6 +35,11 @@ struct TEquipoArchivado {
   double Horas = 0;  // HORAS_TRABAJO the machine had when archived
 };
 
+// The text of `e` under the archived machines grid's column `campo` (one of
+// kColumnasHistoEquipos): the hours as a Spanish number, an unknown field
+// empty.
+QString TextoEquipoArchivado(const TEquipoArchivado& e, const char* campo);
+
 // The works filter of the window: CodEmpresa (0: none; it restricts "Todos
 // los registros" to that company's archived machines), FechaDel, FechaAl.
 struct TFiltroHistoTrabajos {

@@ -19,4 +19,10 @@ inline constexpr const char* kColumnasHistoEquipos[] = {"MATRI_EQUI", "COD_EQUIP
 inline constexpr const char* kTitulosHistoEquipos[] = {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
                                                        "Matrícula Vehículo"};
 
+// The fuel history's grid lists the same machines without their hours.
+inline constexpr const char* kColumnasHistoEquiposSinHoras[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI",
+                                                                "S_MATRI_VEHI"};
+inline constexpr const char* kTitulosHistoEquiposSinHoras[] = {"Matrícula Equipo", "Código Equipo", "Equipo",
+                                                               "Matrícula Vehículo"};
+
 }  // namespace equipos

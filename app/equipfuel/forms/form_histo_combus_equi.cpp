@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/equipfuel/forms/columnas_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
@@ -17,16 +19,20 @@
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_histo_combus_equi.h"
+#include "app/equipment/histo_trabajos_equipo.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "common/vista_previa_preparada.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
+#include "common/colores_foco.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace equipfuel {
 
@@ -58,7 +64,9 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   num_equipos_ = new QLabel;
   num_equipos_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equipos_);
-  grid_equi_ = TablaCombusEqui("GridHistoEqui", {"Matrícula Equipo", "Código Equipo", "Equipo"});
+  QStringList titulos_equipos;
+  for (const char* t : equipos::kTitulosHistoEquiposSinHoras) titulos_equipos << QString::fromUtf8(t);
+  grid_equi_ = TablaCombusEqui("GridHistoEqui", titulos_equipos);
   iz->addWidget(grid_equi_, 1);
   // The machines' pop-up: the search and the column chooser.
   columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui",
@@ -107,6 +115,14 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   de->addWidget(PanelTotalesCombusEqui(totales_, true));
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
+  connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (c < 0 || c >= static_cast<int>(std::size(equipos::kColumnasHistoEquiposSinHoras))) return;
+    const bool ordena = pagina_.ClickTituloEquipos(QLatin1String(equipos::kColumnasHistoEquiposSinHoras[c]));
+    platform::grid::BoldTitlesBut(*grid_equi_, ordena ? c : -1);
+    Pintar();
+  });
+  // The grid under the mouse takes the focus, so the wheel scrolls it.
+  common::FocoAlPasarRaton({grid_equi_, grids_[0], grids_[1], grids_[2]});
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& equipos = pagina_.Equipos();
     if (pintando_ || fila < 0 || fila >= static_cast<int>(equipos.size())) return;
@@ -124,6 +140,14 @@ void TFormHistoCombusEqui::FormShow() {
     pagina_.Mostrar();
     return true;
   });
+  // The saved order's title shows plain, the others bold.
+  int ordenada = -1;
+  for (int c = 0; c < static_cast<int>(std::size(equipos::kColumnasHistoEquiposSinHoras)); ++c) {
+    const kit::TOrdenColumna* o =
+        kit::OrdenDeColumna(equipos::kOrdenesHistoEquipos, QLatin1String(equipos::kColumnasHistoEquiposSinHoras[c]));
+    if (o && !pagina_.IndiceEquipos().isEmpty() && pagina_.IndiceEquipos() == QLatin1String(o->indice)) ordenada = c;
+  }
+  platform::grid::BoldTitlesBut(*grid_equi_, ordenada);
   Pintar();
 }
 
@@ -133,8 +157,9 @@ void TFormHistoCombusEqui::Pintar() {
   grid_equi_->setRowCount(static_cast<int>(equipos.size()));
   for (int i = 0; i < static_cast<int>(equipos.size()); ++i) {
     const equipos::TEquipoArchivado& e = equipos[static_cast<std::size_t>(i)];
-    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo};
-    for (int c = 0; c < 3; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    for (int c = 0; c < static_cast<int>(std::size(equipos::kColumnasHistoEquiposSinHoras)); ++c)
+      grid_equi_->setItem(i, c,
+                          new QTableWidgetItem(equipos::TextoEquipoArchivado(e, equipos::kColumnasHistoEquiposSinHoras[c])));
     if (e.Equipo == pagina_.Equipo()) grid_equi_->setCurrentCell(i, 0);
   }
   num_equipos_->setText(QString::number(equipos.size()));

@@ -33,6 +33,7 @@
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/buscar_texto.h"
+#include "common/colores_foco.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -210,6 +211,9 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
 
   // Both choosers on the maintenance page's designed pages, whichever
   // module is current.
+  // The grid under the mouse takes the focus, so the wheel and the keys act on it.
+  common::FocoAlPasarRaton({GridHistoEqui, GridHistoManttoEqui, GridHistoTarMantto, GridHistoOtrasTarMantto,
+                            GridsLineas[0], GridsLineas[1]});
   columnas_ = new kit::TColumnasAlmacen(ctx_, *GridHistoManttoEqui, {{}, kPaginaManttoEqui});
   columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridHistoEqui, {{}, kPaginaManttoEqui});
   // The records' menu: the deletions and the reports as submenus, each

@@ -17,6 +17,7 @@
 #include "app/equipment/borrar_histo_trabajos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/buscar_rejilla.h"
@@ -43,20 +44,8 @@ QTableWidget* TablaHisto(const char* nombre, const QStringList& titulos) {
   return t;
 }
 
-// The grids' fields, by column.
-const char* const kCamposHistoEqui[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "S_MATRI_VEHI"};
+// The works grid's fields, by column (the machines' are the equipment histories' own).
 const char* const kCamposHistoTrabajos[] = {"FECHA_INI", "HORAS_ANTERIOR", "HORAS_ACTUAL", "HORAS_TRABAJO"};
-
-// Every title bold but the sorted column's (none when the click did not sort).
-void TitulosOrdenHistoTrabajos(QTableWidget& grid, int ordenada) {
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
-    if (titulo == nullptr) continue;
-    QFont f = titulo->font();
-    f.setBold(c != ordenada);
-    titulo->setFont(f);
-  }
-}
 
 }  // namespace
 
@@ -88,7 +77,11 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   num_equipos_ = new QLabel;
   num_equipos_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equipos_);
-  GridHistoEqui = TablaHisto("GridHistoEqui", {"Matrícula", "Código", "Equipo", "Matrícula Vehi."});
+  QStringList titulos_equipos;
+  for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
+  GridHistoEqui = TablaHisto("GridHistoEqui", titulos_equipos);
+  // Five columns in a narrow panel: each as wide as its title, scrolled.
+  GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
   iz->addWidget(GridHistoEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QSplitter(Qt::Vertical);
@@ -119,16 +112,16 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   connect(division, &QSplitter::splitterMoved, this, [this] { GuardarTamano(); });
   connect(derecha, &QSplitter::splitterMoved, this, [this] { GuardarTamano(); });
   connect(GridHistoEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHistoEqui))) return;
-    const bool ordena = ClickTituloHistoEquipos(ini_, disp_, QString::fromLatin1(kCamposHistoEqui[columna]));
-    TitulosOrdenHistoTrabajos(*GridHistoEqui, ordena ? columna : -1);
+    if (columna < 0 || columna >= static_cast<int>(std::size(kColumnasHistoEquipos))) return;
+    const bool ordena = ClickTituloHistoEquipos(ini_, disp_, QString::fromLatin1(kColumnasHistoEquipos[columna]));
+    platform::grid::BoldTitlesBut(*GridHistoEqui, ordena ? columna : -1);
     Pintar();
   });
   connect(GridHistoTrabajosEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna < 0 || columna >= static_cast<int>(std::size(kCamposHistoTrabajos))) return;
     const bool ordena =
         ClickTituloHistoTrabajos(ctx_, ini_, disp_, QString::fromLatin1(kCamposHistoTrabajos[columna]));
-    TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, ordena ? columna : -1);
+    platform::grid::BoldTitlesBut(*GridHistoTrabajosEqui, ordena ? columna : -1);
     PintarTrabajos();
   });
   connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this] {
@@ -189,8 +182,8 @@ void TFormHistoTrabajosEqui::FormShow() {
   memos_->setSizes({mitad, mitad});
   columnas_equipos_->Aplicar();
   columnas_trabajos_->Aplicar();
-  TitulosOrdenHistoTrabajos(*GridHistoEqui, -1);
-  TitulosOrdenHistoTrabajos(*GridHistoTrabajosEqui, disp_.IndiceTrab == QLatin1String("Orden_Fecha") ? 0 : -1);
+  platform::grid::BoldTitlesBut(*GridHistoEqui, -1);
+  platform::grid::BoldTitlesBut(*GridHistoTrabajosEqui, disp_.IndiceTrab == QLatin1String("Orden_Fecha") ? 0 : -1);
   platform::grid::WidenToTitles(*GridHistoEqui);
   platform::grid::WidenToTitles(*GridHistoTrabajosEqui);
   Pintar();
@@ -234,8 +227,12 @@ void TFormHistoTrabajosEqui::Pintar() {
   int actual = equipos_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(equipos_.size()); ++i) {
     const TEquipoArchivado& e = equipos_[i];
-    const QString textos[] = {e.Matricula, e.CodEquipo, e.Tipo, e.MatriVehi};
-    for (int c = 0; c < 4; ++c) GridHistoEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
+    for (int c = 0; c < static_cast<int>(std::size(kColumnasHistoEquipos)); ++c) {
+      auto* celda = new QTableWidgetItem(TextoEquipoArchivado(e, kColumnasHistoEquipos[c]));
+      if (QLatin1String(kColumnasHistoEquipos[c]) == QLatin1String("HORAS_TRABAJO"))
+        celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      GridHistoEqui->setItem(i, c, celda);
+    }
     GridHistoEqui->item(i, 0)->setData(Qt::UserRole, e.Fila);
     if (e.Equipo == antes) actual = i;
   }

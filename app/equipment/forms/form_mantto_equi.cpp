@@ -1,15 +1,19 @@
 #include "app/equipment/forms/form_mantto_equi.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
@@ -18,11 +22,14 @@
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
+#include "common/colores_foco.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -75,10 +82,21 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
                                      &TFormManttoEqui::VerProxMantto},
                                     {"AccionPasarDatosHisto", "Pasar datos al histórico",
                                      &TFormManttoEqui::PasarDatosHisto},
-                                    {"AccionHistoManttoEqui", "Histórico de Mantenimiento",
-                                     &TFormManttoEqui::VerHistorico},
+                                    {"AccionVerHistorico", "Ver histórico", &TFormManttoEqui::VerHistorico},
                                     {"AccionPasaDatosExcel", "Pasar Datos a Excel",
                                      &TFormManttoEqui::PasaDatosExcel}});
+  // The tool buttons' hints, as the users know them (the history one keeps its old spelling).
+  for (const auto& [boton, pista] : {std::pair{"AccionAnadir", "Añadir Registro"},
+                                     {"AccionEditar", "Editar Registro"},
+                                     {"AccionEliminar", "Eliminar Registro"},
+                                     {"AccionImprimir", "Imprimir"},
+                                     {"AccionFiltroManttoEqui", "Filtro"},
+                                     {"AccionEliminarFiltroManttoEqui", "Eliminar Filtro"},
+                                     {"AccionDocEscaneadoA", "Ver Documento Escaneado"},
+                                     {"AccionPasarDatosHisto", "Pasar Datos al Histórico"},
+                                     {"AccionVerHistorico", "Ver Histótico"},
+                                     {"AccionPasaDatosExcel", "Pasar Datos a Excel"}})
+    findChild<QToolButton*>(QLatin1String(boton))->setToolTip(QString::fromUtf8(pista));
 
   division_ = new QSplitter(Qt::Horizontal, this);
   division_->setObjectName("Splitter4");
@@ -179,12 +197,39 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     pagina_.ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
     PintarRegistros();
   });
-  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
+  const auto editar_equipo = [this] {
     if (!EditarEquipo) return;
     EditarEquipo();
     pagina_.Refrescar(pagina_.Equipo());
     Pintar();
-  });
+  };
+  connect(GridEqui, &QTableWidget::cellDoubleClicked, this, editar_equipo);
+  // The grid under the mouse takes the focus, so the wheel and the keys act on it.
+  common::FocoAlPasarRaton({GridEqui, GridManttoEqui});
+  // Both choosers on the page's own designed pages; the pop-ups follow
+  // their buttons' states, the choosers last.
+  columnas_equipos_ = new kit::TColumnasAlmacen(ctx_, *GridEqui, {{}, kPaginaManttoEqui});
+  columnas_mantto_ = new kit::TColumnasAlmacen(ctx_, *GridManttoEqui, {{}, kPaginaManttoEqui});
+  kit::MenuDeBotones(*GridEqui, *this, {"AccionImprimir"});
+  kit::MenuDeBotones(*GridManttoEqui, *this,
+                     {"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionFiltroManttoEqui",
+                      "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto"});
+  const std::tuple<QTableWidget*, const char*, void (TFormManttoEqui::*)()> choosers[] = {
+      {GridEqui, "AccionOcultarColumnasMantto", &TFormManttoEqui::OcultarColumnasEquipos},
+      {GridManttoEqui, "AccionOcultarColumnasManttoEqui", &TFormManttoEqui::OcultarColumnasMantto}};
+  for (const auto& [grid, nombre, accion] : choosers) {
+    auto* a = new QAction(QStringLiteral("Ocultar/Visualizar columnas"), grid);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid->addAction(a);
+  }
+  // Enter edits: on a record the record, on a machine the machine (as its double click).
+  for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(QKeySequence(tecla), GridManttoEqui, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, &TFormManttoEqui::Editar);
+    auto* enter_equipo = new QShortcut(QKeySequence(tecla), GridEqui, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter_equipo, &QShortcut::activated, this, editar_equipo);
+  }
   connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (pagina_.ClickTituloEquipos(QLatin1String(kCamposEquipos[c]))) Pintar();
   });
@@ -216,6 +261,8 @@ void TFormManttoEqui::FormShow() {
   }
   if (m.AlturaOtrasTareas() > 0 && panel_tareas_->height() > m.AlturaOtrasTareas())
     panel_tareas_->setSizes({panel_tareas_->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
+  columnas_equipos_->Aplicar();
+  columnas_mantto_->Aplicar();
   Pintar();
 }
 
@@ -336,6 +383,10 @@ void TFormManttoEqui::VerProxMantto() {
   });
   if (borrados && RefrescarAvisos) RefrescarAvisos();
 }
+
+void TFormManttoEqui::OcultarColumnasEquipos() { columnas_equipos_->OcultarVisualizar(this); }
+
+void TFormManttoEqui::OcultarColumnasMantto() { columnas_mantto_->OcultarVisualizar(this); }
 
 void TFormManttoEqui::PasarDatosHisto() {
   const int equipo = pagina_.Equipo();

@@ -21,6 +21,7 @@ class QTableWidget;
 class QTabWidget;
 
 namespace kit {
+class TColumnasAlmacen;
 class TFormLineas;
 }
 
@@ -51,10 +52,13 @@ class TFormManttoEqui : public common::tFormBase {
   void VerProxMantto();
   // "Pasar datos al histórico": the move dialog (TFormPasaManttoEquiHisto).
   void PasarDatosHisto();
-  // "Histórico de Mantenimiento": the history screen (TFormHistoManttoEqui).
+  // "Ver histórico": the history screen (TFormHistoManttoEqui).
   void VerHistorico();
   // "Pasar Datos a Excel": the export dialog (TFormFiltroExcelManttoEqui).
   void PasaDatosExcel();
+  // "Ocultar/Visualizar columnas" of the machines' and the records' pop-ups.
+  void OcultarColumnasEquipos();
+  void OcultarColumnasMantto();
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;
@@ -78,6 +82,8 @@ class TFormManttoEqui : public common::tFormBase {
   QTabWidget* detalle_ = nullptr;
   QTableWidget *tareas_ = nullptr, *otras_tareas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
+  kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
+  kit::TColumnasAlmacen* columnas_mantto_ = nullptr;
   bool pintando_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +236,7 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
 
 TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
   common::TRespuestasSimuladas respuestas;
+  Cambiar("Equipos1", m_, {{"S_MATRI_VEHI", "1234-BCD"}});
   Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0}, {"CANTIDAD1", 100.0}});
   Repostaje(m_, {{"FECHA1", Dia(2025, 4, 15)}, {"HORAS_ANT1", 350.0}, {"HORAS_ACT1", 370.0}, {"CANTIDAD1", 30.0}});
   TFormCombusEqui w(ctx(), estado().RutaConfigIni());
@@ -263,6 +265,14 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
   h.Refrescar();
   EXPECT_EQ(estado().PantallaEquiActual, 79);
   ASSERT_EQ(h.GridEqui()->rowCount(), 1);
+  // The archived machine's four columns (the fuel history shows no hours).
+  QStringList titulos, celdas;
+  for (int c = 0; c < h.GridEqui()->columnCount(); ++c) {
+    titulos << h.GridEqui()->horizontalHeaderItem(c)->text();
+    celdas << h.GridEqui()->item(0, c)->text();
+  }
+  EXPECT_EQ(titulos, (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Matrícula Vehículo"}));
+  EXPECT_EQ(celdas, (QStringList{"E-0001", "C-E-0001", "EXCAVADORA", "1234-BCD"}));
   EXPECT_EQ(h.Pestanas()->tabText(0), "GASOIL");
   ASSERT_EQ(h.Grid(0)->rowCount(), 1);
   EXPECT_EQ(Texto(h, "Repostado"), "100,00");
@@ -302,6 +312,37 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
     h.VolverABdOriginal();
   }
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
+}
+
+// The archived machines sort by a title click (not by the hours, which this
+// grid does not show): the clicked title plain, the order kept as
+// "IndiceEquipo" and read back by the next opening.
+TEST_F(PaginaCombusEquiVentanaTest, HistoricoOrdenaLosEquiposPorTitulo) {
+  const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
+  Cambiar("Equipos1", m_, {{"S_MATRI_VEHI", "9999-ZZZ"}});
+  Cambiar("Equipos1", n, {{"S_MATRI_VEHI", "0000-AAA"}});
+  for (int equipo : {m_, n}) Repostaje(equipo, {{"FECHA1", Dia(2025, 3, 10)}, {"CANTIDAD1", 10.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 2);
+  const auto primera = [](TFormHistoCombusEqui& h) { return h.GridEqui()->item(0, 0)->text(); };
+  {
+    TFormHistoCombusEqui h(ctx(), estado().RutaConfigIni());
+    h.Refrescar();
+    ASSERT_EQ(h.GridEqui()->rowCount(), 2);
+    EXPECT_EQ(primera(h), "E-0001");
+    emit h.GridEqui()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(primera(h), "E-0002");
+    EXPECT_EQ(h.Pagina().Equipo(), m_);  // the machine shown stays
+    EXPECT_FALSE(h.GridEqui()->horizontalHeaderItem(3)->font().bold());
+    EXPECT_TRUE(h.GridEqui()->horizontalHeaderItem(0)->font().bold());
+  }
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni())
+                .ReadString(QStringLiteral("HistoCombusEqui"), QStringLiteral("IndiceEquipo"), {}),
+            "Orden_MatriVehi");
+  TFormHistoCombusEqui otra(ctx(), estado().RutaConfigIni());
+  otra.Refrescar();
+  EXPECT_EQ(primera(otra), "E-0002");
+  emit otra.GridEqui()->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(primera(otra), "E-0001");
 }
 
 // The history's searches: "Buscar Matrícula" / "Buscar Siguiente" over the

@@ -5,16 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <tuple>
+#include <utility>
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
@@ -284,11 +293,107 @@ TEST_F(FormManttoEquiTest, TheHistoryScreenListsTheArchiveAndReturnsTheRecordToT
     vista << QString::number(h.GridHistoManttoEqui->rowCount());
     return static_cast<int>(QDialog::Accepted);
   });
-  w.findChild<QToolButton*>("AccionHistoManttoEqui")->click();
+  auto* ver_historico = w.findChild<QToolButton*>("AccionVerHistorico");
+  ASSERT_NE(ver_historico, nullptr);
+  EXPECT_EQ(ver_historico->text(), "Ver histórico");
+  EXPECT_EQ(ver_historico->toolTip(), "Ver Histótico");
+  ver_historico->click();
   EXPECT_EQ(ventanas.Mostrados(), (QStringList{"FormHistoManttoEqui", "FormRetornaHistoManttoEqui"}));
   EXPECT_EQ(vista, (QStringList{"5", "E-0100", "1", "Total Mantto: 344,85 ", "0"}));
   EXPECT_EQ(estado().PantallaEquiActual, antes);
   EXPECT_EQ(w.GridManttoEqui->rowCount(), 2);
+}
+
+// On the page and on the history screen, the grid the mouse enters takes the
+// focus (the current row shows in the active colour, the wheel and the keys
+// act on it).
+TEST_F(FormManttoEquiTest, TheGridUnderTheMouseTakesTheFocus) {
+  TFormManttoEqui pagina(ctx(), ini_);
+  TFormHistoManttoEqui historico(ctx(), ini_);
+  const std::pair<QWidget*, QStringList> casos[] = {
+      {&pagina, {"GridManttoEqui", "GridEqui"}},
+      {&historico,
+       {"GridHistoManttoEqui", "GridHistoEqui", "GridHistoTarMantto", "GridHistoOtrasTarMantto",
+        "GridHistoHorMttoEqui", "GridHistoRepuMttoEqui"}}};
+  for (const auto& [ventana, rejillas] : casos) {
+    ventana->resize(1300, 700);
+    ventana->show();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana)) << ventana->objectName().toStdString();
+    for (const QString& nombre : rejillas) {
+      auto* rejilla = ventana->findChild<QTableWidget*>(nombre);
+      ASSERT_NE(rejilla, nullptr) << nombre.toStdString();
+      // A line grid on a page not shown: its page first, as the user would.
+      if (auto* paginas = ventana->findChild<QTabWidget*>("PcHistoManttoEqui"); paginas && !rejilla->isVisible())
+        paginas->setCurrentWidget(rejilla->parentWidget());
+      ASSERT_TRUE(rejilla->isVisible()) << nombre.toStdString();
+      QEnterEvent entrada(QPointF(5, 5), QPointF(5, 5), rejilla->mapToGlobal(QPointF(5, 5)));
+      QApplication::sendEvent(rejilla, &entrada);
+      EXPECT_TRUE(rejilla->hasFocus()) << nombre.toStdString();
+    }
+    ventana->hide();
+  }
+}
+
+// The page's pop-ups: the records' carries the record actions and its
+// column chooser, the machines' the print and theirs; what a chooser hides
+// stays hidden at the next opening. Enter on a record opens the editor, on a
+// machine the machine editor.
+TEST_F(FormManttoEquiTest, ThePopUpsCarryTheActionsAndTheColumnChoosers) {
+  estado().ModuloActual = 25;
+  estado().PantallaEquiActual = kPaginaManttoEqui;
+  const auto entradas = [](QWidget& grid) {
+    QStringList nombres;
+    for (QAction* a : grid.actions()) nombres << a->text();
+    return nombres;
+  };
+  const auto ocultar = [](const char* titulo) {
+    return [titulo](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      EXPECT_NE(c, nullptr) << v.objectName().toStdString();
+      if (c == nullptr) return static_cast<int>(QDialog::Rejected);
+      QCheckBox* casilla = c->Casilla(QString::fromUtf8(titulo));
+      EXPECT_NE(casilla, nullptr) << titulo;
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    };
+  };
+  {
+    TFormManttoEqui w(ctx(), ini_);
+    w.show();
+    EXPECT_EQ(entradas(*w.GridManttoEqui),
+              (QStringList{"Añadir", "Editar", "Eliminar", "Filtro", "Eliminar Filtro", "Ver Próximo Mantenimiento",
+                           "Ocultar/Visualizar columnas"}));
+    EXPECT_EQ(entradas(*w.GridEqui), (QStringList{"Imprimir", "Ocultar/Visualizar columnas"}));
+    const std::tuple<QTableWidget*, const char*, const char*, int> casos[] = {
+        {w.GridManttoEqui, "AccionOcultarColumnasManttoEqui", "Factura", 4},
+        {w.GridEqui, "AccionOcultarColumnasMantto", "Matrícula Vehículo", 4}};
+    for (const auto& [grid, accion, titulo, columna] : casos) {
+      common::TModalesSimulados modales(ocultar(titulo));
+      grid->findChild<QAction*>(QLatin1String(accion))->trigger();
+      EXPECT_EQ(modales.Mostrados().size(), 1u) << accion;
+      EXPECT_TRUE(grid->isColumnHidden(columna)) << accion;
+    }
+    // Enter on the current record: the editor in edit mode.
+    common::TModalesSimulados editor([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.GridManttoEqui->setFocus();
+    QTest::keyClick(w.GridManttoEqui, Qt::Key_Return);
+    EXPECT_EQ(editor.Mostrados(), QStringList{"TFormEdManttoEqui"});
+    // On a machine: the register's machine editor, as the double click.
+    int equipos_editados = 0;
+    w.EditarEquipo = [&equipos_editados] { ++equipos_editados; };
+    w.GridEqui->setFocus();
+    QTest::keyClick(w.GridEqui, Qt::Key_Enter);
+    EXPECT_EQ(equipos_editados, 1);
+  }
+  TFormManttoEqui otra(ctx(), ini_);
+  otra.show();
+  EXPECT_TRUE(otra.GridManttoEqui->isColumnHidden(4));
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(4));
+  EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
 }
 
 }  // namespace

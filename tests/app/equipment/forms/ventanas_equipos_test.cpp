@@ -483,6 +483,45 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBorraUnTrabajoYElEquipoArchivad
   EXPECT_EQ(Contar("Equipos1", " Where Codigo = " + Cod(b_)), 1);  // the live machine stays
 }
 
+// The works history's archived machines: the five columns of the equipment
+// histories, the hours as a number; a title click on the code sorts by it
+// (its title plain), one on the hours sorts nothing.
+TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosMuestraLosEquiposArchivadosEnCincoColumnas) {
+  const int c = Maquina("C", "0");
+  const std::tuple<int, const char*, const char*, double, const char*> archivados[] = {
+      {b_, "B-100", "Z-2", 1250.0, "1234-BCD"}, {c, "C-200", "A-1", 80.5, ""}};
+  for (const auto& [equipo, matricula, codigo, horas, vehiculo] : archivados)
+    Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(equipo)},
+                              {"MATRI_EQUI", engine::TValue(std::string(matricula))},
+                              {"COD_EQUIPO", engine::TValue(std::string(codigo))},
+                              {"S_TIPO_EQUI", engine::TValue(std::string("GRUPO"))},
+                              {"HORAS_TRABAJO", engine::TValue(horas)},
+                              {"S_MATRI_VEHI", engine::TValue(std::string(vehiculo))}});
+  TFormHistoTrabajosEqui ventana(ctx(), Ini());
+  ventana.Refrescar();
+  QTableWidget& grid = *ventana.GridHistoEqui;
+  const auto fila = [&grid](int f) {
+    QStringList textos;
+    for (int col = 0; col < grid.columnCount(); ++col) textos << (grid.item(f, col) ? grid.item(f, col)->text() : "");
+    return textos;
+  };
+  QStringList titulos;
+  for (int col = 0; col < grid.columnCount(); ++col) titulos << grid.horizontalHeaderItem(col)->text();
+  EXPECT_EQ(titulos,
+            (QStringList{"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"}));
+  ASSERT_EQ(grid.rowCount(), 2);
+  EXPECT_EQ(fila(0), (QStringList{"B-100", "Z-2", "GRUPO", "1.250,00", "1234-BCD"}));
+  EXPECT_TRUE(grid.item(0, 3)->textAlignment() & Qt::AlignRight);
+
+  emit grid.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(fila(0).value(0), "C-200");
+  EXPECT_FALSE(grid.horizontalHeaderItem(1)->font().bold());
+  EXPECT_TRUE(grid.horizontalHeaderItem(0)->font().bold());
+  emit grid.horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(fila(0).value(0), "C-200");
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadString(QStringLiteral("HistoTrabEqui"), QStringLiteral("IndiceEquipo"), {}), "Orden_Codigo");
+}
+
 TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosFiltraPorFechasYBorraLosDelEquipoHastaLaFechaDelDialogo) {
   Insertar("HistoEquipos", {{"COD_EQUI", engine::TValue(b_)}, {"MATRI_EQUI", engine::TValue(std::string("B"))}});
   for (int dia : {5, 15, 25})
