@@ -186,6 +186,13 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // opener's SetIndexNumber then asks nothing.
   int IndexNumberAfterOpen() const { return index_number_after_open_; }
   void SetIndexNumberAfterOpen(int number) { index_number_after_open_ = number; }
+  // A query reads this cursor once, a block at a time from its start
+  // (ReadRecordBlockFromBegin), and then lets it go: a remote cursor may
+  // hold back its open and its filter for that first block's request, and
+  // the server may free it with that block when it holds the whole view
+  // (remote/remote_cursor_query.cpp). Set before the open.
+  bool QueryRead() const { return query_read_; }
+  void SetQueryRead(bool value) { query_read_ = value; }
   // Statement flags: ResultCursor may change while open; the other two not.
   bool ResultCursor() const { return result_cursor_; }
   void SetResultCursor(bool value) { result_cursor_ = value; }

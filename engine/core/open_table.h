@@ -328,6 +328,10 @@ class TDataTable final : public TTableContext {
   // The client reads them straight from each position block (one per
   // record of a record block), so they come as values, not through a reader.
   void SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update, std::int32_t record_count);
+  // A stamp of the record layout (the field descriptors, in order), the
+  // same on both ends of a connection for the same layout; never 0. A
+  // query prepared against one layout is read only against the same.
+  std::uint64_t FieldLayoutStamp() const;
 
   // ---- TTableContext ----
   const std::string& TableName() const override { return table_name_; }

@@ -161,6 +161,8 @@ class TRemoteClient {
   // Opens the socket; `again` selects the reconnect trace text.
   void OpenSocket(bool again);
   void SendConnectParams();
+  // The version the client speaks (TDataSession::RemoteProtocolVersion).
+  std::int64_t SpokenVersion() const;
   void SendReconnect();
   // Sends one complete frame; a failure disconnects and raises 11276.
   void SendFrame(const TFrameBuilder& frame);

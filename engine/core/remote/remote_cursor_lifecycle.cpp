@@ -78,6 +78,9 @@ void TRemoteCursorBackend::RemoteCreate() {
 
 void TRemoteCursorBackend::RemoteDestroy() noexcept {
   create_pending_ = false;
+  // What a query's cursor held back never reached the server.
+  open_deferred_ = false;
+  deferred_filter_ = nullptr;
   if (remote_handle_ == 0) return;
   // A session being logged out: the server frees its cursors with it.
   if (cursor_.Session().RemoteClient().Ending()) {
@@ -99,6 +102,11 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     ReadOpenBlock(cursor_.Session().RemoteClient().Reply());
     return;
   }
+  if (DeferOpen()) return;
+  RemoteSendOpen();
+}
+
+void TRemoteCursorBackend::RemoteSendOpen() {
   if (TakeOpenAhead()) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
   // Set only against a server that makes the cursor with its open.
@@ -206,9 +214,16 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   first_element_.clear();
   kept_end_ = 0;
   kept_position_ = 0;
+  // A query's cursor: what it held back never went, and a cursor the
+  // server freed is closed there already; opened again, it is made again.
+  deferred_filter_ = nullptr;
+  const bool nothing_on_server = open_deferred_ || server_gone_;
+  if (server_gone_) create_pending_ = cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion;
+  open_deferred_ = false;
+  server_gone_ = false;
   // A session being logged out: the server closes its cursors with it; a
   // cursor being destroyed: with the FREECURSOR that follows.
-  if (!cursor_.Session().RemoteClient().Ending() && !free_follows_) {
+  if (!nothing_on_server && !cursor_.Session().RemoteClient().Ending() && !free_follows_) {
     try {
       remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
       client.WriteU32(remote_handle_);
