@@ -130,6 +130,7 @@ class TRemoteClient {
     return found == kept_states_.end() ? nullptr : &found->second;
   }
   void KeepState(const std::string& key, std::vector<std::uint8_t> state) { kept_states_[key] = std::move(state); }
+  void ForgetState(const std::string& key) { kept_states_.erase(key); }
   // ---- Opens made ahead (client_open_ahead.cpp) ----
   // A server cursor OPENCURSORS opened before its cursor asked: the key is
   // the kept state's (database handle, memory flag, name), the open block

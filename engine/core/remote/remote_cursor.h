@@ -161,7 +161,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // number) of an OPENCURSOR or CLONECURSOR reply.
   // `offered`: the request carried a kept state's stamp (or none), so the
   // state comes with its flag (the open block in remote_cursor_lifecycle.cpp).
-  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false);
+  // `state_present`: whether the state is there, when the reply says so
+  // itself (QUERYBLOCK); -1: as the counts of cursors say.
+  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false, int state_present = -1);
   // The key of this cursor's table among the session's kept states.
   std::string KeptStateKey() const;
   // The open table's reader of `reply`: each read takes the next parameter,
@@ -272,6 +274,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // Sends what was held back (OPENCURSOR, then ADDEXPRFILTER) before
   // another request goes.
   void SendDeferred();
+  // The held-back open is no longer held (sent, or never to be): the table
+  // counts it as the server's again.
+  void ReleaseHeldOpen() noexcept;
   // The first block from the start in one QUERYBLOCK request, with what was
   // held back; the rest of the block as READRECORDBLOCK would read it.
   TEngineErrorCode RemoteQueryBlock(std::int32_t& count, std::uint8_t* records);

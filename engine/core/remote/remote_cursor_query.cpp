@@ -4,10 +4,14 @@
 // one request where they can: the open is held back when the session has
 // the table open on another cursor already (its table state here is then
 // the server's, and its layout cannot change while that cursor holds the
-// table), the filter is held back while it is the cursor's only one, and
+// table) or kept the table's state from an earlier open (the request says
+// which layout the query was prepared against; a table whose fields changed
+// meanwhile is not read, and the statement runs again from the new state:
+// ERemoteLayoutChanged), the filter is held back while it is the cursor's only one, and
 // the first block's request carries both; the server frees the cursor with
 // that block when the block reaches the end of the view and no value is
-// left to read through the cursor (a table without blobs). Any other
+// left to read through the cursor (a table without blobs, or a query that
+// reads none of them: TDataCursor::QueryReadsBlobs). Any other
 // request of the cursor first sends what was held back, as the separate
 // requests (OPENCURSOR, ADDEXPRFILTER); a cursor closed before its first
 // block sends nothing at all.
@@ -28,9 +32,13 @@
 //                       key, BOF, EOF);
 //                     then READRECORDBLOCK's after its cursor handle (key,
 //                     BOF, EOF, count)
-//   reply:            with Opens: the new cursor's handle (u32), its open
-//                     block (the state with its flag, as OPENCURSOR's with a
-//                     stamp); with Filters: ADDEXPRFILTER's reply (filter
+//   reply:            with Opens: the outcome (1: 0 opened, 1 the layout
+//                     differs: nothing follows and no cursor was made), the
+//                     new cursor's handle (u32), whether the table state is
+//                     in the open block (1: the client may count cursors of
+//                     the table it has not sent yet), the open block (the
+//                     state with its flag, as OPENCURSOR's with a stamp);
+//                     with Filters: ADDEXPRFILTER's reply (filter
 //                     handle, level, position block); READRECORDBLOCK's
 //                     reply (result, position block, count read, records);
 //                     freed (1): with Frees, 1 when the block ended the view
@@ -58,10 +66,25 @@ bool TRemoteCursorBackend::DeferOpen() {
       cursor_.index_number_after_open_ > kPhysicalOrderIndex) {
     return false;
   }
-  // Held back only while another cursor of the session holds the table
-  // (this one counts already), and with no open made ahead waiting: both
-  // ends then count the same cursors when the request goes.
-  if (cursor_.OpenTable().UseCount() < 2 || cursor_.Session().RemoteClient().HasOpensAhead()) return false;
+  // Not while opens made ahead wait: the table's first open may be one.
+  remote::TRemoteClient& client = cursor_.Session().RemoteClient();
+  if (client.HasOpensAhead()) return false;
+  TDataTable& table = cursor_.OpenTable();
+  // This cursor counts already; the server knows the others of the table
+  // but those held back too.
+  if (table.ServerUseCount() < 2) {
+    // No cursor of the session holds the table on the server: the state
+    // kept from an earlier open stands in for the open block's.
+    const std::vector<std::uint8_t>* kept = client.KeptState(KeptStateKey());
+    if (kept == nullptr || table.ServerUseCount() != 1) return false;
+    std::size_t at = 0;
+    table.ReadRemoteState([&](void* buffer, std::uint32_t size) {
+      if (size > kept->size() - at) SignalEngineError(ENGINE_UNCOMPRESS);
+      if (size != 0) std::memcpy(buffer, kept->data() + at, size);
+      at += size;
+    });
+  }
+  table.HoldBackOpen(true);
   open_deferred_ = true;
   remote_open_index_ = static_cast<std::uint8_t>(cursor_.index_number_after_open_);
   remote_key_.clear();
@@ -90,12 +113,22 @@ TFilter* TRemoteCursorBackend::DeferredFilter() const {
   return nullptr;
 }
 
+void TRemoteCursorBackend::ReleaseHeldOpen() noexcept {
+  if (!open_deferred_) return;
+  open_deferred_ = false;
+  if (cursor_.table_ != nullptr) cursor_.table_->HoldBackOpen(false);
+}
+
 void TRemoteCursorBackend::SendDeferred() {
   TFilter* filter = DeferredFilter();
   deferred_filter_ = nullptr;
   if (open_deferred_) {
-    open_deferred_ = false;
+    // Held back on a kept state, the open may find other fields: the
+    // cursor was laid out on the kept ones, so the statement runs again.
+    const std::uint64_t layout = cursor_.OpenTable().FieldLayoutStamp();
+    ReleaseHeldOpen();
     RemoteSendOpen();
+    if (cursor_.OpenTable().FieldLayoutStamp() != layout) throw ERemoteLayoutChanged();
   }
   if (filter != nullptr) RemoteAddFilter(*filter, true);
 }
@@ -123,10 +156,13 @@ TEngineErrorCode TRemoteCursorBackend::TakeRecordBlock(remote::TParamReader& rep
 TEngineErrorCode TRemoteCursorBackend::RemoteQueryBlock(std::int32_t& count, std::uint8_t* records) {
   const bool opens = open_deferred_;
   TFilter* filter = DeferredFilter();
-  // A blob value is read through the server's cursor: such a table's
-  // cursor stays until the query lets it go.
-  const bool frees = std::none_of(cursor_.field_defs_.begin(), cursor_.field_defs_.end(),
-                                  [](const TEngineFieldDesc& field) { return field.DataType == dtBlob; });
+  // A blob value is read through the server's cursor: the cursor of a
+  // query that reads blobs of a table that has them stays until the query
+  // lets it go.
+  const bool frees =
+      !cursor_.query_reads_blobs_ ||
+      std::none_of(cursor_.field_defs_.begin(), cursor_.field_defs_.end(),
+                   [](const TEngineFieldDesc& field) { return field.DataType == dtBlob; });
   // The stream is made before the request is begun: a tree the stream form
   // cannot carry fails with nothing sent (and nothing held back any more).
   TEngineBuffer tree;
@@ -137,7 +173,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteQueryBlock(std::int32_t& count, std
     const std::vector<std::uint8_t>* kept = session_client.KeptState(KeptStateKey());
     if (kept != nullptr) held_stamp = static_cast<std::int64_t>(remote::TableStateStamp(*kept));
   }
-  open_deferred_ = false;
+  ReleaseHeldOpen();
   deferred_filter_ = nullptr;
   // The request makes the cursor itself.
   if (opens) create_pending_ = false;
@@ -184,8 +220,16 @@ TEngineErrorCode TRemoteCursorBackend::RemoteQueryBlock(std::int32_t& count, std
     throw;
   }
   if (opens) {
+    if (reply->ReadU8() != 0) {
+      // The fields changed: the state kept goes, and the query runs again.
+      session_client.ForgetState(KeptStateKey());
+      remote_handle_ = 0;
+      server_gone_ = true;
+      throw ERemoteLayoutChanged();
+    }
     remote_handle_ = reply->ReadU32();
-    ReadOpenBlock(*reply, true);
+    const bool state_present = reply->ReadBool();
+    ReadOpenBlock(*reply, true, state_present ? 1 : 0);
   }
   if (filter != nullptr) {
     const std::uint32_t handle = reply->ReadU32();

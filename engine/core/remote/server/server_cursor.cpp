@@ -162,15 +162,21 @@ void QueryBlock(TServerSession& session, TParamReader& request, TFrameBuilder& r
     made->SetReadOnly(read_only);
     made->Open();
     // The client prepared its filter and reads its records in the layout it
-    // holds: another one (the table restructured meanwhile) is refused.
+    // holds: another one (the table restructured meanwhile) is not read, and
+    // the client runs its query again from the table's new state.
     if (made->Table()->FieldLayoutStamp() != layout) {
-      made->Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the table's fields changed since the client read them"});
+      reply.WriteU8(1);
+      return;
     }
     made->SetIndexNumber(index_number);
     TDataCursor& cursor = *made;
     handle = AddCursor(session, std::move(made));
     try {
+      reply.WriteU8(0);
       reply.WriteU32(handle);
+      // Whether the table state is in the open block (WriteOpenBlock):
+      // the client may count cursors of the table that it has not sent.
+      reply.WriteBool(cursor.Table()->UseCount() == 1);
       WriteOpenBlock(cursor, reply, offered);
     } catch (...) {
       session.cursors.erase(handle);

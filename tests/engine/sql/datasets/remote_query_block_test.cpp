@@ -243,5 +243,49 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
   held.Close();
 }
 
+// A query on a table the session does not hold goes on the table state it
+// kept from an earlier open: one request too. When a second workstation has
+// made the table anew with other fields meanwhile, the server does not read
+// it on the old layout: the query runs again from the new state.
+TEST_F(RemoteQueryBlockTest, AKeptStateServesUntilTheFieldsChange) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoK", 0);
+  const std::string sql = "Select Km Into Memory X from FLOTA3 Where Codigo > 14 Order By Km";
+  // KM of 15 and 16: 555, 592.
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"555|", "592|"}));
+  const TRemoteTraffic before = a->session.RemoteTraffic();
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"555|", "592|"}));
+  EXPECT_EQ(a->session.RemoteTraffic().Requests - before.Requests, 1u);
+
+  std::unique_ptr<TDataSession> b = NewClient();
+  TDataDirectory* b_database = b->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(b_database, nullptr);
+  {
+    TDataCursor made(*b_database);
+    made.SetTableName("FLOTA3");
+    made.SetExclusive(true);
+    TCreateTableParams params;
+    params.fields = {MakeFieldDesc(1, "CODIGO", dtInteger), MakeFieldDesc(2, "NOTA", dtString, 30),
+                     MakeFieldDesc(3, "KM", dtInteger)};
+    params.overwrite = true;
+    CreateTable(made, params);
+  }
+  {
+    TDataCursor writer(*b_database);
+    writer.SetTableName("FLOTA3");
+    writer.Open();
+    for (const std::int32_t codigo : {20, 21}) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(writer);
+      cursor_testing::PutInt(writer, record, cursor_testing::kCodigo, codigo);
+      cursor_testing::PutString(writer, record, 2, "NUEVA");
+      cursor_testing::PutInt(writer, record, 3, codigo * 2);
+      writer.AppendRecord(record.data());
+    }
+  }
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"40|", "42|"}));
+  EXPECT_EQ(QueryBlockRows("PuestoK", "Select Nota Into Memory N from FLOTA3 Where Codigo = 21"),
+            (std::vector<std::string>{"NUEVA|"}));
+}
+
 }  // namespace
 }  // namespace engine::remote_testing
