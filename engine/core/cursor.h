@@ -64,6 +64,7 @@
 //                           rates them and keeps their record sets
 #pragma once
 
+#include <stdexcept>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,14 @@ struct TKeptCursorPlace {
   std::vector<std::uint8_t> remote_key;
 };
 
+// Raised by a query's remote cursor whose table's fields changed on the
+// server since the session read them (a restructure by another
+// workstation): the statement is run again, from the table's new state
+// (engine/sql/executor_select.cpp).
+struct ERemoteLayoutChanged : std::runtime_error {
+  ERemoteLayoutChanged() : std::runtime_error("the table's fields changed on the server") {}
+};
+
 class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSource, private TCursorState {
  public:
   // A closed cursor of `directory`. With `no_create` a remote cursor gets no
@@ -186,6 +195,18 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // opener's SetIndexNumber then asks nothing.
   int IndexNumberAfterOpen() const { return index_number_after_open_; }
   void SetIndexNumberAfterOpen(int number) { index_number_after_open_ = number; }
+  // A query reads this cursor once, a block at a time from its start
+  // (ReadRecordBlockFromBegin), and then lets it go: a remote cursor may
+  // hold back its open and its filter for that first block's request, and
+  // the server may free it with that block when it holds the whole view
+  // (remote/remote_cursor_query.cpp). Set before the open.
+  bool QueryRead() const { return query_read_; }
+  void SetQueryRead(bool value) { query_read_ = value; }
+  // Whether such a query reads blob values through the cursor as it takes
+  // its records (a blob value is read through the server's cursor, which
+  // then stays until the cursor goes). Unless told otherwise, it may.
+  bool QueryReadsBlobs() const { return query_reads_blobs_; }
+  void SetQueryReadsBlobs(bool value) { query_reads_blobs_ = value; }
   // Statement flags: ResultCursor may change while open; the other two not.
   bool ResultCursor() const { return result_cursor_; }
   void SetResultCursor(bool value) { result_cursor_ = value; }

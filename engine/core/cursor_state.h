@@ -81,6 +81,8 @@ struct TCursorState {
   bool in_memory_ = false;
   std::string index_after_open_;
   int index_number_after_open_ = -1;
+  bool query_read_ = false;
+  bool query_reads_blobs_ = true;
   bool result_cursor_ = false;
   bool source_cursor_ = false;
   std::uint8_t source_index_ = kPhysicalOrderIndex;  // the order a source cursor opens in

@@ -120,6 +120,18 @@ class TDataTable final : public TTableContext {
   // ---- Counts ----
   std::uint16_t OpenCount() const { return open_count_; }
   std::uint16_t UseCount() const { return use_count_; }
+  // A remote table: the uses of it whose open the client holds back (a
+  // query's cursor, remote/remote_cursor_query.cpp); the server does not
+  // count them yet, so its count is UseCount() less these.
+  std::uint16_t HeldBackOpens() const { return held_back_opens_; }
+  std::uint16_t ServerUseCount() const { return static_cast<std::uint16_t>(use_count_ - held_back_opens_); }
+  void HoldBackOpen(bool held) {
+    if (held) {
+      ++held_back_opens_;
+    } else if (held_back_opens_ > 0) {
+      --held_back_opens_;
+    }
+  }
   void IncUseCount();
   void DecUseCount();  // never below 0
 
@@ -328,6 +340,10 @@ class TDataTable final : public TTableContext {
   // The client reads them straight from each position block (one per
   // record of a record block), so they come as values, not through a reader.
   void SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update, std::int32_t record_count);
+  // A stamp of the record layout (the field descriptors, in order), the
+  // same on both ends of a connection for the same layout; never 0. A
+  // query prepared against one layout is read only against the same.
+  std::uint64_t FieldLayoutStamp() const;
 
   // ---- TTableContext ----
   const std::string& TableName() const override { return table_name_; }
@@ -417,6 +433,7 @@ class TDataTable final : public TTableContext {
   TDataDirectory& directory_;
   std::uint16_t open_count_ = 0;
   std::uint16_t use_count_ = 0;
+  std::uint16_t held_back_opens_ = 0;
   std::string table_name_;
   bool opened_ = false;
   bool index_beside_ = false;

@@ -49,4 +49,15 @@ void TDataTable::SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc,
   index_file_->ReadRemoteRecordCount(record_count);
 }
 
+std::uint64_t TDataTable::FieldLayoutStamp() const {
+  // FNV-1a (64 bits) over the descriptors' bytes.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint16_t position = 1; position <= data_file_->GetFieldCount(); ++position) {
+    const TEngineFieldDesc desc = data_file_->GetFieldDesc(position);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&desc);
+    for (std::size_t i = 0; i < sizeof desc; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  return hash == 0 ? 1 : hash;
+}
+
 }  // namespace engine

@@ -63,7 +63,7 @@ struct TRemoteTraffic {
   std::uint64_t BytesReceived = 0;
   // Requests by request code (engine/core/remote/protocol.h); codes past the
   // end are counted in the last slot.
-  static constexpr std::size_t kCodes = 141;
+  static constexpr std::size_t kCodes = 142;
   std::uint64_t ByCode[kCodes] = {};
   TRemoteTraffic& operator+=(const TRemoteTraffic& other) {
     Requests += other.Requests;
@@ -155,6 +155,10 @@ class TDataSession {
   std::string RemotePassword;
   bool RemoteTrace = false;
   std::int32_t RemoteWaitTime = 300;  // seconds per wait for socket data
+  // The newest protocol version the client speaks (0: its own). A client
+  // set to an older one says so at connect and uses only what a server of
+  // that version would answer: a test plays an older workstation with it.
+  std::int64_t RemoteProtocolVersion = 0;
   void SetRemoteLoginHandler(TRemoteLoginCallback handler) { on_remote_login_ = std::move(handler); }
   void SetRemoteTraceHandler(TRemoteTraceCallback handler) { on_remote_trace_ = std::move(handler); }
   const TRemoteLoginCallback& RemoteLoginHandler() const { return on_remote_login_; }

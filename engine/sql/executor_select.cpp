@@ -98,6 +98,23 @@ void WalkInBlocks(TDataCursor& cursor, std::vector<std::uint8_t>& record, F&& ta
   }
 }
 
+// Whether evaluating `node` on a record of `cursor` reads a blob value of
+// it (a column of a blob field).
+bool ReadsBlobField(const TExpToken& node, const TDataCursor& cursor) {
+  if (node.Kind == ekColumn) {
+    const std::vector<TEngineFieldDesc>& fields = cursor.FieldDefs();
+    return node.FieldNumber == 0 || node.FieldNumber > fields.size() ||
+           fields[node.FieldNumber - 1u].DataType == dtBlob;
+  }
+  for (const TExpToken* child : {node.Left, node.Right, node.Third}) {
+    if (child != nullptr && ReadsBlobField(*child, cursor)) return true;
+  }
+  for (const TExpToken* argument : node.Arguments) {
+    if (argument != nullptr && ReadsBlobField(*argument, cursor)) return true;
+  }
+  return false;
+}
+
 // Calls `take` for each record the part's WHERE accepts (physical order),
 // read into `record`, under the part's read lock: one seek on a unique index
 // when the WHERE names a single record of it (PlanIndexSeek; the query notes
@@ -127,6 +144,12 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   KeepSeekPlan(*part.query, nullptr);
   part.query->SetSeekIndex(kPhysicalOrderIndex);
   if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
+  // The WHERE is the server's; only the items read the records here.
+  cursor.SetQueryReadsBlobs(std::any_of(part.checked.Items().begin(), part.checked.Items().end(),
+                                        [&](const TCheckedItem& item) {
+                                          return item.expression == nullptr ||
+                                                 ReadsBlobField(*item.expression, cursor);
+                                        }));
   const TWhereFilter filter(cursor, std::move(prepared), true);
   if (cursor.IsRemote()) {
     WalkInBlocks(cursor, record, take);
@@ -339,7 +362,12 @@ TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
   statement.BindParameters();
   switch (statement.Kind()) {
     case TSqlStatementKind::Select:
-      return RunSelect(statement, database, result_session, std::move(spare), std::move(kept));
+      try {
+        return RunSelect(statement, database, result_session, std::move(spare), std::move(kept));
+      } catch (const ERemoteLayoutChanged&) {
+        // Once more, with the table's new fields read at the open.
+        return RunSelect(statement, database, result_session, {}, {});
+      }
     case TSqlStatementKind::Insert:
       return RunInsert(statement, database);
     case TSqlStatementKind::Update:

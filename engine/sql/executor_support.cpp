@@ -63,8 +63,10 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
         cursor_->SetSourceCursor(true);
         cursor_->SetSourceIndex(source_index);
       } else {
-        // A remote cursor reads in physical order from its open on.
+        // A remote cursor reads in physical order from its open on; a
+        // SELECT's source is read once from its start and let go.
         cursor_->SetIndexNumberAfterOpen(kPhysicalOrderIndex);
+        if (select_source && directory_->IsRemote()) cursor_->SetQueryRead(true);
       }
       cursor_->Open();
     }

@@ -2,7 +2,7 @@
 //
 //   EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]
 //             [--session-timeout SECONDS] [--drop-after N | --drop-before-reply N]
-//             [--local-channel 0|1]
+//             [--local-channel 0|1] [--protocol-version V]
 //   EngineSrv --init DIR --user NAME --password-file FILE
 //
 // The server folder (default: the program's own folder) holds EngineSrv.ini,
@@ -33,7 +33,9 @@
 // EngineSrv.config (config_file.h) in the server folder. --drop-after N drops every connection when its request
 // N+1 arrives (not run); --drop-before-reply N runs request N and drops the
 // connection before its reply: test switches to prove reconnecting.
-// --local-channel overrides Local Channel.
+// --local-channel overrides Local Channel. --protocol-version plays a server
+// of an older protocol version (3.28 is 32800): clients use only what that
+// version answers (a measuring switch: tools/netbench compares versions).
 // --init makes an empty server folder with one administrator; the password
 // always comes from a file, never from the command line or the program.
 // While it serves, the server holds the claim of each database folder
@@ -78,6 +80,7 @@ int Usage() {
       stderr,
       "usage: EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
       "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
+      "                 [--protocol-version V]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n");
   return 2;
 }
@@ -86,6 +89,7 @@ int Help() {
   std::printf(
       "usage: EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
       "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
+      "                 [--protocol-version V]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n"
       "The database server: serves the folder DIR/Datos as the database DbGarvento (and the databases\n"
       "of EngineSrv.ini) to remote sessions, until SIGINT or SIGTERM.\n"
@@ -102,6 +106,7 @@ int Help() {
       "  --drop-before-reply N    test switch: runs request N, then drops the connection before its reply\n"
       "  --local-channel 0|1      clients on this machine: 1 the same-machine channel (default: EngineSrv.ini,\n"
       "                           else 1), 0 TCP as others\n"
+      "  --protocol-version V     measuring switch: plays a server of that older version (e.g. 32900 for 3.29)\n"
       "  --init DIR               makes DIR an empty server folder with one administrator and ends\n"
       "  --help                   this text\n"
       "prints: \"listening on ADDRESS:PORT\" on standard output once it serves, then \"administration on\n"
@@ -200,6 +205,10 @@ int Serve(int argc, char** argv) {
   if (args.count("--local-channel")) {
     if (!ParseNumber(arg("--local-channel"), 0, 1, number)) return Usage();
     options.local_channel = number != 0;
+  }
+  if (args.count("--protocol-version")) {
+    if (!ParseNumber(arg("--protocol-version"), 30300, engine::remote::kServerVersion, number)) return Usage();
+    options.version = number;
   }
   if (args.count("--port")) {
     if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();

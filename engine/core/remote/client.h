@@ -130,6 +130,7 @@ class TRemoteClient {
     return found == kept_states_.end() ? nullptr : &found->second;
   }
   void KeepState(const std::string& key, std::vector<std::uint8_t> state) { kept_states_[key] = std::move(state); }
+  void ForgetState(const std::string& key) { kept_states_.erase(key); }
   // ---- Opens made ahead (client_open_ahead.cpp) ----
   // A server cursor OPENCURSORS opened before its cursor asked: the key is
   // the kept state's (database handle, memory flag, name), the open block
@@ -161,6 +162,8 @@ class TRemoteClient {
   // Opens the socket; `again` selects the reconnect trace text.
   void OpenSocket(bool again);
   void SendConnectParams();
+  // The version the client speaks (TDataSession::RemoteProtocolVersion).
+  std::int64_t SpokenVersion() const;
   void SendReconnect();
   // Sends one complete frame; a failure disconnects and raises 11276.
   void SendFrame(const TFrameBuilder& frame);

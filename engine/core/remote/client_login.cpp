@@ -90,16 +90,23 @@ void TRemoteClient::Connect() {
   SendConnectParams();
 }
 
+std::int64_t TRemoteClient::SpokenVersion() const {
+  const std::int64_t asked = session_.RemoteProtocolVersion;
+  return asked > 0 ? std::min(asked, kClientVersion) : kClientVersion;
+}
+
 void TRemoteClient::SendConnectParams() {
   TFrameBuilder request;
   request.Begin(REQUEST_CONNECTPARAMS);
-  request.WriteI64(kClientVersion);
+  request.WriteI64(SpokenVersion());
   request.WriteBool(session_.NoCompression());
   request.WriteText(ClientIdentity());
   request.WriteU32(GetCurrentThreadIdValue());
   HandshakeExchange(request);
   session_.session_id_ = reply_reader_.ReadU32();
   session_.server_version_ = reply_reader_.BytesLeft() >= 4 ? reply_reader_.ReadI64() : kOldestServerVersion;
+  // Newer forms than the client speaks are not used, whatever the server.
+  session_.server_version_ = std::min(session_.server_version_, SpokenVersion());
 }
 
 void TRemoteClient::Reconnect() {
@@ -113,7 +120,7 @@ void TRemoteClient::SendReconnect() {
   // buffer of its own.
   TFrameBuilder request;
   request.Begin(REQUEST_RECONNECT);
-  request.WriteI64(kClientVersion);
+  request.WriteI64(SpokenVersion());
   request.WriteU32(session_.session_id_);
   request.WriteBool(session_.NoCompression());
   request.WriteText(ClientIdentity());

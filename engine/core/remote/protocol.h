@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 32900;
-inline constexpr std::int64_t kServerVersion = 32900;
+inline constexpr std::int64_t kClientVersion = 33000;
+inline constexpr std::int64_t kServerVersion = 33000;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -60,6 +60,15 @@ inline constexpr std::int64_t kActiveFilterServerVersion = 32900;
 // From this version on OPENCURSOR (handle 0) may name the index number to
 // make current with the open (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kOpenIndexServerVersion = 32900;
+// From this version on the server takes QUERYBLOCK: a query's cursor
+// opened, filtered and read from its start in one request, freed by the
+// server when that block holds the whole result (remote_cursor_query.cpp).
+inline constexpr std::int64_t kQueryBlockServerVersion = 33000;
+// The parts a QUERYBLOCK request carries (its first parameter, a set of
+// these bits).
+inline constexpr std::uint8_t kQueryBlockOpens = 1;
+inline constexpr std::uint8_t kQueryBlockFilters = 2;
+inline constexpr std::uint8_t kQueryBlockFrees = 4;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.
@@ -89,7 +98,7 @@ inline constexpr std::size_t kSessionSecretSize = 16;
 
 // ---- Request codes ----------------------------------------------------------------
 
-// Every request code by name (0 to 139; 117 to 119 unused); the same
+// Every request code by name (0 to 140; 117 to 119 unused); the same
 // numbering is the name table of GetRequestName.
 enum TRemoteRequestCode : std::uint16_t {
   REQUEST_RECONNECT = 0,
@@ -229,10 +238,11 @@ enum TRemoteRequestCode : std::uint16_t {
   REQUEST_UPDATERECORDBLOCK = 137,
   REQUEST_DELETERECORDBLOCK = 138,
   REQUEST_OPENCURSORS = 139,
+  REQUEST_QUERYBLOCK = 140,
 };
 
 // The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
-// and above 139, which are never sent.
+// and above 140, which are never sent.
 std::string GetRequestName(std::uint16_t code);
 
 // ---- Frame header -----------------------------------------------------------------

@@ -121,6 +121,12 @@ TEngineErrorCode TRemoteCursorBackend::ReadRecordBlock(std::int32_t& count, std:
 // server seats its cursor there itself (SeatCursor), so no SETTOBEGIN goes
 // ahead of it.
 TEngineErrorCode TRemoteCursorBackend::ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) {
+  // A query's first block carries what its cursor held back (and may free
+  // it): remote_cursor_query.cpp.
+  if (cursor_.query_read_ && !server_gone_ &&
+      cursor_.Session().ServerVersion() >= remote::kQueryBlockServerVersion) {
+    return RemoteQueryBlock(count, records);
+  }
   cursor_.position_.bof = true;
   cursor_.position_.eof = false;
   return RemoteReadRecordBlock(count, records);
@@ -152,7 +158,11 @@ TEngineErrorCode TRemoteCursorBackend::SetToCursor(TDataCursor& other) { return 
 // Numbers and counts as the last reply reported them.
 std::int32_t TRemoteCursorBackend::GetRecordNumber() const { return cursor_.position_.logical; }
 std::int32_t TRemoteCursorBackend::GetPhysicalRecordNumber() const { return cursor_.position_.physical_rec_no; }
-std::int32_t TRemoteCursorBackend::GetRecordCount() const { return remote_record_count_; }
+std::int32_t TRemoteCursorBackend::GetRecordCount() const {
+  // A query's cursor that held back its open or filter has no count yet.
+  if (open_deferred_ || deferred_filter_ != nullptr) const_cast<TRemoteCursorBackend*>(this)->SendDeferred();
+  return remote_record_count_;
+}
 
 // ---- Records ----
 
@@ -185,8 +195,16 @@ void TRemoteCursorBackend::FilterAdded(TFilter& filter) { RemoteAddFilter(filter
 bool TRemoteCursorBackend::AddsActiveFilter(const TFilter& filter) const {
   return !filter.IsCallback() && cursor_.Session().ServerVersion() >= remote::kActiveFilterServerVersion;
 }
-void TRemoteCursorBackend::FilterAddedActive(TFilter& filter) { RemoteAddFilter(filter, true); }
+void TRemoteCursorBackend::FilterAddedActive(TFilter& filter) {
+  if (DeferFilter(filter)) return;
+  RemoteAddFilter(filter, true);
+}
 void TRemoteCursorBackend::FilterDropped(std::int32_t handle, std::size_t /*from*/) {
+  // A filter held back was the cursor's only one: the server has none.
+  if (deferred_filter_ != nullptr) {
+    deferred_filter_ = nullptr;
+    return;
+  }
   RemoteDropFilter(handle);
 }
 void TRemoteCursorBackend::FilterActivated(TFilter* filter) {

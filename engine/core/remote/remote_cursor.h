@@ -161,7 +161,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // number) of an OPENCURSOR or CLONECURSOR reply.
   // `offered`: the request carried a kept state's stamp (or none), so the
   // state comes with its flag (the open block in remote_cursor_lifecycle.cpp).
-  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false);
+  // `state_present`: whether the state is there, when the reply says so
+  // itself (QUERYBLOCK); -1: as the counts of cursors say.
+  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false, int state_present = -1);
   // The key of this cursor's table among the session's kept states.
   std::string KeptStateKey() const;
   // The open table's reader of `reply`: each read takes the next parameter,
@@ -261,10 +263,35 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // the cursor's first callback filter decides; false when it has none.
   bool RemoteFilterRecord(const std::uint8_t* record, std::int32_t value);
 
+  // A query's cursor (TDataCursor::QueryRead; remote_cursor_query.cpp).
+  // The open held back when the session has the table open already (its
+  // layout cannot change meanwhile): true when held.
+  bool DeferOpen();
+  // An expression filter held back for the first block: true when held.
+  bool DeferFilter(TFilter& filter);
+  // The held-back filter while it is still the cursor's, else nullptr.
+  TFilter* DeferredFilter() const;
+  // Sends what was held back (OPENCURSOR, then ADDEXPRFILTER) before
+  // another request goes.
+  void SendDeferred();
+  // The held-back open is no longer held (sent, or never to be): the table
+  // counts it as the server's again.
+  void ReleaseHeldOpen() noexcept;
+  // The first block from the start in one QUERYBLOCK request, with what was
+  // held back; the rest of the block as READRECORDBLOCK would read it.
+  TEngineErrorCode RemoteQueryBlock(std::int32_t& count, std::uint8_t* records);
+  // Reads a record block reply (result, position block, count read, the
+  // records) into `records` from record `done` on, of at most `left`
+  // records; `read` says how many came.
+  TEngineErrorCode TakeRecordBlock(remote::TParamReader& reply, std::int32_t left, std::int32_t done,
+                                   std::uint8_t* records, std::int32_t& read);
+
   // The lifecycle requests (remote_cursor_lifecycle.cpp).
   void RemoteCreate();
   void RemoteDestroy() noexcept;
   void RemoteOpen(bool already_open);
+  // OPENCURSOR (or the open made ahead for this cursor).
+  void RemoteSendOpen();
   // Takes the open made ahead for this cursor, when one fits (true), or
   // frees those of its table that do not (client_open_ahead.cpp).
   bool TakeOpenAhead();
@@ -301,6 +328,14 @@ class TRemoteCursorBackend final : public TCursorBackend {
   std::size_t kept_end_ = 0;
   std::size_t kept_position_ = 0;
   std::uint16_t last_request_code_ = 0xFFFF;
+  // A query's cursor: its open and its filter held back for the first
+  // block's request (mutable: RemoteStart, which every other request
+  // passes, sends them first); the server freed its cursor (with the last
+  // block, or when the first block's request failed) and holds nothing of
+  // it: the close, free and filter drops send nothing.
+  mutable bool open_deferred_ = false;
+  mutable TFilter* deferred_filter_ = nullptr;
+  bool server_gone_ = false;
   // Full record blocks in a row of one direction (RemoteStep).
   std::uint32_t full_blocks_ = 0;
   // Per open buffer: how its field was named at open (the twin is addressed

@@ -90,6 +90,13 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
   // The server's view may differ after any request.
   first_element_.clear();
+  // What a query's cursor held back goes ahead of any other request.
+  if ((open_deferred_ || deferred_filter_ != nullptr) && code != remote::REQUEST_QUERYBLOCK) {
+    const_cast<TRemoteCursorBackend*>(this)->SendDeferred();
+  }
+  if (server_gone_) {
+    cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the query's cursor was freed with its last block"});
+  }
   // A request other than the open needs the server's cursor first.
   if (create_pending_ && code != remote::REQUEST_OPENCURSOR && code != remote::REQUEST_FREECURSOR) {
     create_pending_ = false;

@@ -114,8 +114,9 @@ void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t h
 }
 
 void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) {
-  // A session being logged out: its filters go with the server's cursors.
-  if (cursor_.Session().RemoteClient().Ending()) return;
+  // A session being logged out: its filters go with the server's cursors
+  // (as those of a cursor the server freed).
+  if (cursor_.Session().RemoteClient().Ending() || server_gone_) return;
   RemoteFilterChange(remote::REQUEST_DROPFILTER, handle);
 }
 
@@ -124,8 +125,9 @@ void TRemoteCursorBackend::RemoteActivateFilter(std::int32_t handle) {
 }
 
 void TRemoteCursorBackend::RemoteDeactivateFilter(std::int32_t handle) {
-  // A session being logged out: its filters go with the server's cursors.
-  if (cursor_.Session().RemoteClient().Ending()) return;
+  // A session being logged out: its filters go with the server's cursors
+  // (as those of a cursor the server freed).
+  if (cursor_.Session().RemoteClient().Ending() || server_gone_) return;
   RemoteFilterChange(remote::REQUEST_DEACTIVATEFILTER, handle);
 }
 

@@ -78,6 +78,9 @@ void TRemoteCursorBackend::RemoteCreate() {
 
 void TRemoteCursorBackend::RemoteDestroy() noexcept {
   create_pending_ = false;
+  // What a query's cursor held back never reached the server.
+  ReleaseHeldOpen();
+  deferred_filter_ = nullptr;
   if (remote_handle_ == 0) return;
   // A session being logged out: the server frees its cursors with it.
   if (cursor_.Session().RemoteClient().Ending()) {
@@ -99,6 +102,11 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     ReadOpenBlock(cursor_.Session().RemoteClient().Reply());
     return;
   }
+  if (DeferOpen()) return;
+  RemoteSendOpen();
+}
+
+void TRemoteCursorBackend::RemoteSendOpen() {
   if (TakeOpenAhead()) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
   // Set only against a server that makes the cursor with its open.
@@ -150,7 +158,7 @@ bool TRemoteCursorBackend::TakeOpenAhead() {
   const bool plain = create_pending_ && !cursor_.exclusive_ && !cursor_.in_memory_ && !cursor_.result_cursor_ &&
                      !cursor_.source_cursor_;
   if (plain && client.TakeOpenAhead(key, cursor_.read_only_, cursor_.index_after_open_, open) &&
-      open.state_present == (cursor_.OpenTable().UseCount() == 1)) {
+      open.state_present == (cursor_.OpenTable().ServerUseCount() == 1)) {
     remote::TParamReader reply(open.block);
     remote_handle_ = open.handle;
     create_pending_ = false;
@@ -166,15 +174,16 @@ bool TRemoteCursorBackend::TakeOpenAhead() {
   return false;
 }
 
-void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offered) {
+void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offered, int state_present_given) {
   TDataTable& table = cursor_.OpenTable();
   const std::int64_t version = cursor_.Session().ServerVersion();
   bool state_present = true;
   if (version >= kUseCountStateVersion) {
-    state_present = cursor_.result_cursor_ != cursor_.source_cursor_ || table.UseCount() == 1;
+    state_present = cursor_.result_cursor_ != cursor_.source_cursor_ || table.ServerUseCount() == 1;
   } else if (version >= kOpenCountStateVersion) {
     state_present = table.OpenCount() == 1;
   }
+  if (state_present_given >= 0) state_present = state_present_given != 0;
   if (state_present && !offered) {
     table.ReadRemoteState(ExactReader(reply));
   } else if (state_present && reply.ReadU8() == 0) {
@@ -206,9 +215,16 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   first_element_.clear();
   kept_end_ = 0;
   kept_position_ = 0;
+  // A query's cursor: what it held back never went, and a cursor the
+  // server freed is closed there already; opened again, it is made again.
+  deferred_filter_ = nullptr;
+  const bool nothing_on_server = open_deferred_ || server_gone_;
+  if (server_gone_) create_pending_ = cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion;
+  ReleaseHeldOpen();
+  server_gone_ = false;
   // A session being logged out: the server closes its cursors with it; a
   // cursor being destroyed: with the FREECURSOR that follows.
-  if (!cursor_.Session().RemoteClient().Ending() && !free_follows_) {
+  if (!nothing_on_server && !cursor_.Session().RemoteClient().Ending() && !free_follows_) {
     try {
       remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
       client.WriteU32(remote_handle_);

@@ -182,22 +182,8 @@ TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_READRECORDBLOCK);
     RemoteWritePosition(client);
     client.WriteU32(static_cast<std::uint32_t>(wanted - done));
-    remote::TParamReader& reply = RemoteExchange(client);
-    result = static_cast<TEngineErrorCode>(reply.ReadU16());
-    ReadCursorPosition(reply);
-    const auto read = static_cast<std::int32_t>(reply.ReadU32());
-    // The server may send fewer records than asked for, never more.
-    if (read < 0 || read > wanted - done) SignalEngineError(ENGINE_UNCOMPRESS);
-    const std::size_t bytes = static_cast<std::size_t>(read) * cursor_.record_size_;
-    std::uint8_t* slot =
-        records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * cursor_.record_size_;
-    if (slot != nullptr) {
-      reply.ReadExact(slot, bytes);
-      if (read > 0)
-        std::memcpy(cursor_.record_buffer_.data(), slot + bytes - cursor_.record_size_, cursor_.record_size_);
-    } else if (reply.SkipParam() != bytes) {
-      SignalEngineError(ENGINE_UNCOMPRESS);
-    }
+    std::int32_t read = 0;
+    result = TakeRecordBlock(RemoteExchange(client), wanted - done, done, records, read);
     done += read;
     if (read == 0) break;
   } while (result == 0 && done < wanted);

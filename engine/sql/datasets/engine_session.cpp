@@ -107,6 +107,11 @@ void TEngineSession::SetRemotePort(std::int32_t port) {
   remote_port_ = port;
 }
 
+void TEngineSession::SetRemoteProtocolVersion(std::int64_t version) {
+  CheckInactive();
+  remote_protocol_version_ = version;
+}
+
 void TEngineSession::SetRemoteService(std::string_view service) {
   CheckInactive();
   remote_service_ = service;
@@ -186,6 +191,7 @@ void TEngineSession::Open() {
     session->RemoteHost = remote_host_;
     session->RemoteAddress = remote_address_;
     session->RemotePort = remote_port_;
+    session->RemoteProtocolVersion = remote_protocol_version_;
     session->RemoteService = remote_service_;
     session->RemoteUser = remote_user_;
     session->RemotePassword = remote_password_;

@@ -97,6 +97,11 @@ class TEngineSession {
   void SetRemotePassword(std::string_view password);
   bool RemoteTrace() const { return remote_trace_; }
   void SetRemoteTrace(bool value);
+  // The newest protocol version the session speaks (0: the engine's own;
+  // TDataSession::RemoteProtocolVersion): an older one plays an older
+  // workstation.
+  std::int64_t RemoteProtocolVersion() const { return remote_protocol_version_; }
+  void SetRemoteProtocolVersion(std::int64_t version);
 
   // ---- Lock and progress settings (any time)
   std::uint8_t LockRetryCount() const { return lock_retry_count_; }
@@ -203,6 +208,7 @@ class TEngineSession {
   std::string remote_host_;
   std::string remote_address_ = "127.0.0.1";
   std::int32_t remote_port_ = 12005;
+  std::int64_t remote_protocol_version_ = 0;
   std::string remote_service_;
   std::string remote_user_;
   std::string remote_password_;

@@ -123,6 +123,7 @@
 #include <vector>
 
 #include "engine/core/remote/local_channel.h"
+#include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
 
 namespace engine::remote {
@@ -221,6 +222,10 @@ struct TServerOptions {
   // gives up its claim on the served folders while stopped, so that a
   // restore may write them.
   std::function<bool(bool serving)> on_serving;
+  // The protocol version the server tells its clients (at most
+  // kServerVersion). A test sets an older one to play a server of that
+  // version: the requests newer than it are refused as unknown.
+  std::int64_t version = kServerVersion;
   // Connections served at the same time; more are refused with 11282.
   std::size_t max_connections = 256;
   // The wait before a wrong login's reply, per recent failure of the

@@ -156,7 +156,7 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
       session = NewSession(identity, peer, administration, no_compression, socket.Fd(), generation);
       reply.Begin(0);
       reply.WriteU32(session->id);
-      reply.WriteI64(kServerVersion);
+      reply.WriteI64(std::min(options_.version, kServerVersion));
       Log("session " + std::to_string(session->id) + " connected from " + peer);
     } else if (header.code == REQUEST_RECONNECT) {
       request.ReadI64();

@@ -141,6 +141,64 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
   }
 }
 
+// QUERYBLOCK (wire form in engine/core/remote/remote_cursor_query.cpp): a
+// query's cursor opened (or named), its filter added active, its first
+// block read, and the cursor freed when that block reached the view's end
+// and the client lets it go. A request that fails leaves nothing of it
+// behind: the cursor goes (made here or named), so both ends agree that
+// the server holds no cursor for it.
+void QueryBlock(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  const std::uint8_t parts = request.ReadU8();
+  std::uint32_t handle = 0;
+  if ((parts & kQueryBlockOpens) != 0) {
+    const std::string table_name = request.ReadText();
+    const bool read_only = request.ReadBool();
+    auto made = std::make_unique<TDataCursor>(DatabaseOf(session, request.ReadU32()));
+    const std::uint8_t index_number = request.ReadU8();
+    const auto layout = static_cast<std::uint64_t>(request.ReadI64());
+    const auto offered = static_cast<std::uint64_t>(request.ReadI64());
+    CheckTableName(table_name);
+    made->SetTableName(table_name);
+    made->SetReadOnly(read_only);
+    made->Open();
+    // The client prepared its filter and reads its records in the layout it
+    // holds: another one (the table restructured meanwhile) is not read, and
+    // the client runs its query again from the table's new state.
+    if (made->Table()->FieldLayoutStamp() != layout) {
+      reply.WriteU8(1);
+      return;
+    }
+    made->SetIndexNumber(index_number);
+    TDataCursor& cursor = *made;
+    handle = AddCursor(session, std::move(made));
+    try {
+      reply.WriteU8(0);
+      reply.WriteU32(handle);
+      // Whether the table state is in the open block (WriteOpenBlock):
+      // the client may count cursors of the table that it has not sent.
+      reply.WriteBool(cursor.Table()->UseCount() == 1);
+      WriteOpenBlock(cursor, reply, offered);
+    } catch (...) {
+      session.cursors.erase(handle);
+      throw;
+    }
+  } else {
+    handle = request.ReadU32();
+  }
+  TDataCursor& cursor = CursorOf(session, handle);
+  try {
+    if ((parts & kQueryBlockFilters) != 0) AddExpressionFilterTo(cursor, request, reply);
+    SeatCursorAt(cursor, request);
+    const TEngineErrorCode result = ReadBlockAt(cursor, request, reply);
+    const bool freed = (parts & kQueryBlockFrees) != 0 && result != 0;
+    reply.WriteBool(freed);
+    if (freed) session.cursors.erase(handle);
+  } catch (...) {
+    session.cursors.erase(handle);
+    throw;
+  }
+}
+
 void CloneCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
   TDataCursor& cursor = SeatCursor(session, request);
   std::unique_ptr<TDataCursor> clone = cursor.Clone();
@@ -319,6 +377,9 @@ bool ServeCursorRequest(TServerSession& session, const TServerOptions& /*options
       return true;
     case REQUEST_OPENCURSORS:
       OpenCursors(session, request, reply);
+      return true;
+    case REQUEST_QUERYBLOCK:
+      QueryBlock(session, request, reply);
       return true;
     case REQUEST_CLOSECURSOR:
       CursorOf(session, request.ReadU32()).Close();

@@ -53,6 +53,14 @@ class TPositionWriter {
 // OPENCURSOR carried one; the state then starts with its flag.
 void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std::uint64_t> offered = std::nullopt);
 
+// READRECORDBLOCK's work on a cursor already seated: reads the count, then
+// writes the result, the position block, the count read and the records;
+// gives the result (0 while the view goes on).
+TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
+// ADDEXPRFILTER's work on a cursor known already (its parameters after the
+// cursor handle; server_filters.cpp).
+void AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
+
 // The navigation and record-block requests (server_cursor_navigation.cpp);
 // false for codes not its own.
 bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamReader& request,

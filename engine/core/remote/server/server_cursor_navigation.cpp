@@ -57,8 +57,9 @@ void StepRecords(TServerSession& session, bool forward, TParamReader& request, T
   cursor.StepRecords(forward, count, nullptr, [&writer](TEngineErrorCode result) { writer(result); });
 }
 
-void ReadBlock(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
-  TDataCursor& cursor = SeatCursor(session, request);
+}  // namespace
+
+TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
   const std::int32_t wanted = ReadI32(request);
   if (wanted < 0) SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "negative record count"});
   std::int32_t count = wanted == 0 ? 0 : BlockRecords(wanted, cursor.RecordSize());
@@ -68,9 +69,8 @@ void ReadBlock(TServerSession& session, TParamReader& request, TFrameBuilder& re
   WriteCursorPosition(cursor, reply);
   reply.WriteU32(static_cast<std::uint32_t>(count));
   reply.WriteParam(records.data(), static_cast<std::size_t>(count) * cursor.RecordSize());
+  return result;
 }
-
-}  // namespace
 
 bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamReader& request,
                            TFrameBuilder& reply) {
@@ -105,7 +105,7 @@ bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamRe
       StepRecords(session, code == REQUEST_GETNEXTRECORD, request, reply);
       return true;
     case REQUEST_READRECORDBLOCK:
-      ReadBlock(session, request, reply);
+      ReadBlockAt(SeatCursor(session, request), request, reply);
       return true;
     default:
       return false;

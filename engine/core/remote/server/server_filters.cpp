@@ -90,8 +90,11 @@ TFilterCallback AskClient(TServerSession& session) {
   };
 }
 
-void AddExpressionFilter(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
-  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+void AddCallbackFilter(TServerSession& session, TParamReader& request, TFrameBuilder& reply);
+
+}  // namespace
+
+void AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
   const std::uint32_t length = request.ReadU32();
   // The announced length is only believed up to what the request holds.
   if (length > request.BytesLeft()) SignalEngineError(ENGINE_UNCOMPRESS);
@@ -128,6 +131,8 @@ void AddExpressionFilter(TServerSession& session, TParamReader& request, TFrameB
   if (activate) WriteCursorPosition(cursor, reply);
 }
 
+namespace {
+
 void AddCallbackFilter(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
   TDataCursor& cursor = CursorOf(session, request.ReadU32());
   TFilterSpec spec;
@@ -156,7 +161,7 @@ bool ServeFilterRequest(TServerSession& session, const TServerOptions& /*options
                         TParamReader& request, TFrameBuilder& reply) {
   switch (code) {
     case REQUEST_ADDEXPRFILTER:
-      AddExpressionFilter(session, request, reply);
+      AddExpressionFilterTo(CursorOf(session, request.ReadU32()), request, reply);
       return true;
     case REQUEST_ADDCALLBACKFILTER:
       AddCallbackFilter(session, request, reply);

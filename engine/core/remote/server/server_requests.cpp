@@ -218,6 +218,11 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
       return DatabaseOf(session, handle).Rollback();
     }
     default:
+      // A server playing an older version knows none of the newer requests.
+      if ((code == REQUEST_OPENCURSORS && options.version < kOpenAheadServerVersion) ||
+          (code == REQUEST_QUERYBLOCK && options.version < kQueryBlockServerVersion)) {
+        BadRequest("unknown request");
+      }
       for (auto serve : {ServeCursorRequest, ServeRecordRequest, ServeBlobRequest, ServeFilterRequest,
                          ServeTableRequest}) {
         if (serve(session, options, code, request, reply)) return;

@@ -36,6 +36,7 @@ std::uint8_t RequiredRights(std::uint16_t code) {
     case REQUEST_CREATECURSOR:
     case REQUEST_OPENCURSOR:
     case REQUEST_OPENCURSORS:
+    case REQUEST_QUERYBLOCK:
     case REQUEST_CLONECURSOR:
     case REQUEST_REFRESH:
     case REQUEST_SUPPRESSAUTOINC:

@@ -114,7 +114,8 @@ TEST(RemoteFrame, RequestNames) {
       {120, "REQUEST_TEXTINDEXPARAMS"},
       {138, "REQUEST_DELETERECORDBLOCK"},
       {139, "REQUEST_OPENCURSORS"},
-      {140, ""},
+      {140, "REQUEST_QUERYBLOCK"},
+      {141, ""},
       {0xFFFF, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GetRequestName(c.code), c.name) << c.code;

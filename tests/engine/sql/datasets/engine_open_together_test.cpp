@@ -165,8 +165,10 @@ TEST_F(EngineOpenTogetherTest, AnotherOpenOfAWaitingTableOpensAsUsualAndNothingP
 }
 
 // A query over a remote table: its cursor opens already in the order it
-// reads and its WHERE filter is added active, so neither costs a request of
-// its own; the rows are the query's.
+// reads and its WHERE filter goes active with its first block (the table is
+// not held otherwise: the open goes first), so neither the order nor the
+// filter costs a request of its own, nor does the free; the rows are the
+// query's.
 TEST_F(EngineOpenTogetherTest, AQuerysOpenAndFilterAskNoMoreThanNeeded) {
   TEngineQuery query;
   query.SetSessionName("SesionJunta");
@@ -178,8 +180,11 @@ TEST_F(EngineOpenTogetherTest, AQuerysOpenAndFilterAskNoMoreThanNeeded) {
   const auto sent = [&](std::uint16_t code) { return after.ByCode[code] - before.ByCode[code]; };
   EXPECT_EQ(sent(remote::REQUEST_OPENCURSOR), 1u);
   EXPECT_EQ(sent(remote::REQUEST_SETINDEXNAME), 0u);
-  EXPECT_EQ(sent(remote::REQUEST_ADDEXPRFILTER), 1u);
+  EXPECT_EQ(sent(remote::REQUEST_ADDEXPRFILTER), 0u);
   EXPECT_EQ(sent(remote::REQUEST_ACTIVATEFILTER), 0u);
+  EXPECT_EQ(sent(remote::REQUEST_QUERYBLOCK), 1u);
+  EXPECT_EQ(sent(remote::REQUEST_FREECURSOR), 0u);
+  EXPECT_EQ(after.Requests - before.Requests, 2u);
   std::vector<std::int32_t> rows;
   for (query.First(); !query.Eof(); query.Next())
     rows.push_back(static_cast<std::int32_t>(query.FieldByName("CODIGO").AsInteger()));

@@ -194,7 +194,8 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
 
 // A query's walk over the network reads the accepted records a block per
 // request, not one per record, its first block's request also sets the
-// cursor on the first record, and the source's cursor goes with one free: 2,000 rows (and the 286 a WHERE keeps,
+// cursor on the first record, and the source's cursor goes with one free,
+// or with the block that ends the view (the server frees it): 2,000 rows (and the 286 a WHERE keeps,
 // filtered by the server) cost a few requests, and the rows, their order and
 // an aggregate are those the walk gives.
 TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
@@ -207,11 +208,12 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
   struct TCasoBloques {
     const char* sql;
     int first, last, step;
+    std::uint64_t frees;  // one result block: the server frees the cursor with it
   };
   const TCasoBloques casos[] = {
-      {"Select Codigo, Marca Into Memory T from VEHICULOS", 1, 2000, 1},
-      {"Select * Into Memory T from VEHICULOS Where Marca = 'M3'", 3, 2000, 7},
-      {"Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo > 5000", 1, 0, 1},
+      {"Select Codigo, Marca Into Memory T from VEHICULOS", 1, 2000, 1, 1},
+      {"Select * Into Memory T from VEHICULOS Where Marca = 'M3'", 3, 2000, 7, 0},
+      {"Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo > 5000", 1, 0, 1, 0},
   };
   for (const TCasoBloques& caso : casos) {
     SCOPED_TRACE(caso.sql);
@@ -230,10 +232,10 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
     const std::uint64_t peticiones = traffic.Requests - before;
     EXPECT_LE(peticiones, 9u);
     // The first block's request sets the cursor on the first record; the
-    // source's cursor is closed by its free.
+    // source's cursor is closed by its free (or freed with its last block).
     EXPECT_EQ(traffic.ByCode[remote::REQUEST_SETTOBEGIN], al_principio);
     EXPECT_EQ(traffic.ByCode[remote::REQUEST_CLOSECURSOR], cierres);
-    EXPECT_EQ(traffic.ByCode[remote::REQUEST_FREECURSOR], liberados + 1);
+    EXPECT_EQ(traffic.ByCode[remote::REQUEST_FREECURSOR], liberados + caso.frees);
     EXPECT_EQ(Rows(query), esperadas);
   }
   TEngineQuery suma;

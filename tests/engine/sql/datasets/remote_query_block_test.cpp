@@ -1,0 +1,291 @@
+// Queries over a remote session in one exchange (QUERYBLOCK, from 3.30), and
+// workstations and servers of different versions working together.
+//
+// One script of actions (tables opened together, queries with and without a
+// WHERE, a sum, a seek, a filtered table, a write, a query longer than one
+// block, a query on a table the session does not hold) runs against a new
+// server and a server playing each older version, and from a workstation
+// playing each older version against the new server: the results are the
+// same, and nobody is sent a request newer than it speaks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/remote/protocol.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "tests/engine/core/remote/remote_fixture.h"
+
+namespace engine::remote_testing {
+namespace {
+
+constexpr std::int32_t kQueryBlockVehicles = 620;  // more than one block of a query's walk (500)
+
+class RemoteQueryBlockTest : public RemoteFixture {
+ protected:
+  void SetUp() override {
+    RemoteFixture::SetUp();
+    InitializeEngine();
+    MakeVehicles(kQueryBlockVehicles);
+    for (const char* name : {"FLOTA2", "FLOTA3"}) {
+      CreateLocal(name, cursor_testing::VehiclesTable());
+      auto cursor = OpenLocal(name);
+      for (std::int32_t codigo = 11; codigo <= 16; ++codigo) AppendVehicle(*cursor, codigo);
+    }
+  }
+  void TearDown() override {
+    FinalizeEngine();
+    RemoteFixture::TearDown();
+  }
+
+  // A workstation's session (named `name`) speaking `version` (0: its own)
+  // to the running server, with the database open.
+  struct TStation {
+    TEngineSession session;
+    TEngineDatabase database;
+  };
+  std::unique_ptr<TStation> Station(const std::string& name, std::int64_t version) {
+    auto station = std::make_unique<TStation>();
+    station->session.SetSessionName(name);
+    station->session.SetSessionType(TEngineSessionType::stRemote);
+    station->session.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+    station->session.SetRemoteUser(kRemoteUser);
+    station->session.SetRemotePassword(kRemotePassword);
+    station->session.SetRemoteProtocolVersion(version);
+    station->database.SetSessionName(name);
+    station->database.SetDatabaseName(kRemoteDatabase);
+    station->database.SetKeepConnection(true);
+    station->database.Open();
+    return station;
+  }
+  static void PlaceQueryBlockTable(TEngineTable& table, const std::string& session, const char* name,
+                                   const char* index) {
+    table.SetSessionName(session);
+    table.SetDatabaseName(kRemoteDatabase);
+    table.SetTableName(name);
+    table.SetIndexName(index);
+  }
+  // The rows of a query, each as its columns' texts joined by '|'.
+  static std::vector<std::string> QueryBlockRows(const std::string& session, const std::string& sql) {
+    TEngineQuery query;
+    query.SetSessionName(session);
+    query.SetDatabaseName(kRemoteDatabase);
+    query.SQL().SetText(sql);
+    query.Open();
+    std::vector<std::string> rows;
+    for (query.First(); !query.Eof(); query.Next()) {
+      std::string row;
+      for (int i = 0; i < query.FieldCount(); ++i) row += query.Fields(i).AsString() + "|";
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static std::vector<std::string> TableRows(TEngineTable& table) {
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next()) rows.push_back(table.FieldByName("CODIGO").AsString());
+    return rows;
+  }
+  static std::uint64_t Sent(const TRemoteTraffic& before, const TRemoteTraffic& after, std::uint16_t code) {
+    return after.ByCode[code] - before.ByCode[code];
+  }
+
+  // The script: every result in order, and the traffic of the whole run.
+  struct TScriptRun {
+    std::vector<std::vector<std::string>> results;
+    TRemoteTraffic traffic;
+  };
+  TScriptRun RunScript(std::int64_t client_version) {
+    const std::string name = "Puesto" + std::to_string(client_version);
+    std::unique_ptr<TStation> station = Station(name, client_version);
+    TScriptRun run;
+    const TRemoteTraffic start = station->session.RemoteTraffic();
+    TEngineTable by_km, second, filtered;
+    PlaceQueryBlockTable(by_km, name, "VEHICULOS", "IKMDESC");
+    PlaceQueryBlockTable(second, name, "FLOTA2", "");
+    TEngineTable::OpenTogether({&by_km, &second}, [](TEngineTable& table) { table.Open(); });
+    run.results.push_back({by_km.FieldByName("CODIGO").AsString(), second.FieldByName("CODIGO").AsString()});
+    const std::string over_996 = "Select Codigo, Marca, Km Into Memory T from VEHICULOS Where Km > 996 Order By Codigo";
+    run.results.push_back(QueryBlockRows(name, over_996));
+    run.results.push_back(QueryBlockRows(name, "Select Sum(Km) Into Memory S from VEHICULOS Where Marca = 'M3'"));
+    run.results.push_back(QueryBlockRows(name, "Select Codigo, Km Into Memory K from VEHICULOS Where Codigo = 7"));
+    run.results.push_back(QueryBlockRows(name, "Select Codigo Into Memory F from FLOTA2"));
+    const std::vector<std::string> all = QueryBlockRows(name, "Select Codigo Into Memory A from VEHICULOS");
+    run.results.push_back({std::to_string(all.size()), all.front(), all.back()});
+    run.results.push_back(QueryBlockRows(name, "Select Codigo Into Memory G from FLOTA3 Where Km > 450"));
+    PlaceQueryBlockTable(filtered, name, "VEHICULOS", "");
+    filtered.SetFilter("KM < 40");
+    filtered.SetFiltered(true);
+    filtered.Open();
+    run.results.push_back(TableRows(filtered));
+    // A write the next query sees; put back afterwards, so that every run
+    // starts from the same rows.
+    for (const int km : {998, (7 * 37) % 1000}) {
+      EXPECT_TRUE(by_km.Locate("CODIGO", TValue(7)));
+      by_km.Edit();
+      by_km.FieldByName("KM").SetAsInteger(km);
+      by_km.Post();
+      run.results.push_back(QueryBlockRows(name, over_996));
+    }
+    filtered.Close();
+    by_km.Close();
+    second.Close();
+    run.traffic = station->session.RemoteTraffic();
+    for (std::size_t i = 0; i < TRemoteTraffic::kCodes; ++i) run.traffic.ByCode[i] -= start.ByCode[i];
+    station.reset();
+    return run;
+  }
+};
+
+TEST_F(RemoteQueryBlockTest, OlderServersAndOlderWorkstationsGetTheSameResults) {
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+  };
+  const TCase cases[] = {
+      {remote::kServerVersion, 0}, {32900, 0}, {32800, 0}, {remote::kServerVersion, 32900},
+      {remote::kServerVersion, 32800},
+  };
+  std::vector<std::vector<std::string>> expected;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const TScriptRun run = RunScript(c.client_version);
+    if (expected.empty()) {
+      expected = run.results;
+      // What the script reads: KM is (codigo * 37) % 1000.
+      EXPECT_EQ(expected[1], (std::vector<std::string>{"27|M6|999|", "54|M5|998|", "81|M4|997|"}));
+      EXPECT_EQ(expected[3], (std::vector<std::string>{"7|259|"}));
+      EXPECT_EQ(expected[5], (std::vector<std::string>{"620", "1|", "620|"}));
+      EXPECT_EQ(expected[6], (std::vector<std::string>{"13|", "14|", "15|", "16|"}));
+      EXPECT_EQ(expected[8], (std::vector<std::string>{"7|M0|998|", "27|M6|999|", "54|M5|998|", "81|M4|997|"}));
+      EXPECT_EQ(expected[9], expected[1]);
+    } else {
+      EXPECT_EQ(run.results, expected);
+    }
+    const std::int64_t spoken =
+        std::min(c.server_version, c.client_version == 0 ? remote::kClientVersion : c.client_version);
+    // Nobody is sent what it does not speak; the newest pair uses it.
+    const bool query_blocks = spoken >= remote::kQueryBlockServerVersion;
+    const bool opens_ahead = spoken >= remote::kOpenAheadServerVersion;
+    EXPECT_EQ(run.traffic.ByCode[remote::REQUEST_QUERYBLOCK] != 0, query_blocks);
+    EXPECT_EQ(run.traffic.ByCode[remote::REQUEST_OPENCURSORS] != 0, opens_ahead);
+    EXPECT_EQ(run.traffic.ByCode[TRemoteTraffic::kCodes - 1], 0u);
+  }
+}
+
+// A query on a table the session holds open goes in one request: the open,
+// the WHERE and the whole result, the cursor freed by the server. On a
+// table not held the open goes first; a result longer than one block reads
+// on and is freed as before.
+TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoA", 0);
+  TEngineTable held;
+  PlaceQueryBlockTable(held, "PuestoA", "VEHICULOS", "");
+  held.Open();
+  struct TQueryCase {
+    const char* sql;
+    std::size_t rows;
+    std::uint64_t requests;
+    std::uint64_t opens;
+    std::uint64_t blocks;
+    std::uint64_t frees;
+  };
+  const TQueryCase cases[] = {
+      {"Select Codigo Into Memory T from VEHICULOS Where Km > 996", 3, 1, 0, 0, 0},
+      {"Select Sum(Km) Into Memory S from VEHICULOS Where Marca = 'M3'", 1, 1, 0, 0, 0},
+      {"Select Codigo Into Memory U from FLOTA3 Where Km > 450", 4, 2, 1, 0, 0},
+      {"Select Codigo Into Memory V from VEHICULOS", kQueryBlockVehicles, 3, 0, 1, 1},
+  };
+  for (const TQueryCase& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const TRemoteTraffic before = a->session.RemoteTraffic();
+    EXPECT_EQ(QueryBlockRows("PuestoA", c.sql).size(), c.rows);
+    const TRemoteTraffic after = a->session.RemoteTraffic();
+    EXPECT_EQ(after.Requests - before.Requests, c.requests);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_QUERYBLOCK), 1u);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_OPENCURSOR), c.opens);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_ADDEXPRFILTER), 0u);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_READRECORDBLOCK), c.blocks);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_FREECURSOR), c.frees);
+  }
+  // Nothing of the queries stayed on the server: a second workstation has
+  // FLOTA3 to itself; VEHICULOS, which A holds, it cannot.
+  std::unique_ptr<TDataSession> b = NewClient();
+  TDataDirectory* b_database = b->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(b_database, nullptr);
+  TDataCursor flota3(*b_database);
+  flota3.SetTableName("FLOTA3");
+  flota3.SetExclusive(true);
+  EXPECT_NO_THROW(flota3.Open());
+  flota3.Close();
+  TDataCursor vehicles(*b_database);
+  vehicles.SetTableName("VEHICULOS");
+  vehicles.SetExclusive(true);
+  EXPECT_THROW(vehicles.Open(), EEngineError);
+  // A row B adds is in A's next query (the server runs it, nothing kept).
+  TDataCursor writer(*b_database);
+  writer.SetTableName("VEHICULOS");
+  writer.Open();
+  std::vector<std::uint8_t> record = cursor_testing::NewRecord(writer);
+  cursor_testing::PutInt(writer, record, cursor_testing::kCodigo, 2027);
+  cursor_testing::PutString(writer, record, cursor_testing::kMarca, "M5");
+  cursor_testing::PutInt(writer, record, cursor_testing::kKm, 999);
+  writer.AppendRecord(record.data());
+  writer.Close();
+  EXPECT_EQ(QueryBlockRows("PuestoA", "Select Codigo Into Memory W from VEHICULOS Where Km > 996 Order By Codigo"),
+            (std::vector<std::string>{"27|", "54|", "81|", "2027|"}));
+  held.Close();
+}
+
+// A query on a table the session does not hold goes on the table state it
+// kept from an earlier open: one request too. When a second workstation has
+// made the table anew with other fields meanwhile, the server does not read
+// it on the old layout: the query runs again from the new state.
+TEST_F(RemoteQueryBlockTest, AKeptStateServesUntilTheFieldsChange) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoK", 0);
+  const std::string sql = "Select Km Into Memory X from FLOTA3 Where Codigo > 14 Order By Km";
+  // KM of 15 and 16: 555, 592.
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"555|", "592|"}));
+  const TRemoteTraffic before = a->session.RemoteTraffic();
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"555|", "592|"}));
+  EXPECT_EQ(a->session.RemoteTraffic().Requests - before.Requests, 1u);
+
+  std::unique_ptr<TDataSession> b = NewClient();
+  TDataDirectory* b_database = b->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(b_database, nullptr);
+  {
+    TDataCursor made(*b_database);
+    made.SetTableName("FLOTA3");
+    made.SetExclusive(true);
+    TCreateTableParams params;
+    params.fields = {MakeFieldDesc(1, "CODIGO", dtInteger), MakeFieldDesc(2, "NOTA", dtString, 30),
+                     MakeFieldDesc(3, "KM", dtInteger)};
+    params.overwrite = true;
+    CreateTable(made, params);
+  }
+  {
+    TDataCursor writer(*b_database);
+    writer.SetTableName("FLOTA3");
+    writer.Open();
+    for (const std::int32_t codigo : {20, 21}) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(writer);
+      cursor_testing::PutInt(writer, record, cursor_testing::kCodigo, codigo);
+      cursor_testing::PutString(writer, record, 2, "NUEVA");
+      cursor_testing::PutInt(writer, record, 3, codigo * 2);
+      writer.AppendRecord(record.data());
+    }
+  }
+  EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"40|", "42|"}));
+  EXPECT_EQ(QueryBlockRows("PuestoK", "Select Nota Into Memory N from FLOTA3 Where Codigo = 21"),
+            (std::vector<std::string>{"NUEVA|"}));
+}
+
+}  // namespace
+}  // namespace engine::remote_testing
