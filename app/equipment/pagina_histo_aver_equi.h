@@ -67,10 +67,7 @@ inline constexpr kit::TOrdenColumna kOrdenesHistoAverEqui[] = {{"FECHAINICIO", "
                                                                {"FACTURA", "Orden_Factura", "Factura"}};
 
 // An archived machine as the window's grid shows it (its five columns).
-struct TEquipoHistoAver : TEquipoArchivado {
-  double Horas = 0;
-  QString MatriVehi;
-};
+using TEquipoHistoAver = TEquipoArchivado;
 
 // The archived breakdowns of the archived machine `equipo` (its COD_EQUI)
 // under `f`, in the order of the index `indice` (none: entry order).
