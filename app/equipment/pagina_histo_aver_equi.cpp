@@ -378,13 +378,6 @@ std::vector<std::vector<int>> TPaginaHistoAverEqui::CodigosPorEquipo(TAlcanceAve
   return grupos;
 }
 
-std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
-                                                     const TFiltroHistoAverEqui& f) const {
-  std::vector<int> codigos;
-  for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) codigos.insert(codigos.end(), grupo.begin(), grupo.end());
-  return codigos;
-}
-
 std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
                                                                       const TFiltroHistoAverEqui& f,
                                                                       kit::IProgreso* progreso) {
@@ -428,8 +421,8 @@ std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceA
 
 int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f,
                                     kit::IProgreso* progreso) {
-  const std::vector<int> codigos = CodigosAlcance(alcance, f);
-  if (codigos.empty()) {
+  const std::vector<std::vector<int>> grupos = CodigosPorEquipo(alcance, f);
+  if (std::all_of(grupos.begin(), grupos.end(), [](const std::vector<int>& g) { return g.empty(); })) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar retornar a la Bd Original"),
                            common::TipoMensaje::Atencion);
     return -1;
@@ -441,8 +434,8 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
   int devueltas = 0;
   {
     kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);
-    for (int codigo : codigos) {
-      devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
+    for (const std::vector<int>& grupo : grupos) {
+      for (int codigo : grupo) devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
       fase.Avanzar();
     }
   }
