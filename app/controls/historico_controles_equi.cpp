@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/equipment/orden_histo_equipos.h"
@@ -45,12 +46,6 @@ void BorrarNotasHuerfanasEqui(const calc::CalcContext& ctx, int equipo, int tipo
   notas.Ejecutar();
 }
 
-// A lock conflict with another workstation (a table or record it holds).
-bool EsBloqueoDeOtroPuesto(engine::TEngineErrorCode codigo) {
-  return codigo == engine::ENGINE_LOCKED || codigo == engine::ENGINE_RECLOCKFAILED ||
-         codigo == engine::ENGINE_LOCKTIMEOUT;
-}
-
 // True when another workstation holds the period's row: its record lock is
 // tried and given back at once.
 bool EnUsoEnOtroPuesto(calc::TTabla& tabla, int codigo) {
@@ -58,7 +53,7 @@ bool EnUsoEnOtroPuesto(calc::TTabla& tabla, int codigo) {
   try {
     tabla->Edit();
   } catch (const engine::EEngineError& e) {
-    if (EsBloqueoDeOtroPuesto(e.ErrorCode())) return true;
+    if (calc::EsBloqueoDeOtroPuesto(e.ErrorCode())) return true;
     throw;
   }
   tabla->Cancel();

@@ -50,10 +50,11 @@ void GuardarTamanoHistoAverEqui(const QString& ini, const TDisposicionHistoAverE
                             {{"FormAlto", d.FormAlto}, {"FormAncho", d.FormAncho}, {"Ancho", d.Ancho}});
 }
 
-void GuardarAltoHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int alto) {
-  if (d.PcBdAux == kPestanaImportesHistoAverEqui) return;
+int GuardarAltoHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int alto) {
+  if (d.PcBdAux == kPestanaImportesHistoAverEqui) return kAltoImportesMovidoHistoAverEqui;
   d.Alto = std::clamp(alto, kAltoMinHistoAverEqui, kAltoMaxHistoAverEqui);
   GuardarEnterosVentanaEqui(ini, kSeccionDisposicionHistoAver, {{"Alto", d.Alto}});
+  return 0;
 }
 
 void GuardarPestanaHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int pestana) {

@@ -4,7 +4,8 @@
 //   - FormAlto, FormAncho: the window's size; Ancho: the machines panel's
 //     width; Alto: the lower panel's height (kept within 275 and 400);
 //   - PcBdAux: the detail tab shown (0 to 7). The "Importes" tab (5) holds
-//     the lower panel at 200 pixels and stores no height while shown.
+//     the lower panel at 200 pixels (180 once its splitter is moved there)
+//     and stores no height while shown.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,7 @@ void GuardarTamanoVentanaEqui(const QString& ini, const QString& seccion, int al
 
 inline constexpr int kPestanaImportesHistoAverEqui = 5;
 inline constexpr int kAltoImportesHistoAverEqui = 200;
+inline constexpr int kAltoImportesMovidoHistoAverEqui = 180;
 inline constexpr int kAltoMinHistoAverEqui = 275;
 inline constexpr int kAltoMaxHistoAverEqui = 400;
 
@@ -37,8 +39,10 @@ TDisposicionHistoAverEqui LeerDisposicionHistoAverEqui(const QString& ini);
 // The window resized or the machines panel's splitter moved.
 void GuardarTamanoHistoAverEqui(const QString& ini, const TDisposicionHistoAverEqui& d);
 // The lower panel's splitter moved to `alto`: with "Importes" shown nothing
-// is stored; otherwise the height within its limits.
-void GuardarAltoHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int alto);
+// is stored and the panel is held at 180 pixels (the height returned);
+// otherwise the height within its limits is stored (0 returned: the panel
+// keeps its limits).
+int GuardarAltoHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int alto);
 // The detail tab changed (a value outside 0..7 stores 0).
 void GuardarPestanaHistoAverEqui(const QString& ini, TDisposicionHistoAverEqui& d, int pestana);
 // The lower panel's height for the tab shown: 200 with "Importes", else

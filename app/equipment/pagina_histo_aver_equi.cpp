@@ -6,6 +6,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/lectura_equipo_archivado.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
@@ -159,17 +160,7 @@ void TPaginaHistoAverEqui::Buscado(bool equipo) {
 void TPaginaHistoAverEqui::Refrescar(int equipo, int averia) {
   equipos_.clear();
   const std::unique_ptr<calc::TConsulta> q = ConsultaEquipos();
-  for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
-    TEquipoHistoAver e;
-    e.Fila = calc::Entero(r.Fields(0));
-    e.Equipo = calc::Entero(r.Fields(1));
-    e.Matricula = calc::Texto(r.Fields(2));
-    e.CodEquipo = calc::Texto(r.Fields(3));
-    e.Tipo = calc::Texto(r.Fields(4));
-    e.Horas = calc::Numero(r.Fields(5));
-    e.MatriVehi = calc::Texto(r.Fields(6));
-    equipos_.push_back(std::move(e));
-  }
+  for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) equipos_.push_back(LeerEquipoArchivado(r));
   if (equipo != 0) equipo_ = equipo;
   if (std::none_of(equipos_.begin(), equipos_.end(), [this](const TEquipoHistoAver& e) { return e.Equipo == equipo_; }))
     equipo_ = equipos_.empty() ? 0 : equipos_.front().Equipo;
@@ -387,13 +378,6 @@ std::vector<std::vector<int>> TPaginaHistoAverEqui::CodigosPorEquipo(TAlcanceAve
   return grupos;
 }
 
-std::vector<int> TPaginaHistoAverEqui::CodigosAlcance(TAlcanceAveriasEqui alcance,
-                                                     const TFiltroHistoAverEqui& f) const {
-  std::vector<int> codigos;
-  for (const std::vector<int>& grupo : CodigosPorEquipo(alcance, f)) codigos.insert(codigos.end(), grupo.begin(), grupo.end());
-  return codigos;
-}
-
 std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceAveriasEqui alcance,
                                                                       const TFiltroHistoAverEqui& f,
                                                                       kit::IProgreso* progreso) {
@@ -437,8 +421,8 @@ std::optional<averias::TInformeAverias> TPaginaHistoAverEqui::Imprimir(TAlcanceA
 
 int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f,
                                     kit::IProgreso* progreso) {
-  const std::vector<int> codigos = CodigosAlcance(alcance, f);
-  if (codigos.empty()) {
+  const std::vector<std::vector<int>> grupos = CodigosPorEquipo(alcance, f);
+  if (std::all_of(grupos.begin(), grupos.end(), [](const std::vector<int>& g) { return g.empty(); })) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar retornar a la Bd Original"),
                            common::TipoMensaje::Atencion);
     return -1;
@@ -450,8 +434,8 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
   int devueltas = 0;
   {
     kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);
-    for (int codigo : codigos) {
-      devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
+    for (const std::vector<int>& grupo : grupos) {
+      for (int codigo : grupo) devueltas += mover.DevolverDeHistorico(" Where Codigo = " + std::to_string(codigo));
       fase.Avanzar();
     }
   }

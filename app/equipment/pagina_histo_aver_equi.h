@@ -67,10 +67,7 @@ inline constexpr kit::TOrdenColumna kOrdenesHistoAverEqui[] = {{"FECHAINICIO", "
                                                                {"FACTURA", "Orden_Factura", "Factura"}};
 
 // An archived machine as the window's grid shows it (its five columns).
-struct TEquipoHistoAver : TEquipoArchivado {
-  double Horas = 0;
-  QString MatriVehi;
-};
+using TEquipoHistoAver = TEquipoArchivado;
 
 // The archived breakdowns of the archived machine `equipo` (its COD_EQUI)
 // under `f`, in the order of the index `indice` (none: entry order).
@@ -119,7 +116,7 @@ class TPaginaHistoAverEqui {
   // to the live tables with new codes; "No hay datos para pasar retornar a
   // la Bd Original" when none. The breakdowns returned, -1 when none or
   // declined. The return runs under `progreso` ("Restaurando Datos", one
-  // step per breakdown).
+  // step per archived machine).
   int Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f, kit::IProgreso* progreso = nullptr);
   // "Imprimir" ("Histórico de Averías de Equipos"): the breakdowns of the
   // scope under `f` staged into ListaHistoAverEqui (by company, machine and
@@ -159,9 +156,7 @@ class TPaginaHistoAverEqui {
   void MostrarDatos();
   std::vector<int> CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const;
   // The history rows of a scope (the current one; the current machine's or
-  // every listed machine's under `f`).
-  std::vector<int> CodigosAlcance(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
-  // The same, machine by machine.
+  // every listed machine's under `f`), machine by machine.
   std::vector<std::vector<int>> CodigosPorEquipo(TAlcanceAveriasEqui alcance, const TFiltroHistoAverEqui& f) const;
   int Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso);
   // The filter dialog over the window's filter; accepted: it becomes the

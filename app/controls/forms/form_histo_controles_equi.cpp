@@ -18,6 +18,7 @@
 
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/equipment/lectura_equipo_archivado.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/pista_histo_equipos.h"
 #include "app/calc/calc_datos.h"
@@ -278,7 +279,7 @@ void TFormHistoControlesEqui::FormShow() {
 
 int TFormHistoControlesEqui::Equipo() const {
   const int fila = grid_equi_->currentRow();
-  return fila >= 0 && fila < static_cast<int>(maquinas_.size()) ? maquinas_[static_cast<std::size_t>(fila)].Codigo : 0;
+  return fila >= 0 && fila < static_cast<int>(maquinas_.size()) ? maquinas_[static_cast<std::size_t>(fila)].Equipo : 0;
 }
 
 void TFormHistoControlesEqui::LeerMaquinas() {
@@ -288,22 +289,12 @@ void TFormHistoControlesEqui::LeerMaquinas() {
   grid_equi_->setToolTip(equipos::PistaFiltroHistoEquipos(ctx_, filtro_equipos));
   const auto q = ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(filtro_equipos), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
-  for (r.First(); !r.Eof(); r.Next()) {
-    TMaquinaHisto m;
-    m.Codigo = calc::Entero(r.FieldByName("COD_EQUI"));
-    m.Matricula = calc::Texto(r.FieldByName("MATRI_EQUI"));
-    m.CodEquipo = calc::Texto(r.FieldByName("COD_EQUIPO"));
-    m.Tipo = calc::Texto(r.FieldByName("S_TIPO_EQUI"));
-    m.MatriVehi = calc::Texto(r.FieldByName("S_MATRI_VEHI"));
-    m.Horas = calc::Numero(r.FieldByName("HORAS_TRABAJO"));
-    m.Fila = calc::Entero(r.FieldByName("CODIGO"));
-    maquinas_.push_back(m);
-  }
+  for (r.First(); !r.Eof(); r.Next()) maquinas_.push_back(equipos::LeerEquipoArchivado(r));
   pintando_ = true;
   grid_equi_->setRowCount(static_cast<int>(maquinas_.size()));
   int actual = maquinas_.empty() ? -1 : 0;
   for (int i = 0; i < static_cast<int>(maquinas_.size()); ++i) {
-    const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(i)];
+    const equipos::TEquipoArchivado& m = maquinas_[static_cast<std::size_t>(i)];
     const QString textos[] = {m.Matricula, m.CodEquipo, m.Tipo, common::FormatearNumero(m.Horas, 2), m.MatriVehi};
     for (int c = 0; c < 5; ++c) {
       auto* item = new QTableWidgetItem(textos[c]);
@@ -311,7 +302,7 @@ void TFormHistoControlesEqui::LeerMaquinas() {
       grid_equi_->setItem(i, c, item);
     }
     grid_equi_->item(i, 0)->setData(Qt::UserRole, m.Fila);
-    if (m.Codigo == antes) actual = i;
+    if (m.Equipo == antes) actual = i;
   }
   if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
   num_equi_->setText(QString::number(maquinas_.size()));
@@ -449,7 +440,7 @@ void TFormHistoControlesEqui::PintarPeriodos() {
   QString linea;
   const int fila_equi = grid_equi_->currentRow();
   if (fila_equi >= 0 && fila_equi < static_cast<int>(maquinas_.size())) {
-    const TMaquinaHisto& m = maquinas_[static_cast<std::size_t>(fila_equi)];
+    const equipos::TEquipoArchivado& m = maquinas_[static_cast<std::size_t>(fila_equi)];
     linea = app::lists::LineaInfoEquipo(m.Matricula, m.CodEquipo, m.Horas);
   }
   info_->setText(linea);

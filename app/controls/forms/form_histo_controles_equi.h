@@ -20,6 +20,7 @@
 #include "app/calc/calc_context.h"
 #include "app/controls/filtro_histo_controles_equi.h"
 #include "app/controls/historico_controles_equi.h"
+#include "app/equipment/histo_trabajos_equipo.h"
 #include "common/form_base.h"
 #include "platform/report/prepared_report.h"
 
@@ -91,12 +92,6 @@ class TFormHistoControlesEqui : public common::tFormBase {
   void GuardarDisposicion();
   // PnlObservaciones takes the machines panel's width.
   void SeguirPanelEquipos();
-  struct TMaquinaHisto {
-    int Codigo = 0;  // COD_EQUI: the machine's own code
-    QString Matricula, CodEquipo, Tipo, MatriVehi;
-    double Horas = 0;
-    int Fila = 0;  // HistoEquipos.CODIGO
-  };
   struct TPeriodoHisto {
     int Codigo = 0, Tipo = 0;
     QString HayNotas, Control, EmpreServ, Observaciones, Anverso, Reverso;
@@ -123,7 +118,7 @@ class TFormHistoControlesEqui : public common::tFormBase {
 
   calc::CalcContext ctx_;
   QString ini_;
-  std::vector<TMaquinaHisto> maquinas_;
+  std::vector<equipos::TEquipoArchivado> maquinas_;
   std::vector<TPeriodoHisto> periodos_;
   QTableWidget* grid_equi_ = nullptr;
   QTableWidget* grid_ = nullptr;

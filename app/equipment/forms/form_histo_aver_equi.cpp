@@ -229,7 +229,12 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   });
   connect(vertical_, &QSplitter::splitterMoved, this, [this] {
     if (!disposicion_leida_) return;
-    GuardarAltoHistoAverEqui(ini_, disposicion_, PnlBdAux->height());
+    if (const int fijo = GuardarAltoHistoAverEqui(ini_, disposicion_, PnlBdAux->height()); fijo > 0) {
+      PnlBdAux->setMinimumHeight(fijo);
+      PnlBdAux->setMaximumHeight(fijo);
+      const int total = vertical_->height() - vertical_->handleWidth();
+      vertical_->setSizes({std::max(total - fijo, 1), fijo});
+    }
   });
   connect(PcBdAux, &QTabWidget::currentChanged, this, [this](int pestana) {
     if (!disposicion_leida_) return;
@@ -266,7 +271,8 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
 
 TFormHistoAverEqui::~TFormHistoAverEqui() { estado_.AlCambiar = nullptr; }
 
-// The lower panel: held at 200 pixels on "Importes"; on the other tabs
+// The lower panel: held at 200 pixels on "Importes" (180 once its splitter
+// is moved there, till the tab changes); on the other tabs
 // within 275 and 400, at the stored height (none: the least).
 void TFormHistoAverEqui::AjustarPanelDetalle() {
   const bool importes = disposicion_.PcBdAux == kPestanaImportesHistoAverEqui;

@@ -66,7 +66,8 @@ TEST_F(DisposicionVentanaEquiTest, LaPestanaImportesFijaElPanelYNoGuardaAltura) 
   GuardarAltoHistoAverEqui(ini_, d, 350);
   GuardarPestanaHistoAverEqui(ini_, d, kPestanaImportesHistoAverEqui);
   EXPECT_EQ(AltoPanelHistoAverEqui(d), kAltoImportesHistoAverEqui);
-  GuardarAltoHistoAverEqui(ini_, d, 280);  // splitter moved on "Importes": nothing stored
+  // Splitter moved on "Importes": nothing stored, the panel held at 180.
+  EXPECT_EQ(GuardarAltoHistoAverEqui(ini_, d, 280), kAltoImportesMovidoHistoAverEqui);
   TDisposicionHistoAverEqui r = LeerDisposicionHistoAverEqui(ini_);
   EXPECT_EQ(r.PcBdAux, kPestanaImportesHistoAverEqui);
   EXPECT_EQ(r.Alto, 350);

@@ -199,11 +199,15 @@ class TProgresoPaginaHistoAverEqui final : public kit::IProgreso {
   std::vector<std::string> sucesos;
 };
 
-// The return and "Todos los Registros" run under their progress window:
+// The return and "Todos los Registros" run under their progress window,
+// one step per archived machine (E-0001 with both breakdowns archived here);
 // declined, none opens.
 TEST_F(PaginaHistoAverEquiTest, DevolucionYBorradoDeTodosMuestranSuProgreso) {
   using Sucesos = std::vector<std::string>;
   common::TRespuestasSimuladas respuestas;
+  Cambiar("AveriasEqui", b2_, {{"FECHAFIN", Dia(2025, 6, 4)}, {"ESTADO", engine::TValue(std::string("R"))},
+                               {"ESTADO_AVER", engine::TValue(1)}});
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
   TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
   p.Mostrar();
   TProgresoPaginaHistoAverEqui progreso;
@@ -213,15 +217,16 @@ TEST_F(PaginaHistoAverEquiTest, DevolucionYBorradoDeTodosMuestranSuProgreso) {
   EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), -1);
   EXPECT_TRUE(progreso.sucesos.empty());
   respuestas.EnCola({0});
-  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), 1);
+  EXPECT_EQ(p.Restaurar(TAlcanceAveriasEqui::Todos, {}, &progreso), 2);
   EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Restaurando", "paso", "cerrar"}));
+  EXPECT_EQ(Contar("AveriasEqui"), 2);
 
   // Archived again, then every archived machine's breakdowns deleted.
-  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 2);
   p.Refrescar();
   progreso.sucesos.clear();
   respuestas.EnCola({0});
-  EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), 1);
+  EXPECT_EQ(p.EliminarTodos(aceptar, &progreso), 2);
   EXPECT_EQ(progreso.sucesos, (Sucesos{"abrir Borrando", "paso", "cerrar"}));
   EXPECT_EQ(Contar("HistoAverEqui"), 0);
 }

@@ -62,8 +62,8 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, SeReabreConSuTamanoPanelYPestana) {
 }
 
 // The lower panel's splitter: a move stores the panel's new height (kept
-// within 275 and 400) and the next opening restores it; on "Importes" the
-// panel stays at 200 and nothing is stored.
+// within 275 and 400) and the next opening restores it; on "Importes" a
+// move holds the panel at 180 and stores nothing.
 TEST_F(DisposicionHistoAverEquiVentanaTest, ElDivisorInferiorGuardaYRestauraElAlto) {
   GuardarEnterosVentanaEqui(ini_, "HistoAverEqui", {{"FormAlto", 740}, {"FormAncho", 1020}, {"PcBdAux", 1}});
   const auto mover = [](TFormHistoAverEqui& v, int alto) {
@@ -88,7 +88,8 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, ElDivisorInferiorGuardaYRestauraElAl
     EXPECT_EQ(DivisionPanelPnlEqui(ventana)->sizes().value(0), ancho);  // the machines panel stays
     EXPECT_EQ(ventana.PnlBdAux->height(), kAltoImportesHistoAverEqui);
     mover(ventana, 300);
-    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoImportesHistoAverEqui);
+    EXPECT_EQ(ventana.PnlBdAux->height(), kAltoImportesMovidoHistoAverEqui);
+    EXPECT_EQ(ventana.PnlBdAux->maximumHeight(), kAltoImportesMovidoHistoAverEqui);
     EXPECT_EQ(LeerDisposicionHistoAverEqui(ini_).Alto, 330);
     ventana.PcBdAux->setCurrentIndex(3);
     EXPECT_EQ(ventana.PnlBdAux->height(), 330);

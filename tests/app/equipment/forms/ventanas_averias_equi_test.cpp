@@ -219,6 +219,41 @@ TEST_F(VentanasAveriasEquiTest, ElDialogoDeImpresionDelHistoricoImprimeYSeCierra
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
 }
 
+// The print dialog opens on the window's filter, the criteria in force
+// when left as they are: shown, so what prints is what the dialog says;
+// cleared there, they no longer limit the print.
+TEST_F(VentanasAveriasEquiTest, ElDialogoDeImpresionDelHistoricoMuestraElFiltroVigente) {
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  TFiltroHistoAverEqui filtro;
+  filtro.Hasta = QDate(2025, 1, 1);  // before B1's entry
+  ventana.Pagina().Filtrar(filtro);
+  common::TRespuestasSimuladas respuestas;
+  bool quitar_fecha = false;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f);
+    if (dialogo == nullptr) return int(QDialog::Rejected);  // the preview
+    EXPECT_EQ(dialogo->Controles().MeAl->text(), "01/01/2025");
+    EXPECT_TRUE(dialogo->Controles().BtnEliminaFiltroAl->isEnabled());
+    if (quitar_fecha) dialogo->Controles().BtnEliminaFiltroAl->click();
+    dialogo->RgEquiSele->button(2)->click();
+    dialogo->BtnAceptar->click();
+    return dialogo->result();
+  });
+  int previas = 0;
+  common::EstablecerEjecucionVistaPrevia([&](platform::report::PreviewWindow&) { ++previas; });
+  ventana.Imprimir();
+  EXPECT_EQ(previas, 0);
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("No hay datos para imprimir"));
+  quitar_fecha = true;
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(Contar("ListaHistoAverEqui", "", calc::TBase::Local), 1);
+}
+
 // "Registros de Equipo Seleccionado" and "Todos los Registros": after the
 // question the filter dialog opens in filter mode; cancelled, nothing goes;
 // accepted, its criteria filter the window and choose what goes.
