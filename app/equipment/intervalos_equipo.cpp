@@ -210,13 +210,12 @@ std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const
   return Pasar(ctx, equipo, i, TPase::Borrar, paso);
 }
 
-int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo) {
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta q(ctx, TBase::Principal, {"Delete from IntervalosEqui", "Where Modelo = :Modelo"});
-  q.Param("Modelo").SetAsInteger(modelo);
-  const int n = static_cast<int>(q.Ejecutar());
-  uow.Confirmar();
-  return n;
+bool CatalogosIntervaloLlenos(const calc::CalcContext& ctx) {
+  for (const char* tabla : {"MarcasEqui", "ModelosEqui", "TareasManttoEqui"}) {
+    calc::TTabla t(ctx, TBase::Principal, tabla);
+    if (t->IsEmpty()) return false;
+  }
+  return true;
 }
 
 }  // namespace equipos

@@ -60,8 +60,8 @@ std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, co
 std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
                                  const TPasoIntervalo& paso = {});
 
-// The model's intervals go with it (deleting a model in the catalogue);
-// the rows deleted.
-int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo);
+// MarcasEqui, ModelosEqui and TareasManttoEqui each hold a row (an
+// interval's edit needs them).
+bool CatalogosIntervaloLlenos(const calc::CalcContext& ctx);
 
 }  // namespace equipos

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
@@ -31,7 +32,9 @@ TFormIntervalosEqui::TFormIntervalosEqui(const calc::CalcContext& ctx, int equip
                                               {{"AccionAnadir", "Añadir", &TFormIntervalosEqui::Anadir},
                                                {"AccionEditar", "Editar", &TFormIntervalosEqui::Editar},
                                                {"AccionEliminar", "Eliminar", &TFormIntervalosEqui::Eliminar},
+                                               {"AccionTareasMantto", "Tareas", &TFormIntervalosEqui::Tareas},
                                                {"AccionCerrar", "Cerrar", &TFormIntervalosEqui::Cerrar}});
+  findChild<QToolButton*>("AccionTareasMantto")->setToolTip("Tareas de mantenimiento");
   GridIntervalosEqui = new QTableWidget(0, 4);
   GridIntervalosEqui->setObjectName("GridIntervalosEqui");
   GridIntervalosEqui->setHorizontalHeaderLabels({"Tarea", "Meses", "Días", "Horas"});
@@ -57,7 +60,8 @@ void TFormIntervalosEqui::Pintar() {
   if (!filas_.empty()) GridIntervalosEqui->setCurrentCell(std::clamp(actual, 0, static_cast<int>(filas_.size()) - 1), 0);
   num_->setText(QString::number(filas_.size()));
   findChild<QToolButton*>("AccionAnadir")->setEnabled(equipo_ != 0);
-  findChild<QToolButton*>("AccionEditar")->setEnabled(!filas_.empty());
+  findChild<QToolButton*>("AccionEditar")
+      ->setEnabled(!filas_.empty() && (!con_catalogos_ || CatalogosIntervaloLlenos(ctx_)));
   findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas_.empty());
 }
 
@@ -109,6 +113,15 @@ void TFormIntervalosEqui::Eliminar() {
   editor.ShowModal();
   cambiado_ = cambiado_ || editor.Guardado();
   Pintar();
+}
+
+void TFormIntervalosEqui::Tareas() {
+  common::EjecutarProtegido([&] {
+    if (!AbrirListaCatalogoEqui(ctx_, TCatalogoEqui::Tareas, this)) return false;
+    con_catalogos_ = true;
+    Pintar();
+    return true;
+  });
 }
 
 TFormEdIntervalosEqui::TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo,

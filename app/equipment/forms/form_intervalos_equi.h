@@ -3,7 +3,8 @@
 // TFormEdIntervalosEqui ("Intervalos de Mantenimiento de Equipos": task,
 // every months / days / hours, notes and the scope the change reaches).
 // Each Accept is one pass of intervalos_equipo.h (its own transaction,
-// the pending rows rebuilt).
+// the pending rows rebuilt). "Tareas" opens the task catalogue in full;
+// after it Editar needs a brand, a model and a task in the catalogues.
 #pragma once
 
 #include "app/calc/calc_context.h"
@@ -29,6 +30,7 @@ class TFormIntervalosEqui : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  void Tareas();
   void Cerrar() { accept(); }
   // Some pass was saved.
   bool Cambiado() const { return cambiado_; }
@@ -47,6 +49,8 @@ class TFormIntervalosEqui : public common::tFormBase {
   std::vector<TIntervaloFila> filas_;
   QLabel* num_ = nullptr;
   bool cambiado_ = false;
+  // Editar also needs the catalogues filled (set once "Tareas" ran).
+  bool con_catalogos_ = false;
 };
 
 class TFormEdIntervalosEqui : public common::tFormBase {

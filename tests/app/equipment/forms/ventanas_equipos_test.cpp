@@ -369,6 +369,51 @@ TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVe
   EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
 }
 
+// "Tareas" opens the task catalogue as a full list (not the picker);
+// afterwards Editar needs a brand, a model and a task in the catalogues.
+TEST_F(VentanasEquiposTest, TareasDeLosIntervalosAbreElCatalogoCompletoYEditarPideLosCatalogos) {
+  RegistrarCatalogosVentanasEquipos();
+  const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  const int e1 = Maquina("E1", "0");
+  Insertar("IntervalosEqui", {{"COD_EQUI", engine::TValue(e1)},
+                              {"TAREA", engine::TValue(tarea)},
+                              {"S_TAREA", engine::TValue(std::string("ENGRASE"))},
+                              {"INTERVALOMESES", engine::TValue(3)}});
+  TFormIntervalosEqui ventana(ctx(), e1);
+  ventana.Refrescar();
+  auto* editar = ventana.findChild<QToolButton*>("AccionEditar");
+  auto* tareas = ventana.findChild<QToolButton*>("AccionTareasMantto");
+  ASSERT_NE(tareas, nullptr);
+  EXPECT_EQ(tareas->text(), "Tareas");
+  EXPECT_EQ(tareas->toolTip(), "Tareas de mantenimiento");
+  EXPECT_TRUE(editar->isEnabled());
+  bool picker = true;
+  QString filas;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* lista = dynamic_cast<vehicles::forms::TFormCatalogoVehi*>(&f);
+    if (lista == nullptr) return int(QDialog::Rejected);
+    picker = estado().ModoTablaAuxiliar;
+    EXPECT_TRUE(lista->BtnEditar()->isEnabled());
+    EXPECT_TRUE(lista->BtnEliminar()->isEnabled());
+    filas = lista->PnlNumReg()->text();
+    return int(QDialog::Accepted);
+  });
+  tareas->click();
+  ASSERT_EQ(modales.Mostrados().size(), 1);
+  EXPECT_FALSE(picker);
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_TRUE(filas.contains("1"));
+  // No brand nor model yet: nothing to edit an interval with.
+  EXPECT_FALSE(editar->isEnabled());
+  EXPECT_FALSE(CatalogosIntervaloLlenos(ctx()));
+  const int marca = Catalogo("MarcasEqui", "MARCA", "TOYOTA");
+  Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("8FBE"))}, {"CODMARCA", engine::TValue(marca)}});
+  EXPECT_TRUE(CatalogosIntervaloLlenos(ctx()));
+  tareas->click();
+  EXPECT_TRUE(editar->isEnabled());
+  EXPECT_EQ(ventana.GridIntervalosEqui->rowCount(), 1);
+}
+
 TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDialogoSigueAbierto) {
   common::TRespuestasSimuladas respuestas;
   TFormEquipos ventana(ctx(), Ini());
