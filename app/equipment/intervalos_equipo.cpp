@@ -1,6 +1,8 @@
 #include "app/equipment/intervalos_equipo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
@@ -208,6 +210,21 @@ std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, co
 std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
                                  const TPasoIntervalo& paso) {
   return Pasar(ctx, equipo, i, TPase::Borrar, paso);
+}
+
+void OrdenarIntervalos(std::vector<TIntervaloFila>& filas, const QString& indice) {
+  auto clave = [&indice](const TIntervaloFila& f) -> std::variant<int, QString> {
+    if (indice.compare("Orden_Tarea", Qt::CaseInsensitive) == 0) return f.STarea.toUpper();
+    if (indice.compare("Orden_Meses", Qt::CaseInsensitive) == 0) return f.Meses;
+    if (indice.compare("Orden_Dias", Qt::CaseInsensitive) == 0) return f.Dias;
+    if (indice.compare("Orden_Horas", Qt::CaseInsensitive) == 0) return f.Horas;
+    return 0;
+  };
+  std::stable_sort(filas.begin(), filas.end(), [&](const TIntervaloFila& a, const TIntervaloFila& b) {
+    const auto ka = clave(a), kb = clave(b);
+    if (ka != kb) return ka < kb;
+    return a.Codigo < b.Codigo;
+  });
 }
 
 bool CatalogosIntervaloLlenos(const calc::CalcContext& ctx) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/pagina_equipos.h"
 
 namespace equipos {
 
@@ -59,6 +60,12 @@ std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, co
                                     const TPasoIntervalo& paso = {});
 std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
                                  const TPasoIntervalo& paso = {});
+
+// The intervals window's order: by the index a title click chose
+// ("Orden_Tarea", "Orden_Meses", "Orden_Dias", "Orden_Horas"; ties by
+// code), or by code (none, or a name no column has). An interval not given
+// in months, days or hours sorts first there.
+void OrdenarIntervalos(std::vector<TIntervaloFila>& filas, const QString& indice);
 
 // MarcasEqui, ModelosEqui and TareasManttoEqui each hold a row (an
 // interval's edit needs them).
