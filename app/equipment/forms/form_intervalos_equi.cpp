@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/ventanas_equipos.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/navegador_rejilla.h"
@@ -313,6 +315,15 @@ void TFormEdIntervalosEqui::Aceptar() {
 void TFormEdIntervalosEqui::Continuar() {
   if (modo_ != 1 || !Grabar()) return;
   Limpiar();
+}
+
+void TFormEdIntervalosEqui::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() != Qt::Key_Escape) {
+    tFormBase::keyPressEvent(evento);
+    return;
+  }
+  calc::TTablasEscritas escritas;  // nothing staged: the editor writes only on Accept
+  if (kit::EscaparEdicion(nullptr, escritas)) reject();
 }
 
 void TFormEdIntervalosEqui::Limpiar() {

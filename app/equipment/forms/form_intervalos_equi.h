@@ -18,6 +18,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -80,6 +81,10 @@ class TFormEdIntervalosEqui : public common::tFormBase {
   QLineEdit *EditMeses = nullptr, *EditDias = nullptr, *EditHoras = nullptr;
   QComboBox* RgAplicar = nullptr;
   QPushButton *BtnAceptar = nullptr, *BtnContinuar = nullptr;
+
+ protected:
+  // Escape asks before closing without saving.
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   void Leer();

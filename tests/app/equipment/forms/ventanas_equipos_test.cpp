@@ -458,6 +458,7 @@ TEST_F(VentanasEquiposTest, LosIntervalosOrdenanPorTituloMuestranNotasYContinuar
   EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE"}));
   bool selector = false;
   int anadidos = 0;
+  common::TRespuestasSimuladas respuestas;
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     if (dynamic_cast<vehicles::forms::TFormCatalogoVehi*>(&f) != nullptr) {
       selector = estado().ModoTablaAuxiliar;
@@ -479,11 +480,22 @@ TEST_F(VentanasEquiposTest, LosIntervalosOrdenanPorTituloMuestranNotasYContinuar
     EXPECT_TRUE(editor->EditHoras->text().isEmpty());
     EXPECT_EQ(editor->RgAplicar->currentIndex(), 1);
     EXPECT_FALSE(editor->BtnAceptar->isEnabled());
-    return int(QDialog::Rejected);  // Cancel after the first
+    // Escape asks; No keeps the editor, Sí closes it.
+    respuestas.EnCola({1, 0});
+    int cerrado = 0;
+    QObject::connect(editor, &QDialog::rejected, editor, [&cerrado] { ++cerrado; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &esc);
+    EXPECT_EQ(cerrado, 0);
+    QCoreApplication::sendEvent(editor, &esc);
+    EXPECT_EQ(cerrado, 1);
+    return int(QDialog::Rejected);
   });
   ventana.Anadir();
   EXPECT_TRUE(selector);
   EXPECT_EQ(anadidos, 1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cerrar el diálogo sin guardar los cambios?");
   EXPECT_TRUE(ventana.Cambiado());
   EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE", "ACEITE"}));
   EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e1)), 3);
