@@ -20,6 +20,7 @@
 #include "app/equipment/ventanas_equipos.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "common/controles_fecha.h"
@@ -64,6 +65,7 @@ TFormIntervalosEqui::TFormIntervalosEqui(const calc::CalcContext& ctx, int equip
   GridIntervalosEqui->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridIntervalosEqui->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   platform::grid::WidenToTitles(*GridIntervalosEqui);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *GridIntervalosEqui);
   DbmNotas = new QPlainTextEdit;
   DbmNotas->setObjectName("DbmNotas");
   DbmNotas->setReadOnly(true);
@@ -105,6 +107,7 @@ void TFormIntervalosEqui::FormShow() {
   const int alto = std::clamp(platform::TIniFile(ini).ReadInteger(kSeccionIntervalosEqui, "PnlNotas", 70), 70, 140);
   division_->setSizes({std::max(1, division_->height() - alto), alto});
   Pintar();
+  columnas_->Aplicar();
 }
 
 void TFormIntervalosEqui::OrdenarPorColumna(int columna) {

@@ -6,7 +6,8 @@
 // the pending rows rebuilt). "Tareas" opens the task catalogue in full;
 // after it Editar needs a brand, a model and a task in the catalogues.
 // A title click sorts (the order kept in Config.ini [IntervalosEqui]
-// OrdenIndice, the notes panel's height under PnlNotas).
+// OrdenIndice, the notes panel's height under PnlNotas); the grid's
+// column layout is kept (ConfigGrid) as the other lists keep theirs.
 #pragma once
 
 #include "app/calc/calc_context.h"
@@ -25,6 +26,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace equipos {
 
@@ -62,6 +67,7 @@ class TFormIntervalosEqui : public common::tFormBase {
   // Editar also needs the catalogues filled (set once "Tareas" ran).
   bool con_catalogos_ = false;
   std::unique_ptr<kit::TOrdenColumnas> orden_;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
   QSplitter* division_ = nullptr;
 };
 

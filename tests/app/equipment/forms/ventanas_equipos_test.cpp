@@ -450,12 +450,14 @@ TEST_F(VentanasEquiposTest, LosIntervalosOrdenanPorTituloMuestranNotasYContinuar
     EXPECT_EQ(ventana.GridIntervalosEqui->horizontalHeaderItem(0)->font().bold(), true);
     ventana.GridIntervalosEqui->setCurrentCell(1, 0);
     EXPECT_EQ(ventana.DbmNotas->toPlainText(), "con grasa de litio");
+    ventana.GridIntervalosEqui->horizontalHeader()->moveSection(3, 0);  // "Horas" first, kept
   }
   EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("IntervalosEqui", "OrdenIndice", {}), "Orden_Horas");
 
   TFormIntervalosEqui ventana(ctx(), e1);
   ventana.Refrescar();
   EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE"}));
+  EXPECT_EQ(ventana.GridIntervalosEqui->horizontalHeader()->logicalIndex(0), 3);
   bool selector = false;
   int anadidos = 0;
   common::TRespuestasSimuladas respuestas;
