@@ -1,6 +1,8 @@
 #include "app/equipment/intervalos_equipo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
@@ -210,13 +212,27 @@ std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const
   return Pasar(ctx, equipo, i, TPase::Borrar, paso);
 }
 
-int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo) {
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta q(ctx, TBase::Principal, {"Delete from IntervalosEqui", "Where Modelo = :Modelo"});
-  q.Param("Modelo").SetAsInteger(modelo);
-  const int n = static_cast<int>(q.Ejecutar());
-  uow.Confirmar();
-  return n;
+void OrdenarIntervalos(std::vector<TIntervaloFila>& filas, const QString& indice) {
+  auto clave = [&indice](const TIntervaloFila& f) -> std::variant<int, QString> {
+    if (indice.compare("Orden_Tarea", Qt::CaseInsensitive) == 0) return f.STarea.toUpper();
+    if (indice.compare("Orden_Meses", Qt::CaseInsensitive) == 0) return f.Meses;
+    if (indice.compare("Orden_Dias", Qt::CaseInsensitive) == 0) return f.Dias;
+    if (indice.compare("Orden_Horas", Qt::CaseInsensitive) == 0) return f.Horas;
+    return 0;
+  };
+  std::stable_sort(filas.begin(), filas.end(), [&](const TIntervaloFila& a, const TIntervaloFila& b) {
+    const auto ka = clave(a), kb = clave(b);
+    if (ka != kb) return ka < kb;
+    return a.Codigo < b.Codigo;
+  });
+}
+
+bool CatalogosIntervaloLlenos(const calc::CalcContext& ctx) {
+  for (const char* tabla : {"MarcasEqui", "ModelosEqui", "TareasManttoEqui"}) {
+    calc::TTabla t(ctx, TBase::Principal, tabla);
+    if (t->IsEmpty()) return false;
+  }
+  return true;
 }
 
 }  // namespace equipos

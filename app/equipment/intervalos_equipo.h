@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/pagina_equipos.h"
 
 namespace equipos {
 
@@ -60,8 +61,14 @@ std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, co
 std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
                                  const TPasoIntervalo& paso = {});
 
-// The model's intervals go with it (deleting a model in the catalogue);
-// the rows deleted.
-int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo);
+// The intervals window's order: by the index a title click chose
+// ("Orden_Tarea", "Orden_Meses", "Orden_Dias", "Orden_Horas"; ties by
+// code), or by code (none, or a name no column has). An interval not given
+// in months, days or hours sorts first there.
+void OrdenarIntervalos(std::vector<TIntervaloFila>& filas, const QString& indice);
+
+// MarcasEqui, ModelosEqui and TareasManttoEqui each hold a row (an
+// interval's edit needs them).
+bool CatalogosIntervaloLlenos(const calc::CalcContext& ctx);
 
 }  // namespace equipos

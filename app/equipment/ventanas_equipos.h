@@ -43,20 +43,30 @@ enum class TCatalogoEqui { Tipos, Marcas, Modelos, Localizaciones, Tareas };
 
 // One machine catalogue's list, modal (models: the brands-and-models
 // screen). `bases`: the main window's tables (its catalogue action, opened
-// for the call when closed); null: another editor's picker on tables of
-// its own, ModoTablaAuxiliar set while it is open (only Añadir offered),
-// standing on `actual` (a model: on its brand too, or on `marca` when
-// `actual` is 0). The CODIGO of the row it closed on, 0 when that is the
-// row it opened on or the list is empty: nothing was chosen.
+// for the call when closed); null: tables of its own. `elegir`: another
+// editor's picker, ModoTablaAuxiliar set while it is open (only Añadir
+// offered); else the full list. It stands on `actual` (a model: on its
+// brand too, or on `marca` when `actual` is 0). The CODIGO of the row it
+// closed on, 0 when that is the row it opened on or the list is empty:
+// nothing was chosen.
 inline constexpr const char* kCatalogoEqui = "CatalogoEqui";
 using TCatalogoEquiFirma = int(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, TCatalogoEqui catalogo,
-                               int actual, int marca, QWidget* owner);
+                               int actual, int marca, bool elegir, QWidget* owner);
 
 // The machine editor's "..." buttons: the catalogue as a picker (above).
 inline int ElegirCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui catalogo, int actual, QWidget* owner,
                               int marca = 0) {
   return app::shell::Registro().AbrirVentana<TCatalogoEquiFirma>(kCatalogoEqui)(ctx, nullptr, catalogo, actual,
-                                                                               marca, owner);
+                                                                               marca, true, owner);
+}
+
+// A window without the main window's tables opening a catalogue in full
+// (the intervals' "Tareas"). False when no module registered the lists.
+inline bool AbrirListaCatalogoEqui(const calc::CalcContext& ctx, TCatalogoEqui catalogo, QWidget* owner) {
+  const auto* abrir = app::shell::Registro().BuscarVentana<TCatalogoEquiFirma>(kCatalogoEqui);
+  if (abrir == nullptr) return false;
+  (*abrir)(ctx, nullptr, catalogo, 0, 0, false, owner);
+  return true;
 }
 
 }  // namespace equipos

@@ -47,11 +47,13 @@
 #include "app/programa/ventanas_programa.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
+#include "app/shell/tablas_locales.h"
 #include "common/barra_progreso.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 #include "platform/single_instance.h"
+#include "schema/estructura/tablas_trabajo_locales.h"
 #include "schema/forms/form_estructura_bd.h"
 
 namespace {
@@ -133,8 +135,15 @@ int main(int argc, char** argv) {
   programa.Claves.Aplicacion = LeerClave(
       FicheroOPorDefecto(guion ? guion->FicheroClaveAplicacion : QString(), carpeta, kFicheroClaveAplicacion));
   programa.AbrirProgreso = [] { return std::make_shared<common::TBarraProgresoAbierta>(); };
-  programa.ActualizarEstructuraBdLocal = [](const QString& local) {
+  programa.ActualizarEstructuraBdLocal = [&programa](const QString& local) {
     schema::forms::ActualizarEstructuraBd(local, true, true);
+    // The work tables an older build made: to the schema (kept tables aside).
+    schema::TCreateOptions opciones;
+    opciones.table_password = programa.Claves.Tablas;
+    const auto tablas = schema::estructura::ActualizarTablasTrabajoLocales(
+        programa.Bases.SesionBdLocal, local.toStdString(), opciones, &app::shell::TablaLocalConservada);
+    for (const std::string& fallo : tablas.fallidas)
+      AnotarAviso("No se ha podido actualizar la tabla local " + QString::fromStdString(fallo));
   };
   programa::TServiciosInstalados instalados;
   if (simulados) {

@@ -3,20 +3,33 @@
 // TFormEdIntervalosEqui ("Intervalos de Mantenimiento de Equipos": task,
 // every months / days / hours, notes and the scope the change reaches).
 // Each Accept is one pass of intervalos_equipo.h (its own transaction,
-// the pending rows rebuilt).
+// the pending rows rebuilt). "Tareas" opens the task catalogue in full;
+// after it Editar needs a brand, a model and a task in the catalogues.
+// A title click sorts (the order kept in Config.ini [IntervalosEqui]
+// OrdenIndice, the notes panel's height under PnlNotas); the grid's
+// column layout is kept (ConfigGrid) as the other lists keep theirs.
 #pragma once
 
 #include "app/calc/calc_context.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/pagina_equipos.h"
+#include "app/kit/orden_columnas.h"
 #include "common/form_base.h"
 
+#include <memory>
+
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
+
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace equipos {
 
@@ -29,16 +42,20 @@ class TFormIntervalosEqui : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  void Tareas();
   void Cerrar() { accept(); }
   // Some pass was saved.
   bool Cambiado() const { return cambiado_; }
+  void OrdenarPorColumna(int columna);
   QTableWidget* GridIntervalosEqui = nullptr;
+  QPlainTextEdit* DbmNotas = nullptr;
 
  protected:
-  void FormShow() override { Pintar(); }
+  void FormShow() override;
 
  private:
   void Pintar();
+  void PintarNotas();
   const TIntervaloFila* Actual() const;
   bool Derecho(bool derecho) const;
 
@@ -47,6 +64,11 @@ class TFormIntervalosEqui : public common::tFormBase {
   std::vector<TIntervaloFila> filas_;
   QLabel* num_ = nullptr;
   bool cambiado_ = false;
+  // Editar also needs the catalogues filled (set once "Tareas" ran).
+  bool con_catalogos_ = false;
+  std::unique_ptr<kit::TOrdenColumnas> orden_;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
+  QSplitter* division_ = nullptr;
 };
 
 class TFormEdIntervalosEqui : public common::tFormBase {
@@ -57,15 +79,23 @@ class TFormEdIntervalosEqui : public common::tFormBase {
   TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo, const TIntervaloEqui& actual,
                         QWidget* owner = nullptr);
   void Aceptar();
+  // Accepts the add and stays open for the next one (same scope).
+  void Continuar();
   bool Guardado() const { return guardado_; }
 
   QComboBox* CbTarea = nullptr;
   QLineEdit *EditMeses = nullptr, *EditDias = nullptr, *EditHoras = nullptr;
   QComboBox* RgAplicar = nullptr;
-  QPushButton* BtnAceptar = nullptr;
+  QPushButton *BtnAceptar = nullptr, *BtnContinuar = nullptr;
+
+ protected:
+  // Escape asks before closing without saving.
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   void Leer();
+  bool Grabar();
+  void Limpiar();
   const calc::CalcContext& ctx_;
   int equipo_, modo_;
   TIntervaloEqui i_, original_;

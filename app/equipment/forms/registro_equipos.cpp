@@ -152,7 +152,7 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
     registro.Catalogo(accion, [catalogo](const TEntornoModulos& e) {
       const auto* abrir = app::shell::Registro().BuscarVentana<TCatalogoEquiFirma>(kCatalogoEqui);
       if (abrir == nullptr) return false;
-      (*abrir)(app::lists::ContextoPrograma(e.Programa), &e.Programa.Bases, catalogo, 0, 0, e.Principal);
+      (*abrir)(app::lists::ContextoPrograma(e.Programa), &e.Programa.Bases, catalogo, 0, 0, false, e.Principal);
       return true;
     });
   // "Mantenimiento Pendiente de Equipos": the pending list, modal, under

@@ -203,9 +203,9 @@ int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehicul
 }
 
 int AbrirCatalogoEqui(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, equipos::TCatalogoEqui catalogo,
-                      int actual, int marca, QWidget* owner) {
+                      int actual, int marca, bool elegir, QWidget* owner) {
   std::optional<app::shell::TModoTablaAuxiliar> modo;
-  if (bases == nullptr) modo.emplace(*ctx.estado);
+  if (elegir) modo.emplace(*ctx.estado);
   const TCatalogoVehi c = CatalogoDeEqui(catalogo);
   if (c == TCatalogoVehi::ModelosEqui) {
     TTablaCatalogoEqui marcas(ctx, bases, "MarcasEqui");

@@ -45,7 +45,7 @@ int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehicul
 // window, models in the brands-and-models screen over MarcasEqui and
 // ModelosEqui.
 int AbrirCatalogoEqui(const calc::CalcContext& ctx, app::shell::TBasesDatos* bases, equipos::TCatalogoEqui catalogo,
-                      int actual, int marca, QWidget* owner = nullptr);
+                      int actual, int marca, bool elegir, QWidget* owner = nullptr);
 // Registers it under equipos::kCatalogoEqui.
 void RegistrarCatalogosEqui(app::shell::TRegistroModulos& registro);
 

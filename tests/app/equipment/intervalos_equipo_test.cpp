@@ -108,15 +108,6 @@ TEST_F(IntervalosEquipoTest, UnFalloEnLaPasadaNoDejaNadaYFaltanDatosNoEscribe) {
   EXPECT_EQ(Contar("IntervalosEqui"), 0);
 }
 
-TEST_F(IntervalosEquipoTest, BorrarUnModeloBorraTodosSusIntervalos) {
-  AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
-  TIntervaloEqui filtros = Engrase(0, 500, 2);
-  filtros.Tarea = Catalogo("TareasManttoEqui", "TAREA", "FILTROS");
-  AnadirIntervalo(ctx(), e1_, filtros);
-  EXPECT_EQ(BorrarIntervalosModelo(ctx(), fbe_), 4);
-  EXPECT_EQ(Contar("IntervalosEqui"), 0);
-}
-
 TEST_F(IntervalosEquipoTest, RenombrarLaMarcaLlegaAEquiposIntervalosYPendientes) {
   AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
   calc::RenombrarValorEnTablas(ctx(), QStringLiteral("TOYOTA MH"), QStringLiteral("TOYOTA"), "MarcaEqui");

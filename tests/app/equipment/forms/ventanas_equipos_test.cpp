@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -436,6 +437,139 @@ TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVe
   EXPECT_EQ(ventana.GridIntervalosEqui->item(0, 0)->text(), "ENGRASE");
   for (int e : {e1, e2}) EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e)), 1);
   EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
+}
+
+// "Tareas" opens the task catalogue as a full list (not the picker);
+// afterwards Editar needs a brand, a model and a task in the catalogues.
+TEST_F(VentanasEquiposTest, TareasDeLosIntervalosAbreElCatalogoCompletoYEditarPideLosCatalogos) {
+  RegistrarCatalogosVentanasEquipos();
+  const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  const int e1 = Maquina("E1", "0");
+  Insertar("IntervalosEqui", {{"COD_EQUI", engine::TValue(e1)},
+                              {"TAREA", engine::TValue(tarea)},
+                              {"S_TAREA", engine::TValue(std::string("ENGRASE"))},
+                              {"INTERVALOMESES", engine::TValue(3)}});
+  TFormIntervalosEqui ventana(ctx(), e1);
+  ventana.Refrescar();
+  auto* editar = ventana.findChild<QToolButton*>("AccionEditar");
+  auto* tareas = ventana.findChild<QToolButton*>("AccionTareasMantto");
+  ASSERT_NE(tareas, nullptr);
+  EXPECT_EQ(tareas->text(), "Tareas");
+  EXPECT_EQ(tareas->toolTip(), "Tareas de mantenimiento");
+  EXPECT_TRUE(editar->isEnabled());
+  bool picker = true;
+  QString filas;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* lista = dynamic_cast<vehicles::forms::TFormCatalogoVehi*>(&f);
+    if (lista == nullptr) return int(QDialog::Rejected);
+    picker = estado().ModoTablaAuxiliar;
+    EXPECT_TRUE(lista->BtnEditar()->isEnabled());
+    EXPECT_TRUE(lista->BtnEliminar()->isEnabled());
+    filas = lista->PnlNumReg()->text();
+    return int(QDialog::Accepted);
+  });
+  tareas->click();
+  ASSERT_EQ(modales.Mostrados().size(), 1);
+  EXPECT_FALSE(picker);
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_TRUE(filas.contains("1"));
+  // No brand nor model yet: nothing to edit an interval with.
+  EXPECT_FALSE(editar->isEnabled());
+  EXPECT_FALSE(CatalogosIntervaloLlenos(ctx()));
+  const int marca = Catalogo("MarcasEqui", "MARCA", "TOYOTA");
+  Insertar("ModelosEqui", {{"MODELO", engine::TValue(std::string("8FBE"))}, {"CODMARCA", engine::TValue(marca)}});
+  EXPECT_TRUE(CatalogosIntervaloLlenos(ctx()));
+  tareas->click();
+  EXPECT_TRUE(editar->isEnabled());
+  EXPECT_EQ(ventana.GridIntervalosEqui->rowCount(), 1);
+}
+
+// The title click sorts and is kept; the notes follow the row; Continuar
+// adds and stays open for the next; the task button is the picker.
+TEST_F(VentanasEquiposTest, LosIntervalosOrdenanPorTituloMuestranNotasYContinuarAnadeOtro) {
+  RegistrarCatalogosVentanasEquipos();
+  const int engrase = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  const int filtros = Catalogo("TareasManttoEqui", "TAREA", "FILTROS");
+  const int aceite = Catalogo("TareasManttoEqui", "TAREA", "ACEITE");
+  const int e1 = Maquina("E1", "0", 100);
+  const auto intervalo = [&](int tarea, const char* texto, int meses, double horas, const char* notas) {
+    Insertar("IntervalosEqui", {{"COD_EQUI", engine::TValue(e1)},
+                                {"TAREA", engine::TValue(tarea)},
+                                {"S_TAREA", engine::TValue(std::string(texto))},
+                                {"INTERVALOMESES", engine::TValue(meses)},
+                                {"INTERVALOHORAS", engine::TValue(horas)},
+                                {"NOTAS", engine::TValue(std::string(notas))}});
+  };
+  intervalo(engrase, "ENGRASE", 3, 500, "con grasa de litio");
+  intervalo(filtros, "FILTROS", 6, 250, "");
+  const auto tareas_en_rejilla = [](const TFormIntervalosEqui& v) {
+    QStringList t;
+    for (int f = 0; f < v.GridIntervalosEqui->rowCount(); ++f) t << v.GridIntervalosEqui->item(f, 0)->text();
+    return t;
+  };
+  {
+    TFormIntervalosEqui ventana(ctx(), e1);
+    ventana.Refrescar();
+    EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"ENGRASE", "FILTROS"}));
+    EXPECT_EQ(ventana.GridIntervalosEqui->item(0, 1)->text(), "3,00");
+    EXPECT_EQ(ventana.DbmNotas->toPlainText(), "con grasa de litio");
+    ventana.OrdenarPorColumna(3);  // "Horas"
+    EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE"}));
+    EXPECT_EQ(ventana.GridIntervalosEqui->horizontalHeaderItem(3)->font().bold(), false);
+    EXPECT_EQ(ventana.GridIntervalosEqui->horizontalHeaderItem(0)->font().bold(), true);
+    ventana.GridIntervalosEqui->setCurrentCell(1, 0);
+    EXPECT_EQ(ventana.DbmNotas->toPlainText(), "con grasa de litio");
+    ventana.GridIntervalosEqui->horizontalHeader()->moveSection(3, 0);  // "Horas" first, kept
+  }
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("IntervalosEqui", "OrdenIndice", {}), "Orden_Horas");
+
+  TFormIntervalosEqui ventana(ctx(), e1);
+  ventana.Refrescar();
+  EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE"}));
+  EXPECT_EQ(ventana.GridIntervalosEqui->horizontalHeader()->logicalIndex(0), 3);
+  bool selector = false;
+  int anadidos = 0;
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (dynamic_cast<vehicles::forms::TFormCatalogoVehi*>(&f) != nullptr) {
+      selector = estado().ModoTablaAuxiliar;
+      return int(QDialog::Rejected);
+    }
+    auto* editor = dynamic_cast<TFormEdIntervalosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_TRUE(editor->BtnContinuar->isVisible() || !editor->isVisible());
+    editor->findChild<QToolButton*>("BtnBdAuxTareas")->click();
+    Elegir(editor->CbTarea, aceite);
+    editor->EditHoras->setText("1000");
+    editor->RgAplicar->setCurrentIndex(1);  // "Equipo selccionado"
+    emit editor->RgAplicar->activated(1);
+    EXPECT_TRUE(editor->BtnContinuar->isEnabled());
+    editor->BtnContinuar->click();
+    ++anadidos;
+    // Open again for the next: task and values cleared, the scope kept.
+    EXPECT_EQ(editor->CbTarea->currentData().toInt(), 0);
+    EXPECT_TRUE(editor->EditHoras->text().isEmpty());
+    EXPECT_EQ(editor->RgAplicar->currentIndex(), 1);
+    EXPECT_FALSE(editor->BtnAceptar->isEnabled());
+    // Escape asks; No keeps the editor, Sí closes it.
+    respuestas.EnCola({1, 0});
+    int cerrado = 0;
+    QObject::connect(editor, &QDialog::rejected, editor, [&cerrado] { ++cerrado; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &esc);
+    EXPECT_EQ(cerrado, 0);
+    QCoreApplication::sendEvent(editor, &esc);
+    EXPECT_EQ(cerrado, 1);
+    return int(QDialog::Rejected);
+  });
+  ventana.Anadir();
+  EXPECT_TRUE(selector);
+  EXPECT_EQ(anadidos, 1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cerrar el diálogo sin guardar los cambios?");
+  EXPECT_TRUE(ventana.Cambiado());
+  EXPECT_EQ(tareas_en_rejilla(ventana), (QStringList{"FILTROS", "ENGRASE", "ACEITE"}));
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e1)), 3);
 }
 
 TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDialogoSigueAbierto) {
