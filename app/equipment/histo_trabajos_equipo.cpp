@@ -3,7 +3,10 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/borrar_equipo.h"
 #include "app/equipment/disposicion_histo_trabajos.h"
+#include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/lectura_equipo_archivado.h"
+#include "app/kit/documento_lineas.h"
 #include "app/lists/descripcion_filtro.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -14,17 +17,6 @@ namespace equipos {
 
 using calc::TBase;
 using calc::TConsulta;
-
-namespace {
-
-bool ConDerechoBorrar(const calc::CalcContext& ctx) {
-  if (ctx.estado->fEliminar()) return true;
-  common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
-                         common::TipoMensaje::Atencion);
-  return false;
-}
-
-}  // namespace
 
 QString TextoEquipoArchivado(const TEquipoArchivado& e, const char* campo) {
   const QLatin1String c(campo);
@@ -87,9 +79,7 @@ namespace {
 std::vector<TEquipoArchivado> LeerEquiposArchivados(TConsulta& q) {
   std::vector<TEquipoArchivado> v;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
-    v.push_back({calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)), calc::Texto(r.Fields(3)),
-                 calc::Texto(r.Fields(4)), calc::Entero(r.Fields(0)), calc::Texto(r.Fields(5)),
-                 calc::Numero(r.Fields(6))});
+    v.push_back(LeerEquipoArchivado(r));
   return v;
 }
 
@@ -139,7 +129,7 @@ std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int e
 }
 
 bool EliminarTrabajoArchivado(const calc::CalcContext& ctx, int trabajo) {
-  if (!ConDerechoBorrar(ctx)) return false;
+  if (!kit::ConDerecho(ctx, ctx.estado->fEliminar())) return false;
   if (trabajo == 0) {
     common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Trabajos."),
                            QStringLiteral("La base de datos de Histórico de Trabajos está vacía."),
@@ -156,17 +146,7 @@ bool EliminarTrabajoArchivado(const calc::CalcContext& ctx, int trabajo) {
 }
 
 bool EliminarEquipoArchivado(const calc::CalcContext& ctx, int equipo) {
-  if (!ConDerechoBorrar(ctx) || equipo == 0) return false;
-  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
-    return false;
-  try {
-    BorrarHistoricoEquipoArchivado(ctx, equipo);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return false;
-  }
-  return true;
+  return EliminarEquipoArchivadoConProgreso(ctx, equipo, nullptr);
 }
 
 }  // namespace equipos
