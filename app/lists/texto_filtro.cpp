@@ -66,9 +66,21 @@ void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspe
   const std::string anterior = tabla.Filter();
   const bool filtrada = tabla.Filtered();
   try {
-    tabla.SetFilter("");
-    tabla.SetFilter(motor);
-    tabla.SetFiltered(!motor.empty());
+    if (filtrada && anterior == motor && !motor.empty()) {
+      // The same text again reads the rows anew: the storage applies it
+      // once more.
+      tabla.SetFilter("");
+      tabla.SetFilter(motor);
+    } else if (motor.empty()) {
+      // Off first: the old text is then only words, dropped without a read.
+      tabla.SetFiltered(false);
+      tabla.SetFilter(motor);
+    } else {
+      // Straight to the new text: one change of the rows (over a network
+      // one exchange fewer), never the whole table in between.
+      tabla.SetFilter(motor);
+      tabla.SetFiltered(true);
+    }
   } catch (...) {
     // A text the engine refuses leaves the table as it was.
     tabla.SetFiltered(false);

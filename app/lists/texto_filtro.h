@@ -7,8 +7,9 @@
 // dates are written "yyyy-mm-dd" in single quotes, texts in single quotes
 // with an embedded quote doubled.
 //
-// AplicarFiltro sets the text on a table: the filter is cleared, then set,
-// and Filtered is on exactly when the text is not empty. While it does so
+// AplicarFiltro sets the text on a table, Filtered on exactly when the text
+// is not empty: a new text replaces the old in one change of the rows, the
+// same text is cleared and set again (the rows are read anew). While it does so
 // the table's AfterScroll (and, when asked, OnCalcFields) handlers are
 // suspended, so the screen's refresh does not run for every row the filter
 // passes; they come back also when setting the filter fails. A text the
@@ -54,7 +55,7 @@ QString FechaEntreComillas(const QDate& fecha);
 
 enum TSuspender : unsigned { kNinguno = 0, kAfterScroll = 1, kOnCalcFields = 2 };
 
-// Clears the table's filter, sets `texto` and Filtered := !texto.isEmpty().
+// Sets `texto` and Filtered := !texto.isEmpty() (the same text again: read anew).
 // With soloSiHayTexto an empty text leaves the table's filter as it was.
 void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspender = kAfterScroll,
                    bool soloSiHayTexto = false);

@@ -6,6 +6,7 @@
 #include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
+#include "engine/sql/datasets/data_source.h"
 #include "tests/app/lists/listas_test_support.h"
 
 namespace app::lists {
@@ -176,6 +177,52 @@ TEST(AplicarFiltro, SetsTheTextFilteredAndPutsTheScrollHandlerBack) {
   EXPECT_THROW(AplicarFiltro(multas, FiltroEntradaRep(0, 0, 0, {}, {}, QString::fromUtf8("ł"))), std::invalid_argument);
   EXPECT_EQ(multas.Filter(), "Matricula = 1");
   multas.AfterScroll = nullptr;
+  multas.Close();
+}
+
+// Over a network every change of the rows is an exchange and a read: a new
+// text goes straight to its rows, never through the whole table.
+TEST(AplicarFiltro, ChangesTheRowsOnceAndReadsTheSameTextAnew) {
+  testing::TBasesDePrueba& db = testing::TBasesDePrueba::Compartidas();
+  db.VaciarPrincipal({"Multas"});
+  db.Principal("Insert Into Multas (Matricula, Importe) Values (1, 10)");
+  db.Principal("Insert Into Multas (Matricula, Importe) Values (2, 20)");
+  engine::TEngineTable& multas = db.Bases().TablaPrincipal("Multas");
+  multas.SetFiltered(false);
+  multas.SetFilter("");
+  multas.Open();
+  engine::TDataSource fuente(&multas);
+  int cambios = 0;
+  fuente.OnDataChange = [&](engine::TDataSource&, engine::TField* campo) {
+    if (campo == nullptr) ++cambios;
+  };
+  struct Caso {
+    const char* texto;
+    long long filas;
+    int matricula;  // the current row's, 0 for any
+  };
+  for (const Caso& c : {Caso{"Matricula = 1", 1, 1}, Caso{"Matricula = 2", 1, 2}, Caso{"", 2, 0}}) {
+    SCOPED_TRACE(c.texto);
+    cambios = 0;
+    AplicarFiltro(multas, QString::fromLatin1(c.texto));
+    EXPECT_EQ(cambios, 1);
+    EXPECT_EQ(multas.Filtered(), *c.texto != 0);
+    EXPECT_EQ(multas.RecordCount(), c.filas);
+    if (c.matricula != 0) {
+      EXPECT_EQ(multas.FieldByName("Matricula").AsInteger(), c.matricula);
+    }
+  }
+  // The same text again: the rows are read anew, the first current.
+  AplicarFiltro(multas, "Matricula = 2");
+  db.Principal("Insert Into Multas (Matricula, Importe) Values (2, 30)");
+  multas.Last();
+  cambios = 0;
+  AplicarFiltro(multas, "Matricula = 2");
+  EXPECT_GE(cambios, 1);
+  EXPECT_TRUE(multas.Filtered());
+  EXPECT_EQ(multas.RecordCount(), 2);
+  EXPECT_TRUE(multas.Bof());
+  fuente.OnDataChange = nullptr;
   multas.Close();
 }
 
