@@ -218,10 +218,10 @@ void VehiclesPage::HintRejilla() {
                                                                    HayFiltro()));
 }
 
-void VehiclesPage::Refrescar() {
+void VehiclesPage::Refrescar(bool detalles) {
   if (ctx_.estado->PantallaActual != kPaginaVehiculos) return;
   pagina_.PonerTexto(QStringLiteral("LblEstado"), criterios_.SEstadoVehi);
-  if (enlaces_.RefrescarMatriculas) {
+  if (detalles && enlaces_.RefrescarMatriculas) {
     app::lists::TCriteriosPagina c;
     c.TextoEmpresa = criterios_.SEstadoVehi;
     enlaces_.RefrescarMatriculas(c);

@@ -117,7 +117,9 @@ class VehiclesPage {
   // Showing the page (first time and every later one).
   void FormShow();
   // After the current vehicle changed (the table's scroll) or a refresh.
-  void Refrescar();
+  // Without `detalles` only the page's own texts and actions: the vehicle's
+  // details are left to the vehicle scroll dispatch.
+  void Refrescar(bool detalles = true);
   void MuestraNumRegistros();
   bool HayFiltro() const;
   QString TextoControlMantto() const;

@@ -75,6 +75,33 @@ QWidget* PestanaGrid(platform::grid::TDBGrid*& grid, const QString& nombre, engi
 
 }  // namespace
 
+// The current vehicle's details follow the grid. A move refreshes the page's
+// own texts here and leaves the details to the vehicle scroll dispatch (the
+// table's AfterScroll, which comes right after), so that a move reads them
+// once; while nothing listens there (AfterScroll suspended) and on any other
+// change of the rows the page refreshes all.
+class TFormMatriculas::TEnlaceVehiculo : public engine::TDataLink {
+ public:
+  explicit TEnlaceVehiculo(TFormMatriculas& form) : form_(form) {}
+
+ protected:
+  void DataSetChanged() override { Refrescar(true); }
+  void DataSetScrolled(int) override {
+    const engine::TDataSet* tabla = DataSet();
+    Refrescar(tabla == nullptr || !tabla->AfterScroll);
+  }
+
+ private:
+  void Refrescar(bool detalles) {
+    if (!form_.isVisible()) return;
+    common::EjecutarProtegido([&] {
+      form_.pagina_->Refrescar(detalles);
+      return true;
+    });
+  }
+  TFormMatriculas& form_;
+};
+
 TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPagina& fuentes,
                                  VehiclesPage::TEnlaces enlaces, QWidget* owner)
     : common::tFormBase(owner), ctx_(ctx) {
@@ -156,19 +183,14 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
     const QList<int> tamanos = Splitter->sizes();
     if (tamanos.size() == 2) pagina_->MoverSeparador(tamanos[1]);
   });
-  // The current vehicle's details follow the grid.
-  fuente_->OnDataChange = [this](engine::TDataSource&, engine::TField* campo) {
-    if (campo == nullptr && isVisible()) common::EjecutarProtegido([this] {
-        pagina_->Refrescar();
-        return true;
-      });
-  };
+  enlace_ = std::make_unique<TEnlaceVehiculo>(*this);
+  enlace_->SetDataSource(fuente_);
   estado_.AlCambiar = [this] { Pintar(); };
 }
 
 TFormMatriculas::~TFormMatriculas() {
   estado_.AlCambiar = nullptr;
-  if (fuente_ != nullptr) fuente_->OnDataChange = nullptr;
+  enlace_.reset();
 }
 
 QPushButton* TFormMatriculas::Boton(const QString& nombre, const QString& texto, const QString& accion,

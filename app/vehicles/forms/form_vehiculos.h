@@ -103,6 +103,8 @@ class TFormMatriculas : public common::tFormBase {
   std::unique_ptr<engine::TDataSource> fuentePropia_;
   engine::TDataSource* fuente_ = nullptr;
   std::unique_ptr<VehiclesPage> pagina_;
+  class TEnlaceVehiculo;
+  std::unique_ptr<TEnlaceVehiculo> enlace_;
   std::vector<std::pair<QPushButton*, QString>> botones_;
   app::lists::TDisposicionRejilla* disposicion_ = nullptr;
   std::vector<app::lists::TDisposicionRejilla*> detalles_;  // children of their grids

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 #include "app/lists/config_grid.h"
 #include "app/lists/forms/disposicion_rejilla.h"
+#include "app/shell/eventos_suspendidos.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi_controles.h"
@@ -111,6 +113,44 @@ TEST_F(VentanasPaginaTest, PaginaConSusDialogos) {
   ventana.close();
 }
 
+
+// A move reads the vehicle's details once: the page refreshes its own
+// texts and leaves the details to the vehicle scroll dispatch (the table's
+// AfterScroll, standing in here); with that suspended, and on any other
+// change of the rows, the page refreshes the details itself.
+TEST_F(VentanasPaginaTest, AMoveReadsTheVehiclesDetailsOnce) {
+  Vehiculo("1111-AAA", "0", 0, 0, 0, {{"CONTROL_MANTTO", 1}});
+  Vehiculo("2222-BBB", "0", 0, 0, 0, {{"CONTROL_MANTTO", 0}});
+  GuardarFiltroIni(estado().RutaConfigIni(), {});
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  forms::TFuentesPagina fuentes;
+  fuentes.Matriculas = &matriculas;
+  int detalles = 0;
+  VehiclesPage::TEnlaces enlaces;
+  enlaces.RefrescarMatriculas = [&](const app::lists::TCriteriosPagina&) { ++detalles; };
+  forms::TFormMatriculas ventana(ctx(), fuentes, enlaces);
+  ventana.show();
+  matriculas.AfterScroll = [&](engine::TDataSet&) { ++detalles; };
+  struct Caso {
+    const char* matricula;
+    bool despacho;  // AfterScroll listening
+  };
+  for (const Caso& c : {Caso{"1111-AAA", true}, Caso{"2222-BBB", true}, Caso{"1111-AAA", false}}) {
+    SCOPED_TRACE(c.matricula);
+    std::optional<app::shell::TEventosSuspendidos> suspendido;
+    if (!c.despacho) suspendido.emplace(matriculas, app::shell::TEventosSuspendidos::kAfterScroll);
+    detalles = 0;
+    ASSERT_TRUE(matriculas.Locate("MATRICULA", engine::TValue(c.matricula)));
+    EXPECT_EQ(detalles, 1);
+    EXPECT_EQ(ventana.LblControlMantto->text(), ventana.Pagina().TextoControlMantto());
+  }
+  EXPECT_FALSE(ventana.LblControlMantto->text().isEmpty());
+  detalles = 0;
+  matriculas.Refresh();
+  EXPECT_EQ(detalles, 1);
+  matriculas.AfterScroll = nullptr;
+  ventana.close();
+}
 
 // The detail grids keep the layouts the editor's tab lists save: laid out
 // when the page is made and again after an accepted add or edit, not after
