@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -79,7 +80,9 @@ QWidget* PestanaGrid(platform::grid::TDBGrid*& grid, const QString& nombre, engi
 // own texts here and leaves the details to the vehicle scroll dispatch (the
 // table's AfterScroll, which comes right after), so that a move reads them
 // once; while nothing listens there (AfterScroll suspended) and on any other
-// change of the rows the page refreshes all.
+// change of the rows the page refreshes all. While the page shows itself it
+// changes the vehicles' filter and order and then refreshes once, at the end:
+// those changes refresh nothing.
 class TFormMatriculas::TEnlaceVehiculo : public engine::TDataLink {
  public:
   explicit TEnlaceVehiculo(TFormMatriculas& form) : form_(form) {}
@@ -93,7 +96,7 @@ class TFormMatriculas::TEnlaceVehiculo : public engine::TDataLink {
 
  private:
   void Refrescar(bool detalles) {
-    if (!form_.isVisible()) return;
+    if (!form_.isVisible() || form_.mostrando_) return;
     common::EjecutarProtegido([&] {
       form_.pagina_->Refrescar(detalles);
       return true;
@@ -440,6 +443,7 @@ void TFormMatriculas::FormShow() {
   if (const QScreen* pantalla = screen()) estado_.PonerValor(QStringLiteral("AnchoMonitor"), pantalla->geometry().width());
   common::CambiarCursor(common::crHourGlass);
   common::EjecutarProtegido([this] {
+    const QScopedValueRollback mostrando(mostrando_, true);
     pagina_->FormShow();
     return true;
   });

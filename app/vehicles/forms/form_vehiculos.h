@@ -109,6 +109,7 @@ class TFormMatriculas : public common::tFormBase {
   app::lists::TDisposicionRejilla* disposicion_ = nullptr;
   std::vector<app::lists::TDisposicionRejilla*> detalles_;  // children of their grids
   bool pintando_ = false;
+  bool mostrando_ = false;  // the page's FormShow runs
 };
 
 }  // namespace vehicles::forms

@@ -114,11 +114,12 @@ TEST_F(VentanasPaginaTest, PaginaConSusDialogos) {
 }
 
 
-// A move reads the vehicle's details once: the page refreshes its own
+// Showing the page, and a move, read the vehicle's details once. A move:
+// the page refreshes its own
 // texts and leaves the details to the vehicle scroll dispatch (the table's
 // AfterScroll, standing in here); with that suspended, and on any other
 // change of the rows, the page refreshes the details itself.
-TEST_F(VentanasPaginaTest, AMoveReadsTheVehiclesDetailsOnce) {
+TEST_F(VentanasPaginaTest, ShowingThePageAndAMoveReadTheVehiclesDetailsOnce) {
   Vehiculo("1111-AAA", "0", 0, 0, 0, {{"CONTROL_MANTTO", 1}});
   Vehiculo("2222-BBB", "0", 0, 0, 0, {{"CONTROL_MANTTO", 0}});
   GuardarFiltroIni(estado().RutaConfigIni(), {});
@@ -129,6 +130,14 @@ TEST_F(VentanasPaginaTest, AMoveReadsTheVehiclesDetailsOnce) {
   VehiclesPage::TEnlaces enlaces;
   enlaces.RefrescarMatriculas = [&](const app::lists::TCriteriosPagina&) { ++detalles; };
   forms::TFormMatriculas ventana(ctx(), fuentes, enlaces);
+  // Showing the page sets the vehicles' filter and order, then reads the
+  // details once.
+  for (int vez = 0; vez < 2; ++vez) {
+    detalles = 0;
+    ventana.show();
+    EXPECT_EQ(detalles, 1);
+    ventana.hide();
+  }
   ventana.show();
   matriculas.AfterScroll = [&](engine::TDataSet&) { ++detalles; };
   struct Caso {
