@@ -24,4 +24,16 @@ engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo) {
   return Tasa(ctx, "Impuestos", "IMPUESTOS", codigo);
 }
 
+engine::TCurrency TTasas::Descuento(int codigo) {
+  const auto [i, nuevo] = descuentos_.try_emplace(codigo, 0);
+  if (nuevo) i->second = PorcentajeDescuento(ctx_, codigo);
+  return i->second;
+}
+
+engine::TCurrency TTasas::Impuesto(int codigo) {
+  const auto [i, nuevo] = impuestos_.try_emplace(codigo, 0);
+  if (nuevo) i->second = PorcentajeImpuesto(ctx_, codigo);
+  return i->second;
+}
+
 }  // namespace calc

@@ -4,6 +4,8 @@
 // (21 % is 21.0000).
 #pragma once
 
+#include <map>
+
 #include "app/calc/calc_context.h"
 #include "app/shell/line_money.h"
 
@@ -11,5 +13,19 @@ namespace calc {
 
 engine::TCurrency PorcentajeDescuento(const CalcContext& ctx, int codigo);
 engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo);
+
+// The rates for one reading of many lines (a list shown, a run over a
+// table): each code is read from its catalogue once. It lives as long as
+// that reading, so a catalogue changed meanwhile shows in the next one.
+class TTasas {
+ public:
+  explicit TTasas(const CalcContext& ctx) : ctx_(ctx) {}
+  engine::TCurrency Descuento(int codigo);
+  engine::TCurrency Impuesto(int codigo);
+
+ private:
+  const CalcContext& ctx_;
+  std::map<int, engine::TCurrency> descuentos_, impuestos_;
+};
 
 }  // namespace calc

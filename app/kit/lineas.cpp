@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/calc/tipos_importe.h"
 #include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -14,12 +15,13 @@ namespace {
 
 using TClase = TColumnaLinea::TClase;
 
-double Tasa(const calc::CalcContext& ctx, const char* tabla, int codigo) {
+app::shell::TCurrency Tasa(calc::TTasas& tasas, const char* tabla, int codigo) {
   const bool descuento = QLatin1String(tabla) == QLatin1String("Descuentos");
-  return descuento ? TasaDescuento(ctx, codigo) : TasaImpuesto(ctx, codigo);
+  return descuento ? tasas.Descuento(codigo) : tasas.Impuesto(codigo);
 }
 
-QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const engine::TDataSet& f) {
+// The rates come from `tasas`, one reading per list shown.
+QString TextoColumna(calc::TTasas& tasas, const TColumnaLinea& c, const engine::TDataSet& f) {
   switch (c.clase) {
     case TClase::Fecha: {
       const QDate d = calc::Fecha(f.FieldByName(c.campo));
@@ -36,7 +38,7 @@ QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const
     }
     case TClase::Tasa: {
       const int codigo = calc::Entero(f.FieldByName(c.campo));
-      return codigo > 0 ? common::FormatearImporte(Tasa(ctx, c.tabla, codigo)) : QString();
+      return codigo > 0 ? common::FormatearImporte(app::shell::Real(Tasa(tasas, c.tabla, codigo))) : QString();
     }
     case TClase::Calculado: {
       // A parts line's money, only when it has a quantity or a price.
@@ -45,8 +47,8 @@ QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const
                                   precio = app::shell::LeerMonedaCero(f.FieldByName("PRECIO"));
       if (cantidad <= 0 && precio <= 0) return {};
       const app::shell::TLineMoney m = app::shell::LineMoney(
-          cantidad, precio, Moneda(TasaDescuento(ctx, calc::Entero(f.FieldByName("TIPO_DESCUENTO")))),
-          Moneda(TasaImpuesto(ctx, calc::Entero(f.FieldByName("TIPO_IMPUESTO")))));
+          cantidad, precio, tasas.Descuento(calc::Entero(f.FieldByName("TIPO_DESCUENTO"))),
+          tasas.Impuesto(calc::Entero(f.FieldByName("TIPO_IMPUESTO"))));
       const QLatin1String campo(c.campo);
       const app::shell::TCurrency valor = campo == QLatin1String("IDescuento")      ? m.Descuento
                                           : campo == QLatin1String("BaseImponible") ? m.BaseImponible
@@ -135,10 +137,11 @@ void TListaLineas::Refrescar() {
                      std::string("Order By ") + desc_.fecha + ", Codigo"});
   q.Param("r").SetAsInteger(documento_);
   q.Param("v").SetAsInteger(propietario_);
+  calc::TTasas tasas(ctx_);
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaLinea fila;
     fila.Codigo = calc::Entero(q.Campo("CODIGO"));
-    for (const TColumnaLinea& c : desc_.columnas) fila.Textos << TextoColumna(ctx_, c, q.q());
+    for (const TColumnaLinea& c : desc_.columnas) fila.Textos << TextoColumna(tasas, c, q.q());
     fila.Notas = calc::Texto(q.Campo(desc_.notas));
     filas_.push_back(std::move(fila));
   }

@@ -7,18 +7,6 @@ namespace migracion {
 
 using app::shell::TCurrency;
 
-TCurrency TTasas::Descuento(int codigo) {
-  const auto [i, nuevo] = descuentos_.try_emplace(codigo, 0);
-  if (nuevo) i->second = calc::PorcentajeDescuento(ctx_, codigo);
-  return i->second;
-}
-
-TCurrency TTasas::Impuesto(int codigo) {
-  const auto [i, nuevo] = impuestos_.try_emplace(codigo, 0);
-  if (nuevo) i->second = calc::PorcentajeImpuesto(ctx_, codigo);
-  return i->second;
-}
-
 void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos) {
   using app::shell::EscribirMoneda;
   using app::shell::LeerMonedaCero;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/tipos_importe.h"
 #include "app/shell/line_money.h"
 
 namespace engine {
@@ -34,16 +35,7 @@ inline constexpr TCamposDinero kDineroMat{"IMPORTE_MAT",   "TIPO_DESCTO_MAT", "D
 
 // The discount and tax rates by code, each read once from its catalogue (a
 // code without a row is 0 %).
-class TTasas {
- public:
-  explicit TTasas(const calc::CalcContext& ctx) : ctx_(ctx) {}
-  app::shell::TCurrency Descuento(int codigo);
-  app::shell::TCurrency Impuesto(int codigo);
-
- private:
-  const calc::CalcContext& ctx_;
-  std::map<int, app::shell::TCurrency> descuentos_, impuestos_;
-};
+using TTasas = calc::TTasas;
 
 // The ladder's line money rule on the row being edited:
 //   a positive amount with a discount code (>= 1) takes amount x rate / 100

@@ -289,5 +289,34 @@ TEST_F(LineasManttoTest, APartsLineStoredWithoutItsListTextShowsThePartAsTyped) 
   EXPECT_EQ(materiales, QStringList({"CORREA", "FILTRO A"}));
 }
 
+// A list shown reads each discount and tax rate once for all its lines; the
+// next showing reads them again, so a rate another workstation changed in
+// between shows there.
+TEST_F(LineasManttoTest, RatesShowOnEveryLineAndFollowACatalogueChangedElsewhere) {
+  const int registro = Registro(v_, QDate(2026, 2, 1), 1000, 0, {});
+  const int dto = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
+  for (const char* pieza : {"CORREA", "FILTRO"}) {
+    Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", registro}, {"REPUESTOS", pieza}, {"CANTIDAD", 2.0},
+                            {"PRECIO", 10.0}, {"TIPO_DESCUENTO", dto}, {"TIPO_IMPUESTO", iva_}});
+  }
+  app::lists::TPageState pagina;
+  TListaLineasMantto lista(ctx(), v_, registro, TTipoLineasMantto::Materiales, pagina, ini_);
+  // % Dcto., Descuento, Base Imponible, % Aplicado and Total.
+  const auto importes = [&] {
+    std::vector<QStringList> filas;
+    for (const auto& f : lista.Filas()) filas.push_back({f.Textos[8], f.Textos[9], f.Textos[10], f.Textos[11], f.Textos[13]});
+    return filas;
+  };
+  lista.Refrescar();
+  const QStringList con21 = {"10,00", "2,00", "18,00", "21,00", "21,78"};
+  EXPECT_EQ(importes(), (std::vector<QStringList>{con21, con21}));
+  calc::TConsulta cambio(ctx2(), calc::TBase::Principal,
+                         {"Update Impuestos Set IMPUESTOS = 10 Where Codigo = " + std::to_string(iva_)});
+  cambio.Ejecutar();
+  lista.Refrescar();
+  const QStringList con10 = {"10,00", "2,00", "18,00", "10,00", "19,80"};
+  EXPECT_EQ(importes(), (std::vector<QStringList>{con10, con10}));
+}
+
 }  // namespace
 }  // namespace mantto::testing
