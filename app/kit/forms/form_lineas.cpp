@@ -133,6 +133,10 @@ void TFormLineas::FormShow() {
 
 void TFormLineas::Pintar() {
   lista_->Refrescar();
+  Mostrar();
+}
+
+void TFormLineas::Mostrar() {
   const auto& filas = lista_->Filas();
   const QSignalBlocker bloqueo(grid_);
   grid_->setRowCount(static_cast<int>(filas.size()));
@@ -162,8 +166,8 @@ void TFormLineas::Abrir(int modo) {
 }
 
 void TFormLineas::Cambiar(int propietario, int documento) {
-  lista_->Cambiar(propietario, documento);
-  if (isVisible()) Pintar();
+  lista_->Cambiar(propietario, documento);  // reads the lines
+  if (isVisible()) Mostrar();
 }
 
 void TFormLineas::Anadir() {

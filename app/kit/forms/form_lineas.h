@@ -64,7 +64,10 @@ class TFormLineas : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  // The lines read again and shown.
   void Pintar();
+  // The lines the list holds, shown as they are.
+  void Mostrar();
 
  private:
   void Construir(const char* ventana, bool editor, const std::vector<TBotonLista>& extras);
