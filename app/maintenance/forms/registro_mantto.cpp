@@ -98,12 +98,12 @@ void RegistrarMantto(app::shell::TRegistroModulos& registro) {
         TFormFiltroExcelManttoVehi dialogo(ctx, tipo, maestro, {}, nullptr, owner);
         dialogo.ShowModal();
       });
-  // The maintenance page comes up first when another page is on screen.
+  // The maintenance page comes up first when another page is on screen. The
+  // main window counts the notices again once the window closes.
   registro.Aviso(app::shell::TAccionAviso::ManttoPdte, [](const TEntornoModulos& e) {
     AbrirManttoPendiente(app::lists::ContextoPrograma(e.Programa), e.Principal, [mostrar = e.MostrarModulo] {
       if (mostrar) mostrar(modulo::kMantenimiento);
     });
-    if (e.RefrescarAvisos) e.RefrescarAvisos();
     return true;
   });
 }

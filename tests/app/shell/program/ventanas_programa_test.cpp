@@ -193,7 +193,8 @@ TEST_F(VentanasProgramaTest, EachMaintenanceTaskCatalogueActionShowsItsList) {
 
 // The pending-maintenance notice from another page: the maintenance page
 // comes up first, the window shows as page 59, and the maintenance page's
-// code stays afterwards; from the maintenance page no page changes.
+// code stays afterwards; from the maintenance page no page changes. The
+// notices are checked again once, after the window.
 TEST_F(VentanasProgramaTest, PendingMaintenanceNoticeBringsTheMaintenancePageUpFirst) {
   avisos_->Fijados().ManttoPdte = true;
   ventana_->show();  // the pages run their show step as on screen
@@ -207,8 +208,10 @@ TEST_F(VentanasProgramaTest, PendingMaintenanceNoticeBringsTheMaintenancePageUpF
       pagina = ventana_->PcPrincipal->ActivePageName();
       pantalla = programa_->Estado.PantallaActual;
     };
+    const long long avisos = ComprobacionesAvisos();
     const std::vector<TModalVisto> vistos = Ejecutar("AccionManttoPdte");
     ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(ComprobacionesAvisos(), avisos + 1) << "the notices are checked again once";
     EXPECT_EQ(vistos[0].clase, "mantto::TFormManttoPendiente");
     EXPECT_EQ(pagina, "TsMantto");
     EXPECT_EQ(pantalla, 59);
