@@ -77,6 +77,7 @@ void tFormBase::showEvent(QShowEvent* evento) {
     AplicarAspecto();
     AjustarAPantalla();
     FormShow();
+    mostrada_ = true;
   }
   QDialog::showEvent(evento);
 }

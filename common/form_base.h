@@ -49,6 +49,10 @@ class tFormBase : public QDialog {
   void IncrustarEn(QWidget* hoja);
   // Runs FormShow again, as the module pages do with a page that exists.
   void Refrescar() { FormShow(); }
+  // Whether FormShow ran on a show since the last time this was asked (or
+  // forgotten): a module page whose sheet has just come up has run it.
+  bool TomarMostrada() { return std::exchange(mostrada_, false); }
+  void OlvidarMostrada() { mostrada_ = false; }
 
   // Applies the screen rule and the look now (also done on every show).
   void AjustarAPantalla();
@@ -64,6 +68,7 @@ class tFormBase : public QDialog {
 
  private:
   platform::TActionRegistry acciones_;
+  bool mostrada_ = false;
 };
 
 // Marks a container as a navigator: its buttons are made flat.
@@ -111,7 +116,9 @@ std::unique_ptr<F> CrearFormulario(A&&... args) {
 }
 
 // The module-page pattern: the first time, creates the window as a page of
-// `hoja` and shows it; later times runs its FormShow again. When creating it
+// `hoja` and shows it; later times runs its FormShow again, unless the
+// page's sheet has just come up and run it (the caller forgets that before
+// it brings the sheet up: TFormPrincipal::MostrarModulo). When creating it
 // fails, shows `textoError` with caption `titulo` (kind Error) and returns
 // nullptr. A null `hoja` is a programming error and raises
 // std::invalid_argument. The page is owned by `hoja`; `pagina` forgets it when it goes.
@@ -120,12 +127,13 @@ F* MostrarPagina(QPointer<F>& pagina, QWidget* hoja, const QString& titulo, cons
                  A&&... args) {
   if (!hoja) throw std::invalid_argument("Ventana sin hoja donde mostrarse");
   if (pagina) {
-    pagina->Refrescar();
+    if (!pagina->TomarMostrada()) pagina->Refrescar();
     return pagina.data();
   }
   try {
     auto nueva = std::make_unique<F>(std::forward<A>(args)...);
     nueva->IncrustarEn(hoja);
+    nueva->OlvidarMostrada();
     pagina = nueva.release();
     return pagina.data();
   } catch (...) {

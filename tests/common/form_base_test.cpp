@@ -104,10 +104,20 @@ TEST(FormBaseTest, ModulePageCreatedOnceThenShownAgain) {
   EXPECT_EQ(primera->vecesMostrado, 0);  // the sheet itself is not shown yet
   hoja.show();
   EXPECT_EQ(primera->vecesMostrado, 1);
+  // The sheet coming up ran the show step: showing the page then does not
+  // run it again; showing it once more does.
   TFormPrueba* segunda = MostrarPagina(pagina, &hoja, "Combustible", "No se ha podido crear el diálogo");
   EXPECT_EQ(segunda, primera);
   EXPECT_EQ(TFormPrueba::creados, antes + 1);
+  EXPECT_EQ(primera->vecesMostrado, 1);
+  MostrarPagina(pagina, &hoja, "Combustible", "No se ha podido crear el diálogo");
   EXPECT_EQ(primera->vecesMostrado, 2);
+  // A sheet hidden and brought up again: once.
+  hoja.hide();
+  primera->OlvidarMostrada();
+  hoja.show();
+  MostrarPagina(pagina, &hoja, "Combustible", "No se ha podido crear el diálogo");
+  EXPECT_EQ(primera->vecesMostrado, 3);
   delete primera;
   EXPECT_TRUE(pagina.isNull());  // a freed page is created anew
   ASSERT_NE(MostrarPagina(pagina, &hoja, "Combustible", "x"), nullptr);

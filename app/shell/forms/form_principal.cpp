@@ -502,6 +502,10 @@ void TFormPrincipal::MostrarModulo(std::uint8_t codigo) {
   DesmarcarBotonesPrincipal();
   if (*pagina->Boton != '\0')
     if (QToolButton* b = Boton(pagina->Boton)) b->setChecked(true);
+  // A page whose sheet comes up now runs its show step then, and the
+  // module's Mostrar does not run it a second time.
+  if (QWidget* hoja = PcPrincipal->Page(pagina->Pagina))
+    for (common::tFormBase* f : hoja->findChildren<common::tFormBase*>(Qt::FindDirectChildrenOnly)) f->OlvidarMostrada();
   PcPrincipal->ActivatePage(pagina->Pagina);
   if (Ventanas != nullptr)
     if (IPaginaModulo* modulo_ventana = Ventanas->Pagina(codigo)) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <QSplitter>
 #include <QStyle>
@@ -21,8 +23,10 @@
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
+#include "app/shell/ventanas_modulos.h"
 #include "app/shell/testing/fakes.h"
 #include "common/buscar_texto.h"
+#include "common/form_base.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/display_format.h"
 #include "platform/grid/db_grid.h"
@@ -87,6 +91,55 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_TRUE(programa_->Bases.Tabla("TblManttoEquipos").Active());
   EXPECT_EQ(programa_->Estado.PantallaEquiActual, 57);
   EXPECT_FALSE(v.PcEquiposEqui->IsPageVisible("TsEqui60"));
+}
+
+// A module's page counting its show steps.
+class TFormContada : public common::tFormBase {
+ public:
+  int veces = 0;
+
+ protected:
+  void FormShow() override { ++veces; }
+};
+class TPaginaContada : public IPaginaModulo {
+ public:
+  void Mostrar(QWidget* hoja) override { common::MostrarPagina(pagina, hoja, "Prueba", "No se ha podido crear"); }
+  std::vector<TGridAbierto> Grids() const override { return {}; }
+  QPointer<TFormContada> pagina;
+};
+class TVentanasContadas : public IVentanasModulos {
+ public:
+  IPaginaModulo* Pagina(std::uint8_t modulo) override {
+    auto& p = paginas[modulo];
+    if (!p) p = std::make_unique<TPaginaContada>();
+    return p.get();
+  }
+  bool AbrirCatalogo(TCatalogo) override { return false; }
+  bool MostrarAviso(TAccionAviso) override { return false; }
+  bool AbrirPersonal() override { return false; }
+  bool EditarVehiculo(int) override { return false; }
+  std::map<std::uint8_t, std::unique_ptr<TPaginaContada>> paginas;
+};
+
+// Each time a module comes up its page runs its show step once: made, when
+// its sheet comes up again, and when its button is pressed again.
+TEST_F(FormPrincipalTest, AModulesPageRunsItsShowStepOncePerShowing) {
+  forms::TFormPrincipal& v = *ventana_;
+  TVentanasContadas ventanas;
+  v.Ventanas = &ventanas;
+  v.show();
+  const auto veces = [&](std::uint8_t modulo) { return ventanas.paginas.at(modulo)->pagina->veces; };
+  v.MostrarModulo(modulo::kAverias);
+  EXPECT_EQ(veces(modulo::kAverias), 1);
+  v.MostrarModulo(modulo::kMantenimiento);
+  EXPECT_EQ(veces(modulo::kMantenimiento), 1);
+  v.MostrarModulo(modulo::kAverias);
+  EXPECT_EQ(veces(modulo::kAverias), 2);
+  v.MostrarModulo(modulo::kAverias);
+  EXPECT_EQ(veces(modulo::kAverias), 3);
+  EXPECT_EQ(veces(modulo::kMantenimiento), 1);
+  v.Ventanas = nullptr;
+  v.hide();
 }
 
 TEST_F(FormPrincipalTest, NoticesButtonAndActionsFollowTheCheck) {
