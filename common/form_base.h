@@ -53,6 +53,13 @@ class tFormBase : public QDialog {
   // forgotten): a module page whose sheet has just come up has run it.
   bool TomarMostrada() { return std::exchange(mostrada_, false); }
   void OlvidarMostrada() { mostrada_ = false; }
+  // A module page's showing: the show step runs once. A page whose sheet has
+  // just come up has run it; one not on screen (its sheet or the main window
+  // hidden, as at the start) runs it when it comes up; one on screen runs it
+  // now.
+  void MostrarComoPagina() {
+    if (!TomarMostrada() && isVisible()) Refrescar();
+  }
 
   // Applies the screen rule and the look now (also done on every show).
   void AjustarAPantalla();
@@ -116,9 +123,9 @@ std::unique_ptr<F> CrearFormulario(A&&... args) {
 }
 
 // The module-page pattern: the first time, creates the window as a page of
-// `hoja` and shows it; later times runs its FormShow again, unless the
-// page's sheet has just come up and run it (the caller forgets that before
-// it brings the sheet up: TFormPrincipal::MostrarModulo). When creating it
+// `hoja` and shows it; later times shows it again (MostrarComoPagina: the
+// caller forgets an earlier show before it brings the sheet up,
+// TFormPrincipal::MostrarModulo). When creating it
 // fails, shows `textoError` with caption `titulo` (kind Error) and returns
 // nullptr. A null `hoja` is a programming error and raises
 // std::invalid_argument. The page is owned by `hoja`; `pagina` forgets it when it goes.
@@ -127,7 +134,7 @@ F* MostrarPagina(QPointer<F>& pagina, QWidget* hoja, const QString& titulo, cons
                  A&&... args) {
   if (!hoja) throw std::invalid_argument("Ventana sin hoja donde mostrarse");
   if (pagina) {
-    if (!pagina->TomarMostrada()) pagina->Refrescar();
+    pagina->MostrarComoPagina();
     return pagina.data();
   }
   try {

@@ -43,11 +43,9 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
     delete pagina_.data();
   }
 
-  // The page's show step runs once per showing: when its sheet has just
-  // come up (or it has just been made on a sheet on screen) it has run.
   void Mostrar(QWidget* hoja) override {
     if (pagina_ == nullptr) Crear(hoja);
-    if (pagina_ != nullptr && !pagina_->TomarMostrada()) pagina_->Refrescar();
+    if (pagina_ != nullptr) pagina_->MostrarComoPagina();
   }
   std::vector<app::shell::TGridAbierto> Grids() const override {
     if (pagina_ == nullptr) return {};

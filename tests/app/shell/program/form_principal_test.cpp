@@ -122,13 +122,18 @@ class TVentanasContadas : public IVentanasModulos {
 };
 
 // Each time a module comes up its page runs its show step once: made, when
-// its sheet comes up again, and when its button is pressed again.
+// its sheet comes up again, and when its button is pressed again; a page made
+// before the main window shows (the start) runs it when the window shows.
 TEST_F(FormPrincipalTest, AModulesPageRunsItsShowStepOncePerShowing) {
   forms::TFormPrincipal& v = *ventana_;
   TVentanasContadas ventanas;
   v.Ventanas = &ventanas;
-  v.show();
   const auto veces = [&](std::uint8_t modulo) { return ventanas.paginas.at(modulo)->pagina->veces; };
+  v.MostrarModulo(modulo::kRuedas);
+  v.MostrarModulo(modulo::kRuedas);
+  EXPECT_EQ(veces(modulo::kRuedas), 0);
+  v.show();
+  EXPECT_EQ(veces(modulo::kRuedas), 1);
   v.MostrarModulo(modulo::kAverias);
   EXPECT_EQ(veces(modulo::kAverias), 1);
   v.MostrarModulo(modulo::kMantenimiento);
