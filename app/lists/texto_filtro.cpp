@@ -69,8 +69,7 @@ void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspe
     if (filtrada && anterior == motor && !motor.empty()) {
       // The same text again reads the rows anew: the storage applies it
       // once more.
-      tabla.SetFilter("");
-      tabla.SetFilter(motor);
+      tabla.ReapplyFilter();
     } else if (motor.empty()) {
       // Off first: the old text is then only words, dropped without a read.
       tabla.SetFiltered(false);

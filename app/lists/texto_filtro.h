@@ -9,7 +9,7 @@
 //
 // AplicarFiltro sets the text on a table, Filtered on exactly when the text
 // is not empty: a new text replaces the old in one change of the rows, the
-// same text is cleared and set again (the rows are read anew). While it does so
+// same text is applied anew (TDataSet::ReapplyFilter), also one change. While it does so
 // the table's AfterScroll (and, when asked, OnCalcFields) handlers are
 // suspended, so the screen's refresh does not run for every row the filter
 // passes; they come back also when setting the filter fails. A text the
@@ -55,7 +55,7 @@ QString FechaEntreComillas(const QDate& fecha);
 
 enum TSuspender : unsigned { kNinguno = 0, kAfterScroll = 1, kOnCalcFields = 2 };
 
-// Sets `texto` and Filtered := !texto.isEmpty() (the same text again: read anew).
+// Sets `texto` and Filtered := !texto.isEmpty() (the same text again: applied anew).
 // With soloSiHayTexto an empty text leaves the table's filter as it was.
 void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspender = kAfterScroll,
                    bool soloSiHayTexto = false);

@@ -180,6 +180,11 @@ class TDataSet {
   void SetFilter(std::string_view text);
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool value);
+  // The filter in force applied anew, as a change of either does: the
+  // storage selects its rows again from what the session sees (Refresh
+  // brings what other sessions wrote) and the first row is current.
+  // Nothing when the dataset is closed or not filtered.
+  void ReapplyFilter();
 
   // ---- Bound controls
   // Counted; notifications to data sources are held back until the count

@@ -218,6 +218,12 @@ void TDataSet::SetFiltered(bool value) {
   }
 }
 
+void TDataSet::ReapplyFilter() {
+  if (!Active() || !filtered_) return;
+  CheckBrowseMode();
+  FilterChanged();
+}
+
 // The visible rows changed: the first of them becomes current.
 void TDataSet::FilterChanged() {
   InternalFilterChanged();

@@ -42,6 +42,33 @@ TEST_F(EngineTableTest, FilterLimitsTheRowsAndCountsVisibleOnes) {
   EXPECT_EQ(table->RecordCount(), 4);
 }
 
+// The filter applied anew: rows written meanwhile through another cursor of
+// the session are selected again, the first row is current, and the rows
+// change once.
+TEST_F(EngineTableTest, ReapplyingTheFilterSelectsTheRowsAgain) {
+  auto table = OpenWith(kFourVehicles);
+  table->ReapplyFilter();  // not filtered: nothing
+  EXPECT_EQ(table->RecordCount(), 4);
+  table->SetFilter(kFilter);
+  table->SetFiltered(true);
+  auto other = Table(session_a_);
+  other->Open();
+  other->AppendRecord({TValue(), TValue(1), TValue(0), TValue("Scania")});  // CODIGO 5
+  ASSERT_TRUE(other->Locate("CODIGO", TValue(3)));
+  other->Edit();
+  other->FieldByName("ESTADO").SetAsInteger(2);
+  other->Post();
+  table->Last();
+  int scrolls = 0;
+  table->AfterScroll = [&](TDataSet&) { ++scrolls; };
+  table->ReapplyFilter();
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(Codigo(*table), 1);
+  EXPECT_EQ(Walk(*table), (std::vector<int>{1, 5}));
+  EXPECT_EQ(table->Filter(), kFilter);
+  EXPECT_TRUE(table->Filtered());
+}
+
 TEST_F(EngineTableTest, FilterThatDoesNotParseKeepsThePreviousOne) {
   auto table = OpenWith(kFourVehicles);
   table->SetFilter("Estado = 1");
