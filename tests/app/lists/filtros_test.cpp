@@ -212,13 +212,13 @@ TEST(AplicarFiltro, ChangesTheRowsOnceAndReadsTheSameTextAnew) {
       EXPECT_EQ(multas.FieldByName("Matricula").AsInteger(), c.matricula);
     }
   }
-  // The same text again: the rows are read anew, the first current.
+  // The same text again: applied anew in one change, the first row current.
   AplicarFiltro(multas, "Matricula = 2");
   db.Principal("Insert Into Multas (Matricula, Importe) Values (2, 30)");
   multas.Last();
   cambios = 0;
   AplicarFiltro(multas, "Matricula = 2");
-  EXPECT_GE(cambios, 1);
+  EXPECT_EQ(cambios, 1);
   EXPECT_TRUE(multas.Filtered());
   EXPECT_EQ(multas.RecordCount(), 2);
   EXPECT_TRUE(multas.Bof());
