@@ -126,10 +126,6 @@ bool HacerCopiaServidor(const TContextoCopia& contexto) {
 }
 
 bool RestaurarCopiaServidor(const TContextoCopia& contexto) {
-  if (!common::MostrarPregunta("Atención", PreguntaRestaurar(), true, common::BotonesPregunta::SiNo,
-                               common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
   bool restaurada = false;
   bool detenido = false;
   std::exception_ptr error;
@@ -150,6 +146,9 @@ bool RestaurarCopiaServidor(const TContextoCopia& contexto) {
       return false;
     }
     return true;
+  }, [] {
+    return common::MostrarPregunta("Atención", PreguntaRestaurar(), true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
   });
   // Serving again: the folder, whatever the restore left, is checked like a
   // new connection; an error of the restore is told afterwards.

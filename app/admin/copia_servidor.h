@@ -6,7 +6,7 @@
 //    succeeded (a cancelled or failed one leaves the record of the last
 //    backup as it was), together with the options file's last backup and
 //    version;
-//  - a restore asks first, then the structure upgrade of the restored folder,
+//  - a restore asks once serving stopped, then the structure upgrade of the restored folder,
 //    and after serving again the caller's checks (rename, version check).
 #pragma once
 

@@ -185,6 +185,7 @@ bool TEditorUsuarios::Modificar(const TDatosUsuario& u) {
         "No se puede quitar el derecho de administración al usuario con el que está conectado al servidor."));
     return false;
   }
+  if (!u.derechos.admin && UltimoAdministrador(u.usuario)) return false;
   const std::string nombre = TextoMotor(u.usuario);
   return Intentar([&] {
     TTransaccionUsuarios transaccion(datos_);
@@ -201,7 +202,22 @@ bool TEditorUsuarios::Modificar(const TDatosUsuario& u) {
   });
 }
 
+int TEditorUsuarios::ContarAdministradores() {
+  TTablaUsuarios tabla(datos_);
+  int administradores = 0;
+  for (tabla->First(); !tabla->Eof(); tabla->Next()) administradores += tabla->FieldByName("fAdmin").AsBoolean();
+  return administradores;
+}
+
+bool TEditorUsuarios::UltimoAdministrador(const QString& usuario) {
+  const std::optional<TDatosUsuario> actual = Leer(usuario);
+  if (!actual || !actual->derechos.admin || ContarAdministradores() != 1) return false;
+  MostrarError(MensajeUltimoAdministrador());
+  return true;
+}
+
 bool TEditorUsuarios::Eliminar(const QString& usuario) {
+  if (UltimoAdministrador(usuario)) return false;
   if (usuario.compare(conectado_, Qt::CaseInsensitive) == 0) {
     MostrarError(QStringLiteral("No se puede borrar el usuario con el que está conectado al servidor."));
     return false;

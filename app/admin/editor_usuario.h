@@ -69,6 +69,12 @@ class TEditorUsuarios {
 
  private:
   bool ValidarIp(const TDatosUsuario& usuario) const;
+  // The administrators of BdRedUsuarios.
+  int ContarAdministradores();
+  // True, after its message, when `usuario` is stored as the only
+  // administrator ("Este es el último usuario Administrador..."); asked
+  // before anything else, the server's own refusal stays the guard.
+  bool UltimoAdministrador(const QString& usuario);
 
   engine::TEngineSession& sesion_;
   engine::TEngineDatabase& datos_;

@@ -125,11 +125,11 @@ QStringList RealizarOperacionDatos(TOperacionDatos operacion, const QString& car
 bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& contexto, const QString& carpetaDatos,
                             const std::string& clave, const std::function<std::shared_ptr<void>()>& abrirProgreso) {
   const TTextosOperacion textos = TextosOperacion(operacion);
-  if (!common::MostrarPregunta(textos.tituloPregunta, textos.pregunta, true, common::BotonesPregunta::SiNo,
-                               common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
   QStringList errores;
+  const auto pregunta = [&] {
+    return common::MostrarPregunta(textos.tituloPregunta, textos.pregunta, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
   const TResultadoSinServicio resultado = EjecutarSinServicio(contexto, [&] {
     common::TModoProgreso modo(textos.modo);
     common::ContadorProgreso = 0;
@@ -140,7 +140,7 @@ bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& conte
       errores << Utf8(e.what());
     }
     return errores.isEmpty();
-  });
+  }, pregunta);
   if (resultado == TResultadoSinServicio::Hecho) {
     common::MostrarMensaje(textos.tituloMensaje, textos.exito, common::TipoMensaje::Atencion);
     return true;

@@ -1,6 +1,6 @@
 // The maintenance operations of "Herramientas" on the server's data folder
 // (<program folder>/DbServer/Datos): delete or validate the sample rows,
-// repair, optimise and reindex every table. Each asks its question, then
+// repair, optimise and reindex every table. Each stops serving, asks its question, then
 // runs with serving stopped (EjecutarSinServicio) on a local session over
 // the folder, under the progress window with its caption, and tells how it
 // went. Also the one-time rename of the old Equipos files.
@@ -40,7 +40,8 @@ TTextosOperacion TextosOperacion(TOperacionDatos operacion);
 // text per table (empty: all went well).
 QStringList RealizarOperacionDatos(TOperacionDatos operacion, const QString& carpetaDatos, const std::string& clave);
 
-// The whole action: the question (No: nothing), the protocol, the work
+// The whole action: the protocol with the question asked once serving
+// stopped (No: nothing runs, serving again), the work
 // under the progress window, the success or the error message (the
 // failures follow the error text and go to the error log). True when done.
 // `abrirProgreso` opens the progress window for the work's lifetime (the

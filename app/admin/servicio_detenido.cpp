@@ -39,7 +39,8 @@ QString MensajeDetenerServidor() {
       "servidor se perderán las conexiones de los usuarios que se encuentren conectados en ese momento.");
 }
 
-TResultadoSinServicio EjecutarSinServicio(const TSinServicio& contexto, const std::function<bool()>& trabajo) {
+TResultadoSinServicio EjecutarSinServicio(const TSinServicio& contexto, const std::function<bool()>& trabajo,
+                                          const std::function<bool()>& pregunta) {
   if (contexto.sesionAdmin == nullptr || !contexto.sesionAdmin->Active() || contexto.estado == nullptr) {
     common::MostrarMensaje(QString(), MensajeDetenerServidor(), common::TipoMensaje::Atencion);
     return TResultadoSinServicio::NoConectado;
@@ -66,6 +67,7 @@ TResultadoSinServicio EjecutarSinServicio(const TSinServicio& contexto, const st
     common::MostrarMensaje(QString(), MensajeDetenerServidor(), common::TipoMensaje::Atencion);
     return TResultadoSinServicio::Rechazado;
   }
+  if (pregunta && !pregunta()) return TResultadoSinServicio::Rechazado;
   return trabajo() ? TResultadoSinServicio::Hecho : TResultadoSinServicio::Fallido;
 }
 

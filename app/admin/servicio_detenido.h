@@ -1,15 +1,18 @@
 // Work that rewrites the served folder runs with serving stopped: the
 // maintenance operations, backup and restore, and the version check's
 // structure upgrade. One protocol for all of them:
-//   1. not connected: the long warning, nothing runs;
+//   1. not connected: the long warning alone, nothing runs (the work's
+//      own question is not asked);
 //   2. other sessions connected while serving: the status page's question
 //      ("Actualmente hay usuarios conectados al servidor..."); No: nothing
 //      is stopped and nothing runs;
 //   3. the program's own data session is closed, serving is stopped;
 //   4. a session still connected after the stop: the long warning;
-//   5. the work runs;
-//   6. serving starts again when it was serving before: after a refusal at
-//      4, after the work and after a failure of it alike.
+//   5. the work's own question, asked with serving stopped so that no
+//      workstation logs in while the user reads it; No: nothing runs;
+//   6. the work runs;
+//   7. serving starts again when it was serving before: after a refusal at
+//      4 or 5, after the work and after a failure of it alike.
 #pragma once
 
 #include <QString>
@@ -21,7 +24,7 @@ namespace app::admin {
 
 enum class TResultadoSinServicio {
   NoConectado,  // no administration session
-  Rechazado,    // the question answered No, or sessions still connected
+  Rechazado,    // a question answered No, or sessions still connected
   Hecho,        // the work ran and returned true
   Fallido,      // the work returned false or raised (the error is raised again)
 };
@@ -39,8 +42,10 @@ struct TSinServicio {
   std::function<void()> alCambiarEstado;
 };
 
-// Runs `trabajo` under the protocol above. An exception of `trabajo` is
-// raised again after serving started.
-TResultadoSinServicio EjecutarSinServicio(const TSinServicio& contexto, const std::function<bool()>& trabajo);
+// Runs `trabajo` under the protocol above; `pregunta` (none: no question)
+// is step 5, true to go on. An exception of `trabajo` is raised again after
+// serving started.
+TResultadoSinServicio EjecutarSinServicio(const TSinServicio& contexto, const std::function<bool()>& trabajo,
+                                          const std::function<bool()>& pregunta = {});
 
 }  // namespace app::admin

@@ -116,9 +116,6 @@ TEST_F(EditorUsuarioTest, ARefusedChangeLeavesRowAndServerTogether) {
   EXPECT_FALSE(editor.Modificar(Usuario("Admin", "", {})));
   EXPECT_EQ(respuestas.Mostrados().back().texto,
             "No se puede quitar el derecho de administración al usuario con el que está conectado al servidor.");
-  EXPECT_FALSE(editor.Eliminar("admin"));
-  EXPECT_EQ(respuestas.Mostrados().back().texto,
-            "No se puede borrar el usuario con el que está conectado al servidor.");
   EXPECT_EQ(MensajeUsuarioAplicacion("UsrAplicacion", false),
             "Usuario para uso interno de la Aplicación, no puede ser Modificado");
   EXPECT_EQ(MensajeUsuarioAplicacion("usraplicacion", true), "");
@@ -127,6 +124,7 @@ TEST_F(EditorUsuarioTest, ARefusedChangeLeavesRowAndServerTogether) {
   // other: the second is refused by the server and his row stays as it was.
   ASSERT_TRUE(editor.Crear(Usuario("jefe", "clave-jefe", {.admin = true})));
   ASSERT_TRUE(editor.Crear(Usuario("segundo", "clave-segundo", {.admin = true})));
+  ASSERT_TRUE(editor.Crear(Usuario("tercero", "clave-tercero", {.admin = true})));
   auto sesionJefe = Sesion(servidor_->AdminPort(), "jefe", "clave-jefe");
   TEditorUsuarios editorJefe(*sesionJefe, *base_, "jefe");
   ASSERT_TRUE(editor.Modificar(Usuario("jefe", "", {.crear = true})));
@@ -146,6 +144,55 @@ TEST_F(EditorUsuarioTest, ARefusedChangeLeavesRowAndServerTogether) {
   EXPECT_TRUE(editor.Eliminar("segundo"));
   EXPECT_FALSE(Fila("segundo"));
   EXPECT_EQ(LeerFichero(FicheroUsuarios()).find("\nsegundo:"), std::string::npos);
+}
+
+// The installation's first rows: Admin the only administrator of the table.
+class EditorUsuarioInstalacionTest : public EditorUsuarioTest {
+ protected:
+  void SetUp() override {
+    conMuestra_ = true;
+    EditorUsuarioTest::SetUp();
+  }
+};
+
+TEST_F(EditorUsuarioInstalacionTest, TheOnlyAdministratorIsRefusedFirstAndTheServerStillKeepsTheLastOne) {
+  const QString ultimo = QStringLiteral(
+      "Este es el último usuario Administrador.\n\nLa operación actual no puede ser completada debido a que como "
+      "mínimo debe haber un usuario con derechos de administración.");
+  ASSERT_TRUE(Fila("Admin"));
+  ASSERT_TRUE(Fila("Admin")->second.admin);
+  TEditorUsuarios editor(*admin_, *base_, "Admin");
+  common::TRespuestasSimuladas respuestas;
+  // Connected as the only administrator: the last administrator's message
+  // comes first, alone (no delete question).
+  EXPECT_FALSE(editor.Eliminar("admin"));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, ultimo);
+  EXPECT_TRUE(Fila("Admin"));
+
+  // A second administrator: Admin is now refused as the connected user.
+  ASSERT_TRUE(editor.Crear(Usuario("jefe", "clave-jefe", {.admin = true})));
+  EXPECT_FALSE(editor.Eliminar("Admin"));
+  EXPECT_EQ(respuestas.Mostrados().back().texto,
+            "No se puede borrar el usuario con el que está conectado al servidor.");
+  TEditorUsuarios editorJefe(*admin_, *base_, "jefe");
+
+  // The server's guard: jefe lost the right behind the table's back, so the
+  // table still counts two; the server refuses to remove its last one.
+  admin_->ModifyRemoteUser("jefe", "", "", false);
+  respuestas.EnCola({0});
+  const std::string antes = LeerFichero(FicheroUsuarios());
+  EXPECT_FALSE(editorJefe.Eliminar("Admin"));
+  EXPECT_EQ(respuestas.Mostrados().back().texto, ultimo);
+  EXPECT_TRUE(Fila("Admin")) << "the row went back with the refusal";
+  EXPECT_EQ(LeerFichero(FicheroUsuarios()), antes);
+  // Stripping the only administrator's row is refused the same way, first.
+  ASSERT_TRUE(editor.Modificar(Usuario("jefe", "", {})));
+  const size_t mostrados = respuestas.Mostrados().size();
+  EXPECT_FALSE(editorJefe.Modificar(Usuario("Admin", "", {})));
+  ASSERT_EQ(respuestas.Mostrados().size(), mostrados + 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, ultimo);
+  EXPECT_TRUE(Fila("Admin")->second.admin);
 }
 
 }  // namespace

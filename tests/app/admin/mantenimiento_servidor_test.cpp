@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/admin/copia_servidor.h"
 #include "app/admin/estado_servidor.h"
 #include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/servicio_detenido.h"
 #include "app/admin/version_servidor.h"
 #include "common/barra_progreso.h"
 #include "common/mensajes.h"
+#include "engine/base/errors.h"
 #include "engine/files/folder_lock.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
@@ -211,6 +213,79 @@ TEST_F(MantenimientoAdminTest, WorkWithServingStoppedAsksWhenOthersAreConnectedA
   }
 }
 
+// The engine error a workstation's login gets now (0: it logged in).
+int CodigoLogin(const std::function<std::unique_ptr<engine::TEngineSession>()>& entrar) {
+  try {
+    entrar();
+  } catch (const engine::EEngineError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(MantenimientoAdminTest, EveryOperationStopsServingBeforeItsQuestionAndNoServesAgain) {
+  auto login = [this] {
+    return CodigoLogin([this] { return Sesion(servidor_->Port(), "consulta", kClaveConsulta); });
+  };
+  ASSERT_EQ(login(), 0);
+  // The five operations and the restore, each answered No at its question.
+  struct TCaso {
+    QString pregunta;
+    std::function<bool()> ejecutar;
+  };
+  int ventanas = 0, trasRestaurar = 0;
+  TContextoCopia copia;
+  copia.servicio = contexto_;
+  copia.carpetaDatos = QString::fromStdString(CarpetaDatos());
+  copia.clave = std::string(schema::kDefaultTablePassword);
+  copia.ventanaRestaurar = [&](const TDatosCopia&) { return ++ventanas > 0; };
+  copia.trasRestaurar = [&] { ++trasRestaurar; };
+  std::vector<TCaso> casos;
+  for (TOperacionDatos op : {TOperacionDatos::BorrarPrueba, TOperacionDatos::ValidarPrueba, TOperacionDatos::Reparar,
+                             TOperacionDatos::Optimizar, TOperacionDatos::Reindexar}) {
+    casos.push_back({TextosOperacion(op).pregunta, [this, op] { return Ejecutar(op); }});
+  }
+  casos.push_back({PreguntaRestaurar(), [&] { return RestaurarCopiaServidor(copia); }});
+  const long long prueba = Filas("Matriculas", "fPrueba = True");
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.pregunta.toStdString());
+    int codigoDurante = -1;
+    bool paradoDurante = false;
+    common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado& d) {
+      if (d.texto != caso.pregunta) return 0;
+      paradoDurante = admin_->GetRemoteUpTime() == -1;
+      codigoDurante = login();
+      return 1;
+    });
+    EXPECT_FALSE(caso.ejecutar());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u) << "the question alone";
+    EXPECT_TRUE(paradoDurante);
+    EXPECT_EQ(codigoDurante, engine::ENGINE_REMOTENOLOGIN);
+    EXPECT_TRUE(Sirviendo());
+    EXPECT_EQ(login(), 0);
+  }
+  EXPECT_EQ(Filas("Matriculas", "fPrueba = True"), prueba) << "nothing ran";
+  EXPECT_EQ(ventanas, 0);
+  EXPECT_EQ(trasRestaurar, 0);
+
+  // Not connected: the long warning alone, no question.
+  TSinServicio sinConexion;
+  TContextoCopia copiaSinConexion = copia;
+  copiaSinConexion.servicio = sinConexion;
+  const std::vector<std::function<bool()>> sinConectar = {
+      [&] {
+        return EjecutarOperacionDatos(TOperacionDatos::Optimizar, sinConexion,
+                                      QString::fromStdString(CarpetaDatos()), copia.clave);
+      },
+      [&] { return RestaurarCopiaServidor(copiaSinConexion); }};
+  for (const auto& ejecutar : sinConectar) {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(ejecutar());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, MensajeDetenerServidor());
+  }
+}
+
 TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServeWhileARestoreHoldsIt) {
   engine::TFolderLock restauracion;
   std::string error;
@@ -262,7 +337,7 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemove
 
 TEST_F(MantenimientoAdminTest, DeletingSampleDataEmptiesTheSampleTablesAndLeavesTheInstallationRows) {
   {
-    // No to the operation's question: nothing stops, nothing goes.
+    // No to the operation's question: nothing goes, serving again.
     TRespuestasMantenimiento respuestas({{"¿Desea borrar los datos de prueba?", 1}});
     EXPECT_FALSE(Ejecutar(TOperacionDatos::BorrarPrueba));
     EXPECT_EQ(respuestas.Mostrados().size(), 1u);
