@@ -3,6 +3,8 @@
 #include <QProcess>
 
 #include "app/admin/textos_admin.h"
+#include "app/shell/errores_motor.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 #include "engine/core/remote/socket.h"
@@ -23,6 +25,11 @@ class TLanzadorSistema final : public TLanzador {
 TLanzador& LanzadorSistema() {
   static TLanzadorSistema lanzador;
   return lanzador;
+}
+
+void PrepararErroresAdmin(const QString& carpetaPrograma) {
+  shell::InstalarClasificadorMotor();
+  common::tExcepcion::EstablecerRutaRegistro(common::UnirRuta(carpetaPrograma, "AdminGarventoMU_Errores.txt"));
 }
 
 QString CarpetaDbServer(const QString& carpetaPrograma) { return common::UnirRuta(carpetaPrograma, "DbServer"); }
@@ -78,6 +85,8 @@ TEstadoAcciones EstadoAcciones(bool conectado, bool sirviendo, bool sesionDatos)
     e.pistaServidor = QStringLiteral("El servidor está inactivo");
   }
   e.paginaUsuarios = conectado && sirviendo;
+  e.activar = conectado && !sirviendo;
+  e.desactivar = conectado && sirviendo;
   e.usuarios = sesionDatos;
   return e;
 }

@@ -35,6 +35,11 @@ struct TArranqueServidor {
   QStringList registro;
 };
 
+// The program's error handling: engine errors shown in Spanish (the fleet
+// program's sentences, shell::CausaErrorMotor) while the error log
+// <program folder>/AdminGarventoMU_Errores.txt keeps the engine's words.
+void PrepararErroresAdmin(const QString& carpetaPrograma);
+
 // The server's folder, its program and its data folder.
 QString CarpetaDbServer(const QString& carpetaPrograma);
 QString ProgramaDbServer(const QString& carpetaPrograma);
@@ -56,6 +61,7 @@ struct TEstadoAcciones {
   bool conectar = false, configServidor = false, desconectar = false, opciones = false;
   bool paginaUsuarios = false;
   bool usuarios = false;  // add, edit and delete users
+  bool activar = false, desactivar = false;  // start and stop serving: only while connected
   int ledConexion = 0, ledServidor = 0;
   QString pistaConexion, pistaServidor;
 };

@@ -1,7 +1,6 @@
 #include "app/admin/estado_servidor.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include "common/mensajes.h"
 #include "engine/sql/datasets/display_format.h"
@@ -23,7 +22,8 @@ QString TextoDireccion(const std::string& direccion) {
 QString TextoFechaServidor(double dias) {
   const qint64 ms = static_cast<qint64>(dias * 86400000.0 + (dias >= 0 ? 0.5 : -0.5));
   const QDateTime fecha = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
-  return QLocale().toString(fecha, QLocale::ShortFormat);
+  // Spanish day-first text whatever the machine's locale.
+  return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 QString TEstadoServidor::PreguntaDesactivar() {

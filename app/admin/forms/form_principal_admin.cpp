@@ -265,7 +265,8 @@ void TFormPrincipalAdmin::CrearAcciones() {
                            common::TipoMensaje::Informacion);
   });
   agregar("AccRefrescarEstado", "&Refrescar", "Refrescar la lista de usuarios del servidor", &F::RefrescarEstado);
-  connect(Acciones().Add({.name = "AccActivar", .caption = "&Activar el servidor", .hint = "Activar el servidor de datos"}),
+  connect(Acciones().Add({.name = "AccActivar", .caption = "&Activar el servidor", .hint = "Activar el servidor de datos",
+                          .enabled = false}),
           &QAction::triggered, this, [this] {
             Protegido([&] {
               estado_->Activar();
@@ -274,7 +275,7 @@ void TFormPrincipalAdmin::CrearAcciones() {
             });
           });
   connect(Acciones().Add({.name = "AccDesactivar", .caption = "&Desactivar el servidor",
-                          .hint = "Desactivar el servidor de datos"}),
+                          .hint = "Desactivar el servidor de datos", .enabled = false}),
           &QAction::triggered, this, [this] {
             Protegido([&] {
               estado_->Desactivar([this] { CerrarPaginaUsuarios(); });
@@ -462,6 +463,8 @@ void TFormPrincipalAdmin::ActualizarEstadoPantalla() {
   Acciones().SetEnabled("AccOpciones", e.opciones);
   Acciones().SetEnabled(QStringList{"AccAnadirUsr", "AccEditarUsr", "AccEliminarUsr"}, e.usuarios);
   Acciones().SetEnabled("AccRefrescarEstado", Conectado());
+  Acciones().SetEnabled("AccActivar", e.activar);
+  Acciones().SetEnabled("AccDesactivar", e.desactivar);
   Acciones().SetEnabled(QStringList{"AccBackup", "AccRestore", "AccRepararBd", "AccOptimizarBd", "AccReindexarBd", "AccValidarDatosPrueba",
                                     "AccBorrarDatosPrueba"},
                         Conectado());

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   platform::TSingleInstance instancia(app::admin::NombreCortoAdmin());
   if (!instancia.Start()) return 0;  // the first one was raised
   const QString programa = carpeta.value_or(common::DirectorioPrograma());
+  app::admin::PrepararErroresAdmin(programa);
   app::shell::TGuion script;
   if (guion) {
     try {

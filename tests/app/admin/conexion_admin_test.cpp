@@ -3,7 +3,10 @@
 
 #include <QTemporaryDir>
 
+#include "app/admin/arranque_admin.h"
 #include "app/admin/conexion_admin.h"
+#include "app/shell/errores_motor.h"
+#include "common/excepciones.h"
 #include "app/admin/textos_admin.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -110,6 +113,26 @@ TEST(AdminInfo, AnAdministrationPortOnEveryInterfaceProposesThisComputersAddress
   EXPECT_EQ(DireccionAdministracion(config), "127.000.000.001");
   config.AdminAddress = "192.168.1.5";
   EXPECT_EQ(DireccionAdministracion(config), "192.168.001.005");
+}
+
+TEST_F(AdminTest, AWrongPasswordReadsInSpanishAndTheErrorLogKeepsTheEngineWords) {
+  QTemporaryDir programa;
+  ASSERT_TRUE(programa.isValid());
+  PrepararErroresAdmin(programa.path());
+  engine::TEngineSession sesion;
+  sesion.SetSessionName("SesionAdminClaveMala");
+  common::TRespuestasSimuladas respuestas;
+  shell::TDatosConexion datos;
+  EXPECT_FALSE(AceptarConexionAdmin(sesion, Valores(servidor_->AdminPort(), "Admin", "mala"), datos));
+  common::tExcepcion::EstablecerRutaRegistro(QString());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  const QString texto = respuestas.Mostrados()[0].texto;
+  EXPECT_TRUE(texto.contains("El servidor de datos no acepta el usuario o la contraseña.")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Table Engine")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("login information")) << texto.toStdString();
+  const std::string registro = LeerFichero(programa.filePath("AdminGarventoMU_Errores.txt").toStdString());
+  EXPECT_NE(registro.find("11287"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("the login information provided is invalid"), std::string::npos) << registro;
 }
 
 }  // namespace

@@ -156,12 +156,15 @@ TEST(ArranqueAdmin, NewVersionQuestionAndActions) {
   const TEstadoAcciones fuera = EstadoAcciones(false, false, false);
   EXPECT_TRUE(fuera.conectar && fuera.configServidor && !fuera.desconectar && !fuera.opciones);
   EXPECT_FALSE(fuera.paginaUsuarios);
+  EXPECT_FALSE(fuera.activar || fuera.desactivar) << "nothing to start or stop unconnected";
   const TEstadoAcciones parado = EstadoAcciones(true, false, false);
   EXPECT_EQ(parado.ledServidor, 2);
   EXPECT_FALSE(parado.paginaUsuarios);
+  EXPECT_TRUE(parado.activar && !parado.desactivar);
   const TEstadoAcciones sirviendo = EstadoAcciones(true, true, true);
   EXPECT_EQ(sirviendo.pistaServidor, "El servidor está activo");
   EXPECT_TRUE(sirviendo.paginaUsuarios && sirviendo.usuarios);
+  EXPECT_TRUE(!sirviendo.activar && sirviendo.desactivar);
   EXPECT_FALSE(PuertoResponde("127.0.0.1", 1, 200));
 }
 

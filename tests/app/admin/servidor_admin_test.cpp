@@ -39,6 +39,17 @@ bool Esperar(const std::function<bool()>& condicion) {
   return true;
 }
 
+TEST(EstadoServidorAdmin, SessionDatesReadDayFirstUnderAnyLocale) {
+  const QLocale antes;
+  const double dias = QDate(1899, 12, 30).daysTo(QDate(2026, 12, 17)) + (17 * 60 + 9) / 86400.0;
+  for (const QLocale& local : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Spanish, QLocale::Spain)}) {
+    QLocale::setDefault(local);
+    EXPECT_EQ(TextoFechaServidor(dias), "17/12/2026 00:17:09") << local.name().toStdString();
+  }
+  QLocale::setDefault(antes);
+}
+
 TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
   auto admin = SesionAdmin();
   auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
@@ -74,6 +85,11 @@ TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
   EXPECT_TRUE(pagina.tiempoActivo.endsWith(" segundos"));
   ASSERT_EQ(pagina.sesiones.size(), 2u);
   for (const TElementoSesion& sesion : pagina.sesiones) {
+    // The session dates day first whatever the machine's locale.
+    for (int i : {1, 2}) {
+      EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(sesion.subelementos.value(i)).hasMatch())
+          << sesion.subelementos.value(i).toStdString();
+    }
     if (sesion.usuario == "consulta") {
       EXPECT_EQ(sesion.imagen, 2);
       EXPECT_EQ(sesion.subelementos.value(0), "127.0.0.1");
