@@ -1,5 +1,9 @@
 #include "app/admin/conexion_admin.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <string_view>
+
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "platform/binding/ansi_text.h"
@@ -55,6 +59,17 @@ void AplicarAdminInfo(engine::TEngineSession& sesion, bool todo, const TAdminInf
     sesion.SetRemoteService(ansi(info.RemoteService));
   }
   sesion.SetRemoteTrace(info.RemoteTracing);
+}
+
+void TrazarSesion(engine::TEngineSession& sesion, const QString& fichero) {
+  sesion.OnRemoteTrace = [fichero](engine::TEngineSession&, std::string_view linea) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QString texto = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                          QStringLiteral(" | ") +
+                          platform::binding::AnsiToQString(std::string(linea)) + u'\n';
+    f.write(texto.toUtf8());
+  };
 }
 
 QString MensajeSinDerechosAdministracion() {

@@ -33,6 +33,11 @@ void GuardarAdminInfo(const QString& ini, const TAdminInfo& info);
 // trace switch.
 void AplicarAdminInfo(engine::TEngineSession& sesion, bool todo, const TAdminInfo& info);
 
+// "Remote Tracing": the session's trace lines (requests and replies by name
+// and size, connections; never a password) are appended to `fichero`, one
+// line each with the time, while the session's RemoteTrace is on.
+void TrazarSesion(engine::TEngineSession& sesion, const QString& fichero);
+
 // The texts of a refused connection.
 QString MensajeSinDerechosAdministracion();
 QString MensajePuertoAdministracion();

@@ -13,8 +13,12 @@ QString TituloAdmin() { return QStringLiteral("Administrador de Garvento"); }
 QString TituloVersionAdmin() { return TituloAdmin() + u' ' + VersionAdmin(); }
 QString NombreCortoAdmin() { return QStringLiteral("Admin Garvento"); }
 
-QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto) {
+QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto,
+                      const QString& servicio) {
   if (!conectado) return TituloVersionAdmin() + QStringLiteral(" (desconectado)");
+  if (!servicio.isEmpty()) {
+    return TituloVersionAdmin() + QStringLiteral(" (%1 conectado a %2 al servicio %3)").arg(usuario, direccion, servicio);
+  }
   return TituloVersionAdmin() + QStringLiteral(" (%1 conectado a %2 al puerto %3)").arg(usuario, direccion).arg(puerto);
 }
 

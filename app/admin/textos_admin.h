@@ -13,7 +13,10 @@ QString TituloVersionAdmin();    // "Administrador de Garvento 2.00"
 QString NombreCortoAdmin();      // "Admin Garvento": the single instance's name and the application title
 // The main window's caption: "... 2.00 (Admin conectado a 127.0.0.1 al
 // puerto 12006)" while connected, "... 2.00 (desconectado)" otherwise.
-QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto);
+// Connected through a named service (Admin Info's "Remote Service"), the
+// title names the service instead of the port.
+QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto,
+                      const QString& servicio = QString());
 
 // The served database whose rights the server keeps per user.
 inline constexpr const char* kBaseDatosServidor = "DbGarvento";

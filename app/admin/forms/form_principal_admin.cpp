@@ -178,6 +178,7 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
   }
   adminInfo_ = LeerAdminInfo(RutaIni());
   AplicarAdminInfo(SesionAdmin, true, adminInfo_);
+  TrazarSesion(SesionAdmin, common::UnirRuta(carpeta_, "AdminGarventoMU_Traza.txt"));
   Conexion.Servidor = adminInfo_.RemoteHost.left(50);
   Conexion.TipoConexion = adminInfo_.RemoteType;
   MostrarConfig(false);
@@ -451,7 +452,7 @@ QWidget* TFormPrincipalAdmin::CrearPaginaUsuarios() {
 void TFormPrincipalAdmin::ActualizarTitulo() {
   setWindowTitle(TituloVentana(Conectado(), Conexion.Usuario,
                                Texto(SesionAdmin.RemoteHost().empty() ? SesionAdmin.RemoteAddress() : SesionAdmin.RemoteHost()),
-                               SesionAdmin.RemotePort()));
+                               SesionAdmin.RemotePort(), Texto(SesionAdmin.RemoteService())));
 }
 
 void TFormPrincipalAdmin::ActualizarEstadoPantalla() {

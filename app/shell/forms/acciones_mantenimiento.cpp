@@ -1,11 +1,16 @@
 // The main window's repair and backup actions: each closes what the window
 // works on, shows it modally, frees it, opens the databases again and keeps
 // PantallaActual.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/mantenimiento_bd.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
+#include "common/util_sistema.h"
 #include "schema/forms/form_copia_seg_motor.h"
 #include "schema/forms/form_reindexar_bd.h"
 
@@ -56,10 +61,23 @@ void TFormPrincipal::CopiaSeguridad(TCopiaSeguridad copia) {
   // The server holds the files of a served database open: a copy written
   // over them from here would mix with what the server keeps in memory.
   if (principal && programa_.Bases.BaseServida()) {
-    common::MostrarMensaje("Recuperar Copia de Seguridad",
-                           "Los datos compartidos están en el servidor: recupere la copia desde el programa de "
-                           "administración, con el servidor detenido.",
-                           common::TipoMensaje::Atencion);
+    // The administration program restores it; when it is installed beside
+    // this one, it is offered at once.
+    const QString texto = QStringLiteral(
+        "Los datos compartidos están en el servidor: recupere la copia desde el programa de administración, con el "
+        "servidor detenido.");
+    const QString admin = common::UnirRuta(QCoreApplication::applicationDirPath(), QStringLiteral("AdminGarventoMU"));
+    if (!QFileInfo(admin).isExecutable()) {
+      common::MostrarMensaje("Recuperar Copia de Seguridad", texto, common::TipoMensaje::Atencion);
+      return;
+    }
+    if (common::MostrarPregunta("Recuperar Copia de Seguridad",
+                                texto + QStringLiteral("\n\n¿Desea abrir ahora el programa de administración?"),
+                                false, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion) &&
+        !QProcess::startDetached(admin, {}, QFileInfo(admin).absolutePath())) {
+      common::MostrarMensaje("Recuperar Copia de Seguridad", "No se ha podido abrir el programa de administración.",
+                             common::TipoMensaje::Error);
+    }
     return;
   }
   TEstadoPrograma& e = programa_.Estado;

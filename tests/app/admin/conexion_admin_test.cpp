@@ -135,5 +135,38 @@ TEST_F(AdminTest, AWrongPasswordReadsInSpanishAndTheErrorLogKeepsTheEngineWords)
   EXPECT_NE(registro.find("the login information provided is invalid"), std::string::npos) << registro;
 }
 
+TEST_F(AdminTest, TheServiceSettingNamesWhereToConnectAndTracingWritesTheRequests) {
+  QTemporaryDir programa;
+  ASSERT_TRUE(programa.isValid());
+  const QString traza = programa.filePath("AdminGarventoMU_Traza.txt");
+  engine::TEngineSession sesion;
+  sesion.SetSessionName("SesionAdminServicio");
+  TrazarSesion(sesion, traza);
+  // A service given by its port number (a name of /etc/services works the
+  // same): it wins over the dialog's port.
+  TAdminInfo info;
+  info.RemoteService = QString::number(servidor_->AdminPort());
+  info.RemoteTracing = true;
+  AplicarAdminInfo(sesion, true, info);
+  common::TRespuestasSimuladas respuestas;
+  shell::TDatosConexion datos;
+  ASSERT_TRUE(AceptarConexionAdmin(sesion, Valores(1, "Admin", kClaveAdmin), datos));
+  EXPECT_GE(sesion.GetRemoteUpTime(), 0);
+  EXPECT_EQ(TituloVentana(true, "Admin", "127.0.0.1", 1, info.RemoteService),
+            QStringLiteral("Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al servicio %1)")
+                .arg(info.RemoteService));
+  EXPECT_EQ(TituloVentana(true, "Admin", "127.0.0.1", 12006),
+            "Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al puerto 12006)");
+  const std::string lineas = LeerFichero(traza.toStdString());
+  EXPECT_NE(lineas.find("Send request"), std::string::npos) << lineas;
+  EXPECT_EQ(lineas.find(kClaveAdmin), std::string::npos) << "no password in the trace";
+  // Tracing off: nothing more is written.
+  sesion.SetRemoteTrace(false);
+  const size_t antes = lineas.size();
+  sesion.GetRemoteUpTime();
+  EXPECT_EQ(LeerFichero(traza.toStdString()).size(), antes);
+  sesion.Close();
+}
+
 }  // namespace
 }  // namespace app::admin::testing

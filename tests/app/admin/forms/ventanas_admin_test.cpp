@@ -65,6 +65,9 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   forms::TFormPrincipalAdmin ventana(dir_.path());
   EXPECT_EQ(ventana.windowTitle(), "Administrador de Garvento 2.00 (desconectado)");
   EXPECT_FALSE(ventana.Acciones().Find("AccBackup")->isEnabled());
+  // Nothing to start or stop unconnected.
+  EXPECT_FALSE(ventana.Acciones().Find("AccActivar")->isEnabled());
+  EXPECT_FALSE(ventana.Acciones().Find("AccDesactivar")->isEnabled());
   common::TRespuestasSimuladas respuestas;
   {
     common::TModalesSimulados modales(Dialogo("consulta", kClaveConsulta));
@@ -138,6 +141,8 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   EXPECT_FALSE(ventana.SesionAdmin.Active());
   EXPECT_EQ(Centro(ventana.ImgLedConexion->pixmap()), forms::ColorLed(0));
   EXPECT_EQ(ventana.ImgLedConexion->toolTip(), "No estamos conectados al servidor");
+  EXPECT_FALSE(ventana.Acciones().Find("AccActivar")->isEnabled()) << "disconnected";
+  EXPECT_FALSE(ventana.Acciones().Find("AccDesactivar")->isEnabled());
 }
 
 class VentanasMantenimientoAdminTest : public VentanasAdminTest {
@@ -166,8 +171,9 @@ TEST_F(VentanasMantenimientoAdminTest, HerramientasValidatesTheSampleDataWithSer
   ventana.Acciones().Find("AccValidarDatosPrueba")->trigger();
   const auto& mostrados = respuestas.Mostrados();
   ASSERT_EQ(mostrados.size(), 3u);
-  EXPECT_EQ(mostrados[0].texto, "¿Desea Validar los datos de prueba?");
-  EXPECT_EQ(mostrados[1].texto, TEstadoServidor::PreguntaDesactivar());
+  // Serving stops (asking, as others are connected) before the operation asks.
+  EXPECT_EQ(mostrados[0].texto, TEstadoServidor::PreguntaDesactivar());
+  EXPECT_EQ(mostrados[1].texto, "¿Desea Validar los datos de prueba?");
   EXPECT_EQ(mostrados[2].texto, "Los datos de prueba se han Validado correctamente");
   EXPECT_EQ(mostrados[2].titulo, "Datos de Prueba");
   EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
