@@ -1,6 +1,9 @@
 #include "app/admin/forms/form_principal_admin.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -657,7 +660,9 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
   contexto.opciones = &Opciones;
   contexto.ahora = Reloj;
   auto ventana = [this](const TDatosCopia& datos, schema::forms::TEstadoCopias& estado, bool restaurar) {
-    estado.CarpetaUltimaCopia = datos.ruta;
+    // No backup recorded yet: the restore proposes the archive of that name
+    // in the program folder.
+    estado.CarpetaUltimaCopia = restaurar && datos.ruta.isEmpty() ? carpeta_ : datos.ruta;
     estado.NombreUltimaCopia = datos.nombre;
     auto form = common::CrearFormulario<schema::forms::TFormCopiaSegMotor>(estado, DatosDbServer(carpeta_));
     const QDate hoy = Reloj().date();
@@ -666,6 +671,14 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
     form->PonerPagina(restaurar ? schema::forms::TFormCopiaSegMotor::TPagina::Restaurar
                                 : schema::forms::TFormCopiaSegMotor::TPagina::Salvar);
     form->CarpetaRestaurar = DatosDbServer(carpeta_);
+    // The boxes grow with the folder and archive names they propose, so the
+    // whole name reads (up to a window that fits the screen).
+    for (QLineEdit* caja : {form->EditCarpetaDestino(), form->EditNomFichero(), form->EditFicheroOrigen()}) {
+      connect(caja, &QLineEdit::textChanged, caja, [caja](const QString& texto) {
+        const QFontMetrics medidas = caja->fontMetrics();
+        caja->setMinimumWidth(std::min(medidas.horizontalAdvance(texto) + 3 * medidas.averageCharWidth() + 8, 1100));
+      });
+    }
     form->ShowModal();
     return estado.CopiaRealizada;
   };

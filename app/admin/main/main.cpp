@@ -15,6 +15,7 @@
 // modal window, then closed with Cancel) and "cerrar". --screenshot saves
 // the main window once shown and ends.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -72,6 +73,10 @@ void EjecutarGuion(TFormPrincipalAdmin& ventana, const app::shell::TGuion& guion
     }
     if (!capturaVentana.isEmpty()) {
       f.show();
+      // The window as the user sees it: its layout applied to what it shows.
+      QApplication::processEvents();
+      f.adjustSize();
+      QApplication::processEvents();
       f.grab().save(capturaVentana);
       f.hide();
       capturaVentana.clear();
@@ -123,6 +128,9 @@ int main(int argc, char** argv) {
   platform::TSingleInstance instancia(app::admin::NombreCortoAdmin());
   if (!instancia.Start()) return 0;  // the first one was raised
   const QString programa = carpeta.value_or(common::DirectorioPrograma());
+  // Relative paths (a backup never recorded, the server's folder) rest on
+  // the program folder.
+  QDir::setCurrent(programa);
   app::admin::PrepararErroresAdmin(programa);
   app::shell::TGuion script;
   if (guion) {

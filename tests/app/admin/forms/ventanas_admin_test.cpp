@@ -233,6 +233,25 @@ TEST_F(VentanasMantenimientoAdminTest, BackupRecordsOnlyASuccessfulCopyAndRestor
   };
 
   {
+    // No backup recorded yet: the restore proposes today's archive of the
+    // default name in the program folder, the whole name in view.
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    QString propuesta;
+    int ancho = 0, necesario = 0;
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& w = dynamic_cast<schema::forms::TFormCopiaSegMotor&>(f);
+      propuesta = w.EditFicheroOrigen()->text();
+      ancho = w.EditFicheroOrigen()->minimumWidth();
+      necesario = w.EditFicheroOrigen()->fontMetrics().horizontalAdvance(propuesta);
+      w.BtnCancelarCopSegClick();
+      return w.result();
+    });
+    ventana.Acciones().Find("AccRestore")->trigger();
+    EXPECT_EQ(propuesta, QDir(dir_.path()).filePath("Backup DbGarvento 15-Jun-2026.bck"));
+    EXPECT_GE(ancho, necesario);
+  }
+  {
     // Cancelled: nothing recorded.
     const std::string antes = LeerFichero(opc.toStdString());
     common::TRespuestasSimuladas respuestas;
@@ -310,6 +329,7 @@ TEST_F(VentanasMantenimientoAdminTest, BackupRecordsOnlyASuccessfulCopyAndRestor
     });
     ventana.Acciones().Find("AccRestore")->trigger();
     EXPECT_EQ(propuesta, carpetaF + "/Backup DbGarvento 15-Jun-2026.bck");
+    EXPECT_TRUE(respuestas.Mostrados()[0].texto == PreguntaRestaurar()) << "asked once serving stopped";
     ASSERT_GE(respuestas.Mostrados().size(), 3u);
     EXPECT_EQ(respuestas.Mostrados()[0].texto, PreguntaRestaurar());
     EXPECT_EQ(respuestas.Mostrados()[1].texto, "Se sobreescribirán los datos anteriores. ¿Desea continuar?");
