@@ -63,6 +63,13 @@ TOperacionMantenimiento OperacionTablas(TOperacionDatos operacion) {
   }
 }
 
+// What the user reads of a failure: the table it names ("Error al reparar
+// el fichero "X.DAT""), without the engine's words, which go to the log.
+QString FalloParaUsuario(const QString& error) {
+  const int fin = error.indexOf(QStringLiteral("\": "));
+  return fin < 0 ? QString() : error.left(fin + 1);
+}
+
 }  // namespace
 
 TTextosOperacion TextosOperacion(TOperacionDatos operacion) {
@@ -146,8 +153,14 @@ bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& conte
     return true;
   }
   if (resultado == TResultadoSinServicio::Fallido) {
-    for (const QString& error : errores) shell::AnotarAviso(error);
-    common::MostrarMensaje(textos.tituloMensaje, textos.error + QStringLiteral("\n\n") + errores.join(u'\n'),
+    QStringList fallos;
+    for (const QString& error : errores) {
+      shell::AnotarAviso(error);
+      const QString fallo = FalloParaUsuario(error);
+      if (!fallo.isEmpty()) fallos << fallo;
+    }
+    common::MostrarMensaje(textos.tituloMensaje,
+                           fallos.isEmpty() ? textos.error : textos.error + QStringLiteral("\n\n") + fallos.join(u'\n'),
                            common::TipoMensaje::Atencion);
   }
   return false;

@@ -42,8 +42,9 @@ QStringList RealizarOperacionDatos(TOperacionDatos operacion, const QString& car
 
 // The whole action: the protocol with the question asked once serving
 // stopped (No: nothing runs, serving again), the work
-// under the progress window, the success or the error message (the
-// failures follow the error text and go to the error log). True when done.
+// under the progress window, the success or the error message (the tables
+// that failed follow the error text; the engine's words go to the error
+// log only). True when done.
 // `abrirProgreso` opens the progress window for the work's lifetime (the
 // window's program passes it; none in a test that does not look).
 bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& contexto, const QString& carpetaDatos,

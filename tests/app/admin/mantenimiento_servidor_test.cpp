@@ -13,6 +13,7 @@
 #include "app/admin/servicio_detenido.h"
 #include "app/admin/version_servidor.h"
 #include "common/barra_progreso.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "engine/base/errors.h"
 #include "engine/files/folder_lock.h"
@@ -410,11 +411,21 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
     std::ofstream basura(CarpetaDatos() + "/Basura.DAT", std::ios::binary);
     basura << "esto no es una tabla";
   }
+  QTemporaryDir registro;
+  ASSERT_TRUE(registro.isValid());
+  const QString errores = registro.filePath("AdminGarventoMU_Errores.txt");
+  common::tExcepcion::EstablecerRutaRegistro(errores);
   TRespuestasMantenimiento respuestas;
   EXPECT_FALSE(Ejecutar(TOperacionDatos::Reparar));
+  common::tExcepcion::EstablecerRutaRegistro(QString());
   EXPECT_TRUE(respuestas.Ultimo().startsWith(
       "Ha sucedido un error al Reparar las Bases de Datos, pongase en contacto con su proveedor."));
   EXPECT_TRUE(respuestas.Ultimo().contains("Basura")) << respuestas.Ultimo().toStdString();
+  // Spanish for the user; the engine's words in the error log.
+  EXPECT_FALSE(respuestas.Ultimo().contains("Table Engine")) << respuestas.Ultimo().toStdString();
+  const std::string log = LeerFichero(errores.toStdString());
+  EXPECT_NE(log.find("Basura"), std::string::npos) << log;
+  EXPECT_NE(log.find("Table Engine Error"), std::string::npos) << log;
   EXPECT_TRUE(Sirviendo());
   EXPECT_EQ(Filas("Matriculas"), 6);
 }

@@ -329,7 +329,6 @@ TEST_F(VentanasMantenimientoAdminTest, BackupRecordsOnlyASuccessfulCopyAndRestor
     });
     ventana.Acciones().Find("AccRestore")->trigger();
     EXPECT_EQ(propuesta, carpetaF + "/Backup DbGarvento 15-Jun-2026.bck");
-    EXPECT_TRUE(respuestas.Mostrados()[0].texto == PreguntaRestaurar()) << "asked once serving stopped";
     ASSERT_GE(respuestas.Mostrados().size(), 3u);
     EXPECT_EQ(respuestas.Mostrados()[0].texto, PreguntaRestaurar());
     EXPECT_EQ(respuestas.Mostrados()[1].texto, "Se sobreescribirán los datos anteriores. ¿Desea continuar?");
