@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -476,6 +478,32 @@ TEST_F(FormPrincipalTest, AServedDatabaseIsRepairedThroughTheServerAndItsRestore
     EXPECT_EQ(mostradas, 1);
     ASSERT_EQ(respuestas_->Mostrados().size(), antes + 1);
     EXPECT_EQ(respuestas_->Mostrados().back().titulo, "Recuperar Copia de Seguridad");
+  }
+  {
+    // The administration program installed beside this one: it is offered,
+    // and Sí starts it (a stand-in that leaves a mark).
+    const QString admin = QCoreApplication::applicationDirPath() + "/AdminGarventoMU";
+    const QString marca = QCoreApplication::applicationDirPath() + "/AdminGarventoMU.marca";
+    ASSERT_FALSE(QFile::exists(admin)) << "a real program there would be started";
+    QFile::remove(marca);
+    {
+      QFile guion(admin);
+      ASSERT_TRUE(guion.open(QIODevice::WriteOnly));
+      guion.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marca).toUtf8());
+    }
+    QFile::setPermissions(admin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    respuestas_->EnCola({0});
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionRecuperarCopiaSeg"));
+    ASSERT_FALSE(respuestas_->Mostrados().empty());
+    EXPECT_TRUE(respuestas_->Mostrados().back().texto.endsWith("¿Desea abrir ahora el programa de administración?"));
+    bool marcado = false;
+    for (int i = 0; i < 100 && !marcado; ++i) {
+      marcado = QFile::exists(marca);
+      if (!marcado) QThread::msleep(50);
+    }
+    QFile::remove(admin);
+    QFile::remove(marca);
+    EXPECT_TRUE(marcado) << "the administration program was not started";
   }
   programa_->Bases.UsarCarpetaPrincipal(carpeta);
   ASSERT_FALSE(programa_->Bases.BaseServida());
