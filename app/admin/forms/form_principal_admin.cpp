@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -328,6 +330,13 @@ void TFormPrincipalAdmin::CrearAcciones() {
   connect(Acciones().Add({.name = "AccEliminarUsr", .caption = "E&liminar usuario", .hint = "Eliminar el usuario actual",
                           .enabled = false}),
           &QAction::triggered, this, [this] { EditarUsuario(3); });
+  auto* limpiar = Acciones().Add(
+      {.name = "AccLimpiarUsr", .caption = QString(), .hint = "Limpiar el campo de búsqueda de usuario", .enabled = false});
+  limpiar->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+  connect(limpiar, &QAction::triggered, this, [this] {
+    luUsuario->setCurrentIndex(-1);
+    Acciones().SetEnabled("AccLimpiarUsr", false);
+  });
 }
 
 QWidget* TFormPrincipalAdmin::CrearPaginaEstado() {
@@ -437,7 +446,38 @@ QWidget* TFormPrincipalAdmin::CrearPaginaUsuarios() {
   PanelNumUsuarios->setToolTip("Número de usuarios");
   PanelNumUsuarios->setStyleSheet("font-weight: bold; color: #000080");
   barra->addWidget(PanelNumUsuarios);
+  // The record navigator: first, prior, next, last; the grid takes the focus.
+  const std::pair<const char*, int> pasos[] = {{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
+  for (const auto& [texto, paso] : pasos) {
+    barra->addAction(texto, this, [this, paso = paso] {
+      DBGrid->setFocus();
+      const int filas = DBGrid->rowCount();
+      if (filas == 0) return;
+      const int actual = std::max(DBGrid->currentRow(), 0);
+      const int destino = paso == 0 ? 0 : paso == 1 ? std::max(actual - 1, 0) : paso == 2 ? std::min(actual + 1, filas - 1) : filas - 1;
+      DBGrid->selectRow(destino);
+    });
+  }
   for (const char* nombre : {"AccEditarUsr", "AccAnadirUsr", "AccEliminarUsr"}) barra->addAction(Acciones().Find(nombre));
+  // The search box: choosing a user moves the grid to him.
+  auto* buscar = new QLabel(" &Buscar ");
+  luUsuario = new QComboBox;
+  luUsuario->setObjectName("luUsuario");
+  luUsuario->setMaxVisibleItems(15);
+  luUsuario->setMinimumContentsLength(15);
+  buscar->setBuddy(luUsuario);
+  barra->addWidget(buscar);
+  barra->addWidget(luUsuario);
+  barra->addAction(Acciones().Find("AccLimpiarUsr"));
+  connect(luUsuario, &QComboBox::activated, this, [this](int indice) {
+    Acciones().SetEnabled("AccLimpiarUsr", indice >= 0);
+    const bool antes = buscandoUsuario_;
+    buscandoUsuario_ = true;
+    for (int fila = 0; fila < DBGrid->rowCount(); ++fila) {
+      if (DBGrid->item(fila, 0) && DBGrid->item(fila, 0)->text() == luUsuario->itemText(indice)) DBGrid->selectRow(fila);
+    }
+    buscandoUsuario_ = antes;
+  });
   raiz->addWidget(barra);
   DBGrid = new QTableWidget(0, 4);
   DBGrid->setHorizontalHeaderLabels({"Usuario", "Nombre completo", "Perfil", "Derechos"});
@@ -448,6 +488,12 @@ QWidget* TFormPrincipalAdmin::CrearPaginaUsuarios() {
   DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(DBGrid, &QTableWidget::cellDoubleClicked, this, [this] { EditarUsuario(1); });
+  // Moving in the grid clears the search, unless the search box moved it.
+  connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] {
+    if (!buscandoUsuario_ && !luUsuario->hasFocus() && luUsuario->currentIndex() >= 0) {
+      Acciones().Find("AccLimpiarUsr")->trigger();
+    }
+  });
   raiz->addWidget(DBGrid, 1);
   return pagina;
 }
@@ -767,6 +813,8 @@ void TFormPrincipalAdmin::CerrarPaginaUsuarios() {
   if (SesionBd.Active()) SesionBd.Close();
   DBGrid->setRowCount(0);
   PanelNumUsuarios->setText("0");
+  luUsuario->clear();
+  Acciones().SetEnabled("AccLimpiarUsr", false);
 }
 
 void TFormPrincipalAdmin::LeerUsuarios() {
@@ -821,6 +869,10 @@ void TFormPrincipalAdmin::LeerUsuarios() {
   }
   PanelNumUsuarios->setText(QString::number(DBGrid->rowCount()));
   if (DBGrid->rowCount() > 0) DBGrid->selectRow(0);
+  luUsuario->clear();
+  for (int fila = 0; fila < DBGrid->rowCount(); ++fila) luUsuario->addItem(DBGrid->item(fila, 0)->text());
+  luUsuario->setCurrentIndex(-1);
+  Acciones().SetEnabled("AccLimpiarUsr", false);
 }
 
 void TFormPrincipalAdmin::EditarUsuario(int modo) {

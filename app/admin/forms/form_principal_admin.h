@@ -21,6 +21,7 @@
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_session.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -81,6 +82,8 @@ class TFormPrincipalAdmin : public common::tFormBase {
   QPlainTextEdit* BlockedAddressesMemo;
   QTableWidget* DBGrid;
   QLabel* PanelNumUsuarios;
+  // The users page's search box (" &Buscar "), cleared by AccLimpiarUsr.
+  QComboBox* luUsuario;
   QLabel* StatusPanel;
   // The status line's two lights: connection and serving.
   QLabel* ImgLedConexion;
@@ -130,6 +133,8 @@ class TFormPrincipalAdmin : public common::tFormBase {
   bool primerPintado_ = false;
   // The new-version question asked for a backup first.
   bool copiaPedida_ = false;
+  // The search box is moving the users grid (which otherwise clears it).
+  bool buscandoUsuario_ = false;
   int paginaUsuarios_ = 2;
 };
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -179,6 +180,37 @@ TEST_F(VentanasMantenimientoAdminTest, HerramientasValidatesTheSampleDataWithSer
   EXPECT_TRUE(ventana.UpTimeEdit->text().endsWith(" segundos")) << "serving again";
   EXPECT_ANY_THROW(consulta->EngineSession().OpenDirectory("DbGarvento", "")) << "its session ended";
   EXPECT_EQ(common::FormBarraProgreso, nullptr);
+}
+
+TEST_F(VentanasMantenimientoAdminTest, TheUsersSearchBoxMovesToTheChosenUserAndMovingClearsIt) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  ventana.MostrarPagina(2);
+  const int filas = ventana.DBGrid->rowCount();
+  ASSERT_GT(filas, 1);
+  ASSERT_EQ(ventana.luUsuario->count(), filas);
+  EXPECT_EQ(ventana.luUsuario->currentIndex(), -1);
+  QAction* limpiar = ventana.Acciones().Find("AccLimpiarUsr");
+  EXPECT_FALSE(limpiar->isEnabled());
+  ventana.luUsuario->setCurrentIndex(filas - 1);
+  emit ventana.luUsuario->activated(filas - 1);
+  EXPECT_EQ(ventana.DBGrid->currentRow(), filas - 1);
+  EXPECT_EQ(ventana.DBGrid->item(filas - 1, 0)->text(), ventana.luUsuario->currentText());
+  EXPECT_TRUE(limpiar->isEnabled());
+  // Moving in the grid clears the search.
+  ventana.DBGrid->selectRow(0);
+  EXPECT_EQ(ventana.luUsuario->currentIndex(), -1);
+  EXPECT_FALSE(limpiar->isEnabled());
+  // And so does the clear action.
+  ventana.luUsuario->setCurrentIndex(0);
+  emit ventana.luUsuario->activated(0);
+  limpiar->trigger();
+  EXPECT_EQ(ventana.luUsuario->currentIndex(), -1);
+  EXPECT_FALSE(limpiar->isEnabled());
 }
 
 // A workstation's read of the served database.
