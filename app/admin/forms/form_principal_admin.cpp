@@ -333,6 +333,7 @@ void TFormPrincipalAdmin::CrearAcciones() {
   auto* limpiar = Acciones().Add(
       {.name = "AccLimpiarUsr", .caption = QString(), .hint = "Limpiar el campo de búsqueda de usuario", .enabled = false});
   limpiar->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+  limpiar->setIconText(QStringLiteral("✕"));  // the text-only toolbars show this
   connect(limpiar, &QAction::triggered, this, [this] {
     luUsuario->setCurrentIndex(-1);
     Acciones().SetEnabled("AccLimpiarUsr", false);
