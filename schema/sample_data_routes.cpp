@@ -1,7 +1,9 @@
 // The sample data set's route rows: a client, an itinerary, a service and an
-// expense type, and one sheet of 1234-BCD towing R-1234-BBC with one
-// itinerary line and one expense line. The sheet ends at the vehicle's and
-// the trailer's kilometres, so it raises neither.
+// expense type, and two sheets of 1234-BCD: an older one without trailer or
+// lines, ending where the latest starts, and the latest towing R-1234-BBC
+// with one itinerary line and one expense line. The latest ends at the
+// vehicle's and the trailer's kilometres, so it raises neither, and is the
+// vehicle's last route.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +18,7 @@ void Rutas(TMuestra& m) {
   const TNamed itinerario = AddNamed(t, "Itinerarios", "ITINERARIO", "MADRID - SEVILLA");
   const TNamed servicio = AddNamed(t, "ServicioRuta", "SERVICIO", "REPARTO");
   const TNamed gasto = AddNamed(t, "TipoGastoRuta", "GASTO", "PEAJE");
-  const TVehicle& v = m.vehicles.front();     // 1234-BCD
+  const TVehicle& v = m.vehicles.front();        // 1234-BCD
   const TVehicle& remolque = m.vehicles.back();  // R-1234-BBC
   const TPerson& conductor = m.people.front();
   const std::int32_t recorrido = 400;
@@ -24,36 +26,47 @@ void Rutas(TMuestra& m) {
   const double precio = 500, impuestos = precio * m.rates.tax / 100;
   const double peaje = 20, peaje_impuestos = peaje * m.rates.tax / 100;
   const double ingresos = precio + impuestos, gastos = peaje + peaje_impuestos;
-  const std::int32_t hoja =
-      t.Append("HojasRuta", {{"MATRICULA", v.plate.code},
-                             {"S_MATRICULA", v.plate.text},
-                             {"COD_UNIDAD", v.unit},
-                             {"MARCA", v.make->code},
-                             {"S_MARCA", v.make->text},
-                             {"MODELO", v.model->code},
-                             {"S_MODELO", v.model->text},
-                             {"TIPO_VEHI", v.type->code},
-                             {"S_TIPO_VEHI", v.type->text},
-                             {"EMPRESA", v.company->code},
-                             {"S_EMPRESA", v.company->text},
-                             {"ESTADO_VEHI", "0"},
-                             {"CONDUCTOR", conductor.name.code},
-                             {"S_CONDUCTOR", conductor.name.text},
-                             {"SERVICIO", servicio.code},
-                             {"S_SERVICIO", servicio.text},
-                             {"FECHA_SALE", m.day(-5)},
-                             {"FECHA_LLEGA", m.day(-4)},
-                             {"KM_INICIO", v.km - recorrido},
-                             {"KM_FIN", v.km},
-                             {"RECORRIDO", recorrido},
-                             {"REMOLQUE", remolque.plate.code},
-                             {"S_REMOLQUE", remolque.plate.text},
-                             {"KM_INI_REMOL", remolque.km - recorrido},
-                             {"KM_FIN_REMOL", remolque.km},
-                             {"RECORRIDO_REMOL", recorrido},
-                             {"INGRESOS", ingresos},
-                             {"GASTOS", gastos},
-                             {"TOTAL", ingresos - gastos}});
+  const TRow vehiculo = {{"MATRICULA", v.plate.code},
+                         {"S_MATRICULA", v.plate.text},
+                         {"COD_UNIDAD", v.unit},
+                         {"MARCA", v.make->code},
+                         {"S_MARCA", v.make->text},
+                         {"MODELO", v.model->code},
+                         {"S_MODELO", v.model->text},
+                         {"TIPO_VEHI", v.type->code},
+                         {"S_TIPO_VEHI", v.type->text},
+                         {"EMPRESA", v.company->code},
+                         {"S_EMPRESA", v.company->text},
+                         {"ESTADO_VEHI", "0"},
+                         {"CONDUCTOR", conductor.name.code},
+                         {"S_CONDUCTOR", conductor.name.text},
+                         {"SERVICIO", servicio.code},
+                         {"S_SERVICIO", servicio.text}};
+  TRow anterior = vehiculo;
+  anterior.insert(anterior.end(), {{"FECHA_SALE", m.day(-12)},
+                                   {"FECHA_LLEGA", m.day(-12)},
+                                   {"KM_INICIO", v.km - 2 * recorrido},
+                                   {"KM_FIN", v.km - recorrido},
+                                   {"RECORRIDO", recorrido},
+                                   {"INGRESOS", 0.0},
+                                   {"GASTOS", 0.0},
+                                   {"TOTAL", 0.0}});
+  t.Append("HojasRuta", anterior);
+  TRow ultima = vehiculo;
+  ultima.insert(ultima.end(), {{"FECHA_SALE", m.day(-5)},
+                               {"FECHA_LLEGA", m.day(-4)},
+                               {"KM_INICIO", v.km - recorrido},
+                               {"KM_FIN", v.km},
+                               {"RECORRIDO", recorrido},
+                               {"REMOLQUE", remolque.plate.code},
+                               {"S_REMOLQUE", remolque.plate.text},
+                               {"KM_INI_REMOL", remolque.km - recorrido},
+                               {"KM_FIN_REMOL", remolque.km},
+                               {"RECORRIDO_REMOL", recorrido},
+                               {"INGRESOS", ingresos},
+                               {"GASTOS", gastos},
+                               {"TOTAL", ingresos - gastos}});
+  const std::int32_t hoja = t.Append("HojasRuta", ultima);
   t.Append("ItinerariosRuta", {{"COD_RUTA", hoja},
                                {"MATRICULA", v.plate.code},
                                {"S_MATRICULA", v.plate.text},
@@ -68,7 +81,7 @@ void Rutas(TMuestra& m) {
                                {"TIPO_IMPUESTO", m.rates.tax_code},
                                {"IMPUESTOS_ITI", impuestos},
                                {"TOTAL", ingresos},
-                                 {"RUTA", servicio.text},
+                               {"RUTA", servicio.text},
                                {"FECHA", m.day(-5)}});
   t.Append("GastosRuta", {{"COD_RUTA", hoja},
                           {"MATRICULA", v.plate.code},

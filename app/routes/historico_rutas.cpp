@@ -9,7 +9,27 @@
 
 namespace routes {
 
+namespace {
+
+// Every vehicle of the choice (one, or the whole of Matriculas whatever the
+// vehicle list shows) is archived with its fuels, also when none of its
+// sheets meets the criteria: the history screens list its other archived
+// sheets and fuels through it.
+void ArchivarVehiculos(const calc::CalcContext& ctx, const calc::TConjuntoHistorico& conjunto, int vehiculo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo Into Memory DbVehiPasoRutas from Matriculas", vehiculo > 0 ? "Where Codigo = :v" : ""});
+  if (vehiculo > 0) q.Param("v").SetAsInteger(vehiculo);
+  std::vector<int> vehiculos;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("CODIGO")));
+  calc::TUnidadTrabajo uow(ctx);
+  for (const int v : vehiculos) calc::CopiarMaestro(ctx, conjunto, v);
+  uow.Confirmar();
+}
+
+}  // namespace
+
 int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas& criterios) {
+  ArchivarVehiculos(ctx, calc::ConjuntoHistorico("HojasRuta"), criterios.vehiculo);
   app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
   t.Clave("Matricula = ", criterios.vehiculo)
       .Clave("Conductor = ", criterios.conductor)

@@ -123,19 +123,35 @@ void TEdicionHojaRuta::LeerUltimaRuta() {
                     {"Select * Into Memory DbUltimaRuta from UltimaRuta", "Where Matricula = :v"});
   q.Param("v").SetAsInteger(vehiculo_.codigo);
   q.Abrir();
-  if (q.q().IsEmpty()) {
-    // A first sheet starts at the vehicle's odometer.
-    if (vehiculo_.kilometros > 0) datos_.km_inicio = vehiculo_.kilometros;
-    return;
+  std::optional<int> km_fin;
+  if (!q.q().IsEmpty()) {
+    km_fin = EnteroHoja(q.Campo("KM_FIN"));
+    datos_.conductor = Entero(q.Campo("CONDUCTOR"));
+    datos_.s_conductor = calc::Texto(q.Campo("S_CONDUCTOR"));
+    datos_.servicio = Entero(q.Campo("SERVICIO"));
+    datos_.s_servicio = calc::Texto(q.Campo("S_SERVICIO"));
+    // The last route's trailer is not offered: a new sheet has a trailer
+    // only when the user picks one.
   }
-  datos_.km_inicio = EnteroHoja(q.Campo("KM_FIN"));
-  datos_.conductor = Entero(q.Campo("CONDUCTOR"));
-  datos_.s_conductor = calc::Texto(q.Campo("S_CONDUCTOR"));
-  datos_.servicio = Entero(q.Campo("SERVICIO"));
-  datos_.s_servicio = calc::Texto(q.Campo("S_SERVICIO"));
-  datos_.remolque = Entero(q.Campo("REMOLQUE"));
-  datos_.s_remolque = calc::Texto(q.Campo("S_REMOLQUE"));
-  if (datos_.remolque > 0) datos_.km_ini_remol = EnteroHoja(q.Campo("KM_FIN_REMOL"));
+  // A last route that ended nowhere (no end reading, or 0) starts the new
+  // sheet at the vehicle's odometer, as a first sheet does.
+  if (km_fin.value_or(0) > 0) {
+    datos_.km_inicio = km_fin;
+  } else if (vehiculo_.kilometros > 0) {
+    datos_.km_inicio = vehiculo_.kilometros;
+  }
+}
+
+void TEdicionHojaRuta::FijarFechaSale(const QDate& fecha) {
+  datos_.fecha_sale = fecha;
+  if (fecha.isValid()) datos_.fecha_llega = fecha;
+}
+
+QString TEdicionHojaRuta::SalirFechaLlega() const {
+  if (datos_.fecha_llega.isValid() && datos_.fecha_sale.isValid() && datos_.fecha_sale > datos_.fecha_llega) {
+    return QString::fromUtf8(kFechaLlegadaMenor);
+  }
+  return {};
 }
 
 bool TEdicionHojaRuta::ElegirRemolque(int cod_matri) {
@@ -268,17 +284,38 @@ void TEdicionHojaRuta::Eliminar(const std::string& tabla, int codigo) {
   q.Ejecutar();
 }
 
+TLineaItinerario TEdicionHojaRuta::ItinerarioNuevo() const {
+  TLineaItinerario l;
+  l.km_inicio = datos_.km_inicio;
+  l.km_fin = datos_.km_fin;
+  l.ruta = datos_.s_servicio;
+  return l;
+}
+
+void TEdicionHojaRuta::AvanzarFinConItinerario(const TLineaItinerario& linea, bool remolque) {
+  if (!linea.km_fin) return;
+  if (datos_.km_fin.value_or(0) < *linea.km_fin) datos_.km_fin = linea.km_fin;
+  // An added line gives the trailer that line's distance from the trailer's
+  // start (the line's own, not the sum of the lines).
+  if (remolque && datos_.remolque > 0) {
+    datos_.km_fin_remol = datos_.km_ini_remol.value_or(0) + (*linea.km_fin - linea.km_inicio.value_or(0));
+  }
+}
+
 int TEdicionHojaRuta::AnadirItinerario(const TLineaItinerario& linea) {
-  return Anadir("ItinerariosRuta", [&](engine::TDataSet& f) {
+  const int codigo = Anadir("ItinerariosRuta", [&](engine::TDataSet& f) {
     EscribirItinerario(ctx_, linea, f);
     PonerTextoHoja(f.FieldByName("S_EXPEDIENTE"), datos_.expediente);
     PonerTextoHoja(f.FieldByName("RUTA"), datos_.s_servicio);
     PonerFechaHoja(f.FieldByName("FECHA"), datos_.fecha_sale);
   });
+  AvanzarFinConItinerario(linea, true);
+  return codigo;
 }
 
 void TEdicionHojaRuta::EditarItinerario(int codigo, const TLineaItinerario& linea) {
   Editar("ItinerariosRuta", codigo, [&](engine::TDataSet& f) { EscribirItinerario(ctx_, linea, f); });
+  AvanzarFinConItinerario(linea, false);
 }
 
 void TEdicionHojaRuta::EliminarItinerario(int codigo) { Eliminar("ItinerariosRuta", codigo); }
@@ -531,7 +568,7 @@ void TEdicionHojaRuta::BorrarTodo() {
   calc::TConsulta hoja(ctx_, calc::TBase::Principal, {"Delete from HojasRuta", "Where Codigo = :c"});
   hoja.Param("c").SetAsInteger(codigo_);
   hoja.Ejecutar();
-  ActualizarUltimaRuta(ctx_, vehiculo_.codigo);
+  DeshacerUltimaRuta(ctx_, vehiculo_.codigo, original_.km_fin);
   uow.Confirmar();
 }
 

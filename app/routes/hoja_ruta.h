@@ -48,6 +48,8 @@ inline constexpr const char* kExpedienteExiste = "El Nº de Expediente ya existe
 inline constexpr const char* kKmFinMenores = "Los kilómetros finales son menores que los kilómetros iniciales";
 inline constexpr const char* kKmRemolqueMenores =
     "Los kilómetros finales del Remolque son menores que los iniciales";
+// (sic) the message users of the program know.
+inline constexpr const char* kFechaLlegadaMenor = "La fecha de llagada es menor que la fecha de salida";
 
 struct TDatosHoja {
   QString expediente;
@@ -94,6 +96,11 @@ class TEdicionHojaRuta {
   // its end one so that it runs the vehicle's distance when that is known.
   bool ElegirRemolque(int cod_matri);
   void QuitarRemolque();
+  // A completed departure date also becomes the return date, which the
+  // user then changes as needed.
+  void FijarFechaSale(const QDate& fecha);
+  // The return date left: the message when it is before the departure.
+  QString SalirFechaLlega() const;
   // The end reading left: the message when it is below the start one.
   QString SalirKmFin() const;
   QString SalirKmFinRemolque() const;
@@ -109,6 +116,11 @@ class TEdicionHojaRuta {
   bool HayCambios() const;
 
   // ---- Lines (not in delete mode); each returns the line's code.
+  // A new itinerary line's defaults: the sheet's readings and service.
+  TLineaItinerario ItinerarioNuevo() const;
+  // A line whose end is beyond the sheet's moves the sheet's end there; an
+  // added line also sets a trailer's end to the trailer's start plus the
+  // line's distance.
   int AnadirItinerario(const TLineaItinerario& linea);
   void EditarItinerario(int codigo, const TLineaItinerario& linea);
   void EliminarItinerario(int codigo);
@@ -133,6 +145,7 @@ class TEdicionHojaRuta {
  private:
   void LeerHoja();
   void LeerUltimaRuta();
+  void AvanzarFinConItinerario(const TLineaItinerario& linea, bool remolque);
   void NoEnBorrado() const;
   template <typename Escribir>
   int Anadir(const std::string& tabla, Escribir&& escribir);

@@ -65,10 +65,7 @@ calc::TTablasEscritas ActualizarUltimaRuta(const calc::CalcContext& ctx, int veh
   calc::TTabla ultima(ctx, calc::TBase::Principal, "UltimaRuta");
   ultima->SetFiltered(false);
   const bool hay = ultima->Locate("MATRICULA", vehiculo);
-  if (hojas.q().IsEmpty()) {
-    if (hay) ultima->Delete();
-    return {"UltimaRuta"};
-  }
+  if (hojas.q().IsEmpty()) return {};
   if (hay) {
     ultima->Edit();
   } else {
@@ -79,6 +76,22 @@ calc::TTablasEscritas ActualizarUltimaRuta(const calc::CalcContext& ctx, int veh
     ultima.Campo(campo).Assign(hojas.Campo(campo));
   }
   ultima.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
+  ultima->Post();
+  return {"UltimaRuta"};
+}
+
+calc::TTablasEscritas DeshacerUltimaRuta(const calc::CalcContext& ctx, int vehiculo, std::optional<int> km_fin) {
+  calc::TTabla ultima(ctx, calc::TBase::Principal, "UltimaRuta");
+  ultima->SetFiltered(false);
+  if (!ultima->Locate("MATRICULA", vehiculo)) return {};
+  const engine::TField& fin = ultima.Campo("KM_FIN");
+  const std::optional<int> fin_ultima = fin.IsNull() ? std::nullopt : std::optional<int>(calc::Entero(fin));
+  if (fin_ultima != km_fin) return {};
+  ultima->Edit();
+  for (auto [hasta, desde] : {std::pair{"KM_FIN", "KM_INICIO"}, std::pair{"KM_FIN_REMOL", "KM_INI_REMOL"}}) {
+    ultima.Campo(hasta).Assign(ultima.Campo(desde));
+    ultima.Campo(desde).Clear();
+  }
   ultima->Post();
   return {"UltimaRuta"};
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -32,7 +33,13 @@ void GrabarTotalesHoja(const calc::CalcContext& ctx, int ruta, const TLineasProp
 QString TextoTotalRuta(double total);
 
 // The vehicle's UltimaRuta row, rewritten from its latest sheet by departure
-// (then by code); removed when the vehicle has no sheet left.
+// (then by code); nothing changes when the vehicle has no sheet.
 calc::TTablasEscritas ActualizarUltimaRuta(const calc::CalcContext& ctx, int vehiculo);
+// A sheet of the vehicle ending at km_fin was deleted. When it was the last
+// route (the row ends there too), the row steps back to where that sheet
+// started: its end readings become its start ones (vehicle and trailer), the
+// start ones empty. An older sheet's deletion leaves the row as it is, so
+// the vehicle's next sheet still starts where the vehicle is.
+calc::TTablasEscritas DeshacerUltimaRuta(const calc::CalcContext& ctx, int vehiculo, std::optional<int> km_fin);
 
 }  // namespace routes

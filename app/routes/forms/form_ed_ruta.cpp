@@ -268,6 +268,30 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
   for (QComboBox* c : {conductor_, servicio_}) {
     connect(c, &QComboBox::currentIndexChanged, this, [this] { ActualizarBotones(); });
   }
+  // The departure date, once whole, becomes the return date too; leaving
+  // the return date or an end reading checks it against its start.
+  connect(fe_sale_, &QLineEdit::textChanged, this, [this] {
+    if (mostrando_ || !common::FechaDeEdit(fe_sale_).isValid()) return;
+    LeerControles();
+    ctl_->FijarFechaSale(common::FechaDeEdit(fe_sale_));
+    MostrarDatos();
+  });
+  const auto al_salir = [this](QLineEdit* edit, QString (TEdicionHojaRuta::*regla)() const,
+                               common::TipoMensaje tipo) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, regla, tipo] {
+      if (mostrando_) return;
+      LeerControles();
+      if (const QString aviso = (ctl_.get()->*regla)(); !aviso.isEmpty()) {
+        common::MostrarMensaje("Atención", aviso, tipo);
+        edit->setFocus();
+        return;
+      }
+      MostrarDatos();
+    });
+  };
+  al_salir(fe_llega_, &TEdicionHojaRuta::SalirFechaLlega, common::TipoMensaje::Atencion);
+  al_salir(km_fin_, &TEdicionHojaRuta::SalirKmFin, common::TipoMensaje::Error);
+  al_salir(km_fin_remol_, &TEdicionHojaRuta::SalirKmFinRemolque, common::TipoMensaje::Atencion);
   connect(remolque_, &QComboBox::currentIndexChanged, this, [this] {
     LeerControles();
     const int codigo = remolque_->currentData().toInt();
@@ -362,20 +386,22 @@ void TFormEdRuta::ActualizarBotones() {
 
 bool TFormEdRuta::Linea(const std::function<void()>& accion) {
   bool hecho = false;
+  LeerControles();
   try {
     accion();
     hecho = true;
   } catch (const std::exception&) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al EDITAR registro."));
   }
+  // A line may move the sheet's end readings.
+  MostrarDatos();
   LlenarLineas();
   return hecho;
 }
 
 void TFormEdRuta::AnadirItinerario() {
   LeerControles();
-  TLineaItinerario nueva;
-  nueva.ruta = ctl_->Datos().s_servicio;
+  const TLineaItinerario nueva = ctl_->ItinerarioNuevo();
   TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
                                  [this](const TLineaItinerario& l) {
     return Linea([&] { ctl_->AnadirItinerario(l); });

@@ -116,6 +116,28 @@ TEST_F(HistoricoRutasTest, AceptarPasoPideEleccionDerechoHojasYPregunta) {
   EXPECT_EQ(Contar("HojasRuta"), 0);
 }
 
+TEST_F(HistoricoRutasTest, TodosLosVehiculosSeArchivanConSusCombustiblesAunqueNoTenganHojas) {
+  const int v = Vehiculo("1234-BCD", 245000, {{1, false}});
+  const int w = Vehiculo("5678-FGH", 10000, {{1, false}, {2, false}});
+  HojaAceptada(v, 245000, 245100, QDate(2025, 1, 10));
+  const auto archivado = [&](int vehiculo) {
+    return std::pair{Contar("HistoMatriculas", " Where Cod_Matri = " + std::to_string(vehiculo)),
+                     Contar("HistoCombusUsaVehi", " Where Matricula = " + std::to_string(vehiculo))};
+  };
+  // One vehicle: only that one, even with no sheet meeting the criteria.
+  TCriteriosPasoRutas uno;
+  uno.vehiculo = w;
+  EXPECT_EQ(PasarRutasAHistorico(ctx(), uno), 0);
+  EXPECT_EQ(archivado(w), std::pair(1, 2));
+  EXPECT_EQ(archivado(v), std::pair(0, 0));
+  // Every vehicle: each archived once with its fuels, sheets or not.
+  TCriteriosPasoRutas todos;
+  EXPECT_EQ(PasarRutasAHistorico(ctx(), todos), 1);
+  EXPECT_EQ(archivado(v), std::pair(1, 1));
+  EXPECT_EQ(archivado(w), std::pair(1, 2));
+  EXPECT_EQ(Contar("HistoMatriculas"), Contar("Matriculas"));
+}
+
 // The history screen: archived vehicles and sheets, the criteria kept in
 // their own section, the current sheet's lines, its order, the deletion.
 TEST_F(HistoricoRutasTest, PantallaHistoricoFiltraOrdenaYBorra) {

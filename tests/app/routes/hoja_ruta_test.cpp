@@ -297,7 +297,126 @@ TEST_F(HojaRutaTest, EliminarLaHojaDevuelveElCombustible) {
   EXPECT_EQ(Cantidad(a), 1000);
   EXPECT_EQ(Cantidad(b), 500);
   EXPECT_EQ(Km(v), 245400);
-  EXPECT_EQ(Contar("UltimaRuta"), 0);
+  // The vehicle's last route steps back to where the deleted sheet began.
+  EXPECT_EQ(Textos("UltimaRuta", "KM_FIN", Donde("Matricula", v)), std::vector<std::string>{"245000"});
+}
+
+TEST_F(HojaRutaTest, UnaHojaNuevaEmpiezaDondeAcaboLaUltimaRutaYSinRemolque) {
+  const int v = Vehiculo("1234-BCD", 245000, {});
+  const int t = Remolque("R-1234-BBC", 150000);
+  const int servicio = Insertar("ServicioRuta", {{"SERVICIO", "LINEA 1"}});
+  auto primera = NuevaHoja(v, 245000, 245400);
+  primera->Datos().servicio = servicio;
+  primera->Datos().s_servicio = QStringLiteral("LINEA 1");
+  ASSERT_TRUE(primera->ElegirRemolque(t));
+  ASSERT_TRUE(primera->Aceptar().hecho);
+
+  TEdicionHojaRuta nueva(ctx(), TModoEdicion::Anadir, v);
+  EXPECT_EQ(nueva.Datos().km_inicio, 245400);
+  EXPECT_EQ(nueva.Datos().conductor, conductor_);
+  EXPECT_EQ(nueva.Datos().servicio, servicio);
+  EXPECT_EQ(nueva.Datos().s_servicio, QStringLiteral("LINEA 1"));
+  // The last route's trailer is not offered.
+  EXPECT_EQ(nueva.Datos().remolque, 0);
+  EXPECT_TRUE(nueva.Datos().s_remolque.isEmpty());
+  EXPECT_FALSE(nueva.Datos().km_ini_remol.has_value());
+  nueva.Cancelar();
+
+  // A last route that ended nowhere: the new sheet starts at the vehicle.
+  for (const char* fin : {"Null", "0"}) {
+    calc::TConsulta q(ctx(), TBase::Principal, {std::string("Update UltimaRuta Set Km_Fin = ") + fin});
+    q.Ejecutar();
+    TEdicionHojaRuta otra(ctx(), TModoEdicion::Anadir, v);
+    EXPECT_EQ(otra.Datos().km_inicio, 245400) << fin;
+    otra.Cancelar();
+  }
+}
+
+TEST_F(HojaRutaTest, LasLineasDeItinerarioMuevenElFinalDeLaHoja) {
+  const int v = Vehiculo("1234-BCD", 245000, {});
+  const int t = Remolque("R-1234-BBC", 150000);
+  auto hoja = NuevaHoja(v, 245000, 245400);
+  ASSERT_TRUE(hoja->ElegirRemolque(t));
+  // A new line proposes the sheet's readings.
+  const TLineaItinerario propuesta = hoja->ItinerarioNuevo();
+  EXPECT_EQ(propuesta.km_inicio, 245000);
+  EXPECT_EQ(propuesta.km_fin, 245400);
+
+  const auto linea = [](int km0, int km1) {
+    TLineaItinerario l = Itinerario(10);
+    l.km_inicio = km0;
+    l.km_fin = km1;
+    return l;
+  };
+  hoja->AnadirItinerario(linea(245000, 245600));
+  EXPECT_EQ(hoja->Datos().km_fin, 245600);
+  EXPECT_EQ(hoja->Datos().km_fin_remol, 150600);
+  // A second line gives the trailer its own distance, not the lines' sum; a
+  // line ending before the sheet leaves the sheet's end.
+  hoja->AnadirItinerario(linea(245100, 245300));
+  EXPECT_EQ(hoja->Datos().km_fin, 245600);
+  EXPECT_EQ(hoja->Datos().km_fin_remol, 150200);
+  // An edited line moves the vehicle's end only.
+  const int editada = hoja->AnadirItinerario(linea(245600, 245650));
+  EXPECT_EQ(hoja->Datos().km_fin_remol, 150050);
+  hoja->EditarItinerario(editada, linea(245600, 245900));
+  EXPECT_EQ(hoja->Datos().km_fin, 245900);
+  EXPECT_EQ(hoja->Datos().km_fin_remol, 150050);
+
+  ASSERT_TRUE(hoja->Aceptar().hecho);
+  EXPECT_EQ(Num("HojasRuta", hoja->Codigo(), "KM_FIN"), 245900);
+  EXPECT_EQ(Num("HojasRuta", hoja->Codigo(), "RECORRIDO"), 900);
+  EXPECT_EQ(Km(v), 245900);
+  EXPECT_EQ(KmRemolque(t), 150050);
+}
+
+TEST_F(HojaRutaTest, BorrarLaUltimaHojaDejaLaUltimaRutaDondeEstaElVehiculo) {
+  const int v = Vehiculo("1234-BCD", 239600, {});
+  const int t = Remolque("R-1234-BBC", 150000);
+  auto vieja = NuevaHoja(v, 239600, 240000, QDate(2026, 2, 1));
+  ASSERT_TRUE(vieja->Aceptar().hecho);
+  auto ultima = NuevaHoja(v, 245000, 245400, QDate(2026, 3, 1));
+  ASSERT_TRUE(ultima->ElegirRemolque(t));
+  ASSERT_TRUE(ultima->Aceptar().hecho);
+  const std::string donde = Donde("Matricula", v);
+
+  // An older sheet's deletion leaves the last route.
+  {
+    TEdicionHojaRuta borrar(ctx(), TModoEdicion::Eliminar, v, vieja->Codigo());
+    ASSERT_TRUE(borrar.Aceptar().hecho);
+  }
+  EXPECT_EQ(Textos("UltimaRuta", "KM_FIN", donde), std::vector<std::string>{"245400"});
+  EXPECT_EQ(Textos("UltimaRuta", "KM_INICIO", donde), std::vector<std::string>{"245000"});
+
+  {
+    TEdicionHojaRuta borrar(ctx(), TModoEdicion::Eliminar, v, ultima->Codigo());
+    ASSERT_TRUE(borrar.Aceptar().hecho);
+  }
+  EXPECT_EQ(Km(v), 245400);
+  EXPECT_EQ(Textos("UltimaRuta", "KM_FIN", donde), std::vector<std::string>{"245000"});
+  EXPECT_EQ(Textos("UltimaRuta", "KM_INICIO", donde), std::vector<std::string>{""});
+  EXPECT_EQ(Textos("UltimaRuta", "KM_FIN_REMOL", donde), std::vector<std::string>{"150000"});
+  EXPECT_EQ(Textos("UltimaRuta", "KM_INI_REMOL", donde), std::vector<std::string>{""});
+  TEdicionHojaRuta siguiente(ctx(), TModoEdicion::Anadir, v);
+  EXPECT_EQ(siguiente.Datos().km_inicio, 245000);
+  siguiente.Cancelar();
+}
+
+TEST_F(HojaRutaTest, LaFechaDeSalidaEsLaDeLlegadaHastaQueSeCambia) {
+  const int v = Vehiculo("1234-BCD", 245000, {});
+  TEdicionHojaRuta hoja(ctx(), TModoEdicion::Anadir, v);
+  hoja.FijarFechaSale(QDate(2026, 3, 10));
+  EXPECT_EQ(hoja.Datos().fecha_llega, QDate(2026, 3, 10));
+  EXPECT_TRUE(hoja.SalirFechaLlega().isEmpty());
+  hoja.Datos().fecha_llega = QDate(2026, 3, 9);
+  EXPECT_EQ(hoja.SalirFechaLlega(), QStringLiteral("La fecha de llagada es menor que la fecha de salida"));
+  hoja.Datos().fecha_llega = QDate();
+  EXPECT_TRUE(hoja.SalirFechaLlega().isEmpty());
+  // An incomplete departure date leaves the return date.
+  hoja.Datos().fecha_llega = QDate(2026, 3, 12);
+  hoja.FijarFechaSale(QDate());
+  EXPECT_EQ(hoja.Datos().fecha_llega, QDate(2026, 3, 12));
+  hoja.Cancelar();
 }
 
 TEST_F(HojaRutaTest, ComprobacionesDelCombustible) {
