@@ -38,12 +38,11 @@ void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCr
   engine::TEngineQuery& r = q.Abrir();
   const auto t = [&r](const char* campo) -> kit::TValorExcel { return calc::Texto(r.FieldByName(campo)); };
   for (r.First(); !r.Eof(); r.Next()) {
-    filas.push_back({t("S_MATRICULA"), t("COD_UNIDAD"), t("S_EXPEDIENTE"), FechaExcelRuta(r.FieldByName("FECHA_SALE")),
+    filas.push_back({t("S_MATRICULA"), t("S_EXPEDIENTE"), t("S_SERVICIO"), FechaExcelRuta(r.FieldByName("FECHA_SALE")),
                      HoraExcelRuta(r.FieldByName("HORA_SALE")), FechaExcelRuta(r.FieldByName("FECHA_LLEGA")),
-                     HoraExcelRuta(r.FieldByName("HORA_LLEGA")), t("S_CONDUCTOR"), t("S_SERVICIO"), t("S_REMOLQUE"),
-                     NumeroExcelRuta(r.FieldByName("KM_INICIO")), NumeroExcelRuta(r.FieldByName("KM_FIN")),
-                     NumeroExcelRuta(r.FieldByName("RECORRIDO")), NumeroExcelRuta(r.FieldByName("INGRESOS")),
-                     NumeroExcelRuta(r.FieldByName("GASTOS")), NumeroExcelRuta(r.FieldByName("TOTAL"))});
+                     HoraExcelRuta(r.FieldByName("HORA_LLEGA")), t("S_REMOLQUE"),
+                     NumeroExcelRuta(r.FieldByName("HORAS_TRAB")), NumeroExcelRuta(r.FieldByName("INGRESOS")),
+                     NumeroExcelRuta(r.FieldByName("GASTOS"))});
     if (paso) paso();
   }
 }
@@ -52,14 +51,13 @@ void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCr
 
 std::vector<kit::TColumnaExcel> ColumnasExcelRutas() {
   using TClase = kit::TColumnaExcel::TClase;
-  const QString km = QStringLiteral("#,##0");
   const QString hora = QStringLiteral("hh:mm");
-  return {{"MATRICULA", TClase::Texto, 20},   {"CODIGO", TClase::Texto, 10},       {"EXPEDIENTE", TClase::Texto, 10},
-          {"FECHA SALIDA", TClase::Fecha},    {"HORA SALIDA", TClase::Numero, 0, hora},  {"FECHA LLEGADA", TClase::Fecha},
-          {"HORA LLEGADA", TClase::Numero, 0, hora}, {"CONDUCTOR", TClase::Texto, 40}, {"SERVICIO", TClase::Texto, 40},
-          {"REMOLQUE", TClase::Texto, 20},    {"KM INICIO", TClase::Numero, 0, km}, {"KM FIN", TClase::Numero, 0, km},
-          {"RECORRIDO", TClase::Numero, 0, km}, {"INGRESOS", TClase::Numero},      {"GASTOS", TClase::Numero},
-          {"TOTAL", TClase::Numero}};
+  return {{"MATRICULA", TClase::Texto, 20},        {"EXPEDIENTE", TClase::Texto, 10},
+          {"SERVICIO", TClase::Texto, 40},         {"FECHA SALE", TClase::Fecha},
+          {"HORA SALE", TClase::Numero, 0, hora},  {"FECHA LLEGA", TClase::Fecha},
+          {"HORA LLEGA", TClase::Numero, 0, hora}, {"REMOLQUE", TClase::Texto, 20},
+          {"HORAS TRAB", TClase::Numero},          {"INGRESOS", TClase::Numero},
+          {"GASTOS", TClase::Numero}};
 }
 
 std::vector<kit::TFilaExcel> ReunirRutasExcel(const calc::CalcContext& ctx, const TCriteriosExcelRutas& c,

@@ -296,4 +296,26 @@ QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro
                                        app::lists::NombresEnBase({ctx.sesion, ctx.base}), false, filtro.Activo());
 }
 
+bool PuedeAbrirRegistroRuta(const calc::CalcContext& ctx, TListaRuta lista, int modo, int codigo) {
+  const auto& d = ctx.estado->Derechos;
+  if (!(modo == 1 ? d.fCrear : modo == 2 ? d.fModificar : d.fEliminar)) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (modo == 1 || codigo > 0) return true;
+  struct TTextosLista {
+    const char *texto, *editar, *eliminar;
+  };
+  static constexpr TTextosLista kTextos[] = {
+      {"La base de datos de Rutas está vacía.", "Error al editar Datos de Ruta.", "Error al eliminar Datos de ruta."},
+      {"La base de datos de Itinerarios de Ruta está vacía.", "Error al editar Itinerarios de Ruta.",
+       "Error al eliminar Itinerarios de Ruta."},
+      {"La base de datos de Gastos Ruta está vacía.", "Error al editar Gastos Ruta.", "Error al eliminar Gastos Ruta."},
+  };
+  const TTextosLista& t = kTextos[static_cast<int>(lista)];
+  common::MostrarMensaje(QString::fromUtf8(modo == 2 ? t.editar : t.eliminar), QString::fromUtf8(t.texto),
+                         common::TipoMensaje::Error);
+  return false;
+}
+
 }  // namespace routes

@@ -65,6 +65,16 @@ bool PuedeAnadirHoja(const calc::CalcContext& ctx, int vehiculo);
 // The sheet's scanned documents (ANVERSO, REVERSO; empty when none);
 // historico: an archived sheet's (`ruta` its HistoRutas CODIGO).
 std::pair<QString, QString> DocumentosHoja(const calc::CalcContext& ctx, int ruta, bool historico = false);
+// The lists a sheet is kept through: the routes page's sheets and the sheet
+// editor's itinerary and expense lines.
+enum class TListaRuta { Hojas, Itinerarios, Gastos };
+// Before add (modo 1), edit (2) or delete (3) on one of them: the user's
+// right for the mode (else the rights message, "Atención"), and for edit and
+// delete a row to work on (codigo > 0; else "La base de datos de ... está
+// vacía." under the list's caption for the mode, as an error). False when
+// refused.
+bool PuedeAbrirRegistroRuta(const calc::CalcContext& ctx, TListaRuta lista, int modo, int codigo);
+
 // The list's hint: "DOBLE CLICK para Editar Registro", with "Filtro
 // aplicado:" and the criteria's names when the filter is set.
 QString HintFiltroRutas(const calc::CalcContext& ctx, const TFiltroRutas& filtro);

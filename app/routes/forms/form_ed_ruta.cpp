@@ -1,6 +1,7 @@
 #include "app/routes/forms/form_ed_ruta.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/consumo_combus.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -146,6 +148,31 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     fr->addWidget(w);
   }
   rejilla->addWidget(grupo_remol, 3, 3, 1, 3);
+  // The front and back scanned documents, picked from the program's
+  // documents folder.
+  auto* grupo_doc = new QGroupBox(" Documentos Asociados  ", datos);
+  auto* fd = new QGridLayout(grupo_doc);
+  const auto documento = [&](int fila, const char* texto, const char* nombre, const char* boton) {
+    auto* e = new QLineEdit(grupo_doc);
+    e->setObjectName(nombre);
+    e->setToolTip("Fecha de depósito del teletipo");
+    auto* b = new QPushButton("...", grupo_doc);
+    b->setObjectName(boton);
+    b->setToolTip("Seleccionar fichero");
+    b->setMaximumWidth(30);
+    connect(b, &QPushButton::clicked, this, [this, e] {
+      const QString f = QFileDialog::getOpenFileName(this, QString(), ctx_.estado->CarpetaPrograma + "/Documentos",
+                                                     kit::FiltroDocumentosEscaneados());
+      if (!f.isEmpty()) e->setText(f);
+    });
+    fd->addWidget(new QLabel(texto, grupo_doc), fila, 0);
+    fd->addWidget(e, fila, 1);
+    fd->addWidget(b, fila, 2);
+    return e;
+  };
+  anverso_ = documento(0, "Anverso", "EditAnverso", "BtnSelFicheroA");
+  reverso_ = documento(1, "Reverso", "EditReverso", "BtnSelFicheroR");
+  rejilla->addWidget(grupo_doc, 4, 0, 1, 6);
   raiz->addWidget(datos);
 
   auto* pestanas = new QTabWidget(this);
@@ -202,6 +229,9 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     v->addLayout(barra);
     for (QPushButton* b : hoja->findChildren<QPushButton*>()) {
       b->setEnabled(!borrado);
+      b->setToolTip(b->text().startsWith(QStringLiteral("Añadir"))   ? QStringLiteral("Añadir nuevo consumo")
+                    : b->text().startsWith(QStringLiteral("Editar")) ? QStringLiteral("Editar consumo")
+                                                                     : QStringLiteral("Eliminar consumo"));
       botones_linea_.push_back(b);
     }
     combus_ = new TPestanasCombusRuta(ctx_, TRejillaCombus::Editor, "PcCombusRuta", "GridCombusRuta", true, hoja);
@@ -321,6 +351,8 @@ void TFormEdRuta::MostrarDatos() {
   common::PonerFechaEnEdit(fe_llega_, d.fecha_llega);
   hora_sale_->setText(d.hora_sale.isValid() ? d.hora_sale.toString("hh:mm") : QString());
   hora_llega_->setText(d.hora_llega.isValid() ? d.hora_llega.toString("hh:mm") : QString());
+  anverso_->setText(d.anverso);
+  reverso_->setText(d.reverso);
   PonerKmRuta(km_inicio_, d.km_inicio);
   PonerKmRuta(km_fin_, d.km_fin);
   PonerKmRuta(km_ini_remol_, d.km_ini_remol);
@@ -355,6 +387,8 @@ void TFormEdRuta::LeerControles() {
     d.km_ini_remol = KmDeEditRuta(km_ini_remol_);
     d.km_fin_remol = KmDeEditRuta(km_fin_remol_);
   }
+  d.anverso = anverso_->text().trimmed();
+  d.reverso = reverso_->text().trimmed();
   d.operarios = operarios_->toPlainText();
   d.observaciones = notas_->toPlainText();
 }
@@ -400,6 +434,7 @@ bool TFormEdRuta::Linea(const std::function<void()>& accion) {
 }
 
 void TFormEdRuta::AnadirItinerario() {
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Itinerarios, 1, 0)) return;
   LeerControles();
   const TLineaItinerario nueva = ctl_->ItinerarioNuevo();
   TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
@@ -411,7 +446,7 @@ void TFormEdRuta::AnadirItinerario() {
 
 void TFormEdRuta::EditarItinerario() {
   const int codigo = app::lists::CodigoLineaActual(*grid_iti_);
-  if (codigo <= 0) return;
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Itinerarios, 2, codigo)) return;
   TLineaItinerario l;
   {
     calc::TConsulta q(ctx_, calc::TBase::Principal,
@@ -437,7 +472,7 @@ void TFormEdRuta::EditarItinerario() {
 
 void TFormEdRuta::EliminarItinerario() {
   const int codigo = app::lists::CodigoLineaActual(*grid_iti_);
-  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Itinerarios, 3, codigo) || !warehouse::ConfirmarEliminar()) return;
   Linea([&] { ctl_->EliminarItinerario(codigo); });
 }
 
@@ -447,6 +482,7 @@ QString TFormEdRuta::TituloGastoRuta(const char* accion) const {
 }
 
 void TFormEdRuta::AnadirGasto() {
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Gastos, 1, 0)) return;
   TLineaGasto l;
   l.fecha = common::FechaDeEdit(fe_sale_);
   l.cantidad = 1;
@@ -458,7 +494,7 @@ void TFormEdRuta::AnadirGasto() {
 
 void TFormEdRuta::EditarGasto() {
   const int codigo = app::lists::CodigoLineaActual(*grid_gastos_);
-  if (codigo <= 0) return;
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Gastos, 2, codigo)) return;
   TLineaGasto l;
   {
     calc::TConsulta q(ctx_, calc::TBase::Principal,
@@ -484,7 +520,7 @@ void TFormEdRuta::EditarGasto() {
 
 void TFormEdRuta::EliminarGasto() {
   const int codigo = app::lists::CodigoLineaActual(*grid_gastos_);
-  if (codigo <= 0 || !warehouse::ConfirmarEliminar()) return;
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Gastos, 3, codigo) || !warehouse::ConfirmarEliminar()) return;
   Linea([&] { ctl_->EliminarGasto(codigo); });
 }
 

@@ -74,7 +74,7 @@ class TFormEdRuta : public common::tFormBase {
   calc::CalcContext ctx_;
   std::unique_ptr<TEdicionHojaRuta> ctl_;
   bool cerrando_ = false, mostrando_ = false;
-  QLineEdit *expediente_ = nullptr, *fe_sale_ = nullptr, *hora_sale_ = nullptr, *fe_llega_ = nullptr,
+  QLineEdit *expediente_ = nullptr, *anverso_ = nullptr, *reverso_ = nullptr, *fe_sale_ = nullptr, *hora_sale_ = nullptr, *fe_llega_ = nullptr,
             *hora_llega_ = nullptr, *km_inicio_ = nullptr, *km_fin_ = nullptr, *km_ini_remol_ = nullptr,
             *km_fin_remol_ = nullptr;
   QComboBox *conductor_ = nullptr, *servicio_ = nullptr, *remolque_ = nullptr;

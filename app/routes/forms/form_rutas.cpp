@@ -50,17 +50,6 @@ void LlenarRejillaPagina(QTableWidget& grid, const std::vector<TFilaRuta>& filas
   if (grid.rowCount() > 0) grid.setCurrentCell(fila >= 0 ? fila : grid.rowCount() - 1, 0);
 }
 
-// The user's right for the mode (1 add, 2 edit, 3 delete); the message when
-// it is missing.
-bool DerechoRutas(const calc::CalcContext& ctx, int modo) {
-  const auto& d = ctx.estado->Derechos;
-  const bool tiene = modo == 1 ? d.fCrear : modo == 2 ? d.fModificar : d.fEliminar;
-  if (!tiene) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
-  }
-  return tiene;
-}
-
 }  // namespace
 
 
@@ -71,23 +60,28 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, QString rutaIni, std::funct
   auto* raiz = new QVBoxLayout(this);
   // The toolbar wraps onto a second row when the page is narrow.
   auto* barra = new platform::TFlowLayout;
-  const std::pair<const char*, std::function<void()>> acciones[] = {
-      {"Añadir", [this] { Anadir(); }},
-      {"Editar", [this] { Editar(); }},
-      {"Eliminar", [this] { Eliminar(); }},
-      {"Imprimir", [this] { Imprimir(); }},
-      {"Pasar Datos a Excel", [this] { ExportarExcel(); }},
-      {"Filtrar", [this] { Filtrar(); }},
-      {"Eliminar Filtro", [this] { EliminarFiltro(); }},
-      {"Ver documento escaneado (anverso)", [this] { VerDocumento(true); }},
-      {"Ver documento escaneado (reverso)", [this] { VerDocumento(false); }},
-      {"Pasar Rutas al Histórico", [this] { PasarHistorico(); }},
-      {"Ver Histórico", [this] { VerHistorico(); }},
-      {"Buscar", [this] { Buscar(false); }},
-      {"Repetir Busqueda", [this] { Buscar(true); }}};
-  for (const auto& [texto, accion] : acciones) {
+  struct TAccionRutas {
+    const char *texto, *hint;
+    std::function<void()> accion;
+  };
+  const TAccionRutas acciones[] = {
+      {"Añadir", "Añadir Registro", [this] { Anadir(); }},
+      {"Editar", "Editar Registro", [this] { Editar(); }},
+      {"Eliminar", "Eliminar Registro", [this] { Eliminar(); }},
+      {"Imprimir", "Imprimir", [this] { Imprimir(); }},
+      {"Pasar Datos a Excel", "Pasar Datos a Excel", [this] { ExportarExcel(); }},
+      {"Filtrar", "Filtrar Rutas", [this] { Filtrar(); }},
+      {"Eliminar Filtro", "Eliminar filtro rutas", [this] { EliminarFiltro(); }},
+      {"Ver documento escaneado (anverso)", "Ver documento escaneado", [this] { VerDocumento(true); }},
+      {"Ver documento escaneado (reverso)", "Ver documento escaneado", [this] { VerDocumento(false); }},
+      {"Pasar Rutas al Histórico", "Pasar rutas al histórico", [this] { PasarHistorico(); }},
+      {"Ver Histórico", "Ver histórico", [this] { VerHistorico(); }},
+      {"Buscar", "Buscar registro", [this] { Buscar(false); }},
+      {"Repetir Busqueda", "Repetir Busqueda", [this] { Buscar(true); }}};
+  for (const auto& [texto, hint, accion] : acciones) {
     auto* boton = new QPushButton(QString::fromUtf8(texto), this);
     boton->setObjectName(QString::fromUtf8(texto));
+    boton->setToolTip(QString::fromUtf8(hint));
     connect(boton, &QPushButton::clicked, this, accion);
     barra->addWidget(boton);
   }
@@ -332,13 +326,9 @@ void TFormRutas::ExportarExcel() {
 }
 
 void TFormRutas::AbrirEditor(int modo) {
-  if (!DerechoRutas(ctx_, modo)) return;
-  if (modo == 1 && !PuedeAnadirHoja(ctx_, vehiculo_actual_)) return;
   const int ruta = modo == 1 ? 0 : app::lists::CodigoLineaActual(*grid_);
-  if (modo != 1 && ruta <= 0) {
-    common::MostrarMensaje("Error", "La base de datos de Rutas está vacía.", common::TipoMensaje::Error);
-    return;
-  }
+  if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Hojas, modo, ruta)) return;
+  if (modo == 1 && !PuedeAnadirHoja(ctx_, vehiculo_actual_)) return;
   int seleccion = ruta;
   try {
     TFormEdRuta editor(ctx_, static_cast<TModoEdicion>(modo), vehiculo_actual_, ruta, this);

@@ -41,16 +41,19 @@ TEST_F(ExportarRutasTest, HojasVivasYDespuesLasDelHistorico) {
     ASSERT_EQ(ExportarRutasExcel(ctx(), c, [&] { return nombre; }, nullptr, &ruta), kit::TResultadoExcel::Escrito);
     const ss::TWorkbook libro = ss::ReadWorkbook(ruta);
     const ss::TSheet& hoja = libro.ActiveSheet();
-    EXPECT_EQ(hoja.Cell(1, 1).TextValue(), "MATRICULA");
-    EXPECT_EQ(hoja.Cell(1, 5).TextValue(), "HORA SALIDA");
+    const std::vector<const char*> titulos = {"MATRICULA", "EXPEDIENTE", "SERVICIO",   "FECHA SALE",
+                                              "HORA SALE", "FECHA LLEGA", "HORA LLEGA", "REMOLQUE",
+                                              "HORAS TRAB", "INGRESOS",   "GASTOS"};
+    for (std::size_t i = 0; i < titulos.size(); ++i) {
+      EXPECT_EQ(hoja.Cell(1, static_cast<int>(i) + 1).TextValue(), titulos[i]) << i;
+    }
     ASSERT_EQ(hoja.RowCount(), con_historico ? 3 : 2);
     EXPECT_EQ(hoja.Cell(2, 1).TextValue(), "1234-BCD");
     EXPECT_EQ(hoja.Cell(2, 4).ToDate(), QDate(2025, 2, 10));
     // A time cell (the day fraction shown hh:mm), not a text.
     EXPECT_EQ(hoja.Cell(2, 5).Kind(), ss::TCellKind::DateTime);
     EXPECT_EQ(hoja.Cell(2, 5).DateTimeValue().time(), QTime(12, 0));
-    EXPECT_DOUBLE_EQ(hoja.Cell(2, 11).NumberValue(), 245100);
-    EXPECT_DOUBLE_EQ(hoja.Cell(2, 14).NumberValue(), 100);
+    EXPECT_DOUBLE_EQ(hoja.Cell(2, 10).NumberValue(), 100);
     if (con_historico) {
       EXPECT_EQ(hoja.Cell(3, 4).ToDate(), QDate(2025, 1, 10));
     }

@@ -174,5 +174,50 @@ TEST_F(PaginaRutasTest, UnRemolqueNoTieneHojasPropias) {
                            "debe ir unido a una cabeza tractora"));
 }
 
+// Add, edit and delete on the page's sheets and the editor's lines: the
+// right for the mode first, then a row for edit and delete, each with its
+// own caption.
+TEST_F(PaginaRutasTest, RegistroDeUnaListaPideDerechoYFila) {
+  struct TCaso {
+    TListaRuta lista;
+    int modo, codigo;
+    bool puede;
+    const char *titulo, *texto;
+  };
+  const TCaso casos[] = {
+      {TListaRuta::Hojas, 1, 0, true, "", ""},
+      {TListaRuta::Hojas, 2, 7, true, "", ""},
+      {TListaRuta::Hojas, 2, 0, false, "Error al editar Datos de Ruta.", "La base de datos de Rutas está vacía."},
+      {TListaRuta::Hojas, 3, 0, false, "Error al eliminar Datos de ruta.", "La base de datos de Rutas está vacía."},
+      {TListaRuta::Itinerarios, 2, 0, false, "Error al editar Itinerarios de Ruta.",
+       "La base de datos de Itinerarios de Ruta está vacía."},
+      {TListaRuta::Itinerarios, 3, 0, false, "Error al eliminar Itinerarios de Ruta.",
+       "La base de datos de Itinerarios de Ruta está vacía."},
+      {TListaRuta::Gastos, 2, 0, false, "Error al editar Gastos Ruta.", "La base de datos de Gastos Ruta está vacía."},
+      {TListaRuta::Gastos, 3, 0, false, "Error al eliminar Gastos Ruta.", "La base de datos de Gastos Ruta está vacía."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.lista)) + "/" + std::to_string(c.modo));
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(PuedeAbrirRegistroRuta(ctx(), c.lista, c.modo, c.codigo), c.puede);
+    if (c.puede) {
+      EXPECT_TRUE(respuestas.Mostrados().empty());
+      continue;
+    }
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].titulo, QString::fromUtf8(c.titulo));
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QString::fromUtf8(c.texto));
+    EXPECT_EQ(respuestas.Mostrados()[0].tipo, common::TipoMensaje::Error);
+  }
+  // Without the right for the mode, the rights message comes first, also on
+  // an empty list.
+  estado().Derechos.fEliminar = false;
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_FALSE(PuedeAbrirRegistroRuta(ctx(), TListaRuta::Gastos, 3, 0));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
+  EXPECT_TRUE(PuedeAbrirRegistroRuta(ctx(), TListaRuta::Gastos, 2, 4));
+}
+
 }  // namespace
 }  // namespace routes::testing
