@@ -277,8 +277,9 @@ QString TEditorEpi::AvisoDuplicado() const {
   q.Param("a").SetAsBoolean(Datos.almacen);
   q.Abrir();
   if (q.q().IsEmpty()) return {};
-  return persona_.nombre + QStringLiteral(" ya tiene asignado ") + Datos.nombre +
-         QStringLiteral(". Si está caducado debe renovarlo.");
+  return QStringLiteral("El E.P.I. \"") + Datos.nombre.left(40) + QStringLiteral("\" ya está asignado a ") +
+         persona_.nombre +
+         (modo_ == TModoEpi::Anadir ? QStringLiteral(". Si está caducado debe renovarlo.") : QStringLiteral("."));
 }
 
 catalogos::TImportesEpi TEditorEpi::Importes() const {

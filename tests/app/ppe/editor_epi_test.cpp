@@ -233,7 +233,8 @@ TEST_F(EpiTest, ContinueKeepsAddingForTheSamePersonIntoOneReceipt) {
   EXPECT_EQ(Contar("AuxEpi", "Where Acta_Entrega = True", calc::TBase::Local), 2);
   // The person already holds the gloves.
   ed.ElegirEquipo(guantes_);
-  EXPECT_THAT(ed.AvisoDuplicado().toStdString(), ::testing::HasSubstr(". Si está caducado debe renovarlo."));
+  EXPECT_EQ(ed.AvisoDuplicado(),
+            QStringLiteral("El E.P.I. \"GUANTES DE TRABAJO\" ya está asignado a ANA RUIZ. Si está caducado debe renovarlo."));
 }
 
 }  // namespace
