@@ -670,6 +670,17 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void ChangeFilterExpression(TExpToken* tree, TFilter* filter);
   const std::vector<std::unique_ptr<TFilter>>& Filters() const { return filters_; }
   bool BitmapMode() const { return bitmap_mode_; }
+  // The records of the view that also pass the filter `spec` (its text or
+  // callback; `activate` is not looked at and no filter is kept). A text
+  // that one index range of a local cursor answers whole (conditions on the
+  // first key field of one index, joined by AND), on a cursor without
+  // another active filter or a range, is counted from that index's pages
+  // without reading a record; any other filter is added, activated,
+  // counted and dropped (cursor_filter_count.cpp).
+  std::int32_t CountFiltered(const TFilterSpec& spec);
+  // Whether any record of the view passes `spec`: through an index as
+  // above, else the first passing record ends the search.
+  bool AnyFiltered(const TFilterSpec& spec);
 
   // ---- Filter texts (cursor_filter_eval.cpp) ----
   // Each raises 10051 with the cursor's database and table names.
@@ -679,6 +690,9 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Resolves the columns against the table's fields and checks the types;
   // the root must be Boolean.
   void CheckFilterTypes(TExpToken& tree);
+  // ParseFilterText, CheckFilterTypes and the preparation of the tree for
+  // this cursor: what AddFilter makes of a filter text.
+  TExpTokenPtr PrepareFilterText(const char* text, bool no_partial_compare, bool case_insensitive);
   // Makes current (without positioning) the first index, primary first,
   // whose first key field is `field_no` and whose case flag fits (any case,
   // the flag asked for, or a field that is not a String). False, and the

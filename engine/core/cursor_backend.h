@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/errors.h"
@@ -29,6 +30,7 @@ class TBlobBuffer;
 class TDataCursor;
 class TDataDirectory;
 class TFilter;
+struct TFilterSpec;
 
 struct TKeptCursorPlace;
 
@@ -153,6 +155,16 @@ class TCursorBackend {
   virtual void FilterDeactivated(TFilter* filter, std::size_t from) = 0;
   // Before an active filter's tree is replaced.
   virtual void ChangeFilterExpression() = 0;
+  // The count of TDataCursor::CountFiltered read from an index alone, or
+  // nothing where no index answers `spec` whole (`any`: only whether it is
+  // 0 matters). A remote cursor's filters are answered by its server.
+  virtual std::optional<std::int32_t> CountFromIndex(const TFilterSpec& /*spec*/, bool /*any*/) {
+    return std::nullopt;
+  }
+  // Whether a record of the view passes `spec`, read record by record up to
+  // the first that passes; nothing where the cursor cannot walk its records
+  // apart from its view (the caller counts instead).
+  virtual std::optional<bool> AnyRecordPasses(const TFilterSpec& /*spec*/) { return std::nullopt; }
 
   // ---- Blobs ----
   virtual TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table,

@@ -244,6 +244,10 @@ std::int32_t TLocalCursorBackend::EstimateMatches(TExpOperator op, const TExpTok
                                                   std::uint8_t partial_length, const TExpToken* constant) {
   TFilterKeyRange range;
   MakeFilterKeyRange(op, column, partial_length, constant, nullptr, range);
+  return CountFilterRangeAgain(range);
+}
+
+std::int32_t TLocalCursorBackend::CountFilterRangeAgain(const TFilterKeyRange& range) {
   // A page read may take the table's read lock to look for changes; one
   // the caller did not hold goes again after each attempt.
   const bool held = cursor_.read_locked_;

@@ -136,6 +136,13 @@ void TFilter::ChangeExpression(TExpToken* tree) {
 
 // ---- Adding ---------------------------------------------------------------------------------
 
+TExpTokenPtr TDataCursor::PrepareFilterText(const char* text, bool no_partial_compare, bool case_insensitive) {
+  TExpTokenPtr parsed = ParseFilterText(text);
+  CheckFilterTypes(*parsed);
+  NormalizeFilterComparisons(*parsed);
+  return PrepareFilterTree(*parsed, this, no_partial_compare, case_insensitive, sort_id_, language_id_);
+}
+
 TFilter* TDataCursor::AddFilter(const TFilterSpec& spec) {
   // A tree the caller hands over is this call's from here on.
   TExpToken* given = spec.text == nullptr ? spec.tree : nullptr;
@@ -148,12 +155,7 @@ TFilter* TDataCursor::AddFilter(const TFilterSpec& spec) {
   TExpToken* expression = nullptr;
   bool owns = false;
   if (spec.text != nullptr) {
-    TExpTokenPtr parsed = ParseFilterText(spec.text);
-    CheckFilterTypes(*parsed);
-    NormalizeFilterComparisons(*parsed);
-    TExpTokenPtr prepared = PrepareFilterTree(*parsed, this, spec.no_partial_compare, spec.case_insensitive,
-                                              sort_id_, language_id_);
-    expression = prepared.release();
+    expression = PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive).release();
     owns = true;
   } else if (given != nullptr) {
     expression = spec.owns_tree ? owned_given.release() : given;

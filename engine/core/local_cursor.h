@@ -308,6 +308,8 @@ class TLocalCursorBackend final : public TCursorBackend {
   void FilterActivated(TFilter* filter) override;
   void FilterDeactivated(TFilter* filter, std::size_t from) override;
   void ChangeFilterExpression() override;
+  std::optional<std::int32_t> CountFromIndex(const TFilterSpec& spec, bool any) override;
+  std::optional<bool> AnyRecordPasses(const TFilterSpec& spec) override;
   TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table, bool engine_open, std::int32_t& size, bool server_opened) override;
   TEngineErrorCode BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open, const TBlobBuffer& buffer) override;
   void BlobDropped(std::int32_t handle) override;
@@ -450,6 +452,10 @@ class TLocalCursorBackend final : public TCursorBackend {
                     std::int64_t& count);
   // Counts or scans a filter range (the equal part taken away).
   std::int32_t CountFilterRange(const TFilterKeyRange& range, bool& restart);
+  // CountFilterRange, counted again until no table change interrupts it.
+  std::int32_t CountFilterRangeAgain(const TFilterKeyRange& range);
+  // No active filter and no range: the view is every record of the table.
+  bool ShowsWholeTable() const;
   void ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap);
   // The body of the padding: bytes from `from` on take the low (high)
   // value of their part; `in_order` turns it round for parts that run

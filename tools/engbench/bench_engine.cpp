@@ -324,23 +324,20 @@ TTally TEngineBench::FilteredScan(const std::string& filter, bool no_index) {
 }
 
 std::int64_t TEngineBench::FilteredCount(const std::string& filter, bool no_index) {
-  engine::TDataCursor& cursor = *cursor_;
   engine::TFilterSpec spec;
   spec.text = filter.c_str();
   spec.estimate_costs = true;
   spec.use_threshold = true;
   spec.no_index = no_index;
-  engine::TFilter* added = cursor.AddFilter(spec);
-  std::int64_t count = 0;
-  try {
-    cursor.ActivateFilter(added);
-    count = cursor.GetRecordCount();
-  } catch (...) {
-    cursor.DropFilter(added);
-    throw;
-  }
-  cursor.DropFilter(added);
-  return count;
+  return cursor_->CountFiltered(spec);
+}
+
+bool TEngineBench::FilteredAny(const std::string& filter) {
+  engine::TFilterSpec spec;
+  spec.text = filter.c_str();
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  return cursor_->AnyFiltered(spec);
 }
 
 std::size_t TEngineBench::BufferedRecords() const { return cursor_->Table()->DataFile().BufferedCount(); }

@@ -51,11 +51,13 @@ class TEngineBench {
   TTally Delete(const std::vector<std::int32_t>& codigos);
   std::int64_t Count();
   // Filter mode: BENCH's rows that satisfy a cursor
-  // filter, read in physical order; the number of them, read from the
-  // filter's set alone; with `no_index` every record is tested. The filter
-  // is dropped again afterwards.
+  // filter, read in physical order; the number of them (CountFiltered:
+  // from the index where one answers the filter); whether there is one
+  // (AnyFiltered); with `no_index` every record is tested. No filter stays
+  // on the cursor afterwards.
   TTally FilteredScan(const std::string& filter, bool no_index);
   std::int64_t FilteredCount(const std::string& filter, bool no_index);
+  bool FilteredAny(const std::string& filter);
   // Records of BENCH held in the data file's buffers (a table just opened
   // holds only what its first positioning read).
   std::size_t BufferedRecords() const;

@@ -236,8 +236,10 @@ TTally TSqliteBench::CosteAtLeast(std::int64_t min_cents) {
   return Collect(select);
 }
 
-std::int64_t TSqliteBench::CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
-  sqlite3_stmt* count = Prepare("SELECT COUNT(*) FROM bench WHERE KM >= ? AND KM < ?");
+std::int64_t TSqliteBench::CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges,
+                                   bool not_indexed) {
+  sqlite3_stmt* count = Prepare(not_indexed ? "SELECT COUNT(*) FROM bench NOT INDEXED WHERE KM >= ? AND KM < ?"
+                                            : "SELECT COUNT(*) FROM bench WHERE KM >= ? AND KM < ?");
   std::int64_t total = 0;
   for (const auto& [low, high] : ranges) {
     TStatementUse use(count);
@@ -247,6 +249,19 @@ std::int64_t TSqliteBench::CountKm(const std::vector<std::pair<std::int32_t, std
     total += sqlite3_column_int64(count, 0);
   }
   return total;
+}
+
+std::int64_t TSqliteBench::AnyKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
+  sqlite3_stmt* any = Prepare("SELECT EXISTS (SELECT 1 FROM bench WHERE KM >= ? AND KM < ?)");
+  std::int64_t found = 0;
+  for (const auto& [low, high] : ranges) {
+    TStatementUse use(any);
+    sqlite3_bind_int(any, 1, low);
+    sqlite3_bind_int(any, 2, high);
+    if (sqlite3_step(any) != SQLITE_ROW) Fail("exists KM");
+    found += sqlite3_column_int64(any, 0);
+  }
+  return found;
 }
 
 void TSqliteBench::CloseCold() {

@@ -39,9 +39,12 @@ class TSqliteBench {
   TTally Delete(const std::vector<std::int32_t>& codigos);
   std::int64_t Count();
   // Filter mode: the rows of COSTE >= `min_cents`; the
-  // number of rows of `low` <= KM < `high` for each pair.
+  // number of rows of `low` <= KM < `high` for each pair (`not_indexed`:
+  // every row tested, the index IKM not used); the number of pairs with
+  // such a row (EXISTS).
   TTally CosteAtLeast(std::int64_t min_cents);
-  std::int64_t CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
+  std::int64_t CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges, bool not_indexed);
+  std::int64_t AnyKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
   // Closes the connection and drops the operating system's cache of its files.
   void CloseCold();
   void Reopen();

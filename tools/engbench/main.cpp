@@ -73,10 +73,13 @@
 //   filter_scan_coste        COSTE >= 50000 (no index): the rows read in
 //                            physical order vs SELECT ... WHERE COSTE >= ?
 //   filter_count_km          100 counts of 1 % of the KM values each (KM
-//                            BETWEEN), from the filter's set built through
-//                            the index IKM, vs SELECT COUNT(*) ... WHERE
+//                            BETWEEN; TDataCursor::CountFiltered, from the
+//                            index IKM), vs SELECT COUNT(*) ... WHERE
 //                            KM >= ? AND KM < ?
-//   filter_count_km_tested   5 of those counts with every record tested
+//   filter_exists_km         100 existence checks of those ranges
+//                            (AnyFiltered) vs SELECT EXISTS (...)
+//   filter_count_km_tested   5 of those counts with every record tested on
+//                            both sides (no index; SQLite's NOT INDEXED)
 // followed by the line
 //   indexed_count_reads <TAB> records read <TAB> table rows
 // for one more KM count right after reopening the table: the records the
@@ -269,13 +272,22 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
     if (no_index) ranges.resize(std::min<std::size_t>(ranges.size(), 5));
     const char* name = no_index ? "filter_count_km_tested" : "filter_count_km";
     std::int64_t sqlite_total = 0;
-    const double sqlite_counts = Seconds([&] { sqlite_total = sqlite_side.CountKm(ranges); });
+    const double sqlite_counts = Seconds([&] { sqlite_total = sqlite_side.CountKm(ranges, no_index); });
     std::int64_t engine_total = 0;
     const double seconds = Seconds([&] {
       for (const auto& range : ranges) engine_total += engine_side.FilteredCount(km_filter(range), no_index);
     });
     CheckCounts(name, engine_total, sqlite_total, sqlite_total);
     Report(name, static_cast<double>(ranges.size()), seconds, sqlite_counts);
+    if (no_index) continue;
+    std::int64_t sqlite_found = 0;
+    const double sqlite_any = Seconds([&] { sqlite_found = sqlite_side.AnyKm(ranges); });
+    std::int64_t engine_found = 0;
+    const double engine_any = Seconds([&] {
+      for (const auto& range : ranges) engine_found += engine_side.FilteredAny(km_filter(range)) ? 1 : 0;
+    });
+    CheckCounts("filter_exists_km", engine_found, sqlite_found, sqlite_found);
+    Report("filter_exists_km", static_cast<double>(ranges.size()), engine_any, sqlite_any);
   }
 
   // Right after reopening, the data buffers hold only what the first

@@ -2,7 +2,8 @@
 // filters over random small tables (with NULLs), with and without an index
 // on each column (ascending, descending, case-insensitive), without a
 // language and with a Spanish one, answered once through the indexes and
-// once by testing every record.
+// once by testing every record; their counts and existence checks
+// (CountFiltered, AnyFiltered) agree with both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +261,15 @@ TEST_F(CursorFilterDiffTest, IndexesAnswerWhatTestingEveryRecordAnswers) {
       EXPECT_EQ(optimized_added, tested_added) << text;
       if (!tested_added) continue;
       ++valid;
+      // The count and the existence check without a kept filter: from an
+      // index where one answers the text whole, else from the records.
+      for (const bool no_index : {false, true}) {
+        spec.no_index = no_index;
+        EXPECT_EQ(cursor->CountFiltered(spec), static_cast<std::int32_t>(tested.size()))
+            << text << (no_index ? " [no index]" : "");
+        EXPECT_EQ(cursor->AnyFiltered(spec), !tested.empty()) << text << (no_index ? " [no index]" : "");
+      }
+      EXPECT_TRUE(cursor->Filters().empty()) << text;
       if (through_indexes != tested && ++reported <= 20) {
         ADD_FAILURE() << "filter " << text << (spec.case_insensitive ? " [nocase]" : "")
                       << (spec.no_partial_compare ? " [nopartial]" : "") << " in order "

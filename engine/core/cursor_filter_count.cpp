@@ -1,0 +1,176 @@
+// TDataCursor: counting the records that pass a filter, and asking whether
+// any does, without keeping the filter; TLocalCursorBackend: the count read
+// from one index range and the search that stops at the first record.
+//
+// A filter text is counted from an index when, rated without cost
+// estimates, indexes answer it whole and it is one condition, or an AND of
+// conditions, on the first key field of one index: =, <, <=, >, >= (also
+// as a prefix comparison) and BETWEEN. The conditions' key ranges are
+// intersected and the entries of that range counted through the subtree
+// counts of the index pages (walked entry by entry in an index without
+// them); no record is read. The rating answers a condition from an index
+// only where the index gives exactly the records the record-by-record test
+// gives, and an index holds keys of live records only, so the count is
+// the one the filter's record set would give. The cursor must show every
+// record (no other active filter, no range): its view is then the table.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/data_file_peek.h"
+#include "engine/files/expr/operators.h"
+#include "engine/files/expr/record_predicate.h"
+
+namespace engine {
+
+namespace {
+
+bool IsRangeOperator(std::uint8_t op) {
+  return op == opEqual || op == opGreater || op == opGreaterOrEqual || op == opLess || op == opLessOrEqual;
+}
+
+// The conditions of an AND chain, left to right; false when a node of it is
+// not a condition a single key range answers.
+bool RangeConditions(const TExpToken& node, std::vector<const TExpToken*>& conditions) {
+  if (node.Kind == ekBinaryOperator && node.OpCode == opAnd) {
+    return node.Left != nullptr && node.Right != nullptr && RangeConditions(*node.Left, conditions) &&
+           RangeConditions(*node.Right, conditions);
+  }
+  const bool comparison = (node.Kind == ekBinaryOperator || node.Kind == ekPartialCompare) &&
+                          IsRangeOperator(node.OpCode) && node.Right != nullptr &&
+                          !(node.Left != nullptr && node.Left->Kind == ekFunction);
+  const bool between = node.Kind == ekPredicate && node.OpCode == opBetween && node.ArgumentCount() == 3;
+  if (!comparison && !between) return false;
+  conditions.push_back(&node);
+  return true;
+}
+
+// Drops the filter a count added, whatever happens.
+class TAddedFilterDrop {
+ public:
+  TAddedFilterDrop(TDataCursor& cursor, TFilter* filter) : cursor_(cursor), filter_(filter) {}
+  ~TAddedFilterDrop() {
+    try {
+      cursor_.DropFilter(filter_);
+    } catch (...) {
+      // The cursor drops its filters when it closes.
+    }
+  }
+  TAddedFilterDrop(const TAddedFilterDrop&) = delete;
+  TAddedFilterDrop& operator=(const TAddedFilterDrop&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  TFilter* filter_;
+};
+
+}  // namespace
+
+// ---- The cursor's side ------------------------------------------------------------------------
+
+std::int32_t TDataCursor::CountFiltered(const TFilterSpec& spec) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (const std::optional<std::int32_t> counted = backend_->CountFromIndex(spec, false)) return *counted;
+  TFilterSpec added = spec;
+  added.activate = false;
+  TFilter* filter = AddFilter(added);
+  const TAddedFilterDrop drop(*this, filter);
+  ActivateFilter(filter);
+  return GetRecordCount();
+}
+
+bool TDataCursor::AnyFiltered(const TFilterSpec& spec) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (const std::optional<std::int32_t> counted = backend_->CountFromIndex(spec, true)) return *counted > 0;
+  if (const std::optional<bool> found = backend_->AnyRecordPasses(spec)) return *found;
+  return CountFiltered(spec) > 0;
+}
+
+// ---- The local backend's side -------------------------------------------------------------------
+
+bool TLocalCursorBackend::ShowsWholeTable() const {
+  if (cursor_.table_ == nullptr || !cursor_.KeepsRecordSets() || cursor_.range_.active) return false;
+  return std::none_of(cursor_.filters_.begin(), cursor_.filters_.end(), [](const auto& f) { return f->Active(); });
+}
+
+std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool /*any*/) {
+  if (spec.text == nullptr || spec.callback || spec.no_index || !ShowsWholeTable()) return std::nullopt;
+  TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
+  if (OptimizeFilter(*tree, false, false) != 2) return std::nullopt;
+  std::vector<const TExpToken*> conditions;
+  if (!RangeConditions(*tree, conditions) || conditions.empty()) return std::nullopt;
+  bool case_insensitive = false;
+  const TExpToken* column = FilterIndexColumn(*conditions.front(), case_insensitive);
+  if (column == nullptr) return std::nullopt;
+  for (const TExpToken* condition : conditions) {
+    bool same_case = false;
+    const TExpToken* other = FilterIndexColumn(*condition, same_case);
+    if (other == nullptr || other->FieldNumber != column->FieldNumber || same_case != case_insensitive)
+      return std::nullopt;
+  }
+
+  TCursorReadBracket bracket(cursor_);
+  TCursorIndexRestore restore(cursor_);
+  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return std::nullopt;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  TFilterKeyRange whole;
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    const TExpToken& node = *conditions[i];
+    TFilterKeyRange range;
+    if (node.Kind == ekPredicate) {
+      MakeFilterKeyRange(opBetween, *column, 0, node.GetArgument(1), node.GetArgument(2), range);
+    } else {
+      const std::uint8_t partial = node.Kind == ekPartialCompare
+                                       ? static_cast<std::uint8_t>(std::clamp(node.PartialLength, 0, 255))
+                                       : 0;
+      MakeFilterKeyRange(static_cast<TExpOperator>(node.OpCode), *column, partial, node.Right, nullptr, range);
+    }
+    // A range with a hole in it counts alone.
+    if (range.minus_equal && conditions.size() > 1) return std::nullopt;
+    if (i == 0) {
+      whole = range;
+      continue;
+    }
+    if (cursor_.CompareKeys(range.start, whole.start, key_size) > 0)
+      std::memcpy(whole.start, range.start, key_size);
+    if (cursor_.CompareKeys(range.end, whole.end, key_size) < 0)
+      std::memcpy(whole.end, range.end, key_size);
+  }
+  return CountFilterRangeAgain(whole);
+}
+
+std::optional<bool> TLocalCursorBackend::AnyRecordPasses(const TFilterSpec& spec) {
+  if (spec.text == nullptr || spec.callback || !ShowsWholeTable()) return std::nullopt;
+  TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
+  TRecordPredicate predicate(*tree, cursor_, cursor_.language_id_, cursor_.sort_id_);
+  TCursorReadBracket bracket(cursor_);
+  TDataFile& data = cursor_.DataFile();
+  TRecordPeek peek;
+  // A read that finds the table changed by another user starts again.
+  for (bool again = true; again;) {
+    again = false;
+    const std::int32_t slots = data.GetRecordSlotCount();
+    for (std::int32_t record_no = 1; record_no <= slots; ++record_no) {
+      std::span<const std::uint8_t> bytes;
+      if (!data.PeekRecord(&cursor_, record_no, peek, bytes)) {
+        again = true;
+        break;
+      }
+      if (GetRecordStatus(bytes) != kRecordActive) continue;
+      const std::uint8_t* record = bytes.data();
+      if (bytes.size() < cursor_.record_size_) {
+        filter_record_.assign(bytes.begin(), bytes.end());
+        filter_record_.resize(cursor_.record_size_, 0);
+        record = filter_record_.data();
+      }
+      if (predicate.Holds(record)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace engine
