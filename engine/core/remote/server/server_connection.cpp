@@ -221,6 +221,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     {
       std::lock_guard lock(session->mutex);
       logged_in = session->logged_in;
+      if (logged_in) {
+        std::lock_guard registry(mutex_);
+        state->user = session->user;
+      }
     }
     state->logged_in = logged_in;
     // Only after a reply: a connection that has not been answered yet waits
@@ -300,7 +304,12 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
             break;
           }
         }
-        if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
+        std::string refused;
+        if (header.code == REQUEST_LOGIN && !LoginAllowed(login_user, administration, refused)) {
+          // Checked before the password: a refusal tells nothing of it.
+          BuildErrorReply(reply, ENGINE_REMOTEMAXCONNECT, session->user, {}, {}, "too many connections");
+          Log("session " + std::to_string(session->id) + ": login as " + login_user + " refused: " + refused);
+        } else if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
           out = prepared;
         } else {
           TCallbackScope callbacks(*session, *channel);
@@ -321,6 +330,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
       NoteLogin(*session);
       if (reply.Code() == 0) {
         LoginSucceeded(login_user);
+        {
+          std::lock_guard registry(mutex_);
+          state->user = session->user;
+        }
         state->logged_in = true;
         Log("session " + std::to_string(session->id) + ": user " + session->user + " logged in from " + peer);
       }
@@ -379,6 +392,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
   }
   socket.Close();
   state->done = true;
+  Wake();
 }
 
 }  // namespace engine::remote
