@@ -382,6 +382,24 @@ std::string UserKey(const std::string& user) { return "user:" + user; }
 
 }  // namespace
 
+bool TEngineServer::AwaitLoginCheck(const std::string& peer, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(login_mutex_);
+  while (checking_.count(peer) != 0) {
+    if (stopping_ || std::chrono::steady_clock::now() >= deadline) return false;
+    login_checked_.wait_for(lock, std::chrono::milliseconds(kPollMs));
+  }
+  checking_.insert(peer);
+  return true;
+}
+
+void TEngineServer::LoginChecked(const std::string& peer) {
+  {
+    std::lock_guard lock(login_mutex_);
+    checking_.erase(peer);
+  }
+  login_checked_.notify_all();
+}
+
 int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(login_mutex_);

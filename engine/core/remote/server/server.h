@@ -63,9 +63,10 @@
 // wrong login is answered late: `login_delay_ms` times the larger of the
 // two counts (at most kMaxLoginDelayMs). A login of an address or name with
 // failures is checked only in its turn: each such attempt takes the next
-// free slot of that delay. An address's turns follow one another however
-// many connections it opens, so parallel connections guess no faster than
-// one (those whose turn lies past the login time are cut); a name's turn is
+// free slot of that delay. An address's password checks run one at a time
+// and its turns follow one another however many connections it opens, so
+// parallel connections guess no faster than one (those whose turn lies
+// past the login time are cut); a name's turn is
 // never further off than kMaxLoginDelayMs, so a user whose name is being
 // guessed from elsewhere still logs in within the login time. A right
 // password is not told apart by a quicker answer. The waits hold only the
@@ -137,12 +138,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -418,6 +421,24 @@ class TEngineServer {
   // counts one and returns the wait before the reply; Succeeded forgets the
   // user's count.
   int LoginTurn(const std::string& peer, const std::string& user);
+  // One password check of an address at a time: AwaitLoginCheck waits
+  // (until `deadline`; false when it passed or the server stops) until no
+  // other check of `peer` runs, then holds the address's check until
+  // LoginChecked.
+  bool AwaitLoginCheck(const std::string& peer, std::chrono::steady_clock::time_point deadline);
+  void LoginChecked(const std::string& peer);
+  // Gives the address's check back when it goes.
+  class TLoginCheckHold {
+   public:
+    TLoginCheckHold(TEngineServer& server, std::string peer) : server_(server), peer_(std::move(peer)) {}
+    ~TLoginCheckHold() { server_.LoginChecked(peer_); }
+    TLoginCheckHold(const TLoginCheckHold&) = delete;
+    TLoginCheckHold& operator=(const TLoginCheckHold&) = delete;
+
+   private:
+    TEngineServer& server_;
+    std::string peer_;
+  };
   int LoginFailed(const std::string& peer, const std::string& user);
   // The wait that `failures` recent wrong logins cost.
   int LoginDelay(int failures) const;
@@ -476,7 +497,10 @@ class TEngineServer {
     std::chrono::steady_clock::time_point next;
   };
   std::mutex login_mutex_;
+  std::condition_variable login_checked_;
   std::map<std::string, TLoginFailures> login_failures_;
+  // Addresses whose password check runs (guarded by login_mutex_).
+  std::set<std::string> checking_;
 };
 
 }  // namespace engine::remote

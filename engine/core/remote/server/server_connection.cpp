@@ -283,6 +283,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     // connection below).
     if (!channel || channel->Compresses() != compress) channel.emplace(socket, compress, kPollMs, keep_waiting);
     std::string login_user;
+    // Holds the address's password check while this login runs.
+    std::optional<TLoginCheckHold> checking;
     // The reply that goes out: `reply`, or a record block prepared ahead.
     TFrameBuilder* out = &reply;
     // The decoded body, once the request was decoded.
@@ -299,6 +301,11 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
           // its turn before it is checked (server.h).
           TParamReader peek = request;
           login_user = peek.ReadText();
+          if (!AwaitLoginCheck(peer, login_deadline)) {
+            why = "no login in time";
+            break;
+          }
+          checking.emplace(*this, peer);
           if (!Pause(LoginTurn(peer, login_user), login_deadline)) {
             why = "no login in time";
             break;
@@ -325,8 +332,11 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
       // A wrong login is answered late; other connections go on meanwhile.
       if (reply.Code() == ENGINE_REMOTEINVLOGIN) {
         Log("session " + std::to_string(session->id) + ": wrong login as " + login_user + " from " + peer);
-        Pause(LoginFailed(peer, login_user), login_deadline);
+        const int delay = LoginFailed(peer, login_user);
+        checking.reset();
+        Pause(delay, login_deadline);
       }
+      checking.reset();
       NoteLogin(*session);
       if (reply.Code() == 0) {
         LoginSucceeded(login_user);
