@@ -137,6 +137,7 @@
 #pragma once
 
 #include <atomic>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -416,6 +417,19 @@ class TEngineServer {
   // reset the connection under the unread reply.
   void Refuse(TSocket socket, const std::string& why);
   void DrainRefused();
+  // A session's commit ran (`committed`: it stood); remembered past the
+  // session's end (server_outcome.cpp).
+ public:
+  void NoteCommit(const TServerSession& session, bool committed);
+  // TXNOUTCOME's answer for `user` about the session `id` whose login gave
+  // `secret`: 0 nothing known; otherwise 1 committed or 2 not, and the
+  // number of commits the session ran.
+  std::pair<std::uint8_t, std::uint32_t> CommitOutcome(std::uint32_t id, std::span<const std::uint8_t> secret,
+                                                       const std::string& user);
+  // How long an ended session's last commit stays known.
+  static constexpr auto kOutcomeMemory = std::chrono::minutes(15);
+
+ private:
   // Wrong logins by peer address and by user name. LoginTurn is asked
   // before a login is checked and returns the wait for its turn; Failed
   // counts one and returns the wait before the reply; Succeeded forgets the
@@ -501,6 +515,16 @@ class TEngineServer {
   std::map<std::string, TLoginFailures> login_failures_;
   // Addresses whose password check runs (guarded by login_mutex_).
   std::set<std::string> checking_;
+  // The last commit of each session (guarded by outcomes_mutex_).
+  struct TCommitOutcome {
+    std::array<std::uint8_t, kSessionSecretSize> secret{};
+    std::string user;
+    bool committed = false;
+    std::uint32_t commits = 0;
+    std::chrono::steady_clock::time_point when;
+  };
+  std::mutex outcomes_mutex_;
+  std::map<std::uint32_t, TCommitOutcome> outcomes_;
 };
 
 }  // namespace engine::remote

@@ -321,6 +321,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
         } else {
           TCallbackScope callbacks(*session, *channel);
           ExecuteRequest(*session, options_, header.code, request, reply);
+          if (header.code == REQUEST_COMMITTXN) NoteCommit(*session, reply.Code() == 0);
         }
       }
     } catch (const EEngineError&) {
