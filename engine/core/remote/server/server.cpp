@@ -503,18 +503,12 @@ std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& ide
   return session;
 }
 
-namespace {
-
-// Compares every byte whatever the first difference: the time taken tells
-// nothing of how much of a guess was right.
 bool SameSecret(std::span<const std::uint8_t> shown, const std::array<std::uint8_t, kSessionSecretSize>& kept) {
   if (shown.size() != kept.size()) return false;
   std::uint8_t difference = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) difference |= static_cast<std::uint8_t>(shown[i] ^ kept[i]);
   return difference == 0;
 }
-
-}  // namespace
 
 std::shared_ptr<TServerSession> TEngineServer::ResumeSession(const TResumeRequest& resume, const std::string& peer,
                                                              int fd, std::uint64_t& generation) {

@@ -186,7 +186,7 @@ struct TServerConfig {
   // A connected session idle this long is ended (0: never).
   std::uint16_t inactivity_limit = 0;
   // How often dropped and idle sessions are looked at (0: at every turn of
-  // the acceptor, a fifth of a second).
+  // the acceptor, about every second).
   std::uint16_t cleanup_interval = 0;
   // How long a dropped session waits for its client.
   std::uint16_t dead_session_expiry = 300;

@@ -21,13 +21,6 @@ namespace {
 
 constexpr std::size_t kMaxOutcomes = 4096;
 
-bool SameBytes(std::span<const std::uint8_t> shown, const std::array<std::uint8_t, kSessionSecretSize>& kept) {
-  if (shown.size() != kept.size()) return false;
-  std::uint8_t difference = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) difference |= static_cast<std::uint8_t>(shown[i] ^ kept[i]);
-  return difference == 0;
-}
-
 }  // namespace
 
 void TEngineServer::NoteCommit(const TServerSession& session, bool committed) {
@@ -55,7 +48,7 @@ std::pair<std::uint8_t, std::uint32_t> TEngineServer::CommitOutcome(std::uint32_
                                                                      const std::string& user) {
   std::lock_guard lock(outcomes_mutex_);
   const auto found = outcomes_.find(id);
-  if (found == outcomes_.end() || found->second.user != user || !SameBytes(secret, found->second.secret) ||
+  if (found == outcomes_.end() || found->second.user != user || !SameSecret(secret, found->second.secret) ||
       std::chrono::steady_clock::now() - found->second.when > kOutcomeMemory) {
     return {0, 0};
   }
