@@ -113,7 +113,8 @@ int NivelZlib(TCompressionLevel nivel) {
 // Collects the files of the masks in order (see TBackupFile::Backup).
 class TRecolector {
  public:
-  TRecolector(std::string archivo, bool incremental) : archivo_(std::move(archivo)), incremental_(incremental) {}
+  TRecolector(TBackupFile& copia, std::string archivo, bool incremental)
+      : copia_(copia), archivo_(std::move(archivo)), incremental_(incremental) {}
 
   void Mascara(std::string mascara) {
     bool recursiva = false;
@@ -132,6 +133,7 @@ class TRecolector {
     const auto guardada = NombreGuardado(carpeta);
     if (!guardada) throw EFallo{kErrorLeerFichero, "nombre fuera de la página de códigos: " + EscaparNombre(carpeta)};
     if (std::find(carpetas.begin(), carpetas.end(), *guardada) == carpetas.end()) carpetas.push_back(*guardada);
+    Reclamar(carpeta);
     Recorrer(ruta.parent_path(), nombre.empty() || nombre == "*.*" ? std::string("*") : nombre, recursiva);
   }
 
@@ -161,14 +163,18 @@ class TRecolector {
       // A name outside the code page, one a restore would refuse or change,
       // or two files whose names differ only in letter case (the archive
       // could not tell them apart).
-      if (!guardado) throw EFallo{kErrorLeerFichero, "nombre fuera de la página de códigos: " + EscaparNombre(real)};
+      if (!guardado) {
+        Omitir(real, "nombre fuera de la página de códigos");
+        continue;
+      }
       const std::string texto = engine::AnsiToUtf8(*guardado);
       if (guardado->size() > static_cast<std::size_t>(kMaxNombre) || RutaDestino(texto, {}, false) != texto) {
-        throw EFallo{kErrorLeerFichero, "nombre que no se puede restaurar: " + EscaparNombre(real)};
+        Omitir(real, "nombre que no se puede restaurar");
+        continue;
       }
       if (const auto otro = guardados_.find(*guardado); otro != guardados_.end()) {
-        throw EFallo{kErrorLeerFichero, "nombres que solo difieren en mayúsculas: " + EscaparNombre(otro->second) +
-                                            " y " + EscaparNombre(real)};
+        Omitir(real, "solo difiere en mayúsculas de " + EscaparNombre(otro->second));
+        continue;
       }
       if (incremental_ && !MarcadoParaCopia(real)) continue;
       vistos_.insert(real);
@@ -177,8 +183,27 @@ class TRecolector {
     }
   }
 
+  // Holds the claim of `carpeta` for the run; a folder a server serves is
+  // refused (a folder that cannot take the claim file is read unclaimed).
+  void Reclamar(const std::string& carpeta) {
+    if (reclamadas_.count(carpeta) != 0) return;
+    auto claim = std::make_unique<engine::TFolderLock>();
+    std::string error;
+    if (claim->Acquire(carpeta, error) == engine::TFolderLock::TResult::kHeld) {
+      throw EFallo{kErrorLeerFichero, "carpeta en uso por un servidor: " + EscaparNombre(carpeta)};
+    }
+    reclamadas_.emplace(carpeta, std::move(claim));
+  }
+
+  // Leaves a file out, saying why.
+  void Omitir(const std::string& real, const std::string& por_que) {
+    copia_.Omitir(EscaparNombre(real) + ": " + por_que);
+  }
+
+  TBackupFile& copia_;
   std::string archivo_;
   bool incremental_;
+  std::map<std::string, std::unique_ptr<engine::TFolderLock>> reclamadas_;
   std::set<std::string> vistos_;
   std::map<std::string, std::string> guardados_;  // stored name -> path
 };
@@ -418,7 +443,7 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
   try {
     if (c_.MaxSize < 0 || (c_.MaxSize > 0 && c_.MaxSize <= kMargenVolumen)) throw EFallo{kErrorEscribirArchivo};
     if (flujo && c_.BackupStream == nullptr) throw EFallo{kErrorEscribirArchivo};
-    TRecolector recolector(flujo ? std::string() : archivo_, c_.BackupMode() == TBackupMode::bmIncremental);
+    TRecolector recolector(c_, flujo ? std::string() : archivo_, c_.BackupMode() == TBackupMode::bmIncremental);
     for (const std::string& mascara : mascaras) recolector.Mascara(mascara);
     std::vector<TRecogido>& ficheros = recolector.ficheros;
     std::string lista = std::string(kMarcaComprobacion) + "\r\n";

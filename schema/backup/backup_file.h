@@ -9,7 +9,15 @@
 // checksums, so a damaged or hostile archive changes nothing. Archive
 // contents are untrusted: stored names may only reach files inside the
 // target folder (or, without one, inside the folders the archive was made
-// from). A restore refuses a folder a database server serves.
+// from). A restore refuses a folder a database server serves; so does a
+// backup (a copy taken while a server commits could hold half of a
+// transaction): it holds the claim of each folder it reads (folder_lock.h)
+// for its run, so no server starts serving them meanwhile.
+//
+// A file whose name the archive cannot store as it is (outside the code
+// page, one a restore would refuse or change, or a second name differing
+// only in letter case) is left out and named in Skipped(); the rest is
+// backed up.
 //
 // Errors of a run are kept as one code (the last set, see TCodigoError) with
 // what it concerns (a file's name, escaped, or the damage found), and
@@ -78,11 +86,15 @@ class TBackupFile {
   bool Restore(const std::string& archivo, const std::string& carpeta_destino);
 
   int ErrorCode() const { return error_; }
+  // The files the last backup left out: "NAME (escaped): why" each.
+  const std::vector<std::string>& Skipped() const { return omitidos_; }
+  void Omitir(std::string texto) { omitidos_.push_back(std::move(texto)); }
   // What the kept error concerns; empty when nothing more is known.
   const std::string& ErrorDetail() const { return detalle_; }
 
   // For the run's parts.
   void PonerError(int codigo, std::string detalle = {}) {
+    if (codigo == 0) omitidos_.clear();
     error_ = codigo;
     detalle_ = std::move(detalle);
   }
@@ -96,6 +108,7 @@ class TBackupFile {
   TBackupMode backup_mode_ = TBackupMode::bmAll;
   int error_ = 0;
   std::string detalle_;
+  std::vector<std::string> omitidos_;
 };
 
 }  // namespace schema::backup

@@ -9,15 +9,16 @@
 // the user list EngineSrv.users and the folder Datos, which is served as the
 // database "DbGarvento". EngineSrv.ini:
 //   [Server Parameters]
-//   Server Address=127.0.0.1      (the default: only this machine)
-//   Server Port=12005
-//   Administration Address=127.0.0.1  (empty: 127.0.0.1)
-//   Administration Port=12006     (the administration requests: server_admin.cpp)
+//   Server Address=127.0.0.1      (the default: only this machine; "localhost" is 127.0.0.1)
+//   Server Port=12005             (0: any free port, as --port 0)
+//   Administration Address=127.0.0.1  (empty or "localhost": 127.0.0.1)
+//   Administration Port=12006     (the administration requests: server_admin.cpp; 0: any free port)
 //   Session Timeout=300           (seconds a dropped session waits for its client, until
 //                                 the administration sets the configuration, EngineSrv.config)
 //   Max Connections=256           (connections served at once; more are refused)
 //   Max Connections Before Login=64  (of those, not yet logged in; default a
 //                                 quarter of Max Connections, always below it)
+//   Max Connections Per User=16   (logged-in connections of one user, both ports)
 //   Login Timeout=10              (seconds a connection has for its handshake
 //                                 and login)
 //   Local Channel=1               (0: clients on this machine connect over TCP
@@ -47,6 +48,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,14 @@ namespace {
 constexpr const char* kIniName = "EngineSrv.ini";
 constexpr const char* kUsersName = "EngineSrv.users";
 constexpr const char* kSection = "Server Parameters";
+
+// An address of EngineSrv.ini as the listener takes it: empty and
+// "localhost" mean this machine only.
+std::string ListenAddress(std::string text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.empty() || lower == "localhost" ? std::string("127.0.0.1") : text;
+}
 
 int Usage() {
   std::fprintf(
@@ -187,9 +197,8 @@ int Serve(int argc, char** argv) {
   enginesrv::TIniFile ini;
   ini.Load(Join(folder, kIniName));
   engine::remote::TServerOptions options;
-  options.address = ini.Read(kSection, "Server Address", "127.0.0.1");
-  if (options.address.empty()) options.address = "127.0.0.1";
-  options.port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Server Port", 12005, 1, 65535));
+  options.address = ListenAddress(ini.Read(kSection, "Server Address", "127.0.0.1"));
+  options.port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Server Port", 12005, 0, 65535));
   options.session_timeout_seconds =
       static_cast<int>(ini.ReadNumber(kSection, "Session Timeout", 300, 1, 86400));
   options.max_connections =
@@ -200,6 +209,8 @@ int Serve(int argc, char** argv) {
   if (options.max_connections > 1)
     options.max_unauthenticated = std::min(options.max_unauthenticated, options.max_connections - 1);
   options.login_timeout_seconds = static_cast<int>(ini.ReadNumber(kSection, "Login Timeout", 10, 1, 3600));
+  options.max_sessions_per_user = static_cast<std::size_t>(
+      ini.ReadNumber(kSection, "Max Connections Per User", static_cast<long>(options.max_sessions_per_user), 1, 4096));
   options.local_channel = ini.ReadNumber(kSection, "Local Channel", 1, 0, 1) != 0;
   long number = 0;
   if (args.count("--local-channel")) {
@@ -215,9 +226,8 @@ int Serve(int argc, char** argv) {
     options.port = static_cast<std::uint16_t>(number);
   }
   options.administration = true;
-  options.admin_address = ini.Read(kSection, "Administration Address", "127.0.0.1");
-  if (options.admin_address.empty()) options.admin_address = "127.0.0.1";
-  options.admin_port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Administration Port", 12006, 1, 65535));
+  options.admin_address = ListenAddress(ini.Read(kSection, "Administration Address", "127.0.0.1"));
+  options.admin_port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Administration Port", 12006, 0, 65535));
   if (args.count("--admin-port")) {
     if (!ParseNumber(arg("--admin-port"), 0, 65535, number)) return Usage();
     options.admin_port = static_cast<std::uint16_t>(number);

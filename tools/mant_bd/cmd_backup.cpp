@@ -160,8 +160,21 @@ int ComandoBackup(const Args& args) {
   }
   if (archivo.empty() || mascaras.empty()) return Uso("backup wants an archive and masks");
   Eventos(copia, progreso);
-  if (!copia.Backup(mascaras, archivo)) return kFallo;
-  std::printf("backed up %s\n", archivo.c_str());
+  const bool hecha = copia.Backup(mascaras, archivo);
+  for (const std::string& omitido : copia.Skipped()) std::fprintf(stderr, "mant_bd: skipped %s\n", omitido.c_str());
+  if (!hecha) {
+    if (copia.ErrorDetail().find("en uso por un servidor") != std::string::npos) {
+      // A served folder changes under the copy: one committed state needs
+      // serving stopped while it is read.
+      std::fprintf(stderr,
+                   "mant_bd: a running EngineSrv serves that folder; back it up with serving stopped: "
+                   "engsh --remote HOST:ADMINPORT admin stop, then mant_bd backup, then engsh --remote "
+                   "HOST:ADMINPORT admin start (the administration program's backup does the same)\n");
+    }
+    return kFallo;
+  }
+  std::printf("backed up %s%s\n", archivo.c_str(),
+              copia.Skipped().empty() ? "" : (" (" + std::to_string(copia.Skipped().size()) + " files skipped)").c_str());
   return kOk;
 }
 

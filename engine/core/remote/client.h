@@ -104,6 +104,21 @@ class TRemoteClient {
   const TFrameHeader& RequestHeader() const { return request_.Header(); }
   const TFrameHeader& ReplyHeader() const { return reply_header_; }
 
+  // ---- Commit outcomes (client_commit_outcome.cpp) ----
+  // The session's login as a later session shows it, and the COMMITTXN it
+  // sent since that login.
+  struct TEarlierSession {
+    std::uint32_t id = 0;
+    std::string secret;
+    std::uint32_t commits_sent = 0;
+  };
+  TEarlierSession EarlierSession() const;
+  enum class TCommitOutcome { kUnknown, kCommitted, kNotCommitted };
+  // Asks the server (logged in again, as the same user) whether the
+  // earlier session's last commit stood.
+  TCommitOutcome AskCommitOutcome(const TEarlierSession& earlier);
+  void CountCommitSent() { ++commits_sent_; }
+
   // ---- Connection ----
   void Connect();
   void Reconnect();
@@ -188,6 +203,7 @@ class TRemoteClient {
   std::vector<std::uint8_t> reply_;
   TFrameHeader reply_header_;
   TParamReader reply_reader_;
+  std::uint32_t commits_sent_ = 0;
   bool handshake_ = false;
   int spin_us_ = 0;
   TSocketLook reply_look_;

@@ -58,6 +58,7 @@ void TClientLink::Commit(TDataDirectory& database, bool final_commit, bool flush
   TRemoteClient& client = StartDatabaseRequest(client_, database, REQUEST_COMMITTXN);
   client.WriteBool(final_commit);
   client.WriteBool(flush);
+  client.CountCommitSent();
   Exchange(client);
 }
 

@@ -162,6 +162,8 @@ void TRemoteClient::Login() {
       std::uint8_t secret[kSessionSecretSize] = {};
       const std::size_t length = reply_reader_.BytesLeft() > 0 ? reply_reader_.ReadParam(secret, sizeof secret) : 0;
       session_.session_secret_.assign(reinterpret_cast<const char*>(secret), length);
+      // A new login: commits are counted from here (client_commit_outcome.cpp).
+      commits_sent_ = 0;
       session_.session_user_ = session_.RemoteUser.substr(0, kMaxShortText);
       return;
     }

@@ -241,6 +241,13 @@ enum TRemoteRequestCode : std::uint16_t {
   REQUEST_QUERYBLOCK = 140,
 };
 
+// Requests kept apart from the numbered run above (a newer step of the
+// protocol adds its own there): a server that does not know one answers
+// 11299, which the client takes as "not known here".
+//   TXNOUTCOME: the outcome of an earlier session's last commit
+//   (server_outcome.cpp).
+inline constexpr std::uint16_t REQUEST_TXNOUTCOME = 160;
+
 // The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
 // and above 140, which are never sent.
 std::string GetRequestName(std::uint16_t code);

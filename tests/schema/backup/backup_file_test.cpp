@@ -323,11 +323,11 @@ TEST_F(BackupFileTest, AFailedBackupLeavesTheOlderArchive) {
   Escribir(origen + "/a.dat", "uno");
   const std::string archivo = dir_.Path("copia.bck");
   Escribir(archivo, "archivo anterior");
-  // Two files whose names differ only in letter case: the archive could
-  // not tell them apart.
-  Escribir(origen + "/A.DAT", "dos");
+  // A second mask's folder whose name the archive cannot store.
+  const std::string otra = Carpeta("\xe5\x90\x8d");
+  Escribir(otra + "/b.dat", "dos");
   TBackupFile copia;
-  EXPECT_FALSE(copia.Backup({origen + "/*.*"}, archivo));
+  EXPECT_FALSE(copia.Backup({origen + "/*.*", otra + "/*.*"}, archivo));
   EXPECT_EQ(copia.ErrorCode(), kErrorLeerFichero);
   EXPECT_EQ(Contenido(dir_.Path("")).at("copia.bck"), "archivo anterior");
   EXPECT_EQ(Contenido(dir_.Path("")).size(), 1u);
@@ -491,17 +491,17 @@ TEST_F(BackupFileTest, AnArchiveThatAnnouncesItsCheckListMustEndWithIt) {
   EXPECT_EQ(Contenido(destino), antes);
 }
 
-TEST_F(BackupFileTest, NamesARestoreCouldNotGiveBackFailTheBackupNamedAndEscaped) {
+TEST_F(BackupFileTest, NamesARestoreCouldNotGiveBackAreLeftOutNamedAndTheRestIsBackedUp) {
   struct Caso {
     std::vector<std::string> ficheros;
-    std::string nombrado;  // in the error, escaped
+    std::string nombrado;  // the one left out, escaped
   };
   const std::vector<Caso> casos = {
       {{"a\nb.dat"}, "a\\nb.dat"},
       {{"tab\tx.dat"}, "tab\\tx.dat"},
       {{"barra\\x.dat"}, "barra\\\\x.dat"},
       {{"\xe5\x90\x8d.dat"}, "\xe5\x90\x8d.dat"},  // outside the code page
-      {{"Clave.dat", "CLAVE.DAT"}, "Clave.dat"},
+      {{"CLAVE.DAT", "Clave.dat"}, "Clave.dat"},     // the second of two names alike
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombrado);
@@ -509,16 +509,21 @@ TEST_F(BackupFileTest, NamesARestoreCouldNotGiveBackFailTheBackupNamedAndEscaped
     fs::remove_all(origen);
     fs::create_directories(origen);
     for (const std::string& nombre : caso.ficheros) Escribir(origen + "/" + nombre, "x");
+    Escribir(origen + "/bueno.dat", "datos buenos");
+    fs::remove(dir_.Path("n.bck"));
     TBackupFile copia;
-    std::string texto;
-    copia.OnError = [&](int, const std::string& t) { texto = t; };
-    EXPECT_FALSE(copia.Backup({origen + "/*.*"}, dir_.Path("n.bck")));
-    EXPECT_EQ(copia.ErrorCode(), kErrorLeerFichero);
-    EXPECT_NE(texto.find(caso.nombrado), std::string::npos) << texto;
-    for (const std::string& nombre : caso.ficheros) {
-      EXPECT_NE(copia.ErrorDetail().find(EscaparNombre(nombre)), std::string::npos) << copia.ErrorDetail();
-    }
-    EXPECT_FALSE(fs::exists(dir_.Path("n.bck")));
+    ASSERT_TRUE(copia.Backup({origen + "/*.*"}, dir_.Path("n.bck"))) << copia.ErrorDetail();
+    ASSERT_EQ(copia.Skipped().size(), 1u);
+    EXPECT_NE(copia.Skipped()[0].find(caso.nombrado), std::string::npos) << copia.Skipped()[0];
+    // The good file comes back; the one left out is not in the archive.
+    const std::string destino = dir_.Path("n_restaurado");
+    fs::remove_all(destino);
+    fs::create_directories(destino);
+    TBackupFile restaura;
+    ASSERT_TRUE(restaura.Restore(dir_.Path("n.bck"), destino)) << restaura.ErrorDetail();
+    const auto restaurado = Contenido(destino);
+    EXPECT_EQ(restaurado.size(), caso.ficheros.size()) << "the good file and the first of names alike";
+    EXPECT_EQ(restaurado.count("bueno.dat"), 1u);
   }
   EXPECT_EQ(EscaparNombre("a\x01\x7f\xc2\x81\xff\xc3\xb1"), "a\\x01\\x7f\\u0081\\xff\xc3\xb1");
   EXPECT_EQ(EscaparGuardado("c:\\datos\\a\r.dat"), "c:\\\\datos\\\\a\\r.dat");
@@ -558,8 +563,28 @@ TEST_F(BackupFileTest, WithoutATargetFilesGoBackIntoTheFoldersTheyCameFromOnly) 
 TEST_F(BackupFileTest, AFolderAServerServesIsRefusedAndNoServerStartsDuringARestore) {
   const std::string origen = Carpeta("o");
   Escribir(origen + "/clave.dat", "nueva");
+  {
+    // Backing up a served folder could copy half of a transaction.
+    engine::TFolderLock servidor;
+    std::string error;
+    ASSERT_EQ(servidor.Acquire(origen, error), engine::TFolderLock::TResult::kTaken) << error;
+    TBackupFile copia;
+    EXPECT_FALSE(copia.Backup({origen + "/*.*"}, dir_.Path("c.bck")));
+    EXPECT_NE(copia.ErrorDetail().find("en uso por un servidor"), std::string::npos) << copia.ErrorDetail();
+    EXPECT_FALSE(fs::exists(dir_.Path("c.bck")));
+  }
   TBackupFile copia;
+  // And no server starts serving it while the backup reads it.
+  bool reclamada_copia = false;
+  copia.OnProgress = [&](const std::string& fichero, int, bool&) {
+    if (fichero.empty()) return;
+    engine::TFolderLock otro;
+    std::string error;
+    reclamada_copia = otro.Acquire(origen, error) == engine::TFolderLock::TResult::kHeld;
+  };
   ASSERT_TRUE(copia.Backup({origen + "/*.*"}, dir_.Path("c.bck")));
+  EXPECT_TRUE(reclamada_copia);
+  copia.OnProgress = nullptr;
   const std::string destino = DestinoConFichero();
   {
     engine::TFolderLock servidor;

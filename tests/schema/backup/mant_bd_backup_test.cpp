@@ -76,6 +76,11 @@ TEST_F(MantBdBackupTest, ARestoreRefusesTheFolderARunningServerServes) {
     engine::testing::TServerProcess servidor(ToolPath("tools/enginesrv/EngineSrv"), argumentos);
     ASSERT_GT(servidor.Port(), 0);
     const auto antes = Contenido(datos);
+    // A backup of the served folder is refused too, saying how to make one.
+    const TRun copia = MantBd("backup " + dir_.Path("servida.bck") + " '" + datos + "/*.*'");
+    EXPECT_EQ(copia.status, 1) << copia.output;
+    EXPECT_NE(copia.output.find("admin stop"), std::string::npos) << copia.output;
+    EXPECT_FALSE(fs::exists(dir_.Path("servida.bck")));
     const TRun restaurada = MantBd("restore " + archivo + " " + datos);
     EXPECT_EQ(restaurada.status, 1) << restaurada.output;
     EXPECT_NE(restaurada.output.find("en uso por un servidor de datos"), std::string::npos) << restaurada.output;

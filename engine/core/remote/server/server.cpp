@@ -3,7 +3,9 @@
 #include "engine/core/remote/server/server.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,10 +24,13 @@ namespace engine::remote {
 
 namespace {
 
-// How long the listener and idle connections wait before they look at the
-// stop flag and the session timeouts again.
+// How long a wait in steps (Pause) sleeps before it looks at the stop flag.
 constexpr int kPollMs = 200;
 constexpr int kListenBacklog = 1024;
+// The acceptor's look at sessions when the configuration asks for one at
+// every turn; and while refused connections wait to read their reply.
+constexpr int kLookMs = 1000;
+constexpr int kRefusedLookMs = 50;
 
 // The peer address of a same-machine channel's connection.
 constexpr const char* kChannelPeer = "127.0.0.1";
@@ -78,7 +83,16 @@ TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(option
   }
 }
 
-TEngineServer::~TEngineServer() { Stop(); }
+TEngineServer::~TEngineServer() {
+  Stop();
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+}
+
+void TEngineServer::Wake() {
+  if (wake_fd_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof one);
+}
 
 void TEngineServer::Log(const std::string& line) const {
   if (options_.log) options_.log(line);
@@ -113,6 +127,7 @@ bool TEngineServer::Start() {
           ": " + std::strerror(errno));
     }
   }
+  if (wake_fd_ < 0) wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   stopping_ = false;
   serving_ = true;
   serving_since_ = SteadyMs();
@@ -123,7 +138,22 @@ bool TEngineServer::Start() {
 
 void TEngineServer::Stop() {
   stopping_ = true;
+  Wake();
   if (acceptor_.joinable()) acceptor_.join();
+  // Idle connections see the stop and end; a request that is running
+  // finishes and sends its reply first (a commit's outcome reaches its
+  // client), within kStopGrace; then whatever is left is cut.
+  constexpr auto kStopGrace = std::chrono::seconds(10);
+  const auto grace_end = std::chrono::steady_clock::now() + kStopGrace;
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (std::all_of(connections_.begin(), connections_.end(), [](const TConnection& c) { return c.state->done.load(); }))
+        break;
+    }
+    if (std::chrono::steady_clock::now() >= grace_end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::vector<TConnection> connections;
   {
     std::lock_guard lock(mutex_);
@@ -150,11 +180,20 @@ void TEngineServer::Stop() {
   admin_listener_.Close();
 }
 
+int TEngineServer::AcceptorSleepMs() const {
+  if (!refused_sockets_.empty()) return kRefusedLookMs;
+  const std::uint16_t interval = Config().cleanup_interval;
+  if (interval == 0) return kLookMs;
+  const auto due = last_reap_ + std::chrono::seconds(interval) - std::chrono::steady_clock::now();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(due).count();
+  return static_cast<int>(std::clamp<long long>(ms, 1, std::int64_t{interval} * 1000));
+}
+
 void TEngineServer::AcceptLoop() {
   while (!stopping_) {
     std::string peer;
     bool administration = false;
-    TSocket socket = AcceptOne(peer, administration);
+    TSocket socket = AcceptOne(peer, administration, AcceptorSleepMs());
     ReapSessions();
     std::lock_guard lock(mutex_);
     // Threads of closed connections are joined here.
@@ -169,16 +208,15 @@ void TEngineServer::AcceptLoop() {
     DrainRefused();
     if (!socket.IsOpen()) continue;
     if (stopping_) break;
-    if (connections_.size() >= options_.max_connections) {
-      Refuse(std::move(socket), std::to_string(options_.max_connections) + " connections already served");
-      continue;
-    }
-    if (UnauthenticatedConnections() >= options_.max_unauthenticated && !CutOldestUnauthenticated()) {
-      Refuse(std::move(socket), std::to_string(options_.max_unauthenticated) + " connections waiting to log in");
+    std::string why;
+    if (!Admit(peer, administration, why)) {
+      Refuse(std::move(socket), why);
       continue;
     }
     auto state = std::make_shared<TConnectionState>();
     state->fd = socket.Fd();
+    state->administration = administration;
+    state->peer = peer;
     connections_.push_back({std::thread([this, s = std::move(socket), peer, administration, state]() mutable {
                               ServeConnection(std::move(s), peer, administration, state);
                             }),
@@ -186,14 +224,18 @@ void TEngineServer::AcceptLoop() {
   }
 }
 
-TSocket TEngineServer::AcceptOne(std::string& peer, bool& administration) {
+TSocket TEngineServer::AcceptOne(std::string& peer, bool& administration, int wait_ms) {
   administration = false;
-  pollfd listeners[3] = {{listener_.Fd(), POLLIN, 0}, {channel_listener_.Fd(), POLLIN, 0},
-                         {admin_listener_.Fd(), POLLIN, 0}};
+  pollfd listeners[4] = {{listener_.Fd(), POLLIN, 0}, {channel_listener_.Fd(), POLLIN, 0},
+                         {admin_listener_.Fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   // Unopened listeners (fd -1) are not polled.
   if (!channel_listener_.IsOpen()) listeners[1].fd = -1;
   if (!admin_listener_.IsOpen()) listeners[2].fd = -1;
-  if (::poll(listeners, 3, kPollMs) <= 0) return TSocket();
+  if (::poll(listeners, 4, wait_ms) <= 0) return TSocket();
+  if (listeners[3].revents != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(wake_fd_, &count, sizeof count);
+  }
   if (listeners[0].revents != 0) return listener_.Accept(0, &peer);
   if (listeners[2].revents != 0) {
     administration = true;
@@ -228,22 +270,87 @@ bool DrainInput(const TSocket& socket) {
 
 }  // namespace
 
-std::size_t TEngineServer::UnauthenticatedConnections() const {
-  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [](const TConnection& c) {
-    return !c.state->logged_in && !c.state->done && !c.state->cut;
+std::size_t TEngineServer::PortConnections(bool administration) const {
+  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [&](const TConnection& c) {
+    return c.state->administration == administration && !c.state->done && !c.state->cut;
   }));
 }
 
-bool TEngineServer::CutOldestUnauthenticated() {
+std::size_t TEngineServer::UnauthenticatedConnections(bool administration, const std::string* peer) const {
+  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [&](const TConnection& c) {
+    return c.state->administration == administration && !c.state->logged_in && !c.state->done && !c.state->cut &&
+           (peer == nullptr || c.state->peer == *peer);
+  }));
+}
+
+bool TEngineServer::CutOldestUnauthenticated(bool administration, const std::string& peer) {
+  std::string victim = peer;
+  if (victim.empty()) {
+    // The address holding the most connections not logged in.
+    std::map<std::string, std::size_t> by_address;
+    std::size_t most = 0;
+    for (const TConnection& connection : connections_) {
+      const TConnectionState& state = *connection.state;
+      if (state.administration != administration || state.logged_in || state.done || state.cut) continue;
+      const std::size_t held = ++by_address[state.peer];
+      if (held > most) most = held, victim = state.peer;
+    }
+  }
   TConnectionState* oldest = nullptr;
   for (const TConnection& connection : connections_) {
     TConnectionState& state = *connection.state;
-    if (state.logged_in || state.done || state.cut || state.fd < 0) continue;
+    if (state.administration != administration || state.peer != victim || state.logged_in || state.done ||
+        state.cut || state.fd < 0)
+      continue;
     if (oldest == nullptr || state.started < oldest->started) oldest = &state;
   }
   if (oldest == nullptr) return false;
   oldest->cut = true;
   ::shutdown(oldest->fd, SHUT_RDWR);
+  return true;
+}
+
+bool TEngineServer::Admit(const std::string& peer, bool administration, std::string& why) {
+  const std::size_t limit = administration ? options_.max_admin_connections : options_.max_connections;
+  const std::size_t before_login =
+      administration ? std::max<std::size_t>(1, options_.max_admin_connections / 2) : options_.max_unauthenticated;
+  const std::string port = administration ? " on the administration port" : "";
+  if (PortConnections(administration) >= limit && !CutOldestUnauthenticated(administration)) {
+    why = std::to_string(limit) + " connections already served" + port;
+    return false;
+  }
+  if (UnauthenticatedConnections(administration, &peer) >= options_.max_unauthenticated_per_address &&
+      !CutOldestUnauthenticated(administration, peer)) {
+    why = std::to_string(options_.max_unauthenticated_per_address) + " connections of " + peer + " waiting to log in";
+    return false;
+  }
+  if (UnauthenticatedConnections(administration) >= before_login && !CutOldestUnauthenticated(administration)) {
+    why = std::to_string(before_login) + " connections waiting to log in" + port;
+    return false;
+  }
+  return true;
+}
+
+bool TEngineServer::LoginAllowed(const std::string& user, bool administration, std::string& why) const {
+  std::lock_guard lock(mutex_);
+  std::size_t of_user = 0, on_port = 0;
+  for (const TConnection& connection : connections_) {
+    const TConnectionState& state = *connection.state;
+    if (state.done || state.cut || !state.logged_in) continue;
+    if (state.user == user) ++of_user;
+    if (state.administration == administration) ++on_port;
+  }
+  if (of_user >= options_.max_sessions_per_user) {
+    why = "user " + user + " already holds " + std::to_string(of_user) + " connections";
+    return false;
+  }
+  if (administration && on_port + kAdminReserve >= options_.max_admin_connections) {
+    const std::optional<TServerUser> found = options_.user_lookup ? options_.user_lookup(user) : std::nullopt;
+    if (!found || !found->administrator) {
+      why = "the administration port's last places are kept for an administrator";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -275,6 +382,24 @@ std::string UserKey(const std::string& user) { return "user:" + user; }
 
 }  // namespace
 
+bool TEngineServer::AwaitLoginCheck(const std::string& peer, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(login_mutex_);
+  while (checking_.count(peer) != 0) {
+    if (stopping_ || std::chrono::steady_clock::now() >= deadline) return false;
+    login_checked_.wait_for(lock, std::chrono::milliseconds(kPollMs));
+  }
+  checking_.insert(peer);
+  return true;
+}
+
+void TEngineServer::LoginChecked(const std::string& peer) {
+  {
+    std::lock_guard lock(login_mutex_);
+    checking_.erase(peer);
+  }
+  login_checked_.notify_all();
+}
+
 int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(login_mutex_);
@@ -285,9 +410,15 @@ int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
     if (found == login_failures_.end()) continue;
     TLoginFailures& failures = found->second;
     // This attempt takes the key's next turn, the one after waits a delay
-    // more; but no turn is further off than the longest delay, so guesses
-    // under someone's name cannot keep that user out past the login time.
-    const auto slot = std::min(std::max(now, failures.next), now + std::chrono::milliseconds(kMaxLoginDelayMs));
+    // more. An address waits for every turn it took; a name's turn is
+    // never further off than the longest delay, so guesses under someone's
+    // name from elsewhere cannot keep that user out past the login time.
+    const bool address = key.rfind("address:", 0) == 0;
+    // (An address's turn past the login time is never checked: its
+    // connection is cut first.)
+    const auto latest = address ? now + std::chrono::seconds(options_.login_timeout_seconds + 1)
+                                : now + std::chrono::milliseconds(kMaxLoginDelayMs);
+    const auto slot = std::min(std::max(now, failures.next), latest);
     failures.next = std::max(failures.next, slot + std::chrono::milliseconds(LoginDelay(failures.count)));
     turn = std::max(turn, slot);
   }
@@ -372,18 +503,12 @@ std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& ide
   return session;
 }
 
-namespace {
-
-// Compares every byte whatever the first difference: the time taken tells
-// nothing of how much of a guess was right.
 bool SameSecret(std::span<const std::uint8_t> shown, const std::array<std::uint8_t, kSessionSecretSize>& kept) {
   if (shown.size() != kept.size()) return false;
   std::uint8_t difference = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) difference |= static_cast<std::uint8_t>(shown[i] ^ kept[i]);
   return difference == 0;
 }
-
-}  // namespace
 
 std::shared_ptr<TServerSession> TEngineServer::ResumeSession(const TResumeRequest& resume, const std::string& peer,
                                                              int fd, std::uint64_t& generation) {
@@ -445,7 +570,7 @@ void TEngineServer::ReapSessions() {
       }
       if (!session.attached) {
         dropped.push_back(it->second);
-      } else if (config.inactivity_limit != 0 && !session.administration &&
+      } else if (config.inactivity_limit != 0 &&
                  now_ms - session.last_active_ms >= std::int64_t{config.inactivity_limit} * 1000) {
         idle.push_back(it->second);
       }
@@ -467,12 +592,19 @@ void TEngineServer::ReapSessions() {
 
 void TEngineServer::EndTakenSession(const std::shared_ptr<TServerSession>& session, const std::string& why) {
   {
+    // The session is no longer its connection's: an idle connection ends
+    // by itself, a callback's wait ends.
     std::lock_guard lock(mutex_);
-    // Its connection (if any) wakes and ends; the session is no longer ours.
     ++session->generation;
+  }
+  // A request that is running finishes and sends its reply first (the
+  // connection's thread holds the session while it does): a commit that
+  // stood is reported so. Only then is the connection cut.
+  std::lock_guard lock(session->mutex);
+  {
+    std::lock_guard registry(mutex_);
     if (session->fd >= 0) ::shutdown(session->fd, SHUT_RDWR);
   }
-  std::lock_guard lock(session->mutex);
   session->Close();
   Log("session " + std::to_string(session->id) + " " + why +
       (session->user.empty() ? std::string() : ": user " + session->user + " logged out"));

@@ -63,9 +63,12 @@
 // wrong login is answered late: `login_delay_ms` times the larger of the
 // two counts (at most kMaxLoginDelayMs). A login of an address or name with
 // failures is checked only in its turn: each such attempt takes the next
-// free slot of that delay (never further off than kMaxLoginDelayMs, so a
-// user whose name is being guessed still logs in within the login time),
-// so parallel connections guess little faster than one, and a right
+// free slot of that delay. An address's password checks run one at a time
+// and its turns follow one another however many connections it opens, so
+// parallel connections guess no faster than one (those whose turn lies
+// past the login time are cut); a name's turn is
+// never further off than kMaxLoginDelayMs, so a user whose name is being
+// guessed from elsewhere still logs in within the login time. A right
 // password is not told apart by a quicker answer. The waits hold only the
 // waiting connection's thread; other connections are served on. Until a
 // session is logged in it may only log in or out.
@@ -75,12 +78,23 @@
 // connection is closed. Frames before the login are capped at
 // kMaxLoginFrame bytes (a bigger one is malformed and ends the
 // connection); after it, a frame's buffer grows as its bytes arrive
-// (frame_io.h). At most `max_unauthenticated` connections that have not
-// logged in are served at once (a resumed session counts as logged in): a
-// new connection beyond that closes the oldest of them, which has had the
-// longest time, so idle connections cannot keep a real client out for
-// longer than they can keep up the pace. A session that never logged in
-// ends with its connection.
+// (frame_io.h). A session that never logged in ends with its connection.
+//
+// Admission. The data port (with the same-machine channel) and the
+// administration port count their connections apart: `max_connections`
+// and `max_admin_connections`. Of each port's connections, those not yet
+// logged in (a resumed session counts as logged in) are held to
+// `max_unauthenticated` per port (the administration port: half its
+// limit) and `max_unauthenticated_per_address` per source address. A new
+// connection beyond the address's share closes that address's oldest one
+// not logged in; beyond the port's share, the oldest one not logged in of
+// the address holding the most. So idle connections from one machine
+// cannot cut a real client's login from another. A logged-in user holds at
+// most `max_sessions_per_user` connections over both ports (a login beyond
+// that is refused with 11282). On the administration port only an
+// administrator may take its last kAdminReserve places: a full port makes
+// room by closing its oldest connection not logged in, so an administrator
+// always gets in.
 //
 // The log names the user of every login and logout, the address of every
 // wrong login, and ends every connection with an "ended" line (a refused
@@ -93,8 +107,22 @@
 // names a folder); "Memory" is each session's own in-memory database. Error
 // replies never show the server's folders (HideServerFolders).
 //
-// Connections beyond `max_connections` get the error reply 11282 and are
-// closed at once, without a thread of their own.
+// Connections beyond a port's limit (with no connection not logged in to
+// close) get the error reply 11282 and are closed at once, without a
+// thread of their own.
+//
+// The acceptor sleeps until a connection comes, a connection ends (its
+// thread is joined at once), the server stops, or the next look at idle
+// and dropped sessions is due: it never polls.
+//
+// Stopping. StopServing, REMOVESESSION, an inactivity end and Stop let a
+// request that is running finish and send its reply before the
+// connection is closed, so a commit that stood is never reported lost.
+// A commit's outcome is also kept past its connection: the session's last
+// COMMITTXN (committed or not) stays known to the server for
+// kOutcomeMemory after its session ended, and TXNOUTCOME on a new login of
+// the same user, showing the old session's id and secret, tells it
+// (server_outcome.cpp).
 //
 // Clients on this machine: a server listening on a loopback or wildcard
 // address also offers the same-machine channel (local_channel.h) unless
@@ -109,13 +137,16 @@
 #pragma once
 
 #include <atomic>
+#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -155,7 +186,7 @@ struct TServerConfig {
   // A connected session idle this long is ended (0: never).
   std::uint16_t inactivity_limit = 0;
   // How often dropped and idle sessions are looked at (0: at every turn of
-  // the acceptor, a fifth of a second).
+  // the acceptor, about every second).
   std::uint16_t cleanup_interval = 0;
   // How long a dropped session waits for its client.
   std::uint16_t dead_session_expiry = 300;
@@ -233,9 +264,15 @@ struct TServerOptions {
   int login_delay_ms = 250;
   // The time a connection has for its handshake and login.
   int login_timeout_seconds = 10;
-  // Connections not yet logged in served at the same time (below
-  // max_connections); more are refused with 11282.
+  // Connections not yet logged in served at the same time on the data port
+  // (below max_connections), and from one source address on either port.
   std::size_t max_unauthenticated = 64;
+  std::size_t max_unauthenticated_per_address = 8;
+  // Connections served on the administration port at the same time.
+  std::size_t max_admin_connections = 16;
+  // Logged-in connections of one user over both ports (a workstation
+  // needs one or two).
+  std::size_t max_sessions_per_user = 16;
   // Test switch: the connection is dropped at its request number
   // `drop_at_request` (handshakes not counted; 0: never). With
   // `drop_executes` that request runs first and only its reply is lost;
@@ -299,7 +336,8 @@ class TEngineServer {
   std::size_t DataSessionCount(bool connected_only) const;
   // The data session `number` (1..n, by id); nothing beyond n.
   std::optional<TSessionInfo> DataSession(std::size_t number) const;
-  // Ends a data session as StopServing does; false when there is none.
+  // Ends a session (of either port) as StopServing does; false when there
+  // is none.
   bool RemoveDataSession(std::uint32_t id);
   TServerConfig Config() const;
   // Stores (options' save_config) and applies `config`; false when it could
@@ -312,12 +350,25 @@ class TEngineServer {
   static constexpr int kMaxLoginDelayMs = 4000;
   // The largest frame taken before a login (a login needs two short texts).
   static constexpr std::uint32_t kMaxLoginFrame = 4096;
+  // Places of the administration port only an administrator may take.
+  static constexpr std::size_t kAdminReserve = 2;
 
  private:
   void AcceptLoop();
-  // Waits up to kPollMs for a connection on either listener; an unopened
-  // socket when none came.
-  TSocket AcceptOne(std::string& peer, bool& administration);
+  // Waits up to `wait_ms` for a connection on either listener or a wake
+  // (Wake()); an unopened socket when none came.
+  TSocket AcceptOne(std::string& peer, bool& administration, int wait_ms);
+  // Wakes the acceptor (a connection ended, the server stops).
+  void Wake();
+  // How long the acceptor may sleep before its next look at sessions.
+  int AcceptorSleepMs() const;
+  // With mutex_ held: whether a new connection of `peer` on the port is
+  // taken, closing a connection not logged in to make room when needed;
+  // `why` says why not.
+  bool Admit(const std::string& peer, bool administration, std::string& why);
+  // Whether `user` may log in one more connection on the port; `why` says
+  // why not.
+  bool LoginAllowed(const std::string& user, bool administration, std::string& why) const;
   // Whether a connection from `peer` is taken (the configuration's
   // address lists; the administration port always takes 127.0.0.1).
   bool PeerAllowed(const std::string& peer, bool administration) const;
@@ -330,6 +381,9 @@ class TEngineServer {
     std::atomic<bool> cut{false};  // closed to make room for a newer one
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     int fd = -1;  // guarded by mutex_; -1 once the connection closes
+    bool administration = false;
+    std::string peer;
+    std::string user;  // guarded by mutex_; set at a login
   };
   void ServeConnection(TSocket socket, std::string peer, bool administration,
                        std::shared_ptr<TConnectionState> state);
@@ -363,11 +417,42 @@ class TEngineServer {
   // reset the connection under the unread reply.
   void Refuse(TSocket socket, const std::string& why);
   void DrainRefused();
+  // A session's commit ran (`committed`: it stood); remembered past the
+  // session's end (server_outcome.cpp).
+ public:
+  void NoteCommit(const TServerSession& session, bool committed);
+  // TXNOUTCOME's answer for `user` about the session `id` whose login gave
+  // `secret`: 0 nothing known; otherwise 1 committed or 2 not, and the
+  // number of commits the session ran.
+  std::pair<std::uint8_t, std::uint32_t> CommitOutcome(std::uint32_t id, std::span<const std::uint8_t> secret,
+                                                       const std::string& user);
+  // How long an ended session's last commit stays known.
+  static constexpr auto kOutcomeMemory = std::chrono::minutes(15);
+
+ private:
   // Wrong logins by peer address and by user name. LoginTurn is asked
   // before a login is checked and returns the wait for its turn; Failed
   // counts one and returns the wait before the reply; Succeeded forgets the
   // user's count.
   int LoginTurn(const std::string& peer, const std::string& user);
+  // One password check of an address at a time: AwaitLoginCheck waits
+  // (until `deadline`; false when it passed or the server stops) until no
+  // other check of `peer` runs, then holds the address's check until
+  // LoginChecked.
+  bool AwaitLoginCheck(const std::string& peer, std::chrono::steady_clock::time_point deadline);
+  void LoginChecked(const std::string& peer);
+  // Gives the address's check back when it goes.
+  class TLoginCheckHold {
+   public:
+    TLoginCheckHold(TEngineServer& server, std::string peer) : server_(server), peer_(std::move(peer)) {}
+    ~TLoginCheckHold() { server_.LoginChecked(peer_); }
+    TLoginCheckHold(const TLoginCheckHold&) = delete;
+    TLoginCheckHold& operator=(const TLoginCheckHold&) = delete;
+
+   private:
+    TEngineServer& server_;
+    std::string peer_;
+  };
   int LoginFailed(const std::string& peer, const std::string& user);
   // The wait that `failures` recent wrong logins cost.
   int LoginDelay(int failures) const;
@@ -375,10 +460,13 @@ class TEngineServer {
   // Waits `ms` in short steps, ending early when the server stops or at
   // `until`; false when it ended early.
   bool Pause(int ms, std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max()) const;
-  // With mutex_ held: the connections not logged in, and closing the
-  // oldest of them (false when there is none to close).
-  std::size_t UnauthenticatedConnections() const;
-  bool CutOldestUnauthenticated();
+  // With mutex_ held: the port's connections (all, or those not logged in,
+  // of any address or of `peer`), and closing the oldest not logged in
+  // of `peer` (empty: of the address holding the most) on the port; false
+  // when there is none to close.
+  std::size_t PortConnections(bool administration) const;
+  std::size_t UnauthenticatedConnections(bool administration, const std::string* peer = nullptr) const;
+  bool CutOldestUnauthenticated(bool administration, const std::string& peer = {});
 
   TServerOptions options_;
   TSocket listener_;
@@ -396,6 +484,7 @@ class TEngineServer {
   std::string listen_error_;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
+  int wake_fd_ = -1;  // an eventfd the acceptor sleeps on with the listeners
   mutable std::mutex mutex_;  // guards sessions_ and connections_
   std::map<std::uint32_t, std::shared_ptr<TServerSession>> sessions_;
   struct TConnection {
@@ -422,7 +511,20 @@ class TEngineServer {
     std::chrono::steady_clock::time_point next;
   };
   std::mutex login_mutex_;
+  std::condition_variable login_checked_;
   std::map<std::string, TLoginFailures> login_failures_;
+  // Addresses whose password check runs (guarded by login_mutex_).
+  std::set<std::string> checking_;
+  // The last commit of each session (guarded by outcomes_mutex_).
+  struct TCommitOutcome {
+    std::array<std::uint8_t, kSessionSecretSize> secret{};
+    std::string user;
+    bool committed = false;
+    std::uint32_t commits = 0;
+    std::chrono::steady_clock::time_point when;
+  };
+  std::mutex outcomes_mutex_;
+  std::map<std::uint32_t, TCommitOutcome> outcomes_;
 };
 
 }  // namespace engine::remote

@@ -207,7 +207,8 @@ void ServeSessionRequest(TServerSession& session, std::uint16_t code, TParamRead
     }
     case REQUEST_REMOVESESSION: {
       const std::uint32_t id = request.ReadU32();
-      const bool removed = server.RemoveDataSession(id);
+      // Any session but the asker's own, of either port.
+      const bool removed = id != session.id && server.RemoveDataSession(id);
       reply.WriteBool(removed);
       if (removed) server.Log("administration: session " + std::to_string(id) + " removed (by " + session.user + ")");
       return;
@@ -340,7 +341,7 @@ bool TEngineServer::RemoveDataSession(std::uint32_t id) {
   {
     std::lock_guard lock(mutex_);
     const auto found = sessions_.find(id);
-    if (found == sessions_.end() || found->second->administration) return false;
+    if (found == sessions_.end()) return false;
     session = found->second;
     sessions_.erase(found);
   }

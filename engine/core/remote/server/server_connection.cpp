@@ -221,6 +221,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     {
       std::lock_guard lock(session->mutex);
       logged_in = session->logged_in;
+      if (logged_in) {
+        std::lock_guard registry(mutex_);
+        state->user = session->user;
+      }
     }
     state->logged_in = logged_in;
     // Only after a reply: a connection that has not been answered yet waits
@@ -279,6 +283,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     // connection below).
     if (!channel || channel->Compresses() != compress) channel.emplace(socket, compress, kPollMs, keep_waiting);
     std::string login_user;
+    // Holds the address's password check while this login runs.
+    std::optional<TLoginCheckHold> checking;
     // The reply that goes out: `reply`, or a record block prepared ahead.
     TFrameBuilder* out = &reply;
     // The decoded body, once the request was decoded.
@@ -295,16 +301,27 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
           // its turn before it is checked (server.h).
           TParamReader peek = request;
           login_user = peek.ReadText();
+          if (!AwaitLoginCheck(peer, login_deadline)) {
+            why = "no login in time";
+            break;
+          }
+          checking.emplace(*this, peer);
           if (!Pause(LoginTurn(peer, login_user), login_deadline)) {
             why = "no login in time";
             break;
           }
         }
-        if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
+        std::string refused;
+        if (header.code == REQUEST_LOGIN && !LoginAllowed(login_user, administration, refused)) {
+          // Checked before the password: a refusal tells nothing of it.
+          BuildErrorReply(reply, ENGINE_REMOTEMAXCONNECT, session->user, {}, {}, "too many connections");
+          Log("session " + std::to_string(session->id) + ": login as " + login_user + " refused: " + refused);
+        } else if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
           out = prepared;
         } else {
           TCallbackScope callbacks(*session, *channel);
           ExecuteRequest(*session, options_, header.code, request, reply);
+          if (header.code == REQUEST_COMMITTXN) NoteCommit(*session, reply.Code() == 0);
         }
       }
     } catch (const EEngineError&) {
@@ -316,11 +333,18 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
       // A wrong login is answered late; other connections go on meanwhile.
       if (reply.Code() == ENGINE_REMOTEINVLOGIN) {
         Log("session " + std::to_string(session->id) + ": wrong login as " + login_user + " from " + peer);
-        Pause(LoginFailed(peer, login_user), login_deadline);
+        const int delay = LoginFailed(peer, login_user);
+        checking.reset();
+        Pause(delay, login_deadline);
       }
+      checking.reset();
       NoteLogin(*session);
       if (reply.Code() == 0) {
         LoginSucceeded(login_user);
+        {
+          std::lock_guard registry(mutex_);
+          state->user = session->user;
+        }
         state->logged_in = true;
         Log("session " + std::to_string(session->id) + ": user " + session->user + " logged in from " + peer);
       }
@@ -379,6 +403,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
   }
   socket.Close();
   state->done = true;
+  Wake();
 }
 
 }  // namespace engine::remote

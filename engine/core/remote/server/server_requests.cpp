@@ -209,6 +209,16 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
       const bool flush = request.ReadBool();
       return database.Commit(final_commit, flush);
     }
+    case REQUEST_TXNOUTCOME: {
+      const std::uint32_t id = request.ReadU32();
+      const auto secret = request.ReadSpan(kSessionSecretSize);
+      const auto [outcome, commits] = session.server != nullptr
+                                          ? session.server->CommitOutcome(id, secret, session.user)
+                                          : std::pair<std::uint8_t, std::uint32_t>{0, 0};
+      reply.WriteU8(outcome);
+      reply.WriteU32(commits);
+      return;
+    }
     case REQUEST_ROLLBACKTXN: {
       const std::uint32_t handle = request.ReadU32();
       // A transaction rolled back with its connection: the client's own

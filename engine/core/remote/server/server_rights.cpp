@@ -14,6 +14,7 @@ std::uint8_t RequiredRights(std::uint16_t code) {
     case REQUEST_LOGOUT:
     case REQUEST_SESSIONPARAMS:
     case REQUEST_GETUSER:
+    case REQUEST_TXNOUTCOME:
     case REQUEST_ADDPASSWORD:
     case REQUEST_DELPASSWORD:
     case REQUEST_DELALLPASSWORDS:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -147,6 +148,10 @@ struct TServerSession {
 
 // A new session secret from the system's random source.
 std::array<std::uint8_t, kSessionSecretSize> NewSessionSecret();
+// Whether `shown` is the secret `kept`; every byte is compared whatever the
+// first difference, so the time taken tells nothing of how much of a guess
+// was right (server.cpp).
+bool SameSecret(std::span<const std::uint8_t> shown, const std::array<std::uint8_t, kSessionSecretSize>& kept);
 
 // Raises 11278 when the session lost work on `database` with a connection
 // (see server.h); the client is told once, and the database is clear again.

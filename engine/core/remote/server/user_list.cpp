@@ -22,6 +22,15 @@ bool AcceptableName(const std::string& name) {
   return !name.empty() && name.size() <= 255 && name.find_first_of(":\r\n") == std::string::npos;
 }
 
+// A new name shows in the log and the user list as it is: no control
+// characters.
+bool PrintableName(const std::string& name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 // crypt_r's work area is large; one per call, zeroed afterwards.
 struct TCryptArea {
   TCryptArea() : data(std::make_unique<crypt_data>()) { std::memset(data.get(), 0, sizeof(crypt_data)); }
@@ -128,7 +137,8 @@ bool TUserList::Save(const std::string& path) const {
 
 bool TUserList::SetUser(const std::string& name, const std::string& password, bool admin, std::uint8_t rights,
                         const std::string& description) {
-  if (!AcceptableName(name) || password.empty() || description.find_first_of("\r\n") != std::string::npos)
+  if (!AcceptableName(name) || !PrintableName(name) || password.empty() ||
+      description.find_first_of("\r\n") != std::string::npos)
     return false;
   const std::string hash = NewHash(password);
   if (hash.empty()) return false;

@@ -9,6 +9,11 @@
 //                                      code and the socket it holds
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +27,25 @@ namespace engine::remote_testing {
 
 inline constexpr int kRawWaitMs = 5000;
 inline constexpr const char* kRawIdentity = "PUESTO-DE-PRUEBA7";
+
+// A TCP connection to 127.0.0.1:`port` from the address `source` (any
+// 127.x.y.z stands for another machine); unopened when it failed.
+inline remote::TSocket ConnectFrom(const std::string& source, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {};
+  remote::TSocket socket(fd);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+    return {};
+  return socket;
+}
 
 struct TRawSession {
   remote::TSocket socket;
@@ -42,8 +66,15 @@ struct TRawSession {
                                  remote::ReadFrameHeader(reply.data()).body_length});
   }
 
-  bool Connect(int port, const std::string& identity = kRawIdentity) {
-    if (!socket.Connect("127.0.0.1", std::to_string(port), kRawWaitMs)) return false;
+  // `source`: the loopback address the connection comes from (another
+  // machine, as the server sees it); empty: the system's choice.
+  bool Connect(int port, const std::string& identity = kRawIdentity, const std::string& source = {}) {
+    if (!source.empty()) {
+      socket = ConnectFrom(source, port);
+      if (!socket.IsOpen()) return false;
+    } else if (!socket.Connect("127.0.0.1", std::to_string(port), kRawWaitMs)) {
+      return false;
+    }
     remote::TFrameBuilder frame;
     frame.Begin(remote::REQUEST_CONNECTPARAMS);
     frame.WriteI64(remote::kClientVersion);

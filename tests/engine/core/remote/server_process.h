@@ -1,5 +1,6 @@
 // EngineSrv in a child process for tests: started with the given arguments
-// and "--port 0 --admin-port 0", its standard error silenced; the ports are
+// and "--port 0 --admin-port 0" (unless `pick_ports` is false: the ports
+// of its EngineSrv.ini), its standard error silenced; the ports are
 // read from the lines "listening on ADDRESS:PORT" and "administration on
 // ADDRESS:PORT" it prints. Ended with SIGTERM when the
 // holder goes. Port() is 0 when the program did not start.
@@ -18,11 +19,11 @@ namespace engine::testing {
 
 class TServerProcess {
  public:
-  TServerProcess(const std::string& program, std::vector<std::string> args) {
+  TServerProcess(const std::string& program, std::vector<std::string> args, bool pick_ports = true) {
     int out[2];
     if (::pipe(out) != 0) return;
     args.insert(args.begin(), program);
-    args.insert(args.end(), {"--port", "0", "--admin-port", "0"});
+    if (pick_ports) args.insert(args.end(), {"--port", "0", "--admin-port", "0"});
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);

@@ -125,6 +125,20 @@ TEST_F(ServerProgramTest, UsersAndConnectionCapComeFromTheServerFolder) {
   EXPECT_FALSE(flag);
 }
 
+// Ports 0 in EngineSrv.ini are any free port, as on the command line, and
+// "localhost" is this machine.
+TEST_F(ServerProgramTest, IniPortsZeroPickFreePortsAndLocalhostIsThisMachine) {
+  std::ofstream(folder_ + "/EngineSrv.ini", std::ios::trunc)
+      << "[Server Parameters]\nServer Port=0\nAdministration Address=localhost\nAdministration Port=0\n";
+  TServerProcess server(ENGINESRV_PATH, {"--folder", folder_}, false);
+  ASSERT_GT(server.Port(), 0);
+  EXPECT_NE(server.Port(), 12005);
+  ASSERT_GT(server.AdminPort(), 0);
+  EXPECT_NE(server.AdminPort(), 12006);
+  auto admin = LoggedIn(server.Port());
+  EXPECT_TRUE(admin->Connected());
+}
+
 TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAtOnce) {
   const std::string data = dir_.Path("datos");
   ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);

@@ -49,5 +49,22 @@ TEST(UserListTest, RightsByUserAndDatabase) {
   EXPECT_FALSE(users.Check("Lector", "clave-1"));
 }
 
+TEST(UserListTest, NewNamesArePrintableOnly) {
+  struct TCase {
+    std::string name;
+    bool taken;
+  };
+  const TCase cases[] = {
+      {"Mecánico 2", true},  {"ana.garcia", true},  {std::string("a\x1b[2Jb"), false},
+      {"tab\there", false},  {std::string("nul\0x", 5), false}, {"del\x7f", false},
+      {"linea\nnueva", false}, {"dos:puntos", false},
+  };
+  for (const TCase& c : cases) {
+    TUserList users;
+    EXPECT_EQ(users.SetUser(c.name, "clave", false, kRightRead), c.taken) << c.name;
+    EXPECT_EQ(users.Check(c.name, "clave"), c.taken) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine::remote
