@@ -207,6 +207,7 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   TFuentesGastos fuentes(ctx, periodo, c);
   // The rows go in in one transaction of the workstation's database.
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  std::optional<TEquiposVehiculos> equipos;
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -218,7 +219,12 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
       GastosCategoriasVehiculo(fuentes, lista, v, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
-      GastosEquiposVehiculo(ctx, lista, v.Codigo, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+      // The machines of every vehicle read once, with the first vehicle.
+      if (!equipos) equipos = EquiposVehiculos(ctx, c.SoloMatriSel ? v.Codigo : 0);
+      const auto montados = equipos->find(v.Codigo);
+      if (montados != equipos->end()) {
+        GastosEquipos(ctx, lista, montados->second, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+      }
     }
     fase.Avanzar();
   }
