@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -502,7 +502,7 @@ class TCenso {
     for (const QString& d : dialogos) hechos << "dialogo \"" + d + "\"";
     censo_ << EnUnaLinea(hechos.join(" | ")) << "\n";
     for (const QString& f : revision.Fallos) fallos_ << EnUnaLinea(f) << "\n";
-    AnotarMedida(zona, id);
+    AnotarMedida(revision, id);
   }
 
   // The starting point of the next windows' measures.
@@ -511,11 +511,15 @@ class TCenso {
     if (trafico_) trafico_inicio_ = trafico_();
   }
 
-  void AnotarMedida(QWidget& zona, const QString& id) {
+  void AnotarMedida(const TRevisionVentana& revision, const QString& id) {
     const engine::TRemoteTraffic ahora = trafico_ ? trafico_() : engine::TRemoteTraffic{};
+    // The grids' records as the window's facts give them ("grid NAME
+    // SHOWN/RECORDS ..."; RECORDS -1 without a dataset: the rows shown).
+    static const QRegularExpression grid(QStringLiteral("^grid \\S+ (\\d+)/(-?\\d+)"));
     qint64 filas = 0;
-    for (QAbstractItemView* vista : zona.findChildren<QAbstractItemView*>()) {
-      if (vista->isVisible() && vista->model() != nullptr) filas += vista->model()->rowCount();
+    for (const QString& hecho : revision.Hechos) {
+      const QRegularExpressionMatch m = grid.match(hecho);
+      if (m.hasMatch()) filas += std::max(m.captured(1).toLongLong(), m.captured(2).toLongLong());
     }
     medidas_ << EnUnaLinea(id) << '\t' << reloj_.elapsed() << '\t' << (ahora.Requests - trafico_inicio_.Requests) << '\t'
              << (ahora.BytesSent - trafico_inicio_.BytesSent) << '\t'
@@ -525,11 +529,11 @@ class TCenso {
   }
 
   static qint64 PicoMemoriaMb() {
+    // A /proc file has no size: read it whole, not up to its end.
     QFile estado(QStringLiteral("/proc/self/status"));
     if (!estado.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
-    while (!estado.atEnd()) {
-      const QByteArray linea = estado.readLine();
-      if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    for (const QByteArray& linea : estado.readAll().split('\n')) {
+      if (linea.startsWith("VmHWM:")) return linea.mid(6).simplified().split(' ').value(0).toLongLong() / 1024;
     }
     return 0;
   }
