@@ -1,8 +1,8 @@
 #include "app/catalogues/informe_catalogo.h"
 
-#include <algorithm>
-
+#include <QHash>
 #include <QVariant>
+#include <cstdint>
 #include <vector>
 
 #include "common/controles_fecha.h"
@@ -75,37 +75,6 @@ void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& co
   pie.AddSystemData({140, 0, 50, 5}, platform::report::SystemField::DateTime);
 }
 
-namespace {
-
-// The rows of a source whose field shows one text.
-class TFilasDeValor final : public platform::report::RowSource {
- public:
-  TFilasDeValor(platform::report::RowSource& origen, QString campo, QString valor)
-      : origen_(origen), campo_(std::move(campo)), valor_(std::move(valor)) {}
-  QStringList FieldNames() const override { return origen_.FieldNames(); }
-  void First() override {
-    origen_.First();
-    Saltar();
-  }
-  void Next() override {
-    origen_.Next();
-    Saltar();
-  }
-  bool Eof() const override { return origen_.Eof(); }
-  QVariant Value(const QString& field) const override { return origen_.Value(field); }
-  QString Text(const QString& field) const override { return origen_.Text(field); }
-
- private:
-  void Saltar() {
-    while (!origen_.Eof() && origen_.Value(campo_).toString() != valor_) origen_.Next();
-  }
-  platform::report::RowSource& origen_;
-  QString campo_;
-  QString valor_;
-};
-
-}  // namespace
-
 platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla, const TPrepararInforme& preparar) {
   platform::binding::TDataSetRows filas(tabla);
   return preparar(filas);
@@ -113,29 +82,31 @@ platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla,
 
 platform::report::PreparedReport PaginaPorValor(engine::TEngineTable& tabla, const std::string& campo,
                                                 const TPrepararInforme& preparar) {
-  // Each value once, in the order it first appears: the table's order need
-  // not keep a value's rows together (a list by date), and its part takes
-  // all of them.
-  std::vector<QString> valores;
-  for (tabla.First(); !tabla.Eof(); tabla.Next()) {
-    const QString v = calc::Texto(tabla.FieldByName(campo));
-    if (std::find(valores.begin(), valores.end(), v) == valores.end()) valores.push_back(v);
-  }
-  platform::binding::TDataSetRows todas(tabla);
-  platform::report::PreparedReport informe;
-  for (const QString& v : valores) {
-    TFilasDeValor filas(todas, QString::fromStdString(campo), v);
-    platform::report::PreparedReport parte = preparar(filas);
-    if (informe.pages.empty()) {
-      informe = std::move(parte);
-      continue;
-    }
-    for (auto& pagina : parte.pages) {
-      for (platform::report::DrawItem& item : pagina.items) {
-        if (item.type == platform::report::DrawItem::Type::PageNumber) item.page_number = informe.PageCount() + 1;
+  // One walk over the rows: each value once, in the order it first
+  // appears, with the numbers of its rows. The table's order need not keep
+  // a value's rows together (a list by date); its part takes all of them,
+  // read by number, so the rows read grow with the table and not with its
+  // square.
+  const QString nombre = QString::fromStdString(campo);
+  std::vector<std::vector<std::int64_t>> filas_valor;
+  QHash<QString, std::size_t> posicion;
+  {
+    platform::binding::TDataSetRows todas(tabla);
+    std::int64_t n = 0;
+    for (todas.First(); !todas.Eof(); todas.Next(), ++n) {
+      const QString v = todas.Value(nombre).toString();
+      auto it = posicion.constFind(v);
+      if (it == posicion.constEnd()) {
+        it = posicion.insert(v, filas_valor.size());
+        filas_valor.emplace_back();
       }
-      informe.pages.push_back(std::move(pagina));
+      filas_valor[*it].push_back(n);
     }
+  }
+  platform::report::PreparedReport informe;
+  for (std::vector<std::int64_t>& numeros : filas_valor) {
+    platform::binding::TDataSetRows filas(tabla, std::move(numeros));
+    informe.Append(preparar(filas));
   }
   return informe;
 }

@@ -23,7 +23,9 @@ TFaseProgreso::~TFaseProgreso() {
 }
 
 void TFaseProgreso::Avanzar() {
-  if (progreso_ != nullptr) progreso_->Avanzar();
+  if (progreso_ == nullptr) return;
+  if (progreso_->Cancelado()) throw ECanceladoProgreso();
+  progreso_->Avanzar();
 }
 
 }  // namespace kit

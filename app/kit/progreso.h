@@ -6,6 +6,7 @@
 // in the real window (kit::TVentanaProgreso), tests a recorder.
 #pragma once
 
+#include <exception>
 #include <optional>
 
 #include "common/barra_progreso.h"
@@ -26,6 +27,16 @@ class IProgreso {
   virtual void Abrir(TTituloProgreso titulo) = 0;
   virtual void Avanzar() = 0;
   virtual void Cerrar() = 0;
+  // True once the user asked to stop the run (a window without a stop
+  // button never does).
+  virtual bool Cancelado() const { return false; }
+};
+
+// Thrown by a phase's step when the user stopped the run: the run leaves
+// through it, its transaction rolled back, and writes nothing more.
+class ECanceladoProgreso final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "run stopped by the user"; }
 };
 
 // One phase of a run: opens the window (when there is one) for its
@@ -37,6 +48,7 @@ class TFaseProgreso {
   TFaseProgreso(const TFaseProgreso&) = delete;
   TFaseProgreso& operator=(const TFaseProgreso&) = delete;
 
+  // One step; throws ECanceladoProgreso when the user stopped the run.
   void Avanzar();
 
  private:

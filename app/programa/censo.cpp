@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -210,9 +212,10 @@ class TRevisor {
 
 class TCenso {
  public:
-  TCenso(forms::TFormPrincipal& principal, const QString& carpeta)
+  TCenso(forms::TFormPrincipal& principal, const QString& carpeta, std::function<engine::TRemoteTraffic()> trafico)
       : principal_(principal),
         carpeta_(carpeta),
+        trafico_(std::move(trafico)),
         respuestas_([this](const common::TDialogoMostrado& d) {
           // The last button: No, Cancelar, or the only Aceptar.
           dialogos_ << d.titulo + ": " + d.texto;
@@ -226,12 +229,17 @@ class TCenso {
     QFile fallos(QDir(carpeta_).filePath("fallos.txt"));
     if (!censo.open(QIODevice::WriteOnly | QIODevice::Text) || !fallos.open(QIODevice::WriteOnly | QIODevice::Text))
       return false;
+    QFile medidas(QDir(carpeta_).filePath("medidas.txt"));
+    if (!medidas.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     censo_.setDevice(&censo);
     fallos_.setDevice(&fallos);
+    medidas_.setDevice(&medidas);
+    Medir();
     Acciones(principal_.Acciones(), "accion:", nullptr);
     for (const TPaginaModulo& p : PaginasModulos()) {
       if (!principal_.PcPrincipal->IsPageVisible(p.Pagina)) continue;
       const QString id = QStringLiteral("pagina:") + p.Pagina;
+      Medir();
       principal_.MostrarModulo(p.Codigo);
       Asentar();
       QWidget* hoja = principal_.PcPrincipal->Page(p.Pagina);
@@ -396,6 +404,7 @@ class TCenso {
       const QString pagina = principal_.PcPrincipal->ActivePageName();
       const QSet<QWidget*> en_pagina = VistoEnPagina();
       const QStringList estado = EstadoEnPagina();
+      Medir();
       common::EjecutarProtegido([&] {
         accion.ejecutar();
         return true;
@@ -493,6 +502,40 @@ class TCenso {
     for (const QString& d : dialogos) hechos << "dialogo \"" + d + "\"";
     censo_ << EnUnaLinea(hechos.join(" | ")) << "\n";
     for (const QString& f : revision.Fallos) fallos_ << EnUnaLinea(f) << "\n";
+    AnotarMedida(revision, id);
+  }
+
+  // The starting point of the next windows' measures.
+  void Medir() {
+    reloj_.start();
+    if (trafico_) trafico_inicio_ = trafico_();
+  }
+
+  void AnotarMedida(const TRevisionVentana& revision, const QString& id) {
+    const engine::TRemoteTraffic ahora = trafico_ ? trafico_() : engine::TRemoteTraffic{};
+    // The grids' records as the window's facts give them ("grid NAME
+    // SHOWN/RECORDS ..."; RECORDS -1 without a dataset: the rows shown).
+    static const QRegularExpression grid(QStringLiteral("^grid \\S+ (\\d+)/(-?\\d+)"));
+    qint64 filas = 0;
+    for (const QString& hecho : revision.Hechos) {
+      const QRegularExpressionMatch m = grid.match(hecho);
+      if (m.hasMatch()) filas += std::max(m.captured(1).toLongLong(), m.captured(2).toLongLong());
+    }
+    medidas_ << EnUnaLinea(id) << '\t' << reloj_.elapsed() << '\t' << (ahora.Requests - trafico_inicio_.Requests) << '\t'
+             << (ahora.BytesSent - trafico_inicio_.BytesSent) << '\t'
+             << (ahora.BytesReceived - trafico_inicio_.BytesReceived) << '\t' << PicoMemoriaMb() << '\t' << filas
+             << '\n';
+    medidas_.flush();
+  }
+
+  static qint64 PicoMemoriaMb() {
+    // A /proc file has no size: read it whole, not up to its end.
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+    for (const QByteArray& linea : estado.readAll().split('\n')) {
+      if (linea.startsWith("VmHWM:")) return linea.mid(6).simplified().split(' ').value(0).toLongLong() / 1024;
+    }
+    return 0;
   }
 
   void Fallo(const QString& id, const char* prueba, const QString& detalle) {
@@ -503,6 +546,10 @@ class TCenso {
   QString carpeta_;
   QTextStream censo_;
   QTextStream fallos_;
+  QTextStream medidas_;
+  std::function<engine::TRemoteTraffic()> trafico_;
+  engine::TRemoteTraffic trafico_inicio_;
+  QElapsedTimer reloj_;
   QString accion_;
   int abiertas_ = 0;
   int numero_ = 0;
@@ -537,8 +584,9 @@ bool AccionFueraDelCenso(const QString& nombre) {
   return fuera.match(nombre).hasMatch();
 }
 
-bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta) {
-  TCenso censo(principal, carpeta);
+bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta,
+                   std::function<engine::TRemoteTraffic()> trafico) {
+  TCenso censo(principal, carpeta, std::move(trafico));
   return censo.Ejecutar();
 }
 

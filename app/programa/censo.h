@@ -26,6 +26,14 @@
 //                              its buttons' enabled states, its grids' rows;
 //                              a page's action that shows the sub-page shown
 //                              already is run again after another one)
+//   medidas.txt what each window cost, one line per line of censo.txt:
+//                 ID<TAB>ms<TAB>rt<TAB>sent<TAB>received<TAB>peak-MB<TAB>rows
+//               ms, rt (requests sent, each a round trip) and the bytes
+//               both ways since the action (or page) that showed it
+//               started; peak-MB the program's peak resident memory so far
+//               (VmHWM of /proc/self/status, 0 where unknown); rows the
+//               records of its grids together. tools/censo_flota runs the
+//               census on large fleets and tabulates these lines.
 //   *.png       the pictures, one per line of censo.txt.
 //
 // A page's buttons named after an action that no registered action runs
@@ -38,6 +46,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "engine/core/session.h"
 
 class QWidget;
 
@@ -68,6 +79,8 @@ bool AccionFueraDelCenso(const QString& nombre);
 // Runs the census into `carpeta` (made when missing); false when a file
 // could not be written. The windows' failures do not make it false: they
 // are in fallos.txt.
-bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta);
+// `trafico` gives the main session's requests so far (none: 0 noted).
+bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta,
+                   std::function<engine::TRemoteTraffic()> trafico = {});
 
 }  // namespace app::shell::programa

@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
         if (!ejecucion.Terminar()) resultado = 1;
       }
       if (parser.isSet(opcion_censo) && !perdida && !principal.Cerrada()) {
-        if (!programa::EjecutarCenso(principal, parser.value(opcion_censo))) {
+        if (!programa::EjecutarCenso(principal, parser.value(opcion_censo), [&] { return programa.Bases.SesionBd.RemoteTraffic(); })) {
           std::fprintf(stderr, "GarventoMU: cannot write the census in %s\n", qPrintable(parser.value(opcion_censo)));
           resultado = 1;
         }

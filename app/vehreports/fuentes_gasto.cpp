@@ -1,6 +1,7 @@
 #include "app/vehreports/fuentes_gasto.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
@@ -42,58 +43,87 @@ void AnadirCondicionFuente(std::string& condicion, const std::string& criterio) 
 
 std::string FechaFuente(const QDate& fecha) { return "'" + common::FechaSql(fecha).toStdString() + "'"; }
 
-// The lines of one owner within the period on `campo_fecha`; `extra` is
-// one more criterion (empty: none).
-std::string CondicionFuente(const char* campo_dueno, int codigo, const std::string& campo_fecha,
-                            const TPeriodoGasto& periodo, const std::string& extra = {}) {
+// Whose lines a source reads: the owner field, and one owner's code or
+// (0) every owner's, each apart.
+struct TDuenoFuente {
+  const char* campo;
+  int codigo = 0;
+};
+
+// The lines of the owner (or of all) within the period on `campo_fecha`;
+// `extra` is one more criterion (empty: none).
+std::string CondicionDueno(const TDuenoFuente& dueno, const std::string& campo_fecha, const TPeriodoGasto& periodo,
+                           const std::string& extra = {}) {
   std::string c;
-  AnadirCondicionFuente(c, std::string(campo_dueno) + " = " + std::to_string(codigo));
+  if (dueno.codigo > 0) AnadirCondicionFuente(c, std::string(dueno.campo) + " = " + std::to_string(dueno.codigo));
   if (periodo.Desde.isValid()) AnadirCondicionFuente(c, campo_fecha + " >= " + FechaFuente(periodo.Desde));
   if (periodo.Hasta.isValid()) AnadirCondicionFuente(c, campo_fecha + " <= " + FechaFuente(periodo.Hasta));
   if (!extra.empty()) AnadirCondicionFuente(c, extra);
   return c;
 }
 
-// The SUM of each field over the selected lines; empty sums where no line
-// counted.
-std::vector<TSuma> SumasFuente(const calc::CalcContext& ctx, const std::string& tabla,
-                               const std::vector<std::string>& campos, const std::string& condicion) {
+template <class T>
+using TPorDueno = std::unordered_map<int, T>;
+
+// The SUM of each field over the selected lines, per owner; an owner
+// without lines is missing, empty sums where no line counted. One owner's
+// sums are the engine's SUM; every owner's are read in one query of the
+// lines' owner and fields and summed here as SUM does (a null adds
+// nothing, a sum of nulls alone stays empty).
+TPorDueno<std::vector<TSuma>> SumasFuente(const calc::CalcContext& ctx, const std::string& tabla,
+                                          const std::vector<std::string>& campos, const TDuenoFuente& dueno,
+                                          const std::string& condicion) {
+  TPorDueno<std::vector<TSuma>> r;
   std::string select = "Select ";
   for (std::size_t i = 0; i < campos.size(); ++i) {
     if (i > 0) select += ", ";
-    select += "SUM(" + campos[i] + ") as S" + std::to_string(i);
+    select += (dueno.codigo > 0 ? "SUM(" + campos[i] + ")" : campos[i]) + " as S" + std::to_string(i);
   }
+  if (dueno.codigo <= 0) select += std::string(", ") + dueno.campo + " as DUENO_FUENTE";
   TConsulta q(ctx, TBase::Principal, {select, "Into Memory DbFuenteGasto", "from " + tabla + " " + condicion});
-  q.Abrir();
-  std::vector<TSuma> sumas(campos.size());
-  if (q.q().IsEmpty()) return sumas;
-  for (std::size_t i = 0; i < campos.size(); ++i) {
-    const engine::TField& f = q.Campo("S" + std::to_string(i));
-    if (!f.IsNull()) sumas[i] = f.AsFloat();
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    std::vector<TSuma>& sumas = r[dueno.codigo > 0 ? dueno.codigo : calc::Entero(q.Campo("DUENO_FUENTE"))];
+    sumas.resize(campos.size());
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+      const engine::TField& f = q.Campo("S" + std::to_string(i));
+      if (!f.IsNull()) Acumular(sumas[i], f.AsFloat());
+    }
   }
-  return sumas;
+  return r;
 }
 
 // Base, taxes and total of a line table.
-TImportes ImportesFuente(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
-                         const char* base = "Base_Imponible", const char* impuestos = "Impuestos",
-                         const char* total = "Total") {
-  const std::vector<TSuma> s = SumasFuente(ctx, tabla, {base, impuestos, total}, condicion);
-  return {s[0], s[1], s[2]};
+TPorDueno<TImportes> ImportesFuente(const calc::CalcContext& ctx, const std::string& tabla, const TDuenoFuente& dueno,
+                                    const std::string& condicion, const char* base = "Base_Imponible",
+                                    const char* impuestos = "Impuestos", const char* total = "Total") {
+  TPorDueno<TImportes> r;
+  for (const auto& [codigo, s] : SumasFuente(ctx, tabla, {base, impuestos, total}, dueno, condicion)) {
+    r[codigo] = {s[0], s[1], s[2]};
+  }
+  return r;
+}
+
+// Adds each owner's `de` into `en`, through `dentro` (where in the
+// owner's value it goes).
+template <class T, class U, class F>
+void SumarPorDueno(TPorDueno<T>& en, const TPorDueno<U>& de, F dentro) {
+  for (const auto& [codigo, valor] : de) dentro(en[codigo]).Sumar(valor);
 }
 
 // External work: its labour and its materials.
-TSumasGasto TrabajoExternoFuente(const calc::CalcContext& ctx, const std::string& tabla,
-                                 const std::string& condicion) {
-  const std::vector<TSuma> s =
-      SumasFuente(ctx, tabla,
-                  {"Base_Imponible_Mob", "Impuestos_Mob", "Total_Mob", "Base_Imponible_Mat", "Impuestos_Mat",
-                   "Total_Mat"},
-                  condicion);
-  TSumasGasto g;
-  g.ManoObra = {s[0], s[1], s[2]};
-  g.Material = {s[3], s[4], s[5]};
-  return g;
+TPorDueno<TSumasGasto> TrabajoExternoFuente(const calc::CalcContext& ctx, const std::string& tabla,
+                                            const TDuenoFuente& dueno, const std::string& condicion) {
+  TPorDueno<TSumasGasto> r;
+  for (const auto& [codigo, s] :
+       SumasFuente(ctx, tabla,
+                   {"Base_Imponible_Mob", "Impuestos_Mob", "Total_Mob", "Base_Imponible_Mat", "Impuestos_Mat",
+                    "Total_Mat"},
+                   dueno, condicion)) {
+    TSumasGasto& g = r[codigo];
+    g.ManoObra = {s[0], s[1], s[2]};
+    g.Material = {s[3], s[4], s[5]};
+  }
+  return r;
 }
 
 // A source of line tables: labour, parts and optional external work, each
@@ -107,177 +137,250 @@ struct TTablasFuente {
   const char* histo_externo = nullptr;
 };
 
-TSumasGasto LineasFuente(const calc::CalcContext& ctx, const char* dueno, int codigo, const TPeriodoGasto& periodo,
-                         const char* mano_obra, const char* repuestos, const char* externo) {
-  TSumasGasto g;
-  g.ManoObra = ImportesFuente(ctx, mano_obra, CondicionFuente(dueno, codigo, "Fecha", periodo));
-  g.Material = ImportesFuente(ctx, repuestos, CondicionFuente(dueno, codigo, "Fecha", periodo));
-  if (externo != nullptr) g.Sumar(TrabajoExternoFuente(ctx, externo, CondicionFuente(dueno, codigo, "Fecha_Ini", periodo)));
+TPorDueno<TSumasGasto> LineasFuente(const calc::CalcContext& ctx, const TDuenoFuente& dueno,
+                                    const TPeriodoGasto& periodo, const char* mano_obra, const char* repuestos,
+                                    const char* externo) {
+  TPorDueno<TSumasGasto> g;
+  const std::string c = CondicionDueno(dueno, "Fecha", periodo);
+  SumarPorDueno(g, ImportesFuente(ctx, mano_obra, dueno, c), [](TSumasGasto& s) -> TImportes& { return s.ManoObra; });
+  SumarPorDueno(g, ImportesFuente(ctx, repuestos, dueno, c), [](TSumasGasto& s) -> TImportes& { return s.Material; });
+  if (externo != nullptr) {
+    SumarPorDueno(g, TrabajoExternoFuente(ctx, externo, dueno, CondicionDueno(dueno, "Fecha_Ini", periodo)),
+                  [](TSumasGasto& s) -> TSumasGasto& { return s; });
+  }
   return g;
 }
 
-TGastoFuente GastoTablasFuente(const calc::CalcContext& ctx, const char* dueno, int codigo, const TPeriodoGasto& periodo,
-                         const TTablasFuente& t) {
-  TGastoFuente g;
-  if (codigo <= 0) return g;
-  g.Vivo = LineasFuente(ctx, dueno, codigo, periodo, t.mano_obra, t.repuestos, t.externo);
-  g.Historico = LineasFuente(ctx, dueno, codigo, periodo, t.histo_mano_obra, t.histo_repuestos, t.histo_externo);
-  return g;
+// Each owner's live and history sums.
+TPorDueno<TGastoFuente> VivoHistorico(const TPorDueno<TSumasGasto>& vivo, const TPorDueno<TSumasGasto>& historico) {
+  TPorDueno<TGastoFuente> r;
+  for (const auto& [codigo, s] : vivo) r[codigo].Vivo = s;
+  for (const auto& [codigo, s] : historico) r[codigo].Historico = s;
+  return r;
+}
+
+TPorDueno<TGastoFuente> GastoTablasFuente(const calc::CalcContext& ctx, const TDuenoFuente& dueno,
+                                          const TPeriodoGasto& periodo, const TTablasFuente& t) {
+  return VivoHistorico(LineasFuente(ctx, dueno, periodo, t.mano_obra, t.repuestos, t.externo),
+                       LineasFuente(ctx, dueno, periodo, t.histo_mano_obra, t.histo_repuestos, t.histo_externo));
 }
 
 // Controls: base + traffic fee + consortium (when the base is not empty).
-TImportes ControlesFuente(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion) {
-  const std::vector<TSuma> s =
-      SumasFuente(ctx, tabla, {"Base_Imponible", "Tasa_Trafico", "Consorcio", "Impuestos", "Total"}, condicion);
-  TImportes i;
-  if (s[0]) i.Base = *s[0] + ValorSuma(s[1]) + ValorSuma(s[2]);
-  i.Impuestos = s[3];
-  i.Total = s[4];
-  return i;
+TPorDueno<TSumasGasto> ControlesFuente(const calc::CalcContext& ctx, const std::string& tabla,
+                                       const TDuenoFuente& dueno, const std::string& condicion) {
+  TPorDueno<TSumasGasto> r;
+  for (const auto& [codigo, s] : SumasFuente(ctx, tabla, {"Base_Imponible", "Tasa_Trafico", "Consorcio", "Impuestos", "Total"},
+                                             dueno, condicion)) {
+    TImportes& i = r[codigo].ManoObra;
+    if (s[0]) i.Base = *s[0] + ValorSuma(s[1]) + ValorSuma(s[2]);
+    i.Impuestos = s[3];
+    i.Total = s[4];
+  }
+  return r;
 }
 
 // The fuel lines 1 to 3 of a refuelling table, each by its own date and
-// fuel: the sum of `importe` + n.
-TSuma LineasCombustibleFuente(const calc::CalcContext& ctx, const std::string& tabla, const char* dueno, int codigo,
-                              const TPeriodoGasto& periodo, int tipo_combus, const char* importe,
-                              const char* combustible) {
-  TSuma total;
+// fuel: the sum of `importe` + n, as the base and total of labour
+// (`mano_obra`) or of material.
+TPorDueno<TSumasGasto> LineasCombustibleFuente(const calc::CalcContext& ctx, const std::string& tabla,
+                                               const TDuenoFuente& dueno, const TPeriodoGasto& periodo,
+                                               int tipo_combus, const char* importe, const char* combustible,
+                                               bool mano_obra) {
+  TPorDueno<TSumasGasto> r;
   for (int n = 1; n <= 3; ++n) {
     const std::string linea = std::to_string(n);
     const std::string extra = tipo_combus > 0 ? combustible + linea + " = " + std::to_string(tipo_combus) : "";
-    Acumular(total, SumasFuente(ctx, tabla, {importe + linea},
-                                CondicionFuente(dueno, codigo, "Fecha" + linea, periodo, extra))[0]);
+    for (const auto& [codigo, s] :
+         SumasFuente(ctx, tabla, {importe + linea}, dueno, CondicionDueno(dueno, "Fecha" + linea, periodo, extra))) {
+      TImportes& i = mano_obra ? r[codigo].ManoObra : r[codigo].Material;
+      Acumular(i.Base, s[0]);
+      Acumular(i.Total, s[0]);
+    }
   }
-  return total;
+  return r;
 }
+
+// One owner's part of a source read for it alone (empty sums when none).
+template <class T>
+T DeDueno(const TPorDueno<T>& todos, int codigo) {
+  const auto it = todos.find(codigo);
+  return it != todos.end() ? it->second : T{};
+}
+
+TPorDueno<TGastoFuente> Mantenimiento(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p, {"HorasRepMantto", "HistoHorRepMantto", "RepuMantto", "HistoRepuMantto"});
+}
+
+TPorDueno<TGastoFuente> Averias(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorasRepAver", "HistoHorRepAver", "RepuAverias", "HistoRepuAver", "RepExterna",
+                            "HistoRepExterna"});
+}
+
+TPorDueno<TGastoFuente> Neumaticos(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p, {"HorasRepRuedas", "HistoHorRepRuedas", "RepuRuedas", "HistoRepuRuedas"});
+}
+
+TPorDueno<TGastoFuente> Accidentes(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorasRepAccidentes", "HistoHorRepAcci", "RepuAccidentes", "HistoRepuAcci",
+                            "RepExternaAcci", "HistoRepExtAcci"});
+}
+
+TPorDueno<TGastoFuente> Multas(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  const auto multas = [&](const char* tabla) {
+    TPorDueno<TSumasGasto> r;
+    for (const auto& [codigo, s] : SumasFuente(ctx, tabla, {"Importe"}, d, CondicionDueno(d, "Fecha", p))) {
+      r[codigo].ManoObra.Base = s[0];
+      r[codigo].ManoObra.Total = s[0];
+    }
+    return r;
+  };
+  return VivoHistorico(multas("Multas"), multas("HistoMultas"));
+}
+
+TPorDueno<TGastoFuente> Combustible(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p,
+                                    int tipo_combus) {
+  return VivoHistorico(LineasCombustibleFuente(ctx, "Combustible", d, p, tipo_combus, "Total_", "Combustible", false),
+                       LineasCombustibleFuente(ctx, "HistoCombustible", d, p, tipo_combus, "Total_", "Combustible",
+                                               false));
+}
+
+TPorDueno<TGastoFuente> Controles(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p,
+                                  const char* vivo, const char* historico) {
+  const std::string c = CondicionDueno(d, "Renovacion", p);
+  return VivoHistorico(ControlesFuente(ctx, vivo, d, c), ControlesFuente(ctx, historico, d, c));
+}
+
+TPorDueno<TGastoFuente> Dotacion(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  const std::string c = CondicionDueno(d, "Fecha_Alta", p);
+  const auto dotacion = [&](const char* tabla) {
+    TPorDueno<TSumasGasto> r;
+    SumarPorDueno(r, ImportesFuente(ctx, tabla, d, c), [](TSumasGasto& s) -> TImportes& { return s.ManoObra; });
+    return r;
+  };
+  return VivoHistorico(dotacion("Dotacion"), dotacion("HistoDotacion"));
+}
+
+TPorDueno<TGastoRutas> Rutas(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  TPorDueno<TGastoRutas> r;
+  for (auto& [codigo, g] :
+       VivoHistorico(LineasCombustibleFuente(ctx, "CombusRuta", d, p, 0, "Importe", "Combustible", false),
+                     LineasCombustibleFuente(ctx, "HistoCombusRuta", d, p, 0, "Importe", "Combustible", false))) {
+    r[codigo].Combustible = g;
+  }
+  const std::string c = CondicionDueno(d, "Fecha", p);
+  const auto otros = [&](const char* tabla) {
+    TPorDueno<TSumasGasto> s;
+    SumarPorDueno(s, ImportesFuente(ctx, tabla, d, c, "Importe"), [](TSumasGasto& g) -> TImportes& { return g.Material; });
+    return s;
+  };
+  for (auto& [codigo, g] : VivoHistorico(otros("GastosRuta"), otros("HistoGastosRuta"))) r[codigo].Otros = g;
+  return r;
+}
+
+TPorDueno<TGastoFuente> CombustibleEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p,
+                                          int tipo_combus) {
+  return VivoHistorico(LineasCombustibleFuente(ctx, "CombusEqui", d, p, tipo_combus, "Total_", "Combustible", true),
+                       LineasCombustibleFuente(ctx, "HistoCombusEqui", d, p, tipo_combus, "Total_", "Combustible",
+                                               true));
+}
+
+constexpr const char* kVehiculo = "Matricula";
+constexpr const char* kEquipo = "Cod_Equipo";
 
 }  // namespace
 
 TGastoFuente GastoMantenimiento(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
-                     {"HorasRepMantto", "HistoHorRepMantto", "RepuMantto", "HistoRepuMantto"});
+  if (vehiculo <= 0) return {};
+  return DeDueno(Mantenimiento(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoAverias(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
-                     {"HorasRepAver", "HistoHorRepAver", "RepuAverias", "HistoRepuAver", "RepExterna",
-                      "HistoRepExterna"});
+  if (vehiculo <= 0) return {};
+  return DeDueno(Averias(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoNeumaticos(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
-                     {"HorasRepRuedas", "HistoHorRepRuedas", "RepuRuedas", "HistoRepuRuedas"});
+  if (vehiculo <= 0) return {};
+  return DeDueno(Neumaticos(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoAccidentes(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Matricula", vehiculo, periodo,
-                     {"HorasRepAccidentes", "HistoHorRepAcci", "RepuAccidentes", "HistoRepuAcci", "RepExternaAcci",
-                      "HistoRepExtAcci"});
+  if (vehiculo <= 0) return {};
+  return DeDueno(Accidentes(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoMultas(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  TGastoFuente g;
-  if (vehiculo <= 0) return g;
-  const auto multas = [&](const char* tabla) {
-    const TSuma s = SumasFuente(ctx, tabla, {"Importe"}, CondicionFuente("Matricula", vehiculo, "Fecha", periodo))[0];
-    TSumasGasto r;
-    r.ManoObra.Base = s;
-    r.ManoObra.Total = s;
-    return r;
-  };
-  g.Vivo = multas("Multas");
-  g.Historico = multas("HistoMultas");
-  return g;
+  if (vehiculo <= 0) return {};
+  return DeDueno(Multas(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoCombustible(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo,
                               int tipo_combus) {
-  TGastoFuente g;
-  if (vehiculo <= 0) return g;
-  const auto combustible = [&](const char* tabla) {
-    const TSuma s =
-        LineasCombustibleFuente(ctx, tabla, "Matricula", vehiculo, periodo, tipo_combus, "Total_", "Combustible");
-    TSumasGasto r;
-    r.Material.Base = s;
-    r.Material.Total = s;
-    return r;
-  };
-  g.Vivo = combustible("Combustible");
-  g.Historico = combustible("HistoCombustible");
-  return g;
+  if (vehiculo <= 0) return {};
+  return DeDueno(Combustible(ctx, {kVehiculo, vehiculo}, periodo, tipo_combus), vehiculo);
 }
 
 TGastoFuente GastoControles(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  TGastoFuente g;
-  if (vehiculo <= 0) return g;
-  const std::string c = CondicionFuente("Matricula", vehiculo, "Renovacion", periodo);
-  g.Vivo.ManoObra = ControlesFuente(ctx, "DatosControles", c);
-  g.Historico.ManoObra = ControlesFuente(ctx, "HistoControles", c);
-  return g;
+  if (vehiculo <= 0) return {};
+  return DeDueno(Controles(ctx, {kVehiculo, vehiculo}, periodo, "DatosControles", "HistoControles"), vehiculo);
 }
 
 TGastoFuente GastoDotacion(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  TGastoFuente g;
-  if (vehiculo <= 0) return g;
-  const std::string c = CondicionFuente("Matricula", vehiculo, "Fecha_Alta", periodo);
-  g.Vivo.ManoObra = ImportesFuente(ctx, "Dotacion", c);
-  g.Historico.ManoObra = ImportesFuente(ctx, "HistoDotacion", c);
-  return g;
+  if (vehiculo <= 0) return {};
+  return DeDueno(Dotacion(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoRutas GastoRutas(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo) {
-  TGastoRutas g;
-  if (vehiculo <= 0) return g;
-  const auto combustible = [&](const char* tabla) {
-    const TSuma s = LineasCombustibleFuente(ctx, tabla, "Matricula", vehiculo, periodo, 0, "Importe", "Combustible");
-    TSumasGasto r;
-    r.Material.Base = s;
-    r.Material.Total = s;
-    return r;
-  };
-  g.Combustible.Vivo = combustible("CombusRuta");
-  g.Combustible.Historico = combustible("HistoCombusRuta");
-  const std::string c = CondicionFuente("Matricula", vehiculo, "Fecha", periodo);
-  g.Otros.Vivo.Material = ImportesFuente(ctx, "GastosRuta", c, "Importe");
-  g.Otros.Historico.Material = ImportesFuente(ctx, "HistoGastosRuta", c, "Importe");
-  return g;
+  if (vehiculo <= 0) return {};
+  return DeDueno(Rutas(ctx, {kVehiculo, vehiculo}, periodo), vehiculo);
 }
 
 TGastoFuente GastoAveriasEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Cod_Equipo", equipo, periodo,
-                     {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui", "RepExternaEqui",
-                      "HistoRepExtEqui"});
+  if (equipo <= 0) return {};
+  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
+                                   {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui",
+                                    "RepExternaEqui", "HistoRepExtEqui"}),
+                 equipo);
 }
 
 TGastoFuente GastoManttoEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
-  return GastoTablasFuente(ctx, "Cod_Equipo", equipo, periodo,
-                     {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"});
+  if (equipo <= 0) return {};
+  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
+                                   {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"}),
+                 equipo);
 }
 
 TGastoFuente GastoControlesEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
-  TGastoFuente g;
-  if (equipo <= 0) return g;
-  const std::string c = CondicionFuente("Cod_Equipo", equipo, "Renovacion", periodo);
-  g.Vivo.ManoObra = ControlesFuente(ctx, "DatosControlesEqui", c);
-  g.Historico.ManoObra = ControlesFuente(ctx, "HistoControlesEqui", c);
-  return g;
+  if (equipo <= 0) return {};
+  return DeDueno(Controles(ctx, {kEquipo, equipo}, periodo, "DatosControlesEqui", "HistoControlesEqui"), equipo);
 }
 
 TGastoFuente GastoCombustibleEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo,
                                     int tipo_combus) {
-  TGastoFuente g;
-  if (equipo <= 0) return g;
-  const auto combustible = [&](const char* tabla) {
-    const TSuma s =
-        LineasCombustibleFuente(ctx, tabla, "Cod_Equipo", equipo, periodo, tipo_combus, "Total_", "Combustible");
-    TSumasGasto r;
-    r.ManoObra.Base = s;
-    r.ManoObra.Total = s;
-    return r;
-  };
-  g.Vivo = combustible("CombusEqui");
-  g.Historico = combustible("HistoCombusEqui");
-  return g;
+  if (equipo <= 0) return {};
+  return DeDueno(CombustibleEquipo(ctx, {kEquipo, equipo}, periodo, tipo_combus), equipo);
+}
+
+TGastosFlota GastosFlota(const calc::CalcContext& ctx, TGastoVehiFlota fuente, const TPeriodoGasto& periodo,
+                         int tipo_combus) {
+  const TDuenoFuente todos{kVehiculo};
+  switch (fuente) {
+    case TGastoVehiFlota::Mantenimiento: return Mantenimiento(ctx, todos, periodo);
+    case TGastoVehiFlota::Averias: return Averias(ctx, todos, periodo);
+    case TGastoVehiFlota::Neumaticos: return Neumaticos(ctx, todos, periodo);
+    case TGastoVehiFlota::Accidentes: return Accidentes(ctx, todos, periodo);
+    case TGastoVehiFlota::Multas: return Multas(ctx, todos, periodo);
+    case TGastoVehiFlota::Combustible: return Combustible(ctx, todos, periodo, tipo_combus);
+    case TGastoVehiFlota::Controles: return Controles(ctx, todos, periodo, "DatosControles", "HistoControles");
+    case TGastoVehiFlota::Dotacion: return Dotacion(ctx, todos, periodo);
+  }
+  return {};
+}
+
+std::unordered_map<int, TGastoRutas> GastoRutasFlota(const calc::CalcContext& ctx, const TPeriodoGasto& periodo) {
+  return Rutas(ctx, {kVehiculo}, periodo);
 }
 
 namespace {
@@ -318,7 +421,7 @@ void LeerLecturasFuente(const calc::CalcContext& ctx, const TTablaLecturasFuente
   if (t.horas != nullptr) campos += std::string(", ") + t.horas;
   TConsulta q(ctx, TBase::Principal,
               {"Select " + campos + " Into Memory DbLecturasGasto",
-               std::string("from ") + tabla + CondicionFuente("Matricula", vehiculo, t.fecha, periodo),
+               std::string("from ") + tabla + CondicionDueno({"Matricula", vehiculo}, t.fecha, periodo),
                std::string("Order By ") + t.fecha});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const QDate fecha = calc::Fecha(q.Campo(t.fecha));
@@ -363,10 +466,13 @@ TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int veh
   for (const char* tabla : {"Combustible", "HistoCombustible"}) {
     for (int n = 1; n <= 3; ++n) {
       const std::string l = std::to_string(n);
-      const std::vector<TSuma> s =
+      const TDuenoFuente dueno{"Matricula", vehiculo};
+      std::vector<TSuma> s = DeDueno(
           SumasFuente(ctx, tabla,
-                      {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l},
-                      CondicionFuente("Matricula", vehiculo, "Fecha" + l, periodo));
+                      {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l}, dueno,
+                      CondicionDueno(dueno, "Fecha" + l, periodo)),
+          vehiculo);
+      s.resize(5);
       r.Importe += ValorSuma(s[0]);
       r.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
       r.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);

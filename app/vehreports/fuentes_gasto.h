@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <optional>
+#include <unordered_map>
 
 #include "app/calc/calc_context.h"
 
@@ -88,6 +89,16 @@ struct TGastoRutas {
   TGastoFuente Otros;
 };
 TGastoRutas GastoRutas(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo);
+
+// ---- The whole fleet's sources: each table read once, grouped by vehicle --------
+// Every vehicle's sums of a source, by its CODIGO: what the per-vehicle
+// source gives for each vehicle, for all at once. A vehicle without lines
+// in the period is missing (its sums are empty).
+enum class TGastoVehiFlota { Mantenimiento, Averias, Neumaticos, Accidentes, Multas, Combustible, Controles, Dotacion };
+using TGastosFlota = std::unordered_map<int, TGastoFuente>;
+TGastosFlota GastosFlota(const calc::CalcContext& ctx, TGastoVehiFlota fuente, const TPeriodoGasto& periodo,
+                         int tipo_combus = 0);
+std::unordered_map<int, TGastoRutas> GastoRutasFlota(const calc::CalcContext& ctx, const TPeriodoGasto& periodo);
 
 // ---- Machine sources (the machine's CODIGO in Equipos1) ----------------------------
 // Breakdowns: labour HorRepAverEqui, parts RepuAveriasEqui, external work

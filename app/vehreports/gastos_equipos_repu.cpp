@@ -126,18 +126,32 @@ int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, cons
   return filas;
 }
 
+TEquiposVehiculos EquiposVehiculos(const calc::CalcContext& ctx, int vehiculo) {
+  std::string condicion = "from Equipos1";
+  if (vehiculo > 0) condicion += " Where Matri_Vehi = " + std::to_string(vehiculo);
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory TablaEqui", condicion});
+  TEquiposVehiculos equipos;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const TIdentidadGasto e = IdentidadEquipoGastos(q.q());
+    const int montado = calc::Entero(q.Campo("MATRI_VEHI"));
+    if (e.Codigo > 0 && montado > 0) equipos[montado].push_back(e);
+  }
+  return equipos;
+}
+
+int GastosEquipos(const calc::CalcContext& ctx, calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos,
+                  TGastoEqui tipo, const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
+  int filas = 0;
+  for (const TIdentidadGasto& e : equipos) filas += GastosUnEquipo(ctx, lista, e, tipo, periodo, tipo_combus, con_impuestos);
+  return filas;
+}
+
 int GastosEquiposVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, int vehiculo, TGastoEqui tipo,
                           const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
   if (vehiculo <= 0) return 0;
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory TablaEqui", "from Equipos1 Where Matri_Vehi = " + std::to_string(vehiculo)});
-  int filas = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    const TIdentidadGasto e = IdentidadEquipoGastos(q.q());
-    if (e.Codigo <= 0) continue;
-    filas += GastosUnEquipo(ctx, lista, e, tipo, periodo, tipo_combus, con_impuestos);
-  }
-  return filas;
+  const TEquiposVehiculos equipos = EquiposVehiculos(ctx, vehiculo);
+  const auto it = equipos.find(vehiculo);
+  return it == equipos.end() ? 0 : GastosEquipos(ctx, lista, it->second, tipo, periodo, tipo_combus, con_impuestos);
 }
 
 }  // namespace vehreports

@@ -1,6 +1,8 @@
 #include "app/vehreports/gastos_vehiculos.h"
 
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vehreports/gastos_equipos_repu.h"
@@ -74,11 +76,12 @@ const char* IndiceListaGastos(const calc::CalcContext& ctx) {
 
 namespace {
 
-// A vehicle category: its builder over the vehicle and the criteria.
+// A vehicle category: its source, over one vehicle or over the fleet.
 struct TCategoriaVehiculoGastos {
   TGastoVehi tipo;
   int orden;
   const char* etiqueta;
+  TGastoVehiFlota flota;
   std::function<TGastoFuente(const calc::CalcContext&, int, const TPeriodoGasto&, const TCriteriosInformes&)> fuente;
 };
 
@@ -86,26 +89,61 @@ const std::vector<TCategoriaVehiculoGastos>& CategoriasVehiculoGastos() {
   using C = const calc::CalcContext&;
   using P = const TPeriodoGasto&;
   using K = const TCriteriosInformes&;
+  using F = TGastoVehiFlota;
   static const std::vector<TCategoriaVehiculoGastos> categorias = {
-      {TGastoVehi::Accidentes, orden_gasto::kAccidentes, "ACCIDENTES",
+      {TGastoVehi::Accidentes, orden_gasto::kAccidentes, "ACCIDENTES", F::Accidentes,
        [](C ctx, int v, P p, K) { return GastoAccidentes(ctx, v, p); }},
-      {TGastoVehi::Averias, orden_gasto::kAverias, "AVERIAS",
+      {TGastoVehi::Averias, orden_gasto::kAverias, "AVERIAS", F::Averias,
        [](C ctx, int v, P p, K) { return GastoAverias(ctx, v, p); }},
-      {TGastoVehi::Combustible, orden_gasto::kCombustible, "COMBUSTIBLE ",
+      {TGastoVehi::Combustible, orden_gasto::kCombustible, "COMBUSTIBLE ", F::Combustible,
        [](C ctx, int v, P p, K c) { return GastoCombustible(ctx, v, p, c.CodTipoCombus); }},
-      {TGastoVehi::Controles, orden_gasto::kControles, "CONTROLES",
+      {TGastoVehi::Controles, orden_gasto::kControles, "CONTROLES", F::Controles,
        [](C ctx, int v, P p, K) { return GastoControles(ctx, v, p); }},
-      {TGastoVehi::Dotacion, orden_gasto::kDotacion, "DOTACION",
+      {TGastoVehi::Dotacion, orden_gasto::kDotacion, "DOTACION", F::Dotacion,
        [](C ctx, int v, P p, K) { return GastoDotacion(ctx, v, p); }},
-      {TGastoVehi::Mantenimiento, orden_gasto::kMantenimiento, "MANTENIMIENTO",
+      {TGastoVehi::Mantenimiento, orden_gasto::kMantenimiento, "MANTENIMIENTO", F::Mantenimiento,
        [](C ctx, int v, P p, K) { return GastoMantenimiento(ctx, v, p); }},
-      {TGastoVehi::Multas, orden_gasto::kMultas, "MULTAS",
+      {TGastoVehi::Multas, orden_gasto::kMultas, "MULTAS", F::Multas,
        [](C ctx, int v, P p, K) { return GastoMultas(ctx, v, p); }},
-      {TGastoVehi::Neumaticos, orden_gasto::kNeumaticos, "NEUMATICOS",
+      {TGastoVehi::Neumaticos, orden_gasto::kNeumaticos, "NEUMATICOS", F::Neumaticos,
        [](C ctx, int v, P p, K) { return GastoNeumaticos(ctx, v, p); }},
   };
   return categorias;
 }
+
+// The sources of the run: with one vehicle read for it alone; with more,
+// each source read once for the whole fleet (grouped by vehicle) the first
+// time a vehicle asks for it.
+class TFuentesGastos {
+ public:
+  TFuentesGastos(const calc::CalcContext& ctx, const TPeriodoGasto& periodo, const TCriteriosInformes& c)
+      : ctx_(ctx), periodo_(periodo), c_(c), flota_(!c.SoloMatriSel) {}
+
+  TGastoFuente Categoria(const TCategoriaVehiculoGastos& cat, int vehiculo) {
+    if (!flota_) return cat.fuente(ctx_, vehiculo, periodo_, c_);
+    auto it = categorias_.find(cat.orden);
+    if (it == categorias_.end()) {
+      it = categorias_.emplace(cat.orden, GastosFlota(ctx_, cat.flota, periodo_, c_.CodTipoCombus)).first;
+    }
+    const auto fila = it->second.find(vehiculo);
+    return fila != it->second.end() ? fila->second : TGastoFuente{};
+  }
+
+  TGastoRutas Rutas(int vehiculo) {
+    if (!flota_) return GastoRutas(ctx_, vehiculo, periodo_);
+    if (!rutas_) rutas_ = GastoRutasFlota(ctx_, periodo_);
+    const auto fila = rutas_->find(vehiculo);
+    return fila != rutas_->end() ? fila->second : TGastoRutas{};
+  }
+
+ private:
+  const calc::CalcContext& ctx_;
+  TPeriodoGasto periodo_;
+  const TCriteriosInformes& c_;
+  bool flota_;
+  std::unordered_map<int, TGastosFlota> categorias_;
+  std::optional<std::unordered_map<int, TGastoRutas>> rutas_;
+};
 
 TIdentidadGasto IdentidadVehiculoGastos(const engine::TEngineQuery& q) {
   TIdentidadGasto id;
@@ -121,10 +159,10 @@ TIdentidadGasto IdentidadVehiculoGastos(const engine::TEngineQuery& q) {
 
 // The route rows: the route fuel only when Rutas is the chosen category
 // (each fuel line by its own date), the other route expenses always.
-int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
-                  const TPeriodoGasto& periodo, const TCriteriosInformes& c) {
+int GastosDeRutas(TFuentesGastos& fuentes, calc::TTabla& lista, const TIdentidadGasto& v,
+                  const TCriteriosInformes& c) {
   const bool rutas = c.TipoGastoVehi == TGastoVehi::Rutas;
-  const TGastoRutas g = GastoRutas(ctx, v.Codigo, periodo);
+  const TGastoRutas g = fuentes.Rutas(v.Codigo);
   int filas = 0;
   if (rutas) {
     TAcumGasto combustible;
@@ -138,17 +176,17 @@ int GastosDeRutas(const calc::CalcContext& ctx, calc::TTabla& lista, const TIden
   return filas;
 }
 
-int GastosCategoriasVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& v,
-                             const TPeriodoGasto& periodo, const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
+int GastosCategoriasVehiculo(TFuentesGastos& fuentes, calc::TTabla& lista, const TIdentidadGasto& v,
+                             const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
   const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
   int filas = 0;
   for (const TCategoriaVehiculoGastos& cat : CategoriasVehiculoGastos()) {
     if (!todas && cat.tipo != c.TipoGastoVehi) continue;
-    TAcumGasto acum = AcumDe(cat.fuente(ctx, v.Codigo, periodo, c).Juntos());
+    TAcumGasto acum = AcumDe(fuentes.Categoria(cat, v.Codigo).Juntos());
     filas += AnotarGastoCategoria(lista, v, cat.orden, QString::fromUtf8(cat.etiqueta), acum, c.ConImpuestos);
     if (todas) fase.Avanzar();
   }
-  if (todas || c.TipoGastoVehi == TGastoVehi::Rutas) filas += GastosDeRutas(ctx, lista, v, periodo, c);
+  if (todas || c.TipoGastoVehi == TGastoVehi::Rutas) filas += GastosDeRutas(fuentes, lista, v, c);
   if (todas) fase.Avanzar();
   return filas;
 }
@@ -166,6 +204,10 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   repu->Refresh();
   TResultadoGastos r;
   const TPeriodoGasto periodo{c.FechaDesde, c.FechaHasta};
+  TFuentesGastos fuentes(ctx, periodo, c);
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  std::optional<TEquiposVehiculos> equipos;
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -174,13 +216,19 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
     if (c.TipoGastoVehi == TGastoVehi::Repuestos) {
       r.FilasRepu += GastosRepuestos(ctx, repu, v, periodo, c.CodProveedor);
     } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
-      GastosCategoriasVehiculo(ctx, lista, v, periodo, c, fase);
+      GastosCategoriasVehiculo(fuentes, lista, v, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
-      GastosEquiposVehiculo(ctx, lista, v.Codigo, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+      // The machines of every vehicle read once, with the first vehicle.
+      if (!equipos) equipos = EquiposVehiculos(ctx, c.SoloMatriSel ? v.Codigo : 0);
+      const auto montados = equipos->find(v.Codigo);
+      if (montados != equipos->end()) {
+        GastosEquipos(ctx, lista, montados->second, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+      }
     }
     fase.Avanzar();
   }
+  unidad.Confirmar();
   r.FilasGastos = static_cast<int>(lista->RecordCount());
   return r;
 }

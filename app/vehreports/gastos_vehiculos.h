@@ -82,7 +82,8 @@ struct TResultadoGastos {
 // Empties ListaGastos and ListaRepu and fills them as the criteria say,
 // under the progress window ("Generando Informe") when one is given: a
 // step per category and one for the machines in the all-categories run,
-// else a step per vehicle.
+// else a step per vehicle. The rows go in in one transaction: a run the
+// user stops (kit::ECanceladoProgreso, passed on) leaves both tables empty.
 TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                                          kit::IProgreso* progreso = nullptr);
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
@@ -104,16 +105,22 @@ struct TSubListado {
 
 // The vehicle's picture as the listing prints it: its own file, else the
 // program's pictures "Garvento.jpg", else "Imagen.jpg", else none.
-QImage FotoVehiculoListado(const calc::CalcContext& ctx, const RowView& f) {
+QImage FotoVehiculoListado(const calc::CalcContext& ctx, const RowView& f,
+                           std::unordered_map<QString, QImage>& leidas) {
   const QString propia = f.Text("CAMINO") + f.Text("NOM_FOTO");
   const QString carpeta = ctx.estado->RutaImagenes();
   for (const QString& ruta :
        {propia, common::UnirRuta(carpeta, "Garvento.jpg"), common::UnirRuta(carpeta, "Imagen.jpg")}) {
     if (!f.Text("NOM_FOTO").isEmpty() || ruta != propia) {
-      if (QFileInfo(ruta).isFile()) {
-        QImage imagen(ruta);
-        if (!imagen.isNull()) return imagen;
+      const auto it = leidas.find(ruta);
+      if (it != leidas.end()) {
+        if (!it->second.isNull()) return it->second;
+        continue;
       }
+      QImage imagen;
+      if (QFileInfo(ruta).isFile()) imagen.load(ruta);
+      leidas.emplace(ruta, imagen);
+      if (!imagen.isNull()) return imagen;
     }
   }
   return {};
@@ -165,10 +172,42 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
         {"MEDIDA", "TIPO"},
         {"PROVEEDOR", "MEDIDA"},
         {"REFERENCIA", "S_PROVEEDOR"}}}};
+  // Each sub-list's rows of every vehicle, read once for the whole
+  // listing: a query per sub-list, not one per vehicle.
+  std::vector<std::unordered_map<int, std::vector<std::vector<QVariant>>>> filas_subs(subs.size());
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    const TSubListado& s = subs[i];
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {"Select * Into Memory DbSubListado", std::string("from ") + s.tabla});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      std::vector<QVariant> valores;
+      for (const auto& col : s.columnas) {
+        const std::string campo = col.second;
+        if (campo == "S_PROPIO") {
+          valores.emplace_back(q.q().FieldByName("COMBUS_PROPIO").AsBoolean() ? QStringLiteral("Si")
+                                                                              : QStringLiteral("No"));
+        } else if (campo == "FECHA_ALTA") {
+          valores.emplace_back(common::TextoFecha(calc::Fecha(q.Campo(campo))));
+        } else if (campo == "PRECIO" || campo == "CANTIDAD") {
+          valores.emplace_back(common::FormatearImporte(calc::Numero(q.Campo(campo))));
+        } else {
+          valores.emplace_back(calc::Texto(q.Campo(campo)));
+        }
+      }
+      // The tools' total adds the stored price, kept after the columns.
+      if (std::string(s.tabla) == "Dotacion") valores.emplace_back(calc::Numero(q.Campo("PRECIO")));
+      filas_subs[i][calc::Entero(q.Campo("MATRICULA"))].push_back(std::move(valores));
+    }
+  }
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  // A picture file is read once however many vehicles print it.
+  std::unordered_map<QString, QImage> fotos;
   auto preparar = [&](RowSource& filas) {
     Report r;
     r.SetSource(&filas);
-    CabeceraListado(ctx, r, QStringLiteral("Listado de Vehículos"));
+    r.title = QStringLiteral("Listado de Vehículos");
+    r.SetPrintTime(ctx.estado->Reloj.Ahora());
+    catalogos::CabeceraCatalogo(r, ctx.Config(), r.title, logo);
     Band& d = r.Detail();
     d.height = std::max(70.0, alto_foto + 2);
     const std::pair<const char*, const char*> datos[] = {{"Empresa", "S_EMPRESA"},
@@ -218,7 +257,7 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     d.AddExpression({130, y, 60, 5},
                     [](const RowView& f) { return TextoEstadoVehiculo(f.Text("ESTADO_VEHI")); });
     d.AddImage({0, 0, ancho_foto, alto_foto}, QImage()).Named("QRImagen");
-    d.before_print = [&ctx, ancho_foto](Band& banda, const RowView& f) {
+    d.before_print = [&ctx, &fotos, ancho_foto](Band& banda, const RowView& f) {
       const bool foto = f.Value("FOTO").toBool();
       // With the picture the data move right of it; without, to the left.
       const double desplazamiento = foto ? ancho_foto + 3 : 0;
@@ -227,7 +266,7 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
         if (e.name == "Valor") e.rect.moveLeft(desplazamiento + 30);
         if (e.name == "QRImagen") {
           e.enabled = foto;
-          e.image = foto ? FotoVehiculoListado(ctx, f) : QImage();
+          e.image = foto ? FotoVehiculoListado(ctx, f, fotos) : QImage();
           if (e.image.isNull()) e.enabled = false;
         }
       }
@@ -237,36 +276,25 @@ PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::st
     NotaListado(d, QStringLiteral("Datos Técnicos"), "DATOS_TEC");
     NotaListado(d, QStringLiteral("Notas"), "OBSERVACIONES");
     // The vehicle's fuels, drivers, tools (with their total) and parts.
-    for (const TSubListado& s : subs) {
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      const TSubListado& s = subs[i];
       QStringList campos;
       for (const auto& col : s.columnas) campos << QString::fromLatin1(col.second);
       auto filas_sub = std::make_shared<MemoryRows>(campos);
       const bool herramientas = std::string(s.tabla) == "Dotacion";
       auto total = std::make_shared<double>(0);
-      platform::report::SubDetail& sub =
-          r.AddSubDetail(s.titulo, filas_sub.get(), [&ctx, filas_sub, s, total](const RowView& vehiculo) {
+      const auto& de_vehiculo = filas_subs[i];
+      platform::report::SubDetail& sub = r.AddSubDetail(
+          s.titulo, filas_sub.get(), [filas_sub, total, herramientas, &de_vehiculo](const RowView& vehiculo) {
             filas_sub->Clear();
             *total = 0;
-            calc::TConsulta q(ctx, calc::TBase::Principal,
-                              {"Select * Into Memory DbSubListado", std::string("from ") + s.tabla,
-                               "Where Matricula = :CodMatri"});
-            q.Param("CodMatri").SetAsInteger(vehiculo.Value("COD_MATRI").toInt());
-            for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-              std::vector<QVariant> valores;
-              for (const auto& col : s.columnas) {
-                const std::string campo = col.second;
-                if (campo == "S_PROPIO") {
-                  valores.emplace_back(q.q().FieldByName("COMBUS_PROPIO").AsBoolean() ? QStringLiteral("Si")
-                                                                                      : QStringLiteral("No"));
-                } else if (campo == "FECHA_ALTA") {
-                  valores.emplace_back(common::TextoFecha(calc::Fecha(q.Campo(campo))));
-                } else if (campo == "PRECIO" || campo == "CANTIDAD") {
-                  valores.emplace_back(common::FormatearImporte(calc::Numero(q.Campo(campo))));
-                } else {
-                  valores.emplace_back(calc::Texto(q.Campo(campo)));
-                }
+            const auto it = de_vehiculo.find(vehiculo.Value("COD_MATRI").toInt());
+            if (it == de_vehiculo.end()) return;
+            for (std::vector<QVariant> valores : it->second) {
+              if (herramientas) {
+                *total += valores.back().toDouble();
+                valores.pop_back();
               }
-              if (std::string(s.tabla) == "Dotacion") *total += calc::Numero(q.Campo("PRECIO"));
               filas_sub->AddRow(std::move(valores));
             }
           });

@@ -42,7 +42,14 @@ QStringList TDataSetRows::FieldNames() const {
   return names;
 }
 
-void TDataSetRows::Read() { eof_ = !dataset_.ReadRow(row_, buffer_); }
+void TDataSetRows::Read() {
+  if (!numbered_) {
+    eof_ = !dataset_.ReadRow(row_, buffer_);
+    return;
+  }
+  eof_ = row_ >= static_cast<std::int64_t>(numbers_.size()) ||
+         !dataset_.ReadRow(numbers_[static_cast<std::size_t>(row_)], buffer_);
+}
 
 void TDataSetRows::First() {
   row_ = 0;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <vector>
 
 #include "engine/sql/datasets/dataset.h"
 #include "platform/report/row_source.h"
@@ -20,6 +21,10 @@ class TDataSetRows final : public platform::report::RowSource {
  public:
   // The dataset must outlive this object and be open while rows are read.
   explicit TDataSetRows(engine::TDataSet& dataset) : dataset_(dataset) {}
+  // Only the rows numbered in `rows` (0-based, in the dataset's current
+  // order), in the order given.
+  TDataSetRows(engine::TDataSet& dataset, std::vector<std::int64_t> rows)
+      : dataset_(dataset), numbers_(std::move(rows)), numbered_(true) {}
 
   QStringList FieldNames() const override;
   void First() override;
@@ -34,6 +39,8 @@ class TDataSetRows final : public platform::report::RowSource {
 
   engine::TDataSet& dataset_;
   std::int64_t row_ = 0;
+  std::vector<std::int64_t> numbers_;
+  bool numbered_ = false;
   engine::TRecordBuffer buffer_;
   bool eof_ = true;
 };

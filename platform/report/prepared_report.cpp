@@ -25,6 +25,42 @@ QString PreparedReport::ItemText(const DrawItem& item) const {
   return result;
 }
 
+namespace {
+
+size_t ImageHash(const QImage& image) {
+  const QByteArrayView bits(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+  return qHash(bits) ^ (static_cast<size_t>(image.width()) << 20) ^ static_cast<size_t>(image.height()) ^
+         (static_cast<size_t>(image.format()) << 40);
+}
+
+}  // namespace
+
+void PreparedReport::Append(PreparedReport&& part) {
+  if (pages.empty() && images_.empty()) {
+    page_size = part.page_size;
+    orientation = part.orientation;
+    paper_mm = part.paper_mm;
+  }
+  const int first = PageCount();
+  for (PreparedPage& page : part.pages) {
+    for (DrawItem& item : page.items) {
+      if (item.type == DrawItem::Type::PageNumber) item.page_number += first;
+      if (item.type != DrawItem::Type::Image || item.image.isNull()) continue;
+      const size_t hash = ImageHash(item.image);
+      bool found = false;
+      for (const auto& [held_hash, held] : images_) {
+        if (held_hash == hash && held == item.image) {
+          item.image = held;
+          found = true;
+          break;
+        }
+      }
+      if (!found) images_.emplace_back(hash, item.image);
+    }
+    pages.push_back(std::move(page));
+  }
+}
+
 void PreparedReport::PaintPage(int index, QPainter& painter, double dots_per_mm) const {
   if (index < 0 || index >= PageCount()) return;
   auto scaled = [dots_per_mm](const QRectF& r) {

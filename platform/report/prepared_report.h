@@ -45,6 +45,11 @@ class PreparedReport {
   std::vector<PreparedPage> pages;
 
   int PageCount() const { return static_cast<int>(pages.size()); }
+  // Puts the pages of `part` after these, their page numbers counted on
+  // from here. Pictures equal to one already held (the same pixels, even
+  // when loaded again for each part) are kept once: a report of thousands
+  // of parts holds its logo and a repeated picture a single time.
+  void Append(PreparedReport&& part);
   // The text an item shows on its page (page numbers filled in).
   QString ItemText(const DrawItem& item) const;
   // Paints one page (0-based) with the paper's corner at the painter's origin.
@@ -57,6 +62,10 @@ class PreparedReport {
   bool Print(QPrinter& printer, QString* error = nullptr) const;
   // The page layout the printer or writer needs (no printer margins).
   QPageLayout Layout() const;
+
+ private:
+  // The pictures held, by their pixels' hash.
+  std::vector<std::pair<size_t, QImage>> images_;
 };
 
 }  // namespace platform::report

@@ -30,7 +30,9 @@ class TProgresoGastosVehi final : public kit::IProgreso {
   }
   void Avanzar() override { ++pasos; }
   void Cerrar() override { ++cerrado; }
+  bool Cancelado() const override { return parar_tras >= 0 && pasos >= parar_tras; }
   int abierto = 0, cerrado = 0, pasos = 0;
+  int parar_tras = -1;  // the user stops the run after this many steps
   kit::TTituloProgreso titulo = kit::TTituloProgreso::Actualizando;
 };
 
@@ -51,6 +53,22 @@ TEST_F(GastosVehiTest, TheRunStepsPerCategoryOrPerVehicle) {
   TProgresoGastosVehi una;
   GenerarGastosMatriculas(ctx(), c, &una);
   EXPECT_EQ(una.pasos, 2);
+}
+
+TEST_F(GastosVehiTest, AStoppedRunLeavesNoRowsBehind) {
+  SembrarGastosV1();
+  GenerarGastosMatriculas(ctx(), CriteriosV1());
+  ASSERT_GT(Contar("ListaGastos", {}, calc::TBase::Local), 0);
+  // Stopped after some categories wrote their rows: none stays, neither
+  // this run's nor the last one's.
+  TProgresoGastosVehi progreso;
+  progreso.parar_tras = 6;
+  EXPECT_THROW(GenerarGastosMatriculas(ctx(), CriteriosV1(), &progreso), kit::ECanceladoProgreso);
+  EXPECT_EQ(progreso.cerrado, 1);
+  EXPECT_EQ(Contar("ListaGastos", {}, calc::TBase::Local), 0);
+  EXPECT_EQ(Contar("ListaRepu", {}, calc::TBase::Local), 0);
+  // The next run writes as usual.
+  EXPECT_EQ(GenerarGastosMatriculas(ctx(), CriteriosV1()).FilasGastos, 6);
 }
 
 TEST_F(GastosVehiTest, AllCategoriesGiveOneRowPerCategoryWithoutTaxes) {

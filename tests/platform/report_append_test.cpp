@@ -1,0 +1,66 @@
+// Joining prepared parts into one report (a part per value of a grouped
+// report): page numbers counted on across the parts, and the pictures a
+// part carries held once however many parts load them again, so the
+// report's memory grows with its drawing items alone.
+#include "platform/report/report.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace platform::report;
+
+namespace {
+
+QImage Logo(QColor color) {
+  QImage image(120, 60, QImage::Format_RGB32);
+  image.fill(color);
+  return image;
+}
+
+// One part: `rows` rows of one value under a header with the logo, loaded
+// anew for the part (its own pixel buffer) as each part's header does.
+PreparedReport Part(int rows, const QImage& logo) {
+  MemoryRows data({"N"});
+  for (int i = 0; i < rows; ++i) data.AddRow({i});
+  Report report;
+  report.SetSource(&data);
+  report.PageHeader().AddImage(QRectF(0, 0, 30, 15), logo.copy());
+  report.PageHeader().height = 16;
+  report.PageFooter().AddSystemData(QRectF(0, 0, 40, 5), SystemField::PageNumber, QStringLiteral("%1 / %2"));
+  report.Detail().AddDataText(QRectF(0, 0, 40, 5), QStringLiteral("N"));
+  report.Detail().height = 100;  // two rows a page
+  return report.Prepare();
+}
+
+TEST(ReportAppend, PartsKeepOnePictureAndNumberTheirPagesOn) {
+  const QImage logo = Logo(Qt::red);
+  const QImage other = Logo(Qt::blue);
+  PreparedReport joined;
+  const int parts = 200;
+  for (int i = 0; i < parts; ++i) joined.Append(Part(3, i % 2 == 0 ? logo : other));
+  // Three rows, two a page: two pages a part.
+  ASSERT_EQ(joined.PageCount(), 2 * parts);
+  std::set<const uchar*> buffers;
+  std::size_t items = 0;
+  for (int p = 0; p < joined.PageCount(); ++p) {
+    const auto& page = joined.pages[static_cast<size_t>(p)];
+    items += page.items.size();
+    for (const DrawItem& item : page.items) {
+      if (item.type == DrawItem::Type::Image) buffers.insert(item.image.constBits());
+      if (item.type == DrawItem::Type::PageNumber) {
+        EXPECT_EQ(joined.ItemText(item), QStringLiteral("%1 / %2").arg(p + 1).arg(2 * parts));
+      }
+    }
+  }
+  // Two different pictures, each held once for the 400 pages.
+  EXPECT_EQ(buffers.size(), 2u);
+  // The joined pages hold the parts' drawing items and nothing more.
+  std::size_t part_items = 0;
+  for (const auto& page : Part(3, logo).pages) part_items += page.items.size();
+  EXPECT_EQ(items, part_items * parts);
+  EXPECT_EQ(joined.page_size, QPageSize::A4);
+  EXPECT_FALSE(joined.paper_mm.isEmpty());
+}
+
+}  // namespace
