@@ -278,10 +278,10 @@ TEST(SchemaCatalogues, IndexesRunOrderAndAdministrationShift) {
     int target;
   };
   const Case admin[] = {
-      {0, "Accidentes.Dat", 34},        {27, "Matriculas.Dat", 52},           {118, "TareasMttoEquiRealizadas.Dat", 5},
+      {0, "Accidentes.Dat", 35},        {27, "Matriculas.Dat", 52},           {118, "TareasMttoEquiRealizadas.Dat", 5},
       {119, "BdRedConfig.Dat", 7},      {120, "HistoTarMttoEquiReali.Dat", 3}, {123, "GastoTarea.Dat", 5},
       {124, "HistoItinerariosRuta.Dat", 3}, {167, "HistoSaleCombus.Dat", 2},  {168, "BdRedUsuarios.Dat", 3},
-      {169, "DevolucionesRep.Dat", 2},  {182, "Facturas.Dat", 5},
+      {169, "DevolucionesRep.Dat", 2},  {182, "Facturas.Dat", 6},
   };
   for (const Case& c : admin) {
     const TCatalogueEntry& entry = AdminCatalogue()[static_cast<std::size_t>(c.index)];
