@@ -92,20 +92,25 @@ TOperacion Indice(std::string nombre, std::string campos) {
 std::vector<TOperacion> IndicesDelEsquema(const std::string& tabla) {
   const TTableDef* def = FindTable(TDatabaseKind::Main, tabla);
   if (def == nullptr) throw std::logic_error("tabla sin esquema: " + tabla);
-  auto indice = [](const std::string& nombre, const TIndexDef& i, unsigned opciones) {
+  auto indice = [](const std::string& nombre, const TIndexDef& i, bool primario) {
     std::string campos;
     for (const std::string& c : i.fields) campos += (campos.empty() ? "" : ";") + c;
-    if (i.unique) opciones |= kIndiceUnico;
-    if (i.descending) opciones |= kIndiceDescendente;
-    if (i.case_insensitive) opciones |= kIndiceSinMayusculas;
     TOperacion op = Indice(nombre, std::move(campos));
-    op.opciones = opciones;
+    op.opciones = OpcionesDeIndice(i, primario);
     return op;
   };
   std::vector<TOperacion> ops = {BorrarIndices()};
-  if (!def->primary.fields.empty()) ops.push_back(indice("", def->primary, kIndicePrimario | kIndiceUnico));
-  for (const TIndexDef& i : def->indexes) ops.push_back(indice(i.name, i, 0));
+  if (!def->primary.fields.empty()) ops.push_back(indice("", def->primary, true));
+  for (const TIndexDef& i : def->indexes) ops.push_back(indice(i.name, i, false));
   return ops;
+}
+
+unsigned OpcionesDeIndice(const TIndexDef& indice, bool primario) {
+  unsigned opciones = primario ? kIndicePrimario | kIndiceUnico : 0;
+  if (indice.unique) opciones |= kIndiceUnico;
+  if (indice.descending) opciones |= kIndiceDescendente;
+  if (indice.case_insensitive) opciones |= kIndiceSinMayusculas;
+  return opciones;
 }
 
 TOperacion BorrarIndice(std::string nombre) {

@@ -32,6 +32,10 @@ namespace engine {
 class TEngineTable;
 }
 
+namespace schema {
+struct TIndexDef;
+}
+
 namespace schema::estructura {
 
 struct TEntornoRutina;
@@ -94,6 +98,9 @@ TOperacion BorrarIndice(std::string nombre);
 // it (names, keys, options): the step that brings a table whose older steps
 // built other keys to the ones the programs are written for.
 std::vector<TOperacion> IndicesDelEsquema(const std::string& tabla);
+// A schema index's options in the steps' terms (kIndice*); `primario` for
+// the table's primary index.
+unsigned OpcionesDeIndice(const TIndexDef& indice, bool primario);
 // The same operation, done only when the table being upgraded lacks (has)
 // the field; empty `campo`: the one the operation names (an add then acts
 // only when the field is missing, a delete or rename only when it is there).

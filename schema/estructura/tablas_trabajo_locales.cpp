@@ -7,8 +7,8 @@
 #include "engine/sql/datasets/engine_table.h"
 #include "engine/sql/datasets/engine_table_maintenance.h"
 #include "schema/estructura/ficheros_carpeta.h"
-#include "schema/estructura/disposicion.h"
 #include "schema/estructura/interprete.h"
+#include "schema/estructura/pasos.h"
 
 namespace schema::estructura {
 
@@ -68,18 +68,12 @@ void AjustarConservandoFilas(const std::string& fichero, const TTableDef& tabla,
   }
   engine::TRestructureIndexDefs& indices = t.RestructureIndexDefs();
   indices.Clear();
-  const auto opciones = [](const TIndexDef& i, unsigned o) {
-    if (i.unique) o |= kIndiceUnico;
-    if (i.descending) o |= kIndiceDescendente;
-    if (i.case_insensitive) o |= kIndiceSinMayusculas;
-    return o;
-  };
   if (!tabla.primary.fields.empty()) {
-    indices.Add("", UnirCamposLocal(tabla.primary.fields), opciones(tabla.primary, kIndicePrimario | kIndiceUnico),
+    indices.Add("", UnirCamposLocal(tabla.primary.fields), OpcionesDeIndice(tabla.primary, true),
                 tabla.primary.compression);
   }
   for (const TIndexDef& i : tabla.indexes) {
-    indices.Add(engine::Utf8ToAnsi(i.name), UnirCamposLocal(i.fields), opciones(i, 0), i.compression);
+    indices.Add(engine::Utf8ToAnsi(i.name), UnirCamposLocal(i.fields), OpcionesDeIndice(i, false), i.compression);
   }
   ActualizarVersionTabla(t, static_cast<std::uint16_t>(version), TEntornoRutina{.sesion = sesion});
 }
