@@ -70,7 +70,8 @@ TEST(SchemaTables, VehicleTableAsItsRecordAndStepsGiveIt) {
   const TFieldDef* plate = table->FindField("MATRICULA");
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->type, TFieldType::String);
-  EXPECT_EQ(plate->size, 12);
+  // 20 wide, as the step that widened it left every upgraded table.
+  EXPECT_EQ(plate->size, 20);
   EXPECT_EQ(table->ComponentName(), "TblMatriculas");
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
       {"Orden_Empre", {"S_EMPRESA", "MATRICULA"}},   {"Orden_Matri", {"MATRICULA"}},
