@@ -79,7 +79,17 @@ void AddCatalogueTables(std::vector<TTableDef>& tables) {
   tables.push_back(
       NameCatalogue("Impuestos", "DsImpuestos", F("IMPUESTOS").Format("#,##0.00"), "Orden_Impuesto"));
   tables.push_back(NameCatalogue("Descuentos", "DsDescuentos", F("DESCUENTO").Format("#,##0.00"), "Orden_Descto"));
-  tables.push_back(NameCatalogue("Herramientas", "DsHerramientas", S("HERRAMIENTA", 40), "Orden_Herra"));
+  {
+    // Tools: the name, and the purchase its steps added.
+    TTableDef tools = NameCatalogue("Herramientas", "DsHerramientas", S("HERRAMIENTA", 40), "Orden_Herra");
+    for (TFieldDef field : {I("CANTIDAD"), F("IMPORTE"), I("TIPO_DESCUENTO"), F("DESCUENTO"), F("BASE_IMPONIBLE"),
+                            I("TIPO_IMPUESTO"), F("IMPUESTOS"), F("TOTAL"), S("FACTURA", 12), F("PRECIO"),
+                            S("REFERENCIA", 20), S("MARCA", 20), S("MODELO", 20), S("TIPO", 30), S("MEDIDA", 20),
+                            I("PROVEEDOR"), S("S_PROVEEDOR", 40), S("ANVERSO", 250), S("REVERSO", 250), M("NOTAS")}) {
+      tools.fields.push_back(field);
+    }
+    tables.push_back(tools);
+  }
   tables.push_back(NameCatalogue("TareasMantto", "DsTareasMantto", S("TAREA", 40), ""));
   {
     TTableDef other = NameCatalogue("OtrasTareasMantto", "DsOtrasTareasMantto", S("TAREA", 40), "");

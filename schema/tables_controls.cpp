@@ -7,12 +7,13 @@ namespace schema::groups {
 namespace {
 
 // The stored fields of a vehicle's control; the history has S_EMPRE_MATRI
-// 40 where the current table has 30, and a year of its own.
+// 40 where the current table has 30, and a year of its own; the current
+// table's service company is 40 wide, as its steps made it.
 std::vector<TFieldDef> ControlFields(bool history) {
   std::vector<TFieldDef> f = {
       Codigo(), I("TIPO_CONTROL"), I("MATRICULA"), D("RENOVACION"), D("CADUCIDAD"), B("CADUCADO"), F("IMPORTE"),
       M("OBSERVACIONES"), D("NUEVA_FECHA"), M("NOTAS"), S("HAY_NOTAS", 2), S("COD_UNIDAD", 10), F("IMPUESTOS"),
-      Prueba(), I("EMPRE_SERV"), S("S_EMPRE_SERV", 30), S("S_MATRICULA", 20), S("ANVERSO", 250), S("REVERSO", 250),
+      Prueba(), I("EMPRE_SERV"), S("S_EMPRE_SERV", history ? 30 : 40), S("S_MATRICULA", 20), S("ANVERSO", 250), S("REVERSO", 250),
       I("TIPO_IMPUESTO"), S("S_TIPO_CONTROL", 40), F("I_TIPO_IMPUESTO").Format("#,##0.00"), S("ESTADO_VEHI", 2),
       F("CONTROL_EMISIONES"), F("BASE_IMPONIBLE"), F("TASA_TRAFICO"), S("POLIZA_SEG", 20), F("CONSORCIO"),
       F("TOTAL"), S("DIAS_FALTAN", 20), I("MARCA_VEHI"), S("S_MARCA_VEHI", 20), I("MODELO_VEHI"),

@@ -119,7 +119,8 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
       .fields = {Codigo(), I("COD_EQUIPO"), D("FECHA"), F("HORAS"), I("TALLER"), S("S_TALLER", 40), S("FACTURA", 15),
                  S("NUM_PEDIDO", 15), M("NOTAS"), S("ANVERSO", 250), S("REVERSO", 250), F("IMPORTE_MO"),
                  F("PRECIO_MOB"), F("DESCUENTO_MOB"), F("BASE_IMPO_MOB"), F("IMPUESTOS_MOB"), I("TIPO_DESCUENTO"),
-                 I("TIPO_IMPUESTO"), F("HORAS_TRABAJO"), F("TOTAL_MOB"), F("TOTAL_MAT"), F("TOTAL"), Prueba()},
+                 I("TIPO_IMPUESTO"), F("HORAS_TRABAJO"), F("TOTAL_MOB"), F("TOTAL_MAT"), F("TOTAL"), Prueba(),
+                 M("OPERARIOS")},
       .indexes = {Ix("Orden_Fecha", "FECHA"), Ix("Orden_Horas", "HORAS"), Ix("Orden_Taller", "S_TALLER;FECHA"),
                   Ix("Orden_Factura", "FACTURA")},
   });
@@ -166,7 +167,8 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                  S("REPUESTOS", 40), S("TIPO", 30), S("MEDIDA", 20), F("CANTIDAD"), F("PRECIO"), F("IMPORTE"),
                  F("DESCUENTO"), F("BASE_IMPONIBLE"), F("IMPUESTOS"), F("TOTAL"), B("DESCONT_ALMA"), I("PROVEEDOR"),
                  S("S_PROVEEDOR", 40), M("NOTAS"), S("ACCION", 10), B("MODIFICADO").Default("False"),
-                 I("COD_ARTICULO_OLD"), F("CANTIDAD_OLD"), I("TIPO_DESCUENTO"), I("TIPO_IMPUESTO"), Prueba()},
+                 I("COD_ARTICULO_OLD"), F("CANTIDAD_OLD"), I("TIPO_DESCUENTO"), I("TIPO_IMPUESTO"), Prueba(),
+                 I("GRUPO_REPU"), S("S_GRUPO_REPU", 30), S("COD_BARRAS", 60)},
       .virtual_fields = DiscountAndTaxLookups(),
   });
 
@@ -271,7 +273,9 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
       .name = "QManttoEqui",
       .data_module = "TFormDatos1",
       .fields = {Codigo(), I("COD_EQUIPO"), S("COD_EQUI", 10), S("S_EQUIPO", 40), S("MATRI_EQUI", 20),
-                 S("S_MARCA_EQUI", 20), S("S_MODELO_EQUI", 20), I("COD_MANTTO"), Prueba(), S("NUM_PEDIDO", 15)},
+                 S("S_MARCA_EQUI", 20), S("S_MODELO_EQUI", 20), I("COD_MANTTO"), Prueba(), S("NUM_PEDIDO", 15),
+                 I("EMPRESA"), S("S_EMPRESA", 30), I("TIPO_EQUI"), S("S_TIPO_EQUI", 40), I("MARCA_EQUI"),
+                 I("MODELO_EQUI"), S("ESTADO_EQUI", 1), D("FECHA_ALTA")},
   });
   tables.push_back({
       .name = "QMttoPdteEqui",

@@ -102,7 +102,7 @@ void AddIncidentTables(std::vector<TTableDef>& tables) {
       .name = "Multas",
       .data_module = "TFormDatos",
       .data_source = "DsMultas",
-      .fields = {Codigo(), I("MATRICULA"), S("S_MATRICULA", 12), I("MARCA"), I("MODELO"), S("S_MARCA", 20),
+      .fields = {Codigo(), I("MATRICULA"), S("S_MATRICULA", 20), I("MARCA"), I("MODELO"), S("S_MARCA", 20),
                  S("S_MODELO", 20), I("TIPO_VEHI"), S("S_TIPOVEHI", 30), I("EMPRESA"), S("S_EMPRESA", 30),
                  S("TITULAR", 50), D("FECHA"), S("EXPEDIENTE", 20), F("IMPORTE"), I("CONDUCTOR"), S("S_CONDUCTOR", 40),
                  S("S_NIF", 15), M("INFRACCION"), M("NOTAS"), S("ANVERSO", 250), S("DOC_VIN", 1), Prueba(), I("NIF"),

@@ -160,7 +160,7 @@ void AddRouteTables(std::vector<TTableDef>& tables) {
       .name = "UltimaRuta",
       .data_module = "TFormDatos",
       .fields = {I("MATRICULA"), I("CONDUCTOR"), I("KM_FIN"), I("KM_INICIO"), S("S_CONDUCTOR", 40), Codigo(),
-                 I("KM_INI_REMOL"), I("KM_FIN_REMOL"), I("REMOLQUE"), Prueba(), I("SERVICIO"), S("S_SERVICIO", 40),
+                 I("KM_INI_REMOL"), I("KM_FIN_REMOL"), I("REMOLQUE"), Prueba(), I("SERVICIO"), S("S_SERVICIO", 60),
                  S("S_REMOLQUE", 20), S("S_MATRICULA", 20)},
   });
 

@@ -41,6 +41,8 @@ void AddTyreTables(std::vector<TTableDef>& tables) {
     Positions(f, "S_LOCALIZACION_", 2, [](std::string name) { return S(std::move(name), 30); });
     f.push_back(I("KM_RUEDA").Format("###,###"));
     f.push_back(F("HORAS_RUEDA"));
+    // The brand's code, beside its text.
+    f.push_back(I("MARCA_NEU"));
     Positions(f, "ESTADO_", 2, [](std::string name) { return S(std::move(name), 1); });
 
     std::vector<TVirtualFieldDef> v = {
@@ -92,7 +94,7 @@ void AddTyreTables(std::vector<TTableDef>& tables) {
                  S("S_PROVEEDOR", 40), I("CANTIDAD"), F("PRECIO"), F("IMPORTE"), I("TIPO_DESCUENTO"), F("DESCUENTO"),
                  F("BASE_IMPONIBLE"), I("TIPO_IMPUESTO"), F("IMPUESTOS"), F("TOTAL"), S("ACCION", 10),
                  I("COD_ARTICULO_OLD"), M("OBSERVACIONES"), B("MODIFICADO").Default("False"), F("CANTIDAD_OLD"),
-                 S("COD_BARRAS", 20)},
+                 S("COD_BARRAS", 60)},
       .virtual_fields = {Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO",
                                 "DESCUENTO"),
                          Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO",

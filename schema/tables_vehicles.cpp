@@ -16,7 +16,7 @@ void AddVehicleTables(std::vector<TTableDef>& tables) {
         .data_source = "DSMatriculas",
         .fields =
             {
-                Codigo(), S("MATRICULA", 12).Required(), S("COD_UNIDAD", 10), I("EMPRESA"), I("TIPO_VEHI"),
+                Codigo(), S("MATRICULA", 20).Required(), S("COD_UNIDAD", 10), I("EMPRESA"), I("TIPO_VEHI"),
                 I("MARCA"), I("MODELO"), I("LOCALIZACION"), S("S_EMPRESA", 30), S("S_TIPOVEHI", 30),
                 S("S_MARCA", 20), S("S_MODELO", 20), S("S_LOCALIZACION", 40), I("KM_INICIO"), I("KILOMETROS"),
                 F("HORAS_INICIO"), F("TOTAL_HORAS"), D("FECHA_MATRICULA"), D("FECHA_ALTA"), D("FECHA_BAJA"),
@@ -61,7 +61,7 @@ void AddVehicleTables(std::vector<TTableDef>& tables) {
   tables.push_back({
       .name = "Remolques",
       .data_module = "TFormDatos",
-      .fields = {Codigo(), S("MATRICULA", 12), I("KILOMETROS"), I("COD_MATRI"), I("EMPRESA"), S("S_EMPRESA", 30),
+      .fields = {Codigo(), S("MATRICULA", 20), I("KILOMETROS"), I("COD_MATRI"), I("EMPRESA"), S("S_EMPRESA", 30),
                  S("COD_UNIDAD", 10), S("ESTADO_VEHI", 2), Prueba()},
   });
 

@@ -114,8 +114,16 @@ bool TEjecucion::RecuperarCopiaAnterior() {
 bool TEjecucion::Inspeccionar(bool& hay_trabajo) {
   try {
     const bool pasadas = PasadasCambian(ctx_.carpeta, ctx_.sesion, ctx_.perfil->renombrar_histo_epi);
-    const bool desfasadas = !ContarTablasDesfasadas(ctx_.carpeta, *ctx_.perfil, ctx_.sesion).empty();
-    hay_trabajo = pasadas || desfasadas;
+    const std::vector<TTablaDesfasada> desfasadas = ContarTablasDesfasadas(ctx_.carpeta, *ctx_.perfil, ctx_.sesion);
+    // A table a newer program upgraded: this one must not touch the folder.
+    for (const TTablaDesfasada& d : desfasadas) {
+      if (d.version > d.entrada->target_version) {
+        resultado_.posterior = true;
+        Fallar(MensajeEstructuraPosterior(d));
+        return false;
+      }
+    }
+    hay_trabajo = pasadas || !desfasadas.empty();
     return true;
   } catch (const ETablaIlegible& e) {
     resultado_.tablas_fallidas.push_back(e.Tabla());
@@ -212,7 +220,11 @@ TResultadoEstructura TEjecucion::Ejecutar() {
   }
   bool hay_trabajo = false;
   if (!Inspeccionar(hay_trabajo)) {
-    AvisarError();
+    if (resultado_.posterior) {
+      if (ctx_.mostrar_error && ctx_.mostrar_mensaje_error) ctx_.mostrar_mensaje_error("Aviso", resultado_.error);
+    } else {
+      AvisarError();
+    }
     return resultado_;
   }
   if (!hay_trabajo) return resultado_;
@@ -254,6 +266,14 @@ TResultadoEstructura TEjecucion::Ejecutar() {
 }
 
 }  // namespace
+
+std::string MensajeEstructuraPosterior(const TTablaDesfasada& tabla) {
+  return "La tabla " + tabla.entrada->TableName() + " tiene la versión " + std::to_string(tabla.version) +
+         " de su estructura y este programa solo conoce hasta la " + std::to_string(tabla.entrada->target_version) +
+         ": la base de datos la ha actualizado una versión más reciente del programa. Instale en este puesto la "
+         "misma versión que el servidor (la del programa de administración que la actualizó) y vuelva a entrar; "
+         "no se ha cambiado nada.";
+}
 
 std::vector<TTablaDesfasada> ContarTablasDesfasadas(const std::string& carpeta, const TPerfilEstructura& perfil,
                                                     const std::string& sesion) {

@@ -89,6 +89,9 @@ struct TResultadoEstructura {
   bool hubo_cambios = false;        // the folder was copied and changed
   bool restaurada = false;          // put back after a failure
   bool restaurada_al_inicio = false;  // put back from a killed run's copy
+  // A table is above its target: a newer program upgraded the folder, and
+  // this run left it untouched (`error` says what to do).
+  bool posterior = false;
   std::string copia_conservada;     // a copy a failed restore kept
   std::string error;                // what went wrong, empty when nothing did
   bool Ok() const { return error.empty(); }
@@ -105,5 +108,8 @@ struct TTablaDesfasada {
 };
 std::vector<TTablaDesfasada> ContarTablasDesfasadas(const std::string& carpeta, const TPerfilEstructura& perfil,
                                                     const std::string& sesion);
+// What to tell the user of a program older than the folder: the table, its
+// version and this program's, and to install the newer program.
+std::string MensajeEstructuraPosterior(const TTablaDesfasada& tabla);
 
 }  // namespace schema::estructura

@@ -108,7 +108,8 @@ void AplicarOperacion(TDisposicion& d, const TOperacion& op, const TConsultaCamp
     }
     case TTipoOperacion::AnadirIndice: {
       if (d.IndicePorNombre(op.nombre) >= 0) throw EDisposicion("Duplicate index name '" + op.nombre + "'");
-      const unsigned opciones = op.nombre.empty()
+      const unsigned opciones = op.opciones != 0 ? op.opciones
+                                : op.nombre.empty()
                                     ? kIndicePrimario | kIndiceUnico | kIndiceDescendente | kIndiceSinMayusculas
                                     : kIndiceSinMayusculas;
       // A field list may end with a ';', which names no field.

@@ -1,5 +1,10 @@
 #include "schema/estructura/pasos.h"
 
+#include <stdexcept>
+
+#include "schema/estructura/disposicion.h"
+#include "schema/schema.h"
+
 namespace schema::estructura {
 
 using engine::TFieldType;
@@ -82,6 +87,30 @@ TOperacion Indice(std::string nombre, std::string campos) {
   TOperacion op = Sobre(TTipoOperacion::AnadirIndice, std::move(nombre));
   op.campos = std::move(campos);
   return op;
+}
+
+std::vector<TOperacion> IndicesDelEsquema(const std::string& tabla) {
+  const TTableDef* def = FindTable(TDatabaseKind::Main, tabla);
+  if (def == nullptr) throw std::logic_error("tabla sin esquema: " + tabla);
+  auto indice = [](const std::string& nombre, const TIndexDef& i, bool primario) {
+    std::string campos;
+    for (const std::string& c : i.fields) campos += (campos.empty() ? "" : ";") + c;
+    TOperacion op = Indice(nombre, std::move(campos));
+    op.opciones = OpcionesDeIndice(i, primario);
+    return op;
+  };
+  std::vector<TOperacion> ops = {BorrarIndices()};
+  if (!def->primary.fields.empty()) ops.push_back(indice("", def->primary, true));
+  for (const TIndexDef& i : def->indexes) ops.push_back(indice(i.name, i, false));
+  return ops;
+}
+
+unsigned OpcionesDeIndice(const TIndexDef& indice, bool primario) {
+  unsigned opciones = primario ? kIndicePrimario | kIndiceUnico : 0;
+  if (indice.unique) opciones |= kIndiceUnico;
+  if (indice.descending) opciones |= kIndiceDescendente;
+  if (indice.case_insensitive) opciones |= kIndiceSinMayusculas;
+  return opciones;
 }
 
 TOperacion BorrarIndice(std::string nombre) {

@@ -32,6 +32,10 @@ namespace engine {
 class TEngineTable;
 }
 
+namespace schema {
+struct TIndexDef;
+}
+
 namespace schema::estructura {
 
 struct TEntornoRutina;
@@ -64,6 +68,9 @@ struct TOperacion {
   int tamano = 0;
   std::string defecto;
   std::string campos;  // index fields
+  // AnadirIndice: the index's options (kIndice*); 0: the steps' defaults
+  // (case-insensitive; the primary one also unique and descending).
+  unsigned opciones = 0;
   int posicion = 0;    // BorrarIndiceEn
   // BorrarIndiceEn: only when the index there is a primary one.
   bool solo_primario = false;
@@ -87,6 +94,13 @@ TOperacion BorrarPrimerIndice();
 TOperacion BorrarPrimario();
 TOperacion Indice(std::string nombre, std::string campos);
 TOperacion BorrarIndice(std::string nombre);
+// Every index of the table rebuilt as a fresh database of this program has
+// it (names, keys, options): the step that brings a table whose older steps
+// built other keys to the ones the programs are written for.
+std::vector<TOperacion> IndicesDelEsquema(const std::string& tabla);
+// A schema index's options in the steps' terms (kIndice*); `primario` for
+// the table's primary index.
+unsigned OpcionesDeIndice(const TIndexDef& indice, bool primario);
 // The same operation, done only when the table being upgraded lacks (has)
 // the field; empty `campo`: the one the operation names (an add then acts
 // only when the field is missing, a delete or rename only when it is there).

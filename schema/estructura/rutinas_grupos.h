@@ -23,6 +23,9 @@ void AnadirRutinasControles(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasHistoricos(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasEquipos(std::vector<TRutinaTabla>& rutinas);
+// After all the others: the step that rebuilds the indexes as the schema
+// has them, on the tables that need it (rutinas_indices.cpp).
+void AnadirPasosIndices(std::vector<TRutinaTabla>& rutinas);
 
 // TIPO_MANTTO's texts emptied (logged) before it becomes an integer.
 TRelleno VaciarTipoMantto(const std::string& tabla);

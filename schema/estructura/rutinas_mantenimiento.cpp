@@ -9,6 +9,7 @@
 #include "schema/estructura/ficheros_carpeta.h"
 #include "schema/estructura/interprete.h"
 #include "schema/estructura/rellenos.h"
+#include "schema/estructura/rutinas.h"
 #include "schema/estructura/rutinas_grupos.h"
 
 // The step lists name only the members a step sets.
@@ -201,6 +202,9 @@ TRutinaTabla ProxMantto() {
            .operaciones = {BorrarIndices(), Indice("Orden_Codigo", "MATRICULA"), Indice("Orden_Tarea", "MATRICULA;TAREA"),
                            Indice("Orden_Km", "MATRICULA;KMPROXMANTTO"), Indice("Orden_Fecha", "MATRICULA;FECHAPROXMANTTO"),
                            Indice("Orden_Horas", "MATRICULA;HORASPROXMANTTO")}},
+          // The task's name is 50 wide where the tasks are kept; the step
+          // that made this column gave it 40.
+          {.version = 8, .operaciones = {Tamano("TAREA", 50)}},
       }};
 }
 

@@ -208,6 +208,9 @@ void AnadirRutinasManoDeObra(std::vector<TRutinaTabla>& r) {
                    {.version = 6, .operaciones = {Renombrar("HORAS", "ESTADO"), Borrar("DIAS")}},
                    {.version = 7, .operaciones = {Indice("Orden_Estado", "ESTADO")}},
                    {.version = 8, .operaciones = {AnadirLogico("fPrueba")}},
+                   // No earlier step added the task code the programs read
+                   // and write; tables that were made with it keep theirs.
+                   {.version = 9, .operaciones = {SiFalta(Entero("TAREA"))}},
                }});
   r.push_back({.tabla = "HorasRepMantto",
                .pasos = {
@@ -264,6 +267,7 @@ std::vector<TRutinaTabla> Construir() {
                         &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas, &AnadirRutinasCatalogos,
                         &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen,
                         &AnadirRutinasHistoricos, &AnadirRutinasEquipos}) anadir(r);
+  AnadirPasosIndices(r);
   return r;
 }
 

@@ -1,10 +1,14 @@
 #include "schema/estructura/tablas_trabajo_locales.h"
 
+#include <algorithm>
+
 #include "engine/files/text/codepage.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "engine/sql/datasets/engine_table_maintenance.h"
 #include "schema/estructura/ficheros_carpeta.h"
+#include "schema/estructura/interprete.h"
+#include "schema/estructura/pasos.h"
 
 namespace schema::estructura {
 
@@ -33,6 +37,45 @@ std::string UnirCamposLocal(const std::vector<std::string>& campos) {
   std::string unidos;
   for (const std::string& c : campos) unidos += (unidos.empty() ? "" : ";") + engine::Utf8ToAnsi(c);
   return unidos;
+}
+
+// A kept table brought to its definition with its rows: the pending lists
+// rebuilt from the definition, each field the table has (by name) keeping
+// its number so that its values carry over, new ones numbered after the
+// last; then one rebuild that keeps the table's version, password and the
+// rest of its header.
+void AjustarConservandoFilas(const std::string& fichero, const TTableDef& tabla, const std::string& sesion) {
+  engine::TEngineTable t;
+  t.SetSessionName(sesion);
+  t.SetTableName(fichero);
+  t.SetExclusive(true);
+  RecargarDefiniciones(t);
+  const int version = t.GetUserMajorVersion();
+  engine::TRestructureFieldDefs& campos = t.RestructureFieldDefs();
+  const std::vector<engine::TRestructureFieldDef> antes = campos.Items();
+  int siguiente = 1;
+  for (const engine::TRestructureFieldDef& a : antes) siguiente = std::max(siguiente, a.FieldNo + 1);
+  while (campos.GetCount() > 0) campos.Delete(campos.GetCount() - 1);
+  for (const TFieldDef& def : tabla.fields) {
+    const std::string nombre = engine::Utf8ToAnsi(def.name);
+    int numero = 0;
+    for (const engine::TRestructureFieldDef& a : antes) {
+      if (SameName(a.Name, nombre)) numero = a.FieldNo;
+    }
+    if (numero == 0) numero = siguiente++;
+    campos.Add(nombre, TipoMotorLocal(def.type), def.type == schema::TFieldType::String ? def.size : 0, false,
+               def.default_value, "", "", "", 0, numero);
+  }
+  engine::TRestructureIndexDefs& indices = t.RestructureIndexDefs();
+  indices.Clear();
+  if (!tabla.primary.fields.empty()) {
+    indices.Add("", UnirCamposLocal(tabla.primary.fields), OpcionesDeIndice(tabla.primary, true),
+                tabla.primary.compression);
+  }
+  for (const TIndexDef& i : tabla.indexes) {
+    indices.Add(engine::Utf8ToAnsi(i.name), UnirCamposLocal(i.fields), OpcionesDeIndice(i, false), i.compression);
+  }
+  ActualizarVersionTabla(t, static_cast<std::uint16_t>(version), TEntornoRutina{.sesion = sesion});
 }
 
 }  // namespace
@@ -71,8 +114,13 @@ TTablasTrabajoLocales ActualizarTablasTrabajoLocales(engine::TEngineSession& ses
     try {
       const auto fichero = BuscarFichero(carpeta, tabla->name + ".DAT");
       if (fichero) {
-        if (conservar && conservar(tabla->name)) continue;
         if (MismaDisposicionQueEsquema(*fichero, *tabla, sesion.SessionName())) continue;
+        if (conservar && conservar(tabla->name)) {
+          if (CatalogueVersion(TDatabaseKind::Local, tabla->name)) continue;
+          AjustarConservandoFilas(*fichero, *tabla, sesion.SessionName());
+          resultado.ajustadas.push_back(tabla->name);
+          continue;
+        }
       }
       engine::TCreateTableParams params = CreateParamsOf(*tabla, opciones.table_password);
       params.overwrite = fichero.has_value();

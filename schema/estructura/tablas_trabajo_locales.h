@@ -9,8 +9,12 @@
 // missing table and remaking, empty, each work table whose stored fields
 // (name, type, string size, order) or indexes (name, key fields) differ
 // from its definition. A table `conservar` names (the access key, the
-// saved grid layouts, the figures kept between sessions) is only made when
-// missing, never remade.
+// saved grid layouts, the figures kept between sessions) is never remade:
+// made when missing, and when its layout differs it is restructured to the
+// definition keeping every row (a field found by name keeps its values,
+// converted to the new type or size; a new field is empty; a field the
+// definition no longer has is dropped). The versioned tables (Clave,
+// ConfigGrid) are left to their upgrade routines.
 #pragma once
 
 #include <functional>
@@ -30,6 +34,7 @@ namespace schema::estructura {
 struct TTablasTrabajoLocales {
   std::vector<std::string> creadas;    // missing, made
   std::vector<std::string> rehechas;   // outdated, made again empty
+  std::vector<std::string> ajustadas;  // kept ones, restructured with their rows
   std::vector<std::string> fallidas;   // "Tabla: motivo"; the others still done
 };
 

@@ -70,7 +70,8 @@ TEST(SchemaTables, VehicleTableAsItsRecordAndStepsGiveIt) {
   const TFieldDef* plate = table->FindField("MATRICULA");
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->type, TFieldType::String);
-  EXPECT_EQ(plate->size, 12);
+  // 20 wide, as the step that widened it left every upgraded table.
+  EXPECT_EQ(plate->size, 20);
   EXPECT_EQ(table->ComponentName(), "TblMatriculas");
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
       {"Orden_Empre", {"S_EMPRESA", "MATRICULA"}},   {"Orden_Matri", {"MATRICULA"}},
@@ -278,10 +279,10 @@ TEST(SchemaCatalogues, IndexesRunOrderAndAdministrationShift) {
     int target;
   };
   const Case admin[] = {
-      {0, "Accidentes.Dat", 34},        {27, "Matriculas.Dat", 52},           {118, "TareasMttoEquiRealizadas.Dat", 5},
+      {0, "Accidentes.Dat", 35},        {27, "Matriculas.Dat", 52},           {118, "TareasMttoEquiRealizadas.Dat", 5},
       {119, "BdRedConfig.Dat", 7},      {120, "HistoTarMttoEquiReali.Dat", 3}, {123, "GastoTarea.Dat", 5},
       {124, "HistoItinerariosRuta.Dat", 3}, {167, "HistoSaleCombus.Dat", 2},  {168, "BdRedUsuarios.Dat", 3},
-      {169, "DevolucionesRep.Dat", 2},  {182, "Facturas.Dat", 5},
+      {169, "DevolucionesRep.Dat", 2},  {182, "Facturas.Dat", 6},
   };
   for (const Case& c : admin) {
     const TCatalogueEntry& entry = AdminCatalogue()[static_cast<std::size_t>(c.index)];

@@ -18,17 +18,20 @@
 //   ? N              its exit code (0 when not given)
 //   @server DIR      starts EngineSrv --folder DIR (in the scratch folder) on
 //                    a free port, until the transcript ends
-//   @readme          the next expectations are those of README.md's "Try it"
-//                    block, run whole by bash -e in a folder of its own
+//   @readme [TITLE]  the next expectations are those of the first block of
+//                    README.md's section TITLE (default "Try it"), run
+//                    whole by bash -e in a folder of its own
 // A command with no ">" line must print nothing on standard output, one
 // with no "!" line nothing on standard error. In commands and in expected
 // texts $PORT is the port of the server of "@server", $ADMIN its
 // administration port and $FREE a port no one listens on.
 //
-// The README block is run as written but for two things: the lines that set
+// A README block is run as written but for two things: the lines that set
 // up and build (scripts/setup, cmake ...) are left out, this test running on
 // the build they made (the block's "build" folder is this build tree), and
-// its port 12005 becomes a free one, so runs at once do not meet.
+// the server is started on port 0, so that it picks a free one itself (no
+// port is chosen first and bound later, which another run could take in
+// between); the commands use the port its "listening on" line reports.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -123,10 +126,12 @@ std::vector<TStep> ReadTranscript(const std::filesystem::path& path) {
     if (line.empty() || line[0] == '#') continue;
     const auto starts = [&line](const char* prefix) { return line.rfind(prefix, 0) == 0; };
     const std::string rest = line.size() > 2 ? line.substr(2) : std::string();
-    if (starts("$ ") || starts("@server ") || line == "@readme") {
+    if (starts("$ ") || starts("@server ") || line == "@readme" || starts("@readme ")) {
       TStep step;
       step.kind = starts("$ ") ? TStep::TKind::Command : starts("@server ") ? TStep::TKind::Server : TStep::TKind::Readme;
-      step.text = starts("@server ") ? line.substr(8) : rest;
+      step.text = starts("@server ") ? line.substr(8)
+                  : starts("@readme") ? (line.size() > 8 ? line.substr(8) : std::string("Try it"))
+                                      : rest;
       step.line = number;
       steps.push_back(step);
       continue;
@@ -172,9 +177,18 @@ void ExpectOutput(const std::string& what, const std::string& actual, TExpectedO
   EXPECT_EQ(lines, expected.lines) << what << ":\n" << actual;
 }
 
-// The "Try it" block of the README: the first fenced block after the
-// heading, without the lines that set up and build.
-std::string ReadmeScript(int port) {
+// The first fenced block after the README's heading "## TITLE", without
+// the lines that set up and build, its server on a port of its own choice:
+// "--port 12005" becomes "--port 0" and "127.0.0.1:12005" the port the
+// server's "listening on" line in demo/EngineSrv.out reports; a block that
+// sets its ports in variables (PORT=12005 ADMIN_PORT=12006) gets 0 there and
+// reads the reported port itself.
+std::string ReadmeScript(const std::string& title) {
+  static const std::pair<const char*, const char*> kPorts[] = {
+      {"--port 12005", "--port 0"},
+      {"127.0.0.1:12005", "127.0.0.1:$(sed -n 's/^listening on .*://p' demo/EngineSrv.out)"},
+      {"PORT=12005 ADMIN_PORT=12006", "PORT=0 ADMIN_PORT=0"},
+  };
   std::ifstream in(SourceRoot() / "README.md");
   std::string line;
   bool in_section = false;
@@ -182,7 +196,7 @@ std::string ReadmeScript(int port) {
   std::string script;
   while (std::getline(in, line)) {
     if (!in_section) {
-      in_section = line == "## Try it";
+      in_section = line == "## " + title;
       continue;
     }
     if (line.rfind("```", 0) == 0) {
@@ -191,7 +205,8 @@ std::string ReadmeScript(int port) {
       continue;
     }
     if (!in_block || line.rfind("scripts/setup", 0) == 0 || line.rfind("cmake ", 0) == 0) continue;
-    script += ReplaceAll(line, "12005", std::to_string(port)) + "\n";
+    for (const auto& [from, to] : kPorts) line = ReplaceAll(line, from, to);
+    script += line + "\n";
   }
   return script;
 }
@@ -219,9 +234,11 @@ class ToolTranscript : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override {
     // A README block that failed half way may leave its server running.
-    std::ifstream pid_file(dir_.Path("readme/demo/EngineSrv.pid"));
-    pid_t pid = 0;
-    if (pid_file >> pid && pid > 0) ::kill(pid, SIGTERM);
+    for (const char* pid_path : {"readme/demo/EngineSrv.pid", "readme/red/EngineSrv.pid"}) {
+      std::ifstream pid_file(dir_.Path(pid_path));
+      pid_t pid = 0;
+      if (pid_file >> pid && pid > 0) ::kill(pid, SIGTERM);
+    }
   }
 
   testing::TSplitRun Run(const std::string& command, const std::string& folder) {
@@ -230,13 +247,17 @@ class ToolTranscript : public ::testing::TestWithParam<std::string> {
     return testing::RunToolApart(environment + command, dir_.Path());
   }
 
-  testing::TSplitRun RunReadme() {
+  testing::TSplitRun RunReadme(const std::string& title) {
     const std::string folder = dir_.Path("readme");
-    std::filesystem::create_directory(folder);
-    std::filesystem::create_directory_symlink(std::filesystem::path(ToolPath("tools")).parent_path(),
-                                              folder + "/build");
-    std::ofstream(folder + "/try_it.sh") << ReadmeScript(FreePort());
-    return Run("timeout 240 bash -e try_it.sh", folder);
+    std::filesystem::create_directories(folder);
+    if (!std::filesystem::exists(folder + "/build")) {
+      std::filesystem::create_directory_symlink(std::filesystem::path(ToolPath("tools")).parent_path(),
+                                                folder + "/build");
+    }
+    const std::string script = ReadmeScript(title);
+    EXPECT_FALSE(script.empty()) << "README.md has no block under ## " << title;
+    std::ofstream(folder + "/readme.sh") << script;
+    return Run("timeout 240 bash -e readme.sh", folder);
   }
 
   TempFolder dir_{"tool_transcript"};
@@ -262,7 +283,7 @@ TEST_P(ToolTranscript, EveryCommandPrintsWhatItsTranscriptSays) {
       ASSERT_GT(port_, 0) << "EngineSrv did not start";
       continue;
     }
-    const testing::TSplitRun run = step.kind == TStep::TKind::Readme ? RunReadme() : Run(step.text, work_);
+    const testing::TSplitRun run = step.kind == TStep::TKind::Readme ? RunReadme(step.text) : Run(step.text, work_);
     const std::vector<std::pair<std::string, std::string>> variables = {{"$PORT", std::to_string(port_)},
                                                                         {"$ADMIN", std::to_string(admin_port_)},
                                                                         {"$FREE", std::to_string(free_port_)}};

@@ -149,12 +149,13 @@ class TSqlShell {
     main_database_.Open();
   }
   ~TSqlShell() {
-    try {
-      remote_.Close();
-      local_.Close();
-      engine::TEngineSession::Default().Close();
-    } catch (...) {
-      // Nothing more to report at the end of a command.
+    // Each closed even when one before it fails; every failure reported.
+    for (engine::TEngineSession* session : {&remote_, &local_, &engine::TEngineSession::Default()}) {
+      try {
+        session->Close();
+      } catch (...) {
+        ReportCloseError();
+      }
     }
     engine::FinalizeEngine();
   }

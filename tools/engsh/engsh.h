@@ -47,4 +47,13 @@ struct TRemoteTarget {
 // The target of --remote; null for local work.
 const TRemoteTarget* RemoteTarget();
 
+// A shell that fails to close what it opened (a session, a folder, the
+// remote logout) at the end of a command reports it here: the message goes
+// to stderr and the command, had it succeeded, exits 1, since what it
+// wrote may not have reached the files. Called from destructors; never
+// throws.
+void ReportCloseError(const char* what) noexcept;
+void ReportCloseError() noexcept;  // inside a catch block: the caught error
+bool CloseFailed();
+
 }  // namespace engsh

@@ -212,6 +212,30 @@ int Usage(const char* name) {
 
 const TRemoteTarget* RemoteTarget() { return RemoteSlot() ? &*RemoteSlot() : nullptr; }
 
+namespace {
+bool& CloseFailedSlot() {
+  static bool failed = false;
+  return failed;
+}
+}  // namespace
+
+void ReportCloseError(const char* what) noexcept {
+  CloseFailedSlot() = true;
+  std::fprintf(stderr, "engsh: error closing: %s\n", what);
+}
+
+void ReportCloseError() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ReportCloseError(FromEngine(e.what()).c_str());
+  } catch (...) {
+    ReportCloseError("unknown error");
+  }
+}
+
+bool CloseFailed() { return CloseFailedSlot(); }
+
 }  // namespace engsh
 
 int main(int argc, char** argv) {
@@ -236,7 +260,8 @@ int main(int argc, char** argv) {
       "engsh",
       [&] {
         if (!table_password.empty()) GiveTablePassword(table_password);
-        return command->second.fn(args);
+        const int status = command->second.fn(args);
+        return status == 0 && CloseFailed() ? 1 : status;
       },
       [remote] { return remote != nullptr ? remote->host + ":" + std::to_string(remote->port) : std::string(); });
 }

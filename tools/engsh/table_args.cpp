@@ -151,7 +151,7 @@ TTableShell::~TTableShell() {
     session_->CloseDirectory(directory_);
     if (remote_session_) remote_session_->Logout();
   } catch (...) {
-    // Closing reports nothing more at the end of a command.
+    ReportCloseError();
   }
   remote_session_.reset();
   engine::FinalizeEngine();

@@ -61,6 +61,7 @@ int ComandoStatus(const Args& args) {
   const est::TPerfilEstructura& perfil = opciones.Perfil();
   int desfasadas = 0;
   bool ilegibles = false;
+  std::string posterior;  // what to do, for the first table above its target
   engine::TEngineTable tabla;
   for (const schema::TCatalogueEntry& entrada : *perfil.catalogo) {
     const auto fichero = est::BuscarFichero(opciones.carpeta, entrada.TableName() + ".DAT");
@@ -73,14 +74,18 @@ int ComandoStatus(const Args& args) {
       const int version = tabla.GetUserMajorVersion();
       const bool al_dia = version == entrada.target_version;
       if (!al_dia) ++desfasadas;
+      if (version > entrada.target_version && posterior.empty()) {
+        posterior = est::MensajeEstructuraPosterior({&entrada, version});
+      }
       std::printf("%s %d %d %s\n", entrada.TableName().c_str(), version, entrada.target_version,
-                  al_dia ? "current" : "outdated");
+                  al_dia ? "current" : version > entrada.target_version ? "newer" : "outdated");
     } catch (const std::exception& e) {
       ilegibles = true;
       std::printf("%s unreadable %d: %s\n", entrada.TableName().c_str(), entrada.target_version, e.what());
     }
   }
   std::printf("outdated %d\n", desfasadas);
+  if (!posterior.empty()) std::printf("%s\n", posterior.c_str());
   return ilegibles ? kFallo : kOk;
 }
 

@@ -1,8 +1,8 @@
-// Every catalogued table's routine, followed on the layout model from the
-// table's oldest layout, reaches the layout a fresh database creates, but
-// for the differences listed here with their reasons. A field or an index
-// name of the schema that an upgraded table lacks is never accepted: the
-// programs would fail on it.
+// Every catalogued table's routine, followed on the layout model from each
+// version its steps stamp (the oldest first), reaches the layout a fresh
+// database creates, but for the differences listed with their reasons. A
+// field or an index name of the schema that an upgraded table lacks is never
+// accepted: the programs would fail on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,18 @@ bool SinNombreDelEsquema(const std::string& diferencia, const TDisposicion& subi
   return !nombre.empty() && subida.IndicePorNombre(nombre) < 0;
 }
 
-TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutButForTheAcceptedDifferences) {
+// The versions a routine's steps stamp below its target, the oldest first.
+std::vector<int> VersionesSelladas(const TRutinaTabla& r, int objetivo) {
+  std::set<int> v = {VersionMasAntigua(r)};
+  if (r.tiene_paso_cero) v.insert(1);
+  for (const estructura::TPaso& p : r.pasos) {
+    const int sello = p.sella != 0 ? p.sella : p.version;
+    if (sello < objetivo) v.insert(sello);
+  }
+  return {v.begin(), v.end()};
+}
+
+TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutFromEachVersionButForTheAcceptedDifferences) {
   std::vector<std::string> sin_tipo;
   std::map<std::string, std::vector<std::string>> halladas, esperadas;
   for (const TDiferenciaAceptada& a : DiferenciasAceptadas()) esperadas[a.tabla] = DiferenciasAceptadasDe(a.tabla);
@@ -36,18 +47,22 @@ TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutButForTheAcceptedDi
     if (rutina == nullptr) continue;
     const TTableDef* tabla = FindTable(TDatabaseKind::Main, entrada.TableName());
     ASSERT_NE(tabla, nullptr) << entrada.file;
-    const TDisposicion antigua = DisposicionMasAntigua(*rutina, *tabla, &sin_tipo);
-    TDisposicion subida;
-    try {
-      subida = estructura::DisposicionTrasRutina(*rutina, antigua, VersionMasAntigua(*rutina), entrada.target_version,
-                                                 en_esquema);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << entrada.TableName() << ": " << e.what();
-      continue;
-    }
-    for (const std::string& d : Diferencias(subida, DisposicionFresca(*tabla))) {
-      halladas[entrada.TableName()].push_back(d);
-      EXPECT_FALSE(SinNombreDelEsquema(d, subida)) << entrada.TableName() << ": " << d;
+    DisposicionMasAntigua(*rutina, *tabla, &sin_tipo);
+    for (const int desde : VersionesSelladas(*rutina, entrada.target_version)) {
+      TDisposicion subida;
+      try {
+        subida = estructura::DisposicionTrasRutina(*rutina, DisposicionEn(*rutina, *tabla, desde), desde,
+                                                   entrada.target_version, en_esquema);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << entrada.TableName() << " from " << desde << ": " << e.what();
+        continue;
+      }
+      for (const std::string& d : Diferencias(subida, DisposicionFresca(*tabla))) {
+        // The same difference from several versions counts once.
+        std::vector<std::string>& h = halladas[entrada.TableName()];
+        if (std::find(h.begin(), h.end(), d) == h.end()) h.push_back(d);
+        EXPECT_FALSE(SinNombreDelEsquema(d, subida)) << entrada.TableName() << " from " << desde << ": " << d;
+      }
     }
   }
   std::string lista;

@@ -258,8 +258,8 @@ TEST_F(EstructuraPasosTest, GuardsReadTheTablesAsTheyStand) {
   EscribirFilas(datos, "ManttoEquipos", {{{"HORAS_TRABAJO", 7.5}}});
   const TRun run = MantBd("upgrade " + datos);
   ASSERT_EQ(run.status, 0) << run.output;
-  Contiene(run, "Ruedas 38 44 ok");
-  Contiene(run, "ManttoEquipos 20 27 ok");
+  Contiene(run, "Ruedas 38 45 ok");
+  Contiene(run, "ManttoEquipos 20 28 ok");
   EXPECT_EQ(Cuenta(datos, "ManttoEquipos", "HORAS_TRABAJO"), 1);
   EXPECT_EQ(LeerFilas(datos, "ManttoEquipos").at(0).numero.at("HORAS_TRABAJO"), 7.5);
   Contiene(run, "HojasRuta 35 40 ok");
@@ -331,7 +331,7 @@ TEST_F(EstructuraPasosTest, TheOldNextMaintenanceBecomesRowsOfTheFoldersProxMant
                   {"BUJIAS", 40000}}});
   const TRun run = MantBd("upgrade " + datos);
   ASSERT_EQ(run.status, 0) << run.output;
-  Contiene(run, "ProxMantto 0 7 ok");
+  Contiene(run, "ProxMantto 0 8 ok");
   const auto filas = LeerFilas(datos, "ProxMantto1");
   ASSERT_EQ(filas.size(), 3u);
   struct Esperada {

@@ -70,9 +70,10 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
                 "--drop TIPO_VEHI --drop S_TIPOVEHI --drop S_CONDUCTOR --drop EMPRESA --drop S_EMPRESA "
                 "--drop ANVERSO --drop REVERSO --rename S_NIF:NIF --user-version 1");
   Anadir(datos, "Multas", "MATRICULA=7 NIF=12345678Z EXPEDIENTE=E-1");
-  // QMttoPdteEqui at 1: COD_EQUI, EQUIPO and ESTADO.
+  // QMttoPdteEqui at 1: COD_EQUI, EQUIPO and ESTADO, and no task code
+  // (the interval deletion filters on it).
   Reestructurar(datos, "QMttoPdteEqui",
-                "--drop-index Orden_Estado --drop ESTADO --drop fPrueba --drop COD_MANTTO "
+                "--drop-index Orden_Estado --drop ESTADO --drop fPrueba --drop COD_MANTTO --drop TAREA "
                 "--rename COD_EQUIPO:COD_EQUI --add EQUIPO:string:40 "
                 "--add ESTADO:string:20 --user-version 1");
   Anadir(datos, "QMttoPdteEqui", "COD_EQUI=5 S_TAREA=Engrase ESTADO=Pendiente");
@@ -82,7 +83,7 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
   auto antes = Contenido(datos);
   const TRun run = MantBd("upgrade " + datos);
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const char* linea : {"HorasRepAver 1 9 ok", "RepExterna 4 11 ok", "Multas 1 5 ok", "QMttoPdteEqui 1 8 ok"}) {
+  for (const char* linea : {"HorasRepAver 1 9 ok", "RepExterna 4 11 ok", "Multas 1 6 ok", "QMttoPdteEqui 1 9 ok"}) {
     EXPECT_NE(run.output.find(linea), std::string::npos) << linea << "\n" << run.output;
   }
 
@@ -101,25 +102,11 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
   // Where the upgraded tables differ from the fresh ones: the steps hold.
   EXPECT_EQ(Diferencias(datos, fresca, "HorasRepAver"), std::vector<std::string>{});
   EXPECT_EQ(Diferencias(datos, fresca, "RepExterna"), std::vector<std::string>{});
-  EXPECT_EQ(Diferencias(datos, fresca, "Multas"),
-            (std::vector<std::string>{
-                "field S_MATRICULA size 20 vs 12",
-                "index Orden_Fecha(FECHA;S_CONDUCTOR) only upgraded",
-                "index Orden_Conductor(S_CONDUCTOR;FECHA;EXPEDIENTE) only upgraded",
-                "index Orden_Titular(TITULAR;FECHA;S_CONDUCTOR) only upgraded",
-                "index Empre_Fecha(S_EMPRESA;FECHA;S_CONDUCTOR) only upgraded",
-                "index Empre_Expediente(S_EMPRESA;EXPEDIENTE) only upgraded",
-                "index Empre_Conductor(S_EMPRESA;S_CONDUCTOR;FECHA;EXPEDIENTE) only upgraded",
-                "index Empre_Titular(S_EMPRESA;TITULAR;FECHA;S_CONDUCTOR) only upgraded",
-                "index Matri_Fecha(S_MATRICULA;FECHA;S_CONDUCTOR) only upgraded",
-                "index Matri_Expediente(S_MATRICULA;EXPEDIENTE) only upgraded",
-                "index Matri_Conductor(S_MATRICULA;S_CONDUCTOR;FECHA;EXPEDIENTE) only upgraded",
-                "index Matri_Titular(S_MATRICULA;TITULAR;FECHA;S_CONDUCTOR) only upgraded",
-                "index Orden_Fecha(FECHA) only fresh",
-                "index Orden_Conductor(S_CONDUCTOR) only fresh",
-                "index Orden_Titular(TITULAR) only fresh",
-            }));
-  // The pending rows' state text and its index, as fresh tables have them.
+  // The fines' plate widened and their twelve indexes of the steps, brought
+  // to the fresh table's keys by the step after them.
+  EXPECT_EQ(Diferencias(datos, fresca, "Multas"), std::vector<std::string>{});
+  // The pending rows' state text and its index, and the task code, as
+  // fresh tables have them.
   EXPECT_EQ(Diferencias(datos, fresca, "QMttoPdteEqui"), std::vector<std::string>{});
 
   // The workshop hours went through HORAS_TALLER1 and are a float now.
@@ -170,6 +157,33 @@ TEST_F(EstructuraTablasTest, TheOtherTablesOfTheFolderStaySound) {
     ++tablas;
   }
   EXPECT_GT(tablas, 180);
+}
+
+// A folder a newer program upgraded (one table above this program's
+// target): the run changes nothing and says what to do; the status names
+// the table as newer, not as outdated.
+TEST_F(EstructuraTablasTest, AFolderANewerProgramUpgradedIsLeftAsItIsWithWhatToDo) {
+  const std::string datos = CrearServidor();
+  // An older table beside it: the run must not touch it either.
+  Reestructurar(datos, "HorasRepMantto", "--drop HORAS_TRABAJO --drop ACCION --drop MODIFICADO --drop OPERARIO "
+                                         "--drop S_OPERARIO --add TALLER:integer --user-version 1");
+  const int objetivo = Version(datos, "Facturas");
+  Reestructurar(datos, "Facturas", "--user-version " + std::to_string(objetivo + 1));
+  const auto antes = Contenido(datos);
+  const TRun run = MantBd("upgrade " + datos);
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("La tabla Facturas tiene la versión " + std::to_string(objetivo + 1)), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Instale en este puesto la misma versión que el servidor"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(Contenido(datos), antes);
+  EXPECT_EQ(Version(datos, "HorasRepMantto"), 1);
+
+  const TRun estado = MantBd("status " + datos);
+  EXPECT_NE(estado.output.find("Facturas " + std::to_string(objetivo + 1) + " " + std::to_string(objetivo) + " newer"),
+            std::string::npos)
+      << estado.output;
+  EXPECT_NE(estado.output.find("versión más reciente del programa"), std::string::npos) << estado.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "engine/sql/datasets/fields.h"
 #include "schema/estructura/tablas_trabajo_locales.h"
@@ -130,6 +131,65 @@ TEST_F(TablasTrabajoLocalesTest, RehaceLasDeTrabajoCambiadasCreaLasQueFaltanYCon
   EXPECT_TRUE(otra.rehechas.empty());
   EXPECT_TRUE(otra.fallidas.empty());
   EXPECT_EQ(Filas("ListaRepuVehi"), 1);
+}
+
+// The figures kept between sessions, in an older layout (one field fewer,
+// one field since dropped, a narrower text, an index the schema does not
+// have): restructured to the schema with every row and value kept; a second
+// run leaves them.
+TEST_F(TablasTrabajoLocalesTest, LasConservadasDeOtraDisposicionSeAjustanConSusFilas) {
+  std::filesystem::create_directories(Carpeta());
+  CrearBaseDatos(Sesion(), Carpeta(), TDatabaseKind::Local);
+  const char* const conservadas[] = {"ConsumoMedio", "ConsuMedioEqui", "ConsuMedioRuta"};
+  for (const char* tabla : conservadas) {
+    TTableDef antigua = *FindTable(TDatabaseKind::Local, tabla);
+    ASSERT_GE(antigua.fields.size(), 3u) << tabla;
+    antigua.fields.pop_back();                                  // a field a later build added
+    antigua.fields.push_back(S("VIEJO", 10));                   // a field since dropped
+    for (TFieldDef& f : antigua.fields)
+      if (f.type == TFieldType::String && f.name != "VIEJO") f.size = std::max(1, f.size / 2);
+    antigua.indexes.push_back(Ix("Orden_Viejo", "VIEJO"));    // an index since dropped
+    CrearAntigua(antigua);
+    EXPECT_FALSE(ComoEsquema(tabla)) << tabla;
+  }
+  // Two rows each, a value in the table's second field (kept by name).
+  std::map<std::string, std::string> segundo;
+  for (const char* tabla : conservadas) {
+    const TFieldDef& f = FindTable(TDatabaseKind::Local, tabla)->fields[1];
+    segundo[tabla] = f.name;
+    ASSERT_EQ(f.type, TFieldType::Float) << tabla;
+    engine::TEngineTable t;
+    t.SetDatabaseName(Carpeta());
+    t.SetTableName(tabla);
+    t.Open();
+    for (const double valor : {12.5, 7.0}) {
+      t.Append();
+      t.FieldByName(f.name).SetAsFloat(valor);
+      t.Post();
+    }
+    t.Close();
+  }
+
+  const auto r = estructura::ActualizarTablasTrabajoLocales(Sesion(), Carpeta(), {}, &ConservarEnPrueba);
+  EXPECT_TRUE(r.fallidas.empty()) << (r.fallidas.empty() ? "" : r.fallidas.front());
+  std::vector<std::string> ajustadas = r.ajustadas;
+  std::sort(ajustadas.begin(), ajustadas.end());
+  EXPECT_EQ(ajustadas, (std::vector<std::string>{"ConsuMedioEqui", "ConsuMedioRuta", "ConsumoMedio"}));
+  EXPECT_TRUE(r.rehechas.empty());
+  for (const char* tabla : conservadas) {
+    EXPECT_TRUE(ComoEsquema(tabla)) << tabla;
+    engine::TEngineTable t;
+    t.SetDatabaseName(Carpeta());
+    t.SetTableName(tabla);
+    t.Open();
+    std::vector<double> valores;
+    for (t.First(); !t.Eof(); t.Next()) valores.push_back(t.FieldByName(segundo[tabla]).AsFloat());
+    t.Close();
+    EXPECT_EQ(valores, (std::vector<double>{12.5, 7})) << tabla;
+  }
+  const auto otra = estructura::ActualizarTablasTrabajoLocales(Sesion(), Carpeta(), {}, &ConservarEnPrueba);
+  EXPECT_TRUE(otra.ajustadas.empty());
+  EXPECT_TRUE(otra.fallidas.empty());
 }
 
 }  // namespace
