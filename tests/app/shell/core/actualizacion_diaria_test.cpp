@@ -9,6 +9,7 @@
 #include "app/shell/testing/fakes.h"
 #include "common/barra_progreso.h"
 #include "common/util_sistema.h"
+#include "engine/sql/datasets/engine_query.h"
 #include "tests/app/shell/core/shell_fixture.h"
 
 namespace app::shell {
@@ -230,6 +231,38 @@ TEST_F(ActualizacionDiariaTest, FewStaleVehiclesOfALargerFleetAreFoundByCode) {
     const std::string matricula = "F-" + std::to_string(i);
     ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(matricula)));
     EXPECT_DOUBLE_EQ(m.FieldByName("VIDA_UTIL").AsFloat(), (i == 3 || i == 9) ? 30000.0 : 10000.0) << matricula;
+  }
+}
+
+}  // namespace
+}  // namespace app::shell
+
+namespace app::shell {
+namespace {
+
+// The daily update removes the vehicle lines left without a vehicle
+// (MATRICULA 0), and only those.
+TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutAVehicle) {
+  const TNombresBases& nombres = programa_->Bases.Nombres();
+  const auto sql = [&](const std::string& texto) {
+    engine::TEngineQuery q;
+    q.SetSessionName(nombres.Sesion);
+    q.SetDatabaseName(nombres.Base);
+    q.SQL().Add(texto);
+    if (texto.rfind("Select", 0) == 0) {
+      q.Open();
+      return q.RecordCount();
+    }
+    q.ExecSQL();
+    return std::int64_t{0};
+  };
+  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
+    for (int matricula : {0, 0, 5}) sql(std::string("Insert into ") + tabla + " (Matricula) Values (" + std::to_string(matricula) + ")");
+  }
+  ASSERT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
+  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
+    EXPECT_EQ(sql(std::string("Select * Into Memory DbCero from ") + tabla + " Where Matricula = 0"), 0) << tabla;
+    EXPECT_EQ(sql(std::string("Select * Into Memory DbCinco from ") + tabla + " Where Matricula = 5"), 1) << tabla;
   }
 }
 
