@@ -256,13 +256,21 @@ TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutAVehicle) {
     q.ExecSQL();
     return std::int64_t{0};
   };
+  const auto de_cinco = [&](const char* tabla) {
+    return sql(std::string("Select * Into Memory DbCinco from ") + tabla + " Where Matricula = 5");
+  };
+  std::vector<std::int64_t> cinco;
   for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
-    for (int matricula : {0, 0, 5}) sql(std::string("Insert into ") + tabla + " (Matricula) Values (" + std::to_string(matricula) + ")");
+    for (int matricula : {0, 0, 5}) {
+      sql(std::string("Insert into ") + tabla + " (Matricula) Values (" + std::to_string(matricula) + ")");
+    }
+    cinco.push_back(de_cinco(tabla));
   }
   ASSERT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
+  std::size_t i = 0;
   for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
     EXPECT_EQ(sql(std::string("Select * Into Memory DbCero from ") + tabla + " Where Matricula = 0"), 0) << tabla;
-    EXPECT_EQ(sql(std::string("Select * Into Memory DbCinco from ") + tabla + " Where Matricula = 5"), 1) << tabla;
+    EXPECT_EQ(de_cinco(tabla), cinco[i++]) << tabla;
   }
 }
 
