@@ -4,6 +4,7 @@
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/eventos_suspendidos.h"
+#include "app/shell/lineas_sin_vehiculo.h"
 #include "app/shell/programa.h"
 #include "app/shell/tabla_abierta.h"
 #include "common/barra_progreso.h"
@@ -203,6 +204,7 @@ void ActualizarBasesDatos(TPrograma& programa) {
     paso([&] { pasos->CaducidadContrato(); });
   }
   ActualizarDatosVehiculos(bases, programa.Estado.Reloj.Hoy());
+  BorrarLineasSinVehiculo(bases);
   common::AvanzarProgreso();
   programa.Estado.PantallaActual = programa.Estado.ModuloActual;
 }

@@ -5,6 +5,7 @@
 #include "app/shell/abrir_tablas.h"
 #include "app/shell/errores_motor.h"
 #include "app/shell/programa.h"
+#include "app/shell/transaccion_bd.h"
 #include "common/barra_progreso.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -22,18 +23,7 @@ long long RecorrerFilasPrueba(const std::string& sesion, const std::string& base
   for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Main)) {
     if (schema::IsProtectedTable(def->name) || def->FindField("fPrueba") == nullptr) continue;
     // One table, one transaction: a failure leaves its rows as they were.
-    struct TTransaccion {
-      engine::TEngineDatabase* bd;
-      bool terminada = false;
-      ~TTransaccion() {
-        if (terminada) return;
-        try {
-          bd->Rollback();
-        } catch (...) {
-        }
-      }
-    } transaccion{bd};
-    bd->StartTransaction();
+    TTransaccionBd transaccion(*bd);
     engine::TEngineQuery consulta;
     consulta.SetSessionName(sesion);
     consulta.SetDatabaseName(base);
@@ -41,8 +31,7 @@ long long RecorrerFilasPrueba(const std::string& sesion, const std::string& base
                            ? "Delete from " + def->name + " Where fPrueba = True"
                            : "Update " + def->name + " Set fPrueba = False Where fPrueba = True");
     consulta.ExecSQL();
-    bd->Commit();
-    transaccion.terminada = true;
+    transaccion.Confirmar();
     filas += std::max<std::int64_t>(consulta.RowsAffected(), 0);
     if (trasTabla) trasTabla();
   }

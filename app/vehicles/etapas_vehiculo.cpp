@@ -29,14 +29,9 @@ const std::vector<std::string>& DiariosEditorVehiculo() {
 
 TEtapasVehiculo::TEtapasVehiculo(const calc::CalcContext& ctx, int vehiculo, bool nuevo)
     : ctx_(ctx), vehiculo_(vehiculo), previsto_(vehiculo), sesion_(ctx, TipoDocumentoVehiculo(), vehiculo, nuevo) {
+  // The lines left without a vehicle (MATRICULA 0) go in the daily update
+  // (app/shell/lineas_sin_vehiculo.h), not at every opening.
   for (const std::string& diario : DiariosEditorVehiculo()) Vaciar(ctx_, diario);
-  calc::TUnidadTrabajo uow(ctx_);
-  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
-    TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Matricula = :CodMatri"});
-    q.Param("CodMatri").SetAsInteger(0);
-    q.Ejecutar();
-  }
-  uow.Confirmar();
 }
 
 const calc::TTablaLineas& TEtapasVehiculo::Tabla(const std::string& tabla) const {

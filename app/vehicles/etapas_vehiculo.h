@@ -36,8 +36,8 @@ const std::vector<std::string>& DiariosEditorVehiculo();
 
 class TEtapasVehiculo {
  public:
-  // Empties this workstation's journals of the vehicle editor and removes
-  // the lines left behind without a vehicle (MATRICULA 0). `vehiculo`: the
+  // Empties this workstation's journals of the vehicle editor (it writes
+  // nothing to the main database). `vehiculo`: the
   // code the lines carry (for a new vehicle, the code it is expected to get).
   TEtapasVehiculo(const calc::CalcContext& ctx, int vehiculo, bool nuevo);
   TEtapasVehiculo(const TEtapasVehiculo&) = delete;

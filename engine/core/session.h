@@ -63,7 +63,7 @@ struct TRemoteTraffic {
   std::uint64_t BytesReceived = 0;
   // Requests by request code (engine/core/remote/protocol.h); codes past the
   // end are counted in the last slot.
-  static constexpr std::size_t kCodes = 142;
+  static constexpr std::size_t kCodes = 143;
   std::uint64_t ByCode[kCodes] = {};
   TRemoteTraffic& operator+=(const TRemoteTraffic& other) {
     Requests += other.Requests;

@@ -56,13 +56,20 @@ void TRemoteClient::CommunicationLost() {
   SignalEngineError(ENGINE_REMOTECOMMLOST, {.server = GetServerName()});
 }
 
-void TRemoteClient::EndRequest() { request_.End(Compressing()); }
+void TRemoteClient::EndRequest() {
+  if (!queued_.empty() && !handshake_) WrapQueued();
+  request_.End(Compressing());
+}
 
 void TRemoteClient::SendFrame(const TFrameBuilder& frame) {
   const auto started = std::chrono::steady_clock::now();
   const auto bytes = frame.Frame();
   if (!socket_.IsOpen() || !session_.connected_ || !socket_.SendAll(bytes.data(), bytes.size())) {
     CommunicationLost();
+  }
+  // A callback's answer goes between a batch and its reply.
+  if (&frame == &request_ && frame.Code() != REQUEST_CALLBACKRESPONSE) {
+    batch_awaited_ = frame.Code() == REQUEST_BATCH;
   }
   TRemoteTraffic& traffic = session_.traffic_;
   ++traffic.Requests;
@@ -93,6 +100,16 @@ void TRemoteClient::ReceiveReply() {
     CommunicationLost();
   }
   reply_reader_.Reset({reply_.data() + kFrameHeaderSize, reply_header_.body_length});
+  if (batch_awaited_ && !handshake_ && reply_header_.code != ENGINE_REMOTECALLBACK) {
+    batch_awaited_ = false;
+    if (reply_header_.code == 0) {
+      try {
+        UnwrapBatchReply();
+      } catch (const EEngineError&) {
+        CommunicationLost();
+      }
+    }
+  }
   if (session_.RemoteTrace) {
     const std::string name = reply_header_.code == 0 ? "ENGINE_NONE" : GetEngineErrorName(reply_header_.code);
     Trace("Receive reply - Code: " + name + " Size: " + std::to_string(reply_header_.total_length) +

@@ -67,6 +67,13 @@ class TRemoteClient {
   }
 
   // ---- Sending and receiving ----
+  // Queues the request built (not ended) for the next request's frame, when
+  // the server takes batches; sends it at once otherwise. Its reply is
+  // never read and its failure ignored (client_batch.cpp).
+  void SendLater() noexcept;
+  bool HasQueued() const { return !queued_.empty(); }
+  // Forgets what waits in the queue (the logout frees it all anyway).
+  void DropQueued() noexcept { queued_.clear(); }
   // One send and one receive, with one reconnect and one resend on a
   // transport failure.
   void SendAndReceive();
@@ -180,6 +187,10 @@ class TRemoteClient {
   // The version the client speaks (TDataSession::RemoteProtocolVersion).
   std::int64_t SpokenVersion() const;
   void SendReconnect();
+  // Makes the request built the last of a BATCH carrying the queued ones.
+  void WrapQueued();
+  // Replaces the batch's reply just received by its last request's reply.
+  void UnwrapBatchReply();
   // Sends one complete frame; a failure disconnects and raises 11276.
   void SendFrame(const TFrameBuilder& frame);
   // Sends a handshake request (built plain in its own buffer, so that the
@@ -205,6 +216,10 @@ class TRemoteClient {
   TParamReader reply_reader_;
   std::uint32_t commits_sent_ = 0;
   bool handshake_ = false;
+  // Requests queued by SendLater, as a BATCH body carries them.
+  std::vector<std::uint8_t> queued_;
+  // The last request sent was a batch: its reply is taken apart.
+  bool batch_awaited_ = false;
   int spin_us_ = 0;
   TSocketLook reply_look_;
 };

@@ -83,6 +83,8 @@ void TRemoteClient::HandshakeExchange(TFrameBuilder& request) {
 
 void TRemoteClient::Connect() {
   if (session_.connected_) return;
+  // A new server session: the old one's cursors are not its own.
+  DropQueued();
   session_.session_id_ = 0;
   session_.session_secret_.clear();
   session_.session_user_.clear();
@@ -183,6 +185,7 @@ void TRemoteClient::Login() {
 
 void TRemoteClient::Logout() {
   if (!session_.connected_) return;
+  DropQueued();
   StartRequest(REQUEST_LOGOUT);
   EndRequest();
   try {

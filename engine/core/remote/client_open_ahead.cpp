@@ -69,8 +69,8 @@ void FreeServerCursors(TRemoteClient& client, const std::vector<std::uint32_t>& 
       client.CheckConnected();
       client.StartRequest(REQUEST_FREECURSOR);
       client.WriteU32(handle);
-      client.EndRequest();
-      client.SendAndReceive();
+      // With the next request (client_batch.cpp).
+      client.SendLater();
     } catch (...) {
       // The server frees the cursor with its session at the latest.
     }

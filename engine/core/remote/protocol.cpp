@@ -13,7 +13,7 @@ namespace engine::remote {
 namespace {
 
 // Index = request code; codes 117 to 119 have no name.
-constexpr std::array<const char*, 141> kRequestNames = {
+constexpr std::array<const char*, 142> kRequestNames = {
     "RECONNECT",
     "LOGIN",
     "LOGOUT",
@@ -155,6 +155,7 @@ constexpr std::array<const char*, 141> kRequestNames = {
     "DELETERECORDBLOCK",
     "OPENCURSORS",
     "QUERYBLOCK",
+    "BATCH",
 };
 
 void PutU16(std::uint8_t* at, std::uint16_t value) {

@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33000;
-inline constexpr std::int64_t kServerVersion = 33000;
+inline constexpr std::int64_t kClientVersion = 33100;
+inline constexpr std::int64_t kServerVersion = 33100;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -69,6 +69,11 @@ inline constexpr std::int64_t kQueryBlockServerVersion = 33000;
 inline constexpr std::uint8_t kQueryBlockOpens = 1;
 inline constexpr std::uint8_t kQueryBlockFilters = 2;
 inline constexpr std::uint8_t kQueryBlockFrees = 4;
+// From this version on the server takes BATCH: a sequence of requests in
+// one frame and one reply. The client sends with its next request the
+// requests that need no answer (frees and closes of cursors), which wait in
+// its queue until then (client_batch.cpp).
+inline constexpr std::int64_t kBatchServerVersion = 33100;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.
@@ -98,7 +103,7 @@ inline constexpr std::size_t kSessionSecretSize = 16;
 
 // ---- Request codes ----------------------------------------------------------------
 
-// Every request code by name (0 to 140; 117 to 119 unused); the same
+// Every request code by name (0 to 141; 117 to 119 unused); the same
 // numbering is the name table of GetRequestName.
 enum TRemoteRequestCode : std::uint16_t {
   REQUEST_RECONNECT = 0,
@@ -239,6 +244,7 @@ enum TRemoteRequestCode : std::uint16_t {
   REQUEST_DELETERECORDBLOCK = 138,
   REQUEST_OPENCURSORS = 139,
   REQUEST_QUERYBLOCK = 140,
+  REQUEST_BATCH = 141,
 };
 
 // Requests kept apart from the numbered run above (a newer step of the
@@ -249,7 +255,7 @@ enum TRemoteRequestCode : std::uint16_t {
 inline constexpr std::uint16_t REQUEST_TXNOUTCOME = 160;
 
 // The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
-// and above 140, which are never sent.
+// and above 141, which are never sent.
 std::string GetRequestName(std::uint16_t code);
 
 // ---- Frame header -----------------------------------------------------------------

@@ -311,6 +311,13 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // The cursor is being destroyed and FREECURSOR follows its close: the
   // server closes the cursor it frees, so the close sends nothing.
   bool free_follows_ = false;
+  // At its close the cursor was the session's only hold of its table (or
+  // an exclusive one): its close or free goes at once, so that the table
+  // is free for other sessions when the close returns. Otherwise they wait
+  // for the next request (client_batch.cpp).
+  bool held_table_alone_ = false;
+  // Sends the close or free built now or with the next request.
+  void SendCloseOrFree(remote::TRemoteClient& client);
   // The key and view count of the last position the server reported.
   std::vector<std::uint8_t> remote_key_;
   std::int32_t remote_record_count_ = 0;

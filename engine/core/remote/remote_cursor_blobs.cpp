@@ -180,6 +180,12 @@ TEngineErrorCode TRemoteCursorBackend::RemoteFreeBlob(std::uint16_t field, std::
   client.WriteRequestParam(record, cursor_.record_size_);
   client.WriteBool(by_table);
   client.WriteBool(engine_open);
+  // A server that takes batches gets it with the next request
+  // (client_batch.cpp): a failed free leaves the value to its cursor's.
+  if (cursor_.Session().ServerVersion() >= remote::kBatchServerVersion) {
+    client.SendLater();
+    return 0;
+  }
   return RemoteExchange(client).ReadU16();
 }
 

@@ -117,6 +117,19 @@ void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) {
   // A session being logged out: its filters go with the server's cursors
   // (as those of a cursor the server freed).
   if (cursor_.Session().RemoteClient().Ending() || server_gone_) return;
+  // A server that takes batches gets it with the next request
+  // (client_batch.cpp), which carries the position the client holds: a
+  // filter replacement is the new filter's request and the first read.
+  if (cursor_.Session().ServerVersion() >= remote::kBatchServerVersion) {
+    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_DROPFILTER);
+    RemoteWritePosition(client);
+    client.WriteU32(static_cast<std::uint32_t>(handle));
+    // The rows of a kept block were read through the filter.
+    last_request_code_ = remote::REQUEST_DROPFILTER;
+    kept_position_ = kept_end_;
+    client.SendLater();
+    return;
+  }
   RemoteFilterChange(remote::REQUEST_DROPFILTER, handle);
 }
 

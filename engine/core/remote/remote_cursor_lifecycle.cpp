@@ -90,11 +90,16 @@ void TRemoteCursorBackend::RemoteDestroy() noexcept {
   try {
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREECURSOR);
     client.WriteU32(remote_handle_);
-    RemoteExchange(client);
+    SendCloseOrFree(client);
   } catch (...) {
     // The server frees the cursor with its session at the latest.
   }
   remote_handle_ = 0;
+}
+
+void TRemoteCursorBackend::SendCloseOrFree(remote::TRemoteClient& client) {
+  if (!held_table_alone_) return client.SendLater();
+  RemoteExchange(client);
 }
 
 void TRemoteCursorBackend::RemoteOpen(bool already_open) {
@@ -219,6 +224,8 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   // server freed is closed there already; opened again, it is made again.
   deferred_filter_ = nullptr;
   const bool nothing_on_server = open_deferred_ || server_gone_;
+  held_table_alone_ =
+      cursor_.exclusive_ || (!cursor_.in_memory_ && (cursor_.table_ == nullptr || cursor_.table_->OpenCount() <= 1));
   if (server_gone_) create_pending_ = cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion;
   ReleaseHeldOpen();
   server_gone_ = false;
@@ -228,7 +235,7 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
     try {
       remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
       client.WriteU32(remote_handle_);
-      RemoteExchange(client);
+      SendCloseOrFree(client);
     } catch (...) {
       // Closing the server's cursor ignores every failure.
     }

@@ -63,7 +63,23 @@ bool IsFullBlock(std::span<const std::uint8_t> body, std::size_t record_size) {
 void TRemoteCursorBackend::RemoteSetToBegin() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBEGIN);
   client.WriteU32(remote_handle_);
-  ReadCursorPosition(RemoteExchange(client));
+  if (cursor_.Session().ServerVersion() < remote::kBatchServerVersion) {
+    ReadCursorPosition(RemoteExchange(client));
+    return;
+  }
+  // Before the first record needs no answer: the request goes with the
+  // next one (client_batch.cpp), which reads from there (a request that
+  // seats the cursor sends "before the first" and the server finds it
+  // wherever the records are then). The counts stay the last reply's
+  // until that next reply: a view without records is at its end too.
+  last_request_code_ = remote::REQUEST_SETTOBEGIN;
+  kept_position_ = kept_end_;
+  client.SendLater();
+  cursor_.position_.logical = 0;
+  cursor_.position_.physical_rec_no = 0;
+  cursor_.position_.bof = true;
+  cursor_.position_.eof = remote_record_count_ == 0;
+  remote_key_.clear();
 }
 
 void TRemoteCursorBackend::RemoteSetToEnd() {

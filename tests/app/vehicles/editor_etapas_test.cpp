@@ -57,7 +57,9 @@ class EtapasVehiculoTest : public EditorVehiculoTest {
   }
 };
 
-TEST_F(EtapasVehiculoTest, OpeningEmptiesTheJournalsAndDropsLinesWithoutAVehicle) {
+// Opening writes nothing to the main database: the lines without a vehicle
+// are the daily update's (app/shell/lineas_sin_vehiculo.h).
+TEST_F(EtapasVehiculoTest, OpeningEmptiesTheJournalsAndLeavesTheMainDatabase) {
   Insertar("AuxCombusVehi", {{"MATRICULA", 5}}, TBase::Local);
   Insertar("AuxDotacion", {{"MATRICULA", 5}}, TBase::Local);
   Insertar("AuxRepuMatri", {{"MATRICULA", 5}}, TBase::Local);
@@ -65,8 +67,8 @@ TEST_F(EtapasVehiculoTest, OpeningEmptiesTheJournalsAndDropsLinesWithoutAVehicle
   Insertar("CombusVehi", {{"MATRICULA", 0}, {"ORDEN_COMBUS", 1}});
   TEditorVehiculo ed(ctx(), TModoVehiculo::Anadir);
   EXPECT_EQ(Journals(), 0);
-  EXPECT_EQ(Contar("ConductorVehi"), 0);
-  EXPECT_EQ(Contar("CombusVehi"), 0);
+  EXPECT_EQ(Contar("ConductorVehi"), 1);
+  EXPECT_EQ(Contar("CombusVehi"), 1);
 }
 
 TEST_F(EtapasVehiculoTest, TwoWorkstationsAddingAVehicleEachKeepTheirOwnDriverLines) {

@@ -23,6 +23,10 @@ struct TServerSession;
 // a bad request ("invalid table name").
 void CheckTableName(std::string_view name);
 
+// BATCH: the requests it carries run in order, their replies gathered in
+// `reply` (server_batch.cpp). A malformed batch raises 11299.
+void ExecuteBatch(TServerSession& session, const TServerOptions& options, TParamReader& request,
+                  TFrameBuilder& reply);
 // Cursor lifecycle, field definitions, header values, indexes, navigation
 // and record blocks (server_cursor*.cpp).
 bool ServeCursorRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,

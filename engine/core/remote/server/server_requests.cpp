@@ -230,7 +230,7 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
     default:
       // A server playing an older version knows none of the newer requests.
       if ((code == REQUEST_OPENCURSORS && options.version < kOpenAheadServerVersion) ||
-          (code == REQUEST_QUERYBLOCK && options.version < kQueryBlockServerVersion)) {
+          (code == REQUEST_QUERYBLOCK && options.version < kQueryBlockServerVersion) || code == REQUEST_BATCH) {
         BadRequest("unknown request");
       }
       for (auto serve : {ServeCursorRequest, ServeRecordRequest, ServeBlobRequest, ServeFilterRequest,
@@ -334,6 +334,16 @@ void RunRequest(TServerSession& session, const TServerOptions& options, std::uin
 
 void ExecuteRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                     TParamReader& request, TFrameBuilder& reply) {
+  // A batch's requests go each its own way (a server playing an older
+  // version refuses it in Dispatch, as any unknown request).
+  if (code == REQUEST_BATCH && options.version >= kBatchServerVersion && session.logged_in) {
+    try {
+      ExecuteBatch(session, options, request, reply);
+    } catch (const EEngineError& e) {
+      BuildErrorReply(reply, e.ErrorCode(), session.user, {}, {}, e.ErrorDetail());
+    }
+    return;
+  }
   if (const void* lane = WriteLaneOf(session, code, request)) {
     RunInWriteLane(lane, [&] { RunRequest(session, options, code, request, reply); });
   } else {

@@ -9,6 +9,7 @@
 #include "app/shell/testing/fakes.h"
 #include "common/barra_progreso.h"
 #include "common/util_sistema.h"
+#include "engine/sql/datasets/engine_query.h"
 #include "tests/app/shell/core/shell_fixture.h"
 
 namespace app::shell {
@@ -230,6 +231,46 @@ TEST_F(ActualizacionDiariaTest, FewStaleVehiclesOfALargerFleetAreFoundByCode) {
     const std::string matricula = "F-" + std::to_string(i);
     ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(matricula)));
     EXPECT_DOUBLE_EQ(m.FieldByName("VIDA_UTIL").AsFloat(), (i == 3 || i == 9) ? 30000.0 : 10000.0) << matricula;
+  }
+}
+
+}  // namespace
+}  // namespace app::shell
+
+namespace app::shell {
+namespace {
+
+// The daily update removes the vehicle lines left without a vehicle
+// (MATRICULA 0), and only those.
+TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutAVehicle) {
+  const TNombresBases& nombres = programa_->Bases.Nombres();
+  const auto sql = [&](const std::string& texto) {
+    engine::TEngineQuery q;
+    q.SetSessionName(nombres.Sesion);
+    q.SetDatabaseName(nombres.Base);
+    q.SQL().Add(texto);
+    if (texto.rfind("Select", 0) == 0) {
+      q.Open();
+      return q.RecordCount();
+    }
+    q.ExecSQL();
+    return std::int64_t{0};
+  };
+  const auto de_cinco = [&](const char* tabla) {
+    return sql(std::string("Select * Into Memory DbCinco from ") + tabla + " Where Matricula = 5");
+  };
+  std::vector<std::int64_t> cinco;
+  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
+    for (int matricula : {0, 0, 5}) {
+      sql(std::string("Insert into ") + tabla + " (Matricula) Values (" + std::to_string(matricula) + ")");
+    }
+    cinco.push_back(de_cinco(tabla));
+  }
+  ASSERT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
+  std::size_t i = 0;
+  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
+    EXPECT_EQ(sql(std::string("Select * Into Memory DbCero from ") + tabla + " Where Matricula = 0"), 0) << tabla;
+    EXPECT_EQ(de_cinco(tabla), cinco[i++]) << tabla;
   }
 }
 

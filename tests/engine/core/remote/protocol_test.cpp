@@ -115,7 +115,8 @@ TEST(RemoteFrame, RequestNames) {
       {138, "REQUEST_DELETERECORDBLOCK"},
       {139, "REQUEST_OPENCURSORS"},
       {140, "REQUEST_QUERYBLOCK"},
-      {141, ""},
+      {141, "REQUEST_BATCH"},
+      {142, ""},
       {0xFFFF, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GetRequestName(c.code), c.name) << c.code;

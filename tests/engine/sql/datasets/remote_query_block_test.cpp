@@ -1,4 +1,5 @@
-// Queries over a remote session in one exchange (QUERYBLOCK, from 3.30), and
+// Queries over a remote session in one exchange (QUERYBLOCK, from 3.30),
+// frees and closes sent with the next request (BATCH, from 3.31), and
 // workstations and servers of different versions working together.
 //
 // One script of actions (tables opened together, queries with and without a
@@ -146,8 +147,8 @@ TEST_F(RemoteQueryBlockTest, OlderServersAndOlderWorkstationsGetTheSameResults) 
     std::int64_t client_version;
   };
   const TCase cases[] = {
-      {remote::kServerVersion, 0}, {32900, 0}, {32800, 0}, {remote::kServerVersion, 32900},
-      {remote::kServerVersion, 32800},
+      {remote::kServerVersion, 0}, {33000, 0}, {32900, 0}, {32800, 0}, {remote::kServerVersion, 33000},
+      {remote::kServerVersion, 32900}, {remote::kServerVersion, 32800},
   };
   std::vector<std::vector<std::string>> expected;
   for (const TCase& c : cases) {
@@ -174,6 +175,8 @@ TEST_F(RemoteQueryBlockTest, OlderServersAndOlderWorkstationsGetTheSameResults) 
     const bool opens_ahead = spoken >= remote::kOpenAheadServerVersion;
     EXPECT_EQ(run.traffic.ByCode[remote::REQUEST_QUERYBLOCK] != 0, query_blocks);
     EXPECT_EQ(run.traffic.ByCode[remote::REQUEST_OPENCURSORS] != 0, opens_ahead);
+    // Frees and closes go inside batches, or each on its own.
+    EXPECT_EQ(run.traffic.ByCode[remote::REQUEST_BATCH] != 0, spoken >= remote::kBatchServerVersion);
     EXPECT_EQ(run.traffic.ByCode[TRemoteTraffic::kCodes - 1], 0u);
   }
 }
@@ -200,7 +203,8 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
       {"Select Codigo Into Memory T from VEHICULOS Where Km > 996", 3, 1, 0, 0, 0},
       {"Select Sum(Km) Into Memory S from VEHICULOS Where Marca = 'M3'", 1, 1, 0, 0, 0},
       {"Select Codigo Into Memory U from FLOTA3 Where Km > 450", 4, 2, 1, 0, 0},
-      {"Select Codigo Into Memory V from VEHICULOS", kQueryBlockVehicles, 3, 0, 1, 1},
+      // Its FREECURSOR waits for the session's next request (BATCH).
+      {"Select Codigo Into Memory V from VEHICULOS", kQueryBlockVehicles, 2, 0, 1, 0},
   };
   for (const TQueryCase& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -285,6 +289,70 @@ TEST_F(RemoteQueryBlockTest, AKeptStateServesUntilTheFieldsChange) {
   EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"40|", "42|"}));
   EXPECT_EQ(QueryBlockRows("PuestoK", "Select Nota Into Memory N from FLOTA3 Where Codigo = 21"),
             (std::vector<std::string>{"NUEVA|"}));
+}
+
+// A close needs no answer: while the session holds the table through
+// another cursor, it waits for the session's next request and goes with it
+// in one frame (BATCH), the request's own reply read as usual. The close of
+// the session's last hold of a table goes at once: the table is free for
+// other sessions when the close returns.
+TEST_F(RemoteQueryBlockTest, AClosedTableGoesWithTheNextRequest) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoC", 0);
+  TEngineTable held, first, second;
+  PlaceQueryBlockTable(held, "PuestoC", "VEHICULOS", "");
+  PlaceQueryBlockTable(first, "PuestoC", "FLOTA2", "");
+  PlaceQueryBlockTable(second, "PuestoC", "FLOTA2", "");
+  held.Open();
+  first.Open();
+  second.Open();
+  std::unique_ptr<TDataSession> b = NewClient();
+  TDataDirectory* b_database = b->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(b_database, nullptr);
+  const auto b_has_flota2 = [&] {
+    TDataCursor flota2(*b_database);
+    flota2.SetTableName("FLOTA2");
+    flota2.SetExclusive(true);
+    try {
+      flota2.Open();
+    } catch (const EEngineError&) {
+      return false;
+    }
+    flota2.Close();
+    return true;
+  };
+
+  TRemoteTraffic before = a->session.RemoteTraffic();
+  second.Close();
+  EXPECT_EQ(a->session.RemoteTraffic().Requests, before.Requests);
+  EXPECT_EQ(QueryBlockRows("PuestoC", "Select Codigo Into Memory T from VEHICULOS Where Km > 996 Order By Codigo"),
+            (std::vector<std::string>{"27|", "54|", "81|"}));
+  TRemoteTraffic after = a->session.RemoteTraffic();
+  EXPECT_EQ(after.Requests - before.Requests, 1u);
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_BATCH), 1u);
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_CLOSECURSOR), 0u);
+
+  // Opened again after a close still queued: the close goes first.
+  second.Open();
+  second.Close();
+  second.Open();
+  EXPECT_EQ(TableRows(second), (std::vector<std::string>{"11", "12", "13", "14", "15", "16"}));
+  // The request carried last fails: its error reaches the caller, and the
+  // close carried before it was done all the same.
+  second.Close();
+  TEngineTable missing;
+  PlaceQueryBlockTable(missing, "PuestoC", "NOEXISTE", "");
+  EXPECT_THROW(missing.Open(), EEngineError);
+  EXPECT_EQ(TableRows(first), (std::vector<std::string>{"11", "12", "13", "14", "15", "16"}));
+
+  // The last hold of FLOTA2 closes at once.
+  EXPECT_FALSE(b_has_flota2());
+  before = a->session.RemoteTraffic();
+  first.Close();
+  after = a->session.RemoteTraffic();
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_CLOSECURSOR), 1u);
+  EXPECT_TRUE(b_has_flota2());
+  held.Close();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// Requests that need no answer (frees and closes of server cursors) wait in
+// the client's queue and go with the next request, in one BATCH frame
+// (wire form in server/server_batch.cpp): the queued requests first, the
+// request that waits for its reply last. The batch's reply is taken apart
+// on arrival: the caller reads its own request's reply as if it had gone
+// alone, and the queued requests' replies are dropped, failures included
+// (the server frees a session's cursors with the session at the latest).
+//
+// A server older than kBatchServerVersion gets each such request at once,
+// as before. A logout drops the queue: it frees everything anyway.
+#include <cstring>
+
+#include "engine/base/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+
+namespace engine::remote {
+
+namespace {
+
+void AppendParam(std::vector<std::uint8_t>& to, const void* data, std::size_t length) {
+  const std::size_t at = to.size();
+  to.resize(at + 4 + length);
+  PutWireParam(to.data() + at, data, length);
+}
+
+}  // namespace
+
+void TRemoteClient::SendLater() noexcept {
+  try {
+    if (session_.ServerVersion() >= kBatchServerVersion && !handshake_) {
+      const std::uint8_t code[2] = {static_cast<std::uint8_t>(request_.Code()),
+                                    static_cast<std::uint8_t>(request_.Code() >> 8)};
+      AppendParam(queued_, code, 2);
+      AppendParam(queued_, request_.Buffer().data() + kFrameHeaderSize, request_.Header().body_length);
+      return;
+    }
+    EndRequest();
+    SendAndReceive();
+  } catch (...) {
+    // What needs no answer may also fail unnoticed.
+  }
+}
+
+void TRemoteClient::WrapQueued() {
+  // The request as built (plain), then the frame again as the batch.
+  const std::uint16_t code = request_.Code();
+  std::vector<std::uint8_t> own(request_.Buffer().data() + kFrameHeaderSize,
+                                request_.Buffer().data() + kFrameHeaderSize + request_.Header().body_length);
+  std::vector<std::uint8_t> queued;
+  queued.swap(queued_);
+  request_.Begin(REQUEST_BATCH);
+  if (!queued.empty()) std::memcpy(request_.Extend(queued.size()), queued.data(), queued.size());
+  request_.WriteU16(code);
+  request_.WriteParam(own.data(), own.size());
+}
+
+void TRemoteClient::UnwrapBatchReply() {
+  // The last request's result code and reply body.
+  std::uint16_t code = 0;
+  std::span<const std::uint8_t> body;
+  bool any = false;
+  while (reply_reader_.BytesLeft() > 0) {
+    code = reply_reader_.ReadU16();
+    body = reply_reader_.ReadSpan(kMaxInflatedBody);
+    any = true;
+  }
+  if (!any) SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "an empty batch reply"});
+  // Moved to the front, behind a header of its own.
+  const std::size_t length = body.size();
+  std::memmove(reply_.data() + kFrameHeaderSize, body.data(), length);
+  reply_header_ = {static_cast<std::uint32_t>(kFrameHeaderSize + length), code, static_cast<std::uint32_t>(length)};
+  WriteFrameHeader(reply_.data(), reply_header_);
+  reply_reader_.Reset({reply_.data() + kFrameHeaderSize, length});
+}
+
+}  // namespace engine::remote
