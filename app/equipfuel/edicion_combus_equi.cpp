@@ -17,7 +17,8 @@ using calc::Texto;
 using fuel::PonerTexto;
 
 std::optional<TDatosEquipoCombus> LeerEquipoCombus(const calc::CalcContext& ctx, int equipo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory BdEquipos from Equipos1", "Where Codigo = :c"});
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory BdEquipos from Equipos1", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(equipo);
   q.Abrir();
   if (q.q().IsEmpty()) return std::nullopt;
@@ -34,8 +35,8 @@ std::optional<TDatosEquipoCombus> LeerEquipoCombus(const calc::CalcContext& ctx,
   return e;
 }
 
-TEdicionCombusEqui::TEdicionCombusEqui(const calc::CalcContext& ctx, TModoEdicion modo, int equipo, int pagina,
-                                       int codigo, const calc::TFiltroCombus& filtro)
+TEdicionCombusEqui::TEdicionCombusEqui(const calc::CalcContext& ctx, TModoEdicion modo, int equipo,
+                                       int pagina, int codigo, const calc::TFiltroCombus& filtro)
     : TEdicionRepostaje(ctx, fuel::RepostajeEquipo(), modo, codigo), filtro_(filtro) {
   const auto e = LeerEquipoCombus(ctx_, equipo);
   if (!e) throw std::runtime_error("Equipos1 " + std::to_string(equipo) + " not found");
@@ -50,13 +51,13 @@ QString TEdicionCombusEqui::TextoDueno() const {
 
 void TEdicionCombusEqui::AbrirNueva() {
   TLineaRepostaje& d = datos_;
-  d.fecha = ctx_.Hoy();
   // The hours now of the line's latest refuelling by date, within the
   // page's dates.
   const std::string n = std::to_string(linea_);
-  calc::TConsulta ultimo(ctx_, calc::TBase::Principal,
-                         {"Select Codigo, Horas_Act" + n + ", Fecha" + n + " Into Memory BdCombusEqui From CombusEqui",
-                          "Where Cod_Equipo = :Equi and Orden_Combus" + n + " = :Orden"});
+  calc::TConsulta ultimo(
+      ctx_, calc::TBase::Principal,
+      {"Select Codigo, Horas_Act" + n + ", Fecha" + n + " Into Memory BdCombusEqui From CombusEqui",
+       "Where Cod_Equipo = :Equi and Orden_Combus" + n + " = :Orden"});
   if (filtro_.desde.isValid()) {
     ultimo.Linea("and Fecha" + n + " >= '" + common::FechaSql(filtro_.desde).toStdString() + "'");
   }
@@ -85,8 +86,8 @@ void TEdicionCombusEqui::AbrirNueva() {
 
 void TEdicionCombusEqui::Dinero() {
   TLineaRepostaje& d = datos_;
-  const fuel::TDineroLinea m = fuel::DineroLinea(d.cantidad, d.precio, d.importe,
-                                                 d.cod_descuento > 0 ? d.tipo_descuento : std::nullopt, d.descuento);
+  const fuel::TDineroLinea m = fuel::DineroLinea(
+      d.cantidad, d.precio, d.importe, d.cod_descuento > 0 ? d.tipo_descuento : std::nullopt, d.descuento);
   d.importe = m.importe;
   d.descuento = m.descuento;
   d.total = m.total;
@@ -101,31 +102,13 @@ void TEdicionCombusEqui::PrecioDeposito(double precio) {
   Dinero();
 }
 
-void TEdicionCombusEqui::ElegirPropio(bool propio) {
-  TLineaRepostaje& d = datos_;
-  d.propio = propio;
-  if (propio) {
-    d.surtidor = 0;
-    d.s_surtidor.clear();
-    // The first tank of the line's fuel.
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select Codigo Into Memory BdDepos From DepoCombus", "Where Combustible = :c", "Order By Codigo"});
-    q.Param("c").SetAsInteger(cod_combus_);
-    q.Abrir();
-    if (!q.q().IsEmpty()) ElegirDeposito(Entero(q.Campo("Codigo")));
-    return;
-  }
-  d.deposito = 0;
-  d.s_deposito.clear();
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo, Deposito Into Memory BdTabla from OtrosDepCombus"});
+void TEdicionCombusEqui::ProponerDeposito() {
+  calc::TConsulta q(
+      ctx_, calc::TBase::Principal,
+      {"Select Codigo Into Memory BdDepos From DepoCombus", "Where Combustible = :c", "Order By Codigo"});
+  q.Param("c").SetAsInteger(cod_combus_);
   q.Abrir();
-  if (q.q().RecordCount() == 1) {
-    d.surtidor = Entero(q.Campo("Codigo"));
-    d.s_surtidor = Texto(q.Campo("Deposito")).left(20);
-  }
-  d.precio.reset();
-  d.importe.reset();
-  Dinero();
+  if (!q.q().IsEmpty()) ElegirDeposito(Entero(q.Campo("Codigo")));
 }
 
 bool TEdicionCombusEqui::ElegirDescuento(int codigo) {
@@ -183,7 +166,9 @@ TEdicionCombusEqui::TLoSacado TEdicionCombusEqui::SacadoAntes() const {
   return {true, Entero(q.Campo("Cod_Deposito")), Numero(q.Campo(por_cantidad_ ? "Cantidad" : "Importe"))};
 }
 
-TEdicionCombusEqui::TLoSacado TEdicionCombusEqui::SacadoAlBorrar(engine::TDataSet&) const { return SacadoAntes(); }
+TEdicionCombusEqui::TLoSacado TEdicionCombusEqui::SacadoAlBorrar(engine::TDataSet&) const {
+  return SacadoAntes();
+}
 
 double TEdicionCombusEqui::ValorSalida() const {
   const double cantidad = datos_.cantidad.value_or(0);

@@ -39,8 +39,6 @@ class TEdicionCombusEqui : public fuel::TEdicionRepostaje {
 
   const TDatosEquipoCombus& Equipo() const { return equipo_; }
 
-  // The own tank is the first tank of the line's fuel.
-  void ElegirPropio(bool propio) override;
   bool ElegirDescuento(int codigo) override;
   void QuitarDescuento() override;
   // After the quantity, price, amount or discount amount changed: the
@@ -56,6 +54,8 @@ class TEdicionCombusEqui : public fuel::TEdicionRepostaje {
  private:
   QString TextoDueno() const override;
   void AbrirNueva() override;
+  // The first tank of the line's fuel.
+  void ProponerDeposito() override;
   void LeerDueno(engine::TDataSet&) override {}
   void PrecioDeposito(double precio) override;
   void RefrescarDueno() override;

@@ -33,15 +33,22 @@ std::optional<QString> NombreDeCodigo(const calc::CalcContext& ctx, const char* 
 }  // namespace
 
 const TDuenoRepostaje& RepostajeVehiculo() {
-  static const TDuenoRepostaje d{"Combustible", "H_ANTERIOR",          "H_ACTUAL", "HORAS_TRABAJO_",
-                                 "S_FORMA_PAGO", TDuenoSalida::Vehiculo, kHorasMenores, true, true};
+  static const TDuenoRepostaje d{"Combustible",    "H_ANTERIOR",   "H_ACTUAL",
+                                 "HORAS_TRABAJO_", "S_FORMA_PAGO", TDuenoSalida::Vehiculo,
+                                 kHorasMenores,    true,           true};
   return d;
 }
 
 const TDuenoRepostaje& RepostajeEquipo() {
-  static const TDuenoRepostaje d{"CombusEqui",  "HORAS_ANT",         "HORAS_ACT",
-                                 "HORAS_TRABAJO", "S_FORMAPAGO",     TDuenoSalida::Equipo,
-                                 "Las Horas finales son menores que lss Horas iniciales", false, false};
+  static const TDuenoRepostaje d{"CombusEqui",
+                                 "HORAS_ANT",
+                                 "HORAS_ACT",
+                                 "HORAS_TRABAJO",
+                                 "S_FORMAPAGO",
+                                 TDuenoSalida::Equipo,
+                                 "Las Horas finales son menores que lss Horas iniciales",
+                                 false,
+                                 false};
   return d;
 }
 
@@ -90,8 +97,8 @@ bool ElegirDescuentoLinea(const calc::CalcContext& ctx, TLineaRepostaje& d, int 
   return true;
 }
 
-TEdicionRepostaje::TEdicionRepostaje(const calc::CalcContext& ctx, const TDuenoRepostaje& dueno, TModoEdicion modo,
-                                     int codigo)
+TEdicionRepostaje::TEdicionRepostaje(const calc::CalcContext& ctx, const TDuenoRepostaje& dueno,
+                                     TModoEdicion modo, int codigo)
     : ctx_(ctx), dueno_(dueno), modo_(modo), codigo_(codigo) {
   vales_ = ctx_.Config().Vales_Combus;
   por_cantidad_ = ctx_.Config().F_Cantidad;
@@ -102,7 +109,8 @@ void TEdicionRepostaje::ElegirLinea(const std::vector<calc::TCombusAsignado>& co
   calc::TPaginas paginas;
   calc::PestanasPorOrden(combustibles, set, paginas);
   const std::optional<int> indice = calc::PaginaEditor(set, pagina);
-  if (!indice) throw std::runtime_error(std::string(dueno_.tabla) + ": the owner has no fuel line for this tab");
+  if (!indice)
+    throw std::runtime_error(std::string(dueno_.tabla) + ": the owner has no fuel line for this tab");
   const calc::TPestanaCombus& p = set.paginas[static_cast<std::size_t>(*indice)];
   linea_ = *indice + 1;
   orden_ = p.OrdenCombus;
@@ -113,6 +121,7 @@ void TEdicionRepostaje::ElegirLinea(const std::vector<calc::TCombusAsignado>& co
 void TEdicionRepostaje::Abrir() {
   if (modo_ == TModoEdicion::Anadir) {
     codigo_ = 0;
+    datos_.fecha = ctx_.Hoy();
     AbrirNueva();
   } else {
     LeerRegistro();
@@ -138,7 +147,8 @@ void TEdicionRepostaje::LeerRegistro() {
                     {std::string("Select * Into Memory BdTabla From ") + dueno_.tabla, "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo_);
   q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) + " not found");
+  if (q.q().IsEmpty())
+    throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) + " not found");
   const auto c = [&](const char* base) -> engine::TField& { return q.Campo(Campo(base)); };
   TLineaRepostaje& d = datos_;
   d.fecha = calc::Fecha(c("FECHA"));
@@ -203,7 +213,31 @@ bool TEdicionRepostaje::ElegirDeposito(int codigo) {
   return true;
 }
 
-bool TEdicionRepostaje::ElegirSurtidor(int codigo) { return !Propio() && ElegirSurtidorLinea(ctx_, datos_, codigo); }
+void TEdicionRepostaje::ElegirPropio(bool propio) {
+  TLineaRepostaje& d = datos_;
+  d.propio = propio;
+  if (propio) {
+    d.surtidor = 0;
+    d.s_surtidor.clear();
+    ProponerDeposito();
+    return;
+  }
+  d.deposito = 0;
+  d.s_deposito.clear();
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select Codigo, Deposito Into Memory BdTabla from OtrosDepCombus"});
+  q.Abrir();
+  if (q.q().RecordCount() == 1) {
+    d.surtidor = Entero(q.Campo("Codigo"));
+    d.s_surtidor = Texto(q.Campo("Deposito")).left(20);
+  }
+  d.importe.reset();
+  PrecioDeposito(0);
+}
+
+bool TEdicionRepostaje::ElegirSurtidor(int codigo) {
+  return !Propio() && ElegirSurtidorLinea(ctx_, datos_, codigo);
+}
 bool TEdicionRepostaje::ElegirFormaPago(int codigo) { return ElegirFormaPagoLinea(ctx_, datos_, codigo); }
 void TEdicionRepostaje::QuitarFormaPago() { QuitarFormaPagoLinea(datos_); }
 bool TEdicionRepostaje::ElegirConductor(int codigo) { return ElegirConductorLinea(ctx_, datos_, codigo); }
@@ -341,7 +375,8 @@ bool TEdicionRepostaje::Guardar() {
       combus->Append();
     } else {
       if (!combus->Locate("CODIGO", codigo_)) {
-        throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) + " no longer exists");
+        throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) +
+                                 " no longer exists");
       }
       combus->Edit();
     }
@@ -370,8 +405,8 @@ bool TEdicionRepostaje::Guardar() {
       GrabarSalidaCombus(ctx_, s);
       if (EntrePasos) EntrePasos();
       if (antes.existe) {
-        calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Modificar, antes.deposito, valor,
-                                       antes.valor);
+        calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Modificar, antes.deposito,
+                                       valor, antes.valor);
       } else {
         calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Anadir, 0, valor, 0);
       }
@@ -379,13 +414,15 @@ bool TEdicionRepostaje::Guardar() {
       if (EntrePasos) EntrePasos();
       if (modo_ == TModoEdicion::Editar) BorrarSalidaCombus(ctx_, dueno_.salida, codigo);
       if (antes.existe) {
-        calc::ActualizarDepositoCombus(ctx_, antes.deposito, calc::TAccionDeposito::Eliminar, 0, antes.valor, 0);
+        calc::ActualizarDepositoCombus(ctx_, antes.deposito, calc::TAccionDeposito::Eliminar, 0, antes.valor,
+                                       0);
       }
     }
     TrasGuardar(combus.t());
 
-    calc::TConsulta limpiar(ctx_, calc::TBase::Principal,
-                            {std::string("Update ") + dueno_.tabla + " Set Accion = ' '", "Where Codigo = :c"});
+    calc::TConsulta limpiar(
+        ctx_, calc::TBase::Principal,
+        {std::string("Update ") + dueno_.tabla + " Set Accion = ' '", "Where Codigo = :c"});
     limpiar.Param("c").SetAsInteger(codigo);
     limpiar.Ejecutar();
     uow.Confirmar();
@@ -405,11 +442,13 @@ bool TEdicionRepostaje::Eliminar() {
     calc::TTabla combus(ctx_, calc::TBase::Principal, dueno_.tabla);
     combus->SetFiltered(false);
     if (!combus->Locate("CODIGO", codigo_)) {
-      throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) + " no longer exists");
+      throw std::runtime_error(std::string(dueno_.tabla) + " " + std::to_string(codigo_) +
+                               " no longer exists");
     }
     if (const TLoSacado antes = SacadoAlBorrar(combus.t()); antes.existe) {
       BorrarSalidaCombus(ctx_, dueno_.salida, codigo_);
-      calc::ActualizarDepositoCombus(ctx_, antes.deposito, calc::TAccionDeposito::Eliminar, 0, antes.valor, 0);
+      calc::ActualizarDepositoCombus(ctx_, antes.deposito, calc::TAccionDeposito::Eliminar, 0, antes.valor,
+                                     0);
     }
     const int ruta = dueno_.rutas ? Entero(combus.Campo("COD_COMBUS_RUTA")) : 0;
     combus->Delete();

@@ -124,9 +124,9 @@ class TEdicionRepostaje {
   bool PorCantidad() const { return por_cantidad_; }
 
   // ---- The dialog's rules
-  // "SI"/"NO": own tank (with its price) or outside pump (the only one,
-  // when there is one).
-  virtual void ElegirPropio(bool propio) = 0;
+  // "SI"/"NO": own tank (the owner's proposal, with its price) or outside
+  // pump (the only one, when there is one; no price).
+  void ElegirPropio(bool propio);
   bool ElegirDeposito(int codigo);
   bool ElegirSurtidor(int codigo);
   bool ElegirFormaPago(int codigo);
@@ -172,7 +172,8 @@ class TEdicionRepostaje {
     double valor = 0;
   };
 
-  TEdicionRepostaje(const calc::CalcContext& ctx, const TDuenoRepostaje& dueno, TModoEdicion modo, int codigo);
+  TEdicionRepostaje(const calc::CalcContext& ctx, const TDuenoRepostaje& dueno, TModoEdicion modo,
+                    int codigo);
   // The owner's fuel line for the page's tab; raises when it has none.
   void ElegirLinea(const std::vector<calc::TCombusAsignado>& combustibles, int pagina);
   // Reads the record (edit, delete) or proposes a new line (add); called
@@ -184,7 +185,10 @@ class TEdicionRepostaje {
 
   // ---- What each owner kind states
   virtual QString TextoDueno() const = 0;
+  // A new line (dated today): the values the owner proposes.
   virtual void AbrirNueva() = 0;
+  // "SI" chosen: the tank the owner proposes.
+  virtual void ProponerDeposito() = 0;
   // The owner's own fields of the read record.
   virtual void LeerDueno(engine::TDataSet& registro) = 0;
   // After a tank was chosen: its price (0 without one) into the line.

@@ -29,7 +29,6 @@ QString TEdicionCombustible::TextoDueno() const {
 
 void TEdicionCombustible::AbrirNueva() {
   TLineaRepostaje& d = datos_;
-  d.fecha = ctx_.Hoy();
   // The km and hours after of the line's latest refuelling by date.
   const std::string n = std::to_string(linea_);
   calc::TConsulta ultimo(
@@ -94,42 +93,22 @@ void TEdicionCombustible::PrecioDeposito(double precio) {
   }
 }
 
-void TEdicionCombustible::ElegirPropio(bool propio) {
-  TLineaRepostaje& d = datos_;
-  d.propio = propio;
-  if (propio) {
-    d.surtidor = 0;
-    d.s_surtidor.clear();
-    calc::TConsulta q(
-        ctx_, calc::TBase::Principal,
-        {"Select Codigo, Deposito, Combustible, Precio", "Into Memory BdDepos From DepoCombus"});
-    if (deposito_propuesta_ >= 1) {
-      q.Linea("Where Codigo = :c");
-      q.Param("c").SetAsInteger(deposito_propuesta_);
-    } else {
-      q.Linea("Where Combustible = :c");
-      q.Param("c").SetAsInteger(combus_propuesta_);
-      q.Linea("Order By Codigo");
-    }
-    q.Abrir();
-    if (!q.q().IsEmpty()) {
-      d.deposito = Entero(q.Campo("Codigo"));
-      d.s_deposito = Texto(q.Campo("Deposito")).left(20);
-      PrecioDeposito(Numero(q.Campo("Precio")));
-    }
+void TEdicionCombustible::ProponerDeposito() {
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select Codigo, Deposito, Combustible, Precio", "Into Memory BdDepos From DepoCombus"});
+  if (deposito_propuesta_ >= 1) {
+    q.Linea("Where Codigo = :c");
+    q.Param("c").SetAsInteger(deposito_propuesta_);
   } else {
-    d.deposito = 0;
-    d.s_deposito.clear();
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select Codigo, Deposito Into Memory BdTabla from OtrosDepCombus"});
-    q.Abrir();
-    if (q.q().RecordCount() == 1) {
-      d.surtidor = Entero(q.Campo("Codigo"));
-      d.s_surtidor = Texto(q.Campo("Deposito")).left(20);
-    }
-    d.precio.reset();
-    d.importe.reset();
+    q.Linea("Where Combustible = :c");
+    q.Param("c").SetAsInteger(combus_propuesta_);
+    q.Linea("Order By Codigo");
   }
+  q.Abrir();
+  if (q.q().IsEmpty()) return;
+  datos_.deposito = Entero(q.Campo("Codigo"));
+  datos_.s_deposito = Texto(q.Campo("Deposito")).left(20);
+  PrecioDeposito(Numero(q.Campo("Precio")));
 }
 
 bool TEdicionCombustible::ElegirDescuento(int codigo) {
@@ -196,7 +175,8 @@ TEdicionRepostaje::TLoSacado TEdicionCombustible::SacadoAntes() const {
 TEdicionRepostaje::TLoSacado TEdicionCombustible::SacadoAlBorrar(engine::TDataSet& registro) const {
   const auto campo = [&](const char* base) -> engine::TField& { return registro.FieldByName(Campo(base)); };
   if (campo("COMBUS_PROPIO").IsNull() || !campo("COMBUS_PROPIO").AsBoolean()) return {};
-  return {true, Entero(campo("DEPOSITO")), por_cantidad_ ? Numero(campo("CANTIDAD")) : Numero(campo("IMPORTE"))};
+  return {true, Entero(campo("DEPOSITO")),
+          por_cantidad_ ? Numero(campo("CANTIDAD")) : Numero(campo("IMPORTE"))};
 }
 
 double TEdicionCombustible::ValorSalida() const {

@@ -18,8 +18,6 @@ class TEdicionCombustible : public TEdicionRepostaje {
 
   const TDatosVehiculo& Vehiculo() const { return vehiculo_; }
 
-  // The own tank is the preferred or first tank of the line's fuel.
-  void ElegirPropio(bool propio) override;
   bool ElegirDescuento(int codigo) override;
   void QuitarDescuento() override;
   void SalirCantidad() override;
@@ -30,6 +28,8 @@ class TEdicionCombustible : public TEdicionRepostaje {
  private:
   QString TextoDueno() const override;
   void AbrirNueva() override;
+  // The preferred or first tank of the line's fuel.
+  void ProponerDeposito() override;
   void LeerDueno(engine::TDataSet& registro) override;
   void PrecioDeposito(double precio) override;
   void RefrescarDueno() override;

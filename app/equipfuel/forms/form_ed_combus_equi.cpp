@@ -4,8 +4,9 @@ namespace equipfuel {
 namespace {
 
 const fuel::TNombresRepostaje kNombresEquipo{
-    "TFormEdCombusEqui", "PcEdCombusEqui", 480,          "PnlDatos1",       "EditFecha1",      false, "EditHorasAnt1",
-    "EditHorasAct1",     "DBText1",       "Horas Trabajo:", "RgCombusPropio1", "1", "Repostado por..."};
+    "TFormEdCombusEqui", "PcEdCombusEqui", 480,       "PnlDatos1",      "EditFecha1",      false,
+    "EditHorasAnt1",     "EditHorasAct1",  "DBText1", "Horas Trabajo:", "RgCombusPropio1", "1",
+    "Repostado por..."};
 
 }  // namespace
 

@@ -4,8 +4,9 @@ namespace fuel {
 namespace {
 
 const TNombresRepostaje kNombresVehiculo{
-    "TFormEdCombustible", "PcEdCombustible",     532, "PnlDatos", "EditFecha", true, "EditHorasAnteriores",
-    "EditHorasActuales",  "DBText4", "Horas de Trabajo", "RgCombus", "",        "Repostado por"};
+    "TFormEdCombustible",  "PcEdCombustible",   532,       "PnlDatos",         "EditFecha", true,
+    "EditHorasAnteriores", "EditHorasActuales", "DBText4", "Horas de Trabajo", "RgCombus",  "",
+    "Repostado por"};
 
 }  // namespace
 

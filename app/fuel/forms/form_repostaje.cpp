@@ -50,7 +50,8 @@ TFormRepostaje::TFormRepostaje(TEdicionRepostaje& edicion, const TNombresReposta
   auto* datos = new QWidget;
   datos->setObjectName(nombres.panel);
   datos->setEnabled(edicion.Modo() != TModoEdicion::Eliminar);
-  paginas->addTab(datos, edicion.NombreCombus().isEmpty() ? QStringLiteral("Combustible") : edicion.NombreCombus());
+  paginas->addTab(datos,
+                  edicion.NombreCombus().isEmpty() ? QStringLiteral("Combustible") : edicion.NombreCombus());
   raiz->addWidget(paginas, 1);
   auto* g = new QGridLayout(datos);
   int fila = 0;
@@ -233,7 +234,8 @@ void TFormRepostaje::Mostrar() {
   const auto stock = edicion_.StockDeposito();
   stock_->setText(stock ? common::FormatearNumero(stock->cantidad, 2) : QString());
   stock_vales_->setText(stock ? common::FormatearNumero(stock->importe_moneda, 2) : QString());
-  if (contador_ != nullptr) contador_->setText(stock ? common::FormatearNumero(stock->contador, 2) : QString());
+  if (contador_ != nullptr)
+    contador_->setText(stock ? common::FormatearNumero(stock->contador, 2) : QString());
   PonerTexto(cantidad_, TextoOpcional(d.cantidad, 2));
   PonerTexto(precio_, TextoOpcional(d.precio, 6));
   PonerTexto(importe_, TextoOpcional(d.importe, 2));
@@ -270,12 +272,18 @@ void TFormRepostaje::Leer() {
 void TFormRepostaje::SalirDe(QLineEdit* edit) {
   if (pintando_ || edicion_.Modo() == TModoEdicion::Eliminar) return;
   Leer();
-  if (edit == cantidad_) edicion_.SalirCantidad();
-  else if (edit == precio_) edicion_.SalirPrecio();
-  else if (edit == importe_) edicion_.SalirImporte();
-  else if (edit == descuento_) edicion_.SalirDescuento();
-  else if (km_actual_ != nullptr && edit == km_actual_) edicion_.SalirKmActual();
-  else if (edit == h_actual_) edicion_.SalirHorasActuales();
+  if (edit == cantidad_)
+    edicion_.SalirCantidad();
+  else if (edit == precio_)
+    edicion_.SalirPrecio();
+  else if (edit == importe_)
+    edicion_.SalirImporte();
+  else if (edit == descuento_)
+    edicion_.SalirDescuento();
+  else if (km_actual_ != nullptr && edit == km_actual_)
+    edicion_.SalirKmActual();
+  else if (edit == h_actual_)
+    edicion_.SalirHorasActuales();
   Mostrar();
 }
 
