@@ -113,7 +113,8 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColunmasCombusEqui", QStringLiteral("Ocultar/Visualizar Columnas"),
         [this] {
-          return kit::TPeticionColumnas{.Modulo = kPaginaCombusEqui, .CombusEqui = pagina_.Linea()};
+          return kit::TPeticionColumnas{
+              .Bandera = {}, .Modulo = kPaginaCombusEqui, .CombusEqui = pagina_.Linea()};
         });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);

@@ -102,8 +102,8 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
     grids_[static_cast<std::size_t>(n - 1)] = grid;
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [this] {
-          return kit::TPeticionColumnas{.Modulo = kPaginaCombusEqui,
-                                        .PagHistoCombusEqui = pagina_.Paginas().activa};
+          return kit::TPeticionColumnas{
+              .Bandera = {}, .Modulo = kPaginaCombusEqui, .PagHistoCombusEqui = pagina_.Paginas().activa};
         });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);

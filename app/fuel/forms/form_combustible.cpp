@@ -133,8 +133,9 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
     grids_[static_cast<std::size_t>(n - 1)] = grid;
     // The chooser on this tab's own page (each tab keeps its own layout).
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
-        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar / Visualizar Columnas"),
-        [n] { return kit::TPeticionColumnas{.Modulo = kPaginaCombustible, .PagCombus = n - 1}; });
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar / Visualizar Columnas"), [n] {
+          return kit::TPeticionColumnas{.Bandera = {}, .Modulo = kPaginaCombustible, .PagCombus = n - 1};
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }

@@ -106,8 +106,9 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     grids_[static_cast<std::size_t>(n - 1)] = grid;
     // The grid's saved layout and its pop-up column chooser.
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
-        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "),
-        [n] { return kit::TPeticionColumnas{.Modulo = kModuloHistoCombus, .PagHistoCombus = n - 1}; });
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [n] {
+          return kit::TPeticionColumnas{.Bandera = {}, .Modulo = kModuloHistoCombus, .PagHistoCombus = n - 1};
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }

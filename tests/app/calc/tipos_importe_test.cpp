@@ -9,7 +9,7 @@
 namespace calc::testing {
 namespace {
 
-TCurrency M(const char* texto) { return engine::SqlTextToCurrency(texto); }
+TCurrency Cur(const char* texto) { return engine::SqlTextToCurrency(texto); }
 
 class TiposImporteTest : public CalcTest {};
 
@@ -34,7 +34,7 @@ TEST_F(TiposImporteTest, RatesByCodeInBothForms) {
     const CalcContext& x = ctx();
     EXPECT_DOUBLE_EQ(c.impuesto ? PorcentajeImpuestoReal(x, c.codigo) : PorcentajeDescuentoReal(x, c.codigo), c.real)
         << c.codigo;
-    EXPECT_EQ(c.impuesto ? PorcentajeImpuesto(x, c.codigo) : PorcentajeDescuento(x, c.codigo), M(c.moneda))
+    EXPECT_EQ(c.impuesto ? PorcentajeImpuesto(x, c.codigo) : PorcentajeDescuento(x, c.codigo), Cur(c.moneda))
         << c.codigo;
   }
   // A rate of two decimals, as the catalogue is given, is the same number in both forms.
@@ -44,10 +44,10 @@ TEST_F(TiposImporteTest, RatesByCodeInBothForms) {
 TEST_F(TiposImporteTest, OneReadingKeepsItsRatesTheNextSeesAChange) {
   const int dto = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
   TTasas lectura(ctx());
-  EXPECT_EQ(lectura.Descuento(dto), M("10"));
+  EXPECT_EQ(lectura.Descuento(dto), Cur("10"));
   Cambiar("Descuentos", dto, {{"DESCUENTO", 15.0}});
-  EXPECT_EQ(lectura.Descuento(dto), M("10"));
-  EXPECT_EQ(TTasas(ctx()).Descuento(dto), M("15"));
+  EXPECT_EQ(lectura.Descuento(dto), Cur("10"));
+  EXPECT_EQ(TTasas(ctx()).Descuento(dto), Cur("15"));
   EXPECT_DOUBLE_EQ(TasaDeTabla(ctx(), "Descuentos", "DESCUENTO", dto), 15.0);
 }
 
