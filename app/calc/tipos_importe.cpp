@@ -6,22 +6,27 @@
 
 namespace calc {
 
-namespace {
-engine::TCurrency Tasa(const CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+double TasaDeTabla(const CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
   if (codigo <= 0) return 0;
   TConsulta q(ctx, TBase::Principal,
-              {std::string("Select ") + campo + " Into Memory DbTipo from " + tabla, "Where Codigo = :c"});
+              {std::string("Select ") + campo + " Into Memory DbTasa from " + tabla, "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
-  return q.q().IsEmpty() ? 0 : app::shell::LeerMonedaCero(q.Campo(campo));
+  return q.q().IsEmpty() ? 0 : Numero(q.Campo(campo));
 }
-}  // namespace
+
+double PorcentajeDescuentoReal(const CalcContext& ctx, int codigo) {
+  return TasaDeTabla(ctx, "Descuentos", "DESCUENTO", codigo);
+}
+double PorcentajeImpuestoReal(const CalcContext& ctx, int codigo) {
+  return TasaDeTabla(ctx, "Impuestos", "IMPUESTOS", codigo);
+}
 
 engine::TCurrency PorcentajeDescuento(const CalcContext& ctx, int codigo) {
-  return Tasa(ctx, "Descuentos", "DESCUENTO", codigo);
+  return app::shell::Moneda(PorcentajeDescuentoReal(ctx, codigo));
 }
 engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo) {
-  return Tasa(ctx, "Impuestos", "IMPUESTOS", codigo);
+  return app::shell::Moneda(PorcentajeImpuestoReal(ctx, codigo));
 }
 
 engine::TCurrency TTasas::Descuento(int codigo) {

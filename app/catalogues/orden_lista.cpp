@@ -19,30 +19,29 @@ const TOrdenTitulos& OrdenEquiposEpi() {
   return orden;
 }
 
+namespace {
+kit::TOrdenColumnas Columnas(const TOrdenTitulos& orden) {
+  return kit::TOrdenColumnas(orden.seccion, QStringLiteral("OrdenIndice"), orden.indices);
+}
+}  // namespace
+
 std::string AplicarOrdenGuardado(const QString& ini, const TOrdenTitulos& orden, engine::TEngineTable& tabla,
                                  const std::string& actual) {
-  const platform::TIniFile f(ini);
-  const std::string nombre =
-      f.ReadString(orden.seccion, QStringLiteral("OrdenIndice"), QString::fromStdString(actual)).toStdString();
   // Only the orders a title gives; anything else is the primary order.
-  const bool conocido = std::any_of(orden.indices.begin(), orden.indices.end(),
-                                    [&](const auto& par) { return par.second == nombre; });
-  const std::string indice = conocido ? nombre : std::string();
+  kit::TOrdenColumnas columnas = Columnas(orden);
+  columnas.Leer(ini, QString::fromStdString(actual));
+  const std::string indice = columnas.Indice().toStdString();
   tabla.SetIndexName(indice);
   return indice;
 }
 
 std::string ClickTitulo(const QString& ini, const TOrdenTitulos& orden, engine::TEngineTable& tabla,
                         const std::string& campo) {
-  std::string indice = tabla.IndexName();
-  const auto it = orden.indices.find(campo);
-  if (it != orden.indices.end()) {
-    indice = it->second;
-    tabla.SetIndexName(indice);
-  }
-  platform::TIniFile f(ini);
-  f.WriteString(orden.seccion, QStringLiteral("OrdenIndice"), QString::fromStdString(indice));
-  return indice;
+  kit::TOrdenColumnas columnas = Columnas(orden);
+  columnas.Fijar(QString::fromStdString(tabla.IndexName()));
+  if (columnas.Elegir(QString::fromStdString(campo), ini))
+    tabla.SetIndexName(columnas.Indice().toStdString());
+  return columnas.Indice().toStdString();
 }
 
 TTamanoVentana LeerTamanoVentana(const QString& ini, const TClavesTamano& claves) {

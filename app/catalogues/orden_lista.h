@@ -5,18 +5,20 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <string>
+#include <vector>
+
+#include "app/kit/orden_columnas.h"
 
 #include "engine/sql/datasets/engine_table.h"
 
 namespace catalogos {
 
-// The columns whose title sorts, with their index; other columns keep the
-// order.
+// The columns whose title sorts, with their index (kit::TOrdenColumnas
+// under the section's "OrdenIndice"); other columns keep the order.
 struct TOrdenTitulos {
-  QString seccion;                            // "Empresa", "EquiposEpi"
-  std::map<std::string, std::string> indices;  // field -> index name
+  QString seccion;                          // "Empresa", "EquiposEpi"
+  std::vector<kit::TOrdenColumna> indices;  // field, index name
 };
 const TOrdenTitulos& OrdenEmpresas();
 const TOrdenTitulos& OrdenEquiposEpi();

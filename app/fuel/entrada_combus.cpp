@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/tipos_importe.h"
 #include "app/fuel/campos_combus.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
@@ -126,12 +127,7 @@ void TEdicionEntradaCombus::QuitarProveedor() {
 }
 
 double TEdicionEntradaCombus::TasaImpuesto() const {
-  if (datos_.tipo_impuesto <= 0) return 0;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, Impuestos Into Memory BdImpuesto from Impuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(datos_.tipo_impuesto);
-  q.Abrir();
-  return q.q().IsEmpty() ? 0.0 : Numero(q.Campo("Impuestos"));
+  return calc::PorcentajeImpuestoReal(ctx_, datos_.tipo_impuesto);
 }
 
 TImportesEntrada TEdicionEntradaCombus::Importes() const {

@@ -11,6 +11,10 @@ app::gridconfig::TPeticionGrid PeticionColumnas(const TPeticionColumnas& peticio
   p.PantallaEquiActual = estado.PantallaEquiActual;
   p.Bandera = peticion.Bandera.isEmpty() ? "fConfig" + rejilla : peticion.Bandera;
   p.Rejilla = rejilla;
+  p.PagCombus = peticion.PagCombus;
+  p.PagHistoCombus = peticion.PagHistoCombus;
+  p.PagHistoCombusEqui = peticion.PagHistoCombusEqui;
+  p.CombusEqui = peticion.CombusEqui;
   return p;
 }
 

@@ -20,9 +20,14 @@ namespace kit {
 // program's current module) does not name it: the list pages ask under
 // their own page code, and some grids under a flag of another name (the
 // breakdowns page's machines: "fConfigGridEquiAverias" under 57).
+// The fuel screens also say which of their tabs the grid is.
 struct TPeticionColumnas {
-  QString Bandera;           // empty: "fConfig" + the grid's name
-  std::uint8_t Modulo = 0;   // 0: the program's current module
+  QString Bandera;              // empty: "fConfig" + the grid's name
+  std::uint8_t Modulo = 0;      // 0: the program's current module
+  int PagCombus = 0;            // the vehicle fuel page's tab (0..2)
+  int PagHistoCombus = 0;       // the vehicle fuel history's tab (0..2)
+  int PagHistoCombusEqui = -1;  // the machine fuel history's tab (0..2, -1 none)
+  int CombusEqui = 0;           // the machine fuel page's tab (1..3, 0 none)
 };
 
 // The chooser's request for grid `rejilla` (its layout's name) in the

@@ -69,23 +69,6 @@ bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std
   return true;
 }
 
-double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
-  if (codigo <= 0) return 0;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {std::string("Select * Into Memory DbTasa from ") + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  return q.q().IsEmpty() ? 0 : calc::Numero(q.Campo(campo));
-}
-
-double TasaDescuento(const calc::CalcContext& ctx, int codigo) {
-  return TasaCatalogo(ctx, "Descuentos", "DESCUENTO", codigo);
-}
-
-double TasaImpuesto(const calc::CalcContext& ctx, int codigo) {
-  return TasaCatalogo(ctx, "Impuestos", "IMPUESTOS", codigo);
-}
-
 int ImpuestoPorDefecto(const calc::CalcContext& ctx) {
   const app::shell::TConfig& config = ctx.Config();
   return config.F_Impuestos && TasaCatalogo(ctx, "Impuestos", "CODIGO", config.Impuestos) > 0 ? config.Impuestos : 0;

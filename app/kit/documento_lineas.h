@@ -22,6 +22,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
+#include "app/calc/tipos_importe.h"
 
 namespace kit {
 
@@ -73,10 +74,16 @@ bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std
                   int& linea, const std::function<void(calc::TTabla&)>& rellenar);
 
 // A rate of a catalogue (Descuentos.DESCUENTO, Impuestos.IMPUESTOS) by
-// code; 0 when there is none.
-double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo);
-double TasaDescuento(const calc::CalcContext& ctx, int codigo);
-double TasaImpuesto(const calc::CalcContext& ctx, int codigo);
+// code; 0 when there is none (calc's rate reader).
+inline double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  return calc::TasaDeTabla(ctx, tabla, campo, codigo);
+}
+inline double TasaDescuento(const calc::CalcContext& ctx, int codigo) {
+  return calc::PorcentajeDescuentoReal(ctx, codigo);
+}
+inline double TasaImpuesto(const calc::CalcContext& ctx, int codigo) {
+  return calc::PorcentajeImpuestoReal(ctx, codigo);
+}
 // The tax a new line starts with: the program's default tax when taxes
 // apply (F_Impuestos) and its catalogue row exists, else none.
 int ImpuestoPorDefecto(const calc::CalcContext& ctx);

@@ -37,8 +37,12 @@ std::string OrdenarPor(std::span<const TOrdenColumna> ordenes, const QString& in
   return o ? std::string(o->Campo()) + ", Codigo" : "Codigo";
 }
 
-void TOrdenColumnas::Leer(const QString& ini) {
-  indice_ = platform::TIniFile(ini).ReadString(seccion_, clave_, {});
+void TOrdenColumnas::Leer(const QString& ini, const QString& defecto) {
+  Fijar(platform::TIniFile(ini).ReadString(seccion_, clave_, defecto));
+}
+
+void TOrdenColumnas::Fijar(const QString& indice) {
+  indice_ = indice;
   if (Campo() == nullptr) indice_.clear();
   normal_ = TituloDeIndice(ordenes_, indice_);
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace calc {
 class TConsulta;
@@ -39,8 +40,11 @@ class TOrdenColumnas {
   TOrdenColumnas(QString seccion, QString clave, std::span<const TOrdenColumna> ordenes)
       : seccion_(std::move(seccion)), clave_(std::move(clave)), ordenes_(ordenes) {}
 
-  // The saved order; a name no column has reads as none.
-  void Leer(const QString& ini);
+  // The saved order (`defecto` when none is saved); a name no column has
+  // reads as none.
+  void Leer(const QString& ini, const QString& defecto = {});
+  // The order in force set from outside (the table's index), as if read.
+  void Fijar(const QString& indice);
   // A column title clicked; the order is saved either way. True when the
   // column sorts (the order is then its index).
   bool Elegir(const QString& columna, const QString& ini);

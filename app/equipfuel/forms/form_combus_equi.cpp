@@ -13,22 +13,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/equipfuel/forms/columnas_combus_equi.h"
-#include "app/lists/forms/columnas_lineas.h"
+#include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/form_histo_combus_equi.h"
+#include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
-#include "app/equipfuel/exportar_combus_equi.h"
-#include "app/kit/forms/buscar_rejilla.h"
-#include "app/kit/forms/elegir_excel.h"
-#include "common/buscar_texto.h"
-#include "app/kit/forms/ventana_progreso.h"
-#include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_peticion.h"
+#include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -72,9 +72,10 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
   iz->addWidget(grid_equi_, 1);
-  columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasEqui",
-                                      QStringLiteral("Ocultar/Visualizar Columnas"),
-                                      [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridEquiCombus")}; });
+  columnas_equi_ = kit::ColumnasConPeticion(
+      ctx_, *grid_equi_, "AccionOcultarColumnasEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
+        return kit::TPeticionColumnas{QStringLiteral("fConfigGridEquiCombus"), kPaginaCombusEqui};
+      });
   // The machines' pop-up: the search, then the column chooser.
   grid_equi_->removeAction(columnas_equi_->Accion());
   const std::pair<const char*, void (TFormCombusEqui::*)()> menu_equi[] = {
@@ -82,7 +83,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       {"AccionBuscarSiguienteEqui", &TFormCombusEqui::BuscarSiguienteEquipo}};
   for (const auto& [nombre, accion] : menu_equi) {
     auto* a = new QAction(accion == &TFormCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
-                                                                    : QStringLiteral("Buscar Siguiente"),
+                                                                   : QStringLiteral("Buscar Siguiente"),
                           grid_equi_);
     a->setObjectName(QLatin1String(nombre));
     connect(a, &QAction::triggered, this, accion);
@@ -109,9 +110,12 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
-    columnas_[static_cast<std::size_t>(n - 1)] =
-        ColumnasCombusEqui(ctx_, *grid, "AccionOcultarColunmasCombusEqui", QStringLiteral("Ocultar/Visualizar Columnas"),
-                           [this] { return TPeticionColumnasEqui{{}, pagina_.Linea()}; });
+    columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
+        ctx_, *grid, "AccionOcultarColunmasCombusEqui", QStringLiteral("Ocultar/Visualizar Columnas"),
+        [this] {
+          return kit::TPeticionColumnas{
+              .Bandera = {}, .Modulo = kPaginaCombusEqui, .CombusEqui = pagina_.Linea()};
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }

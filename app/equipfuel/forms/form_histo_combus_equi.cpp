@@ -13,25 +13,25 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/equipfuel/forms/columnas_combus_equi.h"
+#include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
-#include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_histo_combus_equi.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/orden_histo_equipos.h"
-#include "common/vista_previa_preparada.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_peticion.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
 #include "common/colores_foco.h"
-#include "app/kit/forms/ventana_progreso.h"
-#include "app/kit/documento_lineas.h"
-#include "app/kit/forms/barra.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipfuel {
@@ -69,9 +69,10 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   grid_equi_ = TablaCombusEqui("GridHistoEqui", titulos_equipos);
   iz->addWidget(grid_equi_, 1);
   // The machines' pop-up: the search and the column chooser.
-  columnas_equi_ = ColumnasCombusEqui(ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui",
-                                      QStringLiteral("Ocultar/Visualizar Columnas"),
-                                      [] { return TPeticionColumnasEqui{QStringLiteral("fConfigGridHistoEqui")}; });
+  columnas_equi_ = kit::ColumnasConPeticion(
+      ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
+        return kit::TPeticionColumnas{QStringLiteral("fConfigGridHistoEqui"), kPaginaCombusEqui};
+      });
   QAction* ocultar_equi = columnas_equi_->Accion();
   grid_equi_->removeAction(ocultar_equi);
   const std::pair<const char*, void (TFormHistoCombusEqui::*)()> menu_equi[] = {
@@ -79,7 +80,7 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
       {"AccionBuscarSiguienteHistoEqui", &TFormHistoCombusEqui::BuscarSiguienteEquipo}};
   for (const auto& [nombre, accion] : menu_equi) {
     auto* a = new QAction(accion == &TFormHistoCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
-                                                                         : QStringLiteral("Buscar Siguiente"),
+                                                                        : QStringLiteral("Buscar Siguiente"),
                           grid_equi_);
     a->setObjectName(QLatin1String(nombre));
     connect(a, &QAction::triggered, this, accion);
@@ -99,9 +100,11 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
-    columnas_[static_cast<std::size_t>(n - 1)] =
-        ColumnasCombusEqui(ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "),
-                           [this] { return TPeticionColumnasEqui{{}, 0, pagina_.Paginas().activa}; });
+    columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
+        ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [this] {
+          return kit::TPeticionColumnas{
+              .Bandera = {}, .Modulo = kPaginaCombusEqui, .PagHistoCombusEqui = pagina_.Paginas().activa};
+        });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
   }

@@ -26,6 +26,7 @@
 #include "app/kit/forms/columnas_peticion.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/excepciones.h"
+#include "platform/grid/header_titles.h"
 
 namespace fuel {
 namespace {
@@ -133,10 +134,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
     // The chooser on this tab's own page (each tab keeps its own layout).
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar / Visualizar Columnas"), [n] {
-          app::gridconfig::TPeticionGrid p;
-          p.ModuloActual = kPaginaCombustible;
-          p.PagCombus = n - 1;
-          return p;
+          return kit::TPeticionColumnas{.Bandera = {}, .Modulo = kPaginaCombustible, .PagCombus = n - 1};
         });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
@@ -216,17 +214,16 @@ void TFormCombustible::Pintar() {
     // Every title bold but the one of the column the grid is sorted by.
     const QString orden = pagina_->Orden(linea);
     const auto campos = CamposColumnasCombus(linea);
-    for (int c = 0; c < kColumnasCombus; ++c) {
-      QTableWidgetItem* titulo = grid->horizontalHeaderItem(c);
-      if (titulo == nullptr) continue;
-      QFont letra = titulo->font();
+    int normal = -1;
+    for (int c = 0; c < kColumnasCombus && normal < 0 && !orden.isEmpty(); ++c) {
       const QString campo = QString::fromStdString(campos[static_cast<std::size_t>(c)]);
-      const bool ordenada = !orden.isEmpty() && ((orden.startsWith("Orden_Fecha") && campo.startsWith("FECHA")) ||
-                                                 (orden.startsWith("Orden_Deposito") && campo.startsWith("S_DEPOSITO")) ||
-                                                 (orden.startsWith("Forma_Pago") && campo.startsWith("S_FORMA_PAGO")));
-      letra.setBold(!ordenada);
-      titulo->setFont(letra);
+      if ((orden.startsWith("Orden_Fecha") && campo.startsWith("FECHA")) ||
+          (orden.startsWith("Orden_Deposito") && campo.startsWith("S_DEPOSITO")) ||
+          (orden.startsWith("Forma_Pago") && campo.startsWith("S_FORMA_PAGO"))) {
+        normal = c;
+      }
     }
+    platform::grid::BoldTitlesBut(*grid, normal);
     grid->setToolTip(estado_.HintRejilla(NombreGridCombus(linea)));
   }
   MostrarContador();

@@ -107,10 +107,7 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
     // The grid's saved layout and its pop-up column chooser.
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [n] {
-          app::gridconfig::TPeticionGrid p;
-          p.ModuloActual = kModuloHistoCombus;
-          p.PagHistoCombus = n - 1;
-          return p;
+          return kit::TPeticionColumnas{.Bandera = {}, .Modulo = kModuloHistoCombus, .PagHistoCombus = n - 1};
         });
     pestanas_->addTab(grid, QString::number(n));
     pestanas_->setTabVisible(n - 1, false);
@@ -123,12 +120,10 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   });
   capa->addWidget(pestanas_, 1);
   auto* cifras = new QHBoxLayout;
-  const std::pair<const char*, const char*> etiquetas[] = {{"Total recorrido:", "TotRecoKm"},
-                                                           {"Total consumido:", "TotConsuKm"},
-                                                           {"Total importe:", "TotImporteKm"},
-                                                           {"Consumo medio  X 100 Km", "TotX100Km"},
-                                                           {"Total Horas:", "TotHoras"},
-                                                           {"Consumo medio X Hora", "TotX1Hora"}};
+  const std::pair<const char*, const char*> etiquetas[] = {
+      {"Total recorrido:", "TotRecoKm"},  {"Total consumido:", "TotConsuKm"},
+      {"Total importe:", "TotImporteKm"}, {"Consumo medio  X 100 Km", "TotX100Km"},
+      {"Total Horas:", "TotHoras"},       {"Consumo medio X Hora", "TotX1Hora"}};
   for (const auto& [titulo, nombre] : etiquetas) {
     cifras->addWidget(new QLabel(QString::fromUtf8(titulo)));
     auto* valor = new QLabel;
@@ -148,13 +143,11 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   });
   // The vehicles' pop-up: the search and the column chooser (layout
   // "GridHistoMatri", as the other history screens).
-  columnas_matri_ = kit::ColumnasConPeticion(ctx_, *matriculas_, "AccionOcultarColumnasHistoMatri",
-                                             QStringLiteral("Ocultar / Visualizar Columnas"), [] {
-                                               app::gridconfig::TPeticionGrid p;
-                                               p.ModuloActual = kModuloHistoCombus;
-                                               p.Bandera = QStringLiteral("fConfigGridHistoMatri");
-                                               return p;
-                                             });
+  columnas_matri_ = kit::ColumnasConPeticion(
+      ctx_, *matriculas_, "AccionOcultarColumnasHistoMatri", QStringLiteral("Ocultar / Visualizar Columnas"),
+      [] {
+        return kit::TPeticionColumnas{QStringLiteral("fConfigGridHistoMatri"), kModuloHistoCombus};
+      });
   matriculas_->removeAction(columnas_matri_->Accion());
   const std::pair<const char*, void (TFormHistoCombustible::*)()> menu_matri[] = {
       {"Buscar", &TFormHistoCombustible::BuscarMatri}, {"Repetir Busqueda", &TFormHistoCombustible::RepetirBuscarMatri}};

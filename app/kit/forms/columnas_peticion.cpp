@@ -9,9 +9,9 @@
 
 namespace kit {
 
-app::lists::TColumnasLinea* ColumnasConPeticion(const calc::CalcContext& ctx, QTableView& grid, const char* accion,
-                                                const QString& texto,
-                                                std::function<app::gridconfig::TPeticionGrid()> peticion) {
+app::lists::TColumnasLinea* ColumnasConPeticion(const calc::CalcContext& ctx, QTableView& grid,
+                                                const char* accion, const QString& texto,
+                                                std::function<TPeticionColumnas()> peticion) {
   auto* columnas = new app::lists::TColumnasLinea(ctx, grid, grid.objectName(), QString(), false);
   QAction* a = columnas->Accion();
   a->setObjectName(QLatin1String(accion));
@@ -25,10 +25,11 @@ app::lists::TColumnasLinea* ColumnasConPeticion(const calc::CalcContext& ctx, QT
 }
 
 bool OcultarColumnasConPeticion(const calc::CalcContext& ctx, app::lists::TColumnasLinea& columnas,
-                                app::gridconfig::TPeticionGrid peticion, QWidget* owner) {
-  peticion.Rejilla = columnas.Rejilla().Nombre();
+                                const TPeticionColumnas& peticion, QWidget* owner) {
+  const app::gridconfig::TPeticionGrid p =
+      PeticionColumnas(peticion, columnas.Rejilla().Nombre(), *ctx.estado);
   const app::lists::TConexion local{ctx.sesion_local, ctx.base_local};
-  return app::gridconfig::OcultarVisualizarColumnas(columnas.Rejilla(), peticion, app::lists::TConfigGrid(local),
+  return app::gridconfig::OcultarVisualizarColumnas(columnas.Rejilla(), p, app::lists::TConfigGrid(local),
                                                     local, *ctx.estado, owner);
 }
 

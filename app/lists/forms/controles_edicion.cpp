@@ -119,6 +119,14 @@ void TCifrasImportes::Mostrar(const app::shell::TLineMoney& b) const {
   total->setText(app::shell::TextoImporte(b.Total));
 }
 
+QLineEdit* NuevoEditMoneda(QWidget* padre, QFormLayout& filas, const char* nombre, const QString& titulo) {
+  auto* edit = new QLineEdit(padre);
+  edit->setObjectName(nombre);
+  PrepararEditMoneda(*edit);
+  filas.addRow(titulo, edit);
+  return edit;
+}
+
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* tipo_descuento,
                                      QComboBox* tipo_impuesto, QLayout* fila_descuento,
                                      QLayout* fila_impuesto) {

@@ -42,6 +42,8 @@ QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::f
 
 // A currency edit: decimals, no sign.
 void PrepararEditMoneda(QLineEdit& edit);
+// A money edit named `nombre` (PrepararEditMoneda) in a new row `titulo` of `filas`.
+QLineEdit* NuevoEditMoneda(QWidget* padre, QFormLayout& filas, const char* nombre, const QString& titulo);
 // The edit's value, nullopt when empty (or not a number).
 std::optional<engine::TCurrency> MonedaDeEdit(const QLineEdit& edit);
 // The value in its Spanish form ("12,50", "1.234,5678"; empty for none),

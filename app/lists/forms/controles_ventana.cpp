@@ -101,6 +101,26 @@ QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout,
   return ok;
 }
 
+TBotonesContinuar BotonesContinuar(QWidget& ventana, QBoxLayout& layout, const TPieContinuar& pie) {
+  TBotonesContinuar b{new QHBoxLayout, new QPushButton("C&ontinuar", &ventana),
+                      new QPushButton("&Aceptar", &ventana), new QPushButton("&Cancelar", &ventana)};
+  b.continuar->setObjectName("BtnContinuar");
+  b.aceptar->setObjectName("BtnAceptar");
+  b.cancelar->setObjectName("BtnCancelar");
+  if (pie.consejo_continuar != nullptr) b.continuar->setToolTip(QString::fromUtf8(pie.consejo_continuar));
+  if (pie.consejos) {
+    b.aceptar->setToolTip(QString::fromUtf8("Aceptar los datos y cerrar el diálogo"));
+    b.cancelar->setToolTip(QString::fromUtf8("Rechazar los datos y cerrar el diálogo"));
+  }
+  if (pie.a_la_derecha) b.fila->addStretch(1);
+  b.fila->addWidget(b.continuar);
+  if (!pie.a_la_derecha) b.fila->addStretch(1);
+  b.fila->addWidget(b.aceptar);
+  b.fila->addWidget(b.cancelar);
+  layout.addLayout(b.fila);
+  return b;
+}
+
 }  // namespace app::lists
 
 namespace app::lists {

@@ -50,7 +50,9 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error);
 }  // namespace app::lists
 
 class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
+class QWidget;
 namespace common {
 class tFormBase;
 }
@@ -60,6 +62,22 @@ namespace app::lists {
 // The "&Aceptar" (default, BtnAceptar) and "&Cancelar" (rejects) buttons at
 // the foot of a dialog; Accept runs `aceptar`. Returns the Accept button.
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar);
+
+// The line editors' foot: "C&ontinuar" (BtnContinuar) at the left, "&Aceptar"
+// (BtnAceptar) and "&Cancelar" (BtnCancelar) at the right, or all three at
+// the right. The caller connects them.
+struct TPieContinuar {
+  const char* consejo_continuar = nullptr;  // Continuar's tool tip (null: none)
+  bool consejos = false;                    // Aceptar's and Cancelar's tool tips
+  bool a_la_derecha = false;                // Continuar beside the other two
+};
+struct TBotonesContinuar {
+  QHBoxLayout* fila;
+  QPushButton* continuar;
+  QPushButton* aceptar;
+  QPushButton* cancelar;
+};
+TBotonesContinuar BotonesContinuar(QWidget& ventana, QBoxLayout& layout, const TPieContinuar& pie);
 
 }  // namespace app::lists
 

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/shell/registro_modulos.h"
 #include "app/warehouse/ventanas_almacen.h"
@@ -79,13 +80,8 @@ TFormEdLineaPedido::TFormEdLineaPedido(const calc::CalcContext& ctx, TModoEdicio
     (*edit)->setReadOnly(true);
     f->addRow(titulo, *edit);
   }
-  for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
-                                      std::tuple{&precio_, "EditPrecio", "Precio"}}) {
-    *edit = new QLineEdit(datos_);
-    (*edit)->setObjectName(nombre);
-    app::lists::PrepararEditMoneda(**edit);
-    f->addRow(titulo, *edit);
-  }
+  cantidad_ = app::lists::NuevoEditMoneda(datos_, *f, "EditCantidad", "Cantidad");
+  precio_ = app::lists::NuevoEditMoneda(datos_, *f, "EditPrecio", "Precio");
   descuento_ = new QComboBox(datos_);
   descuento_->setObjectName("CbDescuento");
   impuestos_ = new QComboBox(datos_);
@@ -95,21 +91,12 @@ TFormEdLineaPedido::TFormEdLineaPedido(const calc::CalcContext& ctx, TModoEdicio
   notas_->setObjectName("DbmObservaciones");
   f->addRow("Observaciones", notas_);
   raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Acepta los datos y abre nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz,
+      {.consejo_continuar = "Acepta los datos y abre nuevo dialogo para continuar", .consejos = true});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosLineaPedido::cantidad},
                                std::pair{precio_, &TDatosLineaPedido::precio}}) {

@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 
 #include "app/calc/stock_repuestos.h"
-#include "app/warehouse/filtro_stock.h"
 #include "app/kit/forms/barra.h"
-#include "app/warehouse/ventanas_almacen.h"
 #include "app/lists/forms/controles_edicion.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "app/warehouse/filtro_stock.h"
 #include "app/warehouse/moneda.h"
-#include "app/warehouse/ventanas_almacen.h"
 #include "app/warehouse/salidas.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -160,18 +160,10 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   notas_->setObjectName("DbmNotas");
   f->addRow("Notas", notas_);
   raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(*this, *raiz, {});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   for (auto [edit, miembro_texto] : {std::pair{nombre_escrito_, &TDatosLinea::nombre},
                                      std::pair{referencia_, &TDatosLinea::referencia},

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -52,13 +53,8 @@ TFormEdReceRepu::TFormEdReceRepu(const calc::CalcContext& ctx, TModoEdicion modo
   recibido_ = new QComboBox(datos_);
   recibido_->setObjectName("CbRecibidoPor");
   f->addRow("Recibido por...", recibido_);
-  for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
-                                      std::tuple{&precio_, "EditPrecio", "Precio"}}) {
-    *edit = new QLineEdit(datos_);
-    (*edit)->setObjectName(nombre);
-    app::lists::PrepararEditMoneda(**edit);
-    f->addRow(titulo, *edit);
-  }
+  cantidad_ = app::lists::NuevoEditMoneda(datos_, *f, "EditCantidad", "Cantidad");
+  precio_ = app::lists::NuevoEditMoneda(datos_, *f, "EditPrecio", "Precio");
   descuento_ = new QComboBox(datos_);
   descuento_->setObjectName("CbDescuento");
   impuestos_ = new QComboBox(datos_);
@@ -79,19 +75,11 @@ TFormEdReceRepu::TFormEdReceRepu(const calc::CalcContext& ctx, TModoEdicion modo
   s->addWidget(no_);
   f->addRow(stock);
   raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Acepta los datos y abre nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz, {.consejo_continuar = "Acepta los datos y abre nuevo dialogo para continuar"});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosRecepcion::cantidad},
                                std::pair{precio_, &TDatosRecepcion::precio}}) {

@@ -1,7 +1,5 @@
 #include "app/warehouse/forms/form_devoluciones_rep.h"
 
-#include <QPushButton>
-
 #include "app/warehouse/filtro_devoluciones.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_devoluciones_rep.h"
@@ -84,36 +82,10 @@ std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int
   return v;
 }
 
-TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
-    : TFormListaAlmacen(ctx, DefinicionDevoluciones(), owner), mostrar_(std::move(mostrar)) {
-  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormDevolucionesRep::Eliminar);
-  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormDevolucionesRep::Imprimir);
-  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormDevolucionesRep::Filtrar);
-  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
-          &TFormDevolucionesRep::EliminarFiltro);
-  connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
-          &TFormDevolucionesRep::PasarHistorico);
-  // "Repetir Busqueda" waits for a first search.
-  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
-    Buscar(false);
-    Boton("BtnRepiteBucar")->setEnabled(true);
-  });
-  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
-  Boton("BtnRepiteBucar")->setEnabled(false);
-  connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormDevolucionesRep::Historico);
-  Boton("BtnHistorico")->setToolTip("Ver Histórico");
-  // The actions a script presses by name.
-  Acciones().Add({"AccionEliminar", "Eliminar"});
-  Acciones().OnExecute("AccionEliminar", [this] { Eliminar(); });
-  Acciones().Add({"AccionImprimir", "Imprimir"});
-  Acciones().OnExecute("AccionImprimir", [this] { Imprimir(); });
-  Acciones().Add({"AccionFiltro", "Filtrar"});
-  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
-  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
-  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
-  Acciones().Add({"AccionHistorico", "Histórico"});
-  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
-}
+TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner,
+                                           TMostrarInforme mostrar)
+    : TFormListaDevoluciones(ctx, DefinicionDevoluciones(), {false, "Histórico", "Ver Histórico"}, owner,
+                             std::move(mostrar)) {}
 
 void TFormDevolucionesRep::LeerFiltro() {
   filtro_ = LeerFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones);
@@ -129,9 +101,8 @@ std::optional<TCurrency> TFormDevolucionesRep::Total() {
 
 void TFormDevolucionesRep::Eliminar() {
   if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
-  if (CodigoActual() == 0) {
-    common::MostrarMensaje("Error al eliminar Devolución de Repuestos.",
-                           "La base de datos de Devoluciones de Repuestos está vacía.", common::TipoMensaje::Error);
+  if (!HayFilaActual("Error al eliminar Devolución de Repuestos.",
+                     "La base de datos de Devoluciones de Repuestos está vacía.")) {
     return;
   }
   MostrarEditorDevolucion(ctx_, TModoEdicion::Eliminar, CodigoActual(), 0, this);

@@ -7,8 +7,7 @@
 // filters the list; the list, count and total are read again after each.
 #pragma once
 
-#include "app/warehouse/forms/form_lista_almacen.h"
-#include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/forms/form_lista_devoluciones.h"
 #include "app/warehouse/historico_devoluciones.h"
 
 namespace warehouse {
@@ -23,19 +22,19 @@ std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, b
 // Seleccionado" 0, "Todos los Registros" 1, none -1).
 std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int* alcance);
 
-class TFormDevolucionesRep : public TFormListaAlmacen {
+class TFormDevolucionesRep : public TFormListaDevoluciones {
   Q_OBJECT
 
  public:
   explicit TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
 
   const TCriteriosDevoluciones& Filtro() const { return filtro_; }
-  void Eliminar();
-  void Imprimir();
-  void Filtrar();
-  void EliminarFiltro();
-  void PasarHistorico();
-  void Historico();
+  void Eliminar() override;
+  void Imprimir() override;
+  void Filtrar() override;
+  void EliminarFiltro() override;
+  void PasarHistorico() override;
+  void Historico() override;
 
  protected:
   void LeerFiltro() override;
@@ -45,7 +44,6 @@ class TFormDevolucionesRep : public TFormListaAlmacen {
 
  private:
   TCriteriosDevoluciones filtro_;
-  TMostrarInforme mostrar_;
 };
 
 }  // namespace warehouse

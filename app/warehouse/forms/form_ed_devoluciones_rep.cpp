@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "platform/scroll_pane.h"
@@ -97,21 +98,12 @@ TFormEdDevolucionesRep::TFormEdDevolucionesRep(const calc::CalcContext& ctx, TMo
   // The fields scroll on a short screen; the buttons stay in sight.
   raiz->addWidget(platform::ScrollPane(datos_), 1);
 
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz,
+      {.consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .consejos = true});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   connect(cantidad_, &QLineEdit::textChanged, this, [this] {
     if (mostrando_) return;

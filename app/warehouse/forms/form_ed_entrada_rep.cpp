@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
@@ -71,13 +72,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
             ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", catalogos::TCatalogo::Proveedores,
                              this, [this](int) { RellenarListas(); }));
   f->addRow("Albarán", NuevoEdit("EditAlbaran", &TDatosEntrada::albaran, false));
-  for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
-                                      std::tuple{&precio_, "EditPrecio", "Precio"}}) {
-    *edit = new QLineEdit(datos_);
-    (*edit)->setObjectName(nombre);
-    PrepararEditMoneda(**edit);
-    f->addRow(titulo, *edit);
-  }
+  cantidad_ = app::lists::NuevoEditMoneda(datos_, *f, "EditCantidad", "Cantidad");
+  precio_ = app::lists::NuevoEditMoneda(datos_, *f, "EditPrecio", "Precio");
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
   cifras_ = AnadirCifrasConCatalogos(
@@ -93,22 +89,13 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   f->addRow("Notas", notas_);
   raiz->addWidget(datos_);
 
-  auto* botones = new QHBoxLayout;
-  botones->setObjectName("PnlBotones");
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz,
+      {.consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .consejos = true});
+  pie.fila->setObjectName("PnlBotones");
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosEntrada::cantidad},
                                std::pair{precio_, &TDatosEntrada::precio}}) {

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/edicion_devolucion.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -104,21 +105,12 @@ TFormEdOtrasDevoRep::TFormEdOtrasDevoRep(const calc::CalcContext& ctx, TModoEdic
   notas_->setObjectName("DbmNotas");
   f->addRow("Notas", notas_);
   raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(continuar_);
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz,
+      {.consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .consejos = true});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   for (auto [e, campo] : {std::pair{albaran_, &D::albaran}, std::pair{doc_abono_, &D::doc_abono},
                           std::pair{articulo_, &D::articulo}, std::pair{referencia_, &D::referencia}}) {

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
@@ -99,14 +100,9 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   izq->addRow("Proveedor",
               ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", catalogos::TCatalogo::Proveedores,
                                this, [this](int) { RellenarListas(); }));
-  for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
-                                      std::tuple{&precio_, "EditPrecio", "Precio"},
-                                      std::tuple{&stock_minimo_, "EditStockMinimo", "Stock Mínimo"}}) {
-    *edit = new QLineEdit(datos_);
-    (*edit)->setObjectName(nombre);
-    PrepararEditMoneda(**edit);
-    izq->addRow(titulo, *edit);
-  }
+  cantidad_ = app::lists::NuevoEditMoneda(datos_, *izq, "EditCantidad", "Cantidad");
+  precio_ = app::lists::NuevoEditMoneda(datos_, *izq, "EditPrecio", "Precio");
+  stock_minimo_ = app::lists::NuevoEditMoneda(datos_, *izq, "EditStockMinimo", "Stock Mínimo");
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
   cifras_ = AnadirCifrasConCatalogos(
@@ -166,19 +162,12 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   der->addWidget(observaciones_);
   raiz->addWidget(datos_);
 
-  auto* botones = new QHBoxLayout;
-  continuar_ = new QPushButton("C&ontinuar", this);
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(continuar_);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
+      *this, *raiz,
+      {.consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .a_la_derecha = true});
+  continuar_ = pie.continuar;
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   // Every change goes to the controller's values.
   for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosArticulo::cantidad},

@@ -17,6 +17,7 @@
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/flow_layout.h"
+#include "platform/grid/header_titles.h"
 #include "platform/ini_file.h"
 
 namespace warehouse {
@@ -125,12 +126,12 @@ void TFormListaAlmacen::Llenar() {
     if (grid_->item(i, 0)->data(Qt::UserRole).toInt() == actual) fila_actual = i;
   }
   if (fila_actual >= 0) grid_->setCurrentCell(fila_actual, 0);
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
-    QFont f = titulo->font();
-    f.setBold(!(def_.columnas[c].indice != nullptr && indice_ == def_.columnas[c].indice));
-    titulo->setFont(f);
+  // Every title bold but the sorting column's.
+  int normal = -1;
+  for (int c = 0; c < static_cast<int>(def_.columnas.size()) && normal < 0; ++c) {
+    if (def_.columnas[c].indice != nullptr && indice_ == def_.columnas[c].indice) normal = c;
   }
+  platform::grid::BoldTitlesBut(*grid_, normal);
   num_reg_->setText(QString::number(filas));
   const std::optional<TCurrency> total = Total();
   info_->setText(total ? TextoTotalSalidas(*total) : QString());

@@ -99,34 +99,9 @@ bool DialogoAlcance(const calc::CalcContext& ctx, QWidget* owner, const char* no
 }  // namespace
 
 TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
-    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(false), owner), mostrar_(std::move(mostrar)) {
-  connect(NuevoBoton("BtnAnadir", "Añadir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Anadir);
-  connect(NuevoBoton("BtnEditar", "Editar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Editar);
-  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Eliminar);
-  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Imprimir);
-  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Filtrar);
-  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
-          &TFormOtrasDevoRep::EliminarFiltro);
-  connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
-          &TFormOtrasDevoRep::PasarHistorico);
-  // "Repetir Busqueda" waits for a first search.
-  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
-    Buscar(false);
-    Boton("BtnRepiteBucar")->setEnabled(true);
-  });
-  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
-  Boton("BtnRepiteBucar")->setEnabled(false);
-  connect(NuevoBoton("BtnHistorico", "Ver Histórico"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Historico);
+    : TFormListaDevoluciones(ctx, DefinicionOtrasDevo(false), {true, "Ver Histórico", nullptr}, owner,
+                             std::move(mostrar)) {
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormOtrasDevoRep::Editar);
-  // The actions a script presses by name.
-  Acciones().Add({"AccionAnadir", "Añadir"});
-  Acciones().OnExecute("AccionAnadir", [this] { Anadir(); });
-  Acciones().Add({"AccionFiltro", "Filtrar"});
-  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
-  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
-  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
-  Acciones().Add({"AccionHistorico", "Ver Histórico"});
-  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
 }
 
 void TFormOtrasDevoRep::LeerFiltro() { filtro_ = LeerFiltroOtrasDevo(ctx_.estado->RutaConfigIni()); }
@@ -144,10 +119,8 @@ void TFormOtrasDevoRep::Anadir() {
 
 void TFormOtrasDevoRep::Editar() {
   if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
-  if (CodigoActual() == 0) {
-    common::MostrarMensaje("Error al editar Devoluciones.",
-                           "La base de datos de Otras Devoluciones de Repuestos está vacía.",
-                           common::TipoMensaje::Error);
+  if (!HayFilaActual("Error al editar Devoluciones.",
+                     "La base de datos de Otras Devoluciones de Repuestos está vacía.")) {
     return;
   }
   MostrarEditorOtraDevolucion(ctx_, TModoEdicion::Editar, CodigoActual(), this);
@@ -156,10 +129,8 @@ void TFormOtrasDevoRep::Editar() {
 
 void TFormOtrasDevoRep::Eliminar() {
   if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
-  if (CodigoActual() == 0) {
-    common::MostrarMensaje("Error al eliminar Otras Devoluciones de Repuestos.",
-                           "La base de datos de Otras Devoluciones de Repuestos está vacía.",
-                           common::TipoMensaje::Error);
+  if (!HayFilaActual("Error al eliminar Otras Devoluciones de Repuestos.",
+                     "La base de datos de Otras Devoluciones de Repuestos está vacía.")) {
     return;
   }
   MostrarEditorOtraDevolucion(ctx_, TModoEdicion::Eliminar, CodigoActual(), this);

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "app/warehouse/filtro_devoluciones.h"
-#include "app/warehouse/forms/form_lista_almacen.h"
-#include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/forms/form_lista_devoluciones.h"
 
 namespace warehouse {
 
@@ -19,21 +18,21 @@ struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosOtrasDevo(TCriteriosOtrasDevo& c, int* estado);
 std::vector<TColumnaLista> ColumnasOtrasDevo();
 
-class TFormOtrasDevoRep : public TFormListaAlmacen {
+class TFormOtrasDevoRep : public TFormListaDevoluciones {
   Q_OBJECT
 
  public:
   explicit TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
 
   const TFiltroOtrasDevo& Filtro() const { return filtro_; }
-  void Anadir();
-  void Editar();
-  void Eliminar();
-  void Imprimir();
-  void Filtrar();
-  void EliminarFiltro();
-  void PasarHistorico();
-  void Historico();
+  void Anadir() override;
+  void Editar() override;
+  void Eliminar() override;
+  void Imprimir() override;
+  void Filtrar() override;
+  void EliminarFiltro() override;
+  void PasarHistorico() override;
+  void Historico() override;
 
  protected:
   void LeerFiltro() override;
@@ -43,7 +42,6 @@ class TFormOtrasDevoRep : public TFormListaAlmacen {
 
  private:
   TFiltroOtrasDevo filtro_;
-  TMostrarInforme mostrar_;
 };
 
 // TFormHistoOtrasDevoRep, "Histórico de Otras Devoluciones de Repuestos"

@@ -5,6 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/moneda.h"
 #include "app/warehouse/salidas.h"
+#include "platform/grid/header_titles.h"
 
 namespace warehouse {
 
@@ -19,13 +20,11 @@ void PrepararRejilla(QTableWidget& grid, std::span<const TColumnaRejilla> column
 }
 
 void MarcarOrden(QTableWidget& grid, std::span<const TColumnaRejilla> columnas, const char* campo) {
-  for (int c = 0; c < grid.columnCount() && c < static_cast<int>(columnas.size()); ++c) {
-    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
-    if (titulo == nullptr) continue;
-    QFont f = titulo->font();
-    f.setBold(campo == nullptr || std::string_view(columnas[c].campo) != campo);
-    titulo->setFont(f);
+  int normal = -1;
+  for (int c = 0; campo != nullptr && c < static_cast<int>(columnas.size()) && normal < 0; ++c) {
+    if (std::string_view(columnas[c].campo) == campo) normal = c;
   }
+  platform::grid::BoldTitlesBut(grid, normal);
 }
 
 int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& r, std::span<const TColumnaRejilla> columnas,

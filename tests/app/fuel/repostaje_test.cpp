@@ -194,6 +194,34 @@ TEST_F(RepostajeTest, EdicionesMuevenLaSalidaYElStock) {
   EXPECT_THAT(Contador(a_), DoubleNear(1500, 1e-9));
 }
 
+// A line draws on a tank or on a pump, never on both: a pump line turned
+// to an own tank keeps no pump on record, and no pump is chosen meanwhile.
+TEST_F(RepostajeTest, LineaDeSurtidorPasadaADepositoNoGuardaElSurtidor) {
+  const int bp = Surtidor("BP");
+  int codigo = 0;
+  {
+    TEdicionCombustible ed(ctx(), TModoEdicion::Anadir, v_, 0);
+    ed.ElegirPropio(false);
+    ed.Datos().cantidad = 10;
+    ed.Datos().importe = 12;
+    ed.SalirImporte();
+    ASSERT_TRUE(ed.Aceptar());
+    codigo = ed.Codigo();
+  }
+  EXPECT_EQ(Num("Combustible", codigo, "SURTIDOR1"), bp);
+  {
+    TEdicionCombustible ed(ctx(), TModoEdicion::Editar, v_, 0, codigo);
+    ed.ElegirPropio(true);
+    EXPECT_FALSE(ed.ElegirSurtidor(bp));
+    ASSERT_TRUE(ed.ElegirDeposito(a_));
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_TRUE(EsNulo("Combustible", codigo, "SURTIDOR1"));
+  EXPECT_THAT(Textos("Combustible", "S_SURTIDOR1", " Where Codigo = " + std::to_string(codigo)), ElementsAre(""));
+  EXPECT_EQ(Num("Combustible", codigo, "DEPOSITO1"), a_);
+  EXPECT_EQ(Num("SaleCombus", SalidaDe(codigo), "CANTIDAD"), 10);
+}
+
 TEST_F(RepostajeTest, EdicionSinCantidadNoSeAcepta) {
   common::TRespuestasSimuladas respuestas;
   const int c = Anadir(40);
