@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/kit/documento_lineas.h"
+#include "app/kit/nombre_documento.h"
 #include "common/excepciones.h"
-#include "common/fichero_elegido.h"
 #include "common/mensajes.h"
 
 namespace incidencias {
@@ -30,7 +30,7 @@ bool PreguntarEliminarMulta() {
 }
 
 bool RutaDocumentoValida(const QString& ruta) {
-  const QString rechazo = common::ComprobarRutaElegida(ruta, {.ancho = kAnchoRutaDocumento, .existe = true});
+  const QString rechazo = kit::ComprobarDocumentoElegido(ruta, kAnchoRutaDocumento);
   if (rechazo.isEmpty()) return true;
   common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
   return false;

@@ -1,6 +1,7 @@
 #include "app/incidents/informe_accidentes.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -83,6 +84,34 @@ void BandaAccidente(Band& d) {
   d.height = 16;
   catalogos::AnadirNotas(d, QStringLiteral("Descripción:"), "DESCRIPCION", 0, 28);
   catalogos::AnadirNotas(d, QStringLiteral("Daños:"), "DANOS_PRO", 0, 28);
+}
+
+// The accident's footer: its workshop days and hours, its four totals and
+// their sum.
+void PieAccidente(Band& b, const kit::TTotalesDocumento& t) {
+  struct TCifra {
+    const char* etiqueta;  // UTF-8
+    std::function<double()> valor;
+  };
+  const TCifra cifras[] = {{"Total Días Taller", [&t] { return t.Dias; }},
+                           {"Total Horas", [&t] { return t.Horas(); }},
+                           {"Total Mano de Obra", [&t] { return t.Totales.ManoObra.Total; }},
+                           {"Total Materiales", [&t] { return t.Totales.Materiales.Total; }},
+                           {"Total M.O. Rep. Ext.", [&t] { return t.Totales.ExtManoObra.Total; }},
+                           {"Total Mat. Rep. Ext.", [&t] { return t.Totales.ExtMateriales.Total; }},
+                           {"Total Accidente:", [&t] { return t.Totales.Total(); }}};
+  constexpr double kAncho = 39.5;
+  double x = 0;
+  for (const TCifra& c : cifras) {
+    b.AddLabel({x, 1, kAncho, 4}, QString::fromUtf8(c.etiqueta)).Bold().PointSize(7).Align(Qt::AlignHCenter);
+    b.AddExpression({x, 5, kAncho, 5}, [valor = c.valor](const RowView&) { return common::FormatearImporte(valor()); })
+        .Bold()
+        .PointSize(8)
+        .Align(Qt::AlignHCenter | Qt::AlignVCenter);
+    x += kAncho;
+  }
+  b.AddLine({0, 0.5, 277, 0.5});
+  b.height = 11;
 }
 
 }  // namespace
@@ -215,6 +244,7 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
   };
   o.CabeceraGrupo = CabeceraVehiculoAcci;
   o.Documento = BandaAccidente;
+  o.PieDocumento = PieAccidente;
   return kit::InformeLineas(ctx, o, QString());
 }
 

@@ -138,8 +138,10 @@ TColumna Suma(const char* titulo, double ancho, const char* campo, TParte parte,
 // total only; the company and report footers carry none.
 struct TAcumulados {
   TTotalesInforme Seccion, Grupo, Empresa, Informe;
+  TTotalesDocumento Documento;
   void Sumar(TParte parte, const TTotalesCoste& linea) {
     Seccion.*parte += linea;
+    Documento.Totales.*parte += linea;
     TTotalesCoste sinHoras = linea;
     sinHoras.Horas = 0;
     Grupo.*parte += parte == &TTotalesInforme::ManoObra ? linea : sinHoras;
@@ -366,6 +368,22 @@ class TConstructor {
       return true;
     };
 
+    // The document: its footer's totals restart with it.
+    if (o_.PieDocumento) {
+      platform::report::Group& documento = r.AddGroupByField(o_.CampoClave);
+      documento.header.before_print = [this](Band&, const RowView&) {
+        a_.Documento = {};
+        return false;
+      };
+      o_.PieDocumento(documento.footer, a_.Documento);
+      documento.footer.enabled = true;
+      documento.footer.before_print = [this](Band&, const RowView& v) {
+        pies_.push_back({TPieInforme::TNivel::Documento, v.Text(o_.CampoClave), a_.Documento.Totales,
+                         a_.Documento.Dias});
+        return true;
+      };
+    }
+
     // The document's band.
     if (o_.Documento) o_.Documento(r.Detail());
 
@@ -446,6 +464,12 @@ class TConstructor {
     if (externos_) {
       SubDetail& ext = sub(QStringLiteral("TrabajosExternos"), *externos_, true);
       Seccion(ext, QStringLiteral("TRABAJOS EXTERNOS"), colExt, 6, "TRABAJO", a_);
+      ext.detail.before_print = [this, sumar = ext.detail.before_print](Band& b, const RowView& v) {
+        const QDate entra = v.Value(QStringLiteral("FECHA_INI")).toDate();
+        const QDate sale = v.Value(QStringLiteral("FECHA_FIN")).toDate();
+        if (entra.isValid() && sale.isValid()) a_.Documento.Dias += entra.daysTo(sale);
+        return sumar(b, v);
+      };
       AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, &T::ExtManoObra, a_, 6);
       AnadirSumas(ext.footer.Child(), QStringLiteral("Totales MAT."), colExt, &T::ExtMateriales, a_, 6);
     }

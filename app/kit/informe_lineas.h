@@ -58,6 +58,16 @@ struct TSeccionTareas {
   calc::TBase Base = calc::TBase::Local;
 };
 
+// One document's running totals for its own footer: its lines' figures
+// (hours of labour and of external work both) and the whole days its
+// external work spent in the workshop (exit date less entry date, for a line
+// with both dates).
+struct TTotalesDocumento {
+  TTotalesInforme Totales;
+  double Dias = 0;
+  double Horas() const { return Totales.ManoObra.Horas + Totales.ExtManoObra.Horas; }
+};
+
 struct TOpcionesInformeLineas {
   QString Titulo;                  // page header and footer
   std::string Lista;               // the staged documents (local table)
@@ -79,14 +89,18 @@ struct TOpcionesInformeLineas {
   std::function<void(platform::report::Report&)> Cabecera;
   std::function<void(platform::report::Band&)> CabeceraGrupo;
   std::function<void(platform::report::Band&)> Documento;
+  // The document's footer, after its sections (none when not given): the
+  // module draws it over the document's running totals.
+  std::function<void(platform::report::Band&, const TTotalesDocumento&)> PieDocumento;
 };
 
 // A footer the report printed.
 struct TPieInforme {
-  enum class TNivel { Grupo, Empresa, Informe };
+  enum class TNivel { Documento, Grupo, Empresa, Informe };
   TNivel Nivel;
-  QString Clave;  // the group's value, the company, "" for the report
+  QString Clave;  // the document's code, the group's value, the company, "" for the report
   TTotalesInforme Totales;
+  double Dias = 0;  // the document's workshop days (its footer only)
 };
 
 struct TInformeLineas {

@@ -103,6 +103,7 @@ TPieInformeMantto::TNivel Nivel(kit::TPieInforme::TNivel n) {
       return TPieInformeMantto::TNivel::Vehiculo;
     case kit::TPieInforme::TNivel::Empresa:
       return TPieInformeMantto::TNivel::Empresa;
+    case kit::TPieInforme::TNivel::Documento:  // these reports print no document footer
     case kit::TPieInforme::TNivel::Informe:
       break;
   }

@@ -1,6 +1,6 @@
 // "Listado de Accidentes": the staged rows by company, vehicle and the
-// page's order, the criteria, and the empty list (the printed report:
-// forms/).
+// page's order, the criteria, the empty list, and each accident's footer
+// (the printed PDF: forms/).
 #include <gtest/gtest.h>
 
 #include "tests/app/incidents/informe_accidentes_fixture.h"
@@ -59,6 +59,54 @@ TEST_F(InformeAccidentesTest, CriteriaSelectAndNothingGivesTheMessage) {
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No existen datos para confeccionar el informe");
+}
+
+// Each accident closes with its own footer: workshop days (external work
+// with both dates), labour plus external hours, the four totals and their
+// sum, starting again with the next accident.
+TEST_F(InformeAccidentesTest, EachAccidentEndsWithItsFooter) {
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("RepExternaAcci", externo_, {{"FECHA_INI", Dia(2025, 1, 2)}, {"FECHA_FIN", Dia(2025, 1, 6)}});
+  const std::optional<kit::TInformeLineas> informe = GenerarInformeAccidentes(ctx(), Todos(), v_, "Orden_Fecha");
+  ASSERT_TRUE(informe.has_value());
+  struct TPie {
+    int accidente;
+    double dias, horas, manoObra, materiales, extManoObra, extMateriales, total;
+  };
+  std::vector<kit::TPieInforme> pies;
+  for (const kit::TPieInforme& p : informe->Pies) {
+    if (p.Nivel == kit::TPieInforme::TNivel::Documento) pies.push_back(p);
+  }
+  const TPie esperados[] = {{primero_, 4, 5.5, 54.45, 36.30, 130.68, 60.50, 281.93},
+                            {segundo_, 0, 0, 100, 0, 0, 0, 100},
+                            {otro_, 0, 0, 50, 0, 0, 0, 50}};
+  ASSERT_EQ(pies.size(), std::size(esperados));
+  for (std::size_t i = 0; i < pies.size(); ++i) {
+    const TPie& e = esperados[i];
+    const kit::TTotalesInforme& t = pies[i].Totales;
+    SCOPED_TRACE(e.accidente);
+    EXPECT_EQ(pies[i].Clave.toInt(), e.accidente);
+    EXPECT_NEAR(pies[i].Dias, e.dias, 1e-9);
+    EXPECT_NEAR(t.ManoObra.Horas + t.ExtManoObra.Horas, e.horas, 1e-9);
+    EXPECT_NEAR(t.ManoObra.Total, e.manoObra, 1e-9);
+    EXPECT_NEAR(t.Materiales.Total, e.materiales, 1e-9);
+    EXPECT_NEAR(t.ExtManoObra.Total, e.extManoObra, 1e-9);
+    EXPECT_NEAR(t.ExtMateriales.Total, e.extMateriales, 1e-9);
+    EXPECT_NEAR(t.Total(), e.total, 1e-9);
+  }
+  // The footer's captions and figures on the pages, once per accident.
+  QStringList textos;
+  for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
+    for (const platform::report::DrawItem& item : pagina.items) textos << item.text;
+  }
+  for (const char* t : {"Total Días Taller", "Total Horas", "Total M.O. Rep. Ext.", "Total Mat. Rep. Ext.",
+                        "Total Accidente:"}) {
+    EXPECT_EQ(textos.count(QString::fromUtf8(t)), 3) << t;
+  }
+  // Days and hours (labour and external together) only this footer prints.
+  for (const char* t : {"4,00", "5,50"}) {
+    EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+  }
 }
 
 }  // namespace

@@ -96,10 +96,18 @@ TEST_F(MultasTest, DocumentPathsThatNameNoStorableFileAreRefused) {
   for (const TCaso& c : {TCaso{QString::fromStdString(carpeta_) + "/no_existe.pdf", "No encuentro el fichero"},
                          TCaso{largo, "La ruta es demasiado larga: admite 250 caracteres."},
                          TCaso{Fichero(QStringLiteral("puesto1/Documentos/multa_ł.pdf")),
-                               "La ruta contiene caracteres que no se pueden guardar."}}) {
-    SCOPED_TRACE(c.mensaje);
+                               "El nombre del fichero tiene caracteres no admitidos"},
+                         TCaso{Fichero(QStringLiteral("puesto1/Documentos/multa\tabril.pdf")),
+                               "El nombre del fichero tiene caracteres no admitidos"}}) {
+    SCOPED_TRACE(c.ruta.toStdString());
     EXPECT_FALSE(Documento(m, c.ruta));
     EXPECT_EQ(respuestas.Mostrados().back().texto, c.mensaje);
+    // The fine's own document is refused with the same words and left as it was.
+    TEditorMultas ed(ctx(), 2, v_, m);
+    ed.Mostrar();
+    EXPECT_FALSE(ed.ElegirAnverso(c.ruta));
+    EXPECT_EQ(respuestas.Mostrados().back().texto, c.mensaje);
+    EXPECT_TRUE(ed.Datos.Anverso.isEmpty());
   }
   EXPECT_EQ(Contar("DocVinc"), 0);
   EXPECT_TRUE(EsNulo("Multas", m, "DOC_VIN"));
