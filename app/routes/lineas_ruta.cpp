@@ -1,5 +1,7 @@
 #include "app/routes/lineas_ruta.h"
 
+#include "app/calc/tipos_importe.h"
+
 #include <cmath>
 #include <string>
 
@@ -33,12 +35,7 @@ void FechaLinea(engine::TDataSet& f, const std::string& campo, const QDate& fech
 double Centimos(double valor) { return std::round(valor * 100.0) / 100.0; }
 
 double TasaImpuesto(const calc::CalcContext& ctx, int tipo_impuesto) {
-  if (tipo_impuesto <= 0) return 0;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Impuestos Into Memory BdImpuesto from Impuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(tipo_impuesto);
-  q.Abrir();
-  return q.q().IsEmpty() ? 0 : calc::Numero(q.Campo("IMPUESTOS"));
+  return calc::PorcentajeImpuestoReal(ctx, tipo_impuesto);
 }
 
 void EscribirItinerario(const calc::CalcContext& ctx, const TLineaItinerario& l, engine::TDataSet& f) {
