@@ -93,6 +93,7 @@ TDescripcionLineas TrabajoExternoAveria() {
   d.campo_documento = "COD_AVERIA";
   d.tipo_descuento = "TIPO_DESCTO_MOB";
   d.tipo_impuesto = "TIPO_IMPU_MOB";
+  d.exige_fecha_salida = true;
   return d;
 }
 

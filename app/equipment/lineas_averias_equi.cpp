@@ -107,6 +107,7 @@ TDescripcionLineas TrabajoExternoAveriaEqui() {
   d.tipo_descuento = "TIPO_DESCTO_MOB";
   d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
   d.mano_obra = ManoObraTrabajoExternoEqui;
+  d.exige_fecha_salida = true;
   return d;
 }
 

@@ -9,8 +9,9 @@ namespace {
 using kit::TDescripcionLineas;
 using TClaseEqui = kit::TColumnaLinea::TClase;
 
-// A new maintenance labour line starts without a tax; the list keeps no
-// notes height.
+// A new maintenance labour line starts without a tax; its amount is the
+// amount typed and an edit leaves MODIFICADO alone; the list keeps no notes
+// height.
 TDescripcionLineas ManoObraManttoEqui() {
   TDescripcionLineas d{"HorRepManttoEqui",
                        "GridHorManttoEqui",
@@ -25,6 +26,8 @@ TDescripcionLineas ManoObraManttoEqui() {
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_propietario = "COD_EQUIPO";
   d.impuesto_por_defecto = false;
+  d.mano_obra = kit::ImportesImporteTecleado;
+  d.marca_modificado = false;
   return d;
 }
 

@@ -98,6 +98,7 @@ TDescripcionLineas TrabajoExternoAccidente() {
   d.tipo_descuento = "TIPO_DESCTO_MOB";
   d.tipo_impuesto = "TIPO_IMPU_MOB";
   d.mano_obra = ManoObraExternaAccidente;
+  d.exige_fecha_salida = true;
   return d;
 }
 

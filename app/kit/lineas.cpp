@@ -78,6 +78,12 @@ app::shell::TLineMoney ImportesManoObra(double horas, double precio, double impo
   return app::shell::LineMoney(base, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
 }
 
+app::shell::TLineMoney ImportesImporteTecleado(double, double, double importe, double tipo_descuento,
+                                               double tipo_impuesto) {
+  const app::shell::TCurrency i = app::shell::Moneda(importe);
+  return app::shell::LineMoney(i > 0 ? i : 0, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
+}
+
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
   using TClase = TColumnaLinea::TClase;
   return {{titulo_fecha, TClase::Fecha, "FECHA"},

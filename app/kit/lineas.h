@@ -40,6 +40,9 @@ using TReglaManoObra = app::shell::TLineMoney (*)(double horas, double precio, d
 // discount, base, taxes and total from the rates; nothing rounded.
 app::shell::TLineMoney ImportesManoObra(double horas, double precio, double importe, double tipo_descuento,
                                         double tipo_impuesto);
+// The amount is the amount typed (hours and price only suggest it).
+app::shell::TLineMoney ImportesImporteTecleado(double horas, double precio, double importe, double tipo_descuento,
+                                               double tipo_impuesto);
 
 struct TDescripcionLineas {
   const char* tabla;
@@ -65,6 +68,10 @@ struct TDescripcionLineas {
   bool impuesto_por_defecto = true;
   // Adding needs an amount above 0 (and, for external work, a workshop).
   bool exige_importe = true;
+  // Adding external work needs its exit date too.
+  bool exige_fecha_salida = false;
+  // An edited line is flagged MODIFICADO (where its table keeps the field).
+  bool marca_modificado = true;
   TReglaManoObra mano_obra = ImportesManoObra;
   // Warehouse part lines: moving a column of their grid asks the modify right.
   bool piezas = false;
