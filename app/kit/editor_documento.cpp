@@ -55,8 +55,9 @@ void TEditorDocumento::GuardarRegistro(const std::function<void(calc::TTabla&)>&
   if (modo_ == 1) {
     const int dado = calc::Entero(t.Campo("CODIGO"));
     // Another workstation may have taken the reserved code: the staged rows follow.
-    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, codigo_, dado,
-                                {declaracion_.campo_propietario, propietario_});
+    calc::ReclaveDocumentoNuevo(
+        ctx_, *edicion_, codigo_, dado,
+        {declaracion_.campo_propietario, propietario_, declaracion_.columnas_propietario});
     codigo_ = dado;
   }
   if (!totales) return;

@@ -27,6 +27,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ struct TDeclaracionEditor {
   QString pregunta_eliminar;         // asked by Accept in delete mode
   std::string no_encontrado;         // the failure when the record is gone
   calc::TTablasEscritas escritas;    // the tables an Accept writes besides the staged ones
+  // Line tables naming the owner under another column (re-keying).
+  std::map<std::string, std::string> columnas_propietario = {};
 };
 
 // The meter reading of an owner: CONTROL_MANTTO (0 kilometres, 1 hours, 2

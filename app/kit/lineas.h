@@ -84,6 +84,25 @@ struct TDescripcionLineas {
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha = "Fecha");
 std::vector<QString> EtiquetasManoObra();
 
+// The external-work lines' grid as every document shows it: entry, exit,
+// workshop, hours, hourly price, then the labour block and the materials
+// block (amount, discount rate and amount, base, tax rate and amount,
+// total) and the line's total; the titles a document words its own way.
+struct TTitulosTrabajoExterno {
+  const char* taller = "Taller";
+  const char* precio = "Precio Hora";
+  const char* importe_mob = "Importe M.O.";
+  const char* tasa_dto_mob = "% Dcto. M.O.";
+  const char* descuento_mob = "Descto. M.O.";
+  const char* tasa_impuesto_mob = "% Aplicado M.O.";
+  const char* campo_impuesto_mob = "TIPO_IMPU_MOB";
+  const char* tasa_dto_mat = "% Dcto. Mat.";
+  const char* tasa_impuesto_mat = "% Aplicado Mat.";
+  const char* total = "Total Reparacion";
+};
+std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& titulos = {});
+std::vector<QString> EtiquetasTrabajoExterno();
+
 struct TFilaLinea {
   int Codigo = 0;
   QStringList Textos;
