@@ -20,16 +20,6 @@ namespace {
 
 const std::string kGrupos = "GrupoAveriaRealizada";
 
-std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
-                                       const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 }  // namespace
 
 TVehiculoAveria LeerVehiculoAveria(const calc::CalcContext& ctx, int vehiculo) {
@@ -155,20 +145,21 @@ void TEditorAverias::Mostrar() {
 }
 
 void TEditorAverias::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
+  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
   Datos.Taller = nombre ? taller : 0;
   Datos.STaller = nombre ? nombre->left(40) : QString();
 }
 
 void TEditorAverias::ElegirConductor(int conductor) {
   const auto nombre =
-      conductor > 0 ? NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
+      conductor > 0 ? kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
   Datos.Conductor = nombre ? conductor : 0;
   Datos.SConductor = nombre ? nombre->left(40) : QString();
 }
 
 void TEditorAverias::ElegirServicio(int servicio) {
-  const auto nombre = servicio > 0 ? NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio) : std::nullopt;
+  const auto nombre =
+      servicio > 0 ? kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio) : std::nullopt;
   Datos.Servicio = nombre ? servicio : 0;
   Datos.SServicio = nombre ? nombre->left(60) : QString();
 }
@@ -193,7 +184,7 @@ std::vector<TGrupoAveria> TEditorAverias::Grupos() const {
 
 bool TEditorAverias::AnadirGrupo(int grupo) {
   if (!HayEdicion() || modo_ == 3) return false;
-  const auto nombre = NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
   if (!nombre) return false;
   for (const TGrupoAveria& g : Grupos()) {
     if (g.Grupo == grupo) {

@@ -22,16 +22,6 @@ namespace {
 
 const std::string kGruposAver = "GrupoAveriaRealizada";
 
-std::optional<QString> TextoCodigoAver(const calc::CalcContext& ctx, const std::string& tabla,
-                                       const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // Another breakdown of the machine still in the workshop.
 bool OtrasAveriasAbiertas(const calc::CalcContext& ctx, int equipo, int averia) {
   TConsulta q(ctx, TBase::Principal,
@@ -216,7 +206,7 @@ void TEditorAveriaEqui::Mostrar() {
 }
 
 void TEditorAveriaEqui::ElegirTaller(int taller) {
-  const auto nombre = TextoCodigoAver(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = nombre->left(40);
@@ -228,7 +218,7 @@ void TEditorAveriaEqui::QuitarTaller() {
 }
 
 void TEditorAveriaEqui::ElegirServicio(int servicio) {
-  const auto nombre = TextoCodigoAver(ctx_, "Servicios", "SERVICIO", servicio);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio);
   if (!nombre) return;
   Datos.Servicio = servicio;
   Datos.SServicio = nombre->left(60);
@@ -257,7 +247,7 @@ std::vector<TGrupoAveriaEqui> TEditorAveriaEqui::Grupos() const {
 
 bool TEditorAveriaEqui::AnadirGrupo(int grupo) {
   if (!HayEdicion() || modo_ == 3) return false;
-  const auto nombre = TextoCodigoAver(ctx_, "GrupoAverias", "GRUPO", grupo);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
   if (!nombre) return false;
   for (const TGrupoAveriaEqui& g : Grupos()) {
     if (g.Grupo == grupo) {

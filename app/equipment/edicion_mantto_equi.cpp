@@ -25,15 +25,6 @@ namespace {
 const std::string kTareasEqui = "TareasMttoEquiRealizadas";
 const std::string kOtrasEqui = "OtrasTarMttoEquiReali";
 
-std::optional<QString> TextoCodigoEqui(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
-                                       int codigo) {
-  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // The machine's interval of a task: its name, months, days and hours.
 struct TIntervaloTareaEqui {
   QString STarea;
@@ -256,7 +247,7 @@ void TEditorManttoEqui::Mostrar() {
           Datos.Notas = calc::Texto(q.Campo("NOTAS"));
           Datos.Taller = Entero(q.Campo("TALLER"));
           Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-          if (const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", Datos.Taller))
+          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
             Datos.STaller = nombre->left(40);
           foto_ = Datos;
           tareas_foto_ = Tareas().size();
@@ -295,7 +286,7 @@ void TEditorManttoEqui::AnadirPendientes() {
 }
 
 void TEditorManttoEqui::ElegirTaller(int taller) {
-  const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = nombre->left(40);
@@ -375,7 +366,7 @@ bool TEditorManttoEqui::AnadirTarea(int tarea) {
 }
 
 bool TEditorManttoEqui::AnadirOtraTarea(int tarea) {
-  const auto nombre = TextoCodigoEqui(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
   if (!nombre) return false;
   return AnadirFilaTarea(TLineasManttoEqui::OtrasTareas, tarea, *nombre,
                          QStringLiteral("La Tarea de Mantenimiento ya existe"));

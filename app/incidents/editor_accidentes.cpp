@@ -24,16 +24,6 @@ using calc::TTabla;
 
 namespace {
 
-std::optional<QString> NombreAccidente(const calc::CalcContext& ctx, const std::string& tabla,
-                                       const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select " + campo + " Into Memory DbNombreAcci from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // The vehicle's state after its accident was saved (see the header).
 void EstadoVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo, bool en_taller) {
   TTabla t(ctx, TBase::Principal, "Matriculas");
@@ -166,7 +156,8 @@ void TEditorAccidentes::Leer(TConsulta& q) {
   Datos.Kilometros = km_foto_ = Entero(q.Campo("KILOMETROS"));
   Datos.Horas = horas_foto_ = Numero(q.Campo("HORAS"));
   // A stored choice no longer in its catalogue leaves that choice empty.
-  if (const auto nombre = NombreAccidente(ctx_, "Conductores", "CONDUCTOR", Entero(q.Campo("CONDUCTOR")))) {
+  if (const auto nombre =
+          kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", Entero(q.Campo("CONDUCTOR")))) {
     Datos.Conductor = Entero(q.Campo("CONDUCTOR"));
     Datos.SConductor = nombre->left(40);
   }
@@ -194,14 +185,14 @@ void TEditorAccidentes::Leer(TConsulta& q) {
 
 void TEditorAccidentes::ElegirConductor(int conductor) {
   const auto nombre =
-      conductor > 0 ? NombreAccidente(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
+      conductor > 0 ? kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
   Datos.Conductor = nombre ? conductor : 0;
   Datos.SConductor = nombre ? nombre->left(40) : QString();
   Datos.DatosConductor = nombre ? DatosConductorAccidente(ctx_, conductor) : QString();
 }
 
 void TEditorAccidentes::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? NombreAccidente(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
+  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
   Datos.Taller = nombre ? taller : 0;
   Datos.STaller = nombre ? nombre->left(40) : QString();
 }

@@ -13,6 +13,16 @@ void LecturaInicial(const TContador& propietario, int& kilometros, double& horas
   if (propietario.Control != 0) horas = propietario.Horas;
 }
 
+std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
+                                       const std::string& campo, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  return calc::Texto(q.Campo(campo));
+}
+
 TEditorDocumento::TEditorDocumento(const calc::CalcContext& ctx, int modo, int propietario, int codigo,
                                    const TDeclaracionEditor& declaracion)
     : ctx_(ctx), modo_(modo), codigo_(codigo), propietario_(propietario), declaracion_(declaracion) {}

@@ -29,6 +29,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -59,6 +60,11 @@ struct TContador {
 };
 // A new document's reading from its owner's, by the owner's control.
 void LecturaInicial(const TContador& propietario, int& kilometros, double& horas);
+
+// The name a catalogue row holds in `campo` (a workshop's TALLER ...) by
+// its code; none when the catalogue has no such row.
+std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
+                                       const std::string& campo, int codigo);
 
 class TEditorDocumento : public IDocumentoLineas {
  public:

@@ -35,15 +35,6 @@ calc::TFilasPropietario FilasVehiculo(int vehiculo) {
 
 QString Cortar(const QString& texto, int largo) { return texto.left(largo); }
 
-std::optional<QString> TextoPorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
-                                      const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // The vehicle's interval periods of a task, when it has that interval.
 std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcContext& ctx, int vehiculo,
                                                                int tarea) {
@@ -265,7 +256,7 @@ void TEditorMantenimiento::Mostrar() {
           Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
           Datos.Taller = Entero(q.Campo("TALLER"));
           Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-          if (const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
+          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
             Datos.STaller = Cortar(*nombre, 40);
           foto_ = Datos;
           tareas_foto_ = Tareas().size();
@@ -304,7 +295,7 @@ void TEditorMantenimiento::AnadirPendientes() {
 }
 
 void TEditorMantenimiento::ElegirTaller(int taller) {
-  const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = Cortar(*nombre, 40);
@@ -395,7 +386,7 @@ bool TEditorMantenimiento::AnadirTarea(int tarea) {
 }
 
 bool TEditorMantenimiento::AnadirOtraTarea(int tarea) {
-  const auto nombre = TextoPorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
   if (!nombre) return false;
   return AnadirFilaTarea(kOtras, tarea, *nombre, QStringLiteral("La Tarea de Mantenimiento ya existe"));
 }

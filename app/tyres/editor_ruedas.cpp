@@ -22,15 +22,6 @@ using calc::TTabla;
 
 namespace {
 
-std::optional<QString> NombreTaller(const calc::CalcContext& ctx, int taller) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select Taller Into Memory DbNombre from Talleres", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(taller);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo("TALLER"));
-}
-
 }  // namespace
 
 QString TVehiculoRueda::Titulo() const {
@@ -141,7 +132,7 @@ bool TEditorRuedas::Mostrar() {
 }
 
 void TEditorRuedas::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? NombreTaller(ctx_, taller) : std::nullopt;
+  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
   Datos.Taller = nombre ? taller : 0;
   Datos.STaller = nombre ? nombre->left(40) : QString();
 }
