@@ -39,7 +39,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 
 namespace averias {
 
@@ -78,7 +78,7 @@ void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo);
 calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
                                    const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAverias : public kit::IDocumentoLineas {
+class TEditorAverias : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QString NumPedido;
@@ -98,19 +98,13 @@ class TEditorAverias : public kit::IDocumentoLineas {
 
   // averia: the breakdown's CODIGO in modes 2 and 3.
   TEditorAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia = 0);
-  ~TEditorAverias() override;
-  TEditorAverias(const TEditorAverias&) = delete;
-  TEditorAverias& operator=(const TEditorAverias&) = delete;
 
   // The window's show step. An error is recorded (not shown) with "Error
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Averia() const { return averia_; }
+  int Averia() const { return codigo_; }
   const TVehiculoAveria& Vehiculo() const { return vehiculo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
 
   TDatos Datos;
 
@@ -130,47 +124,23 @@ class TEditorAverias : public kit::IDocumentoLineas {
   bool EliminarGrupo(int fila);
 
   // ---- The document its lines see
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return averia_; }
   QDate FechaDocumento() const override { return Datos.FechaInicio; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
-  // Each returns true when the window closes (accepted for Aceptar).
-  bool Aceptar();
-  // Asks when something changed; "No" keeps the editor open.
-  bool Cancelar();
-  // Escape: "¿Desea cerrar el diálogo sin guardar los cambios?".
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept and delete, inside the
-  // transaction ("registro", "stock", "contadores", "avisos"; delete: see
-  // BorrarAveria).
-  std::function<void(const std::string&)> TrasPaso;
 
  private:
-  bool HayCambios() const;
-  void GuardarAveria();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  // No negative days in the workshop: the exit is refused before anything is written.
+  bool AntesDeAceptar() override { return SalirFechaFin(); }
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override { return BorrarAveria(ctx_, codigo_, TrasPaso); }
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  calc::CalcContext ctx_;
-  int modo_;
-  int averia_ = 0;
   TVehiculoAveria vehiculo_;
-  QString titulo_;
   TDatos foto_;
   std::size_t grupos_foto_ = 0;
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
 };
 
 }  // namespace averias

@@ -67,32 +67,13 @@ TDescripcionLineas TrabajoExternoAveria() {
                        QStringLiteral("Error al editar Trabajos Externos."),
                        QStringLiteral("Error al eliminar Trabajos Externos."),
                        QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       {{"Entrada", TClase::Fecha, "FECHA_INI"},
-                        {"Salida", TClase::Fecha, "FECHA_FIN"},
-                        {"", TClase::Texto, "S_TALLER"},
-                        {"Horas", TClase::Importe, "HORAS_TALLER"},
-                        {"", TClase::Importe, "PRECIO_HORA"},
-                        {"Importe M.O.", TClase::Importe, "IMPORTE_MOB"},
-                        {"% Dcto. M.O.", TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
-                        {"Descto. M.O.", TClase::Importe, "DESCUENTO_MOB"},
-                        {"Base Impo. M.O.", TClase::Importe, "BASE_IMPONIBLE_MOB"},
-                        {"% Aplicado M.O.", TClase::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
-                        {"Impuestos M.O.", TClase::Importe, "IMPUESTOS_MOB"},
-                        {"Total M.O.", TClase::Importe, "TOTAL_MOB"},
-                        {"Importe Mat.", TClase::Importe, "IMPORTE_MAT"},
-                        {"% Dcto. Mat.", TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
-                        {"Descto. Mat.", TClase::Importe, "DESCUENTO_MAT"},
-                        {"Base Impo. Mat.", TClase::Importe, "BASE_IMPONIBLE_MAT"},
-                        {"% Aplicado Mat.", TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
-                        {"Impuestos Mat.", TClase::Importe, "IMPUESTOS_MAT"},
-                        {"Total Mat.", TClase::Importe, "TOTAL_MAT"},
-                        {"Total Reparacion", TClase::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
-                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+                       kit::ColumnasTrabajoExterno({.taller = "", .precio = ""}),
+                       kit::EtiquetasTrabajoExterno()};
   d.totales = kit::TTotalesLineas::TrabajoExterno;
   d.campo_documento = "COD_AVERIA";
   d.tipo_descuento = "TIPO_DESCTO_MOB";
   d.tipo_impuesto = "TIPO_IMPU_MOB";
+  d.exige_fecha_salida = true;
   return d;
 }
 

@@ -22,15 +22,6 @@ namespace {
 
 const std::string kGruposAver = "GrupoAveriaRealizada";
 
-std::optional<QString> TextoCodigoAver(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
-                                       int codigo) {
-  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // Another breakdown of the machine still in the workshop.
 bool OtrasAveriasAbiertas(const calc::CalcContext& ctx, int equipo, int averia) {
   TConsulta q(ctx, TBase::Principal,
@@ -50,15 +41,16 @@ void ActualizarEstadoEquipo(const calc::CalcContext& ctx, int equipo, int averia
   TTabla equipos(ctx, TBase::Principal, "Equipos1");
   if (!equipos->Locate("CODIGO", equipo)) return;
   const std::string actual = equipos.Campo("ESTADO_EQUI").AsString();
-  const std::string nuevo =
-      EstadoEquipoTrasAveria(actual, abierta, !abierta && actual == "1" && OtrasAveriasAbiertas(ctx, equipo, averia));
+  const std::string nuevo = EstadoEquipoTrasAveria(
+      actual, abierta, !abierta && actual == "1" && OtrasAveriasAbiertas(ctx, equipo, averia));
   if (nuevo == actual) return;
   equipos->Edit();
   equipos.Campo("ESTADO_EQUI").SetAsString(nuevo);
   equipos->Post();
 }
 
-void PonerSiExiste(engine::TDataSet& t, const char* campo, const std::function<void(engine::TField&)>& poner) {
+void PonerSiExiste(engine::TDataSet& t, const char* campo,
+                   const std::function<void(engine::TField&)>& poner) {
   if (engine::TField* f = t.FindField(campo)) poner(*f);
 }
 
@@ -71,8 +63,9 @@ void PonerFecha(calc::TTabla& t, const char* campo, const QDate& fecha) {
 }
 
 const calc::TTablasEscritas kTablasAveriaEqui = {
-    "AveriasEqui", "HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui", "GrupoAveriaRealizada", "Equipos1",
-    "QManttoEqui", "QMttoPdteEqui", "StockRep", "StockMinRep", "SalidaRep"};
+    "AveriasEqui", "HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui", "GrupoAveriaRealizada",
+    "Equipos1",    "QManttoEqui",    "QMttoPdteEqui",   "StockRep",       "StockMinRep",
+    "SalidaRep"};
 
 }  // namespace
 
@@ -102,8 +95,9 @@ calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
   calc::BorrarSalidasDocumento(ctx, TipoEdicionAveriaEqui(), averia);
   {
     // Only the warehouse lines took units out.
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuAveriasEqui", "Where Cod_Averia = :a and Cod_Equipo = :e"});
+    TConsulta q(
+        ctx, TBase::Principal,
+        {"Select * Into Memory BdTabla From RepuAveriasEqui", "Where Cod_Averia = :a and Cod_Equipo = :e"});
     q.Param("a").SetAsInteger(averia);
     q.Param("e").SetAsInteger(equipo);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -115,7 +109,8 @@ calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
   }
   tras("stock");
   for (const calc::TTablaLineas& lineas : TipoEdicionAveriaEqui().lineas) {
-    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, "Where Cod_Averia = :a and Cod_Equipo = :e"});
+    TConsulta q(ctx, TBase::Principal,
+                {"Delete from " + lineas.detalle, "Where Cod_Averia = :a and Cod_Equipo = :e"});
     q.Param("a").SetAsInteger(averia);
     q.Param("e").SetAsInteger(equipo);
     q.Ejecutar();
@@ -136,16 +131,25 @@ calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
 
 // ---- Editor --------------------------------------------------------------------------
 
-TEditorAveriaEqui::TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia)
-    : ctx_(ctx), modo_(modo), equipo_(equipo), averia_(averia) {}
+namespace {
 
-TEditorAveriaEqui::~TEditorAveriaEqui() = default;
+const kit::TDeclaracionEditor& DeclaracionAveriaEqui() {
+  static const kit::TDeclaracionEditor d{"AveriasEqui",
+                                         &TipoEdicionAveriaEqui(),
+                                         "COD_EQUIPO",
+                                         "S_EQUIPO",
+                                         QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                         "Equipment breakdown not found",
+                                         kTablasAveriaEqui};
+  return d;
+}
+
+}  // namespace
+
+TEditorAveriaEqui::TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia)
+    : kit::TEditorDocumento(ctx, modo, equipo, averia, DeclaracionAveriaEqui()), equipo_(equipo) {}
 
 void TEditorAveriaEqui::Mostrar() {
-  static const QString kAnadir = QStringLiteral("Error al intentar AÑADIR registro.");
-  static const QString kEditar = QStringLiteral("Error al intentar EDITAR registro.");
-  static const QString kEliminar = QStringLiteral("Error al intentar ELIMINAR registro.");
-  const QString& error = modo_ == 1 ? kAnadir : modo_ == 2 ? kEditar : kEliminar;
   try {
     double horas_equipo = 0;
     {
@@ -164,50 +168,45 @@ void TEditorAveriaEqui::Mostrar() {
       q.Ejecutar();
     }
     const QString cabecera = cod_equipo_.isEmpty() ? matricula_ : matricula_ + " / " + cod_equipo_;
-    if (modo_ == 1) {
-      averia_ = calc::ReservarCodigo(ctx_, "AveriasEqui");
-      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionAveriaEqui(), averia_, true);
-      Datos.FechaInicio = ctx_.Hoy();
-      if (horas_equipo > 0) Datos.Horas = horas_equipo;
-      foto_ = Datos;
-      titulo_ = "Añadir Avería - " + cabecera;
-      return;
-    }
-    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbAver from AveriasEqui", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(averia_);
-    q.Abrir();
-    if (q.q().IsEmpty() || Entero(q.Campo("COD_EQUIPO")) != equipo_) {
-      throw std::runtime_error("Equipment breakdown not found");
-    }
-    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionAveriaEqui(), averia_, false);
-    const engine::TDataSet& r = q.q();
-    Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-    Datos.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-    Datos.GarantiaRep = calc::Fecha(q.Campo("GARANTIA_REP"));
-    Datos.GarantiaMat = calc::Fecha(q.Campo("GARANTIA_MAT"));
-    Datos.FechaPedido = calc::Fecha(q.Campo("FECHA_PEDIDO"));
-    Datos.Horas = Numero(q.Campo("HORAS"));
-    Datos.Taller = Entero(q.Campo("TALLER"));
-    Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-    Datos.Servicio = Entero(q.Campo("SERVICIO"));
-    Datos.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
-    Datos.Albaran = calc::Texto(q.Campo("ALBARAN"));
-    Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-    Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    Datos.Reverso = calc::Texto(q.Campo("REVERSO"));
-    if (const engine::TField* f = r.FindField("AVERIA")) Datos.Averia = calc::Texto(*f);
-    Datos.Reparacion = calc::Texto(q.Campo("REPARACION"));
-    Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    foto_ = Datos;
-    grupos_foto_ = Grupos().size();
-    titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
+    AbrirDocumento(
+        [&] {
+          Datos.FechaInicio = ctx_.Hoy();
+          if (horas_equipo > 0) Datos.Horas = horas_equipo;
+          foto_ = Datos;
+          titulo_ = "Añadir Avería - " + cabecera;
+        },
+        [&](TConsulta& q) {
+          if (Entero(q.Campo("COD_EQUIPO")) != equipo_)
+            throw std::runtime_error("Equipment breakdown not found");
+          const engine::TDataSet& r = q.q();
+          Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+          Datos.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+          Datos.GarantiaRep = calc::Fecha(q.Campo("GARANTIA_REP"));
+          Datos.GarantiaMat = calc::Fecha(q.Campo("GARANTIA_MAT"));
+          Datos.FechaPedido = calc::Fecha(q.Campo("FECHA_PEDIDO"));
+          Datos.Horas = Numero(q.Campo("HORAS"));
+          Datos.Taller = Entero(q.Campo("TALLER"));
+          Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
+          Datos.Servicio = Entero(q.Campo("SERVICIO"));
+          Datos.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
+          Datos.Albaran = calc::Texto(q.Campo("ALBARAN"));
+          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
+          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+          Datos.Reverso = calc::Texto(q.Campo("REVERSO"));
+          if (const engine::TField* f = r.FindField("AVERIA")) Datos.Averia = calc::Texto(*f);
+          Datos.Reparacion = calc::Texto(q.Campo("REPARACION"));
+          Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+          foto_ = Datos;
+          grupos_foto_ = Grupos().size();
+          titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
+        });
   } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), error);
+    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
 }
 
 void TEditorAveriaEqui::ElegirTaller(int taller) {
-  const auto nombre = TextoCodigoAver(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = nombre->left(40);
@@ -219,7 +218,7 @@ void TEditorAveriaEqui::QuitarTaller() {
 }
 
 void TEditorAveriaEqui::ElegirServicio(int servicio) {
-  const auto nombre = TextoCodigoAver(ctx_, "Servicios", "SERVICIO", servicio);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio);
   if (!nombre) return;
   Datos.Servicio = servicio;
   Datos.SServicio = nombre->left(60);
@@ -234,20 +233,21 @@ std::vector<TGrupoAveriaEqui> TEditorAveriaEqui::Grupos() const {
   // The machine's rows only: a vehicle breakdown of the same code keeps its
   // own groups.
   TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory BdTabla From GrupoAveriaRealizada", "Where Cod_Averia = :a and Cod_Equipo = :e",
-               "Order By Codigo"});
-  q.Param("a").SetAsInteger(averia_);
+              {"Select * Into Memory BdTabla From GrupoAveriaRealizada",
+               "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
+  q.Param("a").SetAsInteger(codigo_);
   q.Param("e").SetAsInteger(equipo_);
   std::vector<TGrupoAveriaEqui> filas;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("GRUPO_AVERIA")), calc::Texto(q.Campo("S_GRUPO_AVERIA"))});
+    filas.push_back(
+        {Entero(q.Campo("CODIGO")), Entero(q.Campo("GRUPO_AVERIA")), calc::Texto(q.Campo("S_GRUPO_AVERIA"))});
   }
   return filas;
 }
 
 bool TEditorAveriaEqui::AnadirGrupo(int grupo) {
-  if (!edicion_ || modo_ == 3) return false;
-  const auto nombre = TextoCodigoAver(ctx_, "GrupoAverias", "GRUPO", grupo);
+  if (!HayEdicion() || modo_ == 3) return false;
+  const auto nombre = kit::NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
   if (!nombre) return false;
   for (const TGrupoAveriaEqui& g : Grupos()) {
     if (g.Grupo == grupo) {
@@ -263,167 +263,133 @@ bool TEditorAveriaEqui::AnadirGrupo(int grupo) {
   t.Campo("GRUPO_AVERIA").SetAsInteger(grupo);
   t.Campo("S_GRUPO_AVERIA").SetAsString(calc::Ansi(nombre->left(40)));
   PonerFecha(t, "FECHA", Datos.FechaInicio);
-  t.Campo("COD_AVERIA").SetAsInteger(averia_);
+  t.Campo("COD_AVERIA").SetAsInteger(codigo_);
   t.Campo("ACCION").SetAsString("A");
   t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   t->Post();
-  edicion_->AnotarLinea(kit::TablaLineas(edicion_->Tipo(), kGruposAver), Entero(t.Campo("CODIGO")),
+  Edicion().AnotarLinea(kit::TablaLineas(Edicion().Tipo(), kGruposAver), Entero(t.Campo("CODIGO")),
                         calc::TAccionLinea::Anadir);
   return true;
 }
 
 bool TEditorAveriaEqui::EliminarGrupo(int fila) {
-  if (!edicion_ || modo_ == 3) return false;
-  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar el Grupo seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+  if (!HayEdicion() || modo_ == 3) return false;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               QStringLiteral("¿Desea borrar el Grupo seleccionado?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     return false;
   }
   TTabla t(ctx_, TBase::Principal, kGruposAver);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_AVERIA")) != averia_ || Entero(t.Campo("COD_EQUIPO")) != equipo_) {
+  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_AVERIA")) != codigo_ ||
+      Entero(t.Campo("COD_EQUIPO")) != equipo_) {
     return false;
   }
-  edicion_->AnotarLinea(kit::TablaLineas(edicion_->Tipo(), kGruposAver), fila, calc::TAccionLinea::Eliminar);
+  Edicion().AnotarLinea(kit::TablaLineas(Edicion().Tipo(), kGruposAver), fila, calc::TAccionLinea::Eliminar);
   t->Delete();
   return true;
 }
 
 bool TEditorAveriaEqui::HayCambios() const {
-  return !(Datos == foto_) || lineas_cambiadas_ || (edicion_ && edicion_->HayCambios()) ||
+  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) ||
          (modo_ == 2 && Grupos().size() != grupos_foto_);
 }
 
 bool TEditorAveriaEqui::AceptarHabilitado() const {
-  if (!edicion_) return false;
+  if (!HayEdicion()) return false;
   switch (modo_) {
-    case 1: return Datos.FechaInicio.isValid();
-    case 2: return HayCambios();
-    default: return true;
+    case 1:
+      return Datos.FechaInicio.isValid();
+    case 2:
+      return HayCambios();
+    default:
+      return true;
   }
 }
 
-void TEditorAveriaEqui::GuardarRegistro() {
-  TConsulta equipo(ctx_, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :c"});
+void TEditorAveriaEqui::Guardar() {
+  TConsulta equipo(ctx_, TBase::Principal,
+                   {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :c"});
   equipo.Param("c").SetAsInteger(equipo_);
   equipo.Abrir();
   if (equipo.q().IsEmpty()) throw std::runtime_error("Machine not found");
-  TTabla t(ctx_, TBase::Principal, "AveriasEqui");
-  if (modo_ == 1) {
-    t->Append();
-  } else {
-    if (!t->Locate("CODIGO", averia_)) throw std::runtime_error("Equipment breakdown not found");
-    t->Edit();
-  }
-  auto texto = [&](const char* campo, const QString& valor) {
-    engine::TField& f = t.Campo(campo);
-    f.SetAsString(calc::Ansi(f.Size() > 0 ? valor.left(f.Size()) : valor));
-  };
-  t.Campo("COD_EQUIPO").SetAsInteger(equipo_);
-  texto("S_MATRI_EQUI", calc::Texto(equipo.Campo("MATRI_EQUI")));
-  t.Campo("MARCA_EQUI").Assign(equipo.Campo("MARCA_EQUI"));
-  t.Campo("S_MARCA_EQUI").Assign(equipo.Campo("S_MARCA_EQUI"));
-  t.Campo("MODELO_EQUI").Assign(equipo.Campo("MODELO_EQUI"));
-  t.Campo("S_MODELO_EQUI").Assign(equipo.Campo("S_MODELO_EQUI"));
-  texto("S_EQUIPO", calc::Texto(equipo.Campo("S_TIPO_EQUI")));
-  texto("S_COD_EQUI", calc::Texto(equipo.Campo("COD_EQUIPO")));
-  t.Campo("TALLER").SetAsInteger(Datos.Taller);
-  texto("S_TALLER", Datos.STaller);
-  t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
-  texto("S_SERVICIO", Datos.SServicio);
-  PonerFecha(t, "FECHAINICIO", Datos.FechaInicio);
-  PonerFecha(t, "FECHAFIN", Datos.FechaFin);
-  PonerFecha(t, "GARANTIA_REP", Datos.GarantiaRep);
-  PonerFecha(t, "GARANTIA_MAT", Datos.GarantiaMat);
-  PonerFecha(t, "FECHA_PEDIDO", Datos.FechaPedido);
-  t.Campo("HORAS").SetAsFloat(Datos.Horas);
-  texto("ALBARAN", Datos.Albaran.toUpper());
-  texto("FACTURA", Datos.Factura.toUpper());
-  texto("ANVERSO", Datos.Anverso);
-  texto("REVERSO", Datos.Reverso);
-  PonerSiExiste(t.t(), "AVERIA", [&](engine::TField& f) { f.SetAsString(calc::Ansi(Datos.Averia)); });
-  texto("REPARACION", Datos.Reparacion);
-  texto("OBSERVACIONES", Datos.Observaciones);
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   const bool abierta = !Datos.FechaFin.isValid();
-  t.Campo("ESTADO").SetAsString(abierta ? "T" : "R");
-  PonerSiExiste(t.t(), "ESTADO_AVER", [&](engine::TField& f) { f.SetAsInteger(abierta ? 0 : 1); });
-  PonerSiExiste(t.t(), "DIAS_TALLER", [&](engine::TField& f) {
-    if (abierta) {
-      f.Clear();
-    } else {
-      const qint64 dias = Datos.FechaInicio.daysTo(Datos.FechaFin);
-      f.SetAsInteger(static_cast<int>(dias == 0 ? 1 : dias));
-    }
-  });
-  t->Post();
-  if (modo_ == 1) {
-    const int dado = Entero(t.Campo("CODIGO"));
-    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, averia_, dado, calc::TFilasPropietario{"Cod_Equipo", equipo_});
-    averia_ = dado;
-  }
+  auto campos = [&](TTabla& t) {
+    auto texto = [&](const char* campo, const QString& valor) {
+      engine::TField& f = t.Campo(campo);
+      f.SetAsString(calc::Ansi(f.Size() > 0 ? valor.left(f.Size()) : valor));
+    };
+    t.Campo("COD_EQUIPO").SetAsInteger(equipo_);
+    texto("S_MATRI_EQUI", calc::Texto(equipo.Campo("MATRI_EQUI")));
+    t.Campo("MARCA_EQUI").Assign(equipo.Campo("MARCA_EQUI"));
+    t.Campo("S_MARCA_EQUI").Assign(equipo.Campo("S_MARCA_EQUI"));
+    t.Campo("MODELO_EQUI").Assign(equipo.Campo("MODELO_EQUI"));
+    t.Campo("S_MODELO_EQUI").Assign(equipo.Campo("S_MODELO_EQUI"));
+    texto("S_EQUIPO", calc::Texto(equipo.Campo("S_TIPO_EQUI")));
+    texto("S_COD_EQUI", calc::Texto(equipo.Campo("COD_EQUIPO")));
+    t.Campo("TALLER").SetAsInteger(Datos.Taller);
+    texto("S_TALLER", Datos.STaller);
+    t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
+    texto("S_SERVICIO", Datos.SServicio);
+    PonerFecha(t, "FECHAINICIO", Datos.FechaInicio);
+    PonerFecha(t, "FECHAFIN", Datos.FechaFin);
+    PonerFecha(t, "GARANTIA_REP", Datos.GarantiaRep);
+    PonerFecha(t, "GARANTIA_MAT", Datos.GarantiaMat);
+    PonerFecha(t, "FECHA_PEDIDO", Datos.FechaPedido);
+    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    texto("ALBARAN", Datos.Albaran.toUpper());
+    texto("FACTURA", Datos.Factura.toUpper());
+    texto("ANVERSO", Datos.Anverso);
+    texto("REVERSO", Datos.Reverso);
+    PonerSiExiste(t.t(), "AVERIA", [&](engine::TField& f) { f.SetAsString(calc::Ansi(Datos.Averia)); });
+    texto("REPARACION", Datos.Reparacion);
+    texto("OBSERVACIONES", Datos.Observaciones);
+    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    t.Campo("ESTADO").SetAsString(abierta ? "T" : "R");
+    PonerSiExiste(t.t(), "ESTADO_AVER", [&](engine::TField& f) { f.SetAsInteger(abierta ? 0 : 1); });
+    PonerSiExiste(t.t(), "DIAS_TALLER", [&](engine::TField& f) {
+      if (abierta) {
+        f.Clear();
+      } else {
+        const qint64 dias = Datos.FechaInicio.daysTo(Datos.FechaFin);
+        f.SetAsInteger(static_cast<int>(dias == 0 ? 1 : dias));
+      }
+    });
+  };
   auto suma = [&](const char* campo, const char* tabla) {
     TConsulta q(ctx_, TBase::Principal,
                 {std::string("Select SUM(") + campo + ") as Totales Into Memory DbTabla From " + tabla,
                  "Where Cod_Averia = :CodAver and Cod_Equipo = :CodEqui"});
-    q.Param("CodAver").SetAsInteger(averia_);
+    q.Param("CodAver").SetAsInteger(codigo_);
     q.Param("CodEqui").SetAsInteger(equipo_);
     q.Abrir();
     return Numero(q.Campo("TOTALES"));
   };
-  const double mob = suma("Total", "HorRepAverEqui"), mat = suma("Total", "RepuAveriasEqui"),
-               mob_ext = suma("Total_Mob", "RepExternaEqui"), mat_ext = suma("Total_Mat", "RepExternaEqui");
-  if (!t->Locate("CODIGO", averia_)) throw std::runtime_error("Equipment breakdown not found");
-  t->Edit();
-  t.Campo("TOTAL_MOB").SetAsFloat(mob);
-  t.Campo("TOTAL_MAT").SetAsFloat(mat);
-  t.Campo("TOT_MOB_REP_EXT").SetAsFloat(mob_ext);
-  t.Campo("TOT_MAT_REP_EXT").SetAsFloat(mat_ext);
-  t.Campo("TOTAL_REP").SetAsFloat(mat + mob + mob_ext + mat_ext);
-  t->Post();
-  ActualizarEstadoEquipo(ctx_, equipo_, averia_, abierta);
+  auto totales = [&](TTabla& t) {
+    const double mob = suma("Total", "HorRepAverEqui"), mat = suma("Total", "RepuAveriasEqui"),
+                 mob_ext = suma("Total_Mob", "RepExternaEqui"), mat_ext = suma("Total_Mat", "RepExternaEqui");
+    t.Campo("TOTAL_MOB").SetAsFloat(mob);
+    t.Campo("TOTAL_MAT").SetAsFloat(mat);
+    t.Campo("TOT_MOB_REP_EXT").SetAsFloat(mob_ext);
+    t.Campo("TOT_MAT_REP_EXT").SetAsFloat(mat_ext);
+    t.Campo("TOTAL_REP").SetAsFloat(mat + mob + mob_ext + mat_ext);
+  };
+  GuardarRegistro(campos, totales);
+  ActualizarEstadoEquipo(ctx_, equipo_, codigo_, abierta);
   Paso("registro");
 }
 
-bool TEditorAveriaEqui::Aceptar() {
-  if (!edicion_) return false;
-  if (modo_ == 3) {
-    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                 [this] { return BorrarAveriaEqui(ctx_, averia_, TrasPaso); }, escritas_)) {
-      return false;
-    }
-    aceptado_ = true;
-    ctx_.estado->DialogoAceptado = true;
-    return true;
-  }
-  if (Datos.FechaFin.isValid() && Datos.FechaInicio.isValid() && Datos.FechaFin < Datos.FechaInicio) {
-    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("Fecha de Salida menor que Fecha de Entrada"),
-                           common::TipoMensaje::Atencion);
-    return false;
-  }
-  edicion_->AntesDelStock = [this] { GuardarRegistro(); };
-  edicion_->TrasPasoStock = [this] {
-    Paso("stock");
-    calc::ActualizarHorasEquipoRegistro(ctx_, "AveriasEqui", "Codigo", "Horas", averia_, equipo_);
-    Paso("horas");
-    // The machine's notices, whatever the register's filter shows.
-    calc::CalcularProxManttoEquipo(ctx_, equipo_, true, app::shell::TFiltroEquipos{});
-    Paso("avisos");
-  };
-  // Rolled back on a failure: the reserved code and the journals stand as before.
-  if (!kit::AceptarDocumento(*edicion_, averia_, escritas_)) return false;
-  escritas_.insert(kTablasAveriaEqui.begin(), kTablasAveriaEqui.end());
-  aceptado_ = true;
-  ctx_.estado->DialogoAceptado = true;
-  return true;
+bool TEditorAveriaEqui::AntesDeAceptar() {
+  return kit::ComprobarFechaSalida(Datos.FechaInicio, Datos.FechaFin);
 }
 
-bool TEditorAveriaEqui::Cancelar() {
-  return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_);
+void TEditorAveriaEqui::TrasStock() {
+  calc::ActualizarHorasEquipoRegistro(ctx_, "AveriasEqui", "Codigo", "Horas", codigo_, equipo_);
+  Paso("horas");
+  // The machine's notices, whatever the register's filter shows.
+  calc::CalcularProxManttoEquipo(ctx_, equipo_, true, app::shell::TFiltroEquipos{});
+  Paso("avisos");
 }
 
-bool TEditorAveriaEqui::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
-
-kit::TPropietario TEditorAveriaEqui::Propietario() const {
-  return {"COD_EQUIPO", equipo_, "S_EQUIPO", tipo_equipo_};
-}
+calc::TTablasEscritas TEditorAveriaEqui::Borrar() { return BorrarAveriaEqui(ctx_, codigo_, TrasPaso); }
 
 }  // namespace equipos

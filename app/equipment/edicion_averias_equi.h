@@ -31,7 +31,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 
 namespace equipos {
 
@@ -58,7 +58,7 @@ std::string EstadoEquipoTrasAveria(const std::string& estado_actual, bool abiert
 calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
                                        const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAveriaEqui : public kit::IDocumentoLineas {
+class TEditorAveriaEqui : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QDate FechaInicio, FechaFin, GarantiaRep, GarantiaMat, FechaPedido;
@@ -72,17 +72,11 @@ class TEditorAveriaEqui : public kit::IDocumentoLineas {
   };
 
   TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia = 0);
-  ~TEditorAveriaEqui() override;
-  TEditorAveriaEqui(const TEditorAveriaEqui&) = delete;
-  TEditorAveriaEqui& operator=(const TEditorAveriaEqui&) = delete;
 
   void Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Averia() const { return averia_; }
-  int Equipo() const { return equipo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
+  int Averia() const { return codigo_; }
+  int Equipo() const { return CodigoPropietario(); }
 
   TDatos Datos;
 
@@ -98,44 +92,25 @@ class TEditorAveriaEqui : public kit::IDocumentoLineas {
   bool EliminarGrupo(int fila);
   std::vector<TGrupoAveriaEqui> Grupos() const;
 
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return averia_; }
   QDate FechaDocumento() const override { return Datos.FechaInicio; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
-  bool Aceptar();
-  bool Cancelar();
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept ("registro", "stock",
-  // "horas", "avisos") and delete (see BorrarAveriaEqui).
-  std::function<void(const std::string&)> TrasPaso;
+  // Accept's steps, inside the transaction: "registro", "stock", "horas",
+  // "avisos" (delete: see BorrarAveriaEqui).
 
  private:
-  bool HayCambios() const;
-  void GuardarRegistro();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  bool AntesDeAceptar() override;
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override;
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return tipo_equipo_; }
 
-  calc::CalcContext ctx_;
-  int modo_;
   int equipo_;
-  int averia_ = 0;
   QString matricula_, cod_equipo_, tipo_equipo_;
-  QString titulo_;
   TDatos foto_;
   std::size_t grupos_foto_ = 0;
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
 };
 
 }  // namespace equipos

@@ -25,17 +25,6 @@ namespace {
 const std::string kTareasEqui = "TareasMttoEquiRealizadas";
 const std::string kOtrasEqui = "OtrasTarMttoEquiReali";
 
-calc::TFilasPropietario FilasEquipoMantto(int equipo) { return {"Cod_Equipo", equipo}; }
-
-std::optional<QString> TextoCodigoEqui(const calc::CalcContext& ctx, const std::string& tabla, const std::string& campo,
-                                       int codigo) {
-  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // The machine's interval of a task: its name, months, days and hours.
 struct TIntervaloTareaEqui {
   QString STarea;
@@ -208,19 +197,29 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
 
 // ---- Editor --------------------------------------------------------------------------
 
+namespace {
+
+const kit::TDeclaracionEditor& DeclaracionManttoEqui() {
+  static const kit::TDeclaracionEditor d{"ManttoEquipos",
+                                         &TipoEdicionManttoEqui(),
+                                         "COD_EQUIPO",
+                                         "S_EQUIPO",
+                                         QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                         "Equipment maintenance record not found",
+                                         kTablasManttoEqui};
+  return d;
+}
+
+}  // namespace
+
 TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente)
-    : ctx_(ctx), modo_(modo), registro_(registro), desde_pendiente_(desdePendiente) {
+    : kit::TEditorDocumento(ctx, modo, equipo, registro, DeclaracionManttoEqui()),
+      desde_pendiente_(desdePendiente) {
   equipo_.Codigo = equipo;
 }
 
-TEditorManttoEqui::~TEditorManttoEqui() = default;
-
 void TEditorManttoEqui::Mostrar() {
-  static const QString kAnadir = QStringLiteral("Error al intentar AÑADIR registro.");
-  static const QString kEditar = QStringLiteral("Error al intentar EDITAR registro.");
-  static const QString kEliminar = QStringLiteral("Error al intentar ELIMINAR registro.");
-  const QString& error = modo_ == 1 ? kAnadir : modo_ == 2 ? kEditar : kEliminar;
   try {
     equipo_ = LeerEquipoMantto(ctx_, equipo_.Codigo);
     // Parts lines left without a record by an earlier run.
@@ -228,38 +227,35 @@ void TEditorManttoEqui::Mostrar() {
       TConsulta q(ctx_, TBase::Principal, {"Delete from RepuManttoEqui", "Where Cod_Mantto = 0"});
       q.Ejecutar();
     }
-    if (modo_ == 1) {
-      registro_ = calc::ReservarCodigo(ctx_, "ManttoEquipos");
-      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionManttoEqui(), registro_, true);
-      Datos.Fecha = ctx_.Hoy();
-      Datos.Horas = equipo_.Horas;
-      if (desde_pendiente_) AnadirPendientes();
-      foto_ = Datos;
-      titulo_ = "Añadir Mantenimiento,  " + equipo_.Matricula + " / " + equipo_.CodEquipo;
-      return;
-    }
-    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbMtto from ManttoEquipos", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(registro_);
-    q.Abrir();
-    if (q.q().IsEmpty() || Entero(q.Campo("COD_EQUIPO")) != equipo_.Codigo) {
-      throw std::runtime_error("Equipment maintenance record not found");
-    }
-    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionManttoEqui(), registro_, false);
-    Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-    Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
-    Datos.Horas = Numero(q.Campo("HORAS"));
-    Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-    Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    Datos.Notas = calc::Texto(q.Campo("NOTAS"));
-    Datos.Taller = Entero(q.Campo("TALLER"));
-    Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-    if (const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", Datos.Taller)) Datos.STaller = nombre->left(40);
-    foto_ = Datos;
-    tareas_foto_ = Tareas().size();
-    otras_foto_ = OtrasTareas().size();
-    titulo_ = QStringLiteral("Editar Mantenimiento");
+    AbrirDocumento(
+        [&] {
+          Datos.Fecha = ctx_.Hoy();
+          Datos.Horas = equipo_.Horas;
+          if (desde_pendiente_) AnadirPendientes();
+          foto_ = Datos;
+          titulo_ = "Añadir Mantenimiento,  " + equipo_.Matricula + " / " + equipo_.CodEquipo;
+        },
+        [&](TConsulta& q) {
+          if (Entero(q.Campo("COD_EQUIPO")) != equipo_.Codigo) {
+            throw std::runtime_error("Equipment maintenance record not found");
+          }
+          Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+          Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+          Datos.Horas = Numero(q.Campo("HORAS"));
+          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
+          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+          Datos.Notas = calc::Texto(q.Campo("NOTAS"));
+          Datos.Taller = Entero(q.Campo("TALLER"));
+          Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
+          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
+            Datos.STaller = nombre->left(40);
+          foto_ = Datos;
+          tareas_foto_ = Tareas().size();
+          otras_foto_ = OtrasTareas().size();
+          titulo_ = QStringLiteral("Editar Mantenimiento");
+        });
   } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), error);
+    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
 }
 
@@ -280,17 +276,17 @@ void TEditorManttoEqui::AnadirPendientes() {
     tabla.Campo("TAREA").SetAsInteger(tarea);
     tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
     tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
-    tabla.Campo("COD_MANTTO").SetAsInteger(registro_);
+    tabla.Campo("COD_MANTTO").SetAsInteger(codigo_);
     tabla.Campo("ACCION").SetAsString("A");
     tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     tabla->Post();
-    edicion_->AnotarLinea(LineasManttoEqui(TLineasManttoEqui::Tareas), Entero(tabla.Campo("CODIGO")),
+    Edicion().AnotarLinea(LineasManttoEqui(TLineasManttoEqui::Tareas), Entero(tabla.Campo("CODIGO")),
                           calc::TAccionLinea::Anadir);
   }
 }
 
 void TEditorManttoEqui::ElegirTaller(int taller) {
-  const auto nombre = TextoCodigoEqui(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = nombre->left(40);
@@ -325,7 +321,7 @@ std::vector<TTareaManttoEqui> TEditorManttoEqui::FilasTarea(const std::string& t
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Cod_Equipo = :e",
                "Order By Codigo"});
-  q.Param("m").SetAsInteger(registro_);
+  q.Param("m").SetAsInteger(codigo_);
   q.Param("e").SetAsInteger(equipo_.Codigo);
   std::vector<TTareaManttoEqui> filas;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -339,7 +335,7 @@ std::vector<TTareaManttoEqui> TEditorManttoEqui::OtrasTareas() const { return Fi
 
 bool TEditorManttoEqui::AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea,
                                         const QString& repetida) {
-  if (!edicion_ || modo_ == 3) return false;
+  if (!HayEdicion() || modo_ == 3) return false;
   const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
   for (const TTareaManttoEqui& t : FilasTarea(lineas.detalle)) {
     if (t.Tarea == tarea) {
@@ -353,12 +349,12 @@ bool TEditorManttoEqui::AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, cons
   t.Campo("TAREA").SetAsInteger(tarea);
   t.Campo("S_TAREA").SetAsString(calc::Ansi(s_tarea.left(40)));
   if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  t.Campo("COD_MANTTO").SetAsInteger(registro_);
+  t.Campo("COD_MANTTO").SetAsInteger(codigo_);
   t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
   t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   t->Post();
   // Added while the editor is open, in either mode: Cancel deletes it.
-  edicion_->AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+  Edicion().AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
   return true;
 }
 
@@ -370,26 +366,26 @@ bool TEditorManttoEqui::AnadirTarea(int tarea) {
 }
 
 bool TEditorManttoEqui::AnadirOtraTarea(int tarea) {
-  const auto nombre = TextoCodigoEqui(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
   if (!nombre) return false;
   return AnadirFilaTarea(TLineasManttoEqui::OtrasTareas, tarea, *nombre,
                          QStringLiteral("La Tarea de Mantenimiento ya existe"));
 }
 
 bool TEditorManttoEqui::EliminarFilaTarea(TLineasManttoEqui tabla, int fila) {
-  if (!edicion_ || modo_ == 3) return false;
+  if (!HayEdicion() || modo_ == 3) return false;
   if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar la tarea seleccionada?"),
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     return false;
   }
   const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
   TTabla t(ctx_, TBase::Principal, lineas.detalle);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != registro_ ||
+  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != codigo_ ||
       Entero(t.Campo("COD_EQUIPO")) != equipo_.Codigo) {
     return false;
   }
   if (tabla == TLineasManttoEqui::Tareas) quitadas_.push_back(Entero(t.Campo("TAREA")));
-  edicion_->AnotarLinea(lineas, fila, calc::TAccionLinea::Eliminar);
+  Edicion().AnotarLinea(lineas, fila, calc::TAccionLinea::Eliminar);
   t->Delete();
   return true;
 }
@@ -410,12 +406,12 @@ std::vector<int> TEditorManttoEqui::TareasQuitadas() const {
 }
 
 bool TEditorManttoEqui::HayCambios() const {
-  return !(Datos == foto_) || lineas_cambiadas_ || (edicion_ && edicion_->HayCambios()) ||
+  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) ||
          Tareas().size() != tareas_foto_ || OtrasTareas().size() != otras_foto_;
 }
 
 bool TEditorManttoEqui::AceptarHabilitado() const {
-  if (!edicion_) return false;
+  if (!HayEdicion()) return false;
   switch (modo_) {
     case 1: return Datos.Fecha.isValid() && !Datos.STaller.isEmpty();
     case 2: return HayCambios();
@@ -423,99 +419,58 @@ bool TEditorManttoEqui::AceptarHabilitado() const {
   }
 }
 
-void TEditorManttoEqui::GuardarRegistro() {
-  TTabla t(ctx_, TBase::Principal, "ManttoEquipos");
-  if (modo_ == 1) {
-    t->Append();
-  } else {
-    if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Equipment maintenance record not found");
-    t->Edit();
-  }
-  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
-  t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-  t.Campo("TALLER").SetAsInteger(Datos.Taller);
-  texto("S_TALLER", Datos.STaller.left(40));
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  texto("NUM_PEDIDO", Datos.NumPedido.left(15));
-  if (Datos.Fecha.isValid()) {
-    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  } else {
-    t.Campo("FECHA").Clear();
-  }
-  t.Campo("HORAS").SetAsFloat(Datos.Horas);
-  texto("FACTURA", Datos.Factura.left(15));
-  texto("ANVERSO", Datos.Anverso.left(250));
-  texto("NOTAS", Datos.Notas);
-  t->Post();
-  if (modo_ == 1) {
-    const int dado = Entero(t.Campo("CODIGO"));
-    // Another workstation may have taken the reserved code: this machine's
-    // staged rows follow the code the record got.
-    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, registro_, dado, FilasEquipoMantto(equipo_.Codigo));
-    registro_ = dado;
-  }
+void TEditorManttoEqui::Guardar() {
+  auto campos = [this](TTabla& t) {
+    auto texto = [&](const char* campo, const QString& valor) {
+      t.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
+    t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
+    t.Campo("TALLER").SetAsInteger(Datos.Taller);
+    texto("S_TALLER", Datos.STaller.left(40));
+    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    texto("NUM_PEDIDO", Datos.NumPedido.left(15));
+    if (Datos.Fecha.isValid()) {
+      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+    } else {
+      t.Campo("FECHA").Clear();
+    }
+    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    texto("FACTURA", Datos.Factura.left(15));
+    texto("ANVERSO", Datos.Anverso.left(250));
+    texto("NOTAS", Datos.Notas);
+  };
   // Labour and materials: the lines' totals with the external work's
   // labour and materials blocks.
-  auto suma = [&](const char* campo, const char* tabla) {
-    TConsulta q(ctx_, TBase::Principal,
-                {std::string("Select SUM(") + campo + ") as Suma Into Memory DbTabla from " + tabla,
-                 "Where Cod_Mantto = :CodMan and Cod_Equipo = :CodMat"});
-    q.Param("CodMan").SetAsInteger(registro_);
-    q.Param("CodMat").SetAsInteger(equipo_.Codigo);
-    q.Abrir();
-    return Numero(q.Campo("SUMA"));
+  auto totales = [this](TTabla& t) {
+    auto suma = [&](const char* campo, const char* tabla) {
+      TConsulta q(ctx_, TBase::Principal,
+                  {std::string("Select SUM(") + campo + ") as Suma Into Memory DbTabla from " + tabla,
+                   "Where Cod_Mantto = :CodMan and Cod_Equipo = :CodMat"});
+      q.Param("CodMan").SetAsInteger(codigo_);
+      q.Param("CodMat").SetAsInteger(equipo_.Codigo);
+      q.Abrir();
+      return Numero(q.Campo("SUMA"));
+    };
+    const double mob = suma("Total", "HorRepManttoEqui") + suma("Total_Mob", "RepExtManttoEqui");
+    const double mat = suma("Total", "RepuManttoEqui") + suma("Total_Mat", "RepExtManttoEqui");
+    t.Campo("TOTAL_MOB").SetAsFloat(mob);
+    t.Campo("TOTAL_MAT").SetAsFloat(mat);
+    t.Campo("TOTAL").SetAsFloat(mob + mat);
   };
-  const double mob = suma("Total", "HorRepManttoEqui") + suma("Total_Mob", "RepExtManttoEqui");
-  const double mat = suma("Total", "RepuManttoEqui") + suma("Total_Mat", "RepExtManttoEqui");
-  if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Equipment maintenance record not found");
-  t->Edit();
-  t.Campo("TOTAL_MOB").SetAsFloat(mob);
-  t.Campo("TOTAL_MAT").SetAsFloat(mat);
-  t.Campo("TOTAL").SetAsFloat(mob + mat);
-  t->Post();
+  GuardarRegistro(campos, totales);
   Paso("registro");
 }
 
-bool TEditorManttoEqui::Aceptar() {
-  if (!edicion_) return false;
-  if (modo_ == 3) {
-    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                 [this] { return BorrarRegistroManttoEqui(ctx_, registro_, TrasPaso); }, escritas_)) {
-      return false;
-    }
-    aceptado_ = true;
-    ctx_.estado->DialogoAceptado = true;
-    return true;
-  }
-  edicion_->AntesDelStock = [this] { GuardarRegistro(); };
-  edicion_->TrasPasoStock = [this] {
-    Paso("stock");
-    calc::ActualizarHorasEquipoRegistro(ctx_, "ManttoEquipos", "Codigo", "Horas", registro_, equipo_.Codigo);
-    Paso("horas");
-    calc::CalcularProxTareaEqui(ctx_, registro_, equipo_.Marca, equipo_.Modelo);
-    // A task taken off the record: its next due from the machine's other
-    // records (or planned anew), not simply lost.
-    RebasarTareasEqui(ctx_, equipo_.Codigo, TareasQuitadas());
-    Paso("proximo");
-    AvisosEquipo(ctx_, equipo_.Codigo);
-    Paso("avisos");
-  };
-  // Rolled back on a failure: the reserved code and the journals stand as before.
-  if (!kit::AceptarDocumento(*edicion_, registro_, escritas_)) return false;
-  escritas_.insert(kTablasManttoEqui.begin(), kTablasManttoEqui.end());
-  aceptado_ = true;
-  ctx_.estado->DialogoAceptado = true;
-  return true;
-}
-
-bool TEditorManttoEqui::Cancelar() {
-  return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_);
-}
-
-bool TEditorManttoEqui::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
-
-kit::TPropietario TEditorManttoEqui::Propietario() const {
-  return {"COD_EQUIPO", equipo_.Codigo, "S_EQUIPO", equipo_.STipoEqui};
+void TEditorManttoEqui::TrasStock() {
+  calc::ActualizarHorasEquipoRegistro(ctx_, "ManttoEquipos", "Codigo", "Horas", codigo_, equipo_.Codigo);
+  Paso("horas");
+  calc::CalcularProxTareaEqui(ctx_, codigo_, equipo_.Marca, equipo_.Modelo);
+  // A task taken off the record: its next due from the machine's other
+  // records (or planned anew), not simply lost.
+  RebasarTareasEqui(ctx_, equipo_.Codigo, TareasQuitadas());
+  Paso("proximo");
+  AvisosEquipo(ctx_, equipo_.Codigo);
+  Paso("avisos");
 }
 
 }  // namespace equipos

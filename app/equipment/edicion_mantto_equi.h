@@ -33,7 +33,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 
 namespace equipos {
 
@@ -77,7 +77,7 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
 calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
                                                const std::function<void(const std::string&)>& paso = {});
 
-class TEditorManttoEqui : public kit::IDocumentoLineas {
+class TEditorManttoEqui : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QString NumPedido;
@@ -93,20 +93,15 @@ class TEditorManttoEqui : public kit::IDocumentoLineas {
 
   // registro: the record's CODIGO in modes 2 and 3. desdePendiente (mode
   // 1): the machine's pending tasks (QMttoPdteEqui) start as tasks done.
-  TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro = 0, bool desdePendiente = false);
-  ~TEditorManttoEqui() override;
-  TEditorManttoEqui(const TEditorManttoEqui&) = delete;
-  TEditorManttoEqui& operator=(const TEditorManttoEqui&) = delete;
+  TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro = 0,
+                    bool desdePendiente = false);
 
   // The window's show step. An error is recorded (not shown) with "Error
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Registro() const { return registro_; }
+  int Registro() const { return codigo_; }
   const TEquipoMantto& Equipo() const { return equipo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
 
   // The working values the window's edits show and change.
   TDatos Datos;
@@ -130,58 +125,30 @@ class TEditorManttoEqui : public kit::IDocumentoLineas {
   std::vector<TTareaManttoEqui> Tareas() const;
   std::vector<TTareaManttoEqui> OtrasTareas() const;
 
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return registro_; }
   QDate FechaDocumento() const override { return Datos.Fecha; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
-
-  // Each returns true when the window closes (accepted for Aceptar).
-  bool Aceptar();
-  // Asks when the record changed or a row was staged; "No" keeps the
-  // editor open.
-  bool Cancelar();
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept and delete, inside the
-  // transaction ("registro", "stock", "horas", "proximo", "avisos"; delete:
-  // see BorrarRegistroManttoEqui).
-  std::function<void(const std::string&)> TrasPaso;
+  // Accept's steps, inside the transaction: "registro", "stock", "horas",
+  // "proximo", "avisos" (delete: see BorrarRegistroManttoEqui).
 
  private:
-  bool HayCambios() const;
   void AnadirPendientes();
   bool AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea, const QString& repetida);
   bool EliminarFilaTarea(TLineasManttoEqui tabla, int fila);
   std::vector<TTareaManttoEqui> FilasTarea(const std::string& tabla) const;
-  // Tasks the session deleted from the record and it no longer has: their
-  // next due lost its row at Accept and is re-based.
   std::vector<int> TareasQuitadas() const;
-  void GuardarRegistro();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override { return BorrarRegistroManttoEqui(ctx_, codigo_, TrasPaso); }
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return equipo_.STipoEqui; }
 
-  calc::CalcContext ctx_;
-  int modo_;
-  int registro_ = 0;
   bool desde_pendiente_;
   TEquipoMantto equipo_;
-  QString titulo_;
   TDatos foto_;
   std::size_t tareas_foto_ = 0, otras_foto_ = 0;
   std::vector<int> quitadas_;  // tasks whose rows the session deleted
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
 };
 
 }  // namespace equipos

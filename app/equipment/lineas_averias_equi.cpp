@@ -79,34 +79,19 @@ TDescripcionLineas TrabajoExternoAveriaEqui() {
                        QStringLiteral("Error al editar Trabajos Externos."),
                        QStringLiteral("Error al eliminar Trabajos Externos."),
                        QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       {{"Entrada", TClaseAver::Fecha, "FECHA_INI"},
-                        {"Salida", TClaseAver::Fecha, "FECHA_FIN"},
-                        {"Taller", TClaseAver::Texto, "S_TALLER"},
-                        {"Horas", TClaseAver::Importe, "HORAS_TALLER"},
-                        {"Precio Hora", TClaseAver::Importe, "PRECIO_HORA"},
-                        {"Importe M.O.", TClaseAver::Importe, "IMPORTE_MOB"},
-                        {"% Descto M.O.", TClaseAver::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
-                        {"Descuento M.O.", TClaseAver::Importe, "DESCUENTO_MOB"},
-                        {"Base Impo. M.O.", TClaseAver::Importe, "BASE_IMPONIBLE_MOB"},
-                        {"% Aplicado M.O.", TClaseAver::Tasa, "TIPO_IMPUESTO_MOB", "Impuestos"},
-                        {"Impuestos M.O.", TClaseAver::Importe, "IMPUESTOS_MOB"},
-                        {"Total M.O.", TClaseAver::Importe, "TOTAL_MOB"},
-                        {"Importe Mat.", TClaseAver::Importe, "IMPORTE_MAT"},
-                        {"% Dscto. Mat.", TClaseAver::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
-                        {"Descto. Mat.", TClaseAver::Importe, "DESCUENTO_MAT"},
-                        {"Base Impo. Mat.", TClaseAver::Importe, "BASE_IMPONIBLE_MAT"},
-                        {"% Aplicado Mat.", TClaseAver::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
-                        {"Impuestos Mat.", TClaseAver::Importe, "IMPUESTOS_MAT"},
-                        {"Total Mat.", TClaseAver::Importe, "TOTAL_MAT"},
-                        {"Total Rep. Externa", TClaseAver::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
-                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
+                                                    .descuento_mob = "Descuento M.O.",
+                                                    .campo_impuesto_mob = "TIPO_IMPUESTO_MOB",
+                                                    .tasa_dto_mat = "% Dscto. Mat.",
+                                                    .total = "Total Rep. Externa"}),
+                       kit::EtiquetasTrabajoExterno()};
   d.totales = kit::TTotalesLineas::TrabajoExterno;
   d.campo_documento = "COD_AVERIA";
   d.campo_propietario = "COD_EQUIPO";
   d.tipo_descuento = "TIPO_DESCTO_MOB";
   d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
   d.mano_obra = ManoObraTrabajoExternoEqui;
+  d.exige_fecha_salida = true;
   return d;
 }
 

@@ -9,8 +9,9 @@ namespace {
 using kit::TDescripcionLineas;
 using TClaseEqui = kit::TColumnaLinea::TClase;
 
-// A new maintenance labour line starts without a tax; the list keeps no
-// notes height.
+// A new maintenance labour line starts without a tax; its amount is the
+// amount typed and an edit leaves MODIFICADO alone; the list keeps no notes
+// height.
 TDescripcionLineas ManoObraManttoEqui() {
   TDescripcionLineas d{"HorRepManttoEqui",
                        "GridHorManttoEqui",
@@ -25,6 +26,8 @@ TDescripcionLineas ManoObraManttoEqui() {
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_propietario = "COD_EQUIPO";
   d.impuesto_por_defecto = false;
+  d.mano_obra = kit::ImportesImporteTecleado;
+  d.marca_modificado = false;
   return d;
 }
 
@@ -68,28 +71,11 @@ TDescripcionLineas TrabajoExternoManttoEqui() {
                        QStringLiteral("Error al editar Trabajos Externos."),
                        QStringLiteral("Error al eliminar Trabajos Externos."),
                        QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       {{"Entrada", TClaseEqui::Fecha, "FECHA_INI"},
-                        {"Salida", TClaseEqui::Fecha, "FECHA_FIN"},
-                        {"Taller", TClaseEqui::Texto, "S_TALLER"},
-                        {"Horas", TClaseEqui::Importe, "HORAS_TALLER"},
-                        {"Precio Hora", TClaseEqui::Importe, "PRECIO_HORA"},
-                        {"Importe M.O.", TClaseEqui::Importe, "IMPORTE_MOB"},
-                        {"% Descto M.O.", TClaseEqui::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
-                        {"Descuento M.O.", TClaseEqui::Importe, "DESCUENTO_MOB"},
-                        {"Base Impo. M.O.", TClaseEqui::Importe, "BASE_IMPONIBLE_MOB"},
-                        {"% Aplicado M.O.", TClaseEqui::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
-                        {"Impuestos M.O.", TClaseEqui::Importe, "IMPUESTOS_MOB"},
-                        {"Total M.O.", TClaseEqui::Importe, "TOTAL_MOB"},
-                        {"Importe Mat.", TClaseEqui::Importe, "IMPORTE_MAT"},
-                        {"% Dscto. Mat.", TClaseEqui::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
-                        {"Descto. Mat.", TClaseEqui::Importe, "DESCUENTO_MAT"},
-                        {"Base Impo. Mat.", TClaseEqui::Importe, "BASE_IMPONIBLE_MAT"},
-                        {"% Aplicado Mat.", TClaseEqui::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
-                        {"Impuestos Mat.", TClaseEqui::Importe, "IMPUESTOS_MAT"},
-                        {"Total Mat.", TClaseEqui::Importe, "TOTAL_MAT"},
-                        {"Total Rep. Externa", TClaseEqui::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
-                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
+                                                    .descuento_mob = "Descuento M.O.",
+                                                    .tasa_dto_mat = "% Dscto. Mat.",
+                                                    .total = "Total Rep. Externa"}),
+                       kit::EtiquetasTrabajoExterno()};
   d.totales = kit::TTotalesLineas::TrabajoExterno;
   d.campo_propietario = "COD_EQUIPO";
   d.tipo_descuento = "TIPO_DESCTO_MOB";

@@ -24,44 +24,11 @@ using calc::TTabla;
 
 namespace {
 
-calc::TFilasPropietario FilasVehiculoAccidente(int vehiculo) { return {"Matricula", vehiculo}; }
-
-std::optional<QString> NombreAccidente(const calc::CalcContext& ctx, const std::string& tabla,
-                                       const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select " + campo + " Into Memory DbNombreAcci from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
-// The accident's lines of this vehicle in a table, as this session sees
-// them: committed rows and those it staged; rows another workstation is
-// adding under the same reserved code are not this accident's.
-double SumaLineasAccidente(const calc::CalcContext& ctx, const calc::TEdicionDocumento& edicion,
-                           const std::string& tabla, int accidente, int vehiculo,
-                           std::initializer_list<const char*> campos) {
-  std::set<int> propias;
-  for (const auto& anotada : edicion.LineasAnotadas()) {
-    if (anotada.tabla->detalle == tabla) propias.insert(anotada.linea);
-  }
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbSumaAcci from " + tabla, "Where Cod_Accidente = :a and Matricula = :v"});
-  q.Param("a").SetAsInteger(accidente);
-  q.Param("v").SetAsInteger(vehiculo);
-  double suma = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    if (calc::Texto(q.Campo("ACCION")).trimmed() == "A" && !propias.count(Entero(q.Campo("CODIGO")))) continue;
-    for (const char* campo : campos) suma += Numero(q.Campo(campo));
-  }
-  return suma;
-}
-
 // The vehicle's state after its accident was saved (see the header).
 void EstadoVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo, bool en_taller) {
   TTabla t(ctx, TBase::Principal, "Matriculas");
-  if (!t->Locate("CODIGO", vehiculo)) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
+  if (!t->Locate("CODIGO", vehiculo))
+    throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
   const QString estado = calc::Texto(t.Campo("ESTADO_VEHI"));
   QString nuevo = estado;
   if (estado != "4") {
@@ -80,7 +47,8 @@ void EstadoVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo, bool en
 }  // namespace
 
 TVehiculoAccidente LeerVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehiAcci from Matriculas", "Where Codigo = :c"});
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbVehiAcci from Matriculas", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(vehiculo);
   q.Abrir();
   if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
@@ -107,19 +75,19 @@ const calc::TTipoDocumento& TipoEdicionAccidentes() {
 }
 
 QString DatosConductorAccidente(const calc::CalcContext& ctx, int conductor) {
-  static const std::pair<const char*, const char*> kCampos[] = {
-      {"NIF", "N.I.F : "},
-      {"PASAPORTE", "Pasaporte: "},
-      {"PER_RESIDENCIA", "Permiso de Residencia: "},
-      {"PER_CONDUCIR", "Permisos de Conducir: "},
-      {"DOMICILIO", "Domicilio: "},
-      {"POBLACION", "Población: "},
-      {"PROVINCIA", "Provincia: "},
-      {"COD_POSTAL", "Código Postal: "},
-      {"TELEFONO", "Teléfono: "},
-      {"MOVIL", "Movil: "},
-      {"OBSERVACIONES", "Observaciones: "}};
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbConduAcci from Conductores", "Where Codigo = :c"});
+  static const std::pair<const char*, const char*> kCampos[] = {{"NIF", "N.I.F : "},
+                                                                {"PASAPORTE", "Pasaporte: "},
+                                                                {"PER_RESIDENCIA", "Permiso de Residencia: "},
+                                                                {"PER_CONDUCIR", "Permisos de Conducir: "},
+                                                                {"DOMICILIO", "Domicilio: "},
+                                                                {"POBLACION", "Población: "},
+                                                                {"PROVINCIA", "Provincia: "},
+                                                                {"COD_POSTAL", "Código Postal: "},
+                                                                {"TELEFONO", "Teléfono: "},
+                                                                {"MOVIL", "Movil: "},
+                                                                {"OBSERVACIONES", "Observaciones: "}};
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbConduAcci from Conductores", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(conductor);
   q.Abrir();
   if (q.q().IsEmpty()) return {};
@@ -135,83 +103,96 @@ QString DatosConductorAccidente(const calc::CalcContext& ctx, int conductor) {
 
 calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accidente,
                                       const std::function<void(const std::string&)>& paso) {
-  if (!kit::BorrarDocumento(ctx, TipoEdicionAccidentes(), "Accidentes", accidente, "MATRICULA", paso)) return {};
-  return {"Accidentes", "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci", "StockRep", "StockMinRep",
-          "SalidaRep"};
+  if (!kit::BorrarDocumento(ctx, TipoEdicionAccidentes(), "Accidentes", accidente, "MATRICULA", paso))
+    return {};
+  return {"Accidentes", "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci",
+          "StockRep",   "StockMinRep",        "SalidaRep"};
 }
 
 // ---- Editor --------------------------------------------------------------------------
 
-TEditorAccidentes::TEditorAccidentes(const calc::CalcContext& ctx, int modo, int vehiculo, int accidente)
-    : ctx_(ctx), modo_(modo), accidente_(accidente) {
-  vehiculo_.Codigo = vehiculo;
+namespace {
+
+const kit::TDeclaracionEditor& DeclaracionAccidentes() {
+  static const kit::TDeclaracionEditor d{"Accidentes",
+                                         &TipoEdicionAccidentes(),
+                                         "MATRICULA",
+                                         "S_MATRICULA",
+                                         QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                         "Accident not found",
+                                         {"Accidentes", "Matriculas", "QMantto", "QManttoPdte"}};
+  return d;
 }
 
-TEditorAccidentes::~TEditorAccidentes() = default;
+}  // namespace
+
+TEditorAccidentes::TEditorAccidentes(const calc::CalcContext& ctx, int modo, int vehiculo, int accidente)
+    : kit::TEditorDocumento(ctx, modo, vehiculo, accidente, DeclaracionAccidentes()) {
+  vehiculo_.Codigo = vehiculo;
+}
 
 void TEditorAccidentes::Mostrar() {
   try {
     vehiculo_ = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
-    if (modo_ == 1) {
-      accidente_ = calc::ReservarCodigo(ctx_, "Accidentes");
-      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionAccidentes(), accidente_, true);
-      Datos.Fecha = ctx_.Hoy();
-      if (vehiculo_.ControlMantto != 1) Datos.Kilometros = vehiculo_.Kilometros;
-      if (vehiculo_.ControlMantto != 0) Datos.Horas = vehiculo_.TotalHoras;
-      titulo_ = QStringLiteral("Añadir Accidente");
-      return;
-    }
-    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbAccidente from Accidentes", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(accidente_);
-    q.Abrir();
-    if (q.q().IsEmpty()) throw std::runtime_error("Accident not found");
-    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionAccidentes(), accidente_, false);
-    auto texto = [&](const char* campo) { return calc::Texto(q.Campo(campo)); };
-    Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
-    Datos.EntraTaller = calc::Fecha(q.Campo("ENTRA_TALLER"));
-    Datos.SaleTaller = calc::Fecha(q.Campo("SALE_TALLER"));
-    Datos.Comunicado = calc::Fecha(q.Campo("COMUNICADO"));
-    Datos.Kilometros = km_foto_ = Entero(q.Campo("KILOMETROS"));
-    Datos.Horas = horas_foto_ = Numero(q.Campo("HORAS"));
-    // A stored choice no longer in its catalogue leaves that choice empty.
-    if (const auto nombre = NombreAccidente(ctx_, "Conductores", "CONDUCTOR", Entero(q.Campo("CONDUCTOR")))) {
-      Datos.Conductor = Entero(q.Campo("CONDUCTOR"));
-      Datos.SConductor = nombre->left(40);
-    }
-    ElegirTaller(Entero(q.Campo("TALLER")));
-    Datos.DatosConductor = texto("DATOS_CONDUCTOR");
-    Datos.DanosPro = texto("DANOS_PRO");
-    Datos.Descripcion = texto("DESCRIPCION");
-    Datos.Factura = texto("FACTURA");
-    Datos.Anverso = texto("ANVERSO");
-    const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
-    for (int i = 0; i < kImagenesAccidente; ++i) Datos.Imagenes[i] = texto(imagenes[i]);
-    Datos.MatriculaCon = texto("MATRICULA_CON");
-    Datos.MarcaCon = texto("MARCA_CON");
-    Datos.ModeloCon = texto("MODELO_CON");
-    Datos.PropietarioCon = texto("PROPIETARIO_CON");
-    Datos.ConductorCon = texto("CONDUCTOR_CON");
-    Datos.DatosConducCon = texto("DATOS_CONDUC_CON");
-    Datos.SeguroCon = texto("SEGURO_CON");
-    Datos.PolizaCon = texto("POLIZA_CON");
-    Datos.DanosAje = texto("DANOS_AJE");
-    Datos.Observaciones = texto("OBSERVACIONES");
-    foto_ = Datos;
-    titulo_ = modo_ == 2 ? QStringLiteral("Editar Accidente") : QStringLiteral("Eliminar Accidente");
+    AbrirDocumento(
+        [&] {
+          Datos.Fecha = ctx_.Hoy();
+          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
+                              Datos.Kilometros, Datos.Horas);
+          titulo_ = QStringLiteral("Añadir Accidente");
+        },
+        [&](TConsulta& q) { Leer(q); });
   } catch (...) {
     common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
 }
 
+void TEditorAccidentes::Leer(TConsulta& q) {
+  auto texto = [&](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+  Datos.EntraTaller = calc::Fecha(q.Campo("ENTRA_TALLER"));
+  Datos.SaleTaller = calc::Fecha(q.Campo("SALE_TALLER"));
+  Datos.Comunicado = calc::Fecha(q.Campo("COMUNICADO"));
+  Datos.Kilometros = km_foto_ = Entero(q.Campo("KILOMETROS"));
+  Datos.Horas = horas_foto_ = Numero(q.Campo("HORAS"));
+  // A stored choice no longer in its catalogue leaves that choice empty.
+  if (const auto nombre =
+          kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", Entero(q.Campo("CONDUCTOR")))) {
+    Datos.Conductor = Entero(q.Campo("CONDUCTOR"));
+    Datos.SConductor = nombre->left(40);
+  }
+  ElegirTaller(Entero(q.Campo("TALLER")));
+  Datos.DatosConductor = texto("DATOS_CONDUCTOR");
+  Datos.DanosPro = texto("DANOS_PRO");
+  Datos.Descripcion = texto("DESCRIPCION");
+  Datos.Factura = texto("FACTURA");
+  Datos.Anverso = texto("ANVERSO");
+  const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
+  for (int i = 0; i < kImagenesAccidente; ++i) Datos.Imagenes[i] = texto(imagenes[i]);
+  Datos.MatriculaCon = texto("MATRICULA_CON");
+  Datos.MarcaCon = texto("MARCA_CON");
+  Datos.ModeloCon = texto("MODELO_CON");
+  Datos.PropietarioCon = texto("PROPIETARIO_CON");
+  Datos.ConductorCon = texto("CONDUCTOR_CON");
+  Datos.DatosConducCon = texto("DATOS_CONDUC_CON");
+  Datos.SeguroCon = texto("SEGURO_CON");
+  Datos.PolizaCon = texto("POLIZA_CON");
+  Datos.DanosAje = texto("DANOS_AJE");
+  Datos.Observaciones = texto("OBSERVACIONES");
+  foto_ = Datos;
+  titulo_ = modo_ == 2 ? QStringLiteral("Editar Accidente") : QStringLiteral("Eliminar Accidente");
+}
+
 void TEditorAccidentes::ElegirConductor(int conductor) {
-  const auto nombre = conductor > 0 ? NombreAccidente(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
+  const auto nombre =
+      conductor > 0 ? kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
   Datos.Conductor = nombre ? conductor : 0;
   Datos.SConductor = nombre ? nombre->left(40) : QString();
   Datos.DatosConductor = nombre ? DatosConductorAccidente(ctx_, conductor) : QString();
 }
 
 void TEditorAccidentes::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? NombreAccidente(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
+  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
   Datos.Taller = nombre ? taller : 0;
   Datos.STaller = nombre ? nombre->left(40) : QString();
 }
@@ -247,114 +228,95 @@ bool TEditorAccidentes::SalirFechaSalida() const {
 
 bool TEditorAccidentes::HayCambios() const {
   if (modo_ == 1) return true;
-  return !(Datos == foto_) || lineas_cambiadas_ || (edicion_ && edicion_->HayCambios());
+  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios());
 }
 
 bool TEditorAccidentes::AceptarHabilitado() const {
   switch (modo_) {
-    case 1: return Datos.Fecha.isValid();
-    case 2: return HayCambios();
-    default: return true;
+    case 1:
+      return Datos.Fecha.isValid();
+    case 2:
+      return HayCambios();
+    default:
+      return true;
   }
 }
 
-void TEditorAccidentes::GuardarAccidente() {
-  TTabla t(ctx_, TBase::Principal, "Accidentes");
-  if (modo_ == 1) {
-    t->Append();
-  } else {
-    if (!t->Locate("CODIGO", accidente_)) throw std::runtime_error("Accident not found");
-    t->Edit();
-  }
-  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
-  auto fecha = [&](const char* campo, const QDate& valor) {
-    if (valor.isValid()) {
-      t.Campo(campo).SetAsFloat(calc::DiaMotor(valor));
+void TEditorAccidentes::Guardar() {
+  auto campos = [this](TTabla& t) {
+    auto texto = [&](const char* campo, const QString& valor) {
+      t.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
+    auto fecha = [&](const char* campo, const QDate& valor) {
+      if (valor.isValid()) {
+        t.Campo(campo).SetAsFloat(calc::DiaMotor(valor));
+      } else {
+        t.Campo(campo).Clear();
+      }
+    };
+    // The vehicle as it is now, its state before this accident changes it.
+    const TVehiculoAccidente v = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
+    t.Campo("MATRICULA").SetAsInteger(v.Codigo);
+    texto("S_MATRICULA", v.Matricula);
+    t.Campo("MARCA").SetAsInteger(v.Marca);
+    t.Campo("MODELO").SetAsInteger(v.Modelo);
+    texto("S_MARCA", v.SMarca);
+    texto("S_MODELO", v.SModelo);
+    t.Campo("EMPRESA").SetAsInteger(v.Empresa);
+    texto("S_EMPRESA", v.SEmpresa);
+    texto("COD_UNIDAD", v.CodUnidad);
+    texto("ESTADO_VEHI", v.Estado);
+    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
+    for (int i = 0; i < kImagenesAccidente; ++i) texto(imagenes[i], Datos.Imagenes[i]);
+    t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
+    texto("S_CONDUCTOR", Datos.SConductor);
+    t.Campo("TALLER").SetAsInteger(Datos.Taller);
+    texto("S_TALLER", Datos.STaller);
+    fecha("FECHA", Datos.Fecha);
+    fecha("ENTRA_TALLER", Datos.EntraTaller);
+    fecha("SALE_TALLER", Datos.SaleTaller);
+    fecha("COMUNICADO", Datos.Comunicado);
+    t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
+    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    texto("DATOS_CONDUCTOR", Datos.DatosConductor);
+    texto("DANOS_PRO", Datos.DanosPro);
+    texto("DESCRIPCION", Datos.Descripcion);
+    texto("FACTURA", Datos.Factura);
+    texto("ANVERSO", Datos.Anverso);
+    texto("MATRICULA_CON", Datos.MatriculaCon);
+    texto("MARCA_CON", Datos.MarcaCon);
+    texto("MODELO_CON", Datos.ModeloCon);
+    texto("PROPIETARIO_CON", Datos.PropietarioCon);
+    texto("CONDUCTOR_CON", Datos.ConductorCon);
+    texto("DATOS_CONDUC_CON", Datos.DatosConducCon);
+    texto("SEGURO_CON", Datos.SeguroCon);
+    texto("POLIZA_CON", Datos.PolizaCon);
+    texto("DANOS_AJE", Datos.DanosAje);
+    texto("OBSERVACIONES", Datos.Observaciones);
+    if (Datos.SaleTaller.isValid() && Datos.EntraTaller.isValid()) {
+      const qint64 dias = Datos.EntraTaller.daysTo(Datos.SaleTaller);
+      t.Campo("DIAS_TALLER").SetAsInteger(static_cast<int>(dias == 0 ? 1 : dias));
     } else {
-      t.Campo(campo).Clear();
+      t.Campo("DIAS_TALLER").Clear();
     }
   };
-  // The vehicle as it is now, its state before this accident changes it.
-  const TVehiculoAccidente v = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
-  t.Campo("MATRICULA").SetAsInteger(v.Codigo);
-  texto("S_MATRICULA", v.Matricula);
-  t.Campo("MARCA").SetAsInteger(v.Marca);
-  t.Campo("MODELO").SetAsInteger(v.Modelo);
-  texto("S_MARCA", v.SMarca);
-  texto("S_MODELO", v.SModelo);
-  t.Campo("EMPRESA").SetAsInteger(v.Empresa);
-  texto("S_EMPRESA", v.SEmpresa);
-  texto("COD_UNIDAD", v.CodUnidad);
-  texto("ESTADO_VEHI", v.Estado);
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
-  for (int i = 0; i < kImagenesAccidente; ++i) texto(imagenes[i], Datos.Imagenes[i]);
-  t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
-  texto("S_CONDUCTOR", Datos.SConductor);
-  t.Campo("TALLER").SetAsInteger(Datos.Taller);
-  texto("S_TALLER", Datos.STaller);
-  fecha("FECHA", Datos.Fecha);
-  fecha("ENTRA_TALLER", Datos.EntraTaller);
-  fecha("SALE_TALLER", Datos.SaleTaller);
-  fecha("COMUNICADO", Datos.Comunicado);
-  t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
-  t.Campo("HORAS").SetAsFloat(Datos.Horas);
-  texto("DATOS_CONDUCTOR", Datos.DatosConductor);
-  texto("DANOS_PRO", Datos.DanosPro);
-  texto("DESCRIPCION", Datos.Descripcion);
-  texto("FACTURA", Datos.Factura);
-  texto("ANVERSO", Datos.Anverso);
-  texto("MATRICULA_CON", Datos.MatriculaCon);
-  texto("MARCA_CON", Datos.MarcaCon);
-  texto("MODELO_CON", Datos.ModeloCon);
-  texto("PROPIETARIO_CON", Datos.PropietarioCon);
-  texto("CONDUCTOR_CON", Datos.ConductorCon);
-  texto("DATOS_CONDUC_CON", Datos.DatosConducCon);
-  texto("SEGURO_CON", Datos.SeguroCon);
-  texto("POLIZA_CON", Datos.PolizaCon);
-  texto("DANOS_AJE", Datos.DanosAje);
-  texto("OBSERVACIONES", Datos.Observaciones);
-  if (Datos.SaleTaller.isValid() && Datos.EntraTaller.isValid()) {
-    const qint64 dias = Datos.EntraTaller.daysTo(Datos.SaleTaller);
-    t.Campo("DIAS_TALLER").SetAsInteger(static_cast<int>(dias == 0 ? 1 : dias));
-  } else {
-    t.Campo("DIAS_TALLER").Clear();
-  }
-  t->Post();
-  if (modo_ == 1) {
-    const int dado = Entero(t.Campo("CODIGO"));
-    // Another workstation may have taken the reserved code: the staged rows follow.
-    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, accidente_, dado, FilasVehiculoAccidente(vehiculo_.Codigo));
-    accidente_ = dado;
-  }
   // The totals over all the accident's lines of this vehicle.
-  const int c = vehiculo_.Codigo;
-  const double mob = SumaLineasAccidente(ctx_, *edicion_, "HorasRepAccidentes", accidente_, c, {"TOTAL"});
-  const double mat = SumaLineasAccidente(ctx_, *edicion_, "RepuAccidentes", accidente_, c, {"TOTAL"});
-  const double ext =
-      SumaLineasAccidente(ctx_, *edicion_, "RepExternaAcci", accidente_, c, {"TOTAL_MOB", "TOTAL_MAT"});
-  if (!t->Locate("CODIGO", accidente_)) throw std::runtime_error("Accident not found");
-  t->Edit();
-  t.Campo("TOTAL_MOB").SetAsFloat(mob);
-  t.Campo("TOTAL_MAT").SetAsFloat(mat);
-  t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
-  t.Campo("TOTAL").SetAsFloat(mob + mat + ext);
-  t->Post();
-  EstadoVehiculoAccidente(ctx_, c, !Datos.SaleTaller.isValid());
+  auto totales = [this](TTabla& t) {
+    const double mob = SumaLineas("HorasRepAccidentes", {"TOTAL"});
+    const double mat = SumaLineas("RepuAccidentes", {"TOTAL"});
+    const double ext = SumaLineas("RepExternaAcci", {"TOTAL_MOB", "TOTAL_MAT"});
+    t.Campo("TOTAL_MOB").SetAsFloat(mob);
+    t.Campo("TOTAL_MAT").SetAsFloat(mat);
+    t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
+    t.Campo("TOTAL").SetAsFloat(mob + mat + ext);
+  };
+  GuardarRegistro(campos, totales);
+  EstadoVehiculoAccidente(ctx_, vehiculo_.Codigo, !Datos.SaleTaller.isValid());
   Paso("registro");
 }
 
-bool TEditorAccidentes::Aceptar() {
-  if (!edicion_) return false;
-  if (modo_ == 3) {
-    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                 [this] { return BorrarAccidente(ctx_, accidente_, TrasPaso); }, escritas_)) {
-      return false;
-    }
-    aceptado_ = true;
-    ctx_.estado->DialogoAceptado = true;
-    return true;
-  }
+bool TEditorAccidentes::AntesDeAceptar() {
   // No negative days in the workshop: the exit is refused before anything is written.
   if (!SalirFechaSalida()) return false;
   // A typed document path passes the same check as a chosen one.
@@ -364,33 +326,14 @@ bool TEditorAccidentes::Aceptar() {
       return false;
     }
   }
-  const bool contadores = modo_ == 1 || Datos.Kilometros != km_foto_ || Datos.Horas != horas_foto_;
-  edicion_->AntesDelStock = [this] { GuardarAccidente(); };
-  edicion_->TrasPasoStock = [this, contadores] {
-    Paso("stock");
-    if (!contadores) return;
-    calc::ActualizarContadorVehiculo(ctx_, "Accidentes", accidente_, vehiculo_.Codigo, vehiculo_.ControlMantto,
-                                     "Kilometros", "Horas", ctx_.estado->PantallaActual);
-    Paso("contadores");
-    calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
-    Paso("avisos");
-  };
-  // Rolled back on a failure: the reserved code and the journals stand as before.
-  if (!kit::AceptarDocumento(*edicion_, accidente_, escritas_)) return false;
-  escritas_.insert({"Accidentes", "Matriculas", "QMantto", "QManttoPdte"});
-  aceptado_ = true;
-  ctx_.estado->DialogoAceptado = true;
+  contadores_ = modo_ == 1 || Datos.Kilometros != km_foto_ || Datos.Horas != horas_foto_;
   return true;
 }
 
-bool TEditorAccidentes::Cancelar() {
-  return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_);
-}
-
-bool TEditorAccidentes::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
-
-kit::TPropietario TEditorAccidentes::Propietario() const {
-  return {"MATRICULA", vehiculo_.Codigo, "S_MATRICULA", vehiculo_.Matricula};
+void TEditorAccidentes::TrasStock() {
+  if (!contadores_) return;
+  ContadoresVehiculo(vehiculo_.ControlMantto);
+  Paso("avisos");
 }
 
 }  // namespace incidencias

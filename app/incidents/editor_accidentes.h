@@ -39,7 +39,7 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/incidents/imagenes_accidente.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 
 namespace incidencias {
 
@@ -70,7 +70,7 @@ QString DatosConductorAccidente(const calc::CalcContext& ctx, int conductor);
 calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accidente,
                                       const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAccidentes : public kit::IDocumentoLineas {
+class TEditorAccidentes : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QDate Fecha, EntraTaller, SaleTaller, Comunicado;
@@ -84,26 +84,21 @@ class TEditorAccidentes : public kit::IDocumentoLineas {
     QString Factura, Anverso;
     TImagenesAccidente Imagenes;
     // The opposing vehicle.
-    QString MatriculaCon, MarcaCon, ModeloCon, PropietarioCon, ConductorCon, DatosConducCon, SeguroCon, PolizaCon;
+    QString MatriculaCon, MarcaCon, ModeloCon, PropietarioCon, ConductorCon, DatosConducCon, SeguroCon,
+        PolizaCon;
     QString DanosAje, Observaciones;
     bool operator==(const TDatos&) const = default;
   };
 
   // accidente: the accident's CODIGO in modes 2 and 3.
   TEditorAccidentes(const calc::CalcContext& ctx, int modo, int vehiculo, int accidente = 0);
-  ~TEditorAccidentes() override;
-  TEditorAccidentes(const TEditorAccidentes&) = delete;
-  TEditorAccidentes& operator=(const TEditorAccidentes&) = delete;
 
   // The window's show step. An error is recorded (not shown) with "Error
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Accidente() const { return accidente_; }
+  int Accidente() const { return codigo_; }
   const TVehiculoAccidente& Vehiculo() const { return vehiculo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
   bool KmHabilitado() const { return vehiculo_.ControlMantto != 1; }
   bool HorasHabilitado() const { return vehiculo_.ControlMantto != 0; }
 
@@ -125,48 +120,25 @@ class TEditorAccidentes : public kit::IDocumentoLineas {
   bool SalirFechaSalida() const;
 
   // ---- The document its lines see
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return accidente_; }
   QDate FechaDocumento() const override { return Datos.Fecha; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
-  // Each returns true when the window closes (accepted for Aceptar).
-  bool Aceptar();
-  // Asks when something changed; "No" keeps the editor open.
-  bool Cancelar();
-  // Escape: "¿Desea cerrar el diálogo sin guardar los cambios?".
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept and delete, inside the
-  // transaction ("registro", "stock", "contadores", "avisos"; delete: see
-  // BorrarAccidente).
-  std::function<void(const std::string&)> TrasPaso;
 
  private:
-  bool HayCambios() const;
-  void GuardarAccidente();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  void Leer(calc::TConsulta& q);
+  bool AntesDeAceptar() override;
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override { return BorrarAccidente(ctx_, codigo_, TrasPaso); }
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  calc::CalcContext ctx_;
-  int modo_;
-  int accidente_ = 0;
   TVehiculoAccidente vehiculo_;
-  QString titulo_;
   TDatos foto_;
   int km_foto_ = 0;
   double horas_foto_ = 0;
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
+  bool contadores_ = false;
 };
 
 }  // namespace incidencias

@@ -26,7 +26,7 @@ const calc::TTablaLineas& TablaLineas(const calc::TTipoDocumento& tipo, std::str
 }
 
 bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std::string_view tabla, int modo,
-                  int& linea, const std::function<void(calc::TTabla&)>& rellenar) {
+                  int& linea, const std::function<void(calc::TTabla&)>& rellenar, bool marca_modificado) {
   if (modo == 3 &&
       !common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
@@ -46,7 +46,7 @@ bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std
         t->Edit();
       }
       t.Campo("ACCION").SetAsString(modo == 1 ? "A" : "M");
-      if (lineas.modificado) t.Campo("MODIFICADO").SetAsBoolean(modo != 1);
+      if (lineas.modificado) t.Campo("MODIFICADO").SetAsBoolean(modo != 1 && marca_modificado);
       for (const auto& [campo, valor] : ClavesPadre(documento)) t.Campo(campo).SetValue(valor);
       const TPropietario p = documento.Propietario();
       // The owner's text only where the line table keeps it.

@@ -67,11 +67,12 @@ const calc::TTablaLineas& TablaLineas(const calc::TTipoDocumento& tipo, std::str
 // The Accept every line dialog shares: mode 1 appends the line flagged "A"
 // with its parent keys and journals it, mode 2 rewrites the (already
 // journalled) line flagged "M", mode 3 asks, journals and deletes it.
-// MODIFICADO is written where the kind's line table keeps it. `rellenar`
-// writes the dialog's own fields. The document learns that a line changed.
-// False (and the error shown) when nothing was written.
+// MODIFICADO is written where the kind's line table keeps it and the line
+// kind flags its edits (`marca_modificado`). `rellenar` writes the dialog's
+// own fields. The document learns that a line changed. False (and the
+// error shown) when nothing was written.
 bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std::string_view tabla, int modo,
-                  int& linea, const std::function<void(calc::TTabla&)>& rellenar);
+                  int& linea, const std::function<void(calc::TTabla&)>& rellenar, bool marca_modificado = true);
 
 // A rate of a catalogue (Descuentos.DESCUENTO, Impuestos.IMPUESTOS) by
 // code; 0 when there is none (calc's rate reader).

@@ -54,7 +54,7 @@ void TLineaManoObra::Mostrar() {
     if (modo_ == 2) {
       cargado_ = Textos();
       documento_.Edicion().AnotarLinea(TablaLineas(documento_.Edicion().Tipo(), desc_.tabla), linea_,
-                                       calc::TAccionLinea::Modificar, true);
+                                       calc::TAccionLinea::Modificar, desc_.marca_modificado);
     }
   } catch (...) {
     common::tExcepcion::Registrar(std::current_exception(), ErrorAlIntentar(modo_));
@@ -113,7 +113,7 @@ bool TLineaManoObra::Aceptar() {
     t.Campo("IMPUESTOS").SetAsFloat(app::shell::Real(m.Impuestos));
     t.Campo("TOTAL").SetAsFloat(app::shell::Real(m.Total));
     t.Campo("NOTAS").SetAsString(calc::Ansi(Notas));
-  });
+  }, desc_.marca_modificado);
 }
 
 bool TLineaManoObra::Continuar() {
@@ -121,10 +121,12 @@ bool TLineaManoObra::Continuar() {
   Operario = 0;
   SOperario.clear();
   Horas = Precio = Importe = 0;
-  TipoDescuento = 0;
   Notas.clear();
   linea_ = 0;
+  // The rates chosen stay for the next line.
+  const int impuesto = TipoImpuesto;
   Mostrar();
+  TipoImpuesto = impuesto;
   return true;
 }
 

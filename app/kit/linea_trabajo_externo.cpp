@@ -63,7 +63,7 @@ void TLineaTrabajoExterno::Mostrar() {
       cargado_ = Importes();
       cargado_texto_ = TextoCargado();
       documento_.Edicion().AnotarLinea(TablaLineas(documento_.Edicion().Tipo(), desc_.tabla), linea_,
-                                       calc::TAccionLinea::Modificar, true);
+                                       calc::TAccionLinea::Modificar, desc_.marca_modificado);
     }
   } catch (...) {
     common::tExcepcion::Registrar(std::current_exception(), ErrorAlIntentar(modo_));
@@ -82,7 +82,9 @@ void TLineaTrabajoExterno::ElegirTaller(int taller) {
 bool TLineaTrabajoExterno::AceptarHabilitado() const {
   const TImportesTrabajoExterno ahora = Importes();
   switch (modo_) {
-    case 1: return FechaIni.isValid() && (!desc_.exige_importe || (Taller > 0 && ahora.Total > 0));
+    case 1:
+      return FechaIni.isValid() && (!desc_.exige_fecha_salida || FechaFin.isValid()) &&
+             (!desc_.exige_importe || (Taller > 0 && ahora.Total > 0));
     case 2:
       return ahora.Total != cargado_.Total || ahora.Mob.Importe != cargado_.Mob.Importe ||
              ahora.Mat.Importe != cargado_.Mat.Importe || TextoCargado() != cargado_texto_;
@@ -122,7 +124,7 @@ bool TLineaTrabajoExterno::Aceptar() {
     t.Campo("IMPUESTOS_MAT").SetAsFloat(app::shell::Real(m.Mat.Impuestos));
     t.Campo("TOTAL_MAT").SetAsFloat(app::shell::Real(m.Mat.Total));
     t.Campo("TOTAL").SetAsFloat(app::shell::Real(m.Total));
-  });
+  }, desc_.marca_modificado);
 }
 
 }  // namespace kit

@@ -78,6 +78,12 @@ app::shell::TLineMoney ImportesManoObra(double horas, double precio, double impo
   return app::shell::LineMoney(base, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
 }
 
+app::shell::TLineMoney ImportesImporteTecleado(double, double, double importe, double tipo_descuento,
+                                               double tipo_impuesto) {
+  const app::shell::TCurrency i = app::shell::Moneda(importe);
+  return app::shell::LineMoney(i > 0 ? i : 0, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
+}
+
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
   using TClase = TColumnaLinea::TClase;
   return {{titulo_fecha, TClase::Fecha, "FECHA"},
@@ -91,6 +97,35 @@ std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
           {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
           {"Impuestos", TClase::Importe, "IMPUESTOS"},
           {"Total", TClase::Importe, "TOTAL"}};
+}
+
+std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& t) {
+  using TClase = TColumnaLinea::TClase;
+  return {{"Entrada", TClase::Fecha, "FECHA_INI"},
+          {"Salida", TClase::Fecha, "FECHA_FIN"},
+          {t.taller, TClase::Texto, "S_TALLER"},
+          {"Horas", TClase::Importe, "HORAS_TALLER"},
+          {t.precio, TClase::Importe, "PRECIO_HORA"},
+          {t.importe_mob, TClase::Importe, "IMPORTE_MOB"},
+          {t.tasa_dto_mob, TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+          {t.descuento_mob, TClase::Importe, "DESCUENTO_MOB"},
+          {"Base Impo. M.O.", TClase::Importe, "BASE_IMPONIBLE_MOB"},
+          {t.tasa_impuesto_mob, TClase::Tasa, t.campo_impuesto_mob, "Impuestos"},
+          {"Impuestos M.O.", TClase::Importe, "IMPUESTOS_MOB"},
+          {"Total M.O.", TClase::Importe, "TOTAL_MOB"},
+          {"Importe Mat.", TClase::Importe, "IMPORTE_MAT"},
+          {t.tasa_dto_mat, TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+          {"Descto. Mat.", TClase::Importe, "DESCUENTO_MAT"},
+          {"Base Impo. Mat.", TClase::Importe, "BASE_IMPONIBLE_MAT"},
+          {t.tasa_impuesto_mat, TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+          {"Impuestos Mat.", TClase::Importe, "IMPUESTOS_MAT"},
+          {"Total Mat.", TClase::Importe, "TOTAL_MAT"},
+          {t.total, TClase::Importe, "TOTAL"}};
+}
+
+std::vector<QString> EtiquetasTrabajoExterno() {
+  return {"LblTotalHoras", "LblImporte",   "LblDescuento",   "LblBaseImpo",     "LblImpuestos", "LblTotal",
+          "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"};
 }
 
 std::vector<QString> EtiquetasManoObra() {

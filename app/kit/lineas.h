@@ -40,6 +40,9 @@ using TReglaManoObra = app::shell::TLineMoney (*)(double horas, double precio, d
 // discount, base, taxes and total from the rates; nothing rounded.
 app::shell::TLineMoney ImportesManoObra(double horas, double precio, double importe, double tipo_descuento,
                                         double tipo_impuesto);
+// The amount is the amount typed (hours and price only suggest it).
+app::shell::TLineMoney ImportesImporteTecleado(double horas, double precio, double importe, double tipo_descuento,
+                                               double tipo_impuesto);
 
 struct TDescripcionLineas {
   const char* tabla;
@@ -65,6 +68,10 @@ struct TDescripcionLineas {
   bool impuesto_por_defecto = true;
   // Adding needs an amount above 0 (and, for external work, a workshop).
   bool exige_importe = true;
+  // Adding external work needs its exit date too.
+  bool exige_fecha_salida = false;
+  // An edited line is flagged MODIFICADO (where its table keeps the field).
+  bool marca_modificado = true;
   TReglaManoObra mano_obra = ImportesManoObra;
   // Warehouse part lines: moving a column of their grid asks the modify right.
   bool piezas = false;
@@ -76,6 +83,25 @@ struct TDescripcionLineas {
 // totals, in the order of their sums.
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha = "Fecha");
 std::vector<QString> EtiquetasManoObra();
+
+// The external-work lines' grid as every document shows it: entry, exit,
+// workshop, hours, hourly price, then the labour block and the materials
+// block (amount, discount rate and amount, base, tax rate and amount,
+// total) and the line's total; the titles a document words its own way.
+struct TTitulosTrabajoExterno {
+  const char* taller = "Taller";
+  const char* precio = "Precio Hora";
+  const char* importe_mob = "Importe M.O.";
+  const char* tasa_dto_mob = "% Dcto. M.O.";
+  const char* descuento_mob = "Descto. M.O.";
+  const char* tasa_impuesto_mob = "% Aplicado M.O.";
+  const char* campo_impuesto_mob = "TIPO_IMPU_MOB";
+  const char* tasa_dto_mat = "% Dcto. Mat.";
+  const char* tasa_impuesto_mat = "% Aplicado Mat.";
+  const char* total = "Total Reparacion";
+};
+std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& titulos = {});
+std::vector<QString> EtiquetasTrabajoExterno();
 
 struct TFilaLinea {
   int Codigo = 0;

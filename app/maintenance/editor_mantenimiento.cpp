@@ -35,15 +35,6 @@ calc::TFilasPropietario FilasVehiculo(int vehiculo) {
 
 QString Cortar(const QString& texto, int largo) { return texto.left(largo); }
 
-std::optional<QString> TextoPorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
-                                      const std::string& campo, int codigo) {
-  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return std::nullopt;
-  return calc::Texto(q.Campo(campo));
-}
-
 // The vehicle's interval periods of a task, when it has that interval.
 std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcContext& ctx, int vehiculo,
                                                                int tarea) {
@@ -213,20 +204,32 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
 
 // ---- Editor --------------------------------------------------------------------------
 
+namespace {
+
+const kit::TDeclaracionEditor& DeclaracionMantto() {
+  static const kit::TDeclaracionEditor d{
+      "Mantenimiento",
+      &TipoEdicionMantto(),
+      "MATRICULA",
+      "S_MATRICULA",
+      QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+      "Maintenance record not found",
+      {"Mantenimiento", "Matriculas", "ProxMantto", "PromedioMantto", "QMantto", "QManttoPdte"},
+      // The averages name the vehicle Cod_Matri.
+      {{"PromedioMantto", "Cod_Matri"}}};
+  return d;
+}
+
+}  // namespace
+
 TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente)
-    : ctx_(ctx), modo_(modo), registro_(registro), desde_pendiente_(desdePendiente) {
+    : kit::TEditorDocumento(ctx, modo, vehiculo, registro, DeclaracionMantto()),
+      desde_pendiente_(desdePendiente) {
   vehiculo_.Codigo = vehiculo;
 }
 
-TEditorMantenimiento::~TEditorMantenimiento() = default;
-
 void TEditorMantenimiento::Mostrar() {
-  const QString* error = nullptr;
-  static const QString kAnadir = QStringLiteral("Error al intentar AÑADIR registro.");
-  static const QString kEditar = QStringLiteral("Error al intentar EDITAR registro.");
-  static const QString kEliminar = QStringLiteral("Error al intentar ELIMINAR registro.");
-  error = modo_ == 1 ? &kAnadir : modo_ == 2 ? &kEditar : &kEliminar;
   try {
     vehiculo_ = LeerVehiculo(ctx_, vehiculo_.Codigo);
     // Lines left without a record by an earlier run.
@@ -235,37 +238,33 @@ void TEditorMantenimiento::Mostrar() {
       q.Ejecutar();
     }
     const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
-    if (modo_ == 1) {
-      registro_ = reservado_ = calc::ReservarCodigo(ctx_, "Mantenimiento");
-      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionMantto(), registro_, true);
-      Datos.Fecha = ctx_.Hoy();
-      if (vehiculo_.ControlMantto != 1) Datos.Kilometros = vehiculo_.Kilometros;
-      if (vehiculo_.ControlMantto != 0) Datos.Horas = vehiculo_.TotalHoras;
-      if (desde_pendiente_) AnadirPendientes();
-      titulo_ = "Añadir Mantenimiento,  " + cabecera;
-      return;
-    }
-    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbMtto from Mantenimiento", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(registro_);
-    q.Abrir();
-    if (q.q().IsEmpty()) throw std::runtime_error("Maintenance record not found");
-    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionMantto(), registro_, false);
-    Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-    Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
-    Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
-    Datos.Horas = Numero(q.Campo("HORAS"));
-    Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-    Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    Datos.Taller = Entero(q.Campo("TALLER"));
-    Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-    if (const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller)) Datos.STaller = Cortar(*nombre, 40);
-    foto_ = Datos;
-    tareas_foto_ = Tareas().size();
-    otras_foto_ = OtrasTareas().size();
-    titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
+    AbrirDocumento(
+        [&] {
+          Datos.Fecha = ctx_.Hoy();
+          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
+                              Datos.Kilometros, Datos.Horas);
+          if (desde_pendiente_) AnadirPendientes();
+          titulo_ = "Añadir Mantenimiento,  " + cabecera;
+        },
+        [&](TConsulta& q) {
+          Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+          Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+          Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
+          Datos.Horas = Numero(q.Campo("HORAS"));
+          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
+          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+          Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+          Datos.Taller = Entero(q.Campo("TALLER"));
+          Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
+          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
+            Datos.STaller = Cortar(*nombre, 40);
+          foto_ = Datos;
+          tareas_foto_ = Tareas().size();
+          otras_foto_ = OtrasTareas().size();
+          titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
+        });
   } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), *error);
+    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
 }
 
@@ -286,16 +285,17 @@ void TEditorMantenimiento::AnadirPendientes() {
     tabla.Campo("TAREA").SetAsInteger(tarea);
     tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
     tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
-    tabla.Campo("COD_MANTTO").SetAsInteger(registro_);
+    tabla.Campo("COD_MANTTO").SetAsInteger(codigo_);
     tabla.Campo("ACCION").SetAsString("A");
     tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     tabla->Post();
-    edicion_->AnotarLinea(TipoEdicionMantto().lineas[3], Entero(tabla.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+    Edicion().AnotarLinea(TipoEdicionMantto().lineas[3], Entero(tabla.Campo("CODIGO")),
+                          calc::TAccionLinea::Anadir);
   }
 }
 
 void TEditorMantenimiento::ElegirTaller(int taller) {
-  const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", taller);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
   if (!nombre) return;
   Datos.Taller = taller;
   Datos.STaller = Cortar(*nombre, 40);
@@ -342,7 +342,7 @@ std::vector<TTareaRegistro> TEditorMantenimiento::FilasTarea(const std::string& 
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Matricula = :v",
                "Order By Codigo"});
-  q.Param("m").SetAsInteger(registro_);
+  q.Param("m").SetAsInteger(codigo_);
   q.Param("v").SetAsInteger(vehiculo_.Codigo);
   std::vector<TTareaRegistro> filas;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -369,13 +369,13 @@ bool TEditorMantenimiento::AnadirFilaTarea(const std::string& tabla, int tarea, 
   t.Campo("TAREA").SetAsInteger(tarea);
   t.Campo("S_TAREA").SetAsString(calc::Ansi(Cortar(s_tarea, 40)));
   if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  t.Campo("COD_MANTTO").SetAsInteger(registro_);
+  t.Campo("COD_MANTTO").SetAsInteger(codigo_);
   t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
   t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   t->Post();
   const calc::TTablaLineas& lineas = TipoEdicionMantto().lineas[tabla == kTareas ? 3 : 4];
   // Added while the editor is open, in either mode: Cancel deletes it.
-  edicion_->AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+  Edicion().AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
   return true;
 }
 
@@ -386,7 +386,7 @@ bool TEditorMantenimiento::AnadirTarea(int tarea) {
 }
 
 bool TEditorMantenimiento::AnadirOtraTarea(int tarea) {
-  const auto nombre = TextoPorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
+  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
   if (!nombre) return false;
   return AnadirFilaTarea(kOtras, tarea, *nombre, QStringLiteral("La Tarea de Mantenimiento ya existe"));
 }
@@ -399,15 +399,15 @@ bool TEditorMantenimiento::EliminarFilaTarea(const std::string& tabla, int fila)
   const bool tareas = tabla == kTareas;
   const auto& lineas = TipoEdicionMantto().lineas;
   TTabla t(ctx_, TBase::Principal, tabla);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != registro_) return false;
+  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != codigo_) return false;
   const int tarea = Entero(t.Campo("TAREA"));
-  edicion_->AnotarLinea(lineas[tareas ? 3 : 4], fila, calc::TAccionLinea::Eliminar);
+  Edicion().AnotarLinea(lineas[tareas ? 3 : 4], fila, calc::TAccionLinea::Eliminar);
   t->Delete();
   if (tareas) {
     TTabla promedio(ctx_, TBase::Principal, "PromedioMantto");
-    if (promedio->Locate("COD_TAREA;COD_MANTTO", {tarea, registro_})) {
+    if (promedio->Locate("COD_TAREA;COD_MANTTO", {tarea, codigo_})) {
       const int codigo = Entero(promedio.Campo("CODIGO"));
-      edicion_->AnotarLinea(lineas[5], codigo, calc::TAccionLinea::Eliminar);
+      Edicion().AnotarLinea(lineas[5], codigo, calc::TAccionLinea::Eliminar);
       promedio->Delete();
     }
   }
@@ -419,7 +419,7 @@ bool TEditorMantenimiento::EliminarOtraTarea(int fila) { return EliminarFilaTare
 
 bool TEditorMantenimiento::HayCambios() const {
   if (modo_ == 1) return true;
-  return !(Datos == foto_) || lineas_cambiadas_ || Tareas().size() != tareas_foto_ ||
+  return !(Datos == foto_) || LineasCambiadas() || Tareas().size() != tareas_foto_ ||
          OtrasTareas().size() != otras_foto_;
 }
 
@@ -431,100 +431,62 @@ bool TEditorMantenimiento::AceptarHabilitado() const {
   }
 }
 
-void TEditorMantenimiento::GuardarRegistro() {
-  TTabla t(ctx_, TBase::Principal, "Mantenimiento");
-  if (modo_ == 1) {
-    t->Append();
-  } else {
-    if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Maintenance record not found");
-    t->Edit();
-  }
-  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
-  t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-  texto("S_MATRICULA", vehiculo_.Matricula);
-  t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
-  texto("S_MARCA", vehiculo_.SMarca);
-  t.Campo("MODELO").SetAsInteger(vehiculo_.Modelo);
-  texto("S_MODELO", vehiculo_.SModelo);
-  t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
-  texto("S_TIPOVEHI", vehiculo_.STipoVehi);
-  texto("COD_UNIDAD", vehiculo_.CodUnidad);
-  texto("S_EMPRESA", vehiculo_.SEmpresa);
-  t.Campo("TALLER").SetAsInteger(Datos.Taller);
-  texto("S_TALLER", Datos.STaller);
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  texto("NUM_PEDIDO", Datos.NumPedido);
-  if (Datos.Fecha.isValid()) {
-    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  } else {
-    t.Campo("FECHA").Clear();
-  }
-  t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
-  t.Campo("HORAS").SetAsFloat(Datos.Horas);
-  texto("FACTURA", Datos.Factura);
-  texto("ANVERSO", Datos.Anverso);
-  texto("OBSERVACIONES", Datos.Observaciones);
-  t->Post();
-  if (modo_ == 1) {
-    const int dado = Entero(t.Campo("CODIGO"));
-    // Another workstation may have taken the reserved code: the staged rows follow.
-    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, registro_, dado, FilasVehiculo(vehiculo_.Codigo));
-    registro_ = dado;
-  }
+void TEditorMantenimiento::Guardar() {
+  auto campos = [this](TTabla& t) {
+    auto texto = [&](const char* campo, const QString& valor) {
+      t.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
+    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
+    texto("S_MATRICULA", vehiculo_.Matricula);
+    t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
+    texto("S_MARCA", vehiculo_.SMarca);
+    t.Campo("MODELO").SetAsInteger(vehiculo_.Modelo);
+    texto("S_MODELO", vehiculo_.SModelo);
+    t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
+    texto("S_TIPOVEHI", vehiculo_.STipoVehi);
+    texto("COD_UNIDAD", vehiculo_.CodUnidad);
+    texto("S_EMPRESA", vehiculo_.SEmpresa);
+    t.Campo("TALLER").SetAsInteger(Datos.Taller);
+    texto("S_TALLER", Datos.STaller);
+    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    texto("NUM_PEDIDO", Datos.NumPedido);
+    if (Datos.Fecha.isValid()) {
+      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+    } else {
+      t.Campo("FECHA").Clear();
+    }
+    t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
+    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    texto("FACTURA", Datos.Factura);
+    texto("ANVERSO", Datos.Anverso);
+    texto("OBSERVACIONES", Datos.Observaciones);
+  };
   // The record's total from its lines.
-  double total = 0;
-  for (const char* tabla : {"HorasRepMantto", "RepuMantto", "RepExternaMantto"}) {
-    TConsulta q(ctx_, TBase::Principal,
-                {std::string("Select SUM(Total) as Suma Into Memory DbTabla from ") + tabla,
-                 "Where Cod_Mantto = :CodMan and Matricula = :CodMat"});
-    q.Param("CodMan").SetAsInteger(registro_);
-    q.Param("CodMat").SetAsInteger(vehiculo_.Codigo);
-    q.Abrir();
-    total += Numero(q.Campo("SUMA"));
-  }
-  if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Maintenance record not found");
-  t->Edit();
-  t.Campo("TOTAL_MANTTO").SetAsFloat(total);
-  t->Post();
+  auto totales = [this](TTabla& t) {
+    double total = 0;
+    for (const char* tabla : {"HorasRepMantto", "RepuMantto", "RepExternaMantto"}) {
+      TConsulta q(ctx_, TBase::Principal,
+                  {std::string("Select SUM(Total) as Suma Into Memory DbTabla from ") + tabla,
+                   "Where Cod_Mantto = :CodMan and Matricula = :CodMat"});
+      q.Param("CodMan").SetAsInteger(codigo_);
+      q.Param("CodMat").SetAsInteger(vehiculo_.Codigo);
+      q.Abrir();
+      total += Numero(q.Campo("SUMA"));
+    }
+    t.Campo("TOTAL_MANTTO").SetAsFloat(total);
+  };
+  GuardarRegistro(campos, totales);
   Paso("registro");
 }
 
-bool TEditorMantenimiento::Aceptar() {
-  if (!edicion_) return false;
-  if (modo_ == 3) {
-    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                 [this] { return BorrarRegistroMantto(ctx_, registro_, TrasPaso); }, escritas_)) {
-      return false;
-    }
-    aceptado_ = true;
-    ctx_.estado->DialogoAceptado = true;
-    return true;
-  }
-  edicion_->AntesDelStock = [this] { GuardarRegistro(); };
-  edicion_->TrasPasoStock = [this] {
-    Paso("stock");
-    calc::ActualizarContadorVehiculo(ctx_, "Mantenimiento", registro_, vehiculo_.Codigo, vehiculo_.ControlMantto,
-                                     "Kilometros", "Horas", ctx_.estado->PantallaActual);
-    Paso("contadores");
-    calc::CalcularProxManttoRegistro(ctx_, "Mantenimiento", registro_, vehiculo_.Codigo);
-    Paso("proximo");
-    calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
-    Paso("avisos");
-  };
-  // Rolled back on a failure: the reserved code and the journals stand as before.
-  if (!kit::AceptarDocumento(*edicion_, registro_, escritas_)) return false;
-  escritas_.insert({"Mantenimiento", "Matriculas", "ProxMantto", "PromedioMantto", "QMantto", "QManttoPdte"});
-  aceptado_ = true;
-  ctx_.estado->DialogoAceptado = true;
-  return true;
-}
-
-bool TEditorMantenimiento::Cancelar() { return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_); }
-
-bool TEditorMantenimiento::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
-
-kit::TPropietario TEditorMantenimiento::Propietario() const {
-  return {"MATRICULA", vehiculo_.Codigo, "S_MATRICULA", vehiculo_.Matricula};
+void TEditorMantenimiento::TrasStock() {
+  calc::ActualizarContadorVehiculo(ctx_, "Mantenimiento", codigo_, vehiculo_.Codigo, vehiculo_.ControlMantto,
+                                   "Kilometros", "Horas", ctx_.estado->PantallaActual);
+  Paso("contadores");
+  calc::CalcularProxManttoRegistro(ctx_, "Mantenimiento", codigo_, vehiculo_.Codigo);
+  Paso("proximo");
+  calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
+  Paso("avisos");
 }
 
 }  // namespace mantto

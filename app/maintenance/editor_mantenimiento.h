@@ -34,7 +34,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 
 namespace mantto {
 
@@ -72,7 +72,7 @@ struct TTareaRegistro {
 calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
                                            const std::function<void(const std::string&)>& paso = {});
 
-class TEditorMantenimiento : public kit::IDocumentoLineas {
+class TEditorMantenimiento : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QString NumPedido;
@@ -91,19 +91,13 @@ class TEditorMantenimiento : public kit::IDocumentoLineas {
   // 1): the vehicle's pending tasks (QManttoPdte) start as tasks done.
   TEditorMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro = 0,
                        bool desdePendiente = false);
-  ~TEditorMantenimiento() override;
-  TEditorMantenimiento(const TEditorMantenimiento&) = delete;
-  TEditorMantenimiento& operator=(const TEditorMantenimiento&) = delete;
 
   // The window's show step. An error is recorded (not shown) with "Error
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Registro() const { return registro_; }
+  int Registro() const { return codigo_; }
   const TVehiculoMantto& Vehiculo() const { return vehiculo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
   bool KmHabilitado() const { return vehiculo_.ControlMantto != 1; }
   bool HorasHabilitado() const { return vehiculo_.ControlMantto != 0; }
 
@@ -133,62 +127,31 @@ class TEditorMantenimiento : public kit::IDocumentoLineas {
   std::vector<TTareaRegistro> Tareas() const;
   std::vector<TTareaRegistro> OtrasTareas() const;
 
-  // The staged-edit session the line forms journal into, and the shared
-  // indicators they set (a line dialog was accepted; a line changed).
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-
   // The record as its lines see it: the vehicle (MATRICULA, S_MATRICULA),
   // the record's code, its date and workshop as typed.
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return registro_; }
   QDate FechaDocumento() const override { return Datos.Fecha; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
 
-  // Each returns true when the window closes (accepted for Aceptar).
-  bool Aceptar();
-  // Asks when something changed; "No" keeps the editor open.
-  bool Cancelar();
-  // Escape: "¿Desea cerrar el diálogo sin guardar los cambios?"; Sí ends as
-  // Cancel does after its question.
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-
-  // The tables the last Accept, delete or Cancel wrote.
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept and delete, inside the
-  // transaction ("registro", "stock", "contadores", "proximo", "avisos";
-  // delete: see BorrarRegistroMantto).
-  std::function<void(const std::string&)> TrasPaso;
+  // Accept's steps, inside the transaction: "registro", "stock",
+  // "contadores", "proximo", "avisos" (delete: see BorrarRegistroMantto).
 
  private:
-  bool HayCambios() const;
   void AnadirPendientes();
   bool AnadirFilaTarea(const std::string& tabla, int tarea, const QString& s_tarea, const QString& repetida);
   bool EliminarFilaTarea(const std::string& tabla, int fila);
   std::vector<TTareaRegistro> FilasTarea(const std::string& tabla) const;
-  void GuardarRegistro();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override { return BorrarRegistroMantto(ctx_, codigo_, TrasPaso); }
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  calc::CalcContext ctx_;
-  int modo_;
-  int registro_ = 0;
-  int reservado_ = 0;
   bool desde_pendiente_;
   TVehiculoMantto vehiculo_;
-  QString titulo_;
   TDatos foto_;
   std::size_t tareas_foto_ = 0, otras_foto_ = 0;
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
 };
 
 }  // namespace mantto

@@ -33,7 +33,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 #include "app/tyres/posiciones_ruedas.h"
 
 namespace ruedas {
@@ -59,7 +59,7 @@ const calc::TTipoDocumento& TipoEdicionRuedas();
 // empty when the path may be stored.
 QString ComprobarDocumentoRueda(const QString& ruta);
 
-class TEditorRuedas : public kit::IDocumentoLineas {
+class TEditorRuedas : public kit::TEditorDocumento {
  public:
   struct TDatos {
     QDate Fecha;
@@ -75,9 +75,6 @@ class TEditorRuedas : public kit::IDocumentoLineas {
 
   // rueda: the job's CODIGO in modes 2 and 3.
   TEditorRuedas(const calc::CalcContext& ctx, int modo, int vehiculo, int rueda = 0);
-  ~TEditorRuedas() override;
-  TEditorRuedas(const TEditorRuedas&) = delete;
-  TEditorRuedas& operator=(const TEditorRuedas&) = delete;
 
   // The window's show step. An error is recorded (not shown) with "Error
   // al intentar ... registro." and the editor stays in the state reached.
@@ -85,11 +82,8 @@ class TEditorRuedas : public kit::IDocumentoLineas {
   // pueden modificar registros con Neumáticos SUSTITUIDOS".
   bool Mostrar();
 
-  int Modo() const override { return modo_; }
-  int Rueda() const { return rueda_; }
+  int Rueda() const { return codigo_; }
   const TVehiculoRueda& Vehiculo() const { return vehiculo_; }
-  QString Titulo() const { return titulo_; }
-  bool DatosHabilitados() const { return modo_ != 3; }
   bool KilometrosHabilitados() const { return vehiculo_.ControlMantto != 1; }
   bool HorasHabilitadas() const { return vehiculo_.ControlMantto != 0; }
   // The 24 boxes' captions (empty beyond the catalogue).
@@ -113,46 +107,25 @@ class TEditorRuedas : public kit::IDocumentoLineas {
   void SalirFecha();
 
   // ---- The document its lines see
-  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
-  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
-  void LineaCambiada() override { lineas_cambiadas_ = true; }
-  kit::TPropietario Propietario() const override;
-  int Documento() const override { return rueda_; }
   QDate FechaDocumento() const override { return Datos.Fecha; }
   std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
-  // Each returns true when the window closes (accepted for Aceptar).
-  bool Aceptar();
-  bool Cancelar();
-  bool Escape();
-  bool Aceptado() const { return aceptado_; }
-  const calc::TTablasEscritas& Escritas() const { return escritas_; }
-
-  // Tests: runs after each named step of Accept, inside the transaction
-  // ("registro", "sustitucion", "stock", "contadores", "avisos"; delete:
-  // see BorrarRueda).
-  std::function<void(const std::string&)> TrasPaso;
+  // Accept's steps, inside the transaction: "registro", "sustitucion",
+  // "stock", "contadores", "avisos" (delete: see BorrarRueda).
 
  private:
-  bool HayCambios() const;
-  void GuardarRueda();
-  void Paso(const std::string& nombre) const {
-    if (TrasPaso) TrasPaso(nombre);
-  }
+  bool AntesDeAceptar() override { return AceptarHabilitado(); }
+  void Guardar() override;
+  void TrasStock() override;
+  calc::TTablasEscritas Borrar() override;
+  bool HayCambios() const override;
+  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  calc::CalcContext ctx_;
-  int modo_;
-  int rueda_ = 0;
   TVehiculoRueda vehiculo_;
-  QString titulo_;
   std::array<QString, kPosiciones> rotulos_;
   std::array<int, kPosiciones> orden_guardado_{};
   TDatos foto_;
-  bool lineas_cambiadas_ = false;
-  bool aceptado_ = false;
-  calc::TTablasEscritas escritas_;
-  std::unique_ptr<calc::TEdicionDocumento> edicion_;
 };
 
 }  // namespace ruedas

@@ -83,6 +83,11 @@ class EdicionAveriasEquiTest : public EquiposTest {
       l.Mostrar();
       l.ImporteMob = 80;
       l.TipoImpuMob = iva_;
+      // "Aceptar" waits for the exit date (kept empty here, as before).
+      EXPECT_FALSE(l.AceptarHabilitado());
+      l.FechaFin = l.FechaIni;
+      EXPECT_TRUE(l.AceptarHabilitado());
+      l.FechaFin = QDate();
       EXPECT_TRUE(l.Aceptar());
     }
     EXPECT_TRUE(ed.AceptarHabilitado());

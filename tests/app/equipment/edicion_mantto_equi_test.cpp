@@ -430,6 +430,45 @@ TEST_F(EdicionManttoEquiTest, TasksRefuseDuplicatesAndPendingTasksComeOncePerTas
             std::vector<std::string>{"A"});
 }
 
+// A maintenance labour line's amount is the amount typed, not hours x
+// price; editing it leaves MODIFICADO as it was.
+TEST_F(EdicionManttoEquiTest, LabourLineTakesTheTypedAmountAndAnEditIsNotFlagged) {
+  int linea = 0, r = 0;
+  {
+    TEditorManttoEqui ed(ctx(), 1, e_);
+    ed.Mostrar();
+    ed.ElegirTaller(taller_);
+    kit::TLineaManoObra l(ctx(), ed, Desc(TTipoLineasManttoEqui::ManoObra), 1);
+    l.Mostrar();
+    l.Horas = 2.5;
+    l.Precio = 20;
+    l.SalirHorasPrecio();
+    EXPECT_EQ(l.Importe, 50);
+    l.Importe = 60;
+    l.TipoImpuesto = iva_;
+    ASSERT_TRUE(l.Aceptar());
+    linea = l.Linea();
+    ASSERT_TRUE(ed.Aceptar());
+    r = ed.Registro();
+  }
+  EXPECT_NEAR(Num("HorRepManttoEqui", linea, "IMPORTE"), 60, 1e-9);
+  EXPECT_NEAR(Num("HorRepManttoEqui", linea, "IMPUESTOS"), 12.6, 1e-9);
+  EXPECT_NEAR(Num("HorRepManttoEqui", linea, "TOTAL"), 72.6, 1e-9);
+
+  TEditorManttoEqui ed(ctx(), 2, e_, r);
+  ed.Mostrar();
+  kit::TLineaManoObra l(ctx(), ed, Desc(TTipoLineasManttoEqui::ManoObra), 2, linea);
+  l.Mostrar();
+  l.Notas = "CAMBIO";
+  ASSERT_TRUE(l.AceptarHabilitado());
+  ASSERT_TRUE(l.Aceptar());
+  EXPECT_FALSE(Valor("HorRepManttoEqui", linea, "MODIFICADO").Boolean());
+  EXPECT_EQ(Valor("HorRepManttoEqui", linea, "ACCION").String(), "M");
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_FALSE(Valor("HorRepManttoEqui", linea, "MODIFICADO").Boolean());
+  EXPECT_EQ(Valor("HorRepManttoEqui", linea, "NOTAS").String(), "CAMBIO");
+}
+
 TEST_F(EdicionManttoEquiTest, LineDialogsAndListsChecks) {
   TEditorManttoEqui ed(ctx(), 1, e_);
   ed.Mostrar();

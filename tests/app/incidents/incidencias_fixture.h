@@ -99,6 +99,11 @@ class IncidenciasTest : public calc::testing::CalcTest {
     l.ImporteMat = materiales;
     l.TipoDesctoMat = 0;
     l.TipoImpuMat = iva21_;
+    // "Aceptar" waits for the exit date (kept empty here, as before).
+    EXPECT_FALSE(l.AceptarHabilitado());
+    l.FechaFin = l.FechaIni;
+    EXPECT_TRUE(l.AceptarHabilitado());
+    l.FechaFin = QDate();
     EXPECT_TRUE(l.Aceptar());
     return l.Linea();
   }

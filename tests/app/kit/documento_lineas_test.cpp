@@ -262,6 +262,63 @@ TEST_F(DocumentoLineasTest, ASetWithoutAFormerCodeFieldLinksItsChildrenToTheHist
   EXPECT_EQ(Contar("HistoHorAverEqui") + Contar("HistoRepuAverEqui") + Contar("HistoRepExtEqui"), 0);
 }
 
+// "Continuar" keeps the rates chosen for the next lines: four lines of
+// 2 h x 30 at 10 % off and 21 % tax are 4 x 65,34.
+TEST_F(DocumentoLineasTest, ContinueKeepsTheChosenDiscountAndTax) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  TLineaManoObra mob(ctx(), doc, mano_obra_, 1);
+  mob.Mostrar();
+  mob.TipoDescuento = dto_;
+  mob.TipoImpuesto = iva_;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(mob.TipoDescuento, dto_);
+    EXPECT_EQ(mob.TipoImpuesto, iva_);
+    mob.Horas = 2;
+    mob.Precio = 30;
+    mob.SalirHorasPrecio();
+    ASSERT_TRUE(i < 3 ? mob.Continuar() : mob.Aceptar());
+  }
+  calc::TConsulta q(ctx(), calc::TBase::Principal,
+                    {"Select * Into Memory DbSuma from HorRepAverEqui", "Where Cod_Averia = :c"});
+  q.Param("c").SetAsInteger(doc.Documento());
+  int lineas = 0;
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next(), ++lineas) {
+    EXPECT_EQ(calc::Entero(q.Campo("TIPO_DESCUENTO")), dto_);
+    total += calc::Numero(q.Campo("TOTAL"));
+  }
+  EXPECT_EQ(lineas, 4);
+  EXPECT_NEAR(total, 261.36, 1e-9);
+  doc.Edicion().Cancelar();
+}
+
+// A line kind that needs the exit date enables "Aceptar" only with it; the
+// others do not ask for it.
+TEST_F(DocumentoLineasTest, ExternalWorkNeedsTheExitDateWhereItsKindSaysSo) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  doc.taller_ = taller_;
+  TDescripcionLineas con_salida = TrabajoExternoMaquina();
+  con_salida.exige_fecha_salida = true;
+  struct Caso {
+    const TDescripcionLineas* desc;
+    QDate salida;
+    bool habilitado;
+  } const casos[] = {{&con_salida, {}, false},
+                     {&con_salida, QDate(2026, 3, 4), true},
+                     {&externo_, {}, true},
+                     {&externo_, QDate(2026, 3, 4), true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.salida.toString().toStdString() + (c.desc == &con_salida ? " needed" : " not needed"));
+    TLineaTrabajoExterno ext(ctx(), doc, *c.desc, 1);
+    ext.Mostrar();
+    ext.ImporteMob = 100;
+    ext.FechaFin = c.salida;
+    EXPECT_EQ(ext.AceptarHabilitado(), c.habilitado);
+  }
+  doc.Edicion().Cancelar();
+}
+
 // The labour rule is the description's: every line kind's money from one table.
 app::shell::TLineMoney SoloHorasPorPrecio(double horas, double precio, double, double dto, double imp) {
   return app::shell::LineMoney(app::shell::Producto(app::shell::Moneda(horas), app::shell::Moneda(precio)),
