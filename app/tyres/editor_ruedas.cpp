@@ -7,9 +7,9 @@
 
 #include "app/calc/contadores.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/kit/nombre_documento.h"
 #include "app/tyres/borrar_ruedas.h"
 #include "common/excepciones.h"
-#include "common/fichero_elegido.h"
 #include "common/mensajes.h"
 
 namespace ruedas {
@@ -58,14 +58,7 @@ const calc::TTipoDocumento& TipoEdicionRuedas() {
   return tipo;
 }
 
-QString ComprobarDocumentoRueda(const QString& ruta) {
-  const QString rechazo = common::ComprobarRutaElegida(ruta, {.ancho = 250, .existe = true});
-  // A character the tables cannot keep, or a control character.
-  if (rechazo.startsWith(QStringLiteral("La ruta contiene"))) {
-    return QStringLiteral("El nombre del fichero tiene caracteres no admitidos");
-  }
-  return rechazo;
-}
+QString ComprobarDocumentoRueda(const QString& ruta) { return kit::ComprobarDocumentoElegido(ruta, 250); }
 
 // ---- Editor --------------------------------------------------------------------------
 
