@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -490,12 +491,27 @@ QWidget* TFormPrincipalAdmin::CrearPaginaUsuarios() {
   DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(DBGrid, &QTableWidget::cellDoubleClicked, this, [this] { EditarUsuario(1); });
   // Moving in the grid clears the search, unless the search box moved it.
-  connect(DBGrid, &QTableWidget::currentCellChanged, this, [this] {
+  // Below the grid, the current user's notes, behind a splitter.
+  mNotas = new QPlainTextEdit;
+  mNotas->setObjectName("mNotas");
+  mNotas->setReadOnly(true);
+  connect(DBGrid, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const QTableWidgetItem* usuario = fila >= 0 ? DBGrid->item(fila, 0) : nullptr;
+    mNotas->setPlainText(usuario ? usuario->data(Qt::UserRole + 1).toString() : QString());
     if (!buscandoUsuario_ && !luUsuario->hasFocus() && luUsuario->currentIndex() >= 0) {
       Acciones().Find("AccLimpiarUsr")->trigger();
     }
   });
-  raiz->addWidget(DBGrid, 1);
+  auto* divisor = new QSplitter(Qt::Vertical);
+  divisor->setObjectName("SplitterNotas");
+  divisor->addWidget(DBGrid);
+  divisor->addWidget(mNotas);
+  divisor->setChildrenCollapsible(false);
+  DBGrid->setMinimumHeight(50);
+  mNotas->setMinimumHeight(50);
+  divisor->setStretchFactor(0, 1);
+  divisor->setSizes({300, 80});
+  raiz->addWidget(divisor, 1);
   return pagina;
 }
 
@@ -813,6 +829,7 @@ void TFormPrincipalAdmin::CerrarPaginaUsuarios() {
   baseRemota_.reset();
   if (SesionBd.Active()) SesionBd.Close();
   DBGrid->setRowCount(0);
+  mNotas->clear();
   PanelNumUsuarios->setText("0");
   luUsuario->clear();
   Acciones().SetEnabled("AccLimpiarUsr", false);
@@ -863,6 +880,7 @@ void TFormPrincipalAdmin::LeerUsuarios() {
       DBGrid->item(fila, 2)->setData(Qt::UserRole, tabla.FieldByName("pPrivilegios").AsInteger());
     }
     auto* primera = DBGrid->item(fila, 0);
+    primera->setData(Qt::UserRole + 1, Texto(tabla.FieldByName("mNotas").AsString()));
     QFont letra = primera->font();
     letra.setBold(true);
     primera->setFont(letra);

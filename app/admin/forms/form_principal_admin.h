@@ -81,6 +81,7 @@ class TFormPrincipalAdmin : public common::tFormBase {
   QPlainTextEdit* AuthorizedAddressesMemo;
   QPlainTextEdit* BlockedAddressesMemo;
   QTableWidget* DBGrid;
+  QPlainTextEdit* mNotas = nullptr;
   QLabel* PanelNumUsuarios;
   // The users page's search box (" &Buscar "), cleared by AccLimpiarUsr.
   QComboBox* luUsuario;

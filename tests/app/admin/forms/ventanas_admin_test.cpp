@@ -189,9 +189,26 @@ TEST_F(VentanasMantenimientoAdminTest, TheUsersSearchBoxMovesToTheChosenUserAndM
     ventana.Conectar();
   }
   ASSERT_TRUE(ventana.SesionAdmin.Active());
+  {
+    // The first user's notes show below the grid.
+    engine::TEngineTable t;
+    t.SetSessionName("SesionBd");
+    t.SetDatabaseName("DBaseRemota");
+    t.SetTableName("BdRedUsuarios");
+    t.Open();
+    t.First();
+    t.Edit();
+    t.FieldByName("mNotas").SetAsString("Turno de tarde");
+    t.Post();
+  }
   ventana.MostrarPagina(2);
   const int filas = ventana.DBGrid->rowCount();
   ASSERT_GT(filas, 1);
+  EXPECT_EQ(ventana.DBGrid->currentRow(), 0);
+  EXPECT_EQ(ventana.mNotas->toPlainText(), QStringLiteral("Turno de tarde"));
+  ventana.DBGrid->selectRow(1);
+  EXPECT_TRUE(ventana.mNotas->toPlainText().isEmpty());
+  ventana.DBGrid->selectRow(0);
   ASSERT_EQ(ventana.luUsuario->count(), filas);
   EXPECT_EQ(ventana.luUsuario->currentIndex(), -1);
   QAction* limpiar = ventana.Acciones().Find("AccLimpiarUsr");
