@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "app/calc/calc_datos.h"
@@ -437,11 +438,19 @@ void TFormEdRuta::AnadirItinerario() {
   if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Itinerarios, 1, 0)) return;
   LeerControles();
   const TLineaItinerario nueva = ctl_->ItinerarioNuevo();
-  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
-                                 [this](const TLineaItinerario& l) {
-    return Linea([&] { ctl_->AnadirItinerario(l); });
-  }, this);
-  dialogo.ShowModal();
+  std::unique_ptr<TFormEdItinerariosRuta> dialogo;
+  try {
+    dialogo = std::make_unique<TFormEdItinerariosRuta>(
+        ctx_, TModoEdicion::Anadir, "Añadir Datos de Itinerario", nueva,
+        [this](const TLineaItinerario& l) { return Linea([&] { ctl_->AnadirItinerario(l); }); }, this);
+  } catch (const std::exception&) {
+    // The dialog reads its catalogues when it is made.
+    common::tExcepcion::Registrar(std::current_exception(), QStringLiteral("Error al intentar AÑADIR registro."));
+    common::MostrarMensaje("Atención", "No se ha podido abrir el diálogo de Itinerarios de Ruta",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  dialogo->ShowModal();
 }
 
 void TFormEdRuta::EditarItinerario() {

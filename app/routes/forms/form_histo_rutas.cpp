@@ -138,9 +138,9 @@ TFormHistoRutas::TFormHistoRutas(const calc::CalcContext& ctx, QString rutaIni, 
                                       {"BtnFiltrar", "Filtrar", &TFormHistoRutas::Filtrar},
                                       {"BtnEliminarFiltro", "Eliminar Filtro", &TFormHistoRutas::EliminarFiltro},
                                       {"BtnImprimir", "Imprimir", &TFormHistoRutas::Imprimir},
-                                      {"BtnDocEscaneadoA", "Ver Documento Escaneado (anverso)",
+                                      {"BtnDocEscaneadoA", "Ver documento asociado (anverso)",
                                        &TFormHistoRutas::VerAnverso},
-                                      {"BtnDocEscaneadoR", "Ver Documento Escaneado (reverso)",
+                                      {"BtnDocEscaneadoR", "Ver documento asociado (reverso)",
                                        &TFormHistoRutas::VerReverso},
                                       {"BtnExcel", "Pasar Datos a Excel", &TFormHistoRutas::ExportarExcel}};
   for (const auto& [nombre, texto, accion] : botones) {
