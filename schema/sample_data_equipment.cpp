@@ -14,8 +14,8 @@ namespace schema::muestra {
 namespace {
 
 // E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic)
-// with its next due, and its breakdown in the workshop since 2 days ago
-// (hydraulics, 2 hours).
+// with its next due, and its breakdown of 2 days ago, repaired the next day
+// (hydraulics, 2 hours): the machine is in service.
 void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make) {
   TSampleTables& t = m.t;
   const TPerson& mechanic = m.people.at(3);
@@ -50,10 +50,11 @@ void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed&
   const std::int32_t breakdown = t.Append(
       "AveriasEqui", {{"COD_EQUIPO", machine}, {"S_MATRI_EQUI", std::string("E-0001")},
                       {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", type.text}, {"MARCA_EQUI", make.code},
-                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-2)}, {"ESTADO", std::string("T")},
+                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-2)}, {"FECHAFIN", m.day(-1)},
+                      {"ESTADO", std::string("R")}, {"ESTADO_AVER", std::int32_t{1}}, {"DIAS_TALLER", std::int32_t{1}},
                       {"HORAS", 3250.5}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
                       {"TOTAL_MOB", breakdown_total}, {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0},
-                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}, {"ESTADO_AVER", std::int32_t{0}}});
+                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}});
   labour("HorRepAverEqui", "COD_AVERIA", breakdown, 2, 2);
   t.Append("GrupoAveriaRealizada", {{"COD_EQUIPO", machine}, {"S_MATRICULA", std::string("E-0001")},
                                     {"GRUPO_AVERIA", hydraulics.code}, {"S_GRUPO_AVERIA", hydraulics.text},
@@ -139,10 +140,11 @@ void Equipos(TMuestra& m) {
     const TNamed* make;
     const TNamed* model;
     double hours;
+    bool uses_fuel;
   };
   std::vector<std::int32_t> machines;
-  for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, &fbe, 3250.5},
-                                TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, &hyw, 812.0}}) {
+  for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, &fbe, 3250.5, true},
+                                TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, &hyw, 812.0, false}}) {
     machines.push_back(t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
                           {"COD_EQUIPO", std::string(e.number)},
                           {"TIPO_EQUI", e.type->code},
@@ -159,7 +161,8 @@ void Equipos(TMuestra& m) {
                           // Both in service, so the register's default
                           // filter lists them with their records.
                           {"ESTADO_EQUI", std::string("0")},
-                          {"HORAS_TRABAJO", e.hours}}));
+                          {"HORAS_TRABAJO", e.hours},
+                          {"USA_COMBUS", e.uses_fuel}}));
   }
   MantenimientoYAveriaEquipo(m, machines.front(), forklift, toyota);
   // E-0001 burns diesel from the main tank: two refuellings at 1,25, the

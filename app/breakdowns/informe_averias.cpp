@@ -104,6 +104,9 @@ TTexto ImporteInf(const char* campo) {
 TTexto TextoInf(const char* campo) {
   return [campo](const RowView& v) { return v.Text(QString::fromLatin1(campo)); };
 }
+QString FechaEntradaInf(const RowView& v) {
+  return common::TextoFecha(v.Value(QStringLiteral("FECHAINICIO")).toDate());
+}
 TTexto FechaDeInf(const char* campo) {
   return [campo](const RowView& v) { return common::TextoFecha(v.Value(QString::fromLatin1(campo)).toDate()); };
 }
@@ -115,6 +118,7 @@ TColumna SumaInf(const char* titulo, double ancho, const char* campo, TParte par
 struct TAcumulados {
   TTotalesInforme Seccion, Averia, Vehiculo, Empresa;
   int DiasVehiculo = 0;
+  int DiasAveria = 0;  // an equipment list's date group
   double Segundo = 0, Informe = 0;
 };
 
@@ -375,11 +379,14 @@ class TConstructor {
       return true;
     };
 
-    // Breakdown: the column headings, then its footer after its lines.
-    platform::report::Group& averia = r.AddGroup(QStringLiteral("Averia"), [equipos = forma.equipos](const RowView& v) {
-      if (equipos) return v.Text(QStringLiteral("COD_AVERIA"));
-      return v.Text(QStringLiteral("ORDEN")) + QLatin1Char('/') + v.Text(QStringLiteral("COD_AVERIA"));
-    });
+    // Breakdown: the column headings, then its footer after its lines. An
+    // equipment list groups a machine's breakdowns by their entry date (one
+    // footer for those entered the same day).
+    platform::report::Group& averia =
+        r.AddGroup(QStringLiteral("Averia"), [equipos = forma.equipos, campoUnidad](const RowView& v) {
+          if (equipos) return v.Text(campoUnidad) + QLatin1Char('|') + FechaEntradaInf(v);
+          return v.Text(QStringLiteral("ORDEN")) + QLatin1Char('/') + v.Text(QStringLiteral("COD_AVERIA"));
+        });
     const double ancho = 277.0 / static_cast<double>(forma.columnas.size());
     for (std::size_t i = 0; i < forma.columnas.size(); ++i) {
       averia.header.AddLabel({ancho * static_cast<double>(i), 0, ancho, 5}, QInf(forma.columnas[i].first))
@@ -390,7 +397,8 @@ class TConstructor {
     PieImportes(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, true);
     averia.footer.before_print = [this, equipos = forma.equipos](Band&, const RowView& v) {
       memoAveria_ = a_.Averia;
-      memoDiasAveria_ = v.Value(QStringLiteral("DIAS_TALLER")).toInt();
+      memoDiasAveria_ = equipos ? a_.DiasAveria : v.Value(QStringLiteral("DIAS_TALLER")).toInt();
+      a_.DiasAveria = 0;
       a_.Vehiculo += a_.Averia;
       a_.Empresa += a_.Averia;
       a_.Segundo += a_.Averia.ManoObra.Total + a_.Averia.Materiales.Total;
@@ -399,7 +407,8 @@ class TConstructor {
       if (equipos && memoAveria_.ManoObra.Horas + memoAveria_.Materiales.Total + memoAveria_.ExtManoObra.Total +
                              memoAveria_.ExtMateriales.Total <= 0)
         return false;
-      Pie(TPieAverias::TNivel::Averia, v.Text(QStringLiteral("COD_AVERIA")), memoAveria_, memoDiasAveria_,
+      Pie(TPieAverias::TNivel::Averia, equipos ? FechaEntradaInf(v) : v.Text(QStringLiteral("COD_AVERIA")),
+          memoAveria_, memoDiasAveria_,
           HorasInf(memoAveria_), memoAveria_.Total());
       return true;
     };
@@ -421,6 +430,7 @@ class TConstructor {
     d.height = 5;
     d.before_print = [this](Band&, const RowView& v) {
       a_.DiasVehiculo += v.Value(QStringLiteral("DIAS_TALLER")).toInt();
+      a_.DiasAveria += v.Value(QStringLiteral("DIAS_TALLER")).toInt();
       for (TLineasAveria* l : {&manoObra_, &materiales_, &externos_, &grupos_}) l->Registro(v);
       return true;
     };

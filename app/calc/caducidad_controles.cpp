@@ -83,6 +83,12 @@ TTablasEscritas CaducidadControlEqui(const CalcContext& ctx, int control, bool u
   engine::TEngineQuery& c = controles.Abrir();
   for (c.First(); !c.Eof(); c.Next()) {
     const QDate caducidad = Fecha(c.FieldByName("CADUCIDAD"));
+    // The controls page's "Para Caducar o Caducado", as on the vehicles.
+    TConsulta dias(ctx, TBase::Principal,
+                   {"Update DatosControlesEqui Set Dias_Faltan = :Dias", "Where Codigo = :CodControl"});
+    dias.Param("Dias").SetAsString(Ansi(TextoDiasFaltan(hoy, caducidad)));
+    dias.Param("CodControl").SetAsInteger(Entero(c.FieldByName("CODIGO")));
+    dias.Ejecutar();
     if (!caducidad.isValid()) continue;
     const int equipo = Entero(c.FieldByName("COD_EQUIPO"));
     const int tipo = Entero(c.FieldByName("COD_CONTROL"));
@@ -100,7 +106,7 @@ TTablasEscritas CaducidadControlEqui(const CalcContext& ctx, int control, bool u
       avisos->Append();
     }
     for (const char* campo : {"COD_EQUIPO", "S_EQUIPO", "MATRI_EQUI", "COD_CONTROL", "S_CONTROL", "S_EMPRE_EQUI",
-                              "S_EMPRE_SERV"}) {
+                              "S_EMPRE_SERV", "HAY_NOTAS"}) {
       Poner(avisos.t(), campo, c, campo);
     }
     Poner(avisos.t(), "COD_EQUI", c, "COD_UNIDAD");

@@ -115,6 +115,7 @@ platform::report::PreparedReport InformeListaEquipos(const calc::CalcContext& ct
     platform::report::Group& empresa = r.AddGroupByField(campo);
     empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return v.Text("S_EMPRESA"); }).Bold();
     empresa.header.height = 7;
+    empresa.new_page_after_footer = true;
   }
   const QString campo_tipo = !con_empresa && orden && QLatin1String(orden->indice).startsWith(QLatin1String("Matri_"))
                                  ? QString::fromLatin1(orden->grupo)

@@ -124,7 +124,7 @@ mantto::TOpcionesInformeMantto OpcionesInformeManttoEqui(const calc::CalcContext
                                                          const TCriteriosListaManttoEqui& c, bool listaTareas) {
   const mantto::TTipoMantto& tipo = mantto::TipoManttoEquipo();
   mantto::TOpcionesInformeMantto o = mantto::OpcionesInformeTipo(tipo, false);
-  const QString periodo = TextoPeriodoManttoEqui(c.Desde, c.Hasta);
+  const QString& periodo = c.TextoPeriodo;
   o.Titulo = listaTareas ? (QStringLiteral("Tareas de Mantenimiento") + periodo).left(83)
                          : (QStringLiteral("Tareas de Mantenimiento de Equipos") + periodo).left(94);
   o.TituloNotas = QStringLiteral("Observaciones");
@@ -146,6 +146,40 @@ void TFiltroListaManttoEqui::Mostrar() {
   ElegirSecciones(2);
   tipo_ = TTipoTareaManttoEqui::Ninguna;
   prox_ = false;
+  del_.clear();
+  al_.clear();
+  periodo_.clear();
+}
+
+void TFiltroListaManttoEqui::CambiarDesde(const QString& texto) {
+  kit::TCriteriosDialogoHisto::CambiarDesde(texto);
+  if (!c_.Desde.isValid()) return FechasSinOrden();
+  del_ = TextoPeriodoManttoEqui(c_.Desde, {});
+  periodo_ = del_.left(60);
+}
+
+void TFiltroListaManttoEqui::CambiarHasta(const QString& texto) {
+  kit::TCriteriosDialogoHisto::CambiarHasta(texto);
+  if (!c_.Hasta.isValid()) return FechasSinOrden();
+  al_ = TextoPeriodoManttoEqui({}, c_.Hasta);
+  periodo_ = (del_ + al_).left(60);
+}
+
+void TFiltroListaManttoEqui::QuitarDesde() {
+  kit::TCriteriosDialogoHisto::QuitarDesde();
+  FechasSinOrden();
+}
+
+void TFiltroListaManttoEqui::QuitarHasta() {
+  kit::TCriteriosDialogoHisto::QuitarHasta();
+  FechasSinOrden();
+}
+
+// A date gone: the texts of the dates left.
+void TFiltroListaManttoEqui::FechasSinOrden() {
+  if (!c_.Desde.isValid()) del_.clear();
+  if (!c_.Hasta.isValid()) al_.clear();
+  periodo_ = (del_ + al_).left(60);
 }
 
 void TFiltroListaManttoEqui::ElegirTipoTarea(int opcion) {
@@ -173,6 +207,7 @@ TCriteriosListaManttoEqui TFiltroListaManttoEqui::CriteriosInforme() const {
   r.EquipoSeleccionado = c_.Seleccion == 0;
   r.ManoObra = secciones_ != 1;
   r.Materiales = secciones_ != 0;
+  r.TextoPeriodo = periodo_;
   return r;
 }
 

@@ -43,6 +43,7 @@ struct TCriteriosListaManttoEqui {
   int OtraTarea = 0;  // OtrasTareasManttoEqui.CODIGO, 0 any
   bool EquipoSeleccionado = false;
   bool ManoObra = true, Materiales = true;
+  QString TextoPeriodo;  // the title's period, as the dialog built it
 };
 
 enum class TTipoTareaManttoEqui { Ninguna = -1, Mantenimiento = 0, OtrasTareas = 1 };
@@ -78,6 +79,15 @@ class TFiltroListaManttoEqui : public kit::TCriteriosDialogoHisto {
   // "&Limpiar": the same.
   void Limpiar() { Mostrar(); }
 
+  // The dates typed: a complete "Desde" makes the period its " Del " text
+  // alone, a complete "Hasta" the " Del " text (if any) and its " Al "
+  // text, so typing "Hasta" before "Desde" leaves only " Del ". A date
+  // cleared or left incomplete leaves the other date's text.
+  void CambiarDesde(const QString& texto) override;
+  void CambiarHasta(const QString& texto) override;
+  void QuitarDesde() override;
+  void QuitarHasta() override;
+
   void ElegirEquipos(int opcion) { ElegirSeleccion(opcion); }
   // -1 none, 0 "Mantenimiento", 1 "Otras Tareas": the other kind's task
   // is cleared, and the next-maintenance choice with a kind.
@@ -105,7 +115,7 @@ class TFiltroListaManttoEqui : public kit::TCriteriosDialogoHisto {
   int Filas() const { return filas_; }
 
   TCriteriosListaManttoEqui CriteriosInforme() const;
-  QString TextoPeriodo() const { return TextoPeriodoManttoEqui(c_.Desde, c_.Hasta); }
+  const QString& TextoPeriodo() const { return periodo_; }
   mantto::IProgresoMantto* Progreso = nullptr;
 
  private:
@@ -114,6 +124,8 @@ class TFiltroListaManttoEqui : public kit::TCriteriosDialogoHisto {
   bool prox_ = false;
   int filas_ = 0;
   bool listaTareas_ = false, informeProx_ = false;
+  void FechasSinOrden();
+  QString del_, al_, periodo_;
 };
 
 }  // namespace equipos

@@ -121,7 +121,7 @@ std::vector<TFilaAveriaEqui> LeerAveriasEqui(const calc::CalcContext& ctx, int e
 }
 
 TPaginaAveriasEqui::TPaginaAveriasEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini)
-    : ctx_(ctx), estado_(estado), ini_(ini), equipos_(ctx, std::move(ini)) {
+    : ctx_(ctx), estado_(estado), ini_(ini), equipos_(ctx, std::move(ini), true) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionImprimir", "AccionFiltroAverEqui",
                             "AccionEliminarFiltroAverEqui", "AccionPasaDatosHistoAver", "AccionHistoAverias",
                             "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionOcultarColumnasAver",

@@ -20,8 +20,9 @@ namespace {
 
 const QString kSeccion = QString::fromLatin1(kSeccionFiltroEquipos);
 
-// The list's orders (index of Equipos1, the fields it orders by);
-// Orden_Horas has no column title but may be saved.
+// The list's orders (index of Equipos1, the fields it orders by). The
+// register's hours title does not sort (its Orden_Horas may still be
+// saved); the maintenance and breakdowns pages' does.
 constexpr kit::TOrdenColumna kOrdenesSql[] = {
     {"S_EMPRESA", "Orden_Empre", "S_EMPRESA, MATRI_EQUI"},
     {"S_MATRI_VEHI", "Orden_MatriV"},
@@ -32,7 +33,7 @@ constexpr kit::TOrdenColumna kOrdenesSql[] = {
     {"S_MODELO_EQUI", "Orden_Modelo"},
     {"FECHA_ALTA", "Orden_Fecha", "FECHA_ALTA, MATRI_EQUI"},
     {"S_LOCALIZACION", "Orden_Loca", "S_LOCALIZACION, MATRI_EQUI"},
-    {"HORAS_TRABAJO", "Orden_Horas", nullptr, false},
+    {"HORAS_TRABAJO", "Orden_Horas"},
 };
 
 // The list report's index of a sorting column, with and without the
@@ -145,8 +146,11 @@ std::vector<TIntervaloFila> IntervalosDeEquipo(const calc::CalcContext& ctx, int
   return v;
 }
 
-TPaginaEquipos::TPaginaEquipos(const calc::CalcContext& ctx, QString ini)
-    : ctx_(ctx), ini_(std::move(ini)), orden_(kSeccion, QStringLiteral("IndiceEquipo"), kOrdenesSql) {}
+TPaginaEquipos::TPaginaEquipos(const calc::CalcContext& ctx, QString ini, bool horas_ordenan)
+    : ctx_(ctx),
+      ini_(std::move(ini)),
+      horas_ordenan_(horas_ordenan),
+      orden_(kSeccion, QStringLiteral("IndiceEquipo"), kOrdenesSql) {}
 
 void TPaginaEquipos::Mostrar() {
   ajustes_ = LeerAjustesPaginaEquipos(ini_);
@@ -259,7 +263,8 @@ void TPaginaEquipos::EliminarFiltro() {
 }
 
 bool TPaginaEquipos::ClickTitulo(const QString& campo) {
-  const bool ordena = orden_.Elegir(campo, ini_);
+  const bool horas = campo.compare(QLatin1String("HORAS_TRABAJO"), Qt::CaseInsensitive) == 0;
+  const bool ordena = orden_.Elegir(horas && !horas_ordenan_ ? QString() : campo, ini_);
   QString indice, informe;
   if (ordena && IndicesDeColumna(campo, ctx_.Config().Empre_Equi_Activa, indice, informe))
     ajustes_.IndiceInforme = informe;

@@ -85,7 +85,9 @@ std::vector<TIntervaloFila> IntervalosDeEquipo(const calc::CalcContext& ctx, int
 
 class TPaginaEquipos {
  public:
-  TPaginaEquipos(const calc::CalcContext& ctx, QString ini);
+  // `horas_ordenan`: the hours title sorts (the maintenance and breakdowns
+  // pages; the register's does not).
+  TPaginaEquipos(const calc::CalcContext& ctx, QString ini, bool horas_ordenan = false);
 
   // Showing the page: settings and filter read again, the list rebuilt.
   void Mostrar();
@@ -142,6 +144,7 @@ class TPaginaEquipos {
 
   const calc::CalcContext& ctx_;
   QString ini_;
+  bool horas_ordenan_ = false;
   TAjustesPaginaEquipos ajustes_;
   kit::TOrdenColumnas orden_;
   kit::TBusquedaLista busqueda_{QStringLiteral("Equipos")};

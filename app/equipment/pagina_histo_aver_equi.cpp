@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
@@ -24,6 +25,27 @@ namespace {
 
 const QString kSeccionHistoAver = QStringLiteral("HistoAverEqui");
 const QString kHistoVacio = QStringLiteral("La base de datos de Histórico de Averías de Equipos está vacía.");
+
+// Deletes one archived breakdown with its lines (one unit of work); when
+// another workstation holds one of its rows the unit is undone, the
+// breakdown stays whole and `en_uso` counts it.
+int BorrarAveriaSalvoEnUso(calc::THistoryMover& mover, int codigo, int& en_uso) {
+  try {
+    return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+  } catch (const std::exception& e) {
+    if (!calc::EsBloqueoDeOtroPuesto(e)) throw;
+    ++en_uso;
+    return 0;
+  }
+}
+
+void AvisarEnUso(int en_uso) {
+  if (en_uso == 0) return;
+  common::MostrarMensaje(QStringLiteral("Atención"),
+                         QString::number(en_uso) +
+                             QStringLiteral(" registros no se han podido eliminar: están en uso en otro puesto."),
+                         common::TipoMensaje::Atencion);
+}
 
 }  // namespace
 
@@ -283,16 +305,16 @@ std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoA
 
 int TPaginaHistoAverEqui::Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso) {
   calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
-  int borradas = 0;
+  int borradas = 0, en_uso = 0;
   {
     kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
     for (int equipo : equipos) {
-      for (int codigo : CodigosDe(equipo, filtro_))
-        borradas += mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
+      for (int codigo : CodigosDe(equipo, filtro_)) borradas += BorrarAveriaSalvoEnUso(mover, codigo, en_uso);
       fase.Avanzar();
     }
   }
   Refrescar();
+  AvisarEnUso(en_uso);
   return borradas;
 }
 
@@ -305,9 +327,12 @@ bool TPaginaHistoAverEqui::EliminarRegistro() {
                                QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return false;
-  calc::THistoryMover(ctx_, ConjuntoAveriasEqui()).BorrarDeHistorico(" Where Codigo = " + std::to_string(averia_));
+  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
+  int en_uso = 0;
+  BorrarAveriaSalvoEnUso(mover, averia_, en_uso);
   Refrescar();
-  return true;
+  AvisarEnUso(en_uso);
+  return en_uso == 0;
 }
 
 int TPaginaHistoAverEqui::EliminarRegistrosEquipo(const TPedirFiltroHistoAverEqui& filtrar,

@@ -11,7 +11,7 @@ const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
 }  // namespace
 
 TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
-    : ctx_(ctx), ini_(ini), equipos_(ctx_, ini), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
+    : ctx_(ctx), ini_(ini), equipos_(ctx_, ini, true), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
   estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto",
                             "AccionPasaDatosExcel", "AccionImprimir"});
 }

@@ -51,10 +51,10 @@ class TCriteriosDialogoHisto {
   void ElegirTaller(int taller);
   void QuitarTaller();
   // The date edits' text changed ("dd/mm/yyyy" with blanks as " " or "_").
-  void CambiarDesde(const QString& texto);
-  void CambiarHasta(const QString& texto);
-  void QuitarDesde();
-  void QuitarHasta();
+  virtual void CambiarDesde(const QString& texto);
+  virtual void CambiarHasta(const QString& texto);
+  virtual void QuitarDesde();
+  virtual void QuitarHasta();
   // The radio group's item (the vehicle or record choice).
   void ElegirSeleccion(int item);
   // A module's own criterion (a driver, a group of breakdowns ...).

@@ -591,6 +591,35 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
 
 // Record totals are the sums of their lines, and each line's money follows
 // the line rules with the rates of the rows its codes name.
+// A machine that has refuellings uses fuel, one in service has no open
+// breakdown, and the register's default filter (in service) shows the
+// machine with the breakdowns and refuellings.
+TEST_F(SampleDataTest, MachinesAgreeWithTheirRecords) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const std::vector<TReadRow> averias = db_->Rows("AveriasEqui");
+  const std::vector<TReadRow> repostajes = db_->Rows("CombusEqui");
+  auto de = [](const std::vector<TReadRow>& rows, double machine) {
+    return std::count_if(rows.begin(), rows.end(), [&](const TReadRow& r) { return r.Num("COD_EQUIPO") == machine; });
+  };
+  bool visible_con_registros = false;
+  for (const TReadRow& e : db_->Rows("Equipos1")) {
+    const double codigo = e.Num("CODIGO");
+    const std::string matricula = e.text.count("MATRI_EQUI") ? e.text.at("MATRI_EQUI") : std::string();
+    SCOPED_TRACE(matricula);
+    EXPECT_EQ(e.Num("USA_COMBUS") != 0, de(repostajes, codigo) > 0);
+    const bool en_servicio = e.text.count("ESTADO_EQUI") && e.text.at("ESTADO_EQUI") == "0";
+    if (en_servicio) {
+      for (const TReadRow& a : averias) {
+        if (a.Num("COD_EQUIPO") == codigo) {
+          EXPECT_NE(a.Num("FECHAFIN"), 0) << "open breakdown " << a.Num("CODIGO");
+        }
+      }
+      visible_con_registros = visible_con_registros || (de(averias, codigo) > 0 && de(repostajes, codigo) > 0);
+    }
+  }
+  EXPECT_TRUE(visible_con_registros);
+}
+
 TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   auto rate = [&](const char* table, const char* field, double code) {

@@ -85,6 +85,25 @@ TEST_F(CaducidadTest, EquipmentControlsAllAndOne) {
   EXPECT_EQ(Contar("CaducaControlesEqui", "Where Cod_Control = 2"), 1);
 }
 
+// The run writes each machine control's days left, which the controls page
+// shows, and the notice carries the control's notes mark.
+TEST_F(CaducidadTest, EquipmentControlsGetTheirDaysLeftAndTheNoticeTheirNotes) {
+  const int hoy = Insertar("DatosControlesEqui", {{"COD_EQUIPO", 5}, {"COD_CONTROL", 1}, {"HAY_NOTAS", "SI"},
+                                                   {"CADUCIDAD", DiaMotor(hoy_)}});
+  const int lejos = Insertar("DatosControlesEqui", {{"COD_EQUIPO", 5}, {"COD_CONTROL", 2},
+                                                     {"CADUCIDAD", DiaMotor(hoy_.addDays(200))}});
+  CaducidadControlEqui(ctx(), 0, false);
+  for (int control : {hoy, lejos}) {
+    const std::string donde = "Where Codigo = " + std::to_string(control);
+    const std::vector<std::string> dias = Textos("DatosControlesEqui", "DIAS_FALTAN", donde);
+    ASSERT_EQ(dias.size(), 1u);
+    EXPECT_FALSE(dias[0].empty()) << control;
+  }
+  EXPECT_EQ(Textos("DatosControlesEqui", "DIAS_FALTAN", "Where Codigo = " + std::to_string(hoy)),
+            std::vector<std::string>{calc::TextoDiasFaltan(hoy_, hoy_).toStdString()});
+  EXPECT_EQ(Textos("CaducaControlesEqui", "HAY_NOTAS"), std::vector<std::string>{"SI"});
+}
+
 TEST_F(CaducidadTest, ProtectiveEquipmentRowsFollowTheirDeliveries) {
   const int entrega = Insertar("DatosEpi", {{"PERSONAL", 3}, {"S_PERSONAL", "ANA"}, {"S_EQUIPO", "CASCO"},
                                             {"FECHACADUCA", DiaMotor(hoy_.addDays(3))}});

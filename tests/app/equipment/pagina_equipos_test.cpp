@@ -1,7 +1,9 @@
 // The machines' register page: the saved filter with its defaults, the
 // order by column title, the details of the current machine and the checks
 // before the actions.
+#include "app/equipment/pagina_averias_equi.h"
 #include "app/equipment/pagina_equipos.h"
+#include "app/equipment/pagina_mantto_equi.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/equipos_fixture.h"
@@ -89,6 +91,25 @@ TEST_F(PaginaEquiposTest, ElTituloOrdenaGuardaLosIndicesYHorasNoOrdena) {
   TPaginaEquipos otra(ctx(), ini_);
   otra.Mostrar();
   EXPECT_EQ(otra.Ajustes().Indice, QStringLiteral("Orden_Fecha"));
+}
+
+// On the maintenance and breakdowns pages the machines' hours title sorts
+// by hours and saves its index.
+TEST_F(PaginaEquiposTest, EnManttoYAveriasLasHorasOrdenanYGuardanSuIndice) {
+  Cambiar("Equipos1", a_, {{"HORAS_TRABAJO", engine::TValue(30.0)}});
+  Cambiar("Equipos1", c_, {{"HORAS_TRABAJO", engine::TValue(5.0)}});
+  app::lists::TPageState estado_pagina("FormAveriasEqui");
+  TPaginaManttoEqui mantto(ctx(), ini_);
+  TPaginaAveriasEqui averias(ctx(), estado_pagina, ini_);
+  for (TPaginaEquipos* p : {&mantto.Equipos(), &averias.Equipos()}) {
+    platform::TIniFile(ini_).WriteString("EquiposVehi", "IndiceEquipo", "");
+    p->Mostrar();
+    p->EliminarFiltro();
+    ASSERT_EQ(Matriculas(*p), (std::vector<QString>{"A", "B", "C"}));
+    EXPECT_TRUE(p->ClickTitulo("HORAS_TRABAJO"));
+    EXPECT_EQ(Matriculas(*p), (std::vector<QString>{"C", "B", "A"}));
+    EXPECT_EQ(platform::TIniFile(ini_).ReadString("EquiposVehi", "IndiceEquipo", "?"), QStringLiteral("Orden_Horas"));
+  }
 }
 
 // A title that does not sort keeps the order and writes both names again.

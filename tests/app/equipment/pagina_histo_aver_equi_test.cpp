@@ -119,6 +119,35 @@ TEST_F(PaginaHistoAverEquiTest, EliminarLosDelEquipoYTodosPidenDerechoYRespetanE
   EXPECT_EQ(respuestas.Mostrados().back().texto, QStringLiteral("La base de datos de Histórico de Averías está vacía."));
 }
 
+// A breakdown whose line another workstation holds stays whole; the others
+// of the machine go, and the message says how many are in use.
+TEST_F(PaginaHistoAverEquiTest, EliminarLosDelEquipoDejaEnteraLaAveriaBloqueadaEnOtroPuesto) {
+  const int b3 = AveriaEqui(e1_, QDate(2025, 4, 1), QDate(2025, 4, 2), taller_, "TALLER NORTE", 0);
+  LineasAveria(b3, e1_);
+  ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+  const int lineas_b1 = LineasHisto(b1_);
+  ASSERT_GT(lineas_b1, 0);
+  ASSERT_GT(LineasHisto(b3), 0);
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  TPaginaHistoAverEqui p(ctx(), estado_histo_, ini_);
+  p.Mostrar();
+  int borradas = -1;
+  {
+    calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "HistoHorAverEqui");
+    ASSERT_TRUE(bloqueo->Locate("COD_AVERIA", engine::TValue(b1_)));
+    bloqueo->Edit();
+    borradas = p.EliminarRegistrosEquipo([](TFiltroHistoAverEqui&) { return true; });
+    bloqueo->Cancel();
+  }
+  EXPECT_EQ(borradas, 1);
+  EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  EXPECT_EQ(LineasHisto(b1_), lineas_b1);
+  EXPECT_EQ(LineasHisto(b3), 0);
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto,
+            QString::fromUtf8("1 registros no se han podido eliminar: están en uso en otro puesto."));
+}
+
 // A title click orders either list by its index and keeps it for the next
 // showing; "Horas" does not sort and keeps the order. The machines' rows
 // carry their hours and carrier plate.

@@ -32,13 +32,13 @@ TEST_F(InformeAveriasEquiTest, TodosLosEquiposSumaLaAveriaYElEquipoYSaleEnElPdf)
   EXPECT_EQ(Contar("ListaAveriasEqui", " Where S_Empresa = 'NORTE SL' and Matri_Equi = 'E-0001'", calc::TBase::Local),
             2);
 
-  const averias::TPieAverias* b1 = PieAveriaEqui(*i, TNivelAveria::Averia, QString::number(b1_));
+  const averias::TPieAverias* b1 = PieAveriaEqui(*i, TNivelAveria::Averia, "03/03/2025");
   ASSERT_NE(b1, nullptr);
   EXPECT_NEAR(b1->Horas, 4.0, 1e-9);
   EXPECT_NEAR(b1->Importe, 278.30, 1e-9);
   EXPECT_EQ(b1->Dias, 2);
   // The open breakdown has no lines: no footer.
-  EXPECT_EQ(PieAveriaEqui(*i, TNivelAveria::Averia, QString::number(b2_)), nullptr);
+  EXPECT_EQ(PieAveriaEqui(*i, TNivelAveria::Averia, "02/06/2025"), nullptr);
   const averias::TPieAverias* equipo = PieAveriaEqui(*i, TNivelAveria::Vehiculo, "E-0001");
   ASSERT_NE(equipo, nullptr);
   EXPECT_NEAR(equipo->Importe, 278.30, 1e-9);
@@ -54,6 +54,22 @@ TEST_F(InformeAveriasEquiTest, TodosLosEquiposSumaLaAveriaYElEquipoYSaleEnElPdf)
   for (const char* t : {"Listado de Averías de Equipos", "Empresa: NORTE SL", "Total Avería:", "Total Equipo:",
                         "Importe Total:", "278,30", "GRUPOS DE AVERIA", "MOTOR", "FRENOS", "TALLER NORTE"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+}
+
+// The groups are company, machine and entry date: two breakdowns of one
+// machine entered the same day share one footer with both their days.
+TEST_F(InformeAveriasEquiTest, DosAveriasDelMismoDiaCompartenPie) {
+  AveriaEqui(e1_, QDate(2025, 3, 3), QDate(2025, 3, 3), taller_, "TALLER NORTE", 0);
+  const std::optional<averias::TInformeAverias> i = ListadoAveriasEqui(ctx(), TCriteriosAveriasEqui{});
+  ASSERT_TRUE(i.has_value());
+  int pies = 0;
+  for (const averias::TPieAverias& p : i->Pies) pies += p.Nivel == TNivelAveria::Averia ? 1 : 0;
+  EXPECT_EQ(pies, 1);
+  const averias::TPieAverias* dia = PieAveriaEqui(*i, TNivelAveria::Averia, "03/03/2025");
+  ASSERT_NE(dia, nullptr);
+  EXPECT_EQ(dia->Dias, 3);
+  EXPECT_NEAR(dia->Horas, 4.0, 1e-9);
+  EXPECT_NEAR(dia->Importe, 278.30, 1e-9);
 }
 
 TEST_F(InformeAveriasEquiTest, ElGrupoLimitaLosGruposImpresosYSinDatosNoImprime) {

@@ -106,5 +106,26 @@ TEST_F(InformeEquiposTest, LosIndicesDeLaListaOrdenanPorSuClaveYAgrupanUnaVezPor
   }
 }
 
+// With the company option each company starts a new page.
+TEST_F(InformeEquiposTest, ConEmpresaCadaEmpresaEmpiezaPagina) {
+  estado().Config.Empre_Equi_Activa = true;
+  Cambiar("Equipos1", a_, {{"S_EMPRESA", engine::TValue(std::string("NORTE SL"))}});
+  Cambiar("Equipos1", c_, {{"S_EMPRESA", engine::TValue(std::string("SUR SA"))}});
+  app::shell::TFiltroEquipos todos;
+  todos.Estado = -1;
+  ASSERT_EQ(LlenarListaEquipos(ctx(), todos, TTipoListaEquipos::Todos, 0), 2);
+  const platform::report::PreparedReport informe = InformeListaEquipos(ctx(), QStringLiteral("Empre_MatriE"));
+  std::vector<std::vector<std::string>> empresas_por_pagina;
+  for (const platform::report::PreparedPage& pagina : informe.pages) {
+    std::vector<std::string> empresas;
+    for (const platform::report::DrawItem& item : pagina.items) {
+      const QString texto = informe.ItemText(item);
+      if (texto == QStringLiteral("NORTE SL") || texto == QStringLiteral("SUR SA")) empresas.push_back(texto.toStdString());
+    }
+    empresas_por_pagina.push_back(empresas);
+  }
+  EXPECT_EQ(empresas_por_pagina, (std::vector<std::vector<std::string>>{{"NORTE SL"}, {"SUR SA"}}));
+}
+
 }  // namespace
 }  // namespace equipos::testing

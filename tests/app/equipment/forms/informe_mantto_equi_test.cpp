@@ -224,12 +224,19 @@ TEST_F(InformeManttoEquiTest, DialogRulesAndPeriod) {
   d.ElegirSecciones(0);
   EXPECT_TRUE(d.CriteriosInforme().ManoObra);
   EXPECT_FALSE(d.CriteriosInforme().Materiales);
-  // The period: either date, both in either order; an incomplete text
-  // clears its date, an impossible one keeps it.
+  // The period: either date; "Hasta" typed before "Desde" leaves only the
+  // " Del " text, "Desde" before "Hasta" both. An incomplete text clears
+  // its date, an impossible one keeps it.
   d.CambiarHasta("31/03/2025");
   EXPECT_EQ(d.TextoPeriodo(), QStringLiteral(" Al 31/03/2025"));
   d.CambiarDesde("01/01/2025");
+  EXPECT_EQ(d.TextoPeriodo(), QStringLiteral(" Del 01/01/2025"));
+  EXPECT_EQ(OpcionesInformeManttoEqui(ctx(), d.CriteriosInforme(), true).Titulo,
+            QStringLiteral("Tareas de Mantenimiento Del 01/01/2025"));
+  d.CambiarHasta("31/03/2025");
   EXPECT_EQ(d.TextoPeriodo(), QStringLiteral(" Del 01/01/2025 Al 31/03/2025"));
+  d.QuitarDesde();
+  EXPECT_EQ(d.TextoPeriodo(), QStringLiteral(" Al 31/03/2025"));
   {
     common::TRespuestasSimuladas respuestas;
     d.CambiarDesde("31/02/2025");
