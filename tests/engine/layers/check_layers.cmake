@@ -18,7 +18,10 @@
 #                         modules, its own files, and another module's
 #                         controllers, never another module's forms/;
 # and in every folder but programa the controllers include no forms/ (a
-# module's windows include its controllers, never the reverse).
+# module's windows include its controllers, never the reverse). A module that
+# is another's variant over a second owner kind (the machines' fuel beside
+# the vehicles') builds its windows on that module's window bases: its forms/
+# may include those forms/, named in app_forms_base_<folder> below.
 cmake_minimum_required(VERSION 3.25)
 
 # The layer of a path relative to the tree (empty when outside the engine).
@@ -127,6 +130,8 @@ endforeach()
 file(GLOB_RECURSE app_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 list(LENGTH app_sources app_count)
 math(EXPR source_count "${source_count} + ${app_count}")
+set(app_forms_base_equipfuel fuel)
+
 foreach(source ${app_sources})
   app_tier_of("${source}" from from_folder)
   if(from STREQUAL "")
@@ -157,7 +162,7 @@ foreach(source ${app_sources})
     elseif(to_folder STREQUAL from_folder)
       continue()
     elseif(from STREQUAL "module" AND to STREQUAL "module")
-      if(to_forms)
+      if(to_forms AND NOT (from_forms AND to_folder IN_LIST app_forms_base_${from_folder}))
         set(why "a module includes no other module's forms")
       endif()
     elseif(NOT to IN_LIST app_allowed_${from})

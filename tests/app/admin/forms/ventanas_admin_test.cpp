@@ -189,6 +189,7 @@ TEST_F(VentanasMantenimientoAdminTest, TheUsersSearchBoxMovesToTheChosenUserAndM
     ventana.Conectar();
   }
   ASSERT_TRUE(ventana.SesionAdmin.Active());
+  ventana.MostrarPagina(2);
   {
     // The first user's notes show below the grid.
     engine::TEngineTable t;
@@ -201,6 +202,7 @@ TEST_F(VentanasMantenimientoAdminTest, TheUsersSearchBoxMovesToTheChosenUserAndM
     t.FieldByName("mNotas").SetAsString("Turno de tarde");
     t.Post();
   }
+  ventana.MostrarPagina(0);
   ventana.MostrarPagina(2);
   const int filas = ventana.DBGrid->rowCount();
   ASSERT_GT(filas, 1);
