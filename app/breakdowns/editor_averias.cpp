@@ -244,16 +244,8 @@ bool TEditorAverias::AceptarHabilitado() const {
 
 void TEditorAverias::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) {
-      t.Campo(campo).SetAsString(calc::Ansi(valor));
-    };
-    auto fecha = [&](const char* campo, const QDate& valor) {
-      if (valor.isValid()) {
-        t.Campo(campo).SetAsFloat(calc::DiaMotor(valor));
-      } else {
-        t.Campo(campo).Clear();
-      }
-    };
+    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
+    auto fecha = [&](const char* campo, const QDate& valor) { kit::PonerFechaCampo(t.Campo(campo), valor); };
     t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
     texto("S_MATRICULA", vehiculo_.Matricula);
     t.Campo("EMPRESA").SetAsInteger(vehiculo_.Empresa);

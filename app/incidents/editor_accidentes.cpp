@@ -244,16 +244,8 @@ bool TEditorAccidentes::AceptarHabilitado() const {
 
 void TEditorAccidentes::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) {
-      t.Campo(campo).SetAsString(calc::Ansi(valor));
-    };
-    auto fecha = [&](const char* campo, const QDate& valor) {
-      if (valor.isValid()) {
-        t.Campo(campo).SetAsFloat(calc::DiaMotor(valor));
-      } else {
-        t.Campo(campo).Clear();
-      }
-    };
+    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
+    auto fecha = [&](const char* campo, const QDate& valor) { kit::PonerFechaCampo(t.Campo(campo), valor); };
     // The vehicle as it is now, its state before this accident changes it.
     const TVehiculoAccidente v = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
     t.Campo("MATRICULA").SetAsInteger(v.Codigo);

@@ -8,6 +8,16 @@
 
 namespace kit {
 
+void PonerTextoCampo(engine::TField& campo, const QString& valor) { campo.SetAsString(calc::Ansi(valor)); }
+
+void PonerFechaCampo(engine::TField& campo, const QDate& valor) {
+  if (valor.isValid()) {
+    campo.SetAsFloat(calc::DiaMotor(valor));
+  } else {
+    campo.Clear();
+  }
+}
+
 void LecturaInicial(const TContador& propietario, int& kilometros, double& horas) {
   if (propietario.Control != 1) kilometros = propietario.Kilometros;
   if (propietario.Control != 0) horas = propietario.Horas;

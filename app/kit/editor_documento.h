@@ -39,6 +39,11 @@
 
 namespace kit {
 
+// A record's text and date fields as editors write them: the text in the
+// tables' code page; a date as the engine's day, cleared when there is none.
+void PonerTextoCampo(engine::TField& campo, const QString& valor);
+void PonerFechaCampo(engine::TField& campo, const QDate& valor);
+
 struct TDeclaracionEditor {
   std::string tabla;                 // the record table ("Averias")
   const calc::TTipoDocumento* tipo;  // the staged-edit kind of its lines

@@ -7,6 +7,7 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/fuel/pruebas_combus.h"
 #include "app/fuel/repostaje.h"
+#include "app/kit/editor_documento.h"
 #include "app/routes/repostajes_ruta.h"
 #include "app/routes/totales_ruta.h"
 
@@ -41,14 +42,6 @@ void PonerHoraHoja(engine::TField& campo, const QTime& hora) {
   }
 }
 
-void PonerFechaHoja(engine::TField& campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    campo.SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    campo.Clear();
-  }
-}
-
 void PonerEnteroHoja(engine::TField& campo, const std::optional<int>& valor) {
   if (valor) {
     campo.SetAsInteger(*valor);
@@ -56,8 +49,6 @@ void PonerEnteroHoja(engine::TField& campo, const std::optional<int>& valor) {
     campo.Clear();
   }
 }
-
-void PonerTextoHoja(engine::TField& campo, const QString& texto) { campo.SetAsString(calc::Ansi(texto)); }
 
 }  // namespace
 
@@ -244,7 +235,7 @@ int TEdicionHojaRuta::Anadir(const std::string& tabla, Escribir&& escribir) {
     engine::TDataSet& f = t.t();
     f.FieldByName("COD_RUTA").SetAsInteger(codigo_);
     f.FieldByName("MATRICULA").SetAsInteger(vehiculo_.codigo);
-    PonerTextoHoja(f.FieldByName("S_MATRICULA"), vehiculo_.matricula);
+    kit::PonerTextoCampo(f.FieldByName("S_MATRICULA"), vehiculo_.matricula);
     escribir(f);
     f.FieldByName("ACCION").SetAsString("A");
     f.FieldByName("MODIFICADO").SetAsBoolean(false);
@@ -305,9 +296,9 @@ void TEdicionHojaRuta::AvanzarFinConItinerario(const TLineaItinerario& linea, bo
 int TEdicionHojaRuta::AnadirItinerario(const TLineaItinerario& linea) {
   const int codigo = Anadir("ItinerariosRuta", [&](engine::TDataSet& f) {
     EscribirItinerario(ctx_, linea, f);
-    PonerTextoHoja(f.FieldByName("S_EXPEDIENTE"), datos_.expediente);
-    PonerTextoHoja(f.FieldByName("RUTA"), datos_.s_servicio);
-    PonerFechaHoja(f.FieldByName("FECHA"), datos_.fecha_sale);
+    kit::PonerTextoCampo(f.FieldByName("S_EXPEDIENTE"), datos_.expediente);
+    kit::PonerTextoCampo(f.FieldByName("RUTA"), datos_.s_servicio);
+    kit::PonerFechaCampo(f.FieldByName("FECHA"), datos_.fecha_sale);
   });
   AvanzarFinConItinerario(linea, true);
   return codigo;
@@ -323,7 +314,7 @@ void TEdicionHojaRuta::EliminarItinerario(int codigo) { Eliminar("ItinerariosRut
 int TEdicionHojaRuta::AnadirGasto(const TLineaGasto& linea) {
   return Anadir("GastosRuta", [&](engine::TDataSet& f) {
     EscribirGasto(ctx_, linea, f);
-    PonerTextoHoja(f.FieldByName("COD_UNIDAD"), vehiculo_.cod_unidad);
+    kit::PonerTextoCampo(f.FieldByName("COD_UNIDAD"), vehiculo_.cod_unidad);
   });
 }
 
@@ -398,24 +389,24 @@ int TEdicionHojaRuta::GrabarHoja() {
   const fuel::TDatosVehiculo& v = vehiculo_;
   const TDatosHoja& d = datos_;
   f.FieldByName("MATRICULA").SetAsInteger(v.codigo);
-  PonerTextoHoja(f.FieldByName("S_MATRICULA"), v.matricula);
-  PonerTextoHoja(f.FieldByName("COD_UNIDAD"), v.cod_unidad);
-  PonerTextoHoja(f.FieldByName("ESTADO_VEHI"), v.estado);
+  kit::PonerTextoCampo(f.FieldByName("S_MATRICULA"), v.matricula);
+  kit::PonerTextoCampo(f.FieldByName("COD_UNIDAD"), v.cod_unidad);
+  kit::PonerTextoCampo(f.FieldByName("ESTADO_VEHI"), v.estado);
   f.FieldByName("MARCA").SetAsInteger(v.marca);
   f.FieldByName("MODELO").SetAsInteger(v.modelo);
-  PonerTextoHoja(f.FieldByName("S_MARCA"), v.s_marca);
-  PonerTextoHoja(f.FieldByName("S_MODELO"), v.s_modelo);
+  kit::PonerTextoCampo(f.FieldByName("S_MARCA"), v.s_marca);
+  kit::PonerTextoCampo(f.FieldByName("S_MODELO"), v.s_modelo);
   f.FieldByName("EMPRESA").SetAsInteger(v.empresa);
-  PonerTextoHoja(f.FieldByName("S_EMPRESA"), v.s_empresa);
+  kit::PonerTextoCampo(f.FieldByName("S_EMPRESA"), v.s_empresa);
   f.FieldByName("TIPO_VEHI").SetAsInteger(v.tipo_vehi);
-  PonerTextoHoja(f.FieldByName("S_TIPO_VEHI"), v.s_tipo_vehi);
+  kit::PonerTextoCampo(f.FieldByName("S_TIPO_VEHI"), v.s_tipo_vehi);
   f.FieldByName("CONDUCTOR").SetAsInteger(d.conductor);
-  PonerTextoHoja(f.FieldByName("S_CONDUCTOR"), d.s_conductor);
+  kit::PonerTextoCampo(f.FieldByName("S_CONDUCTOR"), d.s_conductor);
   f.FieldByName("SERVICIO").SetAsInteger(d.servicio);
-  PonerTextoHoja(f.FieldByName("S_SERVICIO"), d.s_servicio);
-  PonerTextoHoja(f.FieldByName("S_EXPEDIENTE"), d.expediente.trimmed());
-  PonerFechaHoja(f.FieldByName("FECHA_SALE"), d.fecha_sale);
-  PonerFechaHoja(f.FieldByName("FECHA_LLEGA"), d.fecha_llega);
+  kit::PonerTextoCampo(f.FieldByName("S_SERVICIO"), d.s_servicio);
+  kit::PonerTextoCampo(f.FieldByName("S_EXPEDIENTE"), d.expediente.trimmed());
+  kit::PonerFechaCampo(f.FieldByName("FECHA_SALE"), d.fecha_sale);
+  kit::PonerFechaCampo(f.FieldByName("FECHA_LLEGA"), d.fecha_llega);
   PonerHoraHoja(f.FieldByName("HORA_SALE"), d.hora_sale);
   PonerHoraHoja(f.FieldByName("HORA_LLEGA"), d.hora_llega);
   PonerEnteroHoja(f.FieldByName("KM_INICIO"), d.km_inicio);
@@ -423,7 +414,7 @@ int TEdicionHojaRuta::GrabarHoja() {
   PonerEnteroHoja(f.FieldByName("RECORRIDO"), Recorrido());
   if (d.remolque > 0) {
     f.FieldByName("REMOLQUE").SetAsInteger(d.remolque);
-    PonerTextoHoja(f.FieldByName("S_REMOLQUE"), d.s_remolque);
+    kit::PonerTextoCampo(f.FieldByName("S_REMOLQUE"), d.s_remolque);
     PonerEnteroHoja(f.FieldByName("KM_INI_REMOL"), d.km_ini_remol);
     PonerEnteroHoja(f.FieldByName("KM_FIN_REMOL"), d.km_fin_remol);
     PonerEnteroHoja(f.FieldByName("RECORRIDO_REMOL"), RecorridoRemolque());
@@ -432,11 +423,11 @@ int TEdicionHojaRuta::GrabarHoja() {
       f.FieldByName(campo).Clear();
     }
   }
-  PonerTextoHoja(f.FieldByName("ITINERARIO"), d.itinerario.toUpper());
-  PonerTextoHoja(f.FieldByName("OPERARIOS"), d.operarios);
-  PonerTextoHoja(f.FieldByName("OBSERVACIONES"), d.observaciones);
-  PonerTextoHoja(f.FieldByName("ANVERSO"), d.anverso);
-  PonerTextoHoja(f.FieldByName("REVERSO"), d.reverso);
+  kit::PonerTextoCampo(f.FieldByName("ITINERARIO"), d.itinerario.toUpper());
+  kit::PonerTextoCampo(f.FieldByName("OPERARIOS"), d.operarios);
+  kit::PonerTextoCampo(f.FieldByName("OBSERVACIONES"), d.observaciones);
+  kit::PonerTextoCampo(f.FieldByName("ANVERSO"), d.anverso);
+  kit::PonerTextoCampo(f.FieldByName("REVERSO"), d.reverso);
   f.FieldByName("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
   hoja->Post();
   return Entero(hoja.Campo("CODIGO"));
