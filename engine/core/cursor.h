@@ -515,6 +515,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TEngineErrorCode GetFirstRecord(std::uint8_t* record);
   // SetToBegin and ReadRecordBlock (a remote cursor: one request for both).
   TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records);
+  // SetToRecordNumber and, when the cursor stands there, ReadRecordBlock of
+  // the records after it (a remote cursor: one request for both). False,
+  // with `count` 0, when the number is outside the view.
+  bool ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records);
   // Up to `count` (at least 1) GetNextRecord steps (GetPriorRecord with
   // !forward) into `record`, calling `after_step` with each step's result
   // while the cursor stands where that step left it; stops after the first

@@ -123,6 +123,15 @@ class TCursorBackend {
     return ReadRecordBlock(count, records);
   }
   virtual bool SetToRecordNumber(std::int32_t record_number) = 0;
+  // SetToRecordNumber, then ReadRecordBlock; a remote cursor in one request.
+  virtual bool ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records) {
+    if (!SetToRecordNumber(record_number)) {
+      count = 0;
+      return false;
+    }
+    ReadRecordBlock(count, records);
+    return true;
+  }
   virtual TEngineErrorCode SetToCursor(TDataCursor& other) = 0;
   virtual std::int32_t GetRecordNumber() const = 0;
   virtual std::int32_t GetPhysicalRecordNumber() const = 0;

@@ -447,6 +447,11 @@ TEngineErrorCode TDataCursor::ReadRecordBlockFromBegin(std::int32_t& count, std:
   return backend_->ReadRecordBlockFromBegin(count, records);
 }
 
+bool TDataCursor::ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  return backend_->ReadRecordBlockAfter(record_number, count, records);
+}
+
 TEngineErrorCode TLocalCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   TCursorReadBracket bracket(cursor_);
   TEngineErrorCode result = 0;

@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33100;
-inline constexpr std::int64_t kServerVersion = 33100;
+inline constexpr std::int64_t kClientVersion = 33200;
+inline constexpr std::int64_t kServerVersion = 33200;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -74,6 +74,18 @@ inline constexpr std::uint8_t kQueryBlockFrees = 4;
 // requests that need no answer (frees and closes of cursors), which wait in
 // its queue until then (client_batch.cpp).
 inline constexpr std::int64_t kBatchServerVersion = 33100;
+// From this version on the server takes READABSOLUTERECORDBLOCK: a move to
+// a record number and the block after it in one request
+// (remote_cursor_navigation.cpp).
+inline constexpr std::int64_t kAbsoluteBlockServerVersion = 33200;
+// From this version on an ADDEXPRFILTER that makes its filter active may
+// ask for the first row of the filtered view with it
+// (remote_cursor_filters.cpp).
+inline constexpr std::int64_t kFilterFirstRowServerVersion = 33200;
+// From this version on GETCURRECORD may ask for the record without sending
+// one (and, with the lock, without the change test), and MODIFYRECORD may
+// ask for the record as stored with its reply (remote_cursor_records.cpp).
+inline constexpr std::int64_t kRecordBackServerVersion = 33200;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

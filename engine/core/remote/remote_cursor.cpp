@@ -154,6 +154,10 @@ TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
   return RemoteSetToRecordNumber(record_number);
 }
+bool TRemoteCursorBackend::ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count,
+                                                std::uint8_t* records) {
+  return RemoteReadRecordBlockAfter(record_number, count, records);
+}
 TEngineErrorCode TRemoteCursorBackend::SetToCursor(TDataCursor& other) { return RemoteSetToCursor(other); }
 // Numbers and counts as the last reply reported them.
 std::int32_t TRemoteCursorBackend::GetRecordNumber() const { return cursor_.position_.logical; }

@@ -76,6 +76,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records) override;
   TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) override;
   bool SetToRecordNumber(std::int32_t record_number) override;
+  bool ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records) override;
   TEngineErrorCode SetToCursor(TDataCursor& other) override;
   std::int32_t GetRecordNumber() const override;
   std::int32_t GetPhysicalRecordNumber() const override;
@@ -175,6 +176,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool RemoteSetToRecordNumber(std::int32_t record_number);
   TEngineErrorCode RemoteSetToCursor(TDataCursor& other);
   TEngineErrorCode RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  bool RemoteReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records);
   // GETNEXTRECORD / GETPRIORRECORD served from the kept block of record
   // elements; a new request only when the block is used up or another
   // recorded request came between.
@@ -189,6 +191,11 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // Records (remote_cursor_records.cpp). The server runs the locks, the
   // change test and the writes; the client keeps its lock marks in step.
   TEngineErrorCode RemoteGetCurrentRecord(std::uint8_t* record, bool lock);
+  // The record that came back with a lock or a post (record_back_): kept
+  // from `reply` (the record after `result`), and served into `record`
+  // when no request went since; either way no longer kept.
+  void KeepRecordBack(remote::TParamReader& reply, TEngineErrorCode result);
+  bool TakeRecordBack(std::uint8_t* record, TEngineErrorCode& result);
   TEngineErrorCode RemoteCloneCurrentRecord(std::uint8_t* record);
   void RemoteAppendRecord(std::uint8_t* record, bool reposition);
   void RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition);
@@ -327,6 +334,12 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // element of GETNEXTRECORD's reply; good until the cursor's next request
   // (RemoteStart drops it).
   mutable std::vector<std::uint8_t> first_element_;
+  // The record where the cursor stands that its last lock or post brought
+  // (remote_cursor_records.cpp), its result and the session's request count
+  // then; good until the cursor's next request or move.
+  mutable std::vector<std::uint8_t> record_back_;
+  TEngineErrorCode record_back_result_ = 0;
+  std::uint64_t record_back_requests_ = 0;
   // The frame of the last record-block reply (header and decoded body) in
   // kept_reply_[0, kept_end_) (the buffer keeps its size for the replies to
   // come), where its next unread element begins (at its end: none left);

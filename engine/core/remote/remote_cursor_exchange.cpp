@@ -90,6 +90,7 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
   // The server's view may differ after any request.
   first_element_.clear();
+  record_back_.clear();
   // What a query's cursor held back goes ahead of any other request.
   if ((open_deferred_ || deferred_filter_ != nullptr) && code != remote::REQUEST_QUERYBLOCK) {
     const_cast<TRemoteCursorBackend*>(this)->SendDeferred();

@@ -29,6 +29,11 @@
 //                           makes the filter active (dropping it again when
 //                           that fails), and the reply ends with the
 //                           position block (as ACTIVATEFILTER's)
+//                           From 3.32 (kFilterFirstRowServerVersion) after
+//                           those: first row (1); the reply then ends with
+//                           the first record of the filtered view as one
+//                           parameter (an element of GETNEXTRECORD's reply),
+//                           which the cursor's next GetFirstRecord serves
 //   GETFILTEROPTIMIZELEVEL (74)  cursor handle (u32), filter handle (u32)
 //                           reply: level (1 byte). Served, never sent: the
 //                           add reply carries the level already.
@@ -41,6 +46,7 @@
 // number); the cursor's first callback filter answers (RemoteFilterRecord).
 // ChangeFilterExpression has no remote form.
 #include <cstring>
+#include <span>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -83,10 +89,12 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter, bool activate) {
   client.WriteBool(filter.AfterOthers());
   client.WriteBool(filter.UseThreshold());
   if (server_version >= kEstimateCostsServerVersion) client.WriteBool(filter.EstimateCosts());
+  const bool first_row = activate && server_version >= remote::kFilterFirstRowServerVersion;
   if (activate) {
     // The position prefix's key, BOF and EOF: the cursor's handle is there.
     client.WriteBool(true);
     RemoteWritePosition(client, false);
+    if (first_row) client.WriteBool(true);
   }
 
   remote::TParamReader& reply = RemoteExchange(client);
@@ -103,7 +111,12 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter, bool activate) {
   }
   filter.SetRemoteHandle(static_cast<std::int32_t>(handle));
   filter.optimize_level_ = level;
-  if (activate) ReadCursorPosition(reply);
+  if (!activate) return;
+  ReadCursorPosition(reply);
+  if (first_row) {
+    const std::span<const std::uint8_t> first = reply.ReadSpan(remote::kMaxFrameLength);
+    first_element_.assign(first.begin(), first.end());
+  }
 }
 
 void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t handle) {

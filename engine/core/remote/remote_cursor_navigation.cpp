@@ -14,6 +14,12 @@
 //   READRECORDBLOCK (123) prefix, count (i32)                 reply: result (u16),
 //                         position block, count read (i32), the records (one
 //                         parameter: count read x record size)
+//   READABSOLUTERECORDBLOCK (133, from 3.32)
+//                         cursor handle (u32), number (i32),  reply: placed (1),
+//                         count (i32)                                then as
+//                         READRECORDBLOCK's; not placed (the number outside
+//                         the view): nothing read, the position where the
+//                         move left the cursor
 //
 // Record element: result (u16: 0, 8705 or 8706), position block, the record
 // (record size; empty when the result is not 0). The server puts up to
@@ -110,6 +116,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteSetToCursor(TDataCursor& other) {
 
 TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* record) {
   const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
+  record_back_.clear();
   if (kept_position_ >= kept_end_ || last_request_code_ != code) {
     const bool same_scan = last_request_code_ == code;
     remote::TRemoteClient& client = RemoteStart(code);
@@ -185,6 +192,7 @@ void TRemoteCursorBackend::KeepPlace(TKeptCursorPlace& place) const { place.remo
 bool TRemoteCursorBackend::ReturnToPlace(const TKeptCursorPlace& place) {
   remote_key_ = place.remote_key;
   kept_position_ = kept_end_;
+  record_back_.clear();
   return true;
 }
 
@@ -205,6 +213,40 @@ TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count
   } while (result == 0 && done < wanted);
   count = done;
   return result;
+}
+
+bool TRemoteCursorBackend::RemoteReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count,
+                                                      std::uint8_t* records) {
+  if (cursor_.Session().ServerVersion() < remote::kAbsoluteBlockServerVersion) {
+    if (!RemoteSetToRecordNumber(record_number)) {
+      count = 0;
+      return false;
+    }
+    RemoteReadRecordBlock(count, records);
+    return true;
+  }
+  const std::int32_t wanted = std::max(count, 0);
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_READABSOLUTERECORDBLOCK);
+  client.WriteU32(remote_handle_);
+  client.WriteU32(static_cast<std::uint32_t>(record_number));
+  client.WriteU32(static_cast<std::uint32_t>(wanted));
+  remote::TParamReader& reply = RemoteExchange(client);
+  if (!reply.ReadBool()) {
+    ReadCursorPosition(reply);
+    count = 0;
+    return false;
+  }
+  std::int32_t read = 0;
+  const TEngineErrorCode result = TakeRecordBlock(reply, wanted, 0, records, read);
+  // A block the server could not fill in one reply goes on as any block.
+  if (result == 0 && read > 0 && read < wanted) {
+    std::int32_t rest = wanted - read;
+    RemoteReadRecordBlock(rest,
+                          records == nullptr ? nullptr : records + static_cast<std::size_t>(read) * cursor_.record_size_);
+    read += rest;
+  }
+  count = read;
+  return true;
 }
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 //                         lock (1)
 //                         reply: result (u16), position, record (when one
 //                                was sent)
+//                         From 3.32 (kRecordBackServerVersion) the record
+//                         may be one byte (1): the record is wanted and not
+//                         sent; with the lock the server locks first and
+//                         then reads the record as stored (no change test)
 //   CLONECURRECORD (25)   prefix
 //                         reply: result (u16), position, record, then the
 //                                value heads of its blob values (as
@@ -14,8 +18,12 @@
 //   APPENDRECORD (28)     prefix, record, reposition (1), blobs*
 //                         reply: position, record header (9 bytes: status,
 //                                slot, record id as the server wrote them)
-//   MODIFYRECORD (29)     prefix, record, unlock (1), reposition (1), blobs*
-//                         reply: position, record header (9 bytes)
+//   MODIFYRECORD (29)     prefix, record, unlock (1), reposition (1), blobs*,
+//                         from 3.32: record back (1)
+//                         reply: position, record header (9 bytes); with
+//                                record back: then result (u16) and the
+//                                record where the cursor stands (as
+//                                GETCURRECORD's)
 //   DELETERECORD (30)     prefix, the caller's copy of the record,
 //                         reposition (1)
 //                         reply: position
@@ -36,8 +44,15 @@
 // The server takes every lock, runs the change test and writes; the client
 // only mirrors the record it holds locked for an edit (its table's lock
 // marks), so that a second cursor of the same database is refused at once
-// and Close gives the lock back. Checks that need no table (writable cursor,
+// and Close gives the lock back.
+//
+// The record that came back with an edit's lock or with a post (from 3.32)
+// is kept until the cursor's next request or move and serves the read of
+// the current record that follows (an edit reads the record it locked, a
+// post the record it wrote), when no request of the session came between. Checks that need no table (writable cursor,
 // required fields, limits) run on the client before anything is sent.
+#include <cstring>
+
 #include "engine/core/remote/remote_cursor.h"
 
 #include "engine/core/cursor.h"
@@ -59,15 +74,49 @@ constexpr std::int64_t kCancelRecordServerVersion = 30900;
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+bool TRemoteCursorBackend::TakeRecordBack(std::uint8_t* record, TEngineErrorCode& result) {
+  if (record_back_.empty()) return false;
+  const bool current = record_back_requests_ == cursor_.Session().RemoteTraffic().Requests;
+  if (current) {
+    std::memcpy(record, record_back_.data(), cursor_.record_size_);
+    result = record_back_result_;
+  }
+  record_back_.clear();
+  return current;
+}
+
+void TRemoteCursorBackend::KeepRecordBack(remote::TParamReader& reply, TEngineErrorCode result) {
+  record_back_result_ = result;
+  record_back_.resize(cursor_.record_size_);
+  reply.ReadExact(record_back_.data(), cursor_.record_size_);
+  record_back_requests_ = cursor_.Session().RemoteTraffic().Requests;
+}
+
 TEngineErrorCode TRemoteCursorBackend::RemoteGetCurrentRecord(std::uint8_t* record, bool lock) {
+  TEngineErrorCode kept = 0;
+  if (record != nullptr && !lock && TakeRecordBack(record, kept)) return kept;
+  // A plain read or the edit's lock: the server sends the record (the lock
+  // keeps it for the read that follows) and is sent none. A lock with the
+  // caller's record runs the change test on it: that record goes.
+  const bool record_back = cursor_.Session().ServerVersion() >= remote::kRecordBackServerVersion &&
+                           (record == nullptr ? lock : !lock);
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_GETCURRECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, record != nullptr ? cursor_.record_size_ : 0);
+  if (record_back) {
+    const std::uint8_t wanted = 1;
+    client.WriteRequestParam(&wanted, 1);
+  } else {
+    client.WriteRequestParam(record, record != nullptr ? cursor_.record_size_ : 0);
+  }
   client.WriteBool(lock);
   remote::TParamReader& reply = RemoteExchange(client);
   const TEngineErrorCode result = reply.ReadU16();
   ReadCursorPosition(reply);
-  if (record != nullptr) reply.ReadExact(record, cursor_.record_size_);
+  if (record != nullptr) {
+    reply.ReadExact(record, cursor_.record_size_);
+  } else if (record_back) {
+    KeepRecordBack(reply, result);
+  }
   // The server holds the lock of a pessimistic edit now; the client marks it
   // too (a second cursor of this database is refused without a request).
   if (result == 0 && lock && !cursor_.exclusive_ && !cursor_.read_only_files_ &&
@@ -133,6 +182,8 @@ void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock,
   client.WriteBool(unlock);
   client.WriteBool(reposition);
   RemoteWriteRecordBlobs(client);
+  const bool record_back = cursor_.GetServerVersion() >= remote::kRecordBackServerVersion;
+  if (record_back) client.WriteBool(true);
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.
   const std::int32_t held = cursor_.locked_record_;
@@ -140,6 +191,7 @@ void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock,
     cursor_.UnlockRecord(held, true);
   ReadCursorPosition(reply);
   reply.ReadExact(record, kFirstFieldOffset);
+  if (record_back) KeepRecordBack(reply, reply.ReadU16());
   if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
     cursor_.FreeAllBlobs(false, true);
 }

@@ -149,12 +149,10 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   const bool placed = Call([&] {
     TCursorPlace place(*cursor_);
     if (first == 0) {
-      cursor_->SetToBegin();
-    } else if (!cursor_->SetToRecordNumber(static_cast<std::int32_t>(first))) {
-      return false;
+      cursor_->ReadRecordBlockFromBegin(count, row_block_.records.data());
+      return true;
     }
-    cursor_->ReadRecordBlock(count, row_block_.records.data());
-    return true;
+    return cursor_->ReadRecordBlockAfter(static_cast<std::int32_t>(first), count, row_block_.records.data());
   });
   if (!placed || n >= first + count) return false;
   row_block_.first = first;

@@ -25,6 +25,22 @@
 
 namespace engine::remote {
 
+// (An element of GETNEXTRECORD, whose prefix would say "before the first".)
+std::vector<std::uint8_t> FirstRecordElement(TDataCursor& cursor) {
+  std::vector<std::uint8_t> first;
+  cursor.SetToBegin();
+  cursor.StepRecords(true, 1, nullptr, [&](TEngineErrorCode result) {
+    const TPositionWriter position(cursor);
+    const std::size_t record_size = result == 0 ? cursor.RecordSize() : 0;
+    first.resize((4 + 2) + position.Size() + 4 + record_size);
+    const std::uint8_t code[2] = {static_cast<std::uint8_t>(result), static_cast<std::uint8_t>(result >> 8)};
+    std::uint8_t* at = PutWireParam(first.data(), code, sizeof code);
+    at = position.Put(at);
+    PutWireParam(at, cursor.GetRecordBuffer(), record_size);
+  });
+  return first;
+}
+
 namespace {
 
 // The widest key a position prefix carries.
@@ -114,18 +130,7 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
       block.Begin(0);
       WriteOpenBlock(*made, block, offered);
       block.End(false);
-      // The first record from the start, as one element of GETNEXTRECORD
-      // (whose prefix would say "before the first").
-      made->SetToBegin();
-      made->StepRecords(true, 1, nullptr, [&](TEngineErrorCode result) {
-        const TPositionWriter position(*made);
-        const std::size_t record_size = result == 0 ? made->RecordSize() : 0;
-        first.resize((4 + 2) + position.Size() + 4 + record_size);
-        const std::uint8_t code[2] = {static_cast<std::uint8_t>(result), static_cast<std::uint8_t>(result >> 8)};
-        std::uint8_t* at = PutWireParam(first.data(), code, sizeof code);
-        at = position.Put(at);
-        PutWireParam(at, made->GetRecordBuffer(), record_size);
-      });
+      first = FirstRecordElement(*made);
       handle = AddCursor(session, std::move(made));
     } catch (const std::exception&) {
       // Not opened: nothing of it stays (its own open will tell why).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
@@ -48,6 +49,10 @@ class TPositionWriter {
   TDataTable* table_;
   std::uint16_t key_size_;
 };
+// The first record of the cursor's view from its start, as one element of
+// GETNEXTRECORD's reply (result, position block, record): the cursor stands
+// there afterwards.
+std::vector<std::uint8_t> FirstRecordElement(TDataCursor& cursor);
 // Writes the open block of a cursor just opened (or cloned).
 // `offered`: the stamp of the state the client holds (0 none) when its
 // OPENCURSOR carried one; the state then starts with its flag.
@@ -59,7 +64,9 @@ void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std
 TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
 // ADDEXPRFILTER's work on a cursor known already (its parameters after the
 // cursor handle; server_filters.cpp).
-void AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
+// The filter when the request made it active (then the reply ends with the
+// position block), or nullptr.
+TFilter* AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
 
 // The navigation and record-block requests (server_cursor_navigation.cpp);
 // false for codes not its own.

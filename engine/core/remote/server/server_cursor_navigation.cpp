@@ -107,6 +107,17 @@ bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamRe
     case REQUEST_READRECORDBLOCK:
       ReadBlockAt(SeatCursor(session, request), request, reply);
       return true;
+    case REQUEST_READABSOLUTERECORDBLOCK: {
+      TDataCursor& cursor = CursorOf(session, request.ReadU32());
+      const bool placed = cursor.SetToRecordNumber(ReadI32(request));
+      reply.WriteBool(placed);
+      if (placed) {
+        ReadBlockAt(cursor, request, reply);
+      } else {
+        WriteCursorPosition(cursor, reply);
+      }
+      return true;
+    }
     default:
       return false;
   }

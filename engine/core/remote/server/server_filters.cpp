@@ -94,7 +94,7 @@ void AddCallbackFilter(TServerSession& session, TParamReader& request, TFrameBui
 
 }  // namespace
 
-void AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
+TFilter* AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
   const std::uint32_t length = request.ReadU32();
   // The announced length is only believed up to what the request holds.
   if (length > request.BytesLeft()) SignalEngineError(ENGINE_UNCOMPRESS);
@@ -128,8 +128,29 @@ void AddExpressionFilterTo(TDataCursor& cursor, TParamReader& request, TFrameBui
   }
   reply.WriteU32(static_cast<std::uint32_t>(filter->RemoteHandle()));
   reply.WriteU8(filter->OptimizeLevel());
-  if (activate) WriteCursorPosition(cursor, reply);
+  if (!activate) return nullptr;
+  WriteCursorPosition(cursor, reply);
+  return filter;
 }
+
+namespace {
+
+// ADDEXPRFILTER; from 3.32 one that makes its filter active may end with
+// "first row" (1): the first record of the filtered view follows its reply.
+void AddExpressionFilter(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  TFilter* active = AddExpressionFilterTo(cursor, request, reply);
+  if (active == nullptr || request.BytesLeft() == 0 || !request.ReadBool()) return;
+  try {
+    const std::vector<std::uint8_t> first = FirstRecordElement(cursor);
+    reply.WriteParam(first.data(), first.size());
+  } catch (...) {
+    cursor.DropFilter(active);
+    throw;
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -161,7 +182,7 @@ bool ServeFilterRequest(TServerSession& session, const TServerOptions& /*options
                         TParamReader& request, TFrameBuilder& reply) {
   switch (code) {
     case REQUEST_ADDEXPRFILTER:
-      AddExpressionFilterTo(CursorOf(session, request.ReadU32()), request, reply);
+      AddExpressionFilter(session, request, reply);
       return true;
     case REQUEST_ADDCALLBACKFILTER:
       AddCallbackFilter(session, request, reply);

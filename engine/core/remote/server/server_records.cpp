@@ -52,10 +52,22 @@ bool ServeRecordRequest(TServerSession& session, const TServerOptions& /*options
   switch (code) {
     case REQUEST_GETCURRECORD: {
       TDataCursor& cursor = SeatCursor(session, request);
-      std::vector<std::uint8_t> record = ReadRecord(cursor, request, true);
+      // A one-byte record (from 3.32): the record is wanted, not sent.
+      std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+      const std::size_t length = request.ReadParam(record.data(), record.size());
+      const bool wanted_only = length == 1;
+      if (length == 0) {
+        record.clear();
+      } else if (!wanted_only && length != record.size()) {
+        BadRequest("record of the wrong size");
+      }
+      if (wanted_only) std::fill(record.begin(), record.end(), 0);
       const bool lock = request.ReadBool();
       if (lock) CheckLockRights(session, cursor.Directory());
-      const TEngineErrorCode result = cursor.GetCurrentRecord(record.empty() ? nullptr : record.data(), lock);
+      // Asked for with the lock: the lock, then the record as stored now.
+      if (wanted_only && lock) cursor.GetCurrentRecord(nullptr, true);
+      const TEngineErrorCode result =
+          cursor.GetCurrentRecord(record.empty() ? nullptr : record.data(), lock && !wanted_only);
       reply.WriteU16(static_cast<std::uint16_t>(result));
       WriteCursorPosition(cursor, reply);
       if (!record.empty()) reply.WriteParam(record.data(), record.size());
@@ -88,10 +100,16 @@ bool ServeRecordRequest(TServerSession& session, const TServerOptions& /*options
       const bool unlock = request.ReadBool();
       const bool reposition = request.ReadBool();
       TakeRecordBlobs(cursor, request);
+      const bool record_back = request.BytesLeft() > 0 && request.ReadBool();
       cursor.ModifyRecord(record.data(), unlock, reposition);
       FreeEngineOpenedBlobs(cursor);
       WriteCursorPosition(cursor, reply);
       reply.WriteParam(record.data(), kFirstFieldOffset);
+      if (record_back) {
+        std::vector<std::uint8_t> stored(cursor.RecordSize(), 0);
+        reply.WriteU16(static_cast<std::uint16_t>(cursor.GetCurrentRecord(stored.data())));
+        reply.WriteParam(stored.data(), stored.size());
+      }
       return true;
     }
     case REQUEST_DELETERECORD: {

@@ -230,7 +230,9 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
     default:
       // A server playing an older version knows none of the newer requests.
       if ((code == REQUEST_OPENCURSORS && options.version < kOpenAheadServerVersion) ||
-          (code == REQUEST_QUERYBLOCK && options.version < kQueryBlockServerVersion) || code == REQUEST_BATCH) {
+          (code == REQUEST_QUERYBLOCK && options.version < kQueryBlockServerVersion) ||
+          (code == REQUEST_READABSOLUTERECORDBLOCK && options.version < kAbsoluteBlockServerVersion) ||
+          code == REQUEST_BATCH) {
         BadRequest("unknown request");
       }
       for (auto serve : {ServeCursorRequest, ServeRecordRequest, ServeBlobRequest, ServeFilterRequest,

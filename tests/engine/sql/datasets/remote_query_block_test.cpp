@@ -1,6 +1,8 @@
 // Queries over a remote session in one exchange (QUERYBLOCK, from 3.30),
-// frees and closes sent with the next request (BATCH, from 3.31), and
-// workstations and servers of different versions working together.
+// frees and closes sent with the next request (BATCH, from 3.31), a grid's
+// jump with its block, a filter with its first row and an edit's lock and
+// post with their record (from 3.32), and workstations and servers of
+// different versions working together.
 //
 // One script of actions (tables opened together, queries with and without a
 // WHERE, a sum, a seek, a filtered table, a write, a query longer than one
@@ -147,8 +149,9 @@ TEST_F(RemoteQueryBlockTest, OlderServersAndOlderWorkstationsGetTheSameResults) 
     std::int64_t client_version;
   };
   const TCase cases[] = {
-      {remote::kServerVersion, 0}, {33000, 0}, {32900, 0}, {32800, 0}, {remote::kServerVersion, 33000},
-      {remote::kServerVersion, 32900}, {remote::kServerVersion, 32800},
+      {remote::kServerVersion, 0}, {33100, 0}, {33000, 0}, {32900, 0}, {32800, 0},
+      {remote::kServerVersion, 33100}, {remote::kServerVersion, 33000}, {remote::kServerVersion, 32900},
+      {remote::kServerVersion, 32800},
   };
   std::vector<std::vector<std::string>> expected;
   for (const TCase& c : cases) {
@@ -289,6 +292,150 @@ TEST_F(RemoteQueryBlockTest, AKeptStateServesUntilTheFieldsChange) {
   EXPECT_EQ(QueryBlockRows("PuestoK", sql), (std::vector<std::string>{"40|", "42|"}));
   EXPECT_EQ(QueryBlockRows("PuestoK", "Select Nota Into Memory N from FLOTA3 Where Codigo = 21"),
             (std::vector<std::string>{"NUEVA|"}));
+}
+
+// A grid's jump into the middle of a table (READABSOLUTERECORDBLOCK, from
+// 3.32): the move to the row's number and the block after it go in one
+// request; older servers and workstations take two and read the same rows.
+TEST_F(RemoteQueryBlockTest, AGridsJumpIsOneRequest) {
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t requests;
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoG" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> station = Station(name, c.client_version);
+    TEngineTable table;
+    PlaceQueryBlockTable(table, name, "VEHICULOS", "");
+    table.Open();
+    const auto codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+    TRecordBuffer row;
+    const TRemoteTraffic before = station->session.RemoteTraffic();
+    ASSERT_TRUE(table.ReadRow(400, row));
+    const TRemoteTraffic after = station->session.RemoteTraffic();
+    EXPECT_EQ(row[codigo].Integer(), 401);
+    EXPECT_EQ(after.Requests - before.Requests, c.requests);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_READABSOLUTERECORDBLOCK), c.requests == 1 ? 1u : 0u);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_SETTORECNO), c.requests == 1 ? 0u : 1u);
+    // The rows around it came with the block; the last row and past it.
+    ASSERT_TRUE(table.ReadRow(395, row));
+    EXPECT_EQ(row[codigo].Integer(), 396);
+    ASSERT_TRUE(table.ReadRow(410, row));
+    EXPECT_EQ(row[codigo].Integer(), 411);
+    EXPECT_EQ(station->session.RemoteTraffic().Requests, after.Requests);
+    ASSERT_TRUE(table.ReadRow(kQueryBlockVehicles - 1, row));
+    EXPECT_EQ(row[codigo].Integer(), kQueryBlockVehicles);
+    EXPECT_FALSE(table.ReadRow(kQueryBlockVehicles, row));
+    // The dataset stays where it was.
+    EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 1);
+    table.Close();
+  }
+}
+
+// A filter replacement brings the first row of the new view with it (from
+// 3.32): the old filter's drop waits for it (BATCH) and no read follows.
+// Older servers and workstations read the first row apart, the same rows.
+TEST_F(RemoteQueryBlockTest, AFilterReplacementBringsItsFirstRow) {
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t requests;
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoF" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> station = Station(name, c.client_version);
+    TEngineTable table;
+    PlaceQueryBlockTable(table, name, "VEHICULOS", "");
+    table.SetFilter("KM < 40");
+    table.SetFiltered(true);
+    table.Open();
+    // KM is (codigo * 37) % 1000: the first of KM > 996 is 27, of an empty
+    // view none.
+    struct TStep {
+      const char* filter;
+      std::string first;
+    };
+    for (const TStep& step : {TStep{"KM > 996", "27"}, TStep{"MARCA = 'M3' AND KM < 20", "514"},
+                              TStep{"KM > 5000", ""}}) {
+      SCOPED_TRACE(step.filter);
+      const TRemoteTraffic before = station->session.RemoteTraffic();
+      table.SetFilter(step.filter);
+      const TRemoteTraffic after = station->session.RemoteTraffic();
+      EXPECT_EQ(after.Requests - before.Requests, c.requests);
+      EXPECT_EQ(Sent(before, after, remote::REQUEST_GETNEXTRECORD), c.requests - 1);
+      EXPECT_EQ(table.Eof(), step.first.empty());
+      if (!step.first.empty()) {
+        EXPECT_EQ(table.FieldByName("CODIGO").AsString(), step.first);
+      }
+    }
+    table.SetFilter("KM > 990");
+    EXPECT_EQ(TableRows(table),
+              (std::vector<std::string>{"27", "54", "81", "108", "135", "162", "189", "216", "243"}));
+    table.Close();
+  }
+}
+
+// An edit's lock brings the record as stored, and a post the record as
+// written (from 3.32): one request each, where older servers and
+// workstations take two. The edit sees what another workstation wrote since
+// the row was read.
+TEST_F(RemoteQueryBlockTest, AnEditsLockAndItsPostBringTheRecord) {
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t requests;
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoE" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> a = Station(name, c.client_version);
+    std::unique_ptr<TStation> b = Station("Otro" + name, 0);
+    TEngineTable table, other;
+    PlaceQueryBlockTable(table, name, "VEHICULOS", "");
+    PlaceQueryBlockTable(other, "Otro" + name, "VEHICULOS", "");
+    table.Open();
+    other.Open();
+    ASSERT_TRUE(table.Locate("CODIGO", TValue(7)));
+    ASSERT_TRUE(other.Locate("CODIGO", TValue(7)));
+    other.Edit();
+    other.FieldByName("MARCA").SetAsString("OTRA");
+    other.Post();
+
+    TRemoteTraffic before = a->session.RemoteTraffic();
+    table.Edit();
+    TRemoteTraffic after = a->session.RemoteTraffic();
+    EXPECT_EQ(after.Requests - before.Requests, c.requests);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_GETCURRECORD), c.requests);
+    EXPECT_EQ(table.FieldByName("MARCA").AsString(), "OTRA");
+    table.FieldByName("KM").SetAsInteger(4321);
+    before = a->session.RemoteTraffic();
+    table.Post();
+    after = a->session.RemoteTraffic();
+    EXPECT_EQ(after.Requests - before.Requests, c.requests);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_MODIFYRECORD), 1u);
+    EXPECT_EQ(table.FieldByName("KM").AsInteger(), 4321);
+    EXPECT_EQ(table.FieldByName("MARCA").AsString(), "OTRA");
+    // The lock went with the post: the other workstation edits the record.
+    other.Edit();
+    EXPECT_EQ(other.FieldByName("KM").AsInteger(), 4321);
+    other.FieldByName("KM").SetAsInteger((7 * 37) % 1000);
+    other.FieldByName("MARCA").SetAsString("M0");
+    other.Post();
+    table.Close();
+    other.Close();
+  }
 }
 
 // A close needs no answer: while the session holds the table through
