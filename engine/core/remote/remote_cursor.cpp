@@ -145,6 +145,7 @@ TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
     kept_reply_.insert(kept_reply_.end(), first_element_.begin(), first_element_.end());
     first_element_.clear();
     kept_position_ = remote::kFrameHeaderSize;
+    kept_writes_ = SessionWrites();
     kept_end_ = kept_reply_.size();
     last_request_code_ = remote::REQUEST_GETNEXTRECORD;
     full_blocks_ = 0;

@@ -356,8 +356,28 @@ class TRemoteCursorBackend final : public TCursorBackend {
   mutable bool open_deferred_ = false;
   mutable TFilter* deferred_filter_ = nullptr;
   bool server_gone_ = false;
-  // Full record blocks in a row of one direction (RemoteStep).
+  // Full record blocks in a row of one direction (RemoteStep), and the
+  // records the last step request asked for.
   std::uint32_t full_blocks_ = 0;
+  std::int32_t scan_block_ = 1;
+  // The session's writes when the kept block came (SessionWrites: the
+  // requests that change records, whatever cursor sent them).
+  std::uint64_t kept_writes_ = 0;
+  std::uint64_t SessionWrites() const;
+  // A walk's kept block outlives the lock and the post of the record the
+  // walk stands on when that record stays where it was in the view: the
+  // records after it are served as they were read (remote_cursor_records.cpp).
+  // Their table counts are older than the write's, and are not taken
+  // (counts_newer_than_block_) until the next reply.
+  struct TKeptWalk {
+    std::size_t position = 0;
+    std::uint16_t code = 0;
+    std::vector<std::uint8_t> key;
+    std::int32_t view_count = 0;
+  };
+  TKeptWalk NoteKeptWalk() const;
+  void ResumeKeptWalk(const TKeptWalk& walk);
+  bool counts_newer_than_block_ = false;
   // Per open buffer: how its field was named at open (the twin is addressed
   // the same way), how many bytes of the value have arrived, and whether
   // the changed value already went to the twin.

@@ -162,6 +162,7 @@ remote::TParamReader& TRemoteCursorBackend::RemoteExchange(remote::TRemoteClient
     last_request_code_ = code;
     kept_position_ = kept_end_;
   }
+  counts_newer_than_block_ = false;
   client.EndRequest();
   client.SendAndReceive();
   std::exception_ptr failure;
@@ -348,8 +349,9 @@ void TRemoteCursorBackend::TakeCursorPosition(const TPositionBlock& block) {
   cursor_.position_.logical = block.logical;
   cursor_.position_.physical_rec_no = block.physical;
   remote_record_count_ = block.view_count;
-  cursor_.OpenTable().SetRemoteCounts(block.slots, block.last_auto_inc, block.last_update,
-                                      block.record_count);
+  if (!counts_newer_than_block_) {
+    cursor_.OpenTable().SetRemoteCounts(block.slots, block.last_auto_inc, block.last_update, block.record_count);
+  }
   remote_key_.assign(block.key.begin(), block.key.end());
   cursor_.position_.bof = block.bof;
   cursor_.position_.eof = block.eof;

@@ -98,6 +98,12 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter, bool activate) {
   }
 
   remote::TParamReader& reply = RemoteExchange(client);
+  // A filter made active changes the view: the records of a kept block
+  // were read without it.
+  if (activate) {
+    last_request_code_ = client.GetRequestCode();
+    kept_position_ = kept_end_;
+  }
   const std::uint32_t handle = reply.ReadU32();
   std::uint8_t level = 0;
   if (expression) {

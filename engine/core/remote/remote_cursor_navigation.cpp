@@ -34,8 +34,8 @@
 
 #include "engine/core/remote/remote_cursor.h"
 
-#include "engine/core/cursor.h"
 #include "engine/base/errors.h"
+#include "engine/core/cursor.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
@@ -52,6 +52,10 @@ void CopyRecord(std::vector<std::uint8_t>& buffer, std::uint8_t* record, std::si
 // sleeping: a few times what the server takes to send one (see
 // SpinForNextReply); a later block is waited for as any reply.
 constexpr int kReadyBlockSpinUs = 250;
+
+// The most records, and bytes of records, a walk's block grows to.
+constexpr std::int32_t kMostScanRecords = 32;
+constexpr std::size_t kMostScanBytes = 256 * 1024;
 
 // Whether the record block `body` looks as if it reached no end of the
 // view: it ends in a record of `record_size` bytes (an element whose result
@@ -114,17 +118,42 @@ TEngineErrorCode TRemoteCursorBackend::RemoteSetToCursor(TDataCursor& other) {
   return result;
 }
 
+std::uint64_t TRemoteCursorBackend::SessionWrites() const {
+  const TRemoteTraffic& traffic = cursor_.Session().RemoteTraffic();
+  std::uint64_t writes = 0;
+  for (const std::uint16_t code :
+       {remote::REQUEST_ROLLBACKTXN, remote::REQUEST_APPENDRECORD, remote::REQUEST_MODIFYRECORD,
+        remote::REQUEST_DELETERECORD, remote::REQUEST_CREATETABLE, remote::REQUEST_RESTRUCTURETABLE,
+        remote::REQUEST_EMPTYTABLE, remote::REQUEST_DELETETABLE, remote::REQUEST_ADDRECORDBLOCK,
+        remote::REQUEST_UPDATERECORDBLOCK, remote::REQUEST_DELETERECORDBLOCK, remote::REQUEST_EXECUTESTMT}) {
+    writes += traffic.ByCode[code];
+  }
+  return writes;
+}
+
 TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* record) {
   const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
   record_back_.clear();
+  // A write of the session through another cursor since the block came
+  // (or a rollback) may have changed the records it holds.
+  if (kept_position_ < kept_end_ && kept_writes_ != SessionWrites()) kept_position_ = kept_end_;
   if (kept_position_ >= kept_end_ || last_request_code_ != code) {
     const bool same_scan = last_request_code_ == code;
+    // A walk asks for more records at each block it goes on to read, up to
+    // a few hundred kilobytes; a step after anything else for the cursor's
+    // own block size.
+    const std::int32_t own = cursor_.remote_block_size_;
+    const std::int32_t most = std::max<std::int32_t>(
+        own, std::min<std::int32_t>(
+                 kMostScanRecords,
+                 static_cast<std::int32_t>(kMostScanBytes / std::max<std::size_t>(cursor_.record_size_, 1))));
+    scan_block_ = same_scan ? std::clamp(scan_block_ * 2, own, most) : own;
     remote::TRemoteClient& client = RemoteStart(code);
     RemoteWritePosition(client);
-    client.WriteU32(static_cast<std::uint32_t>(cursor_.remote_block_size_));
+    client.WriteU32(static_cast<std::uint32_t>(scan_block_));
     // From the third full block in a row the server has the block ready
     // (server_read_ahead.h): its reply is looked for without sleeping.
-    if (same_scan && full_blocks_ >= 2 && cursor_.remote_block_size_ >= 2) {
+    if (same_scan && full_blocks_ >= 2 && scan_block_ >= 2) {
       client.SpinForNextReply(kReadyBlockSpinUs);
     }
     RemoteExchange(client);
@@ -136,6 +165,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
     kept_end_ = remote::kFrameHeaderSize + body_length;
     if (kept_reply_.size() < kept_end_) SignalEngineError(ENGINE_UNCOMPRESS);
     kept_position_ = remote::kFrameHeaderSize;
+    kept_writes_ = SessionWrites();
     const std::span<const std::uint8_t> body(kept_reply_.data() + kept_position_, body_length);
     full_blocks_ = !IsFullBlock(body, cursor_.record_size_) ? 0 : same_scan ? full_blocks_ + 1 : 1;
   }
@@ -241,8 +271,8 @@ bool TRemoteCursorBackend::RemoteReadRecordBlockAfter(std::int32_t record_number
   // A block the server could not fill in one reply goes on as any block.
   if (result == 0 && read > 0 && read < wanted) {
     std::int32_t rest = wanted - read;
-    RemoteReadRecordBlock(rest,
-                          records == nullptr ? nullptr : records + static_cast<std::size_t>(read) * cursor_.record_size_);
+    RemoteReadRecordBlock(
+        rest, records == nullptr ? nullptr : records + static_cast<std::size_t>(read) * cursor_.record_size_);
     read += rest;
   }
   count = read;

@@ -92,9 +92,35 @@ void TRemoteCursorBackend::KeepRecordBack(remote::TParamReader& reply, TEngineEr
   record_back_requests_ = cursor_.Session().RemoteTraffic().Requests;
 }
 
+TRemoteCursorBackend::TKeptWalk TRemoteCursorBackend::NoteKeptWalk() const {
+  TKeptWalk walk;
+  const bool walking =
+      last_request_code_ == remote::REQUEST_GETNEXTRECORD || last_request_code_ == remote::REQUEST_GETPRIORRECORD;
+  // (A block used up still marks the walk: its next block grows.)
+  if (!walking || kept_writes_ != SessionWrites()) return walk;
+  walk.position = kept_position_;
+  walk.code = last_request_code_;
+  walk.key = remote_key_;
+  walk.view_count = remote_record_count_;
+  return walk;
+}
+
+void TRemoteCursorBackend::ResumeKeptWalk(const TKeptWalk& walk) {
+  if (walk.code == 0 || walk.key != remote_key_ || walk.view_count != remote_record_count_ ||
+      cursor_.position_.bof || cursor_.position_.eof) {
+    return;
+  }
+  kept_position_ = walk.position;
+  last_request_code_ = walk.code;
+  counts_newer_than_block_ = true;
+  // The write was this cursor's own, of the record it stands on.
+  kept_writes_ = SessionWrites();
+}
+
 TEngineErrorCode TRemoteCursorBackend::RemoteGetCurrentRecord(std::uint8_t* record, bool lock) {
   TEngineErrorCode kept = 0;
   if (record != nullptr && !lock && TakeRecordBack(record, kept)) return kept;
+  const TKeptWalk walk = lock ? NoteKeptWalk() : TKeptWalk{};
   // A plain read or the edit's lock: the server sends the record (the lock
   // keeps it for the read that follows) and is sent none. A lock with the
   // caller's record runs the change test on it: that record goes.
@@ -112,6 +138,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteGetCurrentRecord(std::uint8_t* reco
   remote::TParamReader& reply = RemoteExchange(client);
   const TEngineErrorCode result = reply.ReadU16();
   ReadCursorPosition(reply);
+  ResumeKeptWalk(walk);
   if (record != nullptr) {
     reply.ReadExact(record, cursor_.record_size_);
   } else if (record_back) {
@@ -184,12 +211,14 @@ void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock,
   RemoteWriteRecordBlobs(client);
   const bool record_back = cursor_.GetServerVersion() >= remote::kRecordBackServerVersion;
   if (record_back) client.WriteBool(true);
+  const TKeptWalk walk = NoteKeptWalk();
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.
   const std::int32_t held = cursor_.locked_record_;
   if (unlock && held != 0 && cursor_.Session().LockProtocol() == kLockPessimistic)
     cursor_.UnlockRecord(held, true);
   ReadCursorPosition(reply);
+  ResumeKeptWalk(walk);
   reply.ReadExact(record, kFirstFieldOffset);
   if (record_back) KeepRecordBack(reply, reply.ReadU16());
   if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())

@@ -438,6 +438,52 @@ TEST_F(RemoteQueryBlockTest, AnEditsLockAndItsPostBringTheRecord) {
   }
 }
 
+// A walk that edits the records it passes keeps reading them in blocks: the
+// lock and the post of a record that stays in its place leave the block
+// standing, so each record costs its lock and its post. A post that moves
+// the record in the walk's order ends the block; the walk goes on right.
+TEST_F(RemoteQueryBlockTest, AWalkThatEditsItsRecordsKeepsItsBlock) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoW", 0);
+  TEngineTable table;
+  PlaceQueryBlockTable(table, "PuestoW", "VEHICULOS", "");
+  table.Open();
+  const TRemoteTraffic before = a->session.RemoteTraffic();
+  std::int32_t walked = 0;
+  for (table.First(); !table.Eof(); table.Next()) {
+    table.Edit();
+    table.FieldByName("MARCA").SetAsString("W" + table.FieldByName("CODIGO").AsString());
+    table.Post();
+    ++walked;
+  }
+  const TRemoteTraffic after = a->session.RemoteTraffic();
+  EXPECT_EQ(walked, kQueryBlockVehicles);
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_GETCURRECORD), static_cast<std::uint64_t>(kQueryBlockVehicles));
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_MODIFYRECORD), static_cast<std::uint64_t>(kQueryBlockVehicles));
+  EXPECT_LT(after.Requests - before.Requests, 2u * kQueryBlockVehicles + kQueryBlockVehicles / 10);
+  EXPECT_TRUE(QueryBlockRows("PuestoW", "Select Codigo Into Memory C from VEHICULOS Where Marca < 'W'").empty());
+  EXPECT_EQ(QueryBlockRows("PuestoW", "Select Codigo, Marca Into Memory M from VEHICULOS Where Codigo > 618"),
+            (std::vector<std::string>{"619|W619|", "620|W620|"}));
+  table.Close();
+
+  // A record posted past the end of the walk's order takes the cursor with
+  // it, as on a local table: the block's records after its old place are
+  // not served, the walk is at its end.
+  TEngineTable moved;
+  PlaceQueryBlockTable(moved, "PuestoW", "FLOTA2", "");
+  moved.Open();
+  std::vector<std::string> met;
+  for (moved.First(); !moved.Eof(); moved.Next()) {
+    met.push_back(moved.FieldByName("CODIGO").AsString());
+    moved.Edit();
+    moved.FieldByName("CODIGO").SetAsInteger(moved.FieldByName("CODIGO").AsInteger() + 100);
+    moved.Post();
+  }
+  EXPECT_EQ(met, (std::vector<std::string>{"11"}));
+  EXPECT_EQ(TableRows(moved), (std::vector<std::string>{"12", "13", "14", "15", "16", "111"}));
+  moved.Close();
+}
+
 // A close needs no answer: while the session holds the table through
 // another cursor, it waits for the session's next request and goes with it
 // in one frame (BATCH), the request's own reply read as usual. The close of
