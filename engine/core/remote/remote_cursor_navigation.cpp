@@ -139,14 +139,18 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
   if (kept_position_ < kept_end_ && kept_writes_ != SessionWrites()) kept_position_ = kept_end_;
   if (kept_position_ >= kept_end_ || last_request_code_ != code) {
     const bool same_scan = last_request_code_ == code;
-    // A walk asks for more records at each block it goes on to read, up to
-    // a few hundred kilobytes; a step after anything else for the cursor's
-    // own block size.
+    // A walk of a cursor left at one record per block asks for more
+    // records at each block it goes on to read, up to a few hundred
+    // kilobytes; a step after anything else, or a cursor given its block
+    // size, asks for that size.
     const std::int32_t own = cursor_.remote_block_size_;
-    const std::int32_t most = std::max<std::int32_t>(
-        own, std::min<std::int32_t>(
-                 kMostScanRecords,
-                 static_cast<std::int32_t>(kMostScanBytes / std::max<std::size_t>(cursor_.record_size_, 1))));
+    const std::int32_t most =
+        own > 1 ? own
+                : std::max<std::int32_t>(
+                      1, std::min<std::int32_t>(
+                             kMostScanRecords,
+                             static_cast<std::int32_t>(kMostScanBytes /
+                                                       std::max<std::size_t>(cursor_.record_size_, 1))));
     scan_block_ = same_scan ? std::clamp(scan_block_ * 2, own, most) : own;
     remote::TRemoteClient& client = RemoteStart(code);
     RemoteWritePosition(client);
