@@ -30,6 +30,14 @@ QDateTime UltimaCopia(TPrograma& programa) {
 }
 
 void GuardarDiseno(TPrograma& programa, const TDisenoPrincipal& diseno) {
+  // The layout as the start read it (or the last close wrote it) needs no
+  // write: nothing goes to the server, and a layout another workstation
+  // stored meanwhile stays.
+  const TConfig& leida = programa.Estado.Config;
+  if (leida.Pnl_Matri_W == diseno.PnlMatriW && leida.Pnl_Controles_W == diseno.PnlControlesW &&
+      leida.FormPrinMaxi == diseno.Maximizada) {
+    return;
+  }
   TTablaAbierta config(programa.Bases.Tabla("TblConfig"));
   if (config->IsEmpty()) return;
   config->First();
@@ -68,6 +76,8 @@ void CerrarPrograma(TPrograma& programa, const TDisenoPrincipal& diseno, const s
       Paso("Error al borrar ficheros temporales", [&] { common::BorrarFicheros(carpeta, mascara, false); });
   if (!conexion_perdida && estado.fModificar()) {
     Paso("Error al leer la fecha de la última copia", [&] {
+      // Without a reminder period the date is not read.
+      if (estado.Config.DiasBackup <= 0) return;
       const QString aviso = RecordatorioCopia(programa, UltimaCopia(programa));
       if (!aviso.isEmpty()) common::MostrarMensaje("Copia de Seguridad", aviso, common::TipoMensaje::Informacion);
     });

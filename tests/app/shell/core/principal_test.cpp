@@ -110,6 +110,30 @@ TEST_F(CierreTest, WithoutTheModifyRightOrAfterALostConnectionNothingIsStoredInT
   }
 }
 
+// A layout as the start read it is not written again: the parameters are
+// left as they are in the database (here as another workstation stored them).
+TEST_F(CierreTest, AnUnchangedLayoutIsNotWrittenAgain) {
+  programa_->Estado.Derechos.fModificar = true;
+  TConfig& leida = programa_->Estado.Config;
+  leida.Pnl_Matri_W = 240;
+  leida.Pnl_Controles_W = 310;
+  leida.FormPrinMaxi = true;
+  for (const bool cambiada : {false, true}) {
+    {
+      TTablaAbierta config(programa_->Bases.Tabla("TblConfig"));
+      config->First();
+      config->Edit();
+      config->FieldByName("PNL_MATRI_W").SetAsInteger(500);
+      config->Post();
+    }
+    testing::TDisenoGridsGrabado disenos;
+    CerrarPrograma(*programa_, TDisenoPrincipal{cambiada ? 250 : 240, 310, true}, {}, &disenos, false);
+    TTablaAbierta config(programa_->Bases.Tabla("TblConfig"));
+    config->First();
+    EXPECT_EQ(config->FieldByName("PNL_MATRI_W").AsInteger(), cambiada ? 250 : 500) << cambiada;
+  }
+}
+
 TEST_F(CierreTest, TheBackupReminder) {
   programa_->Estado.Config.DiasBackup = 7;
   const QDateTime hace10(testing::DiaPrueba().addDays(-10), QTime(9, 0));
