@@ -12,6 +12,7 @@
 // same, and nobody is sent a request newer than it speaks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,27 @@ class RemoteQueryBlockTest : public RemoteFixture {
     station->database.SetKeepConnection(true);
     station->database.Open();
     return station;
+  }
+  // The newest server and workstation, and each with the other one step
+  // older (3.31): `run` gets the pair, the workstation's station (named
+  // `prefix` and its version) and its name. `requests`: what an action the
+  // newest step serves in one request costs that pair.
+  struct TVersionPair {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t requests;
+  };
+  void ForEachVersionPair(const std::string& prefix,
+                          const std::function<void(const TVersionPair&, TStation*, const std::string&)>& run) {
+    const TVersionPair pairs[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
+    for (const TVersionPair& c : pairs) {
+      SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+      server_.reset();
+      StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+      const std::string name = prefix + std::to_string(c.client_version);
+      std::unique_ptr<TStation> station = Station(name, c.client_version);
+      run(c, station.get(), name);
+    }
   }
   static void PlaceQueryBlockTable(TEngineTable& table, const std::string& session, const char* name,
                                    const char* index) {
@@ -298,18 +320,7 @@ TEST_F(RemoteQueryBlockTest, AKeptStateServesUntilTheFieldsChange) {
 // 3.32): the move to the row's number and the block after it go in one
 // request; older servers and workstations take two and read the same rows.
 TEST_F(RemoteQueryBlockTest, AGridsJumpIsOneRequest) {
-  struct TCase {
-    std::int64_t server_version;
-    std::int64_t client_version;
-    std::uint64_t requests;
-  };
-  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
-    server_.reset();
-    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
-    const std::string name = "PuestoG" + std::to_string(c.client_version);
-    std::unique_ptr<TStation> station = Station(name, c.client_version);
+  ForEachVersionPair("PuestoG", [&](const TVersionPair& c, TStation* station, const std::string& name) {
     TEngineTable table;
     PlaceQueryBlockTable(table, name, "VEHICULOS", "");
     table.Open();
@@ -334,25 +345,14 @@ TEST_F(RemoteQueryBlockTest, AGridsJumpIsOneRequest) {
     // The dataset stays where it was.
     EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 1);
     table.Close();
-  }
+  });
 }
 
 // A filter replacement brings the first row of the new view with it (from
 // 3.32): the old filter's drop waits for it (BATCH) and no read follows.
 // Older servers and workstations read the first row apart, the same rows.
 TEST_F(RemoteQueryBlockTest, AFilterReplacementBringsItsFirstRow) {
-  struct TCase {
-    std::int64_t server_version;
-    std::int64_t client_version;
-    std::uint64_t requests;
-  };
-  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
-    server_.reset();
-    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
-    const std::string name = "PuestoF" + std::to_string(c.client_version);
-    std::unique_ptr<TStation> station = Station(name, c.client_version);
+  ForEachVersionPair("PuestoF", [&](const TVersionPair& c, TStation* station, const std::string& name) {
     TEngineTable table;
     PlaceQueryBlockTable(table, name, "VEHICULOS", "");
     table.SetFilter("KM < 40");
@@ -381,7 +381,7 @@ TEST_F(RemoteQueryBlockTest, AFilterReplacementBringsItsFirstRow) {
     EXPECT_EQ(TableRows(table),
               (std::vector<std::string>{"27", "54", "81", "108", "135", "162", "189", "216", "243"}));
     table.Close();
-  }
+  });
 }
 
 // An edit's lock brings the record as stored, and a post the record as
@@ -389,18 +389,7 @@ TEST_F(RemoteQueryBlockTest, AFilterReplacementBringsItsFirstRow) {
 // workstations take two. The edit sees what another workstation wrote since
 // the row was read.
 TEST_F(RemoteQueryBlockTest, AnEditsLockAndItsPostBringTheRecord) {
-  struct TCase {
-    std::int64_t server_version;
-    std::int64_t client_version;
-    std::uint64_t requests;
-  };
-  const TCase cases[] = {{remote::kServerVersion, 0, 1}, {33100, 0, 2}, {remote::kServerVersion, 33100, 2}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
-    server_.reset();
-    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
-    const std::string name = "PuestoE" + std::to_string(c.client_version);
-    std::unique_ptr<TStation> a = Station(name, c.client_version);
+  ForEachVersionPair("PuestoE", [&](const TVersionPair& c, TStation* a, const std::string& name) {
     std::unique_ptr<TStation> b = Station("Otro" + name, 0);
     TEngineTable table, other;
     PlaceQueryBlockTable(table, name, "VEHICULOS", "");
@@ -435,13 +424,14 @@ TEST_F(RemoteQueryBlockTest, AnEditsLockAndItsPostBringTheRecord) {
     other.Post();
     table.Close();
     other.Close();
-  }
+  });
 }
 
 // A walk that edits the records it passes keeps reading them in blocks: the
 // lock and the post of a record that stays in its place leave the block
 // standing, so each record costs its lock and its post. A post that moves
-// the record in the walk's order ends the block; the walk goes on right.
+// the record in the walk's order ends the block: the walk follows the
+// record, as on a local table.
 TEST_F(RemoteQueryBlockTest, AWalkThatEditsItsRecordsKeepsItsBlock) {
   StartServer();
   std::unique_ptr<TStation> a = Station("PuestoW", 0);
