@@ -2,6 +2,7 @@
 
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 
 namespace averias {
@@ -36,13 +37,12 @@ TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, 
   return t;
 }
 
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHistoAverias& pasos) {
-  calc::THistoryMover mover(ctx, Conjunto());
-  mover.TrasCopiar = [&pasos](int averia) {
+// The run's steps after each breakdown's copy.
+std::function<void(int)> TrasCopiar(const TPasosHistoAverias& pasos) {
+  return [&pasos](int averia) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(averia);
     Paso(pasos.Avanzar);
   };
-  return mover;
 }
 
 void AnadirTablas(calc::TTablasEscritas& escritas) {
@@ -74,7 +74,8 @@ TResultadoHistoAverias PasarAveriasHistorico(const calc::CalcContext& ctx, int v
                                              const TPasosHistoAverias& pasos) {
   TResultadoHistoAverias r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
   const std::string vehiculos =
       kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
   for (int v : Codigos(ctx, "Matriculas", vehiculos, "Codigo")) {
@@ -92,7 +93,8 @@ TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, in
                                                 const TPasosHistoAverias& pasos) {
   TResultadoHistoAverias r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
   const std::string vehiculos =
       TTextoFiltro(TTextoFiltro::TUnion::Where)
           .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
@@ -110,7 +112,7 @@ TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, in
 
 int BorrarHistoAverias(const calc::CalcContext& ctx, const std::string& condicion,
                        const std::function<void()>& avanzar) {
-  calc::THistoryMover mover(ctx, Conjunto());
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   const int borrados = mover.BorrarDeHistorico(condicion);
   Paso(avanzar);
   return borrados;

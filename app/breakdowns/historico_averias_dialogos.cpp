@@ -3,6 +3,7 @@
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace averias {
 
@@ -19,18 +20,6 @@ bool CrearOModificar(const calc::CalcContext& ctx) {
   if (ctx.estado->fCrear() || ctx.estado->fModificar()) return true;
   common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
   return false;
-}
-
-// Runs a history operation; an engine error is shown and logged.
-template <class F>
-bool Ejecutar(F&& operacion, const QString& texto) {
-  try {
-    operacion();
-    return true;
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), texto);
-    return false;
-  }
 }
 
 bool Vacia() {
@@ -50,7 +39,7 @@ bool TPasaHistoAverVehi::Aceptar(int vehiculoActual) {
   resultado_ = {};
   bool hecho = false;
   if (Preguntar(common::MensajePasaHistoAverias())) {
-    hecho = Ejecutar([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
+    hecho = kit::EjecutarHistorico([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
                      QStringLiteral("Error al pasar los datos al Histórico."));
   }
   ctx_.estado->DialogoAceptado = true;
@@ -67,7 +56,7 @@ bool TRetornaHistoAverVehi::Aceptar(int vehiculoHistorico, long long registrosPa
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = Ejecutar([&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+  const bool hecho = kit::EjecutarHistorico([&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
                               QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;
@@ -84,7 +73,7 @@ bool TEliminaHistoAverias::EliminarUno(int registroActual, long long registrosPa
   if (!PuedeBorrar()) return false;
   if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
   if (!Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) return false;
-  return Ejecutar(
+  return kit::EjecutarHistorico(
       [&] { borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar); },
       kErrorBorrar);
 }
@@ -100,7 +89,7 @@ bool TEliminaHistoAverias::EliminarVehiculo(int vehiculoHistorico, long long reg
   TCriteriosHisto c;
   if (!filtrar || !filtrar(c)) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  return Ejecutar(
+  return kit::EjecutarHistorico(
       [&] { borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar); },
       kErrorBorrar);
 }
@@ -116,7 +105,7 @@ bool TEliminaHistoAverias::EliminarTodos(int empresa, const std::function<bool(T
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   std::string vehiculos = "Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas";
   if (empresa > 0) vehiculos += " Where Empresa = " + std::to_string(empresa);
-  return Ejecutar(
+  return kit::EjecutarHistorico(
       [&] {
         std::vector<int> codigos;
         {

@@ -7,6 +7,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace fuel {
 namespace {
@@ -134,7 +135,7 @@ int PasarTanqueAHistorico(const calc::CalcContext& ctx, TTablaTanque tabla, int 
     if (hasta.isValid()) AnadirCondTanque(c, "Fecha <= '" + common::FechaSql(hasta).toStdString() + "'");
     if (entradas) AnadirCondTanque(c, por_cantidad ? "F_Cantidad = True" : "F_Moneda = True");
   }
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico(entradas ? "EntraCombus" : "SaleCombus"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico(entradas ? "EntraCombus" : "SaleCombus"));
   return mover.MoverAHistorico(c);
 }
 

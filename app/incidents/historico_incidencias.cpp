@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 
 namespace incidencias {
@@ -38,7 +39,7 @@ TResultadoHistoIncidencias Pasar(const calc::CalcContext& ctx, const char* conju
   TResultadoHistoIncidencias r;
   if (c.Seleccion < 0 || (c.Seleccion == 0 && vehiculo <= 0)) return r;
   const calc::TConjuntoHistorico& set = calc::ConjuntoHistorico(conjunto);
-  calc::THistoryMover mover(ctx, set);
+  kit::THistoricoSalvoEnUso mover(ctx, set);
   mover.TrasCopiar = [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     PasoHistoIncidencias(pasos.Avanzar);
@@ -95,11 +96,11 @@ TResultadoHistoIncidencias PasarMultasHistorico(const calc::CalcContext& ctx, in
 }
 
 int BorrarHistoAccidentes(const calc::CalcContext& ctx, const std::string& condicion) {
-  return calc::THistoryMover(ctx, calc::ConjuntoHistorico("Accidentes")).BorrarDeHistorico(condicion);
+  return kit::THistoricoSalvoEnUso(ctx, calc::ConjuntoHistorico("Accidentes")).BorrarDeHistorico(condicion);
 }
 
 int BorrarHistoMultas(const calc::CalcContext& ctx, const std::string& condicion) {
-  return calc::THistoryMover(ctx, calc::ConjuntoHistorico("Multas")).BorrarDeHistorico(condicion);
+  return kit::THistoricoSalvoEnUso(ctx, calc::ConjuntoHistorico("Multas")).BorrarDeHistorico(condicion);
 }
 
 }  // namespace incidencias

@@ -6,6 +6,7 @@
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace incidencias {
 
@@ -138,11 +139,9 @@ bool TPaginaHistoIncidencias::Vacia() const {
 int TPaginaHistoIncidencias::Borrar(const std::string& condicion) {
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   int n = 0;
-  try {
-    n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion) : BorrarHistoMultas(ctx_, condicion);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-  }
+  kit::EjecutarHistorico(
+      [&] { n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion) : BorrarHistoMultas(ctx_, condicion); },
+      QStringLiteral("Error al ELIMINAR registro."));
   borrados_ += n;
   return n;
 }
@@ -185,6 +184,7 @@ bool TPaginaHistoIncidencias::EliminarTodos(const std::function<bool(TCriteriosH
     TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatriTodos From HistoMatriculas"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("COD_MATRI")));
   }
+  kit::TAvisoEnUso aviso;
   int n = 0;
   for (int v : vehiculos) {
     if (v > 0) n += Borrar(Condicion(v));

@@ -7,6 +7,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace ppe {
 namespace {
@@ -117,7 +118,7 @@ bool THistoEpi::Eliminar(int fila) {
     return false;
   }
   try {
-    calc::THistoryMover mover(ctx_, ConjuntoHistoricoEpi());
+    kit::THistoricoSalvoEnUso mover(ctx_, ConjuntoHistoricoEpi());
     mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(filas_[fila].codigo));
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));

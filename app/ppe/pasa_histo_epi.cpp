@@ -7,6 +7,7 @@
 #include "app/calc/historico.h"
 #include "app/ppe/editor_epi.h"
 #include "common/mensajes.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace ppe {
 namespace {
@@ -95,6 +96,8 @@ int TPasaHistoEpi::Mover() {
   } else if (c.empresa > 0) {
     personas += " Where Empresa = " + std::to_string(c.empresa);
   }
+  // One notice for the run's lines held by another workstation.
+  kit::TAvisoEnUso aviso;
   int movidas = 0;
   for (int persona : Codigos(ctx_, personas)) {
     {

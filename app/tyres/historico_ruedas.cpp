@@ -1,6 +1,7 @@
 #include "app/tyres/historico_ruedas.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
@@ -21,13 +22,12 @@ void Avanzar(const TPasosHisto& pasos) {
   if (pasos.Avanzar) pasos.Avanzar();
 }
 
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos) {
-  calc::THistoryMover mover(ctx, Conjunto());
-  mover.TrasCopiar = [&pasos](int registro) {
+// The run's steps after each job's copy.
+std::function<void(int)> TrasCopiar(const TPasosHisto& pasos) {
+  return [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     Avanzar(pasos);
   };
-  return mover;
 }
 
 void AnadirTablas(calc::TTablasEscritas& escritas) {
@@ -56,7 +56,8 @@ TResultadoHisto PasarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo,
   }
   // "Vehículo seleccionado" without a vehicle moves nothing (not everything).
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
   const std::string vehiculos =
       kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
   for (int v : mantto::CodigosDe(ctx, "Matriculas", vehiculos)) {
@@ -93,7 +94,8 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     return r;
   }
-  calc::THistoryMover mover = Mover(ctx, pasos);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
   for (int v : archivados) {
     r.Registros += mover.DevolverDeHistorico(Registros(v, c));
     ++r.Vehiculos;
@@ -105,7 +107,7 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
 }
 
 int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion) {
-  calc::THistoryMover mover(ctx, Conjunto());
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   return mover.BorrarDeHistorico(condicion);
 }
 

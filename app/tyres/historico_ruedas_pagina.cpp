@@ -17,6 +17,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace ruedas {
 
@@ -56,16 +57,12 @@ void VaciaHistoNeu(const QString& titulo, const QString& texto) {
   common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);
 }
 
-// Runs a deletion; an engine error is shown and logged (what was deleted
-// before it stays deleted: one job with its lines at a time).
+// Runs a deletion (one job with its lines at a time); the jobs deleted, 0
+// after a failure, shown and logged.
 template <class F>
 int BorrarHistoNeu(F&& borrar) {
-  try {
-    return borrar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return 0;
-  }
+  int n = 0;
+  return kit::EjecutarHistorico([&] { n = borrar(); }, QStringLiteral("Error al ELIMINAR registro.")) ? n : 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/warehouse/moneda.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace purchasing {
 namespace {
@@ -187,7 +188,7 @@ void TFormHistoPedidosRep::EliminarPedido() {
   if (codigo == 0) return;
   if (!warehouse::ConfirmarEliminar()) return;
   common::EjecutarProtegido([&] {
-    calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("PedidoRep"));
+    kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("PedidoRep"));
     mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
     return true;
   });
