@@ -10,6 +10,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "app/kit/pagina_documento.h"
 
 namespace incidencias {
 
@@ -96,22 +97,12 @@ void TPaginaMultas::Refrescar() {
   estado_.PonerTexto("LblTotalMultas", alguna ? QStringLiteral("Importe ") + common::FormatearImporte(importe) +
                                                     QStringLiteral(" ")
                                               : QString());
-  QString linea = QStringLiteral(" Multas - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiMultas from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("LblCaption", linea);
+  estado_.PonerTexto("LblCaption", kit::LineaVehiculo(ctx_, QStringLiteral(" Multas - "), vehiculo_));
   app::lists::TCriteriosDescripcion c;
   c.Conductor = filtro_.Conductor;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridMultas",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
-                                                         filtro_.Activo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridMultas"), c, false, filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 

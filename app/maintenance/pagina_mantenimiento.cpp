@@ -14,6 +14,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "app/kit/pagina_documento.h"
 
 namespace mantto {
 
@@ -201,12 +202,7 @@ QString TPaginaMantenimiento::LineaInfo() const {
     return app::lists::LineaInfoEquipo(calc::Texto(e.q().Fields(0)), calc::Texto(e.q().Fields(1)),
                                        Numero(e.q().Fields(2)));
   }
-  QString linea = QStringLiteral(" Mantenimiento - ");
-  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(vehiculo_);
-  v.Abrir();
-  if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  return linea;
+  return kit::LineaVehiculo(ctx_, QStringLiteral(" Mantenimiento - "), vehiculo_);
 }
 
 QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) const {

@@ -77,9 +77,7 @@ TPaginaHistoRuedas::TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists:
 TPaginaHistoRuedas::~TPaginaHistoRuedas() { Cerrar(); }
 
 void TPaginaHistoRuedas::Cerrar() {
-  if (!abierta_) return;
-  ctx_.estado->PantallaActual = pantalla_anterior_;
-  abierta_ = false;
+  pantalla_.Cerrar(ctx_);
 }
 
 void TPaginaHistoRuedas::Escribir(const QString& clave, const QString& valor) const {
@@ -96,11 +94,7 @@ void TPaginaHistoRuedas::Mostrar() {
     filtro_.Hasta = common::LeerTextoFecha(ini.ReadString(kSeccionHistoNeu, "FechaAl", QString())).value_or(QDate());
   }
   orden_.Leer(ini_);
-  if (!abierta_) {
-    pantalla_anterior_ = ctx_.estado->PantallaActual;
-    abierta_ = true;
-  }
-  ctx_.estado->PantallaActual = kPaginaHistoRuedas;
+  pantalla_.Abrir(ctx_, kPaginaHistoRuedas);
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
   LeerVehiculos();
   ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
