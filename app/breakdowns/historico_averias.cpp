@@ -17,15 +17,6 @@ void Paso(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
 }
 
-std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
-                         const std::string& campo) {
-  std::vector<int> codigos;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select " + campo + " Into Memory DbCodigosHistoAver from " + tabla + " " + condicion});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
-  return codigos;
-}
-
 TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, int vehiculo, const TCriteriosHisto& c,
                        const QString& clave) {
   TTextoFiltro t(TTextoFiltro::TUnion::Where);
@@ -76,9 +67,7 @@ TResultadoHistoAverias PasarAveriasHistorico(const calc::CalcContext& ctx, int v
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : Codigos(ctx, "Matriculas", vehiculos, "Codigo")) {
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
     r.Averias += mover.MoverAHistorico(CondicionAveriasCerradas(ctx, v, c));
@@ -95,12 +84,7 @@ TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, in
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  const std::string vehiculos =
-      TTextoFiltro(TTextoFiltro::TUnion::Where)
-          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-          .Resultado()
-          .toStdString();
-  for (int v : Codigos(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+  for (int v : kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo)) {
     // A history vehicle without its code would select every vehicle's rows.
     if (v > 0) r.Averias += mover.DevolverDeHistorico(CondicionHistoAverias(ctx, v, c));
     ++r.Vehiculos;

@@ -1,9 +1,9 @@
 #include "app/breakdowns/historico_averias_dialogos.h"
 
+#include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace averias {
 
@@ -39,8 +39,9 @@ bool TPasaHistoAverVehi::Aceptar(int vehiculoActual) {
   resultado_ = {};
   bool hecho = false;
   if (Preguntar(common::MensajePasaHistoAverias())) {
-    hecho = kit::EjecutarHistorico([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
-                     QStringLiteral("Error al pasar los datos al Histórico."));
+    hecho =
+        kit::EjecutarHistorico([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
+                               QStringLiteral("Error al pasar los datos al Histórico."));
   }
   ctx_.estado->DialogoAceptado = true;
   return hecho;
@@ -56,8 +57,9 @@ bool TRetornaHistoAverVehi::Aceptar(int vehiculoHistorico, long long registrosPa
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = kit::EjecutarHistorico([&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
-                              QStringLiteral("Error al restaurar los datos del Histórico."));
+  const bool hecho = kit::EjecutarHistorico(
+      [&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+      QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;
 }
@@ -74,7 +76,9 @@ bool TEliminaHistoAverias::EliminarUno(int registroActual, long long registrosPa
   if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
   if (!Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) return false;
   return kit::EjecutarHistorico(
-      [&] { borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar); },
+      [&] {
+        borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar);
+      },
       kErrorBorrar);
 }
 
@@ -90,7 +94,9 @@ bool TEliminaHistoAverias::EliminarVehiculo(int vehiculoHistorico, long long reg
   if (!filtrar || !filtrar(c)) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   return kit::EjecutarHistorico(
-      [&] { borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar); },
+      [&] {
+        borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar);
+      },
       kErrorBorrar);
 }
 

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/kit/documento_escaneado.h"
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
 #include "app/kit/pagina_documento.h"
@@ -188,7 +188,8 @@ QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPage
 
 void TPaginaAverias::MostrarDatos(int averia) {
   actual_ = averia;
-  grupos_ = MostrarDetalleAveria(ctx_, estado_, false, FilaActual(), averia, vehiculo_, filtro_.Desde, filtro_.Hasta);
+  grupos_ = MostrarDetalleAveria(ctx_, estado_, false, FilaActual(), averia, vehiculo_, filtro_.Desde,
+                                 filtro_.Hasta);
   ActivarAcciones();
 }
 

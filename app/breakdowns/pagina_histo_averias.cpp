@@ -35,7 +35,6 @@ constexpr kit::TOrdenColumna kOrdenesVehiHisto[] = {{"MATRICULA", "Orden_Matri",
                                                     {"S_TIPOVEHI", "Orden_TipoVehi", "S_TipoVehi"},
                                                     {"S_EMPRESA", "Orden_Empre_Matri", "S_Empresa"}};
 
-
 }  // namespace
 
 TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
@@ -48,9 +47,7 @@ TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::list
 
 TPaginaHistoAverias::~TPaginaHistoAverias() { Cerrar(); }
 
-void TPaginaHistoAverias::Cerrar() {
-  pantalla_.Cerrar(ctx_);
-}
+void TPaginaHistoAverias::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoAverias::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
@@ -140,8 +137,9 @@ void TPaginaHistoAverias::LeerAverias() {
     filas_.push_back(f);
   }
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
-  estado_.PonerTexto("LblImporteTotal",
-                     filas_.empty() ? QString() : kit::TextoTotal(QStringLiteral("Total Averías: "), total, 2));
+  estado_.PonerTexto("LblImporteTotal", filas_.empty()
+                                            ? QString()
+                                            : kit::TextoTotal(QStringLiteral("Total Averías: "), total, 2));
   app::lists::TCriteriosDescripcion c;
   c.Taller = filtro_.Taller;
   c.Grupo = filtro_.Otro(kGrupo);
@@ -156,8 +154,8 @@ const TFilaHistoAveria* TPaginaHistoAverias::Actual() const { return kit::FilaCo
 void TPaginaHistoAverias::ElegirAveria(int codigo) {
   actual_ = codigo;
   const TFilaHistoAveria* f = Actual();
-  grupos_ = MostrarDetalleAveria(ctx_, estado_, true, f, f == nullptr ? 0 : f->CodAveria, vehiculo_, filtro_.Desde,
-                                 filtro_.Hasta);
+  grupos_ = MostrarDetalleAveria(ctx_, estado_, true, f, f == nullptr ? 0 : f->CodAveria, vehiculo_,
+                                 filtro_.Desde, filtro_.Hasta);
   ActivarAcciones();
 }
 
@@ -173,8 +171,9 @@ std::vector<std::pair<QString, QString>> TPaginaHistoAverias::DatosActual() cons
   datos = {{QStringLiteral("Fecha Entrada"), fecha("FECHAINICIO")},
            {QStringLiteral("Fecha Salida"), fecha("FECHAFIN")},
            {QStringLiteral("Kilómetros"), km > 0 ? common::FormatearNumero(km, 0) : QString()},
-           {QStringLiteral("Horas"), hay && !q.Campo("HORAS").IsNull() ? common::FormatearImporte(calc::Numero(q.Campo("HORAS")))
-                                                                    : QString()},
+           {QStringLiteral("Horas"), hay && !q.Campo("HORAS").IsNull()
+                                         ? common::FormatearImporte(calc::Numero(q.Campo("HORAS")))
+                                         : QString()},
            {QStringLiteral("Taller"), texto("S_TALLER")},
            {QStringLiteral("Factura"), texto("FACTURA")},
            {QStringLiteral("Albarán"), texto("ALBARAN")},

@@ -18,8 +18,8 @@
 #include "app/breakdowns/pagina_averias.h"
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
-#include "app/lists/estado_pagina.h"
 #include "app/kit/pagina_documento.h"
+#include "app/lists/estado_pagina.h"
 
 namespace averias {
 

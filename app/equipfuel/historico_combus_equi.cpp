@@ -2,8 +2,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
-#include "common/util_sistema.h"
 #include "app/kit/historico_en_uso.h"
+#include "common/util_sistema.h"
 
 namespace equipfuel {
 namespace {

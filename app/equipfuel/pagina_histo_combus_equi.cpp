@@ -5,9 +5,9 @@
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/documento_lineas.h"
-#include "common/mensajes.h"
-#include "app/warehouse/filtros_listas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/warehouse/filtros_listas.h"
+#include "common/mensajes.h"
 
 namespace equipfuel {
 namespace {

@@ -10,6 +10,7 @@
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
@@ -17,7 +18,6 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace equipos {
 

@@ -8,9 +8,9 @@
 #include "app/calc/filtros_calc.h"
 #include "app/calc/historico.h"
 #include "app/calc/prox_mantto_equipo.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/engine_table.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace equipos {
 

@@ -4,9 +4,9 @@
 #include "app/calc/filtros_calc.h"
 #include "app/calc/historico.h"
 #include "app/fuel/exportar_combus.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/filtros_combustible.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace fuel {
 namespace {

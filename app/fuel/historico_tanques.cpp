@@ -4,10 +4,10 @@
 #include "app/calc/historico.h"
 #include "app/fuel/informe_entradas.h"
 #include "app/fuel/informe_salidas.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace fuel {
 namespace {

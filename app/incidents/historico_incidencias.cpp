@@ -16,14 +16,6 @@ void PasoHistoIncidencias(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
 }
 
-std::vector<int> CodigosHistoIncidencias(const calc::CalcContext& ctx, const std::string& condicion) {
-  std::vector<int> codigos;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo Into Memory DbCodigosIncidencias from Matriculas " + condicion});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo("CODIGO")));
-  return codigos;
-}
-
 void AnadirTablasConjunto(const calc::TConjuntoHistorico& c, calc::TTablasEscritas& escritas) {
   escritas.insert(c.histo);
   escritas.insert(c.tabla);
@@ -44,9 +36,7 @@ TResultadoHistoIncidencias Pasar(const calc::CalcContext& ctx, const char* conju
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     PasoHistoIncidencias(pasos.Avanzar);
   };
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : CodigosHistoIncidencias(ctx, vehiculos)) {
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     // A vehicle code of 0 would take every vehicle's records.
     if (v <= 0) continue;
     calc::CopiarRegistroMatri(ctx, v);

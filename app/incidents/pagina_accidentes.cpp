@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -15,7 +16,6 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
-#include "app/kit/pagina_documento.h"
 
 namespace incidencias {
 
@@ -160,9 +160,14 @@ const TFilaAccidente* TPaginaAccidentes::FilaActual() const { return kit::FilaCo
 
 void TPaginaAccidentes::MostrarDatos(int accidente) {
   actual_ = accidente;
-  const kit::TImportesLineas lineas = {"HorasRepAccidentes",     "RepuAccidentes",        "RepExternaAcci",
-                                       "Cod_Accidente",          "Matricula",             &kEtiquetasManoObraAcci,
-                                       &kEtiquetasMaterialesAcci, &kEtiquetasTrabajoExternoAcci};
+  const kit::TImportesLineas lineas = {"HorasRepAccidentes",
+                                       "RepuAccidentes",
+                                       "RepExternaAcci",
+                                       "Cod_Accidente",
+                                       "Matricula",
+                                       &kEtiquetasManoObraAcci,
+                                       &kEtiquetasMaterialesAcci,
+                                       &kEtiquetasTrabajoExternoAcci};
   kit::PonerImportesLineas(ctx_, estado_, lineas, accidente, vehiculo_, filtro_.Desde, filtro_.Hasta);
   const TFilaAccidente* f = FilaActual();
   estado_.PonerTexto("LblImporteAcci", f ? common::FormatearImporte(f->Total) : QString());

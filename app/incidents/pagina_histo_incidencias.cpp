@@ -3,10 +3,10 @@
 #include "app/calc/historico.h"
 #include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace incidencias {
 
@@ -140,7 +140,10 @@ int TPaginaHistoIncidencias::Borrar(const std::string& condicion) {
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   int n = 0;
   kit::EjecutarHistorico(
-      [&] { n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion) : BorrarHistoMultas(ctx_, condicion); },
+      [&] {
+        n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion)
+                                  : BorrarHistoMultas(ctx_, condicion);
+      },
       QStringLiteral("Error al ELIMINAR registro."));
   borrados_ += n;
   return n;
@@ -191,6 +194,19 @@ bool TPaginaHistoIncidencias::EliminarTodos(const std::function<bool(TCriteriosH
   }
   Refrescar();
   return n > 0;
+}
+
+std::vector<std::pair<const char*, bool>> TPaginaHistoIncidencias::Acciones() const {
+  const bool hay = !filas_.empty();
+  const bool vehiculos = !vehiculos_.empty();
+  std::vector<std::pair<const char*, bool>> acciones = {{"AccionEliminarUno", hay},
+                                                        {"AccionEliminarMatriSele", hay},
+                                                        {"AccionDocVinc", hay},
+                                                        {"AccionVisualizarDatos", hay},
+                                                        {"AccionEliminarTodos", vehiculos},
+                                                        {"AccionEliminarFiltroHisto", Filtrado()}};
+  if (!Accidentes(conjunto_)) acciones.emplace_back("AccionImprimir", vehiculos);
+  return acciones;
 }
 
 }  // namespace incidencias

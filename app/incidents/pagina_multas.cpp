@@ -4,13 +4,13 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/texto_filtro.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
-#include "app/kit/pagina_documento.h"
 
 namespace incidencias {
 
@@ -106,10 +106,7 @@ void TPaginaMultas::Refrescar() {
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 
-const TFilaMulta* TPaginaMultas::FilaActual() const {
-  const auto it = std::find_if(filas_.begin(), filas_.end(), [this](const TFilaMulta& f) { return f.Codigo == actual_; });
-  return it == filas_.end() ? nullptr : &*it;
-}
+const TFilaMulta* TPaginaMultas::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaMultas::MostrarDatos(int multa) {
   actual_ = multa;

@@ -5,6 +5,7 @@
 
 #include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/criterios_historico.h"
 #include "common/mensajes.h"
 
 namespace kit {
@@ -13,15 +14,29 @@ namespace {
 
 thread_local TAvisoEnUso* g_aviso = nullptr;
 
-std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion) {
+std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
+                         const std::string& campo = "Codigo") {
   std::vector<int> codigos;
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo Into Memory DbCodigosEnUso from " + tabla + " " + condicion});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo("CODIGO")));
+                    {"Select " + campo + " Into Memory DbCodigosEnUso from " + tabla + " " + condicion});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
   return codigos;
 }
 
 }  // namespace
+
+std::vector<int> VehiculosDelPaso(const calc::CalcContext& ctx, int seleccion, int vehiculo) {
+  if (seleccion == 0 && vehiculo <= 0) return {};
+  return Codigos(ctx, "Matriculas",
+                 CondicionMatriculas(CriteriosInforme(ctx, seleccion == 0, vehiculo)).toStdString());
+}
+
+std::vector<int> VehiculosDelRetorno(const calc::CalcContext& ctx, int seleccion, int vehiculo) {
+  if (seleccion == 0 && vehiculo <= 0) return {};
+  const std::string condicion =
+      seleccion == 0 ? "Where Cod_Matri = " + std::to_string(vehiculo) : std::string();
+  return Codigos(ctx, "HistoMatriculas", condicion, "Cod_Matri");
+}
 
 QString TextoEnUso(TPasoHisto paso, int n) {
   if (n <= 0) return {};
@@ -43,7 +58,8 @@ TAvisoEnUso::~TAvisoEnUso() {
   if (std::uncaught_exceptions() > excepciones_) return;
   for (TPasoHisto paso : {TPasoHisto::Eliminar, TPasoHisto::Pasar, TPasoHisto::Restaurar}) {
     if (EnUso(paso) == 0) continue;
-    common::MostrarMensaje(QStringLiteral("Atención"), TextoEnUso(paso, EnUso(paso)), common::TipoMensaje::Atencion);
+    common::MostrarMensaje(QStringLiteral("Atención"), TextoEnUso(paso, EnUso(paso)),
+                           common::TipoMensaje::Atencion);
   }
 }
 
@@ -51,7 +67,9 @@ void TAvisoEnUso::Contar(TPasoHisto paso) {
   if (g_aviso != nullptr) ++g_aviso->cuentas_[static_cast<int>(paso)];
 }
 
-int THistoricoSalvoEnUso::MoverAHistorico(const std::string& condicion) { return Paso(TPasoHisto::Pasar, condicion); }
+int THistoricoSalvoEnUso::MoverAHistorico(const std::string& condicion) {
+  return Paso(TPasoHisto::Pasar, condicion);
+}
 
 int THistoricoSalvoEnUso::DevolverDeHistorico(const std::string& condicion) {
   return Paso(TPasoHisto::Restaurar, condicion);
@@ -73,7 +91,7 @@ int THistoricoSalvoEnUso::Paso(TPasoHisto paso, const std::string& condicion) {
     mover.TrasCopiar = TrasCopiar;
     const std::string uno = " Where Codigo = " + std::to_string(codigo);
     try {
-      hechos += paso == TPasoHisto::Pasar      ? mover.MoverAHistorico(uno)
+      hechos += paso == TPasoHisto::Pasar       ? mover.MoverAHistorico(uno)
                 : paso == TPasoHisto::Restaurar ? mover.DevolverDeHistorico(uno)
                                                 : mover.BorrarDeHistorico(uno);
     } catch (const std::exception& e) {

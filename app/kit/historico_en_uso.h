@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/historico.h"
@@ -84,6 +85,13 @@ class THistoricoSalvoEnUso {
   const calc::TConjuntoHistorico& conjunto_;
   int en_uso_ = 0;
 };
+
+// The vehicles a vehicle history run walks: for the move, the selected
+// vehicle (Seleccion 0; none without one) or else every vehicle of the
+// vehicle list's filter (Matriculas' codes); for the return, the history vehicle or
+// every one of HistoMatriculas (their Cod_Matri).
+std::vector<int> VehiculosDelPaso(const calc::CalcContext& ctx, int seleccion, int vehiculo);
+std::vector<int> VehiculosDelRetorno(const calc::CalcContext& ctx, int seleccion, int vehiculo);
 
 // Runs a history step of a page or dialog as one run: the records held
 // elsewhere in one message at its end, any other failure shown and logged

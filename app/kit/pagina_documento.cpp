@@ -12,7 +12,8 @@ QString TextoTotal(const QString& titulo, double total, int blancos) {
 }
 
 QString LineaVehiculo(const calc::CalcContext& ctx, const QString& prefijo, int vehiculo) {
-  calc::TConsulta v(ctx, calc::TBase::Principal, {"Select * Into Memory DbVehiPagina from Matriculas", "Where Codigo = :c"});
+  calc::TConsulta v(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbVehiPagina from Matriculas", "Where Codigo = :c"});
   v.Param("c").SetAsInteger(vehiculo);
   v.Abrir();
   return v.q().IsEmpty() ? prefijo : app::lists::DescripcionVehiculo(prefijo, v.q());
@@ -20,13 +21,14 @@ QString LineaVehiculo(const calc::CalcContext& ctx, const QString& prefijo, int 
 
 void PonerPistaFiltro(const calc::CalcContext& ctx, app::lists::TPageState& estado, const QString& rejilla,
                       const app::lists::TCriteriosDescripcion& criterios, bool historia, bool activo) {
-  estado.PonerHintRejilla(rejilla, app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(criterios),
-                                                                 app::lists::NombresEnBase({ctx.sesion, ctx.base}),
-                                                                 historia, activo));
+  estado.PonerHintRejilla(rejilla, app::lists::TextoEstadoFiltro(
+                                       app::lists::DescripcionFiltro(criterios),
+                                       app::lists::NombresEnBase({ctx.sesion, ctx.base}), historia, activo));
 }
 
-void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& estado, const TImportesLineas& lineas,
-                         int documento, int dueno, const QDate& desde, const QDate& hasta) {
+void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                         const TImportesLineas& lineas, int documento, int dueno, const QDate& desde,
+                         const QDate& hasta) {
   const app::lists::TTotalesLineas totales({ctx.sesion, ctx.base});
   const auto claves = [&](const char* tabla, const char* fecha) {
     app::lists::TClavesLineas k;
@@ -40,9 +42,12 @@ void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& e
     k.ColumnaDesde = k.ColumnaHasta = fecha;
     return k;
   };
-  totales.TotalesManoObra(&estado, *lineas.etiquetas_mano_obra, claves(lineas.mano_obra, "Fecha"));
-  totales.TotalesImportes(&estado, *lineas.etiquetas_materiales, claves(lineas.materiales, "Fecha"));
-  totales.TotalesTrabajoExterno(&estado, *lineas.etiquetas_externos, claves(lineas.externos, "Fecha_Ini"));
+  totales.TotalesManoObra(&estado, *lineas.etiquetas_mano_obra,
+                          claves(lineas.mano_obra, lineas.fecha_mano_obra));
+  totales.TotalesImportes(&estado, *lineas.etiquetas_materiales,
+                          claves(lineas.materiales, lineas.fecha_materiales));
+  totales.TotalesTrabajoExterno(&estado, *lineas.etiquetas_externos,
+                                claves(lineas.externos, lineas.fecha_externos));
 }
 
 void TPantallaHistorico::Abrir(const calc::CalcContext& ctx, std::uint8_t codigo) {

@@ -38,20 +38,26 @@ struct TImportesLineas {
   const char* mano_obra;
   const char* materiales;
   const char* externos;
-  const char* columna;                     // the document's code in its lines
+  const char* columna;                      // the document's code in its lines
   const char* columna_dueno = "Matricula";  // the vehicle's code in its lines
   const std::array<QString, 6>* etiquetas_mano_obra;
   const std::array<QString, 5>* etiquetas_materiales;
   const std::array<QString, 11>* etiquetas_externos;
+  // Each line table's own date, on which the page's dates apply.
+  const char* fecha_mano_obra = "Fecha";
+  const char* fecha_materiales = "Fecha";
+  const char* fecha_externos = "Fecha_Ini";
 };
 
-void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& estado, const TImportesLineas& lineas,
-                         int documento, int dueno, const QDate& desde, const QDate& hasta);
+void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                         const TImportesLineas& lineas, int documento, int dueno, const QDate& desde,
+                         const QDate& hasta);
 
 // The row of a page's list with that code (nullptr when none).
 template <class TFila>
 const TFila* FilaConCodigo(const std::vector<TFila>& filas, int codigo) {
-  const auto it = std::find_if(filas.begin(), filas.end(), [codigo](const TFila& f) { return f.Codigo == codigo; });
+  const auto it =
+      std::find_if(filas.begin(), filas.end(), [codigo](const TFila& f) { return f.Codigo == codigo; });
   return it == filas.end() ? nullptr : &*it;
 }
 

@@ -1,10 +1,10 @@
 #include "app/maintenance/historico_mantto.h"
 
-#include "app/calc/historico.h"
-#include "app/kit/historico_en_uso.h"
 #include "app/calc/filtros_calc.h"
+#include "app/calc/historico.h"
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/filtro_informe_mantto.h"
@@ -86,8 +86,7 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, 
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  const std::string vehiculos = CondicionMatriculas(CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     const int movidos = mover.MoverAHistorico(Registros(v, c));
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
@@ -109,12 +108,7 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehicul
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  const std::string vehiculos =
-      TTextoFiltro(TTextoFiltro::TUnion::Where)
-          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-          .Resultado()
-          .toStdString();
-  for (int v : CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+  for (int v : kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo)) {
     r.Registros += mover.DevolverDeHistorico(Registros(v, c));
     ++r.Vehiculos;
     Paso(pasos.Avanzar);

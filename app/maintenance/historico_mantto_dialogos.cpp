@@ -1,12 +1,12 @@
 #include "app/maintenance/historico_mantto_dialogos.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace mantto {
 
@@ -35,8 +35,9 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
   resultado_ = {};
-  return kit::EjecutarHistorico([&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
-                  QStringLiteral("Error al pasar los datos al Histórico."));
+  return kit::EjecutarHistorico(
+      [&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
+      QStringLiteral("Error al pasar los datos al Histórico."));
 }
 
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
@@ -50,8 +51,9 @@ bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registros
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = kit::EjecutarHistorico([&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
-                              QStringLiteral("Error al restaurar los datos del Histórico."));
+  const bool hecho = kit::EjecutarHistorico(
+      [&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
+      QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;
 }
@@ -76,7 +78,7 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
       common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
     };
     kit::EjecutarHistorico([&] { calc::BorrarMatriculaHisto(ctx_, vehiculoHistorico, Preguntar, avisar); },
-             QStringLiteral("Error al ELIMINAR registro."));
+                           QStringLiteral("Error al ELIMINAR registro."));
     return false;
   }
   if (c_.Seleccion < 0 || c_.Seleccion > 2) return false;
@@ -89,8 +91,9 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
   if (c_.Seleccion == 0) {
     if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
     if (Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) {
-      kit::EjecutarHistorico([&] { borrados_ = BorrarHistoMantto(ctx_, " Where Codigo = " + std::to_string(registroActual)); },
-               texto);
+      kit::EjecutarHistorico(
+          [&] { borrados_ = BorrarHistoMantto(ctx_, " Where Codigo = " + std::to_string(registroActual)); },
+          texto);
     }
     return true;
   }
@@ -116,7 +119,9 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
       [&] {
         for (int v : CodigosDe(ctx_, "HistoMatriculas", vehiculos, "Cod_Matri")) {
           // A row without a vehicle code would select every vehicle's records.
-          if (v > 0) borrados_ += BorrarHistoMantto(ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta).toStdString(), Avanzar);
+          if (v > 0)
+            borrados_ += BorrarHistoMantto(
+                ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta).toStdString(), Avanzar);
         }
       },
       texto);

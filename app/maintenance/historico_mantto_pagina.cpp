@@ -73,9 +73,7 @@ TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists:
 
 TPaginaHistoMantto::~TPaginaHistoMantto() { Cerrar(); }
 
-void TPaginaHistoMantto::Cerrar() {
-  pantalla_.Cerrar(ctx_);
-}
+void TPaginaHistoMantto::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoMantto::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);

@@ -22,9 +22,9 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
-#include "app/kit/pagina_documento.h"
 
 namespace mantto {
 

@@ -1,6 +1,7 @@
 #include "app/maintenance/pagina_intervalos.h"
 
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/preparar_listas.h"
@@ -10,7 +11,6 @@
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "platform/report/report.h"
-#include "app/kit/pagina_documento.h"
 
 namespace mantto {
 
@@ -65,7 +65,8 @@ void TPaginaIntervalos::Refrescar() {
                       Entero(q.Campo("INTERVALOHORAS"))});
   }
   const long long vehiculos = ContarFilas(ctx_, "Matriculas");
-  estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Intervalos de Mnatenimiento - "), vehiculo_));
+  estado_.PonerTexto("PnlInfo",
+                     kit::LineaVehiculo(ctx_, QStringLiteral(" Intervalos de Mnatenimiento - "), vehiculo_));
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
   app::lists::TConteosRegistro c;
   c.Maestros = vehiculos;

@@ -6,12 +6,12 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/ppe/caducidad_epi.h"
 #include "app/shell/line_money.h"
 #include "app/warehouse/filtro_stock.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace ppe {
 namespace {

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
-#include "app/ppe/condicion_epi.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
+#include "app/ppe/condicion_epi.h"
 #include "app/ppe/editor_epi.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace ppe {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/purchasing/historico_pedidos.h"
 
 #include "app/calc/historico.h"
-#include "common/util_sistema.h"
 #include "app/kit/historico_en_uso.h"
+#include "common/util_sistema.h"
 
 namespace purchasing {
 

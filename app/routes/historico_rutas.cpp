@@ -4,9 +4,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace routes {
 

@@ -25,9 +25,7 @@ void TPaginaHistoRutas::Mostrar() {
   RefrescarVehiculos();
 }
 
-void TPaginaHistoRutas::Cerrar() {
-  pantalla_.Cerrar(ctx_);
-}
+void TPaginaHistoRutas::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoRutas::RefrescarVehiculos() {
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/kit/criterios_historico.h"
+#include "app/kit/pagina_documento.h"
 #include "app/routes/filtro_rutas.h"
 #include "app/routes/pagina_rutas.h"
-#include "app/kit/pagina_documento.h"
 
 namespace routes {
 

@@ -1,8 +1,8 @@
 #include "app/tyres/historico_ruedas.h"
 
 #include "app/calc/historico.h"
-#include "app/kit/historico_en_uso.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/mensajes.h"
@@ -58,9 +58,7 @@ TResultadoHisto PasarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo,
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : mantto::CodigosDe(ctx, "Matriculas", vehiculos)) {
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
     r.Registros += mover.MoverAHistorico(Registros(v, c));
@@ -76,11 +74,7 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
   TResultadoHisto r;
   if (!ConDerechos(ctx)) return r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  const std::string vehiculos = app::lists::TTextoFiltro(app::lists::TTextoFiltro::TUnion::Where)
-                                    .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-                                    .Resultado()
-                                    .toStdString();
-  const std::vector<int> archivados = mantto::CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri");
+  const std::vector<int> archivados = kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo);
   std::size_t hay = 0;
   for (int v : archivados) hay += mantto::CodigosDe(ctx, "HistoRuedas", Registros(v, c)).size();
   if (hay == 0) {

@@ -5,6 +5,7 @@
 
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/conexion.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -17,7 +18,6 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace ruedas {
 
@@ -76,9 +76,7 @@ TPaginaHistoRuedas::TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists:
 
 TPaginaHistoRuedas::~TPaginaHistoRuedas() { Cerrar(); }
 
-void TPaginaHistoRuedas::Cerrar() {
-  pantalla_.Cerrar(ctx_);
-}
+void TPaginaHistoRuedas::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoRuedas::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);

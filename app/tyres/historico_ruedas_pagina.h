@@ -21,10 +21,10 @@
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 #include "app/shell/estado_programa.h"
 #include "app/tyres/pagina_ruedas.h"
-#include "app/kit/pagina_documento.h"
 
 namespace ruedas {
 

@@ -2,12 +2,12 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/filtros_combustible.h"
 #include "app/lists/texto_filtro.h"
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/modo_edicion.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace warehouse {
 namespace {

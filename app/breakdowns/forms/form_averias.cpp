@@ -201,7 +201,8 @@ void TFormAverias::Pintar() {
     for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
       const TFilaAveria& f = filas[static_cast<std::size_t>(i)];
       const std::array<QString, kNumColumnas> textos = TextosFilaAveria(f);
-      for (int c = 0; c < kNumColumnas; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
+      for (int c = 0; c < kNumColumnas; ++c)
+        grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
       grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);

@@ -13,18 +13,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QToolButton>
 #include "app/breakdowns/forms/form_averias.h"
 #include "app/breakdowns/forms/form_dialogos_historico_averias.h"
 #include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/breakdowns/informe_averias.h"
 #include "app/breakdowns/lista_averias.h"
+#include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
-#include "app/calc/historico.h"
-#include "app/kit/forms/columnas_rejilla.h"
-#include <QToolButton>
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"

@@ -10,6 +10,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/purchasing/forms/form_filtro_pedidos_rep.h"
 #include "app/purchasing/forms/informe_pedidos.h"
 #include "app/purchasing/forms/rejilla_compras.h"
@@ -19,7 +20,6 @@
 #include "app/warehouse/moneda.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "app/kit/historico_en_uso.h"
 
 namespace purchasing {
 namespace {

@@ -14,6 +14,7 @@
 #include "app/equipment/pagina_histo_aver_equi.h"
 #include "app/fuel/historico_combus.h"
 #include "app/incidents/historico_incidencias.h"
+#include "app/lists/estado_pagina.h"
 #include "app/maintenance/historico_mantto.h"
 #include "app/maintenance/tipo_mantto.h"
 #include "app/ppe/editor_epi.h"
@@ -24,7 +25,6 @@
 #include "app/tyres/historico_ruedas.h"
 #include "app/warehouse/historico_devoluciones.h"
 #include "app/warehouse/historico_movimientos.h"
-#include "app/lists/estado_pagina.h"
 #include "common/mensajes.h"
 #include "tests/app/calc/calc_fixture.h"
 
@@ -58,28 +58,48 @@ std::function<const calc::TConjuntoHistorico&()> Conjunto(const char* nombre) {
 
 const std::vector<TCaso>& Casos() {
   static const std::vector<TCaso> casos = {
-      {"averias", Conjunto("Averias"), TDueno::Vehiculo, {{"ESTADO_AVER", engine::TValue(1)}},
+      {"averias",
+       Conjunto("Averias"),
+       TDueno::Vehiculo,
+       {{"ESTADO_AVER", engine::TValue(1)}},
        [](auto& ctx, int v, auto&) { averias::PasarAveriasHistorico(ctx, v, ElSeleccionado()); },
        [](auto& ctx, auto&) { averias::BorrarHistoAverias(ctx, ""); }},
-      {"accidentes", Conjunto("Accidentes"), TDueno::Vehiculo, {},
+      {"accidentes",
+       Conjunto("Accidentes"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) { incidencias::PasarAccidentesHistorico(ctx, v, ElSeleccionado()); },
        [](auto& ctx, auto&) { incidencias::BorrarHistoAccidentes(ctx, ""); }},
-      {"multas", Conjunto("Multas"), TDueno::Vehiculo, {},
+      {"multas",
+       Conjunto("Multas"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) { incidencias::PasarMultasHistorico(ctx, v, ElSeleccionado()); },
        [](auto& ctx, auto&) { incidencias::BorrarHistoMultas(ctx, ""); }},
-      {"ruedas", Conjunto("Ruedas"), TDueno::Vehiculo, {},
+      {"ruedas",
+       Conjunto("Ruedas"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) { ruedas::PasarRuedasHistorico(ctx, v, ElSeleccionado()); },
        [](auto& ctx, auto&) { ruedas::BorrarHistoRuedas(ctx, ""); }},
-      {"mantenimiento", Conjunto("Mantenimiento"), TDueno::Vehiculo, {},
+      {"mantenimiento",
+       Conjunto("Mantenimiento"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) { mantto::PasarDatosHistorico(ctx, v, ElSeleccionado()); },
        [](auto& ctx, auto&) { mantto::BorrarHistoMantto(ctx, ""); }},
-      {"mantenimiento de equipos", Conjunto("ManttoEquipos"), TDueno::Equipo, {},
+      {"mantenimiento de equipos",
+       Conjunto("ManttoEquipos"),
+       TDueno::Equipo,
+       {},
        [](auto& ctx, int e, auto&) {
          mantto::PasarDatosHistorico(ctx, mantto::TipoManttoEquipo(), e, ElSeleccionado());
        },
        [](auto& ctx, auto&) { mantto::BorrarHistoMantto(ctx, mantto::TipoManttoEquipo(), ""); }},
-      {"averias de equipos", []() -> const calc::TConjuntoHistorico& { return equipos::ConjuntoAveriasEqui(); },
-       TDueno::Equipo, {{"ESTADO_AVER", engine::TValue(1)}},
+      {"averias de equipos",
+       []() -> const calc::TConjuntoHistorico& { return equipos::ConjuntoAveriasEqui(); },
+       TDueno::Equipo,
+       {{"ESTADO_AVER", engine::TValue(1)}},
        [](auto& ctx, int e, auto&) {
          equipos::TCriteriosAveriasEqui c;
          c.Alcance = equipos::TAlcanceAveriasEqui::Equipo;
@@ -92,10 +112,16 @@ const std::vector<TCaso>& Casos() {
          pagina.Mostrar();
          pagina.EliminarTodos([](equipos::TFiltroHistoAverEqui&) { return true; });
        }},
-      {"combustible", Conjunto("Combustible"), TDueno::Vehiculo, {},
+      {"combustible",
+       Conjunto("Combustible"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) { fuel::PasarCombusAHistorico(ctx, v, {}, {}); },
        [](auto& ctx, auto&) { fuel::BorrarHistoCombus(ctx, ""); }},
-      {"hojas de ruta", Conjunto("HojasRuta"), TDueno::Vehiculo, {},
+      {"hojas de ruta",
+       Conjunto("HojasRuta"),
+       TDueno::Vehiculo,
+       {},
        [](auto& ctx, int v, auto&) {
          routes::TCriteriosPasoRutas c;
          c.vehiculo = v;
@@ -104,8 +130,10 @@ const std::vector<TCaso>& Casos() {
        [](auto& ctx, auto& histo) {
          for (int h : histo) routes::BorrarHistoRuta(ctx, h);
        }},
-      {"equipos de proteccion", []() -> const calc::TConjuntoHistorico& { return ppe::ConjuntoHistoricoEpi(); },
-       TDueno::Persona, {},
+      {"equipos de proteccion",
+       []() -> const calc::TConjuntoHistorico& { return ppe::ConjuntoHistoricoEpi(); },
+       TDueno::Persona,
+       {},
        [](auto& ctx, int persona, auto&) {
          ppe::TPasaHistoEpi paso(ctx);
          paso.Criterios.persona = persona;
@@ -116,27 +144,43 @@ const std::vector<TCaso>& Casos() {
          // The screen deletes its current line: the last first.
          ppe::THistoEpi pagina(ctx, ctx.estado->RutaConfigIni());
          pagina.Mostrar();
-         for (int fila = static_cast<int>(pagina.Filas().size()) - 1; fila >= 0; --fila) pagina.Eliminar(fila);
+         for (int fila = static_cast<int>(pagina.Filas().size()) - 1; fila >= 0; --fila)
+           pagina.Eliminar(fila);
        }},
-      {"salidas de repuestos", Conjunto("SalidaRep"), TDueno::Ninguno, {},
+      {"salidas de repuestos",
+       Conjunto("SalidaRep"),
+       TDueno::Ninguno,
+       {},
        [](auto& ctx, int, auto&) { warehouse::PasarSalidasHistorico(ctx, {}); },
        [](auto& ctx, auto& histo) { warehouse::BorrarHistoListados(ctx, "SalidaRep", histo, {}); }},
-      {"entradas de repuestos", Conjunto("EntraRep"), TDueno::Ninguno, {},
+      {"entradas de repuestos",
+       Conjunto("EntraRep"),
+       TDueno::Ninguno,
+       {},
        [](auto& ctx, int, auto&) { warehouse::PasarEntradasHistorico(ctx, {}); },
        [](auto& ctx, auto& histo) { warehouse::BorrarHistoListados(ctx, "EntraRep", histo, {}); }},
-      {"devoluciones", Conjunto("DevolucionesRep"), TDueno::Ninguno, {{"ESTADO", engine::TValue("Abonado")}},
+      {"devoluciones",
+       Conjunto("DevolucionesRep"),
+       TDueno::Ninguno,
+       {{"ESTADO", engine::TValue("Abonado")}},
        [](auto& ctx, int, auto& registros) {
          warehouse::PasarDevolucionesHistorico(ctx, {}, registros.front(), false);
        },
        [](auto& ctx, auto& histo) { warehouse::BorrarHistoDevoluciones(ctx, histo); }},
-      {"otras devoluciones", Conjunto("OtrasDevoRep"), TDueno::Ninguno, {{"ESTADO", engine::TValue("Abonado")}},
+      {"otras devoluciones",
+       Conjunto("OtrasDevoRep"),
+       TDueno::Ninguno,
+       {{"ESTADO", engine::TValue("Abonado")}},
        [](auto& ctx, int, auto& registros) {
          warehouse::PasarOtrasDevoHistorico(ctx, {}, registros.front(), false);
        },
        [](auto& ctx, auto& histo) {
          for (int h : histo) warehouse::BorrarHistoOtrasDevo(ctx, h);
        }},
-      {"pedidos", Conjunto("PedidoRep"), TDueno::Ninguno, {{"ESTADO", engine::TValue("C")}},
+      {"pedidos",
+       Conjunto("PedidoRep"),
+       TDueno::Ninguno,
+       {{"ESTADO", engine::TValue("C")}},
        [](auto& ctx, int, auto&) { purchasing::PasarPedidosAHistorico(ctx, {}); },
        [](auto& ctx, auto&) { purchasing::BorrarPedidosHistorico(ctx, {}); }},
   };
@@ -150,15 +194,20 @@ class HistoricoEnUsoTest : public calc::testing::CalcTest, public ::testing::Wit
     estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
     vehiculo_ = Insertar("Matriculas", {{"MATRICULA", engine::TValue("1234-ABC")}});
     equipo_ = Insertar("Equipos1", {{"MATRI_EQUI", engine::TValue("E-0001")}});
-    persona_ = Insertar("Conductores", {{"CONDUCTOR", engine::TValue("ANA")}, {"ESTADO_PERSONA", engine::TValue("0")}});
+    persona_ = Insertar("Conductores",
+                        {{"CONDUCTOR", engine::TValue("ANA")}, {"ESTADO_PERSONA", engine::TValue("0")}});
   }
 
   int Dueno(const TCaso& caso) const {
     switch (caso.dueno) {
-      case TDueno::Vehiculo: return vehiculo_;
-      case TDueno::Equipo: return equipo_;
-      case TDueno::Persona: return persona_;
-      case TDueno::Ninguno: return 0;
+      case TDueno::Vehiculo:
+        return vehiculo_;
+      case TDueno::Equipo:
+        return equipo_;
+      case TDueno::Persona:
+        return persona_;
+      case TDueno::Ninguno:
+        return 0;
     }
     return 0;
   }
@@ -232,7 +281,8 @@ TEST_P(HistoricoEnUsoTest, ElPasoAlHistoricoDejaEnteroElRegistroRetenidoYPasaLos
   const std::vector<int> r = Registros(caso);
   const int filas = Filas(c, false, r[0], r[0]);
   ASSERT_EQ(filas, 1 + static_cast<int>(c.hijos.size()));
-  const QStringList avisos = Retener(Retenida(c, false, r[0], r[0]), [&] { caso.pasar(ctx(), Dueno(caso), r); });
+  const QStringList avisos =
+      Retener(Retenida(c, false, r[0], r[0]), [&] { caso.pasar(ctx(), Dueno(caso), r); });
   EXPECT_EQ(Filas(c, false, r[0], r[0]), filas);
   EXPECT_EQ(Filas(c, false, r[1], r[1]), 0);
   EXPECT_EQ(Contar(c.histo), 1);
@@ -253,7 +303,8 @@ TEST_P(HistoricoEnUsoTest, LaEliminacionDelHistoricoDejaEnteroElRegistroRetenido
   const auto enlace = [&](std::size_t i) { return c.clave_histo.empty() ? histo[i] : r[i]; };
   const int filas = Filas(c, true, histo[0], enlace(0));
   ASSERT_EQ(filas, 1 + static_cast<int>(c.hijos.size()));
-  const QStringList avisos = Retener(Retenida(c, true, histo[0], enlace(0)), [&] { caso.borrar(ctx(), histo); });
+  const QStringList avisos =
+      Retener(Retenida(c, true, histo[0], enlace(0)), [&] { caso.borrar(ctx(), histo); });
   EXPECT_EQ(Filas(c, true, histo[0], enlace(0)), filas);
   EXPECT_EQ(Filas(c, true, histo[1], enlace(1)), 0);
   EXPECT_EQ(avisos.count(kNoEliminados), 1) << avisos.join(" | ").toStdString();
