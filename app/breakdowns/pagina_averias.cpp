@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
@@ -136,25 +137,22 @@ void TPaginaAverias::Refrescar() {
 const TFilaAveria* TPaginaAverias::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void LeerFilaAveria(calc::TConsulta& q, TFilaAveria& f) {
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  const auto numero = [&q](const char* campo) { return Numero(q.Campo(campo)); };
   f.Codigo = Entero(q.Campo("CODIGO"));
-  f.Estado = calc::Texto(q.Campo("ESTADO"));
-  f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-  f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-  f.STaller = calc::Texto(q.Campo("S_TALLER"));
-  f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
   f.Kilometros = Entero(q.Campo("KILOMETROS"));
-  f.Horas = Numero(q.Campo("HORAS"));
   f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
-  f.Factura = calc::Texto(q.Campo("FACTURA"));
-  f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
-  f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
-  f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
-  f.TotalRep = Numero(q.Campo("TOTAL_REP"));
-  f.Averia = calc::Texto(q.Campo("AVERIA"));
-  f.Reparacion = calc::Texto(q.Campo("REPARACION"));
-  f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-  f.Anverso = calc::Texto(q.Campo("ANVERSO"));
-  f.Reverso = calc::Texto(q.Campo("REVERSO"));
+  f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+  f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+  f.Horas = numero("HORAS");
+  f.TotalMob = numero("TOTAL_MOB");
+  f.TotalMat = numero("TOTAL_MAT");
+  f.TotalRepExt = numero("TOTAL_REP_EXT");
+  f.TotalRep = numero("TOTAL_REP");
+  for (auto [campo, destino] : {std::pair{"ESTADO", &f.Estado}, {"NUM_PEDIDO", &f.NumPedido}, {"S_TALLER", &f.STaller},
+                                {"FACTURA", &f.Factura}, {"AVERIA", &f.Averia}, {"REPARACION", &f.Reparacion},
+                                {"OBSERVACIONES", &f.Observaciones}, {"ANVERSO", &f.Anverso}, {"REVERSO", &f.Reverso}})
+    *destino = texto(campo);
 }
 
 QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historia,
