@@ -2,6 +2,7 @@
 
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 
 namespace averias {
@@ -16,15 +17,6 @@ void Paso(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
 }
 
-std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
-                         const std::string& campo) {
-  std::vector<int> codigos;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select " + campo + " Into Memory DbCodigosHistoAver from " + tabla + " " + condicion});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
-  return codigos;
-}
-
 TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, int vehiculo, const TCriteriosHisto& c,
                        const QString& clave) {
   TTextoFiltro t(TTextoFiltro::TUnion::Where);
@@ -36,13 +28,12 @@ TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, 
   return t;
 }
 
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHistoAverias& pasos) {
-  calc::THistoryMover mover(ctx, Conjunto());
-  mover.TrasCopiar = [&pasos](int averia) {
+// The run's steps after each breakdown's copy.
+std::function<void(int)> TrasCopiar(const TPasosHistoAverias& pasos) {
+  return [&pasos](int averia) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(averia);
     Paso(pasos.Avanzar);
   };
-  return mover;
 }
 
 void AnadirTablas(calc::TTablasEscritas& escritas) {
@@ -74,10 +65,9 @@ TResultadoHistoAverias PasarAveriasHistorico(const calc::CalcContext& ctx, int v
                                              const TPasosHistoAverias& pasos) {
   TResultadoHistoAverias r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : Codigos(ctx, "Matriculas", vehiculos, "Codigo")) {
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
     r.Averias += mover.MoverAHistorico(CondicionAveriasCerradas(ctx, v, c));
@@ -92,13 +82,9 @@ TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, in
                                                 const TPasosHistoAverias& pasos) {
   TResultadoHistoAverias r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos =
-      TTextoFiltro(TTextoFiltro::TUnion::Where)
-          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-          .Resultado()
-          .toStdString();
-  for (int v : Codigos(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
+  for (int v : kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo)) {
     // A history vehicle without its code would select every vehicle's rows.
     if (v > 0) r.Averias += mover.DevolverDeHistorico(CondicionHistoAverias(ctx, v, c));
     ++r.Vehiculos;
@@ -110,7 +96,7 @@ TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, in
 
 int BorrarHistoAverias(const calc::CalcContext& ctx, const std::string& condicion,
                        const std::function<void()>& avanzar) {
-  calc::THistoryMover mover(ctx, Conjunto());
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   const int borrados = mover.BorrarDeHistorico(condicion);
   Paso(avanzar);
   return borrados;

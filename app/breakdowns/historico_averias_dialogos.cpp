@@ -1,5 +1,6 @@
 #include "app/breakdowns/historico_averias_dialogos.h"
 
+#include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -21,18 +22,6 @@ bool CrearOModificar(const calc::CalcContext& ctx) {
   return false;
 }
 
-// Runs a history operation; an engine error is shown and logged.
-template <class F>
-bool Ejecutar(F&& operacion, const QString& texto) {
-  try {
-    operacion();
-    return true;
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), texto);
-    return false;
-  }
-}
-
 bool Vacia() {
   common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Averías."),
                          QStringLiteral("La base de datos de Histórico de Averías está vacía."),
@@ -50,8 +39,9 @@ bool TPasaHistoAverVehi::Aceptar(int vehiculoActual) {
   resultado_ = {};
   bool hecho = false;
   if (Preguntar(common::MensajePasaHistoAverias())) {
-    hecho = Ejecutar([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
-                     QStringLiteral("Error al pasar los datos al Histórico."));
+    hecho =
+        kit::EjecutarHistorico([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
+                               QStringLiteral("Error al pasar los datos al Histórico."));
   }
   ctx_.estado->DialogoAceptado = true;
   return hecho;
@@ -67,8 +57,9 @@ bool TRetornaHistoAverVehi::Aceptar(int vehiculoHistorico, long long registrosPa
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = Ejecutar([&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
-                              QStringLiteral("Error al restaurar los datos del Histórico."));
+  const bool hecho = kit::EjecutarHistorico(
+      [&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+      QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;
 }
@@ -84,8 +75,10 @@ bool TEliminaHistoAverias::EliminarUno(int registroActual, long long registrosPa
   if (!PuedeBorrar()) return false;
   if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
   if (!Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) return false;
-  return Ejecutar(
-      [&] { borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar); },
+  return kit::EjecutarHistorico(
+      [&] {
+        borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar);
+      },
       kErrorBorrar);
 }
 
@@ -100,8 +93,10 @@ bool TEliminaHistoAverias::EliminarVehiculo(int vehiculoHistorico, long long reg
   TCriteriosHisto c;
   if (!filtrar || !filtrar(c)) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  return Ejecutar(
-      [&] { borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar); },
+  return kit::EjecutarHistorico(
+      [&] {
+        borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar);
+      },
       kErrorBorrar);
 }
 
@@ -116,7 +111,7 @@ bool TEliminaHistoAverias::EliminarTodos(int empresa, const std::function<bool(T
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   std::string vehiculos = "Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas";
   if (empresa > 0) vehiculos += " Where Empresa = " + std::to_string(empresa);
-  return Ejecutar(
+  return kit::EjecutarHistorico(
       [&] {
         std::vector<int> codigos;
         {

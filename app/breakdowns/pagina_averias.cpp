@@ -2,17 +2,17 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
-#include "app/kit/documento_escaneado.h"
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
-#include "app/lists/linea_vehiculo.h"
 #include "app/lists/texto_filtro.h"
-#include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -28,6 +28,7 @@ namespace {
 
 const QString kSeccion = QStringLiteral("AveriasVehi");
 const QString kVacia = QStringLiteral("La base de datos de Averias está vacía.");
+const QString kTituloTotal = QStringLiteral("Total Averías: ");
 constexpr int kPaginaImportes = 5;
 
 constexpr kit::TOrdenColumna kOrdenes[] = {{"FECHAINICIO", "Orden_FechaIni", "FechaInicio"},
@@ -116,90 +117,77 @@ void TPaginaAverias::Refrescar() {
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaAveria f;
-    f.Codigo = Entero(q.Campo("CODIGO"));
-    f.Estado = calc::Texto(q.Campo("ESTADO"));
-    f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-    f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-    f.STaller = calc::Texto(q.Campo("S_TALLER"));
-    f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-    f.Kilometros = Entero(q.Campo("KILOMETROS"));
-    f.Horas = Numero(q.Campo("HORAS"));
-    f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
-    f.Factura = calc::Texto(q.Campo("FACTURA"));
-    f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
-    f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
-    f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
-    f.TotalRep = Numero(q.Campo("TOTAL_REP"));
-    f.Averia = calc::Texto(q.Campo("AVERIA"));
-    f.Reparacion = calc::Texto(q.Campo("REPARACION"));
-    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    f.Reverso = calc::Texto(q.Campo("REVERSO"));
+    LeerFilaAveria(q, f);
     total += f.TotalRep;
     filas_.push_back(f);
   }
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
-  estado_.PonerTexto("LblImporteTotal", filas_.empty() ? QString()
-                                                       : QStringLiteral("Total Averías: ") +
-                                                             common::FormatearImporte(total) + QStringLiteral(" "));
-  QString linea = QStringLiteral(" Averías - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("PnlInfo", linea);
+  estado_.PonerTexto("LblImporteTotal", filas_.empty() ? QString() : kit::TextoTotal(kTituloTotal, total, 2));
+  estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Averías - "), vehiculo_));
   app::lists::TCriteriosDescripcion c;
   c.Estado = filtro_.TextoEstado();
   c.Taller = filtro_.Taller;
   c.Grupo = filtro_.Grupo;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridAverias",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
-                                                         filtro_.Activo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridAverias"), c, false, filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 
-const TFilaAveria* TPaginaAverias::FilaActual() const {
-  const auto it = std::find_if(filas_.begin(), filas_.end(), [this](const TFilaAveria& f) { return f.Codigo == actual_; });
-  return it == filas_.end() ? nullptr : &*it;
+const TFilaAveria* TPaginaAverias::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
+
+void LeerFilaAveria(calc::TConsulta& q, TFilaAveria& f) {
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  const auto numero = [&q](const char* campo) { return Numero(q.Campo(campo)); };
+  f.Codigo = Entero(q.Campo("CODIGO"));
+  f.Kilometros = Entero(q.Campo("KILOMETROS"));
+  f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
+  f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+  f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+  f.Horas = numero("HORAS");
+  f.TotalMob = numero("TOTAL_MOB");
+  f.TotalMat = numero("TOTAL_MAT");
+  f.TotalRepExt = numero("TOTAL_REP_EXT");
+  f.TotalRep = numero("TOTAL_REP");
+  for (auto [campo, destino] : {std::pair{"ESTADO", &f.Estado}, {"NUM_PEDIDO", &f.NumPedido}, {"S_TALLER", &f.STaller},
+                                {"FACTURA", &f.Factura}, {"AVERIA", &f.Averia}, {"REPARACION", &f.Reparacion},
+                                {"OBSERVACIONES", &f.Observaciones}, {"ANVERSO", &f.Anverso}, {"REVERSO", &f.Reverso}})
+    *destino = texto(campo);
+}
+
+QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historia,
+                                 const TFilaAveria* f, int averia, int vehiculo, const QDate& desde,
+                                 const QDate& hasta) {
+  QStringList grupos;
+  if (averia > 0) {
+    TConsulta g(ctx, TBase::Principal,
+                {std::string("Select Codigo, S_Grupo_Averia Into Memory DbGrupos from ") +
+                     (historia ? "HistoGrupAverReali" : "GrupoAveriaRealizada"),
+                 "Where Cod_Averia = :a and Matricula = :v", "Order By Codigo"});
+    g.Param("a").SetAsInteger(averia);
+    g.Param("v").SetAsInteger(vehiculo);
+    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
+  }
+  const kit::TImportesLineas lineas = {historia ? "HistoHorRepAver" : "HorasRepAver",
+                                       historia ? "HistoRepuAver" : "RepuAverias",
+                                       historia ? "HistoRepExterna" : "RepExterna",
+                                       "Cod_Averia",
+                                       "Matricula",
+                                       &kEtiquetasManoObraAver,
+                                       &kEtiquetasMaterialesAver,
+                                       &kEtiquetasTrabajoExternoAver};
+  kit::PonerImportesLineas(ctx, estado, lineas, averia, vehiculo, desde, hasta);
+  estado.PonerTexto("LblImporteRep", f ? common::FormatearImporte(f->TotalRep) : QString());
+  estado.PonerTexto("MemoAveria", f ? f->Averia : QString());
+  estado.PonerTexto("MemoReparacion", f ? f->Reparacion : QString());
+  estado.PonerTexto("MemoNotas", f ? f->Observaciones : QString());
+  return grupos;
 }
 
 void TPaginaAverias::MostrarDatos(int averia) {
   actual_ = averia;
-  grupos_.clear();
-  if (averia > 0) {
-    TConsulta g(ctx_, TBase::Principal,
-                {"Select Codigo, S_Grupo_Averia Into Memory DbGrupos from GrupoAveriaRealizada",
-                 "Where Cod_Averia = :a and Matricula = :v", "Order By Codigo"});
-    g.Param("a").SetAsInteger(averia);
-    g.Param("v").SetAsInteger(vehiculo_);
-    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
-  }
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla, const char* fecha) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = averia;
-    k.Columna1 = "Cod_Averia";
-    k.Clave2 = vehiculo_;
-    k.Columna2 = "Matricula";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, kEtiquetasManoObraAver, claves("HorasRepAver", "Fecha"));
-  totales.TotalesImportes(&estado_, kEtiquetasMaterialesAver, claves("RepuAverias", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExternoAver, claves("RepExterna", "Fecha_Ini"));
-  const TFilaAveria* f = FilaActual();
-  estado_.PonerTexto("LblImporteRep", f ? common::FormatearImporte(f->TotalRep) : QString());
-  estado_.PonerTexto("MemoAveria", f ? f->Averia : QString());
-  estado_.PonerTexto("MemoReparacion", f ? f->Reparacion : QString());
-  estado_.PonerTexto("MemoNotas", f ? f->Observaciones : QString());
+  grupos_ = MostrarDetalleAveria(ctx_, estado_, false, FilaActual(), averia, vehiculo_, filtro_.Desde,
+                                 filtro_.Hasta);
   ActivarAcciones();
 }
 

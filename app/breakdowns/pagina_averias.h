@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -48,6 +49,15 @@ struct TFilaAveria {
 extern const std::array<QString, 6> kEtiquetasManoObraAver;
 extern const std::array<QString, 5> kEtiquetasMaterialesAver;
 extern const std::array<QString, 11> kEtiquetasTrabajoExternoAver;
+
+// A breakdown row of the page's statement (Averias or HistoAverias).
+void LeerFilaAveria(calc::TConsulta& q, TFilaAveria& f);
+// The current breakdown's detail: its line amounts within the page's dates,
+// its total and notes; its groups (this vehicle's rows), returned. `historia`:
+// the history tables.
+QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historia,
+                                 const TFilaAveria* f, int averia, int vehiculo, const QDate& desde,
+                                 const QDate& hasta);
 
 class TPaginaAverias {
  public:

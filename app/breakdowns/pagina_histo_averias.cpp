@@ -6,11 +6,10 @@
 #include "app/breakdowns/historico_averias.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
-#include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
-#include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
 #include "platform/ini_file.h"
 
@@ -36,8 +35,6 @@ constexpr kit::TOrdenColumna kOrdenesVehiHisto[] = {{"MATRICULA", "Orden_Matri",
                                                     {"S_TIPOVEHI", "Orden_TipoVehi", "S_TipoVehi"},
                                                     {"S_EMPRESA", "Orden_Empre_Matri", "S_Empresa"}};
 
-double NumeroHisto(const engine::TField& f) { return f.IsNull() ? 0 : f.AsFloat(); }
-
 }  // namespace
 
 TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
@@ -50,11 +47,7 @@ TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::list
 
 TPaginaHistoAverias::~TPaginaHistoAverias() { Cerrar(); }
 
-void TPaginaHistoAverias::Cerrar() {
-  if (!abierta_) return;
-  ctx_.estado->PantallaActual = pantalla_anterior_;
-  abierta_ = false;
-}
+void TPaginaHistoAverias::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoAverias::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
@@ -79,11 +72,7 @@ void TPaginaHistoAverias::Mostrar() {
                    [this](const kit::TOrdenColumna& o) { return orden_ == QLatin1String(o.indice); })) {
     orden_.clear();
   }
-  if (!abierta_) {
-    pantalla_anterior_ = ctx_.estado->PantallaActual;
-    abierta_ = true;
-  }
-  ctx_.estado->PantallaActual = kPaginaHistoAverias;
+  pantalla_.Abrir(ctx_, kPaginaHistoAverias);
   LeerVehiculos();
   ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
 }
@@ -142,83 +131,31 @@ void TPaginaHistoAverias::LeerAverias() {
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaHistoAveria f;
-    f.Codigo = Entero(q.Campo("CODIGO"));
+    LeerFilaAveria(q, f);
     f.CodAveria = Entero(q.Campo("COD_AVERIA"));
-    f.Estado = calc::Texto(q.Campo("ESTADO"));
-    f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-    f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-    f.STaller = calc::Texto(q.Campo("S_TALLER"));
-    f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-    f.Kilometros = Entero(q.Campo("KILOMETROS"));
-    f.Horas = NumeroHisto(q.Campo("HORAS"));
-    f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
-    f.Factura = calc::Texto(q.Campo("FACTURA"));
-    f.TotalMob = NumeroHisto(q.Campo("TOTAL_MOB"));
-    f.TotalMat = NumeroHisto(q.Campo("TOTAL_MAT"));
-    f.TotalRepExt = NumeroHisto(q.Campo("TOTAL_REP_EXT"));
-    f.TotalRep = NumeroHisto(q.Campo("TOTAL_REP"));
-    f.Averia = calc::Texto(q.Campo("AVERIA"));
-    f.Reparacion = calc::Texto(q.Campo("REPARACION"));
-    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    f.Reverso = calc::Texto(q.Campo("REVERSO"));
     total += f.TotalRep;
     filas_.push_back(f);
   }
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
-  estado_.PonerTexto("LblImporteTotal", filas_.empty() ? QString()
-                                                       : QStringLiteral("Total Averías: ") +
-                                                             common::FormatearImporte(total) + QStringLiteral(" "));
+  estado_.PonerTexto("LblImporteTotal", filas_.empty()
+                                            ? QString()
+                                            : kit::TextoTotal(QStringLiteral("Total Averías: "), total, 2));
   app::lists::TCriteriosDescripcion c;
   c.Taller = filtro_.Taller;
   c.Grupo = filtro_.Otro(kGrupo);
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridHistoAverias",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
-                                                         FiltroActivo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridHistoAverias"), c, true, FiltroActivo());
   ElegirAveria(filas_.empty() ? 0 : filas_.front().Codigo);
 }
 
-const TFilaHistoAveria* TPaginaHistoAverias::Actual() const {
-  const auto it = std::find_if(filas_.begin(), filas_.end(), [this](const TFilaHistoAveria& f) { return f.Codigo == actual_; });
-  return it == filas_.end() ? nullptr : &*it;
-}
+const TFilaHistoAveria* TPaginaHistoAverias::Actual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaHistoAverias::ElegirAveria(int codigo) {
   actual_ = codigo;
-  grupos_.clear();
   const TFilaHistoAveria* f = Actual();
-  const int averia = f == nullptr ? 0 : f->CodAveria;
-  if (f != nullptr) {
-    TConsulta g(ctx_, TBase::Principal,
-                {"Select Codigo, S_Grupo_Averia Into Memory DbGrupos from HistoGrupAverReali",
-                 "Where Cod_Averia = :a and Matricula = :v", "Order By Codigo"});
-    g.Param("a").SetAsInteger(averia);
-    g.Param("v").SetAsInteger(vehiculo_);
-    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
-  }
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla, const char* fecha) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = averia;
-    k.Columna1 = "Cod_Averia";
-    k.Clave2 = vehiculo_;
-    k.Columna2 = "Matricula";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, kEtiquetasManoObraAver, claves("HistoHorRepAver", "Fecha"));
-  totales.TotalesImportes(&estado_, kEtiquetasMaterialesAver, claves("HistoRepuAver", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExternoAver, claves("HistoRepExterna", "Fecha_Ini"));
-  estado_.PonerTexto("LblImporteRep", f ? common::FormatearImporte(f->TotalRep) : QString());
-  estado_.PonerTexto("MemoAveria", f ? f->Averia : QString());
-  estado_.PonerTexto("MemoReparacion", f ? f->Reparacion : QString());
-  estado_.PonerTexto("MemoNotas", f ? f->Observaciones : QString());
+  grupos_ = MostrarDetalleAveria(ctx_, estado_, true, f, f == nullptr ? 0 : f->CodAveria, vehiculo_,
+                                 filtro_.Desde, filtro_.Hasta);
   ActivarAcciones();
 }
 
@@ -234,8 +171,9 @@ std::vector<std::pair<QString, QString>> TPaginaHistoAverias::DatosActual() cons
   datos = {{QStringLiteral("Fecha Entrada"), fecha("FECHAINICIO")},
            {QStringLiteral("Fecha Salida"), fecha("FECHAFIN")},
            {QStringLiteral("Kilómetros"), km > 0 ? common::FormatearNumero(km, 0) : QString()},
-           {QStringLiteral("Horas"), hay && !q.Campo("HORAS").IsNull() ? common::FormatearImporte(NumeroHisto(q.Campo("HORAS")))
-                                                                    : QString()},
+           {QStringLiteral("Horas"), hay && !q.Campo("HORAS").IsNull()
+                                         ? common::FormatearImporte(calc::Numero(q.Campo("HORAS")))
+                                         : QString()},
            {QStringLiteral("Taller"), texto("S_TALLER")},
            {QStringLiteral("Factura"), texto("FACTURA")},
            {QStringLiteral("Albarán"), texto("ALBARAN")},

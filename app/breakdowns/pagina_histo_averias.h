@@ -18,6 +18,7 @@
 #include "app/breakdowns/pagina_averias.h"
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 
 namespace averias {
@@ -94,8 +95,7 @@ class TPaginaHistoAverias {
   kit::TCriteriosHisto filtro_;
   QString orden_, orden_informe_, indice_matri_;
   int pagina_ = 0;
-  bool abierta_ = false;
-  std::uint8_t pantalla_anterior_ = 0;
+  kit::TPantallaHistorico pantalla_;
 };
 
 }  // namespace averias

@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/util_sistema.h"
 
 namespace equipfuel {
@@ -62,7 +63,7 @@ int PasarCombusEquiAHistorico(const calc::CalcContext& ctx, int equipo, const ap
       calc::CopiarMaestro(ctx, conjunto, e);
       uow.Confirmar();
     }
-    calc::THistoryMover mover(ctx, conjunto);
+    kit::THistoricoSalvoEnUso mover(ctx, conjunto);
     mover.TrasCopiar = tras_copiar;
     movidos += mover.MoverAHistorico(CondicionCombusEqui(e, c));
     fase.Avanzar();
@@ -74,7 +75,7 @@ int DevolverCombusEquiDeHistorico(const calc::CalcContext& ctx, int equipo, cons
                                   kit::IProgreso* progreso) {
   // "Restaurando Datos" while the records go back.
   kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("CombusEqui"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("CombusEqui"));
   const int devueltos = mover.DevolverDeHistorico(CondicionCombusEqui(equipo, c));
   fase.Avanzar();
   return devueltos;

@@ -5,8 +5,9 @@
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/documento_lineas.h"
-#include "common/mensajes.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/warehouse/filtros_listas.h"
+#include "common/mensajes.h"
 
 namespace equipfuel {
 namespace {
@@ -124,7 +125,7 @@ int TPaginaHistoCombusEqui::EliminarUno(int codigo) {
   if (!common::MostrarPregunta("Eliminar Registro", "¿Desea eliminar el registro seleccionado?", true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return 0;
-  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
   return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
 }
 
@@ -141,7 +142,7 @@ int TPaginaHistoCombusEqui::EliminarDelEquipo(
     return 0;
   app::lists::TCriteriosCombus c = criterios_;
   if (confirmar_criterios && !confirmar_criterios(c)) return 0;
-  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
   return mover.BorrarDeHistorico(CondicionCombusEqui(equipo_, c));
 }
 
@@ -160,7 +161,7 @@ int TPaginaHistoCombusEqui::EliminarTodos(const std::function<bool(app::lists::T
   if (confirmar_criterios && !confirmar_criterios(c)) return 0;
   // The archived machines the screen lists (its archived-machine criteria).
   int borrados = 0;
-  calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
+  kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("CombusEqui"));
   for (const equipos::TEquipoArchivado& e : equipos_) borrados += mover.BorrarDeHistorico(CondicionCombusEqui(e.Equipo, c));
   return borrados;
 }

@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/kit/historico_en_uso.h"
 
 namespace equipos {
 
@@ -91,7 +92,7 @@ const calc::TConjuntoHistorico& ConjuntoAveriasEqui() {
 int PasarAveriasEquiAHistorico(const calc::CalcContext& ctx, TCriteriosAveriasEqui c,
                                const std::function<void(int averia)>& tras_copiar, kit::IProgreso* progreso) {
   c.Estado = 1;
-  calc::THistoryMover mover(ctx, ConjuntoAveriasEqui());
+  kit::THistoricoSalvoEnUso mover(ctx, ConjuntoAveriasEqui());
   mover.TrasCopiar = tras_copiar;
   int movidos = 0;
   kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::PasaHistorico);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
@@ -11,6 +10,7 @@
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
@@ -25,27 +25,6 @@ namespace {
 
 const QString kSeccionHistoAver = QStringLiteral("HistoAverEqui");
 const QString kHistoVacio = QStringLiteral("La base de datos de Histórico de Averías de Equipos está vacía.");
-
-// Deletes one archived breakdown with its lines (one unit of work); when
-// another workstation holds one of its rows the unit is undone, the
-// breakdown stays whole and `en_uso` counts it.
-int BorrarAveriaSalvoEnUso(calc::THistoryMover& mover, int codigo, int& en_uso) {
-  try {
-    return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
-  } catch (const std::exception& e) {
-    if (!calc::EsBloqueoDeOtroPuesto(e)) throw;
-    ++en_uso;
-    return 0;
-  }
-}
-
-void AvisarEnUso(int en_uso) {
-  if (en_uso == 0) return;
-  common::MostrarMensaje(QStringLiteral("Atención"),
-                         QString::number(en_uso) +
-                             QStringLiteral(" registros no se han podido eliminar: están en uso en otro puesto."),
-                         common::TipoMensaje::Atencion);
-}
 
 }  // namespace
 
@@ -304,17 +283,17 @@ std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoA
 }
 
 int TPaginaHistoAverEqui::Borrar(const std::vector<int>& equipos, kit::IProgreso* progreso) {
-  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
-  int borradas = 0, en_uso = 0;
+  kit::THistoricoSalvoEnUso mover(ctx_, ConjuntoAveriasEqui());
+  int borradas = 0;
   {
     kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
     for (int equipo : equipos) {
-      for (int codigo : CodigosDe(equipo, filtro_)) borradas += BorrarAveriaSalvoEnUso(mover, codigo, en_uso);
+      for (int codigo : CodigosDe(equipo, filtro_))
+        borradas += mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
       fase.Avanzar();
     }
   }
   Refrescar();
-  AvisarEnUso(en_uso);
   return borradas;
 }
 
@@ -327,12 +306,10 @@ bool TPaginaHistoAverEqui::EliminarRegistro() {
                                QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return false;
-  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
-  int en_uso = 0;
-  BorrarAveriaSalvoEnUso(mover, averia_, en_uso);
+  kit::THistoricoSalvoEnUso mover(ctx_, ConjuntoAveriasEqui());
+  mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(averia_));
   Refrescar();
-  AvisarEnUso(en_uso);
-  return en_uso == 0;
+  return mover.EnUso() == 0;
 }
 
 int TPaginaHistoAverEqui::EliminarRegistrosEquipo(const TPedirFiltroHistoAverEqui& filtrar,
@@ -455,7 +432,7 @@ int TPaginaHistoAverEqui::Restaurar(TAlcanceAveriasEqui alcance, const TFiltroHi
   if (!common::MostrarPregunta(QStringLiteral("Atención"), common::MensajeRetornaHisto(), true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return -1;
-  calc::THistoryMover mover(ctx_, ConjuntoAveriasEqui());
+  kit::THistoricoSalvoEnUso mover(ctx_, ConjuntoAveriasEqui());
   int devueltas = 0;
   {
     kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Restaurando);

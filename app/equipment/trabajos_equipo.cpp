@@ -8,6 +8,7 @@
 #include "app/calc/filtros_calc.h"
 #include "app/calc/historico.h"
 #include "app/calc/prox_mantto_equipo.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -228,7 +229,7 @@ int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& 
     TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbEquipos from Equipos1" + condicion});
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
   }
-  calc::THistoryMover mover(ctx, ConjuntoTrabajos());
+  kit::THistoricoSalvoEnUso mover(ctx, ConjuntoTrabajos());
   int movidos = 0;
   for (int equipo : equipos) {
     {

@@ -4,6 +4,7 @@
 #include "app/calc/filtros_calc.h"
 #include "app/calc/historico.h"
 #include "app/fuel/exportar_combus.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/filtros_combustible.h"
 #include "common/mensajes.h"
 
@@ -28,7 +29,7 @@ int PasarCombusAHistorico(const calc::CalcContext& ctx, int vehiculo, const TFil
                       {"Select Codigo Into Memory DbMatriculas", "from Matriculas" + calc::CondicionVehiculos(filtro, vehiculo)});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("CODIGO")));
   }
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("Combustible"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("Combustible"));
   if (tras_copiar) mover.TrasCopiar = tras_copiar;
   int movidos = 0;
   for (int v : vehiculos) {
@@ -65,14 +66,14 @@ int AceptarPasoHistoCombus(const calc::CalcContext& ctx, int vehi_sele, int comb
 }
 
 int DevolverCombusDeHistorico(const calc::CalcContext& ctx, int vehiculo, const TFiltroCombusVehi& criterios) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("Combustible"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("Combustible"));
   return mover.DevolverDeHistorico(CondicionRegistrosCombus(vehiculo, criterios));
 }
 
 int BorrarHistoCombus(const calc::CalcContext& ctx, const std::string& condicion,
                       const std::function<void()>& antes_de_confirmar) {
   calc::TUnidadTrabajo uow(ctx);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("Combustible"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("Combustible"));
   const int borrados = mover.BorrarDeHistorico(condicion);
   if (antes_de_confirmar) antes_de_confirmar();
   uow.Confirmar();
@@ -80,12 +81,12 @@ int BorrarHistoCombus(const calc::CalcContext& ctx, const std::string& condicion
 }
 
 int PasarEntradasCombusAHistorico(const calc::CalcContext& ctx, int deposito, const QDate& hasta, bool por_cantidad) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("EntraCombus"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("EntraCombus"));
   return mover.MoverAHistorico(Donde(app::lists::FiltroEntradaCombus(deposito, 0, QDate(), hasta, por_cantidad)));
 }
 
 int PasarSalidasCombusAHistorico(const calc::CalcContext& ctx, int deposito, const QDate& hasta) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("SaleCombus"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("SaleCombus"));
   return mover.MoverAHistorico(Donde(app::lists::FiltroSalidaCombus(deposito, 0, 0, 0, 0, QDate(), hasta)));
 }
 

@@ -4,6 +4,7 @@
 #include "app/calc/historico.h"
 #include "app/fuel/informe_entradas.h"
 #include "app/fuel/informe_salidas.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -134,7 +135,7 @@ int PasarTanqueAHistorico(const calc::CalcContext& ctx, TTablaTanque tabla, int 
     if (hasta.isValid()) AnadirCondTanque(c, "Fecha <= '" + common::FechaSql(hasta).toStdString() + "'");
     if (entradas) AnadirCondTanque(c, por_cantidad ? "F_Cantidad = True" : "F_Moneda = True");
   }
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico(entradas ? "EntraCombus" : "SaleCombus"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico(entradas ? "EntraCombus" : "SaleCombus"));
   return mover.MoverAHistorico(c);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 
 namespace incidencias {
@@ -13,14 +14,6 @@ namespace {
 
 void PasoHistoIncidencias(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
-}
-
-std::vector<int> CodigosHistoIncidencias(const calc::CalcContext& ctx, const std::string& condicion) {
-  std::vector<int> codigos;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo Into Memory DbCodigosIncidencias from Matriculas " + condicion});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo("CODIGO")));
-  return codigos;
 }
 
 void AnadirTablasConjunto(const calc::TConjuntoHistorico& c, calc::TTablasEscritas& escritas) {
@@ -38,14 +31,12 @@ TResultadoHistoIncidencias Pasar(const calc::CalcContext& ctx, const char* conju
   TResultadoHistoIncidencias r;
   if (c.Seleccion < 0 || (c.Seleccion == 0 && vehiculo <= 0)) return r;
   const calc::TConjuntoHistorico& set = calc::ConjuntoHistorico(conjunto);
-  calc::THistoryMover mover(ctx, set);
+  kit::THistoricoSalvoEnUso mover(ctx, set);
   mover.TrasCopiar = [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     PasoHistoIncidencias(pasos.Avanzar);
   };
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : CodigosHistoIncidencias(ctx, vehiculos)) {
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     // A vehicle code of 0 would take every vehicle's records.
     if (v <= 0) continue;
     calc::CopiarRegistroMatri(ctx, v);
@@ -95,11 +86,11 @@ TResultadoHistoIncidencias PasarMultasHistorico(const calc::CalcContext& ctx, in
 }
 
 int BorrarHistoAccidentes(const calc::CalcContext& ctx, const std::string& condicion) {
-  return calc::THistoryMover(ctx, calc::ConjuntoHistorico("Accidentes")).BorrarDeHistorico(condicion);
+  return kit::THistoricoSalvoEnUso(ctx, calc::ConjuntoHistorico("Accidentes")).BorrarDeHistorico(condicion);
 }
 
 int BorrarHistoMultas(const calc::CalcContext& ctx, const std::string& condicion) {
-  return calc::THistoryMover(ctx, calc::ConjuntoHistorico("Multas")).BorrarDeHistorico(condicion);
+  return kit::THistoricoSalvoEnUso(ctx, calc::ConjuntoHistorico("Multas")).BorrarDeHistorico(condicion);
 }
 
 }  // namespace incidencias

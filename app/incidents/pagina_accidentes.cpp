@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -144,52 +145,30 @@ void TPaginaAccidentes::Refrescar() {
     filas_.push_back(f);
   }
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
-  estado_.PonerTexto("LblImporteTotal",
-                     QStringLiteral("Total Accidentes: ") + common::FormatearImporte(total) + QStringLiteral(" "));
-  QString linea = QStringLiteral(" Accidentes - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiAcci from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("PnlInfo", linea);
+  estado_.PonerTexto("LblImporteTotal", kit::TextoTotal(QStringLiteral("Total Accidentes: "), total));
+  estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Accidentes - "), vehiculo_));
   app::lists::TCriteriosDescripcion c;
   c.Taller = filtro_.Taller;
   c.Conductor = filtro_.Conductor;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridAccidentesVehi",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
-                                                         filtro_.Activo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridAccidentesVehi"), c, false, filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 
-const TFilaAccidente* TPaginaAccidentes::FilaActual() const {
-  const auto it =
-      std::find_if(filas_.begin(), filas_.end(), [this](const TFilaAccidente& f) { return f.Codigo == actual_; });
-  return it == filas_.end() ? nullptr : &*it;
-}
+const TFilaAccidente* TPaginaAccidentes::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaAccidentes::MostrarDatos(int accidente) {
   actual_ = accidente;
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla, const char* fecha) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = accidente;
-    k.Columna1 = "Cod_Accidente";
-    k.Clave2 = vehiculo_;
-    k.Columna2 = "Matricula";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, kEtiquetasManoObraAcci, claves("HorasRepAccidentes", "Fecha"));
-  totales.TotalesImportes(&estado_, kEtiquetasMaterialesAcci, claves("RepuAccidentes", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExternoAcci, claves("RepExternaAcci", "Fecha_Ini"));
+  const kit::TImportesLineas lineas = {"HorasRepAccidentes",
+                                       "RepuAccidentes",
+                                       "RepExternaAcci",
+                                       "Cod_Accidente",
+                                       "Matricula",
+                                       &kEtiquetasManoObraAcci,
+                                       &kEtiquetasMaterialesAcci,
+                                       &kEtiquetasTrabajoExternoAcci};
+  kit::PonerImportesLineas(ctx_, estado_, lineas, accidente, vehiculo_, filtro_.Desde, filtro_.Hasta);
   const TFilaAccidente* f = FilaActual();
   estado_.PonerTexto("LblImporteAcci", f ? common::FormatearImporte(f->Total) : QString());
   ActivarAcciones();

@@ -3,6 +3,7 @@
 #include "app/calc/historico.h"
 #include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -138,11 +139,12 @@ bool TPaginaHistoIncidencias::Vacia() const {
 int TPaginaHistoIncidencias::Borrar(const std::string& condicion) {
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   int n = 0;
-  try {
-    n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion) : BorrarHistoMultas(ctx_, condicion);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-  }
+  kit::EjecutarHistorico(
+      [&] {
+        n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion)
+                                  : BorrarHistoMultas(ctx_, condicion);
+      },
+      QStringLiteral("Error al ELIMINAR registro."));
   borrados_ += n;
   return n;
 }
@@ -185,12 +187,26 @@ bool TPaginaHistoIncidencias::EliminarTodos(const std::function<bool(TCriteriosH
     TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatriTodos From HistoMatriculas"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("COD_MATRI")));
   }
+  kit::TAvisoEnUso aviso;
   int n = 0;
   for (int v : vehiculos) {
     if (v > 0) n += Borrar(Condicion(v));
   }
   Refrescar();
   return n > 0;
+}
+
+std::vector<std::pair<const char*, bool>> TPaginaHistoIncidencias::Acciones() const {
+  const bool hay = !filas_.empty();
+  const bool vehiculos = !vehiculos_.empty();
+  std::vector<std::pair<const char*, bool>> acciones = {{"AccionEliminarUno", hay},
+                                                        {"AccionEliminarMatriSele", hay},
+                                                        {"AccionDocVinc", hay},
+                                                        {"AccionVisualizarDatos", hay},
+                                                        {"AccionEliminarTodos", vehiculos},
+                                                        {"AccionEliminarFiltroHisto", Filtrado()}};
+  if (!Accidentes(conjunto_)) acciones.emplace_back("AccionImprimir", vehiculos);
+  return acciones;
 }
 
 }  // namespace incidencias

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/incidents/historico_incidencias.h"
@@ -78,6 +79,10 @@ class TPaginaHistoIncidencias {
   bool EliminarVehiculo();
   bool EliminarTodos(const std::function<bool(TCriteriosHisto&)>& filtrar);
   int Borrados() const { return borrados_; }
+  // The screen's buttons this page enables, each with its state: the row
+  // actions with rows listed, "Todos los Registros" (and the fines' print)
+  // with archived vehicles, "Eliminar Filtro" with a criterion set.
+  std::vector<std::pair<const char*, bool>> Acciones() const;
 
  private:
   void Refrescar();

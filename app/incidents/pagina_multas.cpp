@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/texto_filtro.h"
@@ -96,29 +97,16 @@ void TPaginaMultas::Refrescar() {
   estado_.PonerTexto("LblTotalMultas", alguna ? QStringLiteral("Importe ") + common::FormatearImporte(importe) +
                                                     QStringLiteral(" ")
                                               : QString());
-  QString linea = QStringLiteral(" Multas - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiMultas from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("LblCaption", linea);
+  estado_.PonerTexto("LblCaption", kit::LineaVehiculo(ctx_, QStringLiteral(" Multas - "), vehiculo_));
   app::lists::TCriteriosDescripcion c;
   c.Conductor = filtro_.Conductor;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridMultas",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
-                                                         filtro_.Activo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridMultas"), c, false, filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 
-const TFilaMulta* TPaginaMultas::FilaActual() const {
-  const auto it = std::find_if(filas_.begin(), filas_.end(), [this](const TFilaMulta& f) { return f.Codigo == actual_; });
-  return it == filas_.end() ? nullptr : &*it;
-}
+const TFilaMulta* TPaginaMultas::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaMultas::MostrarDatos(int multa) {
   actual_ = multa;

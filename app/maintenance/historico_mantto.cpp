@@ -1,9 +1,10 @@
 #include "app/maintenance/historico_mantto.h"
 
-#include "app/calc/historico.h"
 #include "app/calc/filtros_calc.h"
+#include "app/calc/historico.h"
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/filtro_informe_mantto.h"
@@ -34,15 +35,12 @@ void Paso(const std::function<void()>& avanzar) {
   if (avanzar) avanzar();
 }
 
-// The mover of maintenance with the run's steps.
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos,
-                          const TTipoMantto& tipo = TipoManttoVehiculo()) {
-  calc::THistoryMover mover(ctx, Conjunto(tipo));
-  mover.TrasCopiar = [&pasos](int registro) {
+// The run's steps after each record's copy.
+std::function<void(int)> TrasCopiar(const TPasosHisto& pasos) {
+  return [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     Paso(pasos.Avanzar);
   };
-  return mover;
 }
 
 void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool vivas,
@@ -86,9 +84,9 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, 
   TResultadoHisto r;
   // "Vehículo seleccionado" without a vehicle moves nothing (not everything).
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos = CondicionMatriculas(CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     const int movidos = mover.MoverAHistorico(Registros(v, c));
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
@@ -108,13 +106,9 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehicul
                                        const TPasosHisto& pasos) {
   TResultadoHisto r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos =
-      TTextoFiltro(TTextoFiltro::TUnion::Where)
-          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-          .Resultado()
-          .toStdString();
-  for (int v : CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
+  for (int v : kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo)) {
     r.Registros += mover.DevolverDeHistorico(Registros(v, c));
     ++r.Vehiculos;
     Paso(pasos.Avanzar);
@@ -132,7 +126,8 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, const TTipoMan
   TResultadoHisto r;
   // "Equipo seleccionado" without a machine moves nothing (not everything).
   if (c.Seleccion == 0 && maestro <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos, tipo);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto(tipo));
+  mover.TrasCopiar = TrasCopiar(pasos);
   const std::vector<int> equipos = c.Seleccion == 0 ? std::vector<int>{maestro} : EquiposDelFiltro(ctx, false);
   for (int e : equipos) {
     {
@@ -159,7 +154,8 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, const TTipo
   if (!tipo.Equipo) return RetornarDatosHistorico(ctx, maestro, c, pasos);
   TResultadoHisto r;
   if (c.Seleccion == 0 && maestro <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos, tipo);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto(tipo));
+  mover.TrasCopiar = TrasCopiar(pasos);
   const std::string equipos =
       TTextoFiltro(TTextoFiltro::TUnion::Where)
           .Clave(QStringLiteral("Cod_Equi = "), c.Seleccion == 0 ? maestro : 0)
@@ -183,7 +179,7 @@ int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion
 
 int BorrarHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, const std::string& condicion,
                       const std::function<void()>& avanzar) {
-  calc::THistoryMover mover(ctx, Conjunto(tipo));
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto(tipo));
   const int borrados = mover.BorrarDeHistorico(condicion);
   Paso(avanzar);
   return borrados;

@@ -1,6 +1,7 @@
 #include "app/maintenance/historico_mantto_dialogos.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
@@ -27,18 +28,6 @@ bool CrearOModificar(const calc::CalcContext& ctx, common::TipoMensaje tipo) {
   return false;
 }
 
-// Runs a history operation; an engine error is shown and logged.
-template <class F>
-bool Ejecutar(F&& operacion, const QString& texto) {
-  try {
-    operacion();
-    return true;
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), texto);
-    return false;
-  }
-}
-
 }  // namespace
 
 bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
@@ -46,8 +35,9 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
   resultado_ = {};
-  return Ejecutar([&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
-                  QStringLiteral("Error al pasar los datos al Histórico."));
+  return kit::EjecutarHistorico(
+      [&] { resultado_ = PasarDatosHistorico(ctx_, *Tipo, vehiculoActual, c_, Pasos); },
+      QStringLiteral("Error al pasar los datos al Histórico."));
 }
 
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
@@ -61,8 +51,9 @@ bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registros
   if (!Preguntar(common::MensajeRetornaHisto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
   resultado_ = {};
-  const bool hecho = Ejecutar([&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
-                              QStringLiteral("Error al restaurar los datos del Histórico."));
+  const bool hecho = kit::EjecutarHistorico(
+      [&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
+      QStringLiteral("Error al restaurar los datos del Histórico."));
   ctx_.estado->DialogoAceptado = true;
   return hecho;
 }
@@ -86,8 +77,8 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
     const auto avisar = [](const QString& titulo, const QString& texto) {
       common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
     };
-    Ejecutar([&] { calc::BorrarMatriculaHisto(ctx_, vehiculoHistorico, Preguntar, avisar); },
-             QStringLiteral("Error al ELIMINAR registro."));
+    kit::EjecutarHistorico([&] { calc::BorrarMatriculaHisto(ctx_, vehiculoHistorico, Preguntar, avisar); },
+                           QStringLiteral("Error al ELIMINAR registro."));
     return false;
   }
   if (c_.Seleccion < 0 || c_.Seleccion > 2) return false;
@@ -100,8 +91,9 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
   if (c_.Seleccion == 0) {
     if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
     if (Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) {
-      Ejecutar([&] { borrados_ = BorrarHistoMantto(ctx_, " Where Codigo = " + std::to_string(registroActual)); },
-               texto);
+      kit::EjecutarHistorico(
+          [&] { borrados_ = BorrarHistoMantto(ctx_, " Where Codigo = " + std::to_string(registroActual)); },
+          texto);
     }
     return true;
   }
@@ -111,7 +103,7 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
       return false;
     }
     const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-    return Ejecutar(
+    return kit::EjecutarHistorico(
         [&] {
           borrados_ = BorrarHistoMantto(ctx_,
                                         CondicionMantenimientos(vehiculoHistorico, c_.Taller, c_.Desde, c_.Hasta).toStdString(),
@@ -123,11 +115,13 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
   if (!Preguntar(QStringLiteral("¿Desea eliminar todos los registros?"))) return false;
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
   const std::string vehiculos = empresa_ > 0 ? " Where Empresa = " + std::to_string(empresa_) : std::string();
-  return Ejecutar(
+  return kit::EjecutarHistorico(
       [&] {
         for (int v : CodigosDe(ctx_, "HistoMatriculas", vehiculos, "Cod_Matri")) {
           // A row without a vehicle code would select every vehicle's records.
-          if (v > 0) borrados_ += BorrarHistoMantto(ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta).toStdString(), Avanzar);
+          if (v > 0)
+            borrados_ += BorrarHistoMantto(
+                ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta).toStdString(), Avanzar);
         }
       },
       texto);

@@ -73,11 +73,7 @@ TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists:
 
 TPaginaHistoMantto::~TPaginaHistoMantto() { Cerrar(); }
 
-void TPaginaHistoMantto::Cerrar() {
-  if (!abierta_) return;
-  ctx_.estado->PantallaActual = pantalla_anterior_;
-  abierta_ = false;
-}
+void TPaginaHistoMantto::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoMantto::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
@@ -101,11 +97,7 @@ void TPaginaHistoMantto::Mostrar() {
     pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
     indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", QString());
   }
-  if (!abierta_) {
-    pantalla_anterior_ = ctx_.estado->PantallaActual;
-    abierta_ = true;
-  }
-  ctx_.estado->PantallaActual = kPaginaHistoMantto;
+  pantalla_.Abrir(ctx_, kPaginaHistoMantto);
   estado_.PonerPaginaActiva("PcHistoMantto", pagina_);
   estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", false);
   LeerFiltroVehiculos();

@@ -22,6 +22,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 
@@ -145,8 +146,7 @@ class TPaginaHistoMantto {
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;
   QString ini_;
-  bool abierta_ = false;
-  std::uint8_t pantalla_anterior_ = 0;
+  kit::TPantallaHistorico pantalla_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
   std::vector<TVehiculoHistoMantto> vehiculos_;
   std::vector<TRegistroHistoMantto> registros_;

@@ -1,6 +1,7 @@
 #include "app/maintenance/pagina_intervalos.h"
 
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/preparar_listas.h"
@@ -63,16 +64,9 @@ void TPaginaIntervalos::Refrescar() {
                       Entero(q.Campo("INTERVALOMESES")), Entero(q.Campo("INTERVALODIAS")),
                       Entero(q.Campo("INTERVALOHORAS"))});
   }
-  QString linea = QStringLiteral(" Intervalos de Mnatenimiento - ");
-  long long vehiculos = 0;
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-    vehiculos = ContarFilas(ctx_, "Matriculas");
-  }
-  estado_.PonerTexto("PnlInfo", linea);
+  const long long vehiculos = ContarFilas(ctx_, "Matriculas");
+  estado_.PonerTexto("PnlInfo",
+                     kit::LineaVehiculo(ctx_, QStringLiteral(" Intervalos de Mnatenimiento - "), vehiculo_));
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
   app::lists::TConteosRegistro c;
   c.Maestros = vehiculos;

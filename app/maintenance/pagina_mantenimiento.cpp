@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/totales_lineas.h"
-#include "app/maintenance/editor_mantenimiento.h"
 #include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/editor_mantenimiento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -47,22 +48,12 @@ void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageS
 void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo,
                                 app::lists::TPageState& estado, bool historico, int registro, int clave,
                                 const TFiltroMantto& filtro) {
-  const app::lists::TTotalesLineas totales({ctx.sesion, ctx.base});
-  auto claves = [&](const TTablasLineas& t) {
-    app::lists::TClavesLineas k;
-    k.Tabla = historico ? t.historico : t.vivo;
-    k.Clave1 = registro;
-    k.Columna1 = "Cod_Mantto";
-    k.Clave2 = clave;
-    k.Columna2 = tipo.Clave;
-    k.Desde = filtro.Desde;
-    k.Hasta = filtro.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = t.fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado, kEtiquetasManoObra, claves(tipo.ManoObra));
-  totales.TotalesImportes(&estado, kEtiquetasMateriales, claves(tipo.Materiales));
-  totales.TotalesTrabajoExterno(&estado, kEtiquetasTrabajoExterno, claves(tipo.TrabajoExterno));
+  const auto tabla = [historico](const TTablasLineas& t) { return historico ? t.historico : t.vivo; };
+  const kit::TImportesLineas lineas = {
+      tabla(tipo.ManoObra), tabla(tipo.Materiales), tabla(tipo.TrabajoExterno), "Cod_Mantto",
+      tipo.Clave,           &kEtiquetasManoObra,    &kEtiquetasMateriales,      &kEtiquetasTrabajoExterno,
+      tipo.ManoObra.fecha,  tipo.Materiales.fecha,  tipo.TrabajoExterno.fecha};
+  kit::PonerImportesLineas(ctx, estado, lineas, registro, clave, filtro.Desde, filtro.Hasta);
 }
 
 TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
@@ -201,12 +192,7 @@ QString TPaginaMantenimiento::LineaInfo() const {
     return app::lists::LineaInfoEquipo(calc::Texto(e.q().Fields(0)), calc::Texto(e.q().Fields(1)),
                                        Numero(e.q().Fields(2)));
   }
-  QString linea = QStringLiteral(" Mantenimiento - ");
-  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(vehiculo_);
-  v.Abrir();
-  if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  return linea;
+  return kit::LineaVehiculo(ctx_, QStringLiteral(" Mantenimiento - "), vehiculo_);
 }
 
 QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) const {

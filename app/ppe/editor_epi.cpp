@@ -6,6 +6,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/ppe/caducidad_epi.h"
 #include "app/shell/line_money.h"
 #include "app/warehouse/filtro_stock.h"
@@ -62,13 +63,13 @@ const calc::TConjuntoHistorico& ConjuntoHistoricoEpi() {
 }
 
 bool MoverLineaAHistorico(const calc::CalcContext& ctx, int linea, const std::function<void(int)>& tras_copiar) {
-  calc::TUnidadTrabajo uow(ctx);
-  calc::THistoryMover mover(ctx, ConjuntoHistoricoEpi());
-  mover.TrasCopiar = tras_copiar;
-  if (mover.MoverAHistorico(" Where Codigo = " + std::to_string(linea)) == 0) return false;
-  BorrarAviso(ctx, linea);
-  uow.Confirmar();
-  return true;
+  // The line's notice goes in the line's own unit of work.
+  kit::THistoricoSalvoEnUso mover(ctx, ConjuntoHistoricoEpi());
+  mover.TrasCopiar = [&](int codigo) {
+    if (tras_copiar) tras_copiar(codigo);
+    BorrarAviso(ctx, linea);
+  };
+  return mover.MoverAHistorico(" Where Codigo = " + std::to_string(linea)) > 0;
 }
 
 void AnotarActaEntregaEpi(const calc::CalcContext& ctx, int linea) {

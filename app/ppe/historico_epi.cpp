@@ -2,9 +2,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/filtros_listas.h"
 #include "app/ppe/editor_epi.h"
-#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -59,19 +59,7 @@ void THistoEpi::Refrescar() {
                      "Order By " + orden + ", Codigo"});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaEpi f;
-    f.codigo = calc::Entero(q.Campo("CODIGO"));
-    f.cantidad = calc::Numero(q.Campo("CANTIDAD"));
-    f.equipo = calc::Texto(q.Campo("S_EQUIPO"));
-    f.notas = calc::Texto(q.Campo("NOTAS"));
-    f.entrega = calc::Fecha(q.Campo("FECHAENTREGA"));
-    f.caduca = calc::Fecha(q.Campo("FECHACADUCA"));
-    f.almacen = !q.Campo("DESCONT_ALMA").IsNull() && q.Campo("DESCONT_ALMA").AsBoolean();
-    f.precio = calc::Numero(q.Campo("PRECIO"));
-    f.importe = calc::Numero(q.Campo("IMPORTE"));
-    f.descuento = calc::Numero(q.Campo("DESCUENTO"));
-    f.base = calc::Numero(q.Campo("BASE_IMPONIBLE"));
-    f.impuestos = calc::Numero(q.Campo("IMPUESTOS"));
-    f.total = calc::Numero(q.Campo("TOTAL"));
+    LeerFilaEpi(q, f);
     filas_.push_back(f);
   }
 }
@@ -116,13 +104,9 @@ bool THistoEpi::Eliminar(int fila) {
                                common::BotonesPregunta::SiNo, TipoMensaje::Confirmacion)) {
     return false;
   }
-  try {
-    calc::THistoryMover mover(ctx_, ConjuntoHistoricoEpi());
-    mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(filas_[fila].codigo));
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return false;
-  }
+  const std::string uno = " Where Codigo = " + std::to_string(filas_[fila].codigo);
+  const auto borrar = [&] { kit::THistoricoSalvoEnUso(ctx_, ConjuntoHistoricoEpi()).BorrarDeHistorico(uno); };
+  if (!kit::EjecutarHistorico(borrar, QStringLiteral("Error al ELIMINAR registro."))) return false;
   Refrescar();
   return true;
 }

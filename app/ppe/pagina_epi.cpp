@@ -71,6 +71,22 @@ QString PistaCriteriosEpi(const TCriteriosEpi& c, const QString& sin_filtro) {
   return lineas.join('\n');
 }
 
+void LeerFilaEpi(calc::TConsulta& q, TFilaEpi& f) {
+  f.codigo = calc::Entero(q.Campo("CODIGO"));
+  f.cantidad = calc::Numero(q.Campo("CANTIDAD"));
+  f.equipo = calc::Texto(q.Campo("S_EQUIPO"));
+  f.notas = calc::Texto(q.Campo("NOTAS"));
+  f.entrega = calc::Fecha(q.Campo("FECHAENTREGA"));
+  f.caduca = calc::Fecha(q.Campo("FECHACADUCA"));
+  f.almacen = !q.Campo("DESCONT_ALMA").IsNull() && q.Campo("DESCONT_ALMA").AsBoolean();
+  f.precio = calc::Numero(q.Campo("PRECIO"));
+  f.importe = calc::Numero(q.Campo("IMPORTE"));
+  f.descuento = calc::Numero(q.Campo("DESCUENTO"));
+  f.base = calc::Numero(q.Campo("BASE_IMPONIBLE"));
+  f.impuestos = calc::Numero(q.Campo("IMPUESTOS"));
+  f.total = calc::Numero(q.Campo("TOTAL"));
+}
+
 std::string CondicionEpi(int persona, const TCriteriosEpi& c, bool con_caducidad) {
   std::string condicion;
   AnadirTerminoEpi(condicion, "Personal = " + std::to_string(persona));
@@ -173,20 +189,8 @@ void TPaginaEpi::Refrescar() {
   const QDate hoy = ctx_.Hoy();
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaEpi f;
-    f.codigo = calc::Entero(q.Campo("CODIGO"));
-    f.cantidad = calc::Numero(q.Campo("CANTIDAD"));
-    f.equipo = calc::Texto(q.Campo("S_EQUIPO"));
-    f.notas = calc::Texto(q.Campo("NOTAS"));
-    f.entrega = calc::Fecha(q.Campo("FECHAENTREGA"));
-    f.caduca = calc::Fecha(q.Campo("FECHACADUCA"));
+    LeerFilaEpi(q, f);
     if (f.entrega.isValid() && f.caduca.isValid()) f.dias_faltan = calc::TextoDiasFaltan(hoy, f.caduca);
-    f.almacen = !q.Campo("DESCONT_ALMA").IsNull() && q.Campo("DESCONT_ALMA").AsBoolean();
-    f.precio = calc::Numero(q.Campo("PRECIO"));
-    f.importe = calc::Numero(q.Campo("IMPORTE"));
-    f.descuento = calc::Numero(q.Campo("DESCUENTO"));
-    f.base = calc::Numero(q.Campo("BASE_IMPONIBLE"));
-    f.impuestos = calc::Numero(q.Campo("IMPUESTOS"));
-    f.total = calc::Numero(q.Campo("TOTAL"));
     filas_.push_back(f);
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 
 namespace ppe {
 
@@ -59,6 +60,10 @@ struct TFilaEpi {
   bool almacen = false;
   double precio = 0, importe = 0, descuento = 0, base = 0, impuestos = 0, total = 0;
 };
+
+// A line of DatosEpi or HistoDatosEpi as the lists show it (all but the
+// days left).
+void LeerFilaEpi(calc::TConsulta& q, TFilaEpi& f);
 
 // The persons of the saved personnel filter (section "Conductores"), by name.
 std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini);

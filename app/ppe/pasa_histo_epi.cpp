@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
-#include "app/ppe/condicion_epi.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
+#include "app/ppe/condicion_epi.h"
 #include "app/ppe/editor_epi.h"
 #include "common/mensajes.h"
 
@@ -95,6 +96,8 @@ int TPasaHistoEpi::Mover() {
   } else if (c.empresa > 0) {
     personas += " Where Empresa = " + std::to_string(c.empresa);
   }
+  // One notice for the run's lines held by another workstation.
+  kit::TAvisoEnUso aviso;
   int movidas = 0;
   for (int persona : Codigos(ctx_, personas)) {
     {

@@ -1,6 +1,7 @@
 #include "app/purchasing/historico_pedidos.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/util_sistema.h"
 
 namespace purchasing {
@@ -18,13 +19,13 @@ std::string CondicionPedidos(const TCriteriosPedidos& c, bool solo_cerrados) {
 
 int PasarPedidosAHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos& c,
                            const std::function<void(int codigo)>& tras_copiar) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
   mover.TrasCopiar = tras_copiar;
   return mover.MoverAHistorico(CondicionPedidos(c, true));
 }
 
 int BorrarPedidosHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos& c) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
   return mover.BorrarDeHistorico(CondicionPedidos(c, false));
 }
 

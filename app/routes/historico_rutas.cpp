@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "common/mensajes.h"
 
@@ -36,7 +37,7 @@ int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas
       .Clave("Servicio = ", criterios.servicio)
       .Desde("Fecha_Sale", criterios.desde)
       .Hasta("Fecha_Sale", criterios.hasta);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
   return mover.MoverAHistorico(t.Resultado().toStdString());
 }
 
@@ -67,7 +68,7 @@ int AceptarPasoHistoRutas(const calc::CalcContext& ctx, int vehi_sele, TCriterio
 }
 
 int BorrarHistoRuta(const calc::CalcContext& ctx, int histo) {
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
   return mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(histo));
 }
 

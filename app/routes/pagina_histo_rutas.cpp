@@ -19,21 +19,13 @@ TPaginaHistoRutas::TPaginaHistoRutas(const calc::CalcContext& ctx, QString rutaI
 TPaginaHistoRutas::~TPaginaHistoRutas() { Cerrar(); }
 
 void TPaginaHistoRutas::Mostrar() {
-  if (!abierta_) {
-    pantalla_anterior_ = ctx_.estado->PantallaActual;
-    abierta_ = true;
-  }
-  ctx_.estado->PantallaActual = kPaginaHistoRutas;
+  pantalla_.Abrir(ctx_, kPaginaHistoRutas);
   ajustes_.Leer();
   orden_matri_.Leer(ini_);
   RefrescarVehiculos();
 }
 
-void TPaginaHistoRutas::Cerrar() {
-  if (!abierta_) return;
-  ctx_.estado->PantallaActual = pantalla_anterior_;
-  abierta_ = false;
-}
+void TPaginaHistoRutas::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoRutas::RefrescarVehiculos() {
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/kit/criterios_historico.h"
+#include "app/kit/pagina_documento.h"
 #include "app/routes/filtro_rutas.h"
 #include "app/routes/pagina_rutas.h"
 
@@ -84,8 +85,7 @@ class TPaginaHistoRutas {
   QString ini_;
   TAjustesRutas ajustes_;
   kit::TOrdenColumnas orden_matri_;
-  bool abierta_ = false;
-  std::uint8_t pantalla_anterior_ = 0;
+  kit::TPantallaHistorico pantalla_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
   std::vector<kit::TVehiculoHisto> vehiculos_;
   std::vector<TFilaRuta> hojas_, itinerarios_, gastos_, combustible_;

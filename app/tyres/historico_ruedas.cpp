@@ -2,6 +2,7 @@
 
 #include "app/calc/historico.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/mensajes.h"
@@ -21,13 +22,12 @@ void Avanzar(const TPasosHisto& pasos) {
   if (pasos.Avanzar) pasos.Avanzar();
 }
 
-calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos) {
-  calc::THistoryMover mover(ctx, Conjunto());
-  mover.TrasCopiar = [&pasos](int registro) {
+// The run's steps after each job's copy.
+std::function<void(int)> TrasCopiar(const TPasosHisto& pasos) {
+  return [&pasos](int registro) {
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     Avanzar(pasos);
   };
-  return mover;
 }
 
 void AnadirTablas(calc::TTablasEscritas& escritas) {
@@ -56,10 +56,9 @@ TResultadoHisto PasarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo,
   }
   // "Vehículo seleccionado" without a vehicle moves nothing (not everything).
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos =
-      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
-  for (int v : mantto::CodigosDe(ctx, "Matriculas", vehiculos)) {
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
+  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
     r.Registros += mover.MoverAHistorico(Registros(v, c));
@@ -75,11 +74,7 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
   TResultadoHisto r;
   if (!ConDerechos(ctx)) return r;
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
-  const std::string vehiculos = app::lists::TTextoFiltro(app::lists::TTextoFiltro::TUnion::Where)
-                                    .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
-                                    .Resultado()
-                                    .toStdString();
-  const std::vector<int> archivados = mantto::CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri");
+  const std::vector<int> archivados = kit::VehiculosDelRetorno(ctx, c.Seleccion, vehiculo);
   std::size_t hay = 0;
   for (int v : archivados) hay += mantto::CodigosDe(ctx, "HistoRuedas", Registros(v, c)).size();
   if (hay == 0) {
@@ -93,7 +88,8 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
                                true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     return r;
   }
-  calc::THistoryMover mover = Mover(ctx, pasos);
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
+  mover.TrasCopiar = TrasCopiar(pasos);
   for (int v : archivados) {
     r.Registros += mover.DevolverDeHistorico(Registros(v, c));
     ++r.Vehiculos;
@@ -105,7 +101,7 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
 }
 
 int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion) {
-  calc::THistoryMover mover(ctx, Conjunto());
+  kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   return mover.BorrarDeHistorico(condicion);
 }
 

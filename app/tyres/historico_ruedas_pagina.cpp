@@ -5,6 +5,7 @@
 
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/conexion.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -56,16 +57,12 @@ void VaciaHistoNeu(const QString& titulo, const QString& texto) {
   common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);
 }
 
-// Runs a deletion; an engine error is shown and logged (what was deleted
-// before it stays deleted: one job with its lines at a time).
+// Runs a deletion (one job with its lines at a time); the jobs deleted, 0
+// after a failure, shown and logged.
 template <class F>
 int BorrarHistoNeu(F&& borrar) {
-  try {
-    return borrar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return 0;
-  }
+  int n = 0;
+  return kit::EjecutarHistorico([&] { n = borrar(); }, QStringLiteral("Error al ELIMINAR registro.")) ? n : 0;
 }
 
 }  // namespace
@@ -79,11 +76,7 @@ TPaginaHistoRuedas::TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists:
 
 TPaginaHistoRuedas::~TPaginaHistoRuedas() { Cerrar(); }
 
-void TPaginaHistoRuedas::Cerrar() {
-  if (!abierta_) return;
-  ctx_.estado->PantallaActual = pantalla_anterior_;
-  abierta_ = false;
-}
+void TPaginaHistoRuedas::Cerrar() { pantalla_.Cerrar(ctx_); }
 
 void TPaginaHistoRuedas::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
@@ -99,11 +92,7 @@ void TPaginaHistoRuedas::Mostrar() {
     filtro_.Hasta = common::LeerTextoFecha(ini.ReadString(kSeccionHistoNeu, "FechaAl", QString())).value_or(QDate());
   }
   orden_.Leer(ini_);
-  if (!abierta_) {
-    pantalla_anterior_ = ctx_.estado->PantallaActual;
-    abierta_ = true;
-  }
-  ctx_.estado->PantallaActual = kPaginaHistoRuedas;
+  pantalla_.Abrir(ctx_, kPaginaHistoRuedas);
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
   LeerVehiculos();
   ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);

@@ -21,6 +21,7 @@
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 #include "app/shell/estado_programa.h"
 #include "app/tyres/pagina_ruedas.h"
@@ -104,8 +105,7 @@ class TPaginaHistoRuedas {
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;
   QString ini_;
-  bool abierta_ = false;
-  std::uint8_t pantalla_anterior_ = 0;
+  kit::TPantallaHistorico pantalla_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
   std::vector<TVehiculoHistoRuedas> vehiculos_;
   std::vector<TRegistroHistoRueda> registros_;

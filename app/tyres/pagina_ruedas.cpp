@@ -5,6 +5,7 @@
 
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -114,21 +115,12 @@ void TPaginaRuedas::Refrescar() {
   }
   estado_.PonerTexto("PnlNumRegNeu", QString::number(filas_.size()));
   estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
-  QString linea = QStringLiteral(" Neumáticos - ");
-  {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
-    v.Abrir();
-    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
-  }
-  estado_.PonerTexto("PnlInfo", linea);
+  estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Neumáticos - "), vehiculo_));
   app::lists::TCriteriosDescripcion c;
   c.Taller = filtro_.Taller;
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridNeu", app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                                    app::lists::NombresEnBase({ctx_.sesion, ctx_.base}),
-                                                                    false, filtro_.Activo()));
+  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridNeu"), c, false, filtro_.Activo());
   estado_.HabilitarAccion("AccionEliminarFiltroRuedas", filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }

@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/texto_filtro.h"
 #include "app/warehouse/edicion_devolucion.h"
 #include "app/warehouse/modo_edicion.h"
@@ -117,7 +118,7 @@ TPasoHistorico PasarDevolucionesHistorico(const calc::CalcContext& ctx, const TC
     return Resultado(TResultadoHistorico::SinDerechos);
   }
   if (!Preguntar("Atención", common::MensajePasaHistoDevoluciones())) return Resultado(TResultadoHistorico::Cancelado);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
   mover.TrasCopiar = tras_copiar;
   return {TResultadoHistorico::Hecho, mover.MoverAHistorico(CondicionPasoHistoDevoluciones(c, solo_actual ? actual : 0))};
 }
@@ -146,7 +147,7 @@ TPasoHistorico RetornarDevolucionesHistorico(const calc::CalcContext& ctx, const
   if (auto r = ComprobarSeleccion(ctx, seleccion, "¿Desea pasar al Origen el/los registro/s seleccionado/s?")) {
     return Resultado(*r);
   }
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
   mover.TrasCopiar = tras_copiar;
   return {TResultadoHistorico::Hecho,
           PorSeleccion(seleccion, [&](const std::string& w) { return mover.DevolverDeHistorico(w); })};
@@ -156,7 +157,7 @@ TPasoHistorico BorrarHistoDevoluciones(const calc::CalcContext& ctx, const std::
   if (auto r = ComprobarSeleccion(ctx, seleccion, "¿Desea eliminar el/los registro/s seleccionado/s?")) {
     return Resultado(*r);
   }
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("DevolucionesRep"));
   return {TResultadoHistorico::Hecho,
           PorSeleccion(seleccion, [&](const std::string& w) { return mover.BorrarDeHistorico(w); })};
 }
@@ -176,7 +177,7 @@ TPasoHistorico PasarOtrasDevoHistorico(const calc::CalcContext& ctx, const TCrit
     return Resultado(TResultadoHistorico::Vacio);
   }
   if (!Preguntar("Atención", common::MensajePasaHistoOtrasDevo())) return Resultado(TResultadoHistorico::Cancelado);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
   mover.TrasCopiar = tras_copiar;
   return {TResultadoHistorico::Hecho, mover.MoverAHistorico(CondicionPasoHistoOtrasDevo(c, solo_actual ? actual : 0))};
 }
@@ -195,7 +196,7 @@ TPasoHistorico RetornarOtrasDevoHistorico(const calc::CalcContext& ctx, const TC
   TTextoFiltro t = Donde();
   t.Clave("Codigo = ", solo_actual ? actual : 0).Texto("Albaran = ", c.albaran).Texto("Estado = ", c.estado);
   TextosOtrasDevo(t, c);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
   mover.TrasCopiar = tras_copiar;
   return {TResultadoHistorico::Hecho, mover.DevolverDeHistorico(Std(t))};
 }
@@ -212,7 +213,7 @@ TPasoHistorico BorrarHistoOtrasDevo(const calc::CalcContext& ctx, int actual) {
     return Resultado(TResultadoHistorico::Vacio);
   }
   if (!ConfirmarEliminar()) return Resultado(TResultadoHistorico::Cancelado);
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("OtrasDevoRep"));
   return {TResultadoHistorico::Hecho, mover.BorrarDeHistorico(UnaFila(actual))};
 }
 

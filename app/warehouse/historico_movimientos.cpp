@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/lists/filtros_combustible.h"
 #include "app/lists/texto_filtro.h"
 #include "app/warehouse/filtros_listas.h"
@@ -30,7 +31,7 @@ TPasoHistorico Pasar(const calc::CalcContext& ctx, const char* conjunto, const Q
     common::MostrarMensaje("Atención", "No hay datos para pasar al Histórico", TipoMensaje::Atencion);
     return {TResultadoHistorico::Vacio, 0};
   }
-  calc::THistoryMover mover(ctx, set);
+  kit::THistoricoSalvoEnUso mover(ctx, set);
   mover.TrasCopiar = tras_copiar;
   return {TResultadoHistorico::Hecho, mover.MoverAHistorico(condicion)};
 }
@@ -90,14 +91,14 @@ TPasoHistorico PasarEntradasHistorico(const calc::CalcContext& ctx, const TCrite
 TPasoHistorico BorrarHistoActual(const calc::CalcContext& ctx, const char* conjunto, int codigo,
                                  const TVacioHistorico& vacio) {
   if (auto r = AntesDeBorrar(ctx, codigo <= 0, vacio, "¿Desea ELIMINAR el registro actual?")) return {*r, 0};
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico(conjunto));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico(conjunto));
   return {TResultadoHistorico::Hecho, mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo))};
 }
 
 TPasoHistorico BorrarHistoListados(const calc::CalcContext& ctx, const char* conjunto,
                                    const std::vector<int>& codigos, const TVacioHistorico& vacio) {
   if (auto r = AntesDeBorrar(ctx, codigos.empty(), vacio, "¿Desea ELIMINAR todos los registros?")) return {*r, 0};
-  calc::THistoryMover mover(ctx, calc::ConjuntoHistorico(conjunto));
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico(conjunto));
   int filas = 0;
   for (int codigo : codigos) filas += mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
   return {TResultadoHistorico::Hecho, filas};

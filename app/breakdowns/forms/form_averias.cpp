@@ -177,6 +177,22 @@ void TFormAverias::FormShow() {
 
 void TFormAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
 
+std::array<QString, 13> TextosFilaAveria(const TFilaAveria& f) {
+  return {f.Estado,
+          f.NumPedido,
+          common::TextoFecha(f.FechaInicio),
+          f.STaller,
+          common::TextoFecha(f.FechaFin),
+          common::FormatearNumero(f.Kilometros, 0),
+          common::FormatearImporte(f.Horas),
+          QString::number(f.DiasTaller),
+          f.Factura,
+          common::FormatearImporte(f.TotalMob),
+          common::FormatearImporte(f.TotalMat),
+          common::FormatearImporte(f.TotalRepExt),
+          common::FormatearImporte(f.TotalRep)};
+}
+
 void TFormAverias::Pintar() {
   const std::vector<TFilaAveria>& filas = pagina_->Filas();
   {
@@ -184,20 +200,9 @@ void TFormAverias::Pintar() {
     grid_->setRowCount(static_cast<int>(filas.size()));
     for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
       const TFilaAveria& f = filas[static_cast<std::size_t>(i)];
-      const QString textos[kNumColumnas] = {f.Estado,
-                                            f.NumPedido,
-                                            common::TextoFecha(f.FechaInicio),
-                                            f.STaller,
-                                            common::TextoFecha(f.FechaFin),
-                                            common::FormatearNumero(f.Kilometros, 0),
-                                            common::FormatearImporte(f.Horas),
-                                            QString::number(f.DiasTaller),
-                                            f.Factura,
-                                            common::FormatearImporte(f.TotalMob),
-                                            common::FormatearImporte(f.TotalMat),
-                                            common::FormatearImporte(f.TotalRepExt),
-                                            common::FormatearImporte(f.TotalRep)};
-      for (int c = 0; c < kNumColumnas; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+      const std::array<QString, kNumColumnas> textos = TextosFilaAveria(f);
+      for (int c = 0; c < kNumColumnas; ++c)
+        grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
       grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);

@@ -28,6 +28,9 @@ class TColumnasAlmacen;
 
 namespace averias {
 
+// A breakdown's cells in the breakdowns grids (the page's and the history's).
+std::array<QString, 13> TextosFilaAveria(const TFilaAveria& f);
+
 class TFormAverias : public common::tFormBase {
   Q_OBJECT
 

@@ -13,17 +13,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QToolButton>
+#include "app/breakdowns/forms/form_averias.h"
 #include "app/breakdowns/forms/form_dialogos_historico_averias.h"
 #include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/breakdowns/informe_averias.h"
 #include "app/breakdowns/lista_averias.h"
+#include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
-#include "app/calc/historico.h"
-#include "app/kit/forms/columnas_rejilla.h"
-#include <QToolButton>
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -247,20 +248,9 @@ void TFormHistoAverias::PintarAverias() {
     int actual = -1;
     for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
       const TFilaHistoAveria& f = filas[static_cast<std::size_t>(i)];
-      const QString textos[kNumColumnasHisto] = {f.Estado,
-                                                 f.NumPedido,
-                                                 common::TextoFecha(f.FechaInicio),
-                                                 f.STaller,
-                                                 common::TextoFecha(f.FechaFin),
-                                                 common::FormatearNumero(f.Kilometros, 0),
-                                                 common::FormatearImporte(f.Horas),
-                                                 QString::number(f.DiasTaller),
-                                                 f.Factura,
-                                                 common::FormatearImporte(f.TotalMob),
-                                                 common::FormatearImporte(f.TotalMat),
-                                                 common::FormatearImporte(f.TotalRepExt),
-                                                 common::FormatearImporte(f.TotalRep)};
-      for (int c = 0; c < kNumColumnasHisto; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+      const std::array<QString, kNumColumnasHisto> textos = TextosFilaAveria(f);
+      for (int c = 0; c < kNumColumnasHisto; ++c)
+        grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
       if (pagina_->Actual() != nullptr && f.Codigo == pagina_->Actual()->Codigo) actual = i;
     }
     if (actual >= 0) grid_->setCurrentCell(actual, 0);

@@ -215,15 +215,9 @@ void TFormHistoIncidencias::Pintar() {
   grid_->resizeColumnsToContents();
   columnas_->Aplicar();
   cuenta_->setText(QString::number(filas.size()));
-  const bool hay = !filas.empty();
-  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc", "AccionVisualizarDatos"}) {
-    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(hay);
+  for (const auto& [nombre, activa] : pagina_.Acciones()) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
   }
-  if (auto* b = findChild<QToolButton*>("AccionEliminarTodos")) b->setEnabled(!pagina_.Vehiculos().empty());
-  if (auto* b = findChild<QToolButton*>("AccionImprimir"); b != nullptr && conjunto_ == TConjuntoIncidencias::Multas) {
-    b->setEnabled(!pagina_.Vehiculos().empty());
-  }
-  if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHisto")) b->setEnabled(pagina_.Filtrado());
 }
 
 void TFormHistoIncidencias::EliminarUno() {

@@ -10,6 +10,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "app/purchasing/forms/form_filtro_pedidos_rep.h"
 #include "app/purchasing/forms/informe_pedidos.h"
 #include "app/purchasing/forms/rejilla_compras.h"
@@ -187,7 +188,7 @@ void TFormHistoPedidosRep::EliminarPedido() {
   if (codigo == 0) return;
   if (!warehouse::ConfirmarEliminar()) return;
   common::EjecutarProtegido([&] {
-    calc::THistoryMover mover(ctx_, calc::ConjuntoHistorico("PedidoRep"));
+    kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("PedidoRep"));
     mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
     return true;
   });

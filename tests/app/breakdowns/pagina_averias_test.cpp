@@ -48,6 +48,8 @@ TEST_F(PaginaAveriasTest, ANewWorkstationShowsTheBreakdownsInTheWorkshop) {
 
   p.QuitarFiltro();
   EXPECT_EQ(Codigos(p), (std::vector<int>{abierta, cerrada}));
+  // The total label ends with two blanks.
+  EXPECT_EQ(estado_pagina_.Texto("LblImporteTotal"), QString::fromUtf8("Total Averías: 20,00  "));
   EXPECT_FALSE(estado_pagina_.AccionHabilitada("AccionEliminarFiltroAverVehi"));
   EXPECT_EQ(platform::TIniFile(Ini()).ReadInteger("AveriasVehi", "EstadoAveria", 0), -1);
   // The next showing keeps the removed filter.

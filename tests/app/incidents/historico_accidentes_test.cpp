@@ -3,6 +3,7 @@
 // the history.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "app/calc/historico.h"
@@ -143,6 +144,43 @@ TEST_F(HistoricoAccidentesTest, HistoryScreenDeletesWhatItIsAsked) {
   EXPECT_EQ(Contar("HistoAccidentes"), 0);
   for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t), 0) << t;
   EXPECT_EQ(pagina.Borrados(), 2);
+}
+
+// The screen's buttons follow its rows, its archived vehicles and its
+// criteria; the fines' screen also enables its print with vehicles.
+TEST_F(HistoricoAccidentesTest, TheScreenEnablesItsActionsByRowsVehiclesAndCriteria) {
+  const auto estado = [](const TPaginaHistoIncidencias& p) {
+    std::map<std::string, bool> m;
+    for (const auto& [nombre, activa] : p.Acciones()) m[nombre] = activa;
+    return m;
+  };
+  TPaginaHistoIncidencias vacia(ctx(), TConjuntoIncidencias::Accidentes);
+  vacia.Mostrar();
+  for (const auto& [nombre, activa] : estado(vacia)) EXPECT_FALSE(activa) << nombre;
+  EXPECT_EQ(estado(vacia).count("AccionImprimir"), 0u);
+
+  Ejemplo();
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, Seleccionado()).Registros, 1);
+  TPaginaHistoIncidencias pagina(ctx(), TConjuntoIncidencias::Accidentes);
+  pagina.Mostrar();
+  std::map<std::string, bool> m = estado(pagina);
+  for (const char* n : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc",
+                        "AccionVisualizarDatos", "AccionEliminarTodos"})
+    EXPECT_TRUE(m.at(n)) << n;
+  EXPECT_FALSE(m.at("AccionEliminarFiltroHisto"));
+  // A criterion that leaves no row: the row actions go, the vehicle's stay.
+  TCriteriosHisto c;
+  c.Desde = QDate(2100, 1, 1);
+  pagina.AplicarFiltro(c);
+  m = estado(pagina);
+  EXPECT_FALSE(m.at("AccionEliminarUno"));
+  EXPECT_TRUE(m.at("AccionEliminarTodos"));
+  EXPECT_TRUE(m.at("AccionEliminarFiltroHisto"));
+
+  TPaginaHistoIncidencias multas(ctx(), TConjuntoIncidencias::Multas);
+  multas.Mostrar();
+  EXPECT_TRUE(estado(multas).at("AccionImprimir"));
+  EXPECT_FALSE(estado(multas).at("AccionEliminarUno"));
 }
 
 // The archived vehicles follow the order a title click chose, kept as

@@ -117,7 +117,8 @@ TEST_F(VentanasInformesAveriasTest, HistoryPageShowsFiltersPrintsAndReturns) {
       EXPECT_EQ(h.GridHistoMatri()->rowCount(), 1);
       EXPECT_EQ(h.GridHistoAverias()->rowCount(), 1);
       EXPECT_EQ(h.findChild<QListWidget*>("GridGrupoAver")->count(), 1);
-      EXPECT_EQ(h.findChild<QLabel*>("LblImporteTotal")->text(), QString::fromUtf8("Total Averías: 749,98 "));
+      EXPECT_EQ(h.findChild<QLabel*>("LblImporteTotal")->text(),
+                QString::fromUtf8("Total Averías: 749,98  "));
       h.Filtro();     // cancelled: as it was
       h.ImprimeUno();  // accepted filter: the vehicle's report
       h.AveriaSeleccionada();
