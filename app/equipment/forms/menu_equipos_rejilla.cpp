@@ -97,20 +97,14 @@ void TMenuEquiposRejilla::Eliminar() {
   Hecho(borrado);
 }
 
-void TMenuEquiposRejilla::Buscar() {
-  common::EjecutarProtegido([&] {
-    menu_.Buscar(false, [this](engine::TDataSet& filas, bool repetir, const QString& titulo) {
-      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, &ventana_, titulo);
-    });
-    return true;
-  });
-  Hecho(false);
-}
+void TMenuEquiposRejilla::Buscar() { BuscarEquipo(false); }
 
-void TMenuEquiposRejilla::BuscarSiguiente() {
+void TMenuEquiposRejilla::BuscarSiguiente() { BuscarEquipo(true); }
+
+void TMenuEquiposRejilla::BuscarEquipo(bool repetir) {
   common::EjecutarProtegido([&] {
-    menu_.Buscar(true, [this](engine::TDataSet& filas, bool repetir, const QString& titulo) {
-      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, &ventana_, titulo);
+    menu_.Buscar(repetir, [this](engine::TDataSet& filas, bool siguiente, const QString& titulo) {
+      return kit::BuscarTextoEnDatos(filas, siguiente, buscar_, &ventana_, titulo);
     });
     return true;
   });

@@ -47,6 +47,7 @@ class TMenuEquiposRejilla : public QObject {
 
  private:
   QAction* Entrada(const char* nombre, const char* texto, void (TMenuEquiposRejilla::*accion)());
+  void BuscarEquipo(bool repetir);
   void Hecho(bool cambiado);
 
   const calc::CalcContext& ctx_;
