@@ -274,6 +274,72 @@ class TConstructor {
     b.height = 12;
   }
 
+  // The machines' footers: every amount of each of the four blocks on its
+  // own row (the company level says "Base Impo. M. Obra" and "Base Impon.
+  // Materiales", the other two the reverse spellings); the history's keeps
+  // amount, taxes and total, the external work's two blocks added together.
+  enum class TNivelPieEqui { Averia, Equipo, Empresa };
+  void PieImportesEqui(Band& b, const QString& total, const TTotalesInforme& t, const int* dias, TNivelPieEqui nivel,
+                       bool historico) {
+    using C = TTotalesCoste;
+    const bool empresa = nivel == TNivelPieEqui::Empresa;
+    std::vector<std::vector<TCifra>> filas;
+    const auto cifra = [](const char* texto, std::function<double()> valor) {
+      return TCifra{QInf(texto), [valor = std::move(valor)] { return N2Inf(valor()); }};
+    };
+    const auto de = [&t](C TTotalesInforme::*bloque, double C::*campo) {
+      return [&t, bloque, campo] { return (t.*bloque).*campo; };
+    };
+    if (!empresa) {
+      std::vector<TCifra> horas;
+      if (dias != nullptr) horas.push_back({QInf("Total Días Taller"), [dias] { return QString::number(*dias); }});
+      horas.push_back(cifra(historico ? "Horas Trabajo" : "Horas Taller", de(&TTotalesInforme::ManoObra, &C::Horas)));
+      horas.push_back(cifra("Horas Taller Ext.", de(&TTotalesInforme::ExtManoObra, &C::Horas)));
+      if (!historico) horas.push_back(cifra("Total Horas", [&t] { return HorasInf(t); }));
+      filas.push_back(std::move(horas));
+    }
+    struct TBloque {
+      C TTotalesInforme::*bloque;
+      const char *importe, *descuento, *base, *impuestos, *total;
+    };
+    const TBloque bloques[] = {
+        {&TTotalesInforme::ManoObra, "Importe M. Obra", "Descuento M. Obra",
+         empresa ? "Base Impo. M. Obra" : "Base Impon.  M. Obra", "Impuestos M. Obra", "Total Mano de Obra"},
+        {&TTotalesInforme::Materiales, "Importe Materiales", "Descuento Materiales",
+         empresa ? "Base Impon. Materiales" : "Base Impo. Materiales", "Impuestos Materiales", "Total Materiales"},
+        {&TTotalesInforme::ExtManoObra, "Importe M.O. Rep. Ext.", "Descuento M.O. Rep. Ext.",
+         "Base Impo. M.O. Rep. Ext.", "Impuestos M.O. Rep. Ext.", "Total M.O. Rep. Ext."},
+        {&TTotalesInforme::ExtMateriales, "Importe Mat. Rep. Ext.", "Descuento Mat. Rep. Ext.",
+         "Base Impo. Mat. Rep. Ext.", "Impuestos Mat. Rep. Ext.", "Total Mat. Rep. Ext."}};
+    const int bloques_mostrados = historico ? 2 : 4;
+    for (int i = 0; i < bloques_mostrados; ++i) {
+      const TBloque& k = bloques[i];
+      std::vector<TCifra> fila{cifra(k.importe, de(k.bloque, &C::Importe))};
+      if (!historico) {
+        fila.push_back(cifra(k.descuento, de(k.bloque, &C::Descuento)));
+        fila.push_back(cifra(k.base, de(k.bloque, &C::Base)));
+      }
+      fila.push_back(cifra(k.impuestos, de(k.bloque, &C::Impuestos)));
+      fila.push_back(cifra(k.total, de(k.bloque, &C::Total)));
+      filas.push_back(std::move(fila));
+    }
+    if (historico) {
+      const auto ext = [&t](double C::*campo) {
+        return [&t, campo] { return t.ExtManoObra.*campo + t.ExtMateriales.*campo; };
+      };
+      filas.push_back({cifra("Importe Taller Ext.", ext(&C::Importe)), cifra("Impuestos Taller Ext.", ext(&C::Impuestos)),
+                       cifra("Total Taller Ext.", ext(&C::Total))});
+    }
+    filas.push_back({{total, [&t] { return N2Inf(t.Total()); }}});
+    double y = 1;
+    for (const std::vector<TCifra>& fila : filas) {
+      CifrasInf(b, y, fila);
+      y += 5;
+    }
+    b.AddLine({0, 0.5, 277, 0.5});
+    b.height = y + 1;
+  }
+
   void Grupos(platform::report::Report& r, const TForma& forma) {
     if (forma.empresa != nullptr) GrupoEmpresa(r, forma);
     GruposUnidad(r, forma);
@@ -292,7 +358,11 @@ class TConstructor {
       a_.Empresa = {};
       return true;
     };
-    PieImportes(empresa.footer, QInf("Total Empresa:"), memoEmpresa_, nullptr, false);
+    if (forma.equipos)
+      PieImportesEqui(empresa.footer, QInf("Total Empresa:"), memoEmpresa_, nullptr, TNivelPieEqui::Empresa,
+                      forma.equiposHistorico);
+    else
+      PieImportes(empresa.footer, QInf("Total Empresa:"), memoEmpresa_, nullptr, false);
     empresa.footer.before_print = [this, campoEmpresa](Band&, const RowView& v) {
       const TTotalesInforme t = a_.Empresa;
       a_.Empresa = {};
@@ -366,7 +436,11 @@ class TConstructor {
       a_.DiasVehiculo = 0;
       return true;
     };
-    PieImportes(vehiculo.footer, QInf(forma.pieUnidad), memoVehiculo_, &memoDias_, true);
+    if (forma.equipos)
+      PieImportesEqui(vehiculo.footer, QInf(forma.pieUnidad), memoVehiculo_, &memoDias_, TNivelPieEqui::Equipo,
+                      forma.equiposHistorico);
+    else
+      PieImportes(vehiculo.footer, QInf(forma.pieUnidad), memoVehiculo_, &memoDias_, true);
     vehiculo.footer.before_print = [this, campoUnidad](Band&, const RowView& v) {
       memoVehiculo_ = a_.Vehiculo;
       memoDias_ = a_.DiasVehiculo;
@@ -394,7 +468,11 @@ class TConstructor {
           .PointSize(7);
     }
     averia.header.height = 5;
-    PieImportes(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, true);
+    if (forma.equipos && !forma.equiposHistorico)
+      PieImportesEqui(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, TNivelPieEqui::Averia,
+                      false);
+    else
+      PieImportes(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, true);
     averia.footer.before_print = [this, equipos = forma.equipos](Band&, const RowView& v) {
       memoAveria_ = a_.Averia;
       memoDiasAveria_ = equipos ? a_.DiasAveria : v.Value(QStringLiteral("DIAS_TALLER")).toInt();

@@ -72,6 +72,15 @@ std::string TEditorControl::DondeControl() const {
 }
 
 QString TEditorControl::Titulo() const {
+  // A machine's control editor names the action alone.
+  if (lado_.Equipos) {
+    switch (modo_) {
+      case TModoControl::Anadir: return QStringLiteral("Añadir nuevo control");
+      case TModoControl::Editar: return QStringLiteral("Editar Control");
+      case TModoControl::Eliminar: return QStringLiteral("Eliminar Control");
+      case TModoControl::Renovar: return QStringLiteral("Renovar Control");
+    }
+  }
   const QString vehiculo = lado_.DescribirMaestro(ctx_, vehiculo_);
   switch (modo_) {
     case TModoControl::Anadir: return "Añadir Control: " + vehiculo;

@@ -112,16 +112,6 @@ int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
   return calc::Entero(q.Campo("CODIGO"));
 }
 
-int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
-                           const std::function<bool(engine::TDataSet&)>& buscar) {
-  if (equipos.Filas().empty()) return 0;
-  const std::unique_ptr<calc::TConsulta> q = equipos.ConsultaLista();
-  engine::TEngineQuery& r = q->Abrir();
-  if (equipos.Equipo() > 0) r.Locate("CODIGO", equipos.Equipo());
-  if (!buscar(r)) return 0;
-  return calc::Entero(r.Fields(0));
-}
-
 std::vector<TFilaCombusEqui> LeerFilasCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
                                                 const QString& condicion, int linea, const std::string& primero) {
   std::vector<TFilaCombusEqui> filas;

@@ -57,12 +57,6 @@ int BuscarFilaCombusEqui(const calc::CalcContext& ctx, const std::string& tabla,
                          int actual, const std::function<bool(engine::TDataSet&)>& buscar,
                          const std::string& primero = {});
 
-// "Buscar" / "Buscar Siguiente" of the machines' pop-up: `buscar` over the
-// machines the page lists (in its order, standing on the current one); the
-// CODIGO of the machine found, 0 when none.
-int BuscarEquipoCombusEqui(const equipos::TPaginaEquipos& equipos,
-                           const std::function<bool(engine::TDataSet&)>& buscar);
-
 class TPaginaCombusEqui {
  public:
   // ini: the workstation's Config.ini (empty: nothing read or saved).

@@ -96,6 +96,28 @@ int TCombustiblesEquipo::Anadir(int combustible, bool propio) {
   return linea;
 }
 
+bool TCombustiblesEquipo::Modificar(int linea, int combustible, bool propio) {
+  TConsulta nombre(ctx_, TBase::Principal, {"Select Combustible From Combustibles", "Where Codigo = :Codigo"});
+  nombre.Param("Codigo").SetAsInteger(combustible);
+  engine::TEngineQuery& n = nombre.Abrir();
+  if (n.IsEmpty()) throw std::invalid_argument("El combustible no existe");
+  const std::string texto = n.Fields(0).AsString();
+  calc::TTabla t(ctx_, TBase::Principal, "CombusUsaEqui");
+  t->SetFiltered(false);
+  if (!t->Locate("CODIGO", engine::TValue(linea))) return false;
+  // A line added in this editor stays "A": Cancel removes it whatever it holds.
+  const bool anadida = t.Campo("ACCION").AsString() == "A";
+  if (!anadida) edicion_.AnotarLinea(TipoDocumentoEquipos().lineas.front(), linea, calc::TAccionLinea::Modificar);
+  t->Edit();
+  t.Campo("COD_COMBUS").SetAsInteger(combustible);
+  t.Campo("COMBUSTIBLE").SetAsString(texto);
+  t.Campo("COMBUS_PROPIO").SetAsBoolean(propio);
+  t.Campo("S_COMBUS_PROPIO").SetAsString(propio ? "SI" : "NO");
+  if (!anadida) t.Campo("ACCION").SetAsString("M");
+  t->Post();
+  return true;
+}
+
 void TCombustiblesEquipo::Eliminar(int linea) {
   TConsulta q(ctx_, TBase::Principal, {"Select Orden_Combus From CombusUsaEqui", "Where Codigo = :Linea"});
   q.Param("Linea").SetAsInteger(linea);
@@ -107,6 +129,24 @@ void TCombustiblesEquipo::Eliminar(int linea) {
   borrar.Param("Linea").SetAsInteger(linea);
   borrar.Ejecutar();
   if (orden > 0) ordenes_quitados_.insert(orden);
+}
+
+bool TCombustiblesEquipo::EliminarPreguntando(int linea) {
+  TConsulta q(ctx_, TBase::Principal, {"Select Codigo From CombusUsaEqui", "Where Cod_Equi = :Equi"});
+  q.Param("Equi").SetAsInteger(equipo_);
+  if (q.Abrir().IsEmpty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("La base de datos está vacía"),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (linea <= 0) return false;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               QStringLiteral("Al eliminar este combustible se eliminarán los registros\r"
+                                              "de la tabla de Combustible. ¿Desea continuar?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Atencion))
+    return false;
+  Eliminar(linea);
+  return true;
 }
 
 void TCombustiblesEquipo::LimpiarRepostajes() {

@@ -50,8 +50,17 @@ class TCombustiblesEquipo {
   // Adds a fuel (Combustibles.CODIGO); its line code, 0 when refused (the
   // message shown).
   int Anadir(int combustible, bool propio);
+  // "Editar Combustible" on a fuel line: its fuel type and whether it is
+  // the company's own; the order stays. False when the line is gone.
+  bool Modificar(int linea, int combustible, bool propio);
   // Removes a fuel line of the machine.
   void Eliminar(int linea);
+  // "Eliminar" of the fuels' tab on the line `linea` (0: none chosen): with
+  // the machine using no fuel, "La base de datos está vacía" (caption
+  // "Atención"); otherwise asks "Al eliminar este combustible se eliminarán
+  // los registros de la tabla de Combustible. ¿Desea continuar?" (default
+  // No) and removes it on Sí. True when removed.
+  bool EliminarPreguntando(int linea);
   bool HayCambios() const { return edicion_.HayCambios(); }
 
   void Aceptar();

@@ -98,6 +98,7 @@ class TPaginaEquipos {
   // search; opened by the caller.
   std::unique_ptr<calc::TConsulta> ConsultaLista() const;
   const TAjustesPaginaEquipos& Ajustes() const { return ajustes_; }
+  const QString& Ini() const { return ini_; }
   void ElegirEquipo(int codigo);
   int Equipo() const { return equipo_; }
   int FilaActual() const;

@@ -11,7 +11,11 @@ const QString kSeccionManttoEqui = QStringLiteral("ManttoEqui");
 }  // namespace
 
 TPaginaManttoEqui::TPaginaManttoEqui(const calc::CalcContext& ctx, QString ini)
-    : ctx_(ctx), ini_(ini), equipos_(ctx_, ini, true), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()) {
+    : ctx_(ctx), ini_(ini), equipos_(ctx_, ini, true), mantto_(ctx_, estado_, ini, mantto::TipoManttoEquipo()),
+      menu_equipos_(ctx_, equipos_, [this] {
+        mantto_.CambiarMaestro(equipos_.Equipo());
+        Registros();
+      }) {
   estado_.DeclararAcciones({"AccionFiltroManttoEqui", "AccionEliminarFiltroManttoEqui", "AccionVerProxMantto",
                             "AccionPasaDatosExcel", "AccionImprimir"});
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/menu_equipos.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
@@ -36,6 +37,9 @@ class TPaginaManttoEqui {
 
   TPaginaEquipos& Equipos() { return equipos_; }
   const TPaginaEquipos& Equipos() const { return equipos_; }
+  // The machines' pop-up (the register's commands); the records follow
+  // the machine it leaves the list on.
+  TMenuEquipos& MenuEquipos() { return menu_equipos_; }
   mantto::TPaginaMantenimiento& Mantto() { return mantto_; }
   const mantto::TPaginaMantenimiento& Mantto() const { return mantto_; }
   app::lists::TPageState& Estado() { return estado_; }
@@ -61,6 +65,7 @@ class TPaginaManttoEqui {
   app::lists::TPageState estado_{"FormManttoEqui"};
   TPaginaEquipos equipos_;
   mantto::TPaginaMantenimiento mantto_;
+  TMenuEquipos menu_equipos_;
   int ancho_equipos_ = 0;
 };
 

@@ -79,4 +79,28 @@ bool EliminarPendientePreguntando(const calc::CalcContext& ctx, int fila) {
   return true;
 }
 
+int EquipoParaActualizar(const calc::CalcContext& ctx, int fila) {
+  if (!ctx.estado->fCrear()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
+    return 0;
+  }
+  if (fila == 0) return 0;
+  int equipo = 0;
+  {
+    TConsulta q(ctx, TBase::Principal, {"Select Cod_Equipo From QManttoEqui", "Where Codigo = :Fila"});
+    q.Param("Fila").SetAsInteger(fila);
+    if (engine::TEngineQuery& r = q.Abrir(); !r.IsEmpty()) equipo = calc::Entero(r.Fields(0));
+  }
+  TConsulta e(ctx, TBase::Principal, {"Select Codigo From Equipos1", "Where Codigo = :Equi"});
+  e.Param("Equi").SetAsInteger(equipo);
+  engine::TEngineQuery& r = e.Abrir();
+  if (equipo == 0 || r.IsEmpty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el Equipo seleccionado"),
+                           common::TipoMensaje::Atencion);
+    return 0;
+  }
+  return calc::Entero(r.Fields(0));
+}
+
 }  // namespace equipos

@@ -37,4 +37,11 @@ void EliminarPendiente(const calc::CalcContext& ctx, int fila);
 // seleccionado?" (default No). True when the machine left the list.
 bool EliminarPendientePreguntando(const calc::CalcContext& ctx, int fila);
 
+// The window's "Actualizar Mantenimiento" on QManttoEqui row `fila`: the
+// create right (else the missing-right message), then the row's machine,
+// which must still be in Equipos1 (another workstation may have deleted
+// it meanwhile: "No encuentro el Equipo seleccionado", caption
+// "Atención"). The machine's code, 0 when refused.
+int EquipoParaActualizar(const calc::CalcContext& ctx, int fila);
+
 }  // namespace equipos

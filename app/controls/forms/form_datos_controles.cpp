@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
+#include "app/equipment/forms/botones_editores_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
@@ -111,8 +113,24 @@ TFormEdDatosControles::TFormEdDatosControles(const TLadoControles& lado, const c
   total_ = new QLabel;
   total_->setObjectName("EditTotal");
   datos->addRow("Total:", total_);
-  anverso_ = edit("EditAnverso", "Documento 1", 0);
-  reverso_ = edit("EditReverso", "Documento 2", 0);
+  // The scanned documents: typed or chosen in the documents folder.
+  auto* documentos = new QGroupBox(lado.Equipos ? " Documentos Escaneados " : " Documentos escaneados ");
+  documentos->setObjectName("GbDocumentos");
+  auto* capa_documentos = new QFormLayout(documentos);
+  const auto documento = [&](const char* nombre, const char* boton, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    const auto leido = [this] {
+      Leer();
+      Pintar();
+    };
+    connect(e, &QLineEdit::textEdited, this, leido);
+    capa_documentos->addRow(etiqueta, equipos::DocumentoConSelectorEqui(ctx_, e, boton, {}, this, leido));
+    return e;
+  };
+  anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Documento 1");
+  reverso_ = documento("EditReverso", "BtnSelFicheroR", "Documento 2");
+  datos->addRow(documentos);
   observaciones_ = new QPlainTextEdit;
   observaciones_->setObjectName("DbmObservaci");
   datos->addRow("Observaciones", observaciones_);

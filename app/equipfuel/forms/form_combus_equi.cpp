@@ -76,19 +76,13 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
       ctx_, *grid_equi_, "AccionOcultarColumnasEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
         return kit::TPeticionColumnas{QStringLiteral("fConfigGridEquiCombus"), kPaginaCombusEqui};
       });
-  // The machines' pop-up: the search, then the column chooser.
+  // The machines' pop-up: the register's commands, then the column chooser.
   grid_equi_->removeAction(columnas_equi_->Accion());
-  const std::pair<const char*, void (TFormCombusEqui::*)()> menu_equi[] = {
-      {"AccionBuscarEquipo", &TFormCombusEqui::BuscarEquipo},
-      {"AccionBuscarSiguienteEqui", &TFormCombusEqui::BuscarSiguienteEquipo}};
-  for (const auto& [nombre, accion] : menu_equi) {
-    auto* a = new QAction(accion == &TFormCombusEqui::BuscarEquipo ? QStringLiteral("Buscar")
-                                                                   : QStringLiteral("Buscar Siguiente"),
-                          grid_equi_);
-    a->setObjectName(QLatin1String(nombre));
-    connect(a, &QAction::triggered, this, accion);
-    grid_equi_->addAction(a);
-  }
+  menu_equipos_ = new equipos::TMenuEquiposRejilla(ctx_, *grid_equi_, *this, menu_, [this] { Pintar(); });
+  menu_equipos_->RefrescarAvisos = [this] {
+    if (RefrescarAvisos) RefrescarAvisos();
+  };
+  connect(grid_equi_, &QTableWidget::cellDoubleClicked, this, [this] { menu_equipos_->Editar(); });
   grid_equi_->addAction(columnas_equi_->Accion());
   division->addWidget(izquierda);
 
@@ -181,30 +175,13 @@ void TFormCombusEqui::Pintar() {
   const int actual = equipos_.FilaActual();
   if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(filas.size()));
-  grid_equi_->findChild<QAction*>("AccionBuscarEquipo")->setEnabled(!filas.empty());
-  grid_equi_->findChild<QAction*>("AccionBuscarSiguienteEqui")->setEnabled(!filas.empty() && buscado_equipo_);
+  menu_equipos_->Actualizar();
   pintando_ = false;
   PintarCombus();
 }
 
-void TFormCombusEqui::BuscarEnEquipos(bool repetir) {
-  if (!common::HayRegistros(static_cast<long long>(equipos_.Filas().size()))) return;
-  common::EjecutarProtegido([&] {
-    const int hallado = BuscarEquipoCombusEqui(equipos_, [this, repetir](engine::TDataSet& filas) {
-      return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Equipos"));
-    });
-    if (hallado > 0 && hallado != equipos_.Equipo()) {
-      equipos_.ElegirEquipo(hallado);
-      actual_ = 0;
-    }
-    return true;
-  });
-  buscado_equipo_ = true;
-  Pintar();
-}
-
-void TFormCombusEqui::BuscarEquipo() { BuscarEnEquipos(false); }
-void TFormCombusEqui::BuscarSiguienteEquipo() { BuscarEnEquipos(true); }
+void TFormCombusEqui::BuscarEquipo() { menu_equipos_->Buscar(); }
+void TFormCombusEqui::BuscarSiguienteEquipo() { menu_equipos_->BuscarSiguiente(); }
 
 void TFormCombusEqui::PintarCombus() {
   pintando_ = true;

@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "app/equipfuel/pagina_combus_equi.h"
+#include "app/equipment/forms/menu_equipos_rejilla.h"
+#include "app/equipment/menu_equipos.h"
 #include "app/equipment/pagina_equipos.h"
 #include "common/form_base.h"
 
@@ -46,8 +48,10 @@ class TFormCombusEqui : public common::tFormBase {
   // sheet's grid and of the machines).
   app::lists::TColumnasLinea* Columnas(int linea) const { return columnas_[static_cast<std::size_t>(linea - 1)]; }
   app::lists::TColumnasLinea* ColumnasEqui() const { return columnas_equi_; }
-  // "Buscar" / "Buscar Siguiente" of the machines' pop-up ("Buscar en
-  // equipos"); the next search waits for a first one.
+  // The machines' pop-up: the register's commands (add, edit, delete,
+  // "Buscar" / "Buscar Siguiente" in "Buscar en equipos", filter), then
+  // the column chooser.
+  equipos::TMenuEquiposRejilla& MenuEquipos() { return *menu_equipos_; }
   void BuscarEquipo();
   void BuscarSiguienteEquipo();
   // The refuelling the grid stands on (0: none).
@@ -86,7 +90,6 @@ class TFormCombusEqui : public common::tFormBase {
  private:
   void Pintar();
   void PintarCombus();
-  void BuscarEnEquipos(bool repetir);
   void AbrirEditor(int modo);
   void LeerCriterios();
   void GuardarCriterios() const;
@@ -100,8 +103,8 @@ class TFormCombusEqui : public common::tFormBase {
   std::array<QTableWidget*, 3> grids_{};
   std::array<app::lists::TColumnasLinea*, 3> columnas_{};
   app::lists::TColumnasLinea* columnas_equi_ = nullptr;
-  std::unique_ptr<common::TFormBuscarTexto> buscar_;
-  bool buscado_equipo_ = false;
+  equipos::TMenuEquipos menu_{ctx_, equipos_, [this] { actual_ = 0; }};
+  equipos::TMenuEquiposRejilla* menu_equipos_ = nullptr;
   QLabel *num_equipos_ = nullptr, *num_combus_ = nullptr, *info_ = nullptr;
   std::array<QLabel*, 4> totales_{};
   std::vector<TFilaCombusEqui> filas_;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/equipment/forms/form_ed_combus_usa_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/barra.h"
@@ -256,10 +257,13 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   kit::LlenarComboCatalogo(*combustible_, ctx_, "Combustibles", "COMBUSTIBLE");
   propio_ = new QCheckBox("Propio");
   propio_->setObjectName("ChkPropio");
+  GridCombus->setToolTip("Doble Click para editar el registro");
   auto* anadir = new QPushButton("Añadir");
   anadir->setObjectName("BtnAnadirCombus");
+  anadir->setToolTip("Añadir un combustible al vehículo");
   auto* quitar = new QPushButton("Eliminar");
   quitar->setObjectName("BtnEliminarCombus");
+  quitar->setToolTip("Eliminar un combustible al vehículo");
   auto* tipos = new QPushButton("...");
   tipos->setObjectName("BtnTipoCombus");
   tipos->setToolTip("Base de datos auxiliar de combustibles");
@@ -275,6 +279,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   pagina_combus_ = paginas->addTab(combus, "Combustible");
   connect(anadir, &QPushButton::clicked, this, &TFormEdEquipos::AnadirCombustible);
   connect(quitar, &QPushButton::clicked, this, &TFormEdEquipos::EliminarCombustible);
+  connect(GridCombus, &QTableWidget::cellDoubleClicked, this, &TFormEdEquipos::EditarCombustible);
 
   intervalos_ = TablaLectura("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
   paginas->addTab(intervalos_, "Intervalos");
@@ -425,9 +430,24 @@ void TFormEdEquipos::AnadirCombustible() {
 
 void TFormEdEquipos::EliminarCombustible() {
   TCombustiblesEquipo* c = ficha_->Combustibles();
+  if (c == nullptr) return;
   const int fila = GridCombus->currentRow();
-  if (c == nullptr || fila < 0 || GridCombus->item(fila, 0) == nullptr) return;
-  c->Eliminar(GridCombus->item(fila, 0)->data(Qt::UserRole).toInt());
+  const int linea = fila >= 0 && GridCombus->item(fila, 0) != nullptr ? GridCombus->item(fila, 0)->data(Qt::UserRole).toInt() : 0;
+  if (c->EliminarPreguntando(linea)) Pintar();
+}
+
+void TFormEdEquipos::EditarCombustible() {
+  TCombustiblesEquipo* c = ficha_->Combustibles();
+  if (c == nullptr) return;
+  const std::vector<TCombustibleFila> filas = CombustiblesDeEquipo(ctx_, c->Equipo());
+  const int fila = GridCombus->currentRow();
+  if (filas.empty() || fila < 0 || fila >= static_cast<int>(filas.size())) {
+    common::MostrarMensaje("Error", "La base de datos está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  TFormEdCombusUsaEqui editor(ctx_, *c, filas[static_cast<std::size_t>(fila)], this);
+  if (editor.ShowModal() != QDialog::Accepted) return;
+  cambiado_ = true;
   Pintar();
 }
 

@@ -38,6 +38,8 @@ class TFormEdEquipos : public common::tFormBase {
   void Cancelar();
   void AnadirCombustible();
   void EliminarCombustible();
+  // A double click on a fuel: "Editar Combustible" on it.
+  void EditarCombustible();
   // Copies the boxes into the session and enables Accept.
   void LeerControles();
   // A "..." button: the catalogue as a picker, its choice taken, the lists

@@ -18,6 +18,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/navegador_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/grid/header_titles.h"
@@ -68,6 +69,12 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   GridEquipos->horizontalHeader()->setFont(negrita);
   platform::grid::WidenToTitles(*GridEquipos);  // in the bold titles' width
   division_->addWidget(GridEquipos);
+  // The record navigator beside the buttons.
+  if (QLayout* barra = raiz->itemAt(0)->layout()) {
+    QWidget* navegador = kit::NavegadorRejilla(this, *GridEquipos, "DBNavigator1");
+    navegador->setToolTip("Navegador para matriculas");
+    barra->addWidget(navegador);
+  }
   detalle_ = new QTabWidget;
   detalle_->setObjectName("PcBdAux");
   datos_tec_ = new QPlainTextEdit;

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/equipment/forms/importes_averias_equi.h"
@@ -72,6 +73,29 @@ const kit::TDescripcionLineas& DescripcionHistoAverEqui(int pagina) {
       d[i].tabla = tablas[i];
       d[i].seccion = nullptr;
     }
+    // The archived external work reads its labour block as "Mob." and
+    // names the workshop last.
+    using C = kit::TColumnaLinea::TClase;
+    d[2].columnas = {{"Entrada", C::Fecha, "FECHA_INI"},
+                     {"Salida", C::Fecha, "FECHA_FIN"},
+                     {"Horas", C::Importe, "HORAS_TALLER"},
+                     {"Precio Hora", C::Importe, "PRECIO_HORA"},
+                     {"Importe Mob.", C::Importe, "IMPORTE_MOB"},
+                     {"% Descto. Mob.", C::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+                     {"Descuento Mob.", C::Importe, "DESCUENTO_MOB"},
+                     {"Base Imponible Mob.", C::Importe, "BASE_IMPONIBLE_MOB"},
+                     {"% Impuestos Mob.", C::Tasa, "TIPO_IMPUESTO_MOB", "Impuestos"},
+                     {"Impuestos Mob.", C::Importe, "IMPUESTOS_MOB"},
+                     {"Total Mob.", C::Importe, "TOTAL_MOB"},
+                     {"Importe Mat.", C::Importe, "IMPORTE_MAT"},
+                     {"% Descto. Mat.", C::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+                     {"Descuento Mat.", C::Importe, "DESCUENTO_MAT"},
+                     {"Base Imponible Mat.", C::Importe, "BASE_IMPONIBLE_MAT"},
+                     {"% Impuestos Mat.", C::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+                     {"Impuestos Mat.", C::Importe, "IMPUESTOS_MAT"},
+                     {"Total Mat.", C::Importe, "TOTAL_MAT"},
+                     {"Total", C::Importe, "TOTAL"},
+                     {"Taller", C::Texto, "S_TALLER"}};
     return d;
   }();
   return descripciones[static_cast<std::size_t>(pagina)];
@@ -111,6 +135,7 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
        {"AccionBuscarSiguienteHistoAverEqui", "Buscar Siguiente", &TFormHistoAverEqui::BuscarSiguienteAveria},
        {"AccionOcultarColumnasHistoAverEqui", "Ocultar/Visualizar Columnas",
         &TFormHistoAverEqui::OcultarColumnasAverias}});
+  findChild<QToolButton*>("AccionBuscarSiguienteHistoAverEqui")->setToolTip("Repetir búsqueda");
   auto* division = new QSplitter(Qt::Horizontal, this);
   division_ = division;
   auto* izquierda = new QWidget;

@@ -21,6 +21,7 @@
 #include "app/equipment/forms/form_histo_mantto_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
+#include "app/equipment/forms/menu_equipos_rejilla.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
@@ -197,8 +198,17 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     pagina_.ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
     PintarRegistros();
   });
+  // The machines' pop-up: the register's commands, then printing and the
+  // column chooser.
+  menu_equipos_ = new TMenuEquiposRejilla(ctx_, *GridEqui, *this, pagina_.MenuEquipos(), [this] { Pintar(); });
+  menu_equipos_->RefrescarAvisos = [this] {
+    if (RefrescarAvisos) RefrescarAvisos();
+  };
   const auto editar_equipo = [this] {
-    if (!EditarEquipo) return;
+    if (!EditarEquipo) {
+      menu_equipos_->Editar();
+      return;
+    }
     EditarEquipo();
     pagina_.Refrescar(pagina_.Equipo());
     Pintar();
@@ -281,6 +291,7 @@ void TFormManttoEqui::Pintar() {
   const int actual = pagina_.Equipos().FilaActual();
   if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
   GridEqui->setToolTip(pagina_.PistaEquipos());
+  menu_equipos_->Actualizar();
   pintando_ = false;
   PintarRegistros();
 }

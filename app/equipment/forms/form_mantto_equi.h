@@ -27,6 +27,8 @@ class TFormLineas;
 
 namespace equipos {
 
+class TMenuEquiposRejilla;
+
 class TFormManttoEqui : public common::tFormBase {
   Q_OBJECT
 
@@ -60,7 +62,10 @@ class TFormManttoEqui : public common::tFormBase {
   void OcultarColumnasEquipos();
   void OcultarColumnasMantto();
 
-  // The machine editor of the register page (double click on a machine).
+  // The machines' pop-up (the register's commands on GridEqui).
+  TMenuEquiposRejilla& MenuEquipos() { return *menu_equipos_; }
+  // The machine editor of the register page (double click on a machine);
+  // without it the pop-up's "Editar" runs.
   std::function<void()> EditarEquipo;
   // The main window's equipment notices, after a record changed.
   std::function<void()> RefrescarAvisos;
@@ -84,6 +89,7 @@ class TFormManttoEqui : public common::tFormBase {
   std::array<kit::TFormLineas*, 3> lineas_{};
   kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   kit::TColumnasAlmacen* columnas_mantto_ = nullptr;
+  TMenuEquiposRejilla* menu_equipos_ = nullptr;
   bool pintando_ = false;
 };
 

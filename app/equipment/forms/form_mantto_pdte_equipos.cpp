@@ -107,13 +107,11 @@ void TFormManttoPdteEqui::PintarTareas() {
 
 void TFormManttoPdteEqui::ActualizarMantenimiento() {
   if (!EditarMantenimiento || actual_ == 0) return;
-  if (!ctx_.estado->fCrear()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+  const int equipo = EquipoParaActualizar(ctx_, actual_);
+  if (equipo == 0) {
+    Pintar();
     return;
   }
-  int equipo = 0;
-  for (const TEquipoPendiente& e : equipos_)
-    if (e.Fila == actual_) equipo = e.Equipo;
   const std::uint8_t antes = ctx_.estado->PantallaActual;
   ctx_.estado->PantallaActual = 0;
   bool guardado = false;

@@ -42,6 +42,17 @@ TEST_F(ControlesEquiEditorTest, AddWritesMoneyFlagAndNoticeAndRefusesASecondOfTh
   EXPECT_EQ(Contar("CaducaControles"), 0);
 }
 
+TEST_F(ControlesEquiEditorTest, TheMachinesEditorCaptionsNameTheActionAlone) {
+  const std::pair<TModoControl, const char*> casos[] = {{TModoControl::Anadir, "Añadir nuevo control"},
+                                                        {TModoControl::Editar, "Editar Control"},
+                                                        {TModoControl::Eliminar, "Eliminar Control"},
+                                                        {TModoControl::Renovar, "Renovar Control"}};
+  for (const auto& [modo, titulo] : casos)
+    EXPECT_EQ(TEditorControl(LadoEquipos(), ctx(), modo, e1_, oca_).Titulo(), QString::fromUtf8(titulo));
+  // The vehicles' editor names the vehicle.
+  EXPECT_TRUE(TEditorControl(LadoVehiculos(), ctx(), TModoControl::Anadir, 0, 0).Titulo().startsWith("Añadir Control: "));
+}
+
 TEST_F(ControlesEquiEditorTest, PageRowsTotalAndRenewalFollowTheMargin) {
   ASSERT_TRUE(AnadirOca(e1_));
   ASSERT_TRUE(AnadirSeguro(e1_));
@@ -94,7 +105,7 @@ TEST_F(ControlesEquiEditorTest, RenewalArchivesThePeriodItsNotesAndTheMachine) {
   EXPECT_EQ(ed.Datos.consorcio, 0);
   EXPECT_TRUE(ed.Datos.observaciones.isEmpty());
   EXPECT_FALSE(ed.PuedeAceptar());
-  EXPECT_TRUE(ed.Titulo().startsWith("Renovar Control: CARRETILLA, E-0001"));
+  EXPECT_EQ(ed.Titulo(), QStringLiteral("Renovar Control"));
   ed.Datos.caducidad = QDate(2026, 7, 5);
   ed.Datos.importe = 250;
   ed.ElegirImpuesto(iva21_);

@@ -91,5 +91,52 @@ TEST_F(CombustiblesEquipoTest, UnCuartoCombustibleSeRechazaYUnFalloNoLimpiaNada)
   EXPECT_DOUBLE_EQ(Num("CombusEqui", r2_, "CANTIDAD1"), 40.0);
 }
 
+TEST_F(CombustiblesEquipoTest, QuitarPreguntaAntesYSinCombustiblesDiceQueEstaVacia) {
+  common::TRespuestasSimuladas respuestas;
+  TCombustiblesEquipo c(ctx(), equipo_);
+  respuestas.EnCola({1});  // No
+  EXPECT_FALSE(c.EliminarPreguntando(f1_));
+  EXPECT_EQ(Existe("CombusUsaEqui", f1_), 1);
+  EXPECT_FALSE(c.HayCambios());
+  respuestas.EnCola({0});  // Sí
+  EXPECT_TRUE(c.EliminarPreguntando(f1_));
+  EXPECT_EQ(Existe("CombusUsaEqui", f1_), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto,
+            QStringLiteral("Al eliminar este combustible se eliminarán los registros\rde la tabla de Combustible. "
+                           "¿Desea continuar?"));
+  EXPECT_EQ(respuestas.Mostrados()[0].botonDefecto, 1);
+  // A machine without fuels: the message, no question.
+  TCombustiblesEquipo vacio(ctx(), otro_);
+  EXPECT_FALSE(vacio.EliminarPreguntando(0));
+  ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+  EXPECT_EQ(respuestas.Mostrados()[2].texto, QStringLiteral("La base de datos está vacía"));
+}
+
+TEST_F(CombustiblesEquipoTest, EditarCambiaTipoYPropioYCancelarLoDevuelve) {
+  TCombustiblesEquipo c(ctx(), equipo_);
+  ASSERT_TRUE(c.Modificar(f1_, adblue_, true));
+  EXPECT_EQ(Textos("CombusUsaEqui", "COMBUSTIBLE", " Where Codigo = " + Cod(f1_)), std::vector<std::string>{"ADBLUE"});
+  EXPECT_EQ(Textos("CombusUsaEqui", "S_COMBUS_PROPIO", " Where Codigo = " + Cod(f1_)), std::vector<std::string>{"SI"});
+  EXPECT_EQ(Textos("CombusUsaEqui", "ACCION", " Where Codigo = " + Cod(f1_)), std::vector<std::string>{"M"});
+  EXPECT_DOUBLE_EQ(Num("CombusUsaEqui", f1_, "ORDEN_COMBUS"), 1.0);
+  // A line added here and then edited: Cancel still removes it.
+  const int nuevo = c.Anadir(gasoleo_, false);
+  ASSERT_TRUE(c.Modificar(nuevo, adblue_, false));
+  EXPECT_EQ(Textos("CombusUsaEqui", "ACCION", " Where Codigo = " + Cod(nuevo)), std::vector<std::string>{"A"});
+  c.Cancelar();
+  EXPECT_EQ(Existe("CombusUsaEqui", nuevo), 0);
+  EXPECT_DOUBLE_EQ(Num("CombusUsaEqui", f1_, "COD_COMBUS"), gasoleo_);
+  EXPECT_EQ(Textos("CombusUsaEqui", "ACCION", " Where Codigo = " + Cod(f1_)), std::vector<std::string>{""});
+  // Accepted, the change stays; the refuellings of its order too.
+  TCombustiblesEquipo d(ctx(), equipo_);
+  ASSERT_TRUE(d.Modificar(f1_, adblue_, false));
+  d.Aceptar();
+  EXPECT_EQ(Textos("CombusUsaEqui", "COMBUSTIBLE", " Where Codigo = " + Cod(f1_)), std::vector<std::string>{"ADBLUE"});
+  EXPECT_EQ(Existe("CombusEqui", r1_), 1);
+  EXPECT_FALSE(d.Modificar(999999, adblue_, false));
+}
+
 }  // namespace
 }  // namespace equipos::testing

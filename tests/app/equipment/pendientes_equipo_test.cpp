@@ -62,5 +62,22 @@ TEST_F(PendientesEquipoTest, EliminarQuitaElEquipoYSusTareasPeroNoSusPlazos) {
   EXPECT_EQ(TareasPendientes(ctx(), antes[1].Equipo).size(), 1u);
 }
 
+TEST_F(PendientesEquipoTest, ActualizarPideElDerechoYElEquipoQueSigueExistiendo) {
+  TFiltroEquipos todos;
+  const std::vector<TEquipoPendiente> listados = EquiposPendientes(ctx(), todos);
+  ASSERT_EQ(listados.size(), 2u);
+  EXPECT_EQ(EquipoParaActualizar(ctx(), listados[0].Fila), listados[0].Equipo);
+  common::TRespuestasSimuladas respuestas;
+  // Deleted by another workstation while listed here.
+  Borrar("Equipos1", listados[1].Equipo);
+  EXPECT_EQ(EquipoParaActualizar(ctx(), listados[1].Fila), 0);
+  estado().Derechos = {false, true, true};
+  EXPECT_EQ(EquipoParaActualizar(ctx(), listados[0].Fila), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el Equipo seleccionado"));
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, common::MensajeSinDerechos(estado().sUsuario));
+}
+
 }  // namespace
 }  // namespace equipos::testing

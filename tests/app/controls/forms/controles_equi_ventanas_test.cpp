@@ -75,7 +75,7 @@ TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsE
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
     if (editor == nullptr) return int(QDialog::Rejected);
-    EXPECT_TRUE(editor->windowTitle().startsWith("Añadir Control: GRÚA, E-0002"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Añadir nuevo control"));
     auto* tipo = editor->findChild<QComboBox*>("CbControl");
     EXPECT_EQ(tipo->count(), 3);
     tipo->setCurrentIndex(tipo->findData(oca_));

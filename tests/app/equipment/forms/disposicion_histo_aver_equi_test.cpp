@@ -101,6 +101,22 @@ TEST_F(DisposicionHistoAverEquiVentanaTest, ElDivisorInferiorGuardaYRestauraElAl
   EXPECT_EQ(otra.PnlBdAux->height(), 330);
 }
 
+TEST_F(DisposicionHistoAverEquiVentanaTest, ElTrabajoExternoArchivadoLeeMobYElRepetirBuscaTieneSuPista) {
+  TFormHistoAverEqui ventana(ctx(), ini_);
+  ventana.Refrescar();
+  QTableWidget* grid = ventana.findChild<QTableWidget*>("GridTrabExtEqui");
+  ASSERT_NE(grid, nullptr);
+  QStringList titulos;
+  for (int c = 0; c < grid->columnCount(); ++c) titulos << grid->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(titulos, (QStringList{"Entrada", "Salida", "Horas", "Precio Hora", "Importe Mob.", "% Descto. Mob.",
+                                  "Descuento Mob.", "Base Imponible Mob.", "% Impuestos Mob.", "Impuestos Mob.",
+                                  "Total Mob.", "Importe Mat.", "% Descto. Mat.", "Descuento Mat.",
+                                  "Base Imponible Mat.", "% Impuestos Mat.", "Impuestos Mat.", "Total Mat.", "Total",
+                                  "Taller"}));
+  EXPECT_EQ(ventana.findChild<QWidget*>("AccionBuscarSiguienteHistoAverEqui")->toolTip(),
+            QStringLiteral("Repetir búsqueda"));
+}
+
 }  // namespace
 }  // namespace equipos::testing
 

@@ -365,7 +365,24 @@ TEST_F(FormManttoEquiTest, ThePopUpsCarryTheActionsAndTheColumnChoosers) {
     EXPECT_EQ(entradas(*w.GridManttoEqui),
               (QStringList{"Añadir", "Editar", "Eliminar", "Filtro", "Eliminar Filtro", "Ver Próximo Mantenimiento",
                            "Ocultar/Visualizar columnas"}));
-    EXPECT_EQ(entradas(*w.GridEqui), (QStringList{"Imprimir", "Ocultar/Visualizar columnas"}));
+    // The machines: the register's commands, then printing and the columns.
+    EXPECT_EQ(entradas(*w.GridEqui),
+              (QStringList{"Añadir", "Editar", "Eliminar", "", "Buscar", "Buscar Siguiente", "", "Filtro",
+                           "Eliminar Filtro", "", "Imprimir", "Ocultar/Visualizar columnas"}));
+    EXPECT_FALSE(w.GridEqui->findChild<QAction*>("AccionBuscarSiguienteEqui")->isEnabled());
+    {
+      // Insert on the machines opens the machine editor to add one.
+      QStringList abiertos;
+      common::TModalesSimulados modales([&](common::tFormBase& v) {
+        abiertos << v.objectName() + ":" + v.windowTitle();
+        return static_cast<int>(QDialog::Rejected);
+      });
+      w.GridEqui->setFocus();
+      w.GridEqui->findChild<QAction*>("AccionAnadeEquipo")->trigger();
+      ASSERT_EQ(abiertos.size(), 1);
+      EXPECT_TRUE(abiertos[0].startsWith("FormEdEquipos")) << abiertos[0].toStdString();
+      EXPECT_EQ(w.GridEqui->findChild<QAction*>("AccionAnadeEquipo")->shortcut(), QKeySequence(Qt::Key_Insert));
+    }
     const std::tuple<QTableWidget*, const char*, const char*, int> casos[] = {
         {w.GridManttoEqui, "AccionOcultarColumnasManttoEqui", "Factura", 4},
         {w.GridEqui, "AccionOcultarColumnasMantto", "Matrícula Vehículo", 4}};

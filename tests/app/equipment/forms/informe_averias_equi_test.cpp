@@ -52,7 +52,13 @@ TEST_F(InformeAveriasEquiTest, TodosLosEquiposSumaLaAveriaYElEquipoYSaleEnElPdf)
   ASSERT_TRUE(i->Paginas.ExportPdf(ruta, &error)) << error.toStdString();
   const QString texto = report_test::PdfText(ruta).simplified();
   for (const char* t : {"Listado de Averías de Equipos", "Empresa: NORTE SL", "Total Avería:", "Total Equipo:",
-                        "Importe Total:", "278,30", "GRUPOS DE AVERIA", "MOTOR", "FRENOS", "TALLER NORTE"})
+                        "Importe Total:", "278,30", "GRUPOS DE AVERIA", "MOTOR", "FRENOS", "TALLER NORTE",
+                        // Every amount of the four blocks, the company's own spellings too.
+                        "Horas Taller Ext.", "Base Impon. M. Obra", "Base Impo. Materiales", "Base Impo. M. Obra",
+                        "Base Impon. Materiales", "Importe M.O. Rep. Ext.", "Descuento M.O. Rep. Ext.",
+                        "Base Impo. M.O. Rep. Ext.", "Impuestos M.O. Rep. Ext.", "Importe Mat. Rep. Ext.",
+                        "Descuento Mat. Rep. Ext.", "Base Impo. Mat. Rep. Ext.", "Impuestos Mat. Rep. Ext.",
+                        "Total Empresa:"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
 }
 

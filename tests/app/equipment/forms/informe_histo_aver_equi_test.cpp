@@ -44,7 +44,8 @@ TEST_F(InformeHistoAverEquiTest, TodosLosEquiposSumaElEquipoYListaSusGrupos) {
   ASSERT_TRUE(i->Paginas.ExportPdf(ruta, nullptr));
   const QString texto = report_test::PdfText(ruta).simplified();
   for (const char* t : {"Histórico de Averías de Equipos", "Total Equipo:", "Importe Total:", "278,30",
-                        "GRUPOS DE AVERIA", "MOTOR", "E-0001"})
+                        "GRUPOS DE AVERIA", "MOTOR", "E-0001", "Horas Trabajo", "Horas Taller Ext.",
+                        "Importe Taller Ext.", "Impuestos Taller Ext.", "Total Taller Ext."})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
 }
 

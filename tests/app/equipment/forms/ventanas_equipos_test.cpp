@@ -73,6 +73,18 @@ TEST_F(VentanasEquiposTest, LaPaginaFiltraQuitaElFiltroYAnadePorElEditor) {
   EXPECT_EQ(ventana.GridEquipos->rowCount(), 3);
   EXPECT_FALSE(quitar->isEnabled());
   EXPECT_EQ(ventana.findChild<QLabel*>("PnlRegEqui")->text(), "3");
+  {
+    // The navigator moves over the machines listed.
+    QWidget* navegador = ventana.findChild<QWidget*>("DBNavigator1");
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_EQ(navegador->toolTip(), QStringLiteral("Navegador para matriculas"));
+    const QList<QToolButton*> botones = navegador->findChildren<QToolButton*>();
+    ASSERT_EQ(botones.size(), 4);
+    botones[3]->click();
+    EXPECT_EQ(ventana.GridEquipos->currentRow(), 2);
+    botones[0]->click();
+    EXPECT_EQ(ventana.GridEquipos->currentRow(), 0);
+  }
 
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     auto* editor = dynamic_cast<TFormEdEquipos*>(&f);
