@@ -150,8 +150,8 @@ std::optional<platform::report::PreparedReport> TPantallaGastoKm::ImprimirTodos(
       }
     }
   } volver{*this};
-  {
-    kit::TFaseProgreso fase(progreso_, kit::TTituloProgreso::Informe);
+  try {
+    kit::TFaseProgreso fase(progreso_, kit::TTituloProgreso::Informe, kit::TDetencion::Detenible);
     VaciarGastoKm();
     vehicles::CriteriosFiltroVehi estado;
     estado.EstadoVehi = ctx_.estado->FiltroVehiculos.Estado;
@@ -161,11 +161,20 @@ std::optional<platform::report::PreparedReport> TPantallaGastoKm::ImprimirTodos(
       todos->SetFilter(filtro.toStdString());
       todos->SetFiltered(true);
     }
+    // Every source read once for the whole fleet; the rows go in in one
+    // transaction of the workstation's database, so a stopped run leaves
+    // none of them.
+    const TFuentesGastoKmFlota fuentes(ctx_, fecha_al_);
+    calc::TUnidadTrabajo unidad(ctx_, calc::TBase::Local);
     for (todos->First(); !todos->Eof(); todos->Next()) {
-      CalcularGastoKm(ctx_, gasto_km_.t(), VehiculoGastoKmDeFila(todos.t()), fecha_al_);
+      fuentes.Calcular(gasto_km_.t(), VehiculoGastoKmDeFila(todos.t()));
       fase.Avanzar();
     }
+    unidad.Confirmar();
     gasto_km_->Refresh();
+  } catch (const kit::ECanceladoProgreso&) {
+    gasto_km_->Refresh();
+    return std::nullopt;
   }
   return Informe();
 }
