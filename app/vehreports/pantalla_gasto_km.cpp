@@ -155,19 +155,18 @@ std::optional<platform::report::PreparedReport> TPantallaGastoKm::ImprimirTodos(
     VaciarGastoKm();
     vehicles::CriteriosFiltroVehi estado;
     estado.EstadoVehi = ctx_.estado->FiltroVehiculos.Estado;
-    calc::TTabla todos(ctx_, calc::TBase::Principal, "Matriculas");
-    todos->SetIndexName("Orden_Matri");
-    if (const QString filtro = estado.TextoFiltro(); !filtro.isEmpty()) {
-      todos->SetFilter(filtro.toStdString());
-      todos->SetFiltered(true);
-    }
+    // The vehicles in one query, by plate (the order of Orden_Matri).
+    const QString filtro = estado.TextoFiltro();
+    calc::TConsulta todos(ctx_, calc::TBase::Principal,
+                          {"Select * Into Memory DbMatriGastoKm from Matriculas",
+                           filtro.isEmpty() ? std::string() : "Where " + filtro.toStdString(), "Order By Matricula"});
     // Every source read once for the whole fleet; the rows go in in one
     // transaction of the workstation's database, so a stopped run leaves
     // none of them.
     const TFuentesGastoKmFlota fuentes(ctx_, fecha_al_);
     calc::TUnidadTrabajo unidad(ctx_, calc::TBase::Local);
-    for (todos->First(); !todos->Eof(); todos->Next()) {
-      fuentes.Calcular(gasto_km_.t(), VehiculoGastoKmDeFila(todos.t()));
+    for (todos.Abrir(); !todos.q().Eof(); todos.q().Next()) {
+      fuentes.Calcular(gasto_km_.t(), VehiculoGastoKmDeFila(todos.q()));
       fase.Avanzar();
     }
     unidad.Confirmar();
