@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
+#include "app/fuel/exportar_combus.h"
 #include "app/fuel/informe_lista_combus.h"
 #include "engine/core/session.h"
 #include "schema/sample_scale.h"
@@ -96,6 +97,50 @@ TEST_F(ListaCombusFlotaTest, EveryVehicleGetsTheRowsOfItsOwnListing) {
   }
   EXPECT_GT(comparadas, static_cast<int>(vehiculos.size() / 4));
   EXPECT_GT(filas_flota, comparadas);
+}
+
+TEST_F(ListaCombusFlotaTest, TheExportOfEveryVehicleGivesEachVehiclesOwnLines) {
+  std::vector<int> vehiculos;
+  {
+    calc::TConsulta q(ctx(), calc::TBase::Principal,
+                      {"Select Codigo, Matricula Into Memory DbCodigosExcel from Matriculas Order By Matricula"});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("CODIGO")));
+  }
+  TCriteriosExcelCombus c;
+  c.filtro.Desde = hoy_.addDays(-10);  // one of each vehicle's two refuellings
+  c.VehiSele = 1;
+  int pasos = 0;
+  const std::vector<TFilaExcelCombus> flota = ReunirCombusExcel(ctx(), c, 0, false, {}, [&] { ++pasos; });
+  EXPECT_EQ(pasos, static_cast<int>(flota.size()));
+  // What each vehicle's own export gives, one after another in plate order.
+  c.VehiSele = 0;
+  std::vector<TFilaExcelCombus> por_vehiculo;
+  for (std::size_t i = 0; i < vehiculos.size(); i += 3) {
+    for (TFilaExcelCombus& f : ReunirCombusExcel(ctx(), c, vehiculos[i], false, {}, {})) por_vehiculo.push_back(f);
+  }
+  ASSERT_GE(por_vehiculo.size(), vehiculos.size() / 3);
+  // The fleet's rows of those vehicles, in its order.
+  std::vector<TFilaExcelCombus> muestra;
+  for (const TFilaExcelCombus& f : flota) {
+    for (const TFilaExcelCombus& p : por_vehiculo) {
+      if (p.Matricula == f.Matricula) {
+        muestra.push_back(f);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(muestra.size(), por_vehiculo.size());
+  for (std::size_t i = 0; i < muestra.size(); ++i) {
+    EXPECT_EQ(muestra[i].Matricula, por_vehiculo[i].Matricula) << i;
+    EXPECT_EQ(muestra[i].Fecha, por_vehiculo[i].Fecha) << i;
+    EXPECT_EQ(muestra[i].Cantidad, por_vehiculo[i].Cantidad) << i;
+    EXPECT_EQ(muestra[i].Total, por_vehiculo[i].Total) << i;
+    EXPECT_EQ(muestra[i].Recorrido, por_vehiculo[i].Recorrido) << i;
+  }
+  EXPECT_GT(flota.size(), muestra.size());
+  // "Vehículo Seleccionado" without a vehicle exports nothing (not every
+  // vehicle's lines).
+  EXPECT_TRUE(ReunirCombusExcel(ctx(), c, 0, false, {}, {}).empty());
 }
 
 }  // namespace fuel::testing
