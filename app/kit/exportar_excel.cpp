@@ -101,6 +101,20 @@ void AvisarSinDatos() {
                          common::TipoMensaje::Atencion);
 }
 
+// The file asked for, `escribir` writing it there, handed to the opener;
+// none chosen: nothing written.
+TResultadoExcel EscribirElegido(const TExportacionExcel& e, QString& archivo, bool& existia, QString* ruta,
+                                const std::function<void(const QString&)>& escribir) {
+  const QString elegido = e.elegir ? e.elegir() : QString();
+  if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
+  archivo = ss::XlsxFileName(elegido);
+  existia = QFile::exists(archivo);
+  escribir(archivo);
+  if (ruta) *ruta = archivo;
+  if (e.abrir) e.abrir->Open(archivo);
+  return TResultadoExcel::Escrito;
+}
+
 // The streamed run: rows into a scratch workbook as they are read.
 TResultadoExcel ExportarRecorriendo(const TExportacionExcel& e, QString& archivo, bool& existia, QString* ruta) {
   QTemporaryDir borrador;
@@ -121,14 +135,7 @@ TResultadoExcel ExportarRecorriendo(const TExportacionExcel& e, QString& archivo
     AvisarSinDatos();
     return TResultadoExcel::SinDatos;
   }
-  const QString elegido = e.elegir ? e.elegir() : QString();
-  if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
-  archivo = ss::XlsxFileName(elegido);
-  existia = QFile::exists(archivo);
-  ColocarLibro(libro, archivo);
-  if (ruta) *ruta = archivo;
-  if (e.abrir) e.abrir->Open(archivo);
-  return TResultadoExcel::Escrito;
+  return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) { ColocarLibro(libro, destino); });
 }
 
 }  // namespace
@@ -155,20 +162,13 @@ TResultadoExcel ExportarExcel(const TExportacionExcel& e, QString* ruta) {
       AvisarSinDatos();
       return TResultadoExcel::SinDatos;
     }
-    const QString elegido = e.elegir ? e.elegir() : QString();
-    if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
-    archivo = ss::XlsxFileName(elegido);
-    existia = QFile::exists(archivo);
-    TFuenteFilasExcel fuente(e.columnas, filas);
-    {
+    return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) {
+      TFuenteFilasExcel fuente(e.columnas, filas);
       TFaseProgreso fase(e.progreso, TTituloProgreso::PasaExcel);
       ss::TExportOptions opciones;
       opciones.onRowWritten = [&fase] { fase.Avanzar(); };
-      ss::ExportRows(archivo, fuente, opciones);
-    }
-    if (ruta) *ruta = archivo;
-    if (e.abrir) e.abrir->Open(archivo);
-    return TResultadoExcel::Escrito;
+      ss::ExportRows(destino, fuente, opciones);
+    });
   } catch (const ECanceladoProgreso&) {
     // Stopped by the user: nothing written, nothing to report.
     if (!archivo.isEmpty() && !existia) QFile::remove(archivo);

@@ -163,34 +163,26 @@ class TCensoFlota {
                    });
                    return paginas;
                  }});
-    const auto elegir = [this](const QString& nombre) { return [this, nombre] { return Archivo(nombre); }; };
-    r.push_back({QStringLiteral("Combustible: Pasar Datos a Excel"), [this, filtro, elegir] {
-                   fuel::TCriteriosExcelCombus c;
-                   c.VehiSele = 1;
-                   return Exportado("combustible.xlsx", fuel::ExportarCombusExcel(ctx_, c, vehiculo_, false, filtro,
-                                                                                  elegir("combustible.xlsx"), nullptr));
-                 }});
-    r.push_back({QStringLiteral("Mantenimiento: Pasar Datos a Excel"), [this, filtro, elegir] {
-                   mantto::TCriteriosExcelMantto c;
-                   c.VehiSele = 1;
-                   c.ConHistorico = true;
-                   return Exportado("mantenimiento.xlsx",
-                                    mantto::ExportarManttoExcel(ctx_, c, vehiculo_, false, filtro,
-                                                                elegir("mantenimiento.xlsx"), nullptr));
-                 }});
-    r.push_back({QStringLiteral("Averías: Pasar Datos a Excel"), [this, filtro, elegir] {
-                   averias::TCriteriosExcelAverias c;
-                   c.VehiSele = 1;
-                   return Exportado("averias.xlsx", averias::ExportarAveriasExcel(ctx_, c, vehiculo_, false, filtro,
-                                                                                  elegir("averias.xlsx"), nullptr));
-                 }});
-    r.push_back({QStringLiteral("Accidentes: Pasar Datos a Excel"), [this, filtro, elegir] {
-                   incidencias::TCriteriosExcelAccidentes c;
-                   c.VehiSele = 1;
-                   return Exportado("accidentes.xlsx",
-                                    incidencias::ExportarAccidentesExcel(ctx_, c, vehiculo_, false, filtro,
-                                                                         elegir("accidentes.xlsx"), nullptr));
-                 }});
+    // Each module's export of every vehicle ("Todos los Vehículos"), live
+    // records, into a file of the temporary folder.
+    const auto exportacion = [&](const QString& titulo, const QString& archivo, auto criterios, auto exportar) {
+      criterios.VehiSele = 1;
+      r.push_back({titulo, [this, filtro, archivo, criterios, exportar] {
+                     return Exportado(archivo, exportar(ctx_, criterios, vehiculo_, false, filtro,
+                                                        [this, archivo] { return Archivo(archivo); }, nullptr,
+                                                        nullptr, nullptr));
+                   }});
+    };
+    exportacion(QStringLiteral("Combustible: Pasar Datos a Excel"), QStringLiteral("combustible.xlsx"),
+                fuel::TCriteriosExcelCombus{}, &fuel::ExportarCombusExcel);
+    mantto::TCriteriosExcelMantto mantenimiento;
+    mantenimiento.ConHistorico = true;
+    exportacion(QStringLiteral("Mantenimiento: Pasar Datos a Excel"), QStringLiteral("mantenimiento.xlsx"),
+                mantenimiento, &mantto::ExportarManttoExcel);
+    exportacion(QStringLiteral("Averías: Pasar Datos a Excel"), QStringLiteral("averias.xlsx"),
+                averias::TCriteriosExcelAverias{}, &averias::ExportarAveriasExcel);
+    exportacion(QStringLiteral("Accidentes: Pasar Datos a Excel"), QStringLiteral("accidentes.xlsx"),
+                incidencias::TCriteriosExcelAccidentes{}, &incidencias::ExportarAccidentesExcel);
     return r;
   }
 
