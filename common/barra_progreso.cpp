@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -44,16 +45,34 @@ QString TituloProgresoActual() {
 }
 
 TFormBarraProgreso::TFormBarraProgreso(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), barra_(new QProgressBar(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      barra_(new QProgressBar(this)),
+      detener_(new QPushButton(QStringLiteral("&Detener"), this)) {
   setObjectName(QStringLiteral("FormBarraProgreso"));
   setWindowTitle(TituloProgresoPorDefecto());
   setModal(false);
   barra_->setObjectName(QStringLiteral("Barra"));
   barra_->setRange(0, kMaximo);
   barra_->setValue(0);
+  detener_->setObjectName(QStringLiteral("BtnDetener"));
+  detener_->setToolTip(QStringLiteral("Detener el proceso"));
+  detener_->setAutoDefault(false);
+  detener_->hide();
+  connect(detener_, &QPushButton::clicked, this, [this] { detenido_ = true; });
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(barra_);
+  capa->addWidget(detener_, 0, Qt::AlignHCenter);
   resize(360, 60);
+}
+
+void TFormBarraProgreso::PermitirDetener(bool permitir) {
+  puede_detener_ = permitir;
+  detener_->setVisible(permitir);
+  if (!isVisible()) setWindowModality(permitir ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void TFormBarraProgreso::reject() {
+  if (puede_detener_) detenido_ = true;
 }
 
 int TFormBarraProgreso::Posicion() const { return barra_->value(); }
@@ -67,7 +86,7 @@ void TFormBarraProgreso::Mostrar() {
 }
 
 void TFormBarraProgreso::ProcesarEventos() {
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QApplication::processEvents(puede_detener_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFormBarraProgreso::showEvent(QShowEvent* event) {
@@ -82,9 +101,10 @@ void AvanzarProgreso() {
   if (ContadorProgreso >= TFormBarraProgreso::kMaximo) ContadorProgreso = 0;
 }
 
-TBarraProgresoAbierta::TBarraProgresoAbierta() : propia_(FormBarraProgreso == nullptr) {
+TBarraProgresoAbierta::TBarraProgresoAbierta(bool detenible) : propia_(FormBarraProgreso == nullptr) {
   ContadorProgreso = 0;
   if (propia_) FormBarraProgreso = new TFormBarraProgreso();
+  if (detenible) FormBarraProgreso->PermitirDetener(true);
   FormBarraProgreso->PonerPosicion(0);
   FormBarraProgreso->Mostrar();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QProgressBar;
+class QPushButton;
 
 namespace common {
 
@@ -64,14 +65,29 @@ class TFormBarraProgreso : public QDialog {
   // and lets it paint.
   void Mostrar();
   // Handles pending window events (painting, moves) while the caller works
-  // without returning to an event loop.
+  // without returning to an event loop; with the stop button shown, also
+  // the user's click on it (the window is then modal to the program, so
+  // nothing else takes input meanwhile).
   void ProcesarEventos();
+
+  // The stop button "Detener", shown for a run that can be stopped; its
+  // click (or Escape) marks the run stopped, and the run ends at its next
+  // step. Set before the window shows.
+  void PermitirDetener(bool permitir);
+  bool PuedeDetener() const { return puede_detener_; }
+  bool Detenido() const { return detenido_; }
+  QPushButton* BotonDetener() const { return detener_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Escape stops a run that can be stopped; the window never closes itself.
+  void reject() override;
 
  private:
   QProgressBar* barra_;
+  QPushButton* detener_;
+  bool puede_detener_ = false;
+  bool detenido_ = false;
 };
 
 // The program-wide window; null while none is open.
@@ -86,9 +102,11 @@ void AvanzarProgreso();
 // Opens the program-wide window for its lifetime: counter to 0, window created,
 // shown with its bar at 0; on destruction closed, freed and the variable reset.
 // Opening while another is open reuses it (the outer owner frees it).
+// `detenible`: the window offers its stop button (a reused window keeps
+// its own, and offers it too when asked).
 class TBarraProgresoAbierta {
  public:
-  TBarraProgresoAbierta();
+  explicit TBarraProgresoAbierta(bool detenible = false);
   ~TBarraProgresoAbierta();
   TBarraProgresoAbierta(const TBarraProgresoAbierta&) = delete;
   TBarraProgresoAbierta& operator=(const TBarraProgresoAbierta&) = delete;

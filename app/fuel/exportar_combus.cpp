@@ -1,6 +1,7 @@
 #include "app/fuel/exportar_combus.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
@@ -28,12 +29,20 @@ std::string TresLineas(const char* campo, const char* op, const std::string& val
 
 std::string FechaSqlTexto(const QDate& fecha) { return "'" + common::FechaSql(fecha).toStdString() + "'"; }
 
-void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, const TFiltroCombusVehi& f,
-                    std::vector<TFilaExcelCombus>& filas, const std::function<void()>& paso) {
+// The lines of the vehicles `vehiculos` (codes, in their order), read in
+// one query for all of them: each vehicle's lines in the order its own
+// query gives them, the vehicles in the order given.
+void ReunirVehiculos(const calc::CalcContext& ctx, bool historia, const std::vector<int>& vehiculos,
+                     const TFiltroCombusVehi& f, std::vector<TFilaExcelCombus>& filas,
+                     const std::function<void()>& paso) {
+  std::unordered_map<int, std::vector<TFilaExcelCombus>> por_vehiculo;
+  for (int v : vehiculos) por_vehiculo.try_emplace(v);
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbCombus", std::string("from ") + (historia ? "HistoCombustible" : "Combustible") +
-                                                           ClausulaCombusExcel(vehiculo, f)});
+                                                           ClausulaCombusExcel(vehiculos.size() == 1 ? vehiculos.front() : 0, f)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const auto suyo = por_vehiculo.find(calc::Entero(q.Campo("MATRICULA")));
+    if (suyo == por_vehiculo.end()) continue;
     for (int n = 1; n <= 3; ++n) {
       const std::string s = std::to_string(n);
       const auto c = [&](const std::string& base) -> engine::TField& { return q.Campo(base + s); };
@@ -60,9 +69,14 @@ void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, c
       r.Surtidor = calc::Texto(c("S_SURTIDOR"));
       r.FormaPago = calc::Texto(c("S_FORMA_PAGO"));
       r.ReposPor = calc::Texto(c("S_REPOS_POR"));
-      filas.push_back(std::move(r));
+      suyo->second.push_back(std::move(r));
       if (paso) paso();
     }
+  }
+  // (A vehicle listed twice, as the history may hold it, gives its lines twice.)
+  for (int v : vehiculos) {
+    const auto& suyas = por_vehiculo[v];
+    filas.insert(filas.end(), suyas.begin(), suyas.end());
   }
 }
 
@@ -101,8 +115,10 @@ std::vector<TFilaExcelCombus> ReunirCombusExcel(const calc::CalcContext& ctx, co
   if (c.VehiSele < 0) return filas;
   const bool uno = c.VehiSele == 0;
   const auto reunir = [&](bool historia) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, historia, filtro))
-      ReunirVehiculo(ctx, historia, v, c.filtro, filas, paso);
+    // A vehicle without its code would take every vehicle's lines.
+    if (uno && vehiculo <= 0) return;
+    ReunirVehiculos(ctx, historia, uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, historia, filtro), c.filtro,
+                    filas, paso);
   };
   if (historico) {
     reunir(true);

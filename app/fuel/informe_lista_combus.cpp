@@ -1,5 +1,6 @@
 #include "app/fuel/informe_lista_combus.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
@@ -195,7 +196,11 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
   calc::TConsulta matri(ctx, calc::TBase::Principal,
                         {"Select * Into Memory DbMatri",
                          std::string("from ") + (historico ? "HistoMatriculas" : "Matriculas") + cond});
-  int filas = 0;
+  // The chosen vehicles, by their code; the refuellings of all of them are
+  // read in one query and each line goes to its vehicle (a vehicle's lines
+  // in the order its own query gives them).
+  std::vector<TDuenoLinea> vehiculos_elegidos;
+  std::unordered_map<int, std::size_t> vehiculo_por_codigo;
   engine::TEngineQuery& m = matri.Abrir();
   for (m.First(); !m.Eof(); m.Next()) {
     TDuenoLinea d;
@@ -207,19 +212,37 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
     d.modelo = calc::Texto(m.FieldByName("S_Modelo"));
     d.matricula = calc::Texto(m.FieldByName("Matricula"));
     d.tipo = calc::Texto(m.FieldByName("S_TipoVehi"));
+    vehiculo_por_codigo.emplace(d.codigo, vehiculos_elegidos.size());
+    vehiculos_elegidos.push_back(std::move(d));
+  }
+  int filas = 0;
+  if (vehiculos_elegidos.empty()) return filas;
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, calc::TBase::Local);
+  const auto copiar = [&](const char* tabla, const char* campo_dueno, int dueno,
+                          const std::vector<TDuenoLinea>& duenos, const std::unordered_map<int, std::size_t>& por_codigo) {
     calc::TConsulta combus(ctx, calc::TBase::Principal,
-                           {"Select * Into Memory DbCombus",
-                            std::string("from ") + (historico ? "HistoCombustible" : "Combustible") +
-                                ClausulaListaCombus("Matricula", d.codigo, c)});
+                           {"Select * Into Memory DbCombus", std::string("from ") + tabla +
+                                                                 ClausulaListaCombus(campo_dueno, dueno, c)});
     engine::TEngineQuery& r = combus.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) CopiarLineas(r, d, lista, filas);
-    progreso.Paso();
-    if (!c.ConEquipos || historico) continue;
+    for (r.First(); !r.Eof(); r.Next()) {
+      const auto it = por_codigo.find(calc::Entero(r.FieldByName(campo_dueno)));
+      if (it != por_codigo.end()) CopiarLineas(r, duenos[it->second], lista, filas);
+    }
+  };
+  copiar(historico ? "HistoCombustible" : "Combustible", "Matricula", uno ? vehiculo : 0, vehiculos_elegidos,
+         vehiculo_por_codigo);
+  for (std::size_t i = 0; i < vehiculos_elegidos.size(); ++i) progreso.Paso();
+  if (c.ConEquipos && !historico) {
+    // The chosen vehicles' equipment, and their refuellings, each read once.
     calc::TConsulta equipos(ctx, calc::TBase::Principal,
                             {"Select * Into Memory BdEqui from Equipos1",
-                             "Where Matri_Vehi = " + std::to_string(d.codigo)});
+                             uno ? "Where Matri_Vehi = " + std::to_string(vehiculo) : std::string("Where Matri_Vehi > 0")});
+    std::vector<TDuenoLinea> maquinas;
+    std::unordered_map<int, std::size_t> maquina_por_codigo;
     engine::TEngineQuery& e = equipos.Abrir();
     for (e.First(); !e.Eof(); e.Next()) {
+      if (!vehiculo_por_codigo.count(calc::Entero(e.FieldByName("Matri_Vehi")))) continue;
       TDuenoLinea de;
       de.equipo = true;
       de.codigo = calc::Entero(e.FieldByName("Codigo"));
@@ -229,14 +252,16 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
       de.modelo = calc::Texto(e.FieldByName("S_Modelo_Equi"));
       de.matricula = calc::Texto(e.FieldByName("Matri_Equi"));
       de.tipo = calc::Texto(e.FieldByName("S_Tipo_Equi"));
-      calc::TConsulta ce(ctx, calc::TBase::Principal,
-                         {"Select * Into Memory DbCombusEqui", "from CombusEqui" +
-                                                                   ClausulaListaCombus("Cod_Equipo", de.codigo, c)});
-      engine::TEngineQuery& re = ce.Abrir();
-      for (re.First(); !re.Eof(); re.Next()) CopiarLineas(re, de, lista, filas);
-      progreso.Paso();
+      maquina_por_codigo.emplace(de.codigo, maquinas.size());
+      maquinas.push_back(std::move(de));
     }
+    if (!maquinas.empty()) {
+      copiar("CombusEqui", "Cod_Equipo", maquinas.size() == 1 ? maquinas.front().codigo : 0, maquinas,
+             maquina_por_codigo);
+    }
+    for (std::size_t i = 0; i < maquinas.size(); ++i) progreso.Paso();
   }
+  unidad.Confirmar();
   return filas;
 }
 

@@ -45,8 +45,9 @@ std::string ClausulaListaCombus(const char* campo_dueno, int dueno, const TCrite
 // ListaCombus emptied and filled: the vehicle `vehiculo` (selected) or
 // every vehicle of `vehiculos`, from Combustible (HistoCombustible and
 // HistoMatriculas for the history); with ConEquipos (live only) the fuel of
-// each vehicle's equipment. One progress step per vehicle and equipment.
-// The rows staged.
+// each vehicle's equipment. Each table is read once for all the vehicles
+// (and all their equipment), the rows staged in one transaction. One
+// progress step per vehicle and equipment. The rows staged.
 int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, int vehiculo,
                         const app::shell::TFiltroVehiculos& vehiculos, app::lists::TProgreso& progreso,
                         bool historico = false);

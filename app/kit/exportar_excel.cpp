@@ -1,6 +1,8 @@
 #include "app/kit/exportar_excel.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
 
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -51,18 +53,98 @@ std::vector<ss::TExportColumn> ColumnasExcel(const std::vector<TColumnaExcel>& c
   return r;
 }
 
+namespace {
+
+std::vector<ss::TCell> CeldasFila(const std::vector<TColumnaExcel>& columnas, const TFilaExcel& f) {
+  std::vector<ss::TCell> fila;
+  fila.reserve(columnas.size());
+  for (std::size_t i = 0; i < columnas.size(); ++i) fila.push_back(Celda(columnas[i], i < f.size() ? f[i] : TValorExcel{}));
+  return fila;
+}
+
+// The gathered rows as the workbook takes them, each made into cells when
+// it is written (the rows are not copied into cells all at once).
+class TFuenteFilasExcel final : public ss::IRowSource {
+ public:
+  TFuenteFilasExcel(const std::vector<TColumnaExcel>& columnas, const std::vector<TFilaExcel>& filas)
+      : columnas_(columnas), filas_(filas) {}
+  std::vector<ss::TExportColumn> Columns() const override { return ColumnasExcel(columnas_); }
+  bool Fetch(std::vector<ss::TCell>& fila) override {
+    if (siguiente_ >= filas_.size()) return false;
+    fila = CeldasFila(columnas_, filas_[siguiente_++]);
+    return true;
+  }
+
+ private:
+  const std::vector<TColumnaExcel>& columnas_;
+  const std::vector<TFilaExcel>& filas_;
+  std::size_t siguiente_ = 0;
+};
+
+// Puts the finished workbook `desde` at `hasta`: moved when both are on one
+// disk, else copied beside `hasta` and moved over it, so `hasta` is never
+// left half written.
+void ColocarLibro(const QString& desde, const QString& hasta) {
+  if (std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0) return;
+  const QString copia = hasta + QStringLiteral(".tmp");
+  QFile::remove(copia);
+  if (!QFile::copy(desde, copia) ||
+      std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(hasta).constData()) != 0) {
+    QFile::remove(copia);
+    throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
+                                QStringLiteral("No se pudo guardar \"%1\"").arg(hasta));
+  }
+}
+
+void AvisarSinDatos() {
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el archivo Excel"),
+                         common::TipoMensaje::Atencion);
+}
+
+// The file asked for, `escribir` writing it there, handed to the opener;
+// none chosen: nothing written.
+TResultadoExcel EscribirElegido(const TExportacionExcel& e, QString& archivo, bool& existia, QString* ruta,
+                                const std::function<void(const QString&)>& escribir) {
+  const QString elegido = e.elegir ? e.elegir() : QString();
+  if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
+  archivo = ss::XlsxFileName(elegido);
+  existia = QFile::exists(archivo);
+  escribir(archivo);
+  if (ruta) *ruta = archivo;
+  if (e.abrir) e.abrir->Open(archivo);
+  return TResultadoExcel::Escrito;
+}
+
+// The streamed run: rows into a scratch workbook as they are read.
+TResultadoExcel ExportarRecorriendo(const TExportacionExcel& e, QString& archivo, bool& existia, QString* ruta) {
+  QTemporaryDir borrador;
+  if (!borrador.isValid())
+    throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
+                                QStringLiteral("No se puede escribir en la carpeta temporal"));
+  const QString libro = borrador.filePath(QStringLiteral("libro.xlsx"));
+  int filas = 0;
+  {
+    TFaseProgreso fase(e.progreso, TTituloProgreso::PasaExcel);
+    ss::TExportOptions opciones;
+    opciones.onRowWritten = [&fase] { fase.Avanzar(); };
+    ss::TRowExporter escritor(libro, ColumnasExcel(e.columnas), opciones);
+    e.recorrer([&](const TFilaExcel& f) { escritor.Add(CeldasFila(e.columnas, f)); });
+    if (escritor.Written() > 0) filas = escritor.Save();
+  }
+  if (filas == 0) {
+    AvisarSinDatos();
+    return TResultadoExcel::SinDatos;
+  }
+  return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) { ColocarLibro(libro, destino); });
+}
+
+}  // namespace
+
 std::vector<std::vector<ss::TCell>> CeldasExcel(const std::vector<TColumnaExcel>& columnas,
                                                 const std::vector<TFilaExcel>& filas) {
   std::vector<std::vector<ss::TCell>> celdas;
   celdas.reserve(filas.size());
-  for (const TFilaExcel& f : filas) {
-    std::vector<ss::TCell> fila;
-    fila.reserve(columnas.size());
-    for (std::size_t i = 0; i < columnas.size(); ++i) {
-      fila.push_back(Celda(columnas[i], i < f.size() ? f[i] : TValorExcel{}));
-    }
-    celdas.push_back(std::move(fila));
-  }
+  for (const TFilaExcel& f : filas) celdas.push_back(CeldasFila(columnas, f));
   return celdas;
 }
 
@@ -70,30 +152,27 @@ TResultadoExcel ExportarExcel(const TExportacionExcel& e, QString* ruta) {
   QString archivo;
   bool existia = true;
   try {
+    if (e.recorrer) return ExportarRecorriendo(e, archivo, existia, ruta);
     std::vector<TFilaExcel> filas;
     {
       TFaseProgreso fase(e.progreso, TTituloProgreso::Actualizando);
       filas = e.reunir([&fase] { fase.Avanzar(); });
     }
     if (filas.empty()) {
-      common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el archivo Excel"),
-                             common::TipoMensaje::Atencion);
+      AvisarSinDatos();
       return TResultadoExcel::SinDatos;
     }
-    const QString elegido = e.elegir ? e.elegir() : QString();
-    if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
-    archivo = ss::XlsxFileName(elegido);
-    existia = QFile::exists(archivo);
-    ss::TVectorRowSource fuente(ColumnasExcel(e.columnas), CeldasExcel(e.columnas, filas));
-    {
+    return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) {
+      TFuenteFilasExcel fuente(e.columnas, filas);
       TFaseProgreso fase(e.progreso, TTituloProgreso::PasaExcel);
       ss::TExportOptions opciones;
       opciones.onRowWritten = [&fase] { fase.Avanzar(); };
-      ss::ExportRows(archivo, fuente, opciones);
-    }
-    if (ruta) *ruta = archivo;
-    if (e.abrir) e.abrir->Open(archivo);
-    return TResultadoExcel::Escrito;
+      ss::ExportRows(destino, fuente, opciones);
+    });
+  } catch (const ECanceladoProgreso&) {
+    // Stopped by the user: nothing written, nothing to report.
+    if (!archivo.isEmpty() && !existia) QFile::remove(archivo);
+    return TResultadoExcel::Detenido;
   } catch (...) {
     // A workbook this run began is not left half written.
     if (!archivo.isEmpty() && !existia) QFile::remove(archivo);

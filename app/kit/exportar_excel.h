@@ -15,6 +15,14 @@
 // caption "Pasando datos a Excel") and hand it to the opener. A failure
 // shows "No se ha podido crear el Archivo Excel.", goes to the error
 // handler and leaves no file behind.
+//
+// A run that needs no order of its own over what it reads hands its rows
+// one by one (`recorrer`): each row goes into the workbook as it is read
+// (one step per row, caption "Pasando datos a Excel"), nothing is
+// collected, and the memory stays flat in the row count. The workbook is
+// written under a scratch name in the system's temporary folder; with no
+// row it is dropped ("No hay datos..."), else the file is asked for and
+// the workbook moved there.
 #pragma once
 
 #include <QDate>
@@ -45,12 +53,15 @@ std::vector<platform::spreadsheet::TExportColumn> ColumnasExcel(const std::vecto
 std::vector<std::vector<platform::spreadsheet::TCell>> CeldasExcel(const std::vector<TColumnaExcel>& columnas,
                                                                    const std::vector<TFilaExcel>& filas);
 
-enum class TResultadoExcel { SinDatos, SinArchivo, Escrito, Fallo };
+// Detenido: the user stopped the run (no message, no file).
+enum class TResultadoExcel { SinDatos, SinArchivo, Escrito, Fallo, Detenido };
 
 struct TExportacionExcel {
   std::vector<TColumnaExcel> columnas;
   // Gathers the rows, calling `paso` once per row.
   std::function<std::vector<TFilaExcel>(const std::function<void()>& paso)> reunir;
+  // Or: hands every row to `fila` as it reads it (used when set).
+  std::function<void(const std::function<void(const TFilaExcel&)>& fila)> recorrer;
   // The file the user chose; empty when none.
   std::function<QString()> elegir;
   platform::spreadsheet::IDocumentOpener* abrir = nullptr;  // may be null

@@ -14,8 +14,14 @@ std::optional<common::ModoProgreso> ModoDeTitulo(TTituloProgreso titulo) {
   return std::nullopt;
 }
 
-TFaseProgreso::TFaseProgreso(IProgreso* progreso, TTituloProgreso titulo) : progreso_(progreso) {
-  if (progreso_ != nullptr) progreso_->Abrir(titulo);
+TFaseProgreso::TFaseProgreso(IProgreso* progreso, TTituloProgreso titulo, TDetencion detencion)
+    : progreso_(progreso) {
+  if (progreso_ == nullptr) return;
+  if (detencion == TDetencion::Detenible) {
+    progreso_->AbrirDetenible(titulo);
+  } else {
+    progreso_->Abrir(titulo);
+  }
 }
 
 TFaseProgreso::~TFaseProgreso() {

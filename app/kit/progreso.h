@@ -25,6 +25,9 @@ class IProgreso {
  public:
   virtual ~IProgreso() = default;
   virtual void Abrir(TTituloProgreso titulo) = 0;
+  // Opens for a run the user may stop (a window with a stop button); a
+  // progress without one opens as Abrir does.
+  virtual void AbrirDetenible(TTituloProgreso titulo) { Abrir(titulo); }
   virtual void Avanzar() = 0;
   virtual void Cerrar() = 0;
   // True once the user asked to stop the run (a window without a stop
@@ -40,10 +43,13 @@ class ECanceladoProgreso final : public std::exception {
 };
 
 // One phase of a run: opens the window (when there is one) for its
-// lifetime and closes it on every exit path.
+// lifetime and closes it on every exit path. A phase made `Detenible`
+// offers the user to stop it: only a run that then leaves nothing half
+// written (its writes in one transaction, or undone) asks for it.
+enum class TDetencion { NoDetenible, Detenible };
 class TFaseProgreso {
  public:
-  TFaseProgreso(IProgreso* progreso, TTituloProgreso titulo);
+  TFaseProgreso(IProgreso* progreso, TTituloProgreso titulo, TDetencion detencion = TDetencion::NoDetenible);
   ~TFaseProgreso();
   TFaseProgreso(const TFaseProgreso&) = delete;
   TFaseProgreso& operator=(const TFaseProgreso&) = delete;

@@ -18,6 +18,10 @@
 //                checks each (app/programa/censo.h) into DIR, and ends; its
 //                findings are in DIR/fallos.txt, the exit code says only
 //                whether the files were written.
+// --census-fleet with --census: then runs every whole-fleet report and
+//                export (app/programa/censo_flota.h) and adds their
+//                measures to DIR/medidas.txt; --census-fleet-only runs
+//                those alone.
 //
 // A second start raises the running one and ends with 0. Exit codes: 0 done
 // (also after a lost connection), 1 the start failed (connection refused,
@@ -41,6 +45,7 @@
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/guion.h"
 #include "app/programa/censo.h"
+#include "app/programa/censo_flota.h"
 #include "app/programa/ejecucion_guion.h"
 #include "app/programa/modulos_programa.h"
 #include "app/programa/servicios_programa.h"
@@ -77,8 +82,12 @@ int main(int argc, char** argv) {
   parser.addOption(opcion_carpeta);
   parser.addOption(opcion_guion);
   const QCommandLineOption opcion_censo("census", "Picture and check every window into the folder and end.", "dir");
+  const QCommandLineOption opcion_censo_flota("census-fleet", "With --census: also run every whole-fleet report and export.");
+  const QCommandLineOption opcion_solo_flota("census-fleet-only", "With --census-fleet: leave out the windows.");
   parser.addOption(opcion_captura);
   parser.addOption(opcion_censo);
+  parser.addOption(opcion_censo_flota);
+  parser.addOption(opcion_solo_flota);
   parser.process(app);
 
   common::InstalarManejadorTerminacion();
@@ -244,8 +253,13 @@ int main(int argc, char** argv) {
         if (!ejecucion.Terminar()) resultado = 1;
       }
       if (parser.isSet(opcion_censo) && !perdida && !principal.Cerrada()) {
-        if (!programa::EjecutarCenso(principal, parser.value(opcion_censo), [&] { return programa.Bases.SesionBd.RemoteTraffic(); })) {
+        if (!parser.isSet(opcion_solo_flota) && !programa::EjecutarCenso(principal, parser.value(opcion_censo), [&] { return programa.Bases.SesionBd.RemoteTraffic(); })) {
           std::fprintf(stderr, "GarventoMU: cannot write the census in %s\n", qPrintable(parser.value(opcion_censo)));
+          resultado = 1;
+        }
+        if (parser.isSet(opcion_censo_flota) && !perdida && !principal.Cerrada() &&
+            !programa::EjecutarCensoFlota(programa, parser.value(opcion_censo), [&] { return programa.Bases.SesionBd.RemoteTraffic(); })) {
+          std::fprintf(stderr, "GarventoMU: cannot write the fleet census in %s\n", qPrintable(parser.value(opcion_censo)));
           resultado = 1;
         }
       }

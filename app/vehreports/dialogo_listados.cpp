@@ -232,8 +232,8 @@ bool TDialogoListados::Aceptar() {
     default:
       break;
   }
-  {
-    kit::TFaseProgreso fase(enlaces_.Progreso, kit::TTituloProgreso::Informe);
+  try {
+    kit::TFaseProgreso fase(enlaces_.Progreso, kit::TTituloProgreso::Informe, kit::TDetencion::Detenible);
     const TPasoListado paso = [&fase] { fase.Avanzar(); };
     switch (c_.Tipo) {
       case kListadoVehiculos:
@@ -264,6 +264,10 @@ bool TDialogoListados::Aceptar() {
       default:
         return false;
     }
+  } catch (const kit::ECanceladoProgreso&) {
+    // Stopped by the user: the listing's table is left empty, nothing printed.
+    if (*tabla.tabla != '\0') calc::TTabla(ctx_, calc::TBase::Local, tabla.tabla)->EmptyTable();
+    return false;
   }
   switch (c_.Tipo) {
     case kListadoVehiculos:

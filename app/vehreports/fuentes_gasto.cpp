@@ -413,15 +413,23 @@ struct TLecturaFuente {
   std::optional<double> horas;
 };
 
-void LeerLecturasFuente(const calc::CalcContext& ctx, const TTablaLecturasFuente& t, const char* tabla, int orden, int vehiculo,
-                  const QDate& hasta, std::optional<TLecturaFuente>& primera, std::optional<TLecturaFuente>& ultima) {
+struct TExtremosLectura {
+  std::optional<TLecturaFuente> primera;
+  std::optional<TLecturaFuente> ultima;
+};
+
+// The records of one vehicle (or of all, each apart) up to `hasta`, in
+// the order of their date: each owner's first and last reading.
+void LeerLecturasFuente(const calc::CalcContext& ctx, const TTablaLecturasFuente& t, const char* tabla, int orden,
+                        const TDuenoFuente& dueno, const QDate& hasta, TPorDueno<TExtremosLectura>& extremos) {
   TPeriodoGasto periodo;
   periodo.Hasta = hasta;
   std::string campos = std::string(t.fecha) + ", " + t.km;
   if (t.horas != nullptr) campos += std::string(", ") + t.horas;
+  if (dueno.codigo <= 0) campos += std::string(", ") + dueno.campo + " as DUENO_FUENTE";
   TConsulta q(ctx, TBase::Principal,
               {"Select " + campos + " Into Memory DbLecturasGasto",
-               std::string("from ") + tabla + CondicionDueno({"Matricula", vehiculo}, t.fecha, periodo),
+               std::string("from ") + tabla + CondicionDueno(dueno, t.fecha, periodo),
                std::string("Order By ") + t.fecha});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const QDate fecha = calc::Fecha(q.Campo(t.fecha));
@@ -433,52 +441,75 @@ void LeerLecturasFuente(const calc::CalcContext& ctx, const TTablaLecturasFuente
     const auto antes = [](const TLecturaFuente& a, const TLecturaFuente& b) {
       return a.dia < b.dia || (a.dia == b.dia && a.orden < b.orden);
     };
-    if (!primera || antes(l, *primera)) primera = l;
-    if (!ultima || !antes(l, *ultima)) ultima = l;
+    TExtremosLectura& e = extremos[dueno.codigo > 0 ? dueno.codigo : calc::Entero(q.Campo("DUENO_FUENTE"))];
+    if (!e.primera || antes(l, *e.primera)) e.primera = l;
+    if (!e.ultima || !antes(l, *e.ultima)) e.ultima = l;
   }
 }
 
-}  // namespace
-
-TLecturas LecturasFuente(const calc::CalcContext& ctx, TFuenteLecturas fuente, int vehiculo, const QDate& hasta) {
-  TLecturas r;
-  if (vehiculo <= 0) return r;
+TPorDueno<TLecturas> Lecturas(const calc::CalcContext& ctx, TFuenteLecturas fuente, const TDuenoFuente& dueno,
+                              const QDate& hasta) {
   const TTablaLecturasFuente t = TablaLecturasFuente(fuente);
-  std::optional<TLecturaFuente> primera, ultima;
-  LeerLecturasFuente(ctx, t, t.historico, 0, vehiculo, hasta, primera, ultima);
-  LeerLecturasFuente(ctx, t, t.vivo, 1, vehiculo, hasta, primera, ultima);
-  if (primera) {
-    r.PrimerKm = primera->km;
-    r.PrimeraHora = primera->horas;
-  }
-  if (ultima) {
-    r.UltimoKm = ultima->km;
-    r.UltimaHora = ultima->horas;
+  TPorDueno<TExtremosLectura> extremos;
+  LeerLecturasFuente(ctx, t, t.historico, 0, dueno, hasta, extremos);
+  LeerLecturasFuente(ctx, t, t.vivo, 1, dueno, hasta, extremos);
+  TPorDueno<TLecturas> r;
+  for (const auto& [codigo, e] : extremos) {
+    TLecturas& l = r[codigo];
+    if (e.primera) {
+      l.PrimerKm = e.primera->km;
+      l.PrimeraHora = e.primera->horas;
+    }
+    if (e.ultima) {
+      l.UltimoKm = e.ultima->km;
+      l.UltimaHora = e.ultima->horas;
+    }
   }
   return r;
 }
 
-TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int vehiculo, const QDate& hasta) {
-  TRecorridoCombustible r;
-  if (vehiculo <= 0) return r;
+TPorDueno<TRecorridoCombustible> Recorridos(const calc::CalcContext& ctx, const TDuenoFuente& dueno,
+                                            const QDate& hasta) {
+  TPorDueno<TRecorridoCombustible> r;
   TPeriodoGasto periodo;
   periodo.Hasta = hasta;
   for (const char* tabla : {"Combustible", "HistoCombustible"}) {
     for (int n = 1; n <= 3; ++n) {
       const std::string l = std::to_string(n);
-      const TDuenoFuente dueno{"Matricula", vehiculo};
-      std::vector<TSuma> s = DeDueno(
-          SumasFuente(ctx, tabla,
-                      {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l}, dueno,
-                      CondicionDueno(dueno, "Fecha" + l, periodo)),
-          vehiculo);
-      s.resize(5);
-      r.Importe += ValorSuma(s[0]);
-      r.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
-      r.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);
+      for (auto [codigo, s] :
+           SumasFuente(ctx, tabla, {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l},
+                       dueno, CondicionDueno(dueno, "Fecha" + l, periodo))) {
+        s.resize(5);
+        TRecorridoCombustible& c = r[codigo];
+        c.Importe += ValorSuma(s[0]);
+        c.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
+        c.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);
+      }
     }
   }
   return r;
+}
+
+}  // namespace
+
+TLecturas LecturasFuente(const calc::CalcContext& ctx, TFuenteLecturas fuente, int vehiculo, const QDate& hasta) {
+  if (vehiculo <= 0) return {};
+  return DeDueno(Lecturas(ctx, fuente, {kVehiculo, vehiculo}, hasta), vehiculo);
+}
+
+TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int vehiculo, const QDate& hasta) {
+  if (vehiculo <= 0) return {};
+  return DeDueno(Recorridos(ctx, {kVehiculo, vehiculo}, hasta), vehiculo);
+}
+
+std::unordered_map<int, TLecturas> LecturasFlota(const calc::CalcContext& ctx, TFuenteLecturas fuente,
+                                                 const QDate& hasta) {
+  return Lecturas(ctx, fuente, {kVehiculo}, hasta);
+}
+
+std::unordered_map<int, TRecorridoCombustible> RecorridoCombustibleFlota(const calc::CalcContext& ctx,
+                                                                         const QDate& hasta) {
+  return Recorridos(ctx, {kVehiculo}, hasta);
 }
 
 }  // namespace vehreports

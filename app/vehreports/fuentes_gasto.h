@@ -140,4 +140,11 @@ struct TRecorridoCombustible {
 };
 TRecorridoCombustible RecorridoCombustible(const calc::CalcContext& ctx, int vehiculo, const QDate& hasta);
 
+// The same for every vehicle at once, by its CODIGO (each table read once;
+// a vehicle without records is missing).
+std::unordered_map<int, TLecturas> LecturasFlota(const calc::CalcContext& ctx, TFuenteLecturas fuente,
+                                                 const QDate& hasta);
+std::unordered_map<int, TRecorridoCombustible> RecorridoCombustibleFlota(const calc::CalcContext& ctx,
+                                                                         const QDate& hasta);
+
 }  // namespace vehreports

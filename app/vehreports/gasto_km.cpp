@@ -1,5 +1,6 @@
 #include "app/vehreports/gasto_km.h"
 
+#include <functional>
 #include <string>
 
 namespace vehreports {
@@ -98,12 +99,20 @@ double TotalGastoKm(const TGastoFuente& g) {
   return ValorSuma(s.ManoObra.Total) + ValorSuma(s.Material.Total);
 }
 
-TBaseGastoKm LecturasGastoKm(const calc::CalcContext& ctx, TFuenteLecturas fuente, const TGastoFuente& gasto,
-                             int vehiculo, const QDate& hasta) {
+// Where a vehicle's sources come from: its own queries, or the whole
+// fleet's read once.
+struct TFuentesVehiculoGastoKm {
+  std::function<TGastoFuente(TGastoVehiFlota)> gasto;
+  std::function<TGastoRutas()> rutas;
+  std::function<TLecturas(TFuenteLecturas)> lecturas;
+  std::function<TRecorridoCombustible()> recorrido;
+};
+
+TBaseGastoKm LecturasGastoKm(const TFuentesVehiculoGastoKm& f, TFuenteLecturas fuente, const TGastoFuente& gasto) {
   TBaseGastoKm b;
   b.Coste = TotalGastoKm(gasto);
   b.Medida.Tipo = TMedidaGastoKm::TTipo::Lecturas;
-  b.Medida.Lecturas = LecturasFuente(ctx, fuente, vehiculo, hasta);
+  b.Medida.Lecturas = f.lecturas(fuente);
   return b;
 }
 
@@ -114,34 +123,26 @@ TBaseGastoKm ContadoresGastoKm(const TGastoFuente& gasto) {
   return b;
 }
 
-}  // namespace
-
-TBaseGastoKm LeerBaseGastoKm(const calc::CalcContext& ctx, TCategoriaGastoKm categoria, const TVehiculoGastoKm& v,
-                             const QDate& hasta) {
-  TPeriodoGasto periodo;
-  periodo.Hasta = hasta;
-  const int codigo = v.Codigo;
+TBaseGastoKm BaseGastoKm(TCategoriaGastoKm categoria, const TFuentesVehiculoGastoKm& f) {
   switch (categoria) {
     case TCategoriaGastoKm::Mantenimiento:
-      return LecturasGastoKm(ctx, TFuenteLecturas::Mantenimiento, GastoMantenimiento(ctx, codigo, periodo), codigo,
-                             hasta);
+      return LecturasGastoKm(f, TFuenteLecturas::Mantenimiento, f.gasto(TGastoVehiFlota::Mantenimiento));
     case TCategoriaGastoKm::Averias:
-      return LecturasGastoKm(ctx, TFuenteLecturas::Averias, GastoAverias(ctx, codigo, periodo), codigo, hasta);
+      return LecturasGastoKm(f, TFuenteLecturas::Averias, f.gasto(TGastoVehiFlota::Averias));
     case TCategoriaGastoKm::Ruedas:
-      return LecturasGastoKm(ctx, TFuenteLecturas::Neumaticos, GastoNeumaticos(ctx, codigo, periodo), codigo, hasta);
+      return LecturasGastoKm(f, TFuenteLecturas::Neumaticos, f.gasto(TGastoVehiFlota::Neumaticos));
     case TCategoriaGastoKm::Accidentes:
-      return LecturasGastoKm(ctx, TFuenteLecturas::Accidentes, GastoAccidentes(ctx, codigo, periodo), codigo, hasta);
+      return LecturasGastoKm(f, TFuenteLecturas::Accidentes, f.gasto(TGastoVehiFlota::Accidentes));
     case TCategoriaGastoKm::Rutas: {
       // The route expenses only: the route refuellings are counted with
       // the vehicle's fuel.
-      TBaseGastoKm b = LecturasGastoKm(ctx, TFuenteLecturas::Rutas, GastoRutas(ctx, codigo, periodo).Otros, codigo,
-                                       hasta);
+      TBaseGastoKm b = LecturasGastoKm(f, TFuenteLecturas::Rutas, f.rutas().Otros);
       b.Medida.Lecturas.PrimeraHora.reset();
       b.Medida.Lecturas.UltimaHora.reset();
       return b;
     }
     case TCategoriaGastoKm::Combustible: {
-      const TRecorridoCombustible r = RecorridoCombustible(ctx, codigo, hasta);
+      const TRecorridoCombustible r = f.recorrido();
       TBaseGastoKm b;
       b.Coste = r.Importe;
       b.Medida.Tipo = TMedidaGastoKm::TTipo::Recorrido;
@@ -149,21 +150,51 @@ TBaseGastoKm LeerBaseGastoKm(const calc::CalcContext& ctx, TCategoriaGastoKm cat
       b.Medida.Horas = r.Horas;
       return b;
     }
-    case TCategoriaGastoKm::Controles: return ContadoresGastoKm(GastoControles(ctx, codigo, periodo));
-    case TCategoriaGastoKm::Multas: return ContadoresGastoKm(GastoMultas(ctx, codigo, periodo));
+    case TCategoriaGastoKm::Controles: return ContadoresGastoKm(f.gasto(TGastoVehiFlota::Controles));
+    case TCategoriaGastoKm::Multas: return ContadoresGastoKm(f.gasto(TGastoVehiFlota::Multas));
     case TCategoriaGastoKm::Dotacion: break;
   }
-  return ContadoresGastoKm(GastoDotacion(ctx, codigo, periodo));
+  return ContadoresGastoKm(f.gasto(TGastoVehiFlota::Dotacion));
 }
 
-void CalcularGastoKm(const calc::CalcContext& ctx, engine::TEngineTable& t, const TVehiculoGastoKm& v,
-                     const QDate& hasta, kit::TFaseProgreso* fase) {
+TFuentesVehiculoGastoKm FuentesPropias(const calc::CalcContext& ctx, int codigo, const QDate& hasta) {
+  TPeriodoGasto periodo;
+  periodo.Hasta = hasta;
+  TFuentesVehiculoGastoKm f;
+  f.gasto = [&ctx, codigo, periodo](TGastoVehiFlota fuente) -> TGastoFuente {
+    switch (fuente) {
+      case TGastoVehiFlota::Mantenimiento: return GastoMantenimiento(ctx, codigo, periodo);
+      case TGastoVehiFlota::Averias: return GastoAverias(ctx, codigo, periodo);
+      case TGastoVehiFlota::Neumaticos: return GastoNeumaticos(ctx, codigo, periodo);
+      case TGastoVehiFlota::Accidentes: return GastoAccidentes(ctx, codigo, periodo);
+      case TGastoVehiFlota::Multas: return GastoMultas(ctx, codigo, periodo);
+      case TGastoVehiFlota::Combustible: return GastoCombustible(ctx, codigo, periodo);
+      case TGastoVehiFlota::Controles: return GastoControles(ctx, codigo, periodo);
+      case TGastoVehiFlota::Dotacion: break;
+    }
+    return GastoDotacion(ctx, codigo, periodo);
+  };
+  f.rutas = [&ctx, codigo, periodo] { return GastoRutas(ctx, codigo, periodo); };
+  f.lecturas = [&ctx, codigo, hasta](TFuenteLecturas fuente) { return LecturasFuente(ctx, fuente, codigo, hasta); };
+  f.recorrido = [&ctx, codigo, hasta] { return RecorridoCombustible(ctx, codigo, hasta); };
+  return f;
+}
+
+template <class T>
+T DelVehiculo(const std::unordered_map<int, T>& todos, int codigo) {
+  const auto it = todos.find(codigo);
+  return it != todos.end() ? it->second : T{};
+}
+
+// The nine rows of a vehicle, each category's base as `fuentes` gives it.
+void EscribirGastoKm(engine::TEngineTable& t, const TVehiculoGastoKm& v, const QDate& hasta,
+                     const TFuentesVehiculoGastoKm& fuentes, kit::TFaseProgreso* fase) {
   const auto texto = [&t](const char* campo, const QString& valor) {
     engine::TField& f = t.FieldByName(campo);
     f.SetAsString(calc::Ansi(valor.left(f.Size() > 0 ? static_cast<int>(f.Size()) : valor.size())));
   };
   for (TCategoriaGastoKm categoria : kCategoriasGastoKm) {
-    const TBaseGastoKm base = LeerBaseGastoKm(ctx, categoria, v, hasta);
+    const TBaseGastoKm base = BaseGastoKm(categoria, fuentes);
     const TCifraGastoKm cifra = CifraGastoKm(categoria, base.Coste, base.Medida, v);
     t.Append();
     t.FieldByName("MATRICULA").SetAsInteger(v.Codigo);
@@ -176,6 +207,51 @@ void CalcularGastoKm(const calc::CalcContext& ctx, engine::TEngineTable& t, cons
     t.Post();
     if (fase != nullptr) fase->Avanzar();
   }
+}
+
+}  // namespace
+
+TBaseGastoKm LeerBaseGastoKm(const calc::CalcContext& ctx, TCategoriaGastoKm categoria, const TVehiculoGastoKm& v,
+                             const QDate& hasta) {
+  return BaseGastoKm(categoria, FuentesPropias(ctx, v.Codigo, hasta));
+}
+
+void CalcularGastoKm(const calc::CalcContext& ctx, engine::TEngineTable& t, const TVehiculoGastoKm& v,
+                     const QDate& hasta, kit::TFaseProgreso* fase) {
+  EscribirGastoKm(t, v, hasta, FuentesPropias(ctx, v.Codigo, hasta), fase);
+}
+
+TFuentesGastoKmFlota::TFuentesGastoKmFlota(const calc::CalcContext& ctx, const QDate& hasta) : hasta_(hasta) {
+  TPeriodoGasto periodo;
+  periodo.Hasta = hasta;
+  for (TGastoVehiFlota fuente : {TGastoVehiFlota::Mantenimiento, TGastoVehiFlota::Averias, TGastoVehiFlota::Neumaticos,
+                                 TGastoVehiFlota::Accidentes, TGastoVehiFlota::Multas, TGastoVehiFlota::Controles,
+                                 TGastoVehiFlota::Dotacion}) {
+    gastos_[fuente] = GastosFlota(ctx, fuente, periodo);
+  }
+  rutas_ = GastoRutasFlota(ctx, periodo);
+  for (TFuenteLecturas fuente : {TFuenteLecturas::Mantenimiento, TFuenteLecturas::Averias, TFuenteLecturas::Neumaticos,
+                                 TFuenteLecturas::Accidentes, TFuenteLecturas::Rutas}) {
+    lecturas_[fuente] = LecturasFlota(ctx, fuente, hasta);
+  }
+  recorridos_ = RecorridoCombustibleFlota(ctx, hasta);
+}
+
+void TFuentesGastoKmFlota::Calcular(engine::TEngineTable& t, const TVehiculoGastoKm& v,
+                                    kit::TFaseProgreso* fase) const {
+  const int codigo = v.Codigo;
+  TFuentesVehiculoGastoKm f;
+  f.gasto = [this, codigo](TGastoVehiFlota fuente) {
+    const auto it = gastos_.find(fuente);
+    return it != gastos_.end() ? DelVehiculo(it->second, codigo) : TGastoFuente{};
+  };
+  f.rutas = [this, codigo] { return DelVehiculo(rutas_, codigo); };
+  f.lecturas = [this, codigo](TFuenteLecturas fuente) {
+    const auto it = lecturas_.find(fuente);
+    return it != lecturas_.end() ? DelVehiculo(it->second, codigo) : TLecturas{};
+  };
+  f.recorrido = [this, codigo] { return DelVehiculo(recorridos_, codigo); };
+  EscribirGastoKm(t, v, hasta_, f, fase);
 }
 
 TTotalesGastoKm TotalesGastoKm(const calc::CalcContext& ctx) {

@@ -24,6 +24,8 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "app/calc/calc_context.h"
@@ -98,6 +100,24 @@ TBaseGastoKm LeerBaseGastoKm(const calc::CalcContext& ctx, TCategoriaGastoKm cat
 // local table); one progress step per category when `fase` is given.
 void CalcularGastoKm(const calc::CalcContext& ctx, engine::TEngineTable& gasto_km, const TVehiculoGastoKm& vehiculo,
                      const QDate& hasta, kit::TFaseProgreso* fase = nullptr);
+
+// The same rows for many vehicles: every source (the cost tables, the
+// readings, the refuellings) read once for the whole fleet on
+// construction, each vehicle's rows then written from what was read.
+// What it writes for a vehicle is what CalcularGastoKm writes.
+class TFuentesGastoKmFlota {
+ public:
+  TFuentesGastoKmFlota(const calc::CalcContext& ctx, const QDate& hasta);
+  void Calcular(engine::TEngineTable& gasto_km, const TVehiculoGastoKm& vehiculo,
+                kit::TFaseProgreso* fase = nullptr) const;
+
+ private:
+  QDate hasta_;
+  std::map<TGastoVehiFlota, TGastosFlota> gastos_;
+  std::unordered_map<int, TGastoRutas> rutas_;
+  std::map<TFuenteLecturas, std::unordered_map<int, TLecturas>> lecturas_;
+  std::unordered_map<int, TRecorridoCombustible> recorridos_;
+};
 
 // The sums of GASTO_KM and GASTO_HORA over the rows of GastoKm (0 when
 // none).

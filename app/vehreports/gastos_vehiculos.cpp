@@ -195,7 +195,7 @@ int GastosCategoriasVehiculo(TFuentesGastos& fuentes, calc::TTabla& lista, const
 
 TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                                          kit::IProgreso* progreso) {
-  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe);
+  kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Informe, kit::TDetencion::Detenible);
   calc::TTabla lista(ctx, TBase::Local, "ListaGastos");
   calc::TTabla repu(ctx, TBase::Local, "ListaRepu");
   lista->EmptyTable();

@@ -441,7 +441,12 @@ platform::report::PreparedReport InformeListaGastosRepu(const calc::CalcContext&
 
 std::optional<platform::report::PreparedReport> ListarGastos(const calc::CalcContext& ctx,
                                                              const TCriteriosInformes& c, kit::IProgreso* progreso) {
-  const TResultadoGastos r = GenerarGastosMatriculas(ctx, c, progreso);
+  TResultadoGastos r;
+  try {
+    r = GenerarGastosMatriculas(ctx, c, progreso);
+  } catch (const kit::ECanceladoProgreso&) {
+    return std::nullopt;  // stopped by the user: its tables are left empty
+  }
   const bool repuestos = c.TipoGastoVehi == TGastoVehi::Repuestos;
   if ((repuestos ? r.FilasRepu : r.FilasGastos) < 1) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para listar"),

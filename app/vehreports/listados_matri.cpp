@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "common/controles_fecha.h"
@@ -37,17 +39,32 @@ void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& 
   }
 }
 
-// The child rows of one vehicle ("Where Matricula = :CodMatri" and more).
-void RecorrerHijosListado(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
-                          const std::function<void(engine::TEngineQuery& fila)>& cada,
-                          const std::string& mas = {},
-                          const std::function<void(TConsulta&)>& parametros = {}) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbHijosListado", "from " + tabla, "Where Matricula = :CodMatri" + mas});
-  q.Param("CodMatri").SetAsInteger(vehiculo);
-  if (parametros) parametros(q);
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) cada(q.q());
-}
+// The child rows of every vehicle ("Where Matricula > 0" and more), read
+// in one query for the whole listing; each vehicle's rows are then walked
+// in the order the query gave them.
+class THijosListado {
+ public:
+  THijosListado(const calc::CalcContext& ctx, const std::string& tabla, const std::string& mas = {},
+                const std::function<void(TConsulta&)>& parametros = {})
+      : q_(ctx, TBase::Principal, {"Select * Into Memory DbHijosListado", "from " + tabla, "Where Matricula > 0" + mas}) {
+    if (parametros) parametros(q_);
+    for (q_.Abrir(); !q_.q().Eof(); q_.q().Next()) {
+      filas_[calc::Entero(q_.q().FieldByName("MATRICULA"))].push_back(q_.q().GetBookmark());
+    }
+  }
+  void Recorrer(int vehiculo, const std::function<void(engine::TEngineQuery& fila)>& cada) {
+    const auto it = filas_.find(vehiculo);
+    if (it == filas_.end()) return;
+    for (const engine::TBookmark& fila : it->second) {
+      q_.q().GotoBookmark(fila);
+      cada(q_.q());
+    }
+  }
+
+ private:
+  TConsulta q_;
+  std::unordered_map<int, std::vector<engine::TBookmark>> filas_;
+};
 
 int CodigoVehiculoListado(const engine::TEngineQuery& v) { return calc::Entero(v.FieldByName("CODIGO")); }
 
@@ -178,10 +195,11 @@ int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInfor
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
   int filas = 0;
+  THijosListado conductores(ctx, "ConductorVehi");
   RecorrerVehiculosListado(
       ctx, c,
       [&](engine::TEngineQuery& v) {
-        RecorrerHijosListado(ctx, "ConductorVehi", CodigoVehiculoListado(v),
+        conductores.Recorrer(CodigoVehiculoListado(v),
                              [&](engine::TEngineQuery& conductor) {
                                lista->Append();
                                calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
@@ -233,10 +251,11 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
   TTabla lista(ctx, TBase::Local, "ListaRepuVehi");
   lista->EmptyTable();
   int filas = 0;
+  THijosListado repuestos(ctx, "RepuMatri");
   RecorrerVehiculosListado(
       ctx, c,
       [&](engine::TEngineQuery& v) {
-        RecorrerHijosListado(ctx, "RepuMatri", CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
+        repuestos.Recorrer(CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
           lista->Append();
           calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
           // The vehicle's plate and texts: its parts stay together under every
@@ -263,10 +282,11 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
   TTabla lista(ctx, TBase::Local, "ListaDotacion");
   lista->EmptyTable();
   int filas = 0;
+  THijosListado herramientas(ctx, "Dotacion");
   RecorrerVehiculosListado(
       ctx, c,
       [&](engine::TEngineQuery& v) {
-        RecorrerHijosListado(ctx, "Dotacion", CodigoVehiculoListado(v),
+        herramientas.Recorrer(CodigoVehiculoListado(v),
                              [&](engine::TEngineQuery& herramienta) {
                                lista->Append();
                                calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
@@ -299,11 +319,11 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
     if (c.FechaHasta.isValid()) q.Param("FechaAl").SetAsDate(calc::DiaMotor(c.FechaHasta));
   };
   int filas = 0;
+  THijosListado lineas(ctx, "ItinerariosRuta", mas, parametros);
   RecorrerVehiculosListado(
       ctx, c,
       [&](engine::TEngineQuery& v) {
-        RecorrerHijosListado(
-            ctx, "ItinerariosRuta", CodigoVehiculoListado(v),
+        lineas.Recorrer(CodigoVehiculoListado(v),
             [&](engine::TEngineQuery& linea) {
               lista->Append();
               calc::CopiarCamposIguales(linea, lista.t(), {"CODIGO", "IMPUESTOS", "TOTAL"});
@@ -323,8 +343,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
                                      {"S_EMPRESA", "S_EMPRESA"}});
               lista->Post();
               ++filas;
-            },
-            mas, parametros);
+            });
       },
       paso);
   return filas;

@@ -150,22 +150,30 @@ std::optional<platform::report::PreparedReport> TPantallaGastoKm::ImprimirTodos(
       }
     }
   } volver{*this};
-  {
-    kit::TFaseProgreso fase(progreso_, kit::TTituloProgreso::Informe);
+  try {
+    kit::TFaseProgreso fase(progreso_, kit::TTituloProgreso::Informe, kit::TDetencion::Detenible);
     VaciarGastoKm();
     vehicles::CriteriosFiltroVehi estado;
     estado.EstadoVehi = ctx_.estado->FiltroVehiculos.Estado;
-    calc::TTabla todos(ctx_, calc::TBase::Principal, "Matriculas");
-    todos->SetIndexName("Orden_Matri");
-    if (const QString filtro = estado.TextoFiltro(); !filtro.isEmpty()) {
-      todos->SetFilter(filtro.toStdString());
-      todos->SetFiltered(true);
-    }
-    for (todos->First(); !todos->Eof(); todos->Next()) {
-      CalcularGastoKm(ctx_, gasto_km_.t(), VehiculoGastoKmDeFila(todos.t()), fecha_al_);
+    // The vehicles in one query, by plate (the order of Orden_Matri).
+    const QString filtro = estado.TextoFiltro();
+    calc::TConsulta todos(ctx_, calc::TBase::Principal,
+                          {"Select * Into Memory DbMatriGastoKm from Matriculas",
+                           filtro.isEmpty() ? std::string() : "Where " + filtro.toStdString(), "Order By Matricula"});
+    // Every source read once for the whole fleet; the rows go in in one
+    // transaction of the workstation's database, so a stopped run leaves
+    // none of them.
+    const TFuentesGastoKmFlota fuentes(ctx_, fecha_al_);
+    calc::TUnidadTrabajo unidad(ctx_, calc::TBase::Local);
+    for (todos.Abrir(); !todos.q().Eof(); todos.q().Next()) {
+      fuentes.Calcular(gasto_km_.t(), VehiculoGastoKmDeFila(todos.q()));
       fase.Avanzar();
     }
+    unidad.Confirmar();
     gasto_km_->Refresh();
+  } catch (const kit::ECanceladoProgreso&) {
+    gasto_km_->Refresh();
+    return std::nullopt;
   }
   return Informe();
 }

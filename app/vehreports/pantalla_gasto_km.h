@@ -60,7 +60,9 @@ class TPantallaGastoKm {
   // Vehículos": every vehicle of the vehicle filter's state (5: "0" to "3",
   // none: all), by plate, then the current vehicle computed again (also
   // after an error). None after "No hay datos para listar" when there is
-  // nothing to print.
+  // nothing to print. "Todos los Vehículos" reads each source once for
+  // the whole selection; stopped by the user, it prints nothing and
+  // leaves none of its rows.
   std::optional<platform::report::PreparedReport> ImprimirVehiculo();
   std::optional<platform::report::PreparedReport> ImprimirTodos();
 

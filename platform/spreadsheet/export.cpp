@@ -93,49 +93,57 @@ QString XlsxFileName(const QString& path) {
   return path + QStringLiteral(".xlsx");
 }
 
-int ExportRows(const QString& path, IRowSource& source, const TExportOptions& options) {
-  const std::vector<TExportColumn> columns = source.Columns();
-  if (columns.empty() || columns.size() > static_cast<std::size_t>(kMaxColumns))
+TRowExporter::TRowExporter(const QString& path, std::vector<TExportColumn> columns, TExportOptions options)
+    : columns_(std::move(columns)), options_(std::move(options)) {
+  if (columns_.empty() || columns_.size() > static_cast<std::size_t>(kMaxColumns))
     throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
                             QStringLiteral("La exportación necesita entre 1 y %1 columnas").arg(kMaxColumns));
-  TWorkbookWriter workbook(path);
-  TSheetWriter& sheet =
-      workbook.AddSheet(options.sheetName.isEmpty() ? SheetNameFromFileName(path) : options.sheetName);
-  sheet.SetPortrait();
+  workbook_ = std::make_unique<TWorkbookWriter>(path, TWriteOrder::RowByRow);
+  sheet_ = &workbook_->AddSheet(options_.sheetName.isEmpty() ? SheetNameFromFileName(path) : options_.sheetName);
+  sheet_->SetPortrait();
 
   TCellStyle header;
   header.bold = true;
   header.fontSize = kHeaderFontSize;
   header.fontColor = kHeaderFontColor;
   header.fillColor = kHeaderFillColor;
-  std::vector<TCellStyle> styles;
-  styles.reserve(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    sheet.Write(1, static_cast<int>(i) + 1, TCell::Text(columns[i].title), header);
-    styles.push_back(ColumnStyle(columns[i]));
+  styles_.reserve(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    sheet_->Write(1, static_cast<int>(i) + 1, TCell::Text(columns_[i].title), header);
+    styles_.push_back(ColumnStyle(columns_[i]));
   }
+}
 
-  int written = 0;
+TRowExporter::~TRowExporter() = default;
+
+void TRowExporter::Add(const std::vector<TCell>& row) {
+  if (row.size() != columns_.size())
+    throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
+                            QStringLiteral("La fila %1 tiene %2 valores para %3 columnas")
+                                .arg(written_ + 1)
+                                .arg(row.size())
+                                .arg(columns_.size()));
+  const int sheetRow = written_ + 2;
+  if (sheetRow > kMaxRows)
+    throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
+                            QStringLiteral("Demasiadas filas para una hoja (máximo %1)").arg(kMaxRows - 1));
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    sheet_->Write(sheetRow, static_cast<int>(i) + 1, ColumnValue(columns_[i], row[i]), styles_[i]);
+  ++written_;
+  if (options_.onRowWritten) options_.onRowWritten();
+}
+
+int TRowExporter::Save() {
+  sheet_->AutoFitColumns();
+  workbook_->Save();
+  return written_;
+}
+
+int ExportRows(const QString& path, IRowSource& source, const TExportOptions& options) {
+  TRowExporter exporter(path, source.Columns(), options);
   std::vector<TCell> row;
-  while (source.Fetch(row)) {
-    if (row.size() != columns.size())
-      throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
-                              QStringLiteral("La fila %1 tiene %2 valores para %3 columnas")
-                                  .arg(written + 1)
-                                  .arg(row.size())
-                                  .arg(columns.size()));
-    const int sheetRow = written + 2;
-    if (sheetRow > kMaxRows)
-      throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
-                              QStringLiteral("Demasiadas filas para una hoja (máximo %1)").arg(kMaxRows - 1));
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      sheet.Write(sheetRow, static_cast<int>(i) + 1, ColumnValue(columns[i], row[i]), styles[i]);
-    ++written;
-    if (options.onRowWritten) options.onRowWritten();
-  }
-  sheet.AutoFitColumns();
-  workbook.Save();
-  return written;
+  while (source.Fetch(row)) exporter.Add(row);
+  return exporter.Save();
 }
 
 bool ExportRowsAndOpen(const QString& path, IRowSource& source, IDocumentOpener& opener,

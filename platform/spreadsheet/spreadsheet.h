@@ -180,12 +180,19 @@ class TSheetWriter {
   std::unique_ptr<TImpl> impl_;
 };
 
+// How a workbook holds its cells until Save(): all of them (cells may be
+// written in any order), or one row at a time (rows written top to bottom,
+// each row's cells flushed to a scratch file beside the workbook when the
+// next row starts, so memory stays flat however many rows are written;
+// texts are stored in their cells, not in a shared table).
+enum class TWriteOrder { AnyOrder, RowByRow };
+
 // Writes one .xlsx file. Nothing reaches `path` until Save() succeeds: the
 // workbook is written beside it under a temporary name and then moved over
 // it, so a failure never leaves a half-written or clobbered file.
 class TWorkbookWriter {
  public:
-  explicit TWorkbookWriter(const QString& path);
+  explicit TWorkbookWriter(const QString& path, TWriteOrder order = TWriteOrder::AnyOrder);
   ~TWorkbookWriter();
   TWorkbookWriter(const TWorkbookWriter&) = delete;
   TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
@@ -250,11 +257,36 @@ struct TExportOptions {
 };
 
 // Writes one sheet: row 1 the column titles (bold, 10 points, white on grey),
-// then one row per source row. Text columns get texts, Integer and Float
+// then one row per source row, each written as it is fetched (the workbook
+// is written row by row: memory does not grow with the rows). Text columns get texts, Integer and Float
 // columns numbers with their format, Date columns real dates (empty when the
 // value is no date after 30/12/1899), Other columns nothing. Portrait page,
 // columns fitted to their content. Returns the number of data rows written.
 int ExportRows(const QString& path, IRowSource& source, const TExportOptions& options = {});
+
+// The same sheet for a caller that hands its rows one by one: the titles
+// are written on construction, each Add writes its row at once, Save fits
+// the columns and saves (nothing reaches `path` before).
+class TRowExporter {
+ public:
+  TRowExporter(const QString& path, std::vector<TExportColumn> columns, TExportOptions options = {});
+  ~TRowExporter();
+  TRowExporter(const TRowExporter&) = delete;
+  TRowExporter& operator=(const TRowExporter&) = delete;
+
+  void Add(const std::vector<TCell>& row);
+  int Written() const noexcept { return written_; }
+  // Returns the number of data rows written.
+  int Save();
+
+ private:
+  std::vector<TExportColumn> columns_;
+  TExportOptions options_;
+  std::unique_ptr<TWorkbookWriter> workbook_;
+  TSheetWriter* sheet_ = nullptr;
+  std::vector<TCellStyle> styles_;
+  int written_ = 0;
+};
 
 // ---------------------------------------------------------------------------
 // Opening a written file

@@ -79,8 +79,10 @@ qsizetype LongestLine(const QString& text) {
 
 struct TWorkbookWriter::TImpl {
   lxw_workbook* workbook = nullptr;
+  TWriteOrder order = TWriteOrder::AnyOrder;
   QString path;
   QString temporaryPath;
+  QByteArray scratchFolder;  // RowByRow: where the rows wait for Save()
   std::vector<std::unique_ptr<TSheetWriter>> sheets;
   QHash<QString, lxw_format*> formats;
 
@@ -114,6 +116,7 @@ struct TSheetWriter::TImpl {
   TWorkbookWriter::TImpl* owner = nullptr;
   lxw_worksheet* sheet = nullptr;
   std::map<int, qsizetype> shownWidth;  // column -> characters of its widest value
+  int lastRow = 0;                      // RowByRow: the row being written
 };
 
 TSheetWriter::TSheetWriter(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
@@ -123,6 +126,13 @@ void TSheetWriter::Write(int row, int column, const TCell& value, const TCellSty
   if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
     throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
                             QStringLiteral("Posición de celda fuera de la hoja: fila %1, columna %2").arg(row).arg(column));
+  if (impl_->owner->order == TWriteOrder::RowByRow) {
+    // A row already flushed cannot take more cells.
+    if (row < impl_->lastRow)
+      throw ESpreadsheetError(TSpreadsheetErrorKind::InvalidArgument,
+                              QStringLiteral("La fila %1 ya se ha escrito (se escribe fila a fila)").arg(row));
+    impl_->lastRow = row;
+  }
   const auto r = static_cast<lxw_row_t>(row - 1);
   const auto c = static_cast<lxw_col_t>(column - 1);
   TCellStyle cellStyle = style;
@@ -200,7 +210,8 @@ void TSheetWriter::AutoFitColumns() {
 void TSheetWriter::SetPortrait() { worksheet_set_portrait(impl_->sheet); }
 void TSheetWriter::SetLandscape() { worksheet_set_landscape(impl_->sheet); }
 
-TWorkbookWriter::TWorkbookWriter(const QString& path) : impl_(std::make_unique<TImpl>()) {
+TWorkbookWriter::TWorkbookWriter(const QString& path, TWriteOrder order) : impl_(std::make_unique<TImpl>()) {
+  impl_->order = order;
   const QFileInfo target(path);
   const QFileInfo folder(target.absolutePath());
   if (path.isEmpty() || target.fileName().isEmpty() || !folder.isDir() || !folder.isWritable() || target.isDir())
@@ -212,7 +223,17 @@ TWorkbookWriter::TWorkbookWriter(const QString& path) : impl_(std::make_unique<T
                                .arg(target.absolutePath(), target.fileName())
                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
   } while (QFileInfo::exists(impl_->temporaryPath));
-  impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
+  if (order == TWriteOrder::RowByRow) {
+    // The scratch files go beside the workbook, not to a /tmp that may
+    // live in memory.
+    impl_->scratchFolder = QFile::encodeName(target.absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = impl_->scratchFolder.data();
+    impl_->workbook = workbook_new_opt(QFile::encodeName(impl_->temporaryPath).constData(), &options);
+  } else {
+    impl_->workbook = workbook_new(QFile::encodeName(impl_->temporaryPath).constData());
+  }
   if (impl_->workbook == nullptr)
     throw ESpreadsheetError(TSpreadsheetErrorKind::WriteFailed, QStringLiteral("Memoria insuficiente"));
 }

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <stdexcept>
 #include <vector>
 
@@ -117,6 +119,37 @@ TEST(BarraProgreso, WindowIsFreedWhenTheWorkThrowsAndNestedOpeningsShareIt) {
   EXPECT_EQ(FormBarraProgreso, nullptr);
   EXPECT_TRUE(vigilado.isNull());
   EXPECT_FALSE(ModoActivo(ModoProgreso::PasaExcel));
+}
+
+TEST(BarraProgreso, AStoppableRunShowsDetenerAndItsClickOrEscapeStopsIt) {
+  {
+    // A run that cannot stop: no button, Escape does nothing, not modal.
+    TBarraProgresoAbierta abierta;
+    EXPECT_FALSE(abierta.Form()->BotonDetener()->isVisible());
+    EXPECT_FALSE(abierta.Form()->isModal());
+    QTest::keyClick(abierta.Form(), Qt::Key_Escape);
+    EXPECT_FALSE(abierta.Form()->Detenido());
+    EXPECT_TRUE(abierta.Form()->isVisible()) << "the window never closes itself";
+  }
+  {
+    TBarraProgresoAbierta abierta(true);
+    TFormBarraProgreso* form = abierta.Form();
+    ASSERT_TRUE(form->BotonDetener()->isVisible());
+    EXPECT_EQ(form->BotonDetener()->text(), QStringLiteral("&Detener"));
+    EXPECT_EQ(form->windowModality(), Qt::ApplicationModal) << "nothing else takes input while it runs";
+    EXPECT_FALSE(form->Detenido());
+    AvanzarProgreso();
+    QTest::mouseClick(form->BotonDetener(), Qt::LeftButton);
+    EXPECT_TRUE(form->Detenido());
+    EXPECT_TRUE(form->isVisible());
+  }
+  {
+    TBarraProgresoAbierta abierta(true);
+    EXPECT_FALSE(abierta.Form()->Detenido()) << "a new window starts not stopped";
+    QTest::keyClick(abierta.Form(), Qt::Key_Escape);
+    EXPECT_TRUE(abierta.Form()->Detenido());
+  }
+  EXPECT_EQ(FormBarraProgreso, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+
 #include <set>
+
+#include "tests/platform/heap_in_use.h"
 
 using namespace platform::report;
 
@@ -61,6 +64,48 @@ TEST(ReportAppend, PartsKeepOnePictureAndNumberTheirPagesOn) {
   EXPECT_EQ(items, part_items * parts);
   EXPECT_EQ(joined.page_size, QPageSize::A4);
   EXPECT_FALSE(joined.paper_mm.isEmpty());
+}
+
+// A report of `pages` pages, one row a page, under a header with a large
+// picture.
+PreparedReport Pages(int pages, const QImage& logo) {
+  MemoryRows data({"N", "TEXTO"});
+  for (int i = 0; i < pages; ++i) data.AddRow({i, QStringLiteral("Fila número %1 de la prueba").arg(i)});
+  Report report;
+  report.SetSource(&data);
+  report.PageHeader().AddImage(QRectF(0, 0, 60, 30), logo);
+  report.PageHeader().AddLabel(QRectF(70, 0, 80, 6), QStringLiteral("Listado de prueba"));
+  report.PageHeader().height = 32;
+  report.PageFooter().AddSystemData(QRectF(0, 0, 40, 5), SystemField::PageNumber, QStringLiteral("%1 / %2"));
+  report.Detail().AddDataText(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+  report.Detail().AddDataText(QRectF(20, 0, 100, 5), QStringLiteral("TEXTO"));
+  report.Detail().height = 240;  // one row a page
+  return report.Prepare();
+}
+
+TEST(ReportMemory, APagesCostIsItsDrawingItemsNotItsPicture) {
+  QImage logo(800, 400, QImage::Format_RGB32);  // 1.25 MB of pixels
+  logo.fill(Qt::darkGreen);
+  const auto held = [&](int pages, std::size_t* items) {
+    const std::size_t before = platform_test::HeapInUse();
+    PreparedReport report = Pages(pages, logo);
+    const std::size_t after = platform_test::HeapInUse();
+    EXPECT_EQ(report.PageCount(), pages);
+    *items = 0;
+    for (const PreparedPage& page : report.pages) *items += page.items.size();
+    return after > before ? after - before : 0;
+  };
+  std::size_t items_small = 0;
+  std::size_t items_large = 0;
+  const std::size_t small = held(20, &items_small);
+  const std::size_t large = held(1000, &items_large);
+  ASSERT_GT(items_large, items_small);
+  // What 980 more pages hold, per drawing item they add: a few hundred
+  // bytes (the item and its text), never a copy of the picture.
+  const double per_item = double(large - std::min(large, small)) / double(items_large - items_small);
+  EXPECT_LT(per_item, 600.0) << small << " -> " << large << " bytes for " << items_small << " -> " << items_large
+                             << " items";
+  EXPECT_LT(large, std::size_t(logo.sizeInBytes()) + items_large * 600);
 }
 
 }  // namespace

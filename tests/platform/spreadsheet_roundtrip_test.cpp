@@ -1,6 +1,7 @@
 // Writing workbooks and reading them back cell by cell.
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/platform/spreadsheet_test_support.h"
+#include "tests/platform/heap_in_use.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -89,7 +90,8 @@ TEST(SpreadsheetRoundTrip, ContainerOpensWithPythonZipfile) {
                                         "names = z.namelist()\n"
                                         "for n in ('[Content_Types].xml', 'xl/workbook.xml', 'xl/worksheets/sheet1.xml'):\n"
                                         "    assert n in names, n\n"
-                                        "assert 'cami\\u00f3n 1' in z.read('xl/sharedStrings.xml').decode('utf-8')\n"
+                                        "# rows are written one by one: their texts are in the sheet itself\n"
+                                        "assert 'cami\\u00f3n 1' in z.read('xl/worksheets/sheet1.xml').decode('utf-8')\n"
                                         "print(len(names))\n"),
                          path});
   ASSERT_TRUE(process.waitForFinished(30000)) << "python3 did not finish";
@@ -229,6 +231,61 @@ TEST(SpreadsheetExport, FailureKeepsTheOldFileAndLeavesNoLeftovers) {
     EXPECT_EQ(spreadsheet_test::ReadBytes(path), QByteArray("contenido anterior")) << c.what;
     EXPECT_EQ(dir.Entries(), QStringList{QStringLiteral("previo.xlsx")}) << c.what;
   }
+}
+
+TEST(SpreadsheetExport, RowsGoToTheFileAsTheyComeAndMemoryStaysFlat) {
+  TTempDir dir;
+  ASSERT_TRUE(dir.Valid());
+  const QString path = dir.File(QStringLiteral("largo.xlsx"));
+  const std::vector<TExportColumn> columns = {{QStringLiteral("MATRICULA")},
+                                              {QStringLiteral("IMPORTE"), TColumnKind::Float},
+                                              {QStringLiteral("FECHA"), TColumnKind::Date},
+                                              {QStringLiteral("NOTA")}};
+  const auto row = [](int i) {
+    return std::vector<TCell>{TCell::Text(QStringLiteral("M-%1").arg(i)), TCell::Number(i * 1.25),
+                              TCell::Date(QDate(2026, 1, 1).addDays(i % 365)),
+                              TCell::Text(QStringLiteral("nota de la fila %1").arg(i))};
+  };
+  constexpr int kFirst = 1000;
+  constexpr int kRows = 10000;
+  std::size_t after_first = 0;
+  std::size_t after_all = 0;
+  {
+    TRowExporter exporter(path, columns);
+    for (int i = 1; i <= kRows; ++i) {
+      exporter.Add(row(i));
+      if (i == kFirst) after_first = platform_test::HeapInUse();
+    }
+    after_all = platform_test::HeapInUse();
+    EXPECT_EQ(exporter.Save(), kRows);
+  }
+  // 9,000 more rows of four cells (about 1.5 MB held when every cell waits
+  // in memory for the save) leave the heap where it was.
+  EXPECT_LT(after_all, after_first + 256 * 1024) << after_first << " -> " << after_all;
+  const TSheet sheet = ReadWorkbook(path).ActiveSheet();
+  ASSERT_EQ(sheet.RowCount(), kRows + 1);
+  EXPECT_EQ(sheet.Cell(1, 2), TCell::Text(QStringLiteral("IMPORTE")));
+  EXPECT_EQ(sheet.Cell(kRows + 1, 1), TCell::Text(QStringLiteral("M-%1").arg(kRows)));
+  EXPECT_EQ(sheet.Cell(kRows + 1, 2), TCell::Number(kRows * 1.25));
+  EXPECT_EQ(sheet.Cell(2, 4), TCell::Text(QStringLiteral("nota de la fila 1")));
+  EXPECT_EQ(dir.Entries(), QStringList{QStringLiteral("largo.xlsx")}) << "no scratch file left";
+}
+
+TEST(SpreadsheetWriter, ARowByRowWorkbookRefusesARowAlreadyWritten) {
+  TTempDir dir;
+  ASSERT_TRUE(dir.Valid());
+  TWorkbookWriter workbook(dir.File(QStringLiteral("filas.xlsx")), TWriteOrder::RowByRow);
+  TSheetWriter& sheet = workbook.AddSheet(QStringLiteral("Hoja"));
+  sheet.Write(1, 2, TCell::Number(1));
+  sheet.Write(1, 1, TCell::Number(2));  // the same row, any column
+  sheet.Write(3, 1, TCell::Number(3));
+  EXPECT_THROW(sheet.Write(2, 1, TCell::Number(4)), ESpreadsheetError);
+  workbook.Save();
+  const TSheet read = ReadWorkbook(dir.File(QStringLiteral("filas.xlsx"))).ActiveSheet();
+  EXPECT_EQ(read.Cell(1, 1), TCell::Number(2));
+  EXPECT_EQ(read.Cell(1, 2), TCell::Number(1));
+  EXPECT_EQ(read.Cell(3, 1), TCell::Number(3));
+  EXPECT_TRUE(read.Cell(2, 1).IsEmpty());
 }
 
 TEST(SpreadsheetWriter, RefusesBadNamesPositionsAndFolders) {

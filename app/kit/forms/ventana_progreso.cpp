@@ -6,11 +6,14 @@ namespace kit {
 
 TVentanaProgreso::~TVentanaProgreso() { Cerrar(); }
 
-void TVentanaProgreso::Abrir(TTituloProgreso titulo) {
+void TVentanaProgreso::Abrir(TTituloProgreso titulo) { AbrirVentana(titulo, false); }
+void TVentanaProgreso::AbrirDetenible(TTituloProgreso titulo) { AbrirVentana(titulo, true); }
+
+void TVentanaProgreso::AbrirVentana(TTituloProgreso titulo, bool detenible) {
   Cerrar();
   if (const auto modo = ModoDeTitulo(titulo)) modo_.emplace(*modo);
   common::CambiarCursor(common::crHourGlass);
-  barra_.emplace();
+  barra_.emplace(detenible);
 }
 
 void TVentanaProgreso::Avanzar() {
@@ -25,5 +28,11 @@ void TVentanaProgreso::Cerrar() {
   modo_.reset();
   common::RestaurarCursor();
 }
+
+}  // namespace kit
+
+namespace kit {
+
+bool TVentanaProgreso::Cancelado() const { return barra_ && barra_->Form()->Detenido(); }
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "app/kit/exportar_excel.h"
@@ -84,6 +85,95 @@ TEST(ExportarExcel, NothingGatheredNoFileChosenAndAFailure) {
     EXPECT_FALSE(QFile::exists(ruta));
   }
   common::tExcepcion::EstablecerRutaRegistro({});
+}
+
+// Counts the steps of each phase and stops the run after `detener` steps
+// (0: never).
+class TProgresoContado final : public IProgreso {
+ public:
+  explicit TProgresoContado(int detener = 0) : detener_(detener) {}
+  void Abrir(TTituloProgreso titulo) override { titulos.push_back(titulo); }
+  void Avanzar() override { ++pasos; }
+  void Cerrar() override {}
+  bool Cancelado() const override { return detener_ > 0 && pasos >= detener_; }
+  std::vector<TTituloProgreso> titulos;
+  int pasos = 0;
+
+ private:
+  int detener_;
+};
+
+TEST(ExportarExcel, StreamedRowsAreWrittenAsTheyAreRead) {
+  QTemporaryDir dir;
+  common::TRespuestasSimuladas respuestas;
+  TProgresoContado progreso;
+  int leidas = 0;
+  int escritas_antes_de_leer = 0;  // rows written whenever the next is read
+  TExportacionExcel e;
+  e.columnas = kColumnas;
+  e.progreso = &progreso;
+  e.recorrer = [&](const std::function<void(const TFilaExcel&)>& fila) {
+    for (int i = 0; i < 50; ++i) {
+      if (progreso.pasos == leidas) ++escritas_antes_de_leer;
+      ++leidas;
+      fila(TFilaExcel{double(i), QDate(2026, 1, 1).addDays(i), QTime(8, i % 60), QString("F%1").arg(i)});
+    }
+  };
+  bool elegido = false;
+  e.elegir = [&] {
+    elegido = true;
+    return dir.filePath("flujo.xls");
+  };
+  QString ruta;
+  ASSERT_EQ(ExportarExcel(e, &ruta), TResultadoExcel::Escrito);
+  EXPECT_TRUE(elegido);
+  EXPECT_EQ(ruta, dir.filePath("flujo.xlsx"));
+  EXPECT_EQ(escritas_antes_de_leer, 50) << "each row in the workbook before the next is read";
+  EXPECT_EQ(progreso.pasos, 50);
+  EXPECT_EQ(progreso.titulos, std::vector<TTituloProgreso>{TTituloProgreso::PasaExcel});
+  const ss::TSheet hoja = ss::ReadWorkbook(ruta).ActiveSheet();
+  ASSERT_EQ(hoja.RowCount(), 51);
+  EXPECT_DOUBLE_EQ(hoja.Cell(51, 1).NumberValue(), 49);
+  EXPECT_EQ(hoja.Cell(51, 2).DateTimeValue().date(), QDate(2026, 1, 1).addDays(49));
+  EXPECT_EQ(hoja.Cell(51, 4).TextValue(), "F49");
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"flujo.xlsx"});
+}
+
+TEST(ExportarExcel, StreamedRunWithNothingAsksNoFileAndAStoppedOneWritesNone) {
+  QTemporaryDir dir;
+  const auto filas = [](int n) {
+    return [n](const std::function<void(const TFilaExcel&)>& fila) {
+      for (int i = 0; i < n; ++i) fila(TFilaExcel{double(i), QDate(), QTime(), QString("X")});
+    };
+  };
+  bool elegido = false;
+  TExportacionExcel e;
+  e.columnas = kColumnas;
+  e.elegir = [&] {
+    elegido = true;
+    return dir.filePath("libro.xlsx");
+  };
+  {
+    common::TRespuestasSimuladas respuestas;
+    e.recorrer = filas(0);
+    EXPECT_EQ(ExportarExcel(e), TResultadoExcel::SinDatos);
+    EXPECT_FALSE(elegido);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para generar el archivo Excel");
+  }
+  {
+    // The user stops after three rows: no message, no file, the file never asked.
+    common::TRespuestasSimuladas respuestas;
+    TProgresoContado progreso(3);
+    e.progreso = &progreso;
+    e.recorrer = filas(10);
+    EXPECT_EQ(ExportarExcel(e), TResultadoExcel::Detenido);
+    EXPECT_FALSE(elegido);
+    EXPECT_EQ(progreso.pasos, 3);
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "app/programa/censo_flota.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "app/breakdowns/exportar_averias.h"
+#include "app/fuel/exportar_combus.h"
+#include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/incidents/exportar_accidentes.h"
+#include "app/lists/entorno_programa.h"
+#include "app/maintenance/exportar_mantto.h"
+#include "app/shell/programa.h"
+#include "app/vehreports/dialogo_listados.h"
+#include "app/vehreports/informe_gastos.h"
+#include "app/vehreports/listados_matri.h"
+#include "app/vehreports/pantalla_gasto_km.h"
+#include "common/mensajes.h"
+#include "platform/report/report.h"
+#include "platform/spreadsheet/spreadsheet.h"
+
+namespace app::shell::programa {
+
+namespace {
+
+// One whole-fleet run: what it produced (pages or rows).
+struct TCorridaFlota {
+  QString nombre;
+  std::function<long long()> ejecutar;
+};
+
+// The process's peak resident memory since the last reset, in MB.
+long long PicoMemoriaFlotaMb() {
+  QFile estado(QStringLiteral("/proc/self/status"));
+  if (!estado.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+  for (const QByteArray& linea : estado.readAll().split('\n')) {
+    if (linea.startsWith("VmHWM:")) return linea.mid(6).simplified().split(' ').value(0).toLongLong() / 1024;
+  }
+  return 0;
+}
+
+// Starts the peak over (Linux: "5" to clear_refs), so that each run notes
+// its own peak rather than the largest so far.
+void ReiniciarPicoMemoria() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+int PrimerVehiculo(const calc::CalcContext& ctx) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo Into Memory DbPrimeroCenso from Matriculas"});
+  q.Abrir();
+  return q.q().IsEmpty() ? 0 : calc::Entero(q.Campo("CODIGO"));
+}
+
+class TCensoFlota {
+ public:
+  TCensoFlota(app::shell::TPrograma& programa, const QString& carpeta, std::function<engine::TRemoteTraffic()> trafico)
+      : ctx_(app::lists::ContextoPrograma(programa)), carpeta_(carpeta), trafico_(std::move(trafico)) {}
+
+  bool Ejecutar() {
+    QFile medidas(QDir(carpeta_).filePath(QStringLiteral("medidas.txt")));
+    QFile fallos(QDir(carpeta_).filePath(QStringLiteral("flota-fallos.txt")));
+    if (!QDir().mkpath(carpeta_) || !temporal_.isValid() || !medidas.open(QIODevice::Append | QIODevice::Text) ||
+        !fallos.open(QIODevice::WriteOnly | QIODevice::Text))
+      return false;
+    QTextStream m(&medidas);
+    QTextStream f(&fallos);
+    // Every message a run shows gets its last button (No, Cancelar, Aceptar).
+    common::TRespuestasSimuladas respuestas(
+        [](const common::TDialogoMostrado& d) { return static_cast<int>(d.botones.size()) - 1; });
+    for (const TCorridaFlota& corrida : Corridas()) {
+      ReiniciarPicoMemoria();
+      const engine::TRemoteTraffic antes = trafico_ ? trafico_() : engine::TRemoteTraffic{};
+      QElapsedTimer reloj;
+      reloj.start();
+      long long producido = -1;
+      try {
+        producido = corrida.ejecutar();
+      } catch (const std::exception& e) {
+        f << corrida.nombre << '\t' << e.what() << '\n';
+      } catch (...) {
+        f << corrida.nombre << "\t(unknown error)\n";
+      }
+      const qint64 ms = reloj.elapsed();
+      const engine::TRemoteTraffic despues = trafico_ ? trafico_() : engine::TRemoteTraffic{};
+      m << "flota:" << corrida.nombre << '\t' << ms << '\t' << (despues.Requests - antes.Requests) << '\t'
+        << (despues.BytesSent - antes.BytesSent) << '\t' << (despues.BytesReceived - antes.BytesReceived) << '\t'
+        << PicoMemoriaFlotaMb() << '\t' << producido << '\n';
+      m.flush();
+      f.flush();
+    }
+    return medidas.error() == QFile::NoError;
+  }
+
+ private:
+  QString Archivo(const QString& nombre) const { return temporal_.filePath(nombre); }
+
+  // A report's pages, written to PDF as "Imprimir" > save would.
+  long long Paginas(const platform::report::PreparedReport& informe, const QString& nombre) const {
+    QString error;
+    if (!informe.ExportPdf(Archivo(nombre + QStringLiteral(".pdf")), &error)) throw std::runtime_error(error.toStdString());
+    return informe.PageCount();
+  }
+
+  // The vehicle report dialog's kind `tipo` over every vehicle.
+  long long Listado(int tipo) {
+    std::optional<long long> paginas;
+    vehreports::TDialogoListados::TEnlaces enlaces;
+    enlaces.Mostrar = [&](const platform::report::PreparedReport& informe, const QString&) {
+      paginas = Paginas(informe, QStringLiteral("listado-%1").arg(tipo));
+    };
+    enlaces.ImprimirDotacion = [&](const std::string&) { paginas = 0; };
+    enlaces.Gastos = [&](const vehreports::TCriteriosInformes& c) {
+      const auto informe = vehreports::ListarGastos(ctx_, c);
+      if (informe) paginas = Paginas(*informe, QStringLiteral("gastos"));
+      return informe.has_value();
+    };
+    vehreports::TDialogoListados dialogo(ctx_, std::move(enlaces));
+    dialogo.Mostrar(vehiculo_, std::string());
+    dialogo.ElegirTipo(tipo);
+    dialogo.ElegirVehiculos(1);
+    if (tipo == vehreports::kAniosUso) {
+      dialogo.CambiarAnios(true, QStringLiteral("0"));
+      dialogo.CambiarAnios(false, QStringLiteral("99"));
+    }
+    dialogo.Aceptar();
+    return paginas.value_or(0);
+  }
+
+  // An export to a file of the temporary folder: the rows written.
+  long long Exportado(const QString& nombre, kit::TResultadoExcel resultado) const {
+    if (resultado != kit::TResultadoExcel::Escrito) return 0;
+    return std::max(0, platform::spreadsheet::ReadWorkbook(Archivo(nombre)).ActiveSheet().RowCount() - 1);
+  }
+
+  std::vector<TCorridaFlota> Corridas() {
+    vehiculo_ = PrimerVehiculo(ctx_);
+    const app::shell::TFiltroVehiculos filtro = ctx_.estado->FiltroVehiculos;
+    std::vector<TCorridaFlota> r;
+    const QStringList& tipos = vehreports::TiposListado();
+    for (int tipo = 0; tipo < tipos.size(); ++tipo) {
+      if (tipo == vehreports::kConduceMateriales) continue;  // a dialog of one vehicle
+      r.push_back({QStringLiteral("Listados: %1").arg(tipos[tipo]), [this, tipo] { return Listado(tipo); }});
+    }
+    r.push_back({QStringLiteral("Gasto Km/Horas: Todos los Vehículos"), [this] {
+                   vehreports::TPantallaGastoKm pantalla(ctx_, {vehiculo_, std::string()});
+                   pantalla.Mostrar();
+                   const auto informe = pantalla.ImprimirTodos();
+                   return informe ? Paginas(*informe, QStringLiteral("gastokm")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Combustible: Imprimir Todos los Vehículos"), [this, filtro] {
+                   fuel::TCriteriosListaCombus c;
+                   c.VehiSele = 1;
+                   c.ConEquipos = true;
+                   long long paginas = 0;
+                   fuel::ImprimirListaCombus(ctx_, c, vehiculo_, filtro, [&](platform::report::Report& informe) {
+                     paginas = Paginas(informe.Prepare(), QStringLiteral("combustible"));
+                   });
+                   return paginas;
+                 }});
+    // Each module's export of every vehicle ("Todos los Vehículos"), live
+    // records, into a file of the temporary folder.
+    const auto exportacion = [&](const QString& titulo, const QString& archivo, auto criterios, auto exportar) {
+      criterios.VehiSele = 1;
+      r.push_back({titulo, [this, filtro, archivo, criterios, exportar] {
+                     return Exportado(archivo, exportar(ctx_, criterios, vehiculo_, false, filtro,
+                                                        [this, archivo] { return Archivo(archivo); }, nullptr,
+                                                        nullptr, nullptr));
+                   }});
+    };
+    exportacion(QStringLiteral("Combustible: Pasar Datos a Excel"), QStringLiteral("combustible.xlsx"),
+                fuel::TCriteriosExcelCombus{}, &fuel::ExportarCombusExcel);
+    mantto::TCriteriosExcelMantto mantenimiento;
+    mantenimiento.ConHistorico = true;
+    exportacion(QStringLiteral("Mantenimiento: Pasar Datos a Excel"), QStringLiteral("mantenimiento.xlsx"),
+                mantenimiento, &mantto::ExportarManttoExcel);
+    exportacion(QStringLiteral("Averías: Pasar Datos a Excel"), QStringLiteral("averias.xlsx"),
+                averias::TCriteriosExcelAverias{}, &averias::ExportarAveriasExcel);
+    exportacion(QStringLiteral("Accidentes: Pasar Datos a Excel"), QStringLiteral("accidentes.xlsx"),
+                incidencias::TCriteriosExcelAccidentes{}, &incidencias::ExportarAccidentesExcel);
+    return r;
+  }
+
+  calc::CalcContext ctx_;
+  QString carpeta_;
+  std::function<engine::TRemoteTraffic()> trafico_;
+  QTemporaryDir temporal_;
+  int vehiculo_ = 0;
+};
+
+}  // namespace
+
+bool EjecutarCensoFlota(app::shell::TPrograma& programa, const QString& carpeta,
+                        std::function<engine::TRemoteTraffic()> trafico) {
+  TCensoFlota censo(programa, carpeta, std::move(trafico));
+  return censo.Ejecutar();
+}
+
+}  // namespace app::shell::programa

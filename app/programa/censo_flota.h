@@ -1,0 +1,28 @@
+// The large-fleet part of the census (GarventoMU --census DIR
+// --census-fleet): every whole-fleet run of the vehicle side, run through
+// its rules with its "Todos los Vehículos" choice, each report also saved
+// as PDF and each export written, both into a temporary folder dropped
+// afterwards. Each run adds a line to DIR/medidas.txt in the census's
+// columns:
+//   flota:NAME<TAB>ms<TAB>rt<TAB>sent<TAB>received<TAB>peak-MB<TAB>rows
+// where rows are the report's pages or the export's rows, -1 when the run
+// failed (its error in DIR/flota-fallos.txt). Messages the runs show are
+// answered with their last button, as the census does.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "engine/core/session.h"
+
+namespace app::shell {
+class TPrograma;
+}
+
+namespace app::shell::programa {
+
+// False when medidas.txt could not be written.
+bool EjecutarCensoFlota(app::shell::TPrograma& programa, const QString& carpeta,
+                        std::function<engine::TRemoteTraffic()> trafico = {});
+
+}  // namespace app::shell::programa
