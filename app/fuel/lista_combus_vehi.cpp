@@ -315,10 +315,15 @@ bool TPaginaCombustible::PuedeEditar() const {
 bool TPaginaCombustible::PuedeEliminar() const {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (filas_.empty() || actual_ <= 0) {
-    common::MostrarMensaje("Error al eliminar Combustible.", kVacia, common::TipoMensaje::Error);
+    if (historico_) {
+      common::MostrarMensaje("Error al eliminar Combustible del Histórico.",
+                             "La base de datos de Histórico de Combustible está vacía.", common::TipoMensaje::Error);
+    } else {
+      common::MostrarMensaje("Error al eliminar Combustible.", kVacia, common::TipoMensaje::Error);
+    }
     return false;
   }
-  return PuedeEditarRepostaje(ctx_, actual_, true);
+  return historico_ || PuedeEditarRepostaje(ctx_, actual_, true);
 }
 
 void TPaginaCombustible::TrasEditor(int modo, int codigo) {

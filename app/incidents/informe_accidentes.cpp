@@ -86,9 +86,10 @@ void BandaAccidente(Band& d) {
   catalogos::AnadirNotas(d, QStringLiteral("Daños:"), "DANOS_PRO", 0, 28);
 }
 
-// The accident's footer: its workshop days and hours, its four totals and
-// their sum.
-void PieAccidente(Band& b, const kit::TTotalesDocumento& t) {
+// The footer of an accident or of a vehicle's accidents: the workshop days,
+// the hours of labour and of external work, the four totals and their sum
+// under `total`.
+void PieTotalesAccidente(Band& b, const kit::TTotalesDocumento& t, const char* total) {
   struct TCifra {
     const char* etiqueta;  // UTF-8
     std::function<double()> valor;
@@ -99,7 +100,7 @@ void PieAccidente(Band& b, const kit::TTotalesDocumento& t) {
                            {"Total Materiales", [&t] { return t.Totales.Materiales.Total; }},
                            {"Total M.O. Rep. Ext.", [&t] { return t.Totales.ExtManoObra.Total; }},
                            {"Total Mat. Rep. Ext.", [&t] { return t.Totales.ExtMateriales.Total; }},
-                           {"Total Accidente:", [&t] { return t.Totales.Total(); }}};
+                           {total, [&t] { return t.Totales.Total(); }}};
   constexpr double kAncho = 39.5;
   double x = 0;
   for (const TCifra& c : cifras) {
@@ -233,7 +234,6 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
   o.TablaManoObra = historico ? "HistoHorRepAcci" : "HorasRepAccidentes";
   o.TablaMateriales = historico ? "HistoRepuAcci" : "RepuAccidentes";
   o.TablaTrabajoExterno = historico ? "HistoRepExtAcci" : "RepExternaAcci";
-  o.PieGrupo = {QStringLiteral("Totales Vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
   const app::shell::TConfig& config = ctx.Config();
@@ -244,7 +244,10 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
   };
   o.CabeceraGrupo = CabeceraVehiculoAcci;
   o.Documento = BandaAccidente;
-  o.PieDocumento = PieAccidente;
+  o.PieDocumento = [](Band& b, const kit::TTotalesDocumento& t) { PieTotalesAccidente(b, t, "Total Accidente:"); };
+  o.PieGrupoDocumento = [](Band& b, const kit::TTotalesDocumento& t) {
+    PieTotalesAccidente(b, t, "Total Vehículo:");
+  };
   return kit::InformeLineas(ctx, o, QString());
 }
 
