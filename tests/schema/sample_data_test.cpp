@@ -564,7 +564,9 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   }
   ASSERT_EQ(cerrados.size(), 1u);
   for (const TReadRow& line : db_->Rows("Repuestos")) {
-    if (cerrados.count(line.Num("PEDIDO"))) EXPECT_EQ(line.Num("CANTIDAD_REC"), line.Num("CANTIDAD"));
+    if (cerrados.count(line.Num("PEDIDO"))) {
+      EXPECT_EQ(line.Num("CANTIDAD_REC"), line.Num("CANTIDAD"));
+    }
   }
 
   std::set<std::string> controls;

@@ -194,6 +194,7 @@ TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
                                     {"COMBUSTIBLE" + s, gasoleo_},
                                     {"FECHA" + s, Dia(2025, 1, dia)},
                                     {"CANTIDAD" + s, 10.0},
+                                    {"PRECIO" + s, 1.234567},
                                     {"DEPOSITO" + s, deposito}});
   };
   repostaje(v_, 1, 1, a_);
@@ -240,6 +241,7 @@ TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
   EXPECT_EQ(pagina.Filas().size(), 1u);
   pagina.CambiarPestana(2);
   ASSERT_EQ(pagina.Filas().size(), 1u);
+  EXPECT_EQ(pagina.Filas()[0].textos[6], "1,23");  // the price, as every real number of the history
 
   // Deleting the rows with tank A: a failure before the end deletes none.
   TFiltroCombusVehi con_a;
