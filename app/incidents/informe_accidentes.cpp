@@ -67,6 +67,29 @@ void CabeceraVehiculoAcci(Band& b) {
   b.height = 9;
 }
 
+// A section chained under `padre`: its title and the texts of `campos`
+// side by side. While they (and `tambien`) are all empty it takes no room
+// and shows nothing, and the sections after it still print.
+Band& SeccionTextos(Band& padre, const char* titulo, std::vector<QString> campos, std::vector<QString> tambien) {
+  constexpr double kAlto = 10;
+  Band& b = padre.Child();
+  b.AddLabel({0, 0, 120, 5}, QString::fromUtf8(titulo)).Bold();
+  const double ancho = 277.0 / static_cast<double>(campos.size());
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    b.AddDataText({static_cast<double>(i) * ancho, 5, ancho - 2, 5}, campos[i]).Stretch();
+  }
+  b.height = kAlto;
+  campos.insert(campos.end(), tambien.begin(), tambien.end());
+  b.before_print = [campos](Band& banda, const RowView& fila) {
+    const bool hay = std::any_of(campos.begin(), campos.end(),
+                                 [&fila](const QString& c) { return !fila.Text(c).trimmed().isEmpty(); });
+    for (platform::report::Element& e : banda.Elements()) e.enabled = hay;
+    banda.height = hay ? kAlto : 0;
+    return true;
+  };
+  return b;
+}
+
 void BandaAccidente(Band& d) {
   const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha:", "FECHA", 25},
                                            {55, 0, "Conductor:", "S_CONDUCTOR", 60},
@@ -82,8 +105,10 @@ void BandaAccidente(Band& d) {
                                            {210, 10, "Factura:", "FACTURA", 30}};
   catalogos::AnadirDatos(d, datos, 22, 22);
   d.height = 16;
-  catalogos::AnadirNotas(d, QStringLiteral("Descripción:"), "DESCRIPCION", 0, 28);
-  catalogos::AnadirNotas(d, QStringLiteral("Daños:"), "DANOS_PRO", 0, 28);
+  Band& descripcion = SeccionTextos(d, "Descripción del Accidente", {"DESCRIPCION"}, {});
+  Band& conductor = SeccionTextos(descripcion, "Datos del Conductor", {"DATOS_CONDUCTOR", "DATOS_CONDUC_CON"}, {});
+  Band& danos = SeccionTextos(conductor, "Daños ocasionados", {"DANOS_PRO", "DANOS_AJE"}, {});
+  SeccionTextos(danos, "Notas", {"OBSERVACIONES"}, {"MATERIALES"});
 }
 
 // The footer of an accident or of a vehicle's accidents: the workshop days,

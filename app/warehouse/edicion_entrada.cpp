@@ -177,6 +177,20 @@ bool TEdicionEntrada::HayCambios() const {
   return !(datos_ == original_) || familia_ != familia_original_ || s_familia_ != s_familia_original_;
 }
 
+QString TEdicionEntrada::Titulo() const {
+  switch (modo_) {
+    case TModoEdicion::Anadir:
+      return QStringLiteral("Añadir Entrada de Repuestos");
+    case TModoEdicion::Editar:
+      return QStringLiteral("Editar Entrada de Repuestos");
+    case TModoEdicion::Eliminar:
+      break;
+  }
+  return QStringLiteral("Eliminar Entrada de Repuestos");
+}
+
+bool TEdicionEntrada::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
+
 bool TEdicionEntrada::PuedeAceptar() const {
   switch (modo_) {
     case TModoEdicion::Anadir:

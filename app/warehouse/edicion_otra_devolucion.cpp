@@ -146,6 +146,18 @@ void TEdicionOtraDevolucion::SalirFechaAbono() {
   if (datos_.fecha_abono.isValid()) ElegirEstado(1);
 }
 
+QString TEdicionOtraDevolucion::Titulo() const {
+  switch (modo_) {
+    case TModoEdicion::Anadir:
+      return QStringLiteral("Añadir Devolución de Repuestos");
+    case TModoEdicion::Editar:
+      return QStringLiteral("Editar Otras Devoluciónes de Repuestos");
+    case TModoEdicion::Eliminar:
+      break;
+  }
+  return QStringLiteral("Eliminar Devolución de Repuestos");
+}
+
 bool TEdicionOtraDevolucion::PuedeAceptar() const {
   switch (modo_) {
     case TModoEdicion::Anadir:

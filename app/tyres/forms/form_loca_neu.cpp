@@ -206,6 +206,9 @@ void TFormLocaNeu::Pintar() {
   }
   if (!filas_.empty()) grid_->setCurrentCell(std::clamp(antes, 0, static_cast<int>(filas_.size()) - 1), 0);
   estado_.PonerTexto("PnlReg", QString::number(filas_.size()));
+  // Adding and closing are always there (adding checks its right itself).
+  estado_.HabilitarAccion("AccionAnadir", true);
+  estado_.HabilitarAccion("AccionCerrar", true);
   estado_.HabilitarAccion("AccionEditar", !filas_.empty());
   estado_.HabilitarAccion("AccionEliminar", !filas_.empty());
   if (estado_.AlCambiar) estado_.AlCambiar();
