@@ -124,7 +124,8 @@ int PasarTanqueAHistorico(const calc::CalcContext& ctx, TTablaTanque tabla, int 
                           const QDate& desde, const QDate& hasta, bool por_cantidad) {
   const bool entradas = tabla == TTablaTanque::Entradas;
   const QString texto = entradas ? QString::fromUtf8("¿Desea pasar las Entradas de Combustible al Histórico?")
-                                 : QString::fromUtf8("¿Desea pasar las Salidas de Combustible al Histórico?");
+                                 : QString::fromUtf8("Se dispone a pasar datos de salida de combustible al histórico\n"
+                                                     "¿Está seguro de realizar esta operación?");
   if (!PreguntarTanque("Atención", texto)) return -1;
   std::string c;
   if (registro > 0) {

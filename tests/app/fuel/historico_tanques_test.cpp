@@ -73,6 +73,9 @@ TEST_F(HistoricoTanquesTest, SalidasPorRegistroYPorDeposito) {
   Salida(b_, "B", 20, 1.20);
   // The selected row only, whatever tank is also chosen.
   EXPECT_EQ(PasarTanqueAHistorico(ctx(), TTablaTanque::Salidas, s1, b_, {}, {}, true), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto,
+            "Se dispone a pasar datos de salida de combustible al histórico\n"
+            "¿Está seguro de realizar esta operación?");
   EXPECT_EQ(Contar("HistoSaleCombus"), 1);
   EXPECT_EQ(PasarTanqueAHistorico(ctx(), TTablaTanque::Salidas, 0, a_, {}, QDate(2026, 3, 16), true), 1);
   const TTotalesCombus t = TotalesHistoTanque(ctx(), TTablaTanque::Salidas, true);
