@@ -178,15 +178,8 @@ bool TEdicionEntrada::HayCambios() const {
 }
 
 QString TEdicionEntrada::Titulo() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return QStringLiteral("Añadir Entrada de Repuestos");
-    case TModoEdicion::Editar:
-      return QStringLiteral("Editar Entrada de Repuestos");
-    case TModoEdicion::Eliminar:
-      break;
-  }
-  return QStringLiteral("Eliminar Entrada de Repuestos");
+  return QString::fromUtf8(TituloModo(modo_, "Añadir Entrada de Repuestos", "Editar Entrada de Repuestos",
+                                      "Eliminar Entrada de Repuestos"));
 }
 
 bool TEdicionEntrada::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }

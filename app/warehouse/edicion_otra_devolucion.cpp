@@ -147,15 +147,8 @@ void TEdicionOtraDevolucion::SalirFechaAbono() {
 }
 
 QString TEdicionOtraDevolucion::Titulo() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return QStringLiteral("Añadir Devolución de Repuestos");
-    case TModoEdicion::Editar:
-      return QStringLiteral("Editar Otras Devoluciónes de Repuestos");
-    case TModoEdicion::Eliminar:
-      break;
-  }
-  return QStringLiteral("Eliminar Devolución de Repuestos");
+  return QString::fromUtf8(TituloModo(modo_, "Añadir Devolución de Repuestos", "Editar Otras Devoluciónes de Repuestos",
+                                      "Eliminar Devolución de Repuestos"));
 }
 
 bool TEdicionOtraDevolucion::PuedeAceptar() const {
