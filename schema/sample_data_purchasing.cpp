@@ -12,9 +12,11 @@
 
 namespace schema::muestra {
 
-// ---- Purchasing: one pending order of the first supplier with two lines,
+// ---- Purchasing: a pending order of the first supplier with two lines,
 // the first partly received into stock (its entry row linked to the
-// reception); one invoice; one material order.
+// reception), and an earlier order closed when its one line arrived whole
+// (the orders screen first shows the closed orders); one invoice; one
+// material order.
 void Compras(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
@@ -24,30 +26,41 @@ void Compras(TMuestra& m) {
   const std::vector<TVehicle>& vehicles = m.vehicles;
   const std::vector<TArticle>& articles = m.articles;
   const auto warehouse_line = [&m](auto&&... args) { return WarehouseLine(m, args...); };
-  {
-    const TNamed& supplier = suppliers[0];
-    const TPerson& buyer = people[3];
-    const std::int32_t order = t.Append("PedidoRep", {{"NUM_PEDIDO", 1},
-                                                      {"FECHA_PEDIDO", day(-6)},
-                                                      {"ESTADO", std::string("P")},
-                                                      {"REFERENCIA", std::string("REP-01")},
-                                                      {"DENOMINACION", std::string("REPOSICIÓN DE FILTROS")},
+  const TNamed& supplier = suppliers[0];
+  const TPerson& buyer = people[3];
+  struct TOrderLine {
+    std::size_t article;
+    double quantity, received;
+  };
+  struct TOrderSeed {
+    std::int32_t number;
+    int ordered, received;  // days ago
+    const char* state;
+    const char* reference;
+    const char* name;
+    const char* note;  // the delivery note of the receptions
+    std::vector<TOrderLine> lines;
+  };
+  for (const TOrderSeed& o :
+       {TOrderSeed{1, 6, 2, "P", "REP-01", "REPOSICIÓN DE FILTROS", "ALB-3001", {{0, 6, 2}, {1, 3, 0}}},
+        TOrderSeed{2, 30, 25, "C", "REP-02", "FILTROS DE AIRE", "ALB-1980", {{1, 4, 4}}}}) {
+    const std::int32_t order = t.Append("PedidoRep", {{"NUM_PEDIDO", o.number},
+                                                      {"FECHA_PEDIDO", day(-o.ordered)},
+                                                      {"ESTADO", std::string(o.state)},
+                                                      {"REFERENCIA", std::string(o.reference)},
+                                                      {"DENOMINACION", std::string(o.name)},
                                                       {"OPERARIO", buyer.name.code},
                                                       {"S_OPERARIO", buyer.name.text},
                                                       {"PROVEEDOR", supplier.code},
                                                       {"S_PROVEEDOR", supplier.text}});
-    // The order's number is its own key (the first order of the database).
-    if (order != 1) throw std::logic_error("sample PedidoRep: the first order is not 1");
-    struct TOrderLine {
-      std::size_t article;
-      double quantity, received;
-    };
-    for (const TOrderLine& l : {TOrderLine{0, 6, 2}, TOrderLine{1, 3, 0}}) {
+    // The order's number is its own key (the orders are the database's first).
+    if (order != o.number) throw std::logic_error("sample PedidoRep: an order's number is not its key");
+    for (const TOrderLine& l : o.lines) {
       const TArticle& a = articles[l.article];
       const TLineMoney m = LineMoney(l.quantity, a.price, rates.discount, rates.tax);
       t.Append("Repuestos", {{"PEDIDO", order},
                              {"COD_PEDIDO", order},
-                             {"FECHA", day(-6)},
+                             {"FECHA", day(-o.ordered)},
                              {"COD_ARTICULO", a.name.code},
                              {"ARTICULO", a.name.text},
                              {"REFERENCIA", a.reference},
@@ -69,21 +82,23 @@ void Compras(TMuestra& m) {
       const TLineMoney r = LineMoney(l.received, a.price, rates.discount, rates.tax);
       TRow money = {{"PRECIO", a.price},          {"IMPORTE", r.amount},      {"TIPO_DESCUENTO", rates.discount_code},
                     {"DESCUENTO", r.discount},    {"BASE_IMPONIBLE", r.base}, {"TIPO_IMPUESTO", rates.tax_code},
-                    {"IMPUESTOS", r.tax},         {"TOTAL", r.total},         {"ALBARAN", std::string("ALB-3001")},
-                    {"FECHA", day(-2)}};
-      TRow reception = {{"NUM_PEDIDO", order},        {"COD_PEDIDO", order},          {"FECHA_PEDIDO", day(-6)},
+                    {"IMPUESTOS", r.tax},         {"TOTAL", r.total},         {"ALBARAN", std::string(o.note)},
+                    {"FECHA", day(-o.received)}};
+      TRow reception = {{"NUM_PEDIDO", order},        {"COD_PEDIDO", order},          {"FECHA_PEDIDO", day(-o.ordered)},
                         {"COD_ARTICULO", a.name.code}, {"ARTICULO", a.name.text},      {"REFERENCIA", a.reference},
                         {"FAMILIA", a.group->code},   {"S_FAMILIA", a.group->text},  {"PEDIDO_POR", buyer.name.text},
                         {"PROVEEDOR", supplier.text}, {"RECIBIDO_POR", buyer.name.code},
                         {"S_RECIBIDO_POR", buyer.name.text}, {"CANTIDAD_REC", l.received}, {"SUMAR_STOCK", true}};
       reception.insert(reception.end(), money.begin(), money.end());
       const std::int32_t code = t.Append("RecepRep", reception);
-      TRow entry = warehouse_line(a, l.received, 2, "FAMILIA", "S_FAMILIA");
-      entry.push_back({"ALBARAN", std::string("ALB-3001")});
+      TRow entry = warehouse_line(a, l.received, o.received, "FAMILIA", "S_FAMILIA");
+      entry.push_back({"ALBARAN", std::string(o.note)});
       entry.push_back({"NUM_PEDIDO", order});
       entry.push_back({"COD_RECEREP", code});
       t.Append("EntraRep", entry);
     }
+  }
+  {
     const TLineMoney invoice = LineMoney(1, 1000, rates.discount, rates.tax);
     t.Append("Facturas", {{"FECHA", day(-3)},
                           {"NUM_FACTURA", std::string("F-2024-118")},

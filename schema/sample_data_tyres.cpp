@@ -1,4 +1,4 @@
-// The sample data set's tyres: six wheel positions and two tyre jobs of the
+// The sample data set's tyres: the 24 wheel positions and two tyre jobs of the
 // first vehicle, the later one having replaced the front left tyre of the
 // earlier one (its history row written as the replacement writes it).
 #include <string>
@@ -10,8 +10,16 @@ namespace schema::muestra {
 void Ruedas(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
-  const char* const positions[] = {"DEL. IZQ.",        "DEL. DCHA.",       "TRAS. IZQ. EXT.",
-                                   "TRAS. IZQ. INT.",  "TRAS. DCHA. EXT.", "TRAS. DCHA. INT."};
+  // A tractor of three axles (twin wheels behind) with two spares and a
+  // trailer of three axles of twin wheels: every one of the 24 positions a
+  // job can hold has its name.
+  const char* const positions[] = {
+      "DEL. IZQ.",               "DEL. DCHA.",              "TRAS. IZQ. EXT.",         "TRAS. IZQ. INT.",
+      "TRAS. DCHA. EXT.",        "TRAS. DCHA. INT.",        "3ER EJE IZQ. EXT.",       "3ER EJE IZQ. INT.",
+      "3ER EJE DCHA. EXT.",      "3ER EJE DCHA. INT.",      "REPUESTO 1",              "REPUESTO 2",
+      "REM. 1ER EJE IZQ. EXT.",  "REM. 1ER EJE IZQ. INT.",  "REM. 1ER EJE DCHA. EXT.", "REM. 1ER EJE DCHA. INT.",
+      "REM. 2º EJE IZQ. EXT.",   "REM. 2º EJE IZQ. INT.",   "REM. 2º EJE DCHA. EXT.",  "REM. 2º EJE DCHA. INT.",
+      "REM. 3ER EJE IZQ. EXT.",  "REM. 3ER EJE IZQ. INT.",  "REM. 3ER EJE DCHA. EXT.", "REM. 3ER EJE DCHA. INT."};
   std::int32_t order = 0;
   for (const char* p : positions) AddNamed(t, "LocaNeu", "LOCALIZACION", p, {{"NUM_ORDEN", ++order}});
 

@@ -41,6 +41,12 @@ bool HayFiltroCombus(const TFiltroCombusVehi& f) {
          f.Desde.isValid() || f.Hasta.isValid();
 }
 
+bool HayFiltroHistoCombus(const TFiltroCombusVehi& f) {
+  TFiltroCombusVehi sin_conductor = f;
+  sin_conductor.RepostadoPor = 0;
+  return HayFiltroCombus(sin_conductor);
+}
+
 void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro, const char* seccion) {
   filtro = {};
   GuardarFiltroCombusVehi(config_ini, filtro, seccion);

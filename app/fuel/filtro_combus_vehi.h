@@ -22,7 +22,11 @@ inline constexpr const char* kSeccionHistoCombusVehi = "HistoCombusVehi";
 TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini, const char* seccion = kSeccionCombusVehi);
 void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro,
                              const char* seccion = kSeccionCombusVehi);
+// The page's filter is set by any of the five codes or a date.
 bool HayFiltroCombus(const TFiltroCombusVehi& filtro);
+// The fuel history's: the driver alone sets none (it narrows the listed
+// lines but takes no part in deleting).
+bool HayFiltroHistoCombus(const TFiltroCombusVehi& filtro);
 // "Eliminar Filtro" of the page: every criterion to none, saved.
 void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro,
                               const char* seccion = kSeccionCombusVehi);

@@ -90,8 +90,9 @@ std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTa
     const QString dia = fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString();
     if (tabla == TTablaTanque::Salidas) {
       const double importe = calc::Numero(r.FieldByName("CANTIDAD")) * calc::Numero(r.FieldByName("PRECIO"));
-      f.textos = {dia, t("DEPOSITO"), t("S_MATRICULA"), n("CANTIDAD", 2), n("PRECIO", 6),
-                  common::FormatearNumero(importe, 2)};
+      // The issues' history keeps prices and amounts to three decimals.
+      f.textos = {dia, t("DEPOSITO"), t("S_MATRICULA"), n("CANTIDAD", 2), n("PRECIO", 3),
+                  common::FormatearNumero(importe, 3)};
     } else if (por_cantidad) {
       f.textos = {dia, t("DEPOSITO"), n("CANTIDAD", 2), n("PRECIO", 3), n("IMPORTE", 2), n("TOTAL", 2), t("S_PROVEEDOR")};
     } else {
@@ -124,7 +125,8 @@ int PasarTanqueAHistorico(const calc::CalcContext& ctx, TTablaTanque tabla, int 
                           const QDate& desde, const QDate& hasta, bool por_cantidad) {
   const bool entradas = tabla == TTablaTanque::Entradas;
   const QString texto = entradas ? QString::fromUtf8("¿Desea pasar las Entradas de Combustible al Histórico?")
-                                 : QString::fromUtf8("¿Desea pasar las Salidas de Combustible al Histórico?");
+                                 : QString::fromUtf8("Se dispone a pasar datos de salida de combustible al histórico\n"
+                                                     "¿Está seguro de realizar esta operación?");
   if (!PreguntarTanque("Atención", texto)) return -1;
   std::string c;
   if (registro > 0) {

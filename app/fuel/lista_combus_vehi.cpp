@@ -190,9 +190,12 @@ void TPaginaCombustible::Refrescar() {
       if (const engine::TField* ruta = r.FindField("COD_RUTA")) f.cod_ruta = Entero(*ruta);
       f.deposito = Entero(r.FieldByName(deposito));
       f.notas = calc::Texto(r.FieldByName(notas));
-      for (int i = 0; i < kColumnasCombus; ++i)
-        f.textos[static_cast<std::size_t>(i)] =
-            TextoColumna(r.FieldByName(campos[static_cast<std::size_t>(i)]), kColumnas[i].formato);
+      // The history shows every real number, the price too, with two decimals.
+      for (int i = 0; i < kColumnasCombus; ++i) {
+        const TFormato formato =
+            historico_ && kColumnas[i].formato == TFormato::Dec6 ? TFormato::Dec2 : kColumnas[i].formato;
+        f.textos[static_cast<std::size_t>(i)] = TextoColumna(r.FieldByName(campos[static_cast<std::size_t>(i)]), formato);
+      }
       filas_.push_back(std::move(f));
     }
     cifras = calc::CalcularConsumoMedio(ctx_, pestanas_.activa, static_cast<std::int64_t>(filas_.size()),
@@ -315,10 +318,15 @@ bool TPaginaCombustible::PuedeEditar() const {
 bool TPaginaCombustible::PuedeEliminar() const {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (filas_.empty() || actual_ <= 0) {
-    common::MostrarMensaje("Error al eliminar Combustible.", kVacia, common::TipoMensaje::Error);
+    if (historico_) {
+      common::MostrarMensaje("Error al eliminar Combustible del Histórico.",
+                             "La base de datos de Histórico de Combustible está vacía.", common::TipoMensaje::Error);
+    } else {
+      common::MostrarMensaje("Error al eliminar Combustible.", kVacia, common::TipoMensaje::Error);
+    }
     return false;
   }
-  return PuedeEditarRepostaje(ctx_, actual_, true);
+  return historico_ || PuedeEditarRepostaje(ctx_, actual_, true);
 }
 
 void TPaginaCombustible::TrasEditor(int modo, int codigo) {

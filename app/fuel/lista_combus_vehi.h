@@ -89,7 +89,7 @@ class TPaginaCombustible {
   const TFiltroCombusVehi& Filtro() const { return filtro_; }
   // The Config.ini section of the criteria.
   const char* SeccionFiltro() const { return Seccion(); }
-  bool HayFiltro() const { return HayFiltroCombus(filtro_); }
+  bool HayFiltro() const { return historico_ ? HayFiltroHistoCombus(filtro_) : HayFiltroCombus(filtro_); }
   // The tank counter of the current refuelling's line ("Contador
   // Depósito"), none when the line drew on no own tank.
   std::optional<double> ContadorDeposito() const { return contador_; }
@@ -109,7 +109,8 @@ class TPaginaCombustible {
   void EliminarFiltro();
 
   // The page's checks before the editor: rights, fuels, empty list, route
-  // rows (messages shown; false refuses).
+  // rows (messages shown; false refuses). In the history, PuedeEliminar is
+  // the check of "Registro Seleccionado": the right and a listed row.
   bool PuedeAnadir() const;
   bool PuedeEditar() const;
   bool PuedeEliminar() const;

@@ -67,28 +67,54 @@ void CabeceraVehiculoAcci(Band& b) {
   b.height = 9;
 }
 
+// A section chained under `padre`: its title and the texts of `campos`
+// side by side. While they (and `tambien`) are all empty it takes no room
+// and shows nothing, and the sections after it still print.
+Band& SeccionTextos(Band& padre, const char* titulo, std::vector<QString> campos, std::vector<QString> tambien) {
+  constexpr double kAlto = 10;
+  Band& b = padre.Child();
+  b.AddLabel({0, 0, 120, 5}, QString::fromUtf8(titulo)).Bold();
+  const double ancho = 277.0 / static_cast<double>(campos.size());
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    b.AddDataText({static_cast<double>(i) * ancho, 5, ancho - 2, 5}, campos[i]).Stretch();
+  }
+  b.height = kAlto;
+  campos.insert(campos.end(), tambien.begin(), tambien.end());
+  b.before_print = [campos](Band& banda, const RowView& fila) {
+    const bool hay = std::any_of(campos.begin(), campos.end(),
+                                 [&fila](const QString& c) { return !fila.Text(c).trimmed().isEmpty(); });
+    for (platform::report::Element& e : banda.Elements()) e.enabled = hay;
+    banda.height = hay ? kAlto : 0;
+    return true;
+  };
+  return b;
+}
+
 void BandaAccidente(Band& d) {
   const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha:", "FECHA", 25},
                                            {55, 0, "Conductor:", "S_CONDUCTOR", 60},
                                            {150, 0, "Kilómetros:", "KILOMETROS", 25},
                                            {210, 0, "Horas:", "HORAS", 25},
                                            {0, 5, "Taller:", "S_TALLER", 60},
-                                           {105, 5, "Entrada:", "ENTRA_TALLER", 22},
-                                           {150, 5, "Salida:", "SALE_TALLER", 22},
-                                           {210, 5, "Días:", "DIAS_TALLER", 15},
+                                           {105, 5, "Fecha Entra:", "ENTRA_TALLER", 22},
+                                           {150, 5, "Fecha Sale:", "SALE_TALLER", 22},
+                                           {210, 5, "Días Taller:", "DIAS_TALLER", 15},
                                            {0, 10, "Contrario:", "MATRICULA_CON", 25},
                                            {55, 10, "Aseguradora:", "SEGURO_CON", 60},
                                            {150, 10, "Póliza:", "POLIZA_CON", 30},
                                            {210, 10, "Factura:", "FACTURA", 30}};
   catalogos::AnadirDatos(d, datos, 22, 22);
   d.height = 16;
-  catalogos::AnadirNotas(d, QStringLiteral("Descripción:"), "DESCRIPCION", 0, 28);
-  catalogos::AnadirNotas(d, QStringLiteral("Daños:"), "DANOS_PRO", 0, 28);
+  Band& descripcion = SeccionTextos(d, "Descripción del Accidente", {"DESCRIPCION"}, {});
+  Band& conductor = SeccionTextos(descripcion, "Datos del Conductor", {"DATOS_CONDUCTOR", "DATOS_CONDUC_CON"}, {});
+  Band& danos = SeccionTextos(conductor, "Daños ocasionados", {"DANOS_PRO", "DANOS_AJE"}, {});
+  SeccionTextos(danos, "Notas", {"OBSERVACIONES"}, {"MATERIALES"});
 }
 
-// The accident's footer: its workshop days and hours, its four totals and
-// their sum.
-void PieAccidente(Band& b, const kit::TTotalesDocumento& t) {
+// The footer of an accident or of a vehicle's accidents: the workshop days,
+// the hours of labour and of external work, the four totals and their sum
+// under `total`.
+void PieTotalesAccidente(Band& b, const kit::TTotalesDocumento& t, const char* total) {
   struct TCifra {
     const char* etiqueta;  // UTF-8
     std::function<double()> valor;
@@ -99,7 +125,7 @@ void PieAccidente(Band& b, const kit::TTotalesDocumento& t) {
                            {"Total Materiales", [&t] { return t.Totales.Materiales.Total; }},
                            {"Total M.O. Rep. Ext.", [&t] { return t.Totales.ExtManoObra.Total; }},
                            {"Total Mat. Rep. Ext.", [&t] { return t.Totales.ExtMateriales.Total; }},
-                           {"Total Accidente:", [&t] { return t.Totales.Total(); }}};
+                           {total, [&t] { return t.Totales.Total(); }}};
   constexpr double kAncho = 39.5;
   double x = 0;
   for (const TCifra& c : cifras) {
@@ -233,7 +259,6 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
   o.TablaManoObra = historico ? "HistoHorRepAcci" : "HorasRepAccidentes";
   o.TablaMateriales = historico ? "HistoRepuAcci" : "RepuAccidentes";
   o.TablaTrabajoExterno = historico ? "HistoRepExtAcci" : "RepExternaAcci";
-  o.PieGrupo = {QStringLiteral("Totales Vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
   const app::shell::TConfig& config = ctx.Config();
@@ -244,7 +269,10 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
   };
   o.CabeceraGrupo = CabeceraVehiculoAcci;
   o.Documento = BandaAccidente;
-  o.PieDocumento = PieAccidente;
+  o.PieDocumento = [](Band& b, const kit::TTotalesDocumento& t) { PieTotalesAccidente(b, t, "Total Accidente:"); };
+  o.PieGrupoDocumento = [](Band& b, const kit::TTotalesDocumento& t) {
+    PieTotalesAccidente(b, t, "Total Vehículo:");
+  };
   return kit::InformeLineas(ctx, o, QString());
 }
 

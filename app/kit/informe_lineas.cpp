@@ -138,10 +138,11 @@ TColumna Suma(const char* titulo, double ancho, const char* campo, TParte parte,
 // total only; the company and report footers carry none.
 struct TAcumulados {
   TTotalesInforme Seccion, Grupo, Empresa, Informe;
-  TTotalesDocumento Documento;
+  TTotalesDocumento Documento, GrupoDocumento;
   void Sumar(TParte parte, const TTotalesCoste& linea) {
     Seccion.*parte += linea;
     Documento.Totales.*parte += linea;
+    GrupoDocumento.Totales.*parte += linea;
     TTotalesCoste sinHoras = linea;
     sinHoras.Horas = 0;
     Grupo.*parte += parte == &TTotalesInforme::ManoObra ? linea : sinHoras;
@@ -321,8 +322,8 @@ class TConstructor {
     return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
   }
 
-  void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t) {
-    pies_.push_back({nivel, std::move(clave), t});
+  void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
+    pies_.push_back({nivel, std::move(clave), t, dias});
   }
 
   platform::report::PreparedReport Parte(RowSource& filas, bool ultima) {
@@ -358,13 +359,22 @@ class TConstructor {
     if (o_.CabeceraGrupo) o_.CabeceraGrupo(grupo.header);
     grupo.header.before_print = [this](Band&, const RowView&) {
       a_.Grupo = {};
+      a_.GrupoDocumento = {};
       return true;
     };
     grupo.repeat_header = true;
-    PieTotales(grupo.footer, o_.PieGrupo, a_.Grupo, true);
+    if (o_.PieGrupoDocumento) {
+      o_.PieGrupoDocumento(grupo.footer, a_.GrupoDocumento);
+    } else {
+      PieTotales(grupo.footer, o_.PieGrupo, a_.Grupo, true);
+    }
     grupo.footer.enabled = true;
     grupo.footer.before_print = [this](Band&, const RowView& v) {
-      Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.Grupo);
+      if (o_.PieGrupoDocumento) {
+        Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.GrupoDocumento.Totales, a_.GrupoDocumento.Dias);
+      } else {
+        Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.Grupo);
+      }
       return true;
     };
 
@@ -467,7 +477,10 @@ class TConstructor {
       ext.detail.before_print = [this, sumar = ext.detail.before_print](Band& b, const RowView& v) {
         const QDate entra = v.Value(QStringLiteral("FECHA_INI")).toDate();
         const QDate sale = v.Value(QStringLiteral("FECHA_FIN")).toDate();
-        if (entra.isValid() && sale.isValid()) a_.Documento.Dias += entra.daysTo(sale);
+        if (entra.isValid() && sale.isValid()) {
+          a_.Documento.Dias += entra.daysTo(sale);
+          a_.GrupoDocumento.Dias += entra.daysTo(sale);
+        }
         return sumar(b, v);
       };
       AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, &T::ExtManoObra, a_, 6);

@@ -92,6 +92,10 @@ struct TOpcionesInformeLineas {
   // The document's footer, after its sections (none when not given): the
   // module draws it over the document's running totals.
   std::function<void(platform::report::Band&, const TTotalesDocumento&)> PieDocumento;
+  // The group's footer drawn by the module over the group's running totals
+  // kept as a document's (both hours, the workshop days), in place of the
+  // standard one (PieGrupo's texts unused then).
+  std::function<void(platform::report::Band&, const TTotalesDocumento&)> PieGrupoDocumento;
 };
 
 // A footer the report printed.
@@ -100,7 +104,7 @@ struct TPieInforme {
   TNivel Nivel;
   QString Clave;  // the document's code, the group's value, the company, "" for the report
   TTotalesInforme Totales;
-  double Dias = 0;  // the document's workshop days (its footer only)
+  double Dias = 0;  // the workshop days (a document's footer, a group's drawn as one)
 };
 
 struct TInformeLineas {

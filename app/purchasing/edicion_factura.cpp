@@ -6,6 +6,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/reintento.h"
+#include "common/mensajes.h"
 
 namespace purchasing {
 namespace {
@@ -67,6 +68,17 @@ void TEdicionFactura::ElegirTaller(int codigo, const QString& nombre) {
   datos_.taller = codigo;
   datos_.s_taller = codigo > 0 ? nombre.left(40) : QString();
   if (codigo > 0) ElegirProveedor(0, {});
+}
+
+void TEdicionFactura::ElegirTipo(bool parcial) {
+  if (!parcial && datos_.importe_par.value_or(0) > 0 &&
+      common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Se eliminarán los datos del Importe Parcial"),
+                              true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    datos_.importe_par.reset();
+    datos_.tipo_descto_par = 0;
+    datos_.tipo_impu_par = 0;
+  }
+  datos_.parcial = parcial;
 }
 
 TImportesFactura TEdicionFactura::Importes() const {

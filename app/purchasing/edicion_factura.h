@@ -43,6 +43,12 @@ class TEdicionFactura {
   void ElegirProveedor(int codigo, const QString& nombre);
   void ElegirTaller(int codigo, const QString& nombre);
 
+  // The imputation type chosen ("Parcial" or "Total"). Choosing "Total"
+  // with a partial amount above 0 asks "Se eliminarán los datos del Importe
+  // Parcial" (default No); Sí clears the partial amount, its discount and
+  // its tax. Either way the partial side is then closed.
+  void ElegirTipo(bool parcial);
+
   TImportesFactura Importes() const;
   bool PuedeAceptar() const;
   bool HayCambios() const;

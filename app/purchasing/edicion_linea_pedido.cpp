@@ -155,6 +155,18 @@ TLineMoney TEdicionLineaPedido::Importes() const {
 
 bool TEdicionLineaPedido::HayCambios() const { return !(datos_ == original_); }
 
+bool TEdicionLineaPedido::AvisarArticuloAusente() const {
+  if (modo_ != TModoEdicion::Editar || !ctx_.Config().Familia_Repu || datos_.familia <= 0) return false;
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select Codigo Into Memory DbArtiFam from StockRep", "Where Codigo = :a and Grupo = :f"});
+  q.Param("a").SetAsInteger(datos_.articulo);
+  q.Param("f").SetAsInteger(datos_.familia);
+  q.Abrir();
+  if (!q.q().IsEmpty()) return false;
+  common::MostrarMensaje("Atención", "El Artículo no existe", common::TipoMensaje::Atencion);
+  return true;
+}
+
 bool TEdicionLineaPedido::PuedeAceptar() const {
   switch (modo_) {
     case TModoEdicion::Anadir:

@@ -69,6 +69,11 @@ class TEdicionLineaPedido {
 
   TLineMoney Importes() const;
   bool TieneRecepciones() const;
+  // Opening a line to edit with families in use and a family on the line:
+  // when its article is not among that family's articles any more,
+  // "El Artículo no existe" (the line can still be edited). Whether it
+  // warned.
+  bool AvisarArticuloAusente() const;
 
   // Add: an article; edit: anything differs; delete: always.
   bool PuedeAceptar() const;

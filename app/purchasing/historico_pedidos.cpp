@@ -1,7 +1,10 @@
 #include "app/purchasing/historico_pedidos.h"
 
+#include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace purchasing {
@@ -27,6 +30,30 @@ int PasarPedidosAHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos
 int BorrarPedidosHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos& c) {
   kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
   return mover.BorrarDeHistorico(CondicionPedidos(c, false));
+}
+
+int EliminarPedidosSeleccionados(const calc::CalcContext& ctx, const std::vector<int>& codigos) {
+  if (!kit::ConDerecho(ctx, ctx.estado->Derechos.fEliminar)) return 0;
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoPed from HistoPedidosRep"});
+  q.Abrir();
+  if (q.q().IsEmpty()) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Pedido de Repuestos."),
+                           QStringLiteral("La base de datos de Pedidos de Repuestos está vacía."),
+                           common::TipoMensaje::Error);
+    return 0;
+  }
+  if (codigos.empty()) return 0;
+  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
+                               QStringLiteral("¿Desea eliminar el/los registro/s seleccionado/s?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return 0;
+  }
+  // One notice for the orders another workstation holds, whichever they are.
+  kit::TAvisoEnUso aviso;
+  kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("PedidoRep"));
+  int borrados = 0;
+  for (const int codigo : codigos) borrados += mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
+  return borrados;
 }
 
 }  // namespace purchasing

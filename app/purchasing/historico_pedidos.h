@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <functional>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 
@@ -31,5 +32,14 @@ int PasarPedidosAHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos
 // Deletes the history orders the criteria select with their lines and
 // receptions; the orders deleted.
 int BorrarPedidosHistorico(const calc::CalcContext& ctx, const TCriteriosPedidos& c);
+
+// "Eliminar pedido" of the history screen over the orders selected in its
+// grid (their CODIGOs, in selection order). Without the delete right, the
+// rights message; with an empty history, "La base de datos de Pedidos de
+// Repuestos está vacía." ("Error al eliminar Pedido de Repuestos."); with
+// none selected, nothing; else, on Sí to "¿Desea eliminar el/los
+// registro/s seleccionado/s?" ("Eliminar Registro", default No), each order
+// with its lines and receptions. The orders deleted.
+int EliminarPedidosSeleccionados(const calc::CalcContext& ctx, const std::vector<int>& codigos);
 
 }  // namespace purchasing

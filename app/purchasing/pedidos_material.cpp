@@ -243,6 +243,9 @@ void TEdicionRecepcionMaterial::Guardar() {
       refusada = true;
       return;
     }
+    // A fully received line keeps its reception as it stands unless the
+    // quantity goes down: a date changed alone is dropped.
+    if (modo_ == TModoEdicion::Editar && resto == 0 && q == antes) return;
     if (modo_ == TModoEdicion::Editar) {
       rece->Edit();
     } else {

@@ -98,11 +98,13 @@ bool TEditorRuedas::Mostrar() {
           Datos.Fecha = ctx_.Hoy();
           kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
                               Datos.Kilometros, Datos.Horas);
+          km_vacios_ = vehiculo_.ControlMantto == 1;
           titulo_ = "Añadir Neumáticos - " + vehiculo_.Titulo();
         },
         [&](TConsulta& q) {
           Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
           Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
+          km_vacios_ = q.Campo("KILOMETROS").IsNull();
           Datos.Horas = Numero(q.Campo("HORAS"));
           Datos.Factura = calc::Texto(q.Campo("FACTURA"));
           Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
@@ -217,7 +219,13 @@ void TEditorRuedas::Guardar() {
     } else {
       t.Campo("FECHA").Clear();
     }
-    t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
+    // A job of a vehicle counted in hours only has no kilometres until some
+    // are given.
+    if (km_vacios_ && Datos.Kilometros == 0) {
+      t.Campo("KILOMETROS").Clear();
+    } else {
+      t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
+    }
     t.Campo("HORAS").SetAsFloat(Datos.Horas);
     texto("FACTURA", Datos.Factura.toUpper());
     texto("ANVERSO", Datos.Anverso);

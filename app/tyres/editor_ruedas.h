@@ -125,6 +125,9 @@ class TEditorRuedas : public kit::TEditorDocumento {
   TVehiculoRueda vehiculo_;
   std::array<QString, kPosiciones> rotulos_;
   std::array<int, kPosiciones> orden_guardado_{};
+  // KILOMETROS stays empty while no kilometres are given (an hours-only
+  // vehicle's new job, a job stored without them).
+  bool km_vacios_ = false;
   TDatos foto_;
 };
 

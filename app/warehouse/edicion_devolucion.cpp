@@ -163,6 +163,13 @@ std::optional<TLineMoney> TEdicionDevolucion::Importes() const {
   return LineMoney(*datos_.cantidad, *datos_.precio, datos_.tipo_descuento, datos_.tipo_impuesto);
 }
 
+QString TEdicionDevolucion::Titulo() const {
+  return modo_ == TModoEdicion::Anadir ? QStringLiteral("Añadir Devolución de Repuestos")
+                                       : QStringLiteral("Eliminar Devolución de Repuestos");
+}
+
+bool TEdicionDevolucion::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
+
 bool TEdicionDevolucion::PuedeAceptar() const {
   if (modo_ != TModoEdicion::Anadir) return true;
   return datos_.fecha.isValid() && !datos_.nombre_articulo.isEmpty() && datos_.cantidad.has_value();

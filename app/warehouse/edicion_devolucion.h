@@ -93,6 +93,13 @@ class TEdicionDevolucion {
 
   bool PuedeAceptar() const;
   bool HayCambios() const { return modo_ == TModoEdicion::Anadir; }
+  // The dialog's caption by mode; its data panel works only when adding;
+  // its family box only with families in use; "Continuar" when adding with
+  // Aceptar possible.
+  QString Titulo() const;
+  bool DatosHabilitados() const { return modo_ == TModoEdicion::Anadir; }
+  bool FamiliasEnUso() const;
+  bool PuedeContinuar() const { return modo_ == TModoEdicion::Anadir && PuedeAceptar(); }
 
   // Records the return or, after the question, deletes it. True when done;
   // false when the user declined, gave up on a lock, or the quantity is

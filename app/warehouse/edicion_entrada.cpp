@@ -177,6 +177,13 @@ bool TEdicionEntrada::HayCambios() const {
   return !(datos_ == original_) || familia_ != familia_original_ || s_familia_ != s_familia_original_;
 }
 
+QString TEdicionEntrada::Titulo() const {
+  return QString::fromUtf8(TituloModo(modo_, "Añadir Entrada de Repuestos", "Editar Entrada de Repuestos",
+                                      "Eliminar Entrada de Repuestos"));
+}
+
+bool TEdicionEntrada::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
+
 bool TEdicionEntrada::PuedeAceptar() const {
   switch (modo_) {
     case TModoEdicion::Anadir:

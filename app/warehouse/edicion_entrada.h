@@ -89,6 +89,11 @@ class TEdicionEntrada {
   // dialog opened with; delete: always.
   bool PuedeAceptar() const;
   bool HayCambios() const;
+  // The dialog's caption by mode; whether its family box works (families
+  // in use); whether "Continuar" may run (adding, with Aceptar possible).
+  QString Titulo() const;
+  bool FamiliasEnUso() const;
+  bool PuedeContinuar() const { return modo_ == TModoEdicion::Anadir && PuedeAceptar(); }
 
   // Saves (add, edit) or, after the question, deletes. True when done;
   // false when the user declined the deletion or gave up on a lock.

@@ -146,6 +146,11 @@ void TEdicionOtraDevolucion::SalirFechaAbono() {
   if (datos_.fecha_abono.isValid()) ElegirEstado(1);
 }
 
+QString TEdicionOtraDevolucion::Titulo() const {
+  return QString::fromUtf8(TituloModo(modo_, "Añadir Devolución de Repuestos", "Editar Otras Devoluciónes de Repuestos",
+                                      "Eliminar Devolución de Repuestos"));
+}
+
 bool TEdicionOtraDevolucion::PuedeAceptar() const {
   switch (modo_) {
     case TModoEdicion::Anadir:

@@ -62,6 +62,11 @@ class TEdicionOtraDevolucion {
 
   bool HayCambios() const { return !(datos_ == original_); }
   bool PuedeAceptar() const;
+  // The dialog's caption by mode; the credit date works unless the return
+  // is "Pendiente"; "Continuar" when adding with Aceptar possible.
+  QString Titulo() const;
+  bool FechaAbonoHabilitada() const { return datos_.estado != 0; }
+  bool PuedeContinuar() const { return modo_ == TModoEdicion::Anadir && PuedeAceptar(); }
 
   // Saves (add, edit) or, after the question, deletes. True when done.
   // Failures raise calc::EErrorAceptar with the dialog's text.

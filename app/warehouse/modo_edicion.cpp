@@ -31,6 +31,18 @@ const char* TextoErrorAbrir(TModoEdicion modo) {
   return "Error al intentar ELIMINAR registro.";
 }
 
+const char* TituloModo(TModoEdicion modo, const char* anadir, const char* editar, const char* eliminar) {
+  switch (modo) {
+    case TModoEdicion::Anadir:
+      return anadir;
+    case TModoEdicion::Editar:
+      return editar;
+    case TModoEdicion::Eliminar:
+      break;
+  }
+  return eliminar;
+}
+
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar) {
   try {
     guardar();

@@ -14,6 +14,8 @@ const char* TextoErrorAceptar(TModoEdicion modo);
 // "Error al intentar AÑADIR registro." (EDITAR, ELIMINAR): an editor that
 // could not open.
 const char* TextoErrorAbrir(TModoEdicion modo);
+// An editor's caption: the one of its mode (UTF-8 texts).
+const char* TituloModo(TModoEdicion modo, const char* anadir, const char* editar, const char* eliminar);
 // Runs an editor's save; a failure raises calc::EErrorAceptar with the
 // mode's text and the cause.
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);

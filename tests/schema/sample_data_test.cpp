@@ -531,8 +531,9 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"Empresas", 2},         {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
       {"Matriculas", 6},       {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
       {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 2},    {"Combustible", 6},
-      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 4},
-      {"SalidaRep", 2},        {"PedidoRep", 1},     {"Repuestos", 2},   {"RecepRep", 1},
+      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
+      {"SalidaRep", 2},        {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
+      {"LocaNeu", 24},
       {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},  {"DevolucionesRep", 2},
       {"OtrasDevoRep", 1},     {"HistoMantto", 1},   {"HistoSaleRep", 1}, {"HistoMatriculas", 2},
   };
@@ -545,6 +546,28 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   const auto histo_vehicles = db_->Rows("HistoMatriculas");
   EXPECT_TRUE(std::any_of(histo_vehicles.begin(), histo_vehicles.end(),
                           [&](const TReadRow& r) { return r.Num("COD_MATRI") == moved.Num("MATRICULA"); }));
+
+  // Every wheel position box has its name, numbered 1 to 24.
+  std::set<double> numeros;
+  for (const TReadRow& row : db_->Rows("LocaNeu")) {
+    EXPECT_FALSE(row.text.at("LOCALIZACION").empty());
+    numeros.insert(row.Num("NUM_ORDEN"));
+  }
+  EXPECT_EQ(numeros.size(), 24u);
+  EXPECT_EQ(*numeros.begin(), 1);
+  EXPECT_EQ(*numeros.rbegin(), 24);
+  // The orders screen first shows the closed orders: one is there, each of
+  // its lines received whole.
+  std::set<double> cerrados;
+  for (const TReadRow& order : db_->Rows("PedidoRep")) {
+    if (order.text.at("ESTADO") == "C") cerrados.insert(order.Num("CODIGO"));
+  }
+  ASSERT_EQ(cerrados.size(), 1u);
+  for (const TReadRow& line : db_->Rows("Repuestos")) {
+    if (cerrados.count(line.Num("PEDIDO"))) {
+      EXPECT_EQ(line.Num("CANTIDAD_REC"), line.Num("CANTIDAD"));
+    }
+  }
 
   std::set<std::string> controls;
   for (const TReadRow& row : db_->Rows("DatosControles")) controls.insert(row.text.at("S_TIPO_CONTROL"));

@@ -63,6 +63,22 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
                 {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
                 {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
   }
+  if (catalogo == TCatalogo::EquiposEpi) {
+    nombre_grid = QStringLiteral("GridEquiposEpi");
+    columnas = {{QStringLiteral("EQUIPO"), QStringLiteral("Equipo")},
+                {QStringLiteral("REFERENCIA"), QStringLiteral("Referencia")},
+                {QStringLiteral("TIPO"), QStringLiteral("Modelo")},
+                {QStringLiteral("MEDIDA"), QStringLiteral("Talla")},
+                {QStringLiteral("S_VIDA"), QStringLiteral("Valicez")},
+                {QStringLiteral("PRECIO"), QStringLiteral("Precio")},
+                {QStringLiteral("TipoDescuento"), QStringLiteral("% Descuento")},
+                {QStringLiteral("DESCUENTO"), QStringLiteral("Descuento")},
+                {QStringLiteral("BASE_IMPONIBLE"), QStringLiteral("Base Imponible")},
+                {QStringLiteral("TipoImpuesto"), QStringLiteral("% Impuestos")},
+                {QStringLiteral("IMPUESTOS"), QStringLiteral("Impuestos")},
+                {QStringLiteral("TOTAL"), QStringLiteral("Total")},
+                {QStringLiteral("S_PROVEEDOR"), QStringLiteral("Proveedor")}};
+  }
   if (catalogo == TCatalogo::ClientesRuta) {
     columnas = {{QStringLiteral("CLIENTE"), QStringLiteral("Cliente")},
                 {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},

@@ -269,7 +269,7 @@ bool TFormHistoCombustible::Confirmar(const QString& texto) const {
 }
 
 void TFormHistoCombustible::EliminarRegistro() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) || pagina_->Actual() <= 0) return;
+  if (!pagina_->PuedeEliminar()) return;
   if (!Confirmar(QString::fromUtf8("¿Desea ELIMINAR el registro seleccionado del Histórico?"))) return;
   common::EjecutarProtegido([&] {
     cambiado_ = BorrarHistoCombus(ctx_, " Where Codigo = " + std::to_string(pagina_->Actual())) > 0 || cambiado_;

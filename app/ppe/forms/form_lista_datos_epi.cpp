@@ -15,6 +15,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/ppe/forms/informe_acta_epi.h"
+#include "app/ppe/lista_datos_epi.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
@@ -175,31 +176,20 @@ void TFormFiltroListaDatosEpi::Leer() {
 }
 
 bool TFormFiltroListaDatosEpi::Imprimir(TTipoListadoEpi tipo, TOrdenListaEpi orden, const TCriteriosListaEpi& c) {
-  using common::TipoMensaje;
-  if (tipo == TTipoListadoEpi::Acta) {
-    if (c.persona <= 0) {
-      common::MostrarMensaje("Atención", "Debe seleccionar un Personal", TipoMensaje::Atencion);
-      return false;
-    }
-    const bool hay = LlenarActaEpi(ctx_, c) > 0;
-    if (!hay) {
-      common::MostrarMensaje("Atención", "No hay datos para confeccionar el acta de entrega", TipoMensaje::Atencion);
-    } else {
+  const TImpresionEpi que = PrepararImpresionEpi(ctx_, ini_, tipo, orden, actual_, c, historico_);
+  switch (que.Que) {
+    case TImpresionEpi::TQue::Acta:
       ImprimirActaEntregaEpi(ctx_);
-    }
-    VaciarActaEntregaEpi(ctx_);
-    return hay;
+      VaciarActaEntregaEpi(ctx_);
+      return true;
+    case TImpresionEpi::TQue::Lista:
+      common::MostrarVistaPreviaPreparada(InformeListaDatosEpi(ctx_, que.Orden),
+                                          QStringLiteral("Informe Asignación Equipos EPI"));
+      return true;
+    case TImpresionEpi::TQue::Nada:
+      break;
   }
-  if (tipo == TTipoListadoEpi::Seleccionado) orden = TOrdenListaEpi::Personal;
-  if (orden == TOrdenListaEpi::Ninguno) orden = OrdenPorDefectoEpi(c);
-  if (orden == TOrdenListaEpi::Ninguno && historico_) return false;
-  if (LlenarListaDatosEpi(ctx_, ini_, tipo, actual_, c, historico_) == 0) {
-    common::MostrarMensaje("Atención", "No hay datos para listar", TipoMensaje::Atencion);
-    return false;
-  }
-  if (orden == TOrdenListaEpi::Ninguno) return false;
-  common::MostrarVistaPreviaPreparada(InformeListaDatosEpi(ctx_, orden), QStringLiteral("Informe Asignación Equipos EPI"));
-  return true;
+  return false;
 }
 
 }  // namespace ppe

@@ -159,6 +159,7 @@ void TFormEdLineaPedido::FormShow() {
   } else {
     cod_barras_->setFocus();
   }
+  editor_.AvisarArticuloAusente();
 }
 
 void TFormEdLineaPedido::Mostrar() {

@@ -206,8 +206,8 @@ TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo
     Actualizar();
   });
   connect(tipo, &QButtonGroup::idClicked, this, [this](int id) {
-    editor_.Datos().parcial = id == 1;
-    Actualizar();
+    editor_.ElegirTipo(id == 1);
+    Mostrar();
   });
   connect(aceptar_, &QPushButton::clicked, this, &TFormEdFacturas::Aceptar);
   connect(cancelar_, &QPushButton::clicked, this, &TFormEdFacturas::Cancelar);

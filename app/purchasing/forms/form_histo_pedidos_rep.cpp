@@ -80,6 +80,7 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
   barra->addStretch(1);
   raiz->addLayout(barra);
   pedidos_ = NuevaRejilla(this, "GridPedidos", ColumnasHistoPedidos());
+  pedidos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   raiz->addWidget(pedidos_, 1);
   lineas_ = NuevaRejilla(this, "GridMatPed", ColumnasHistoLineas());
   raiz->addWidget(lineas_, 1);
@@ -183,13 +184,13 @@ void TFormHistoPedidosRep::LlenarLineas() {
 }
 
 void TFormHistoPedidosRep::EliminarPedido() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
-  const int codigo = CodigoFila(*pedidos_);
-  if (codigo == 0) return;
-  if (!warehouse::ConfirmarEliminar()) return;
+  // The selected orders in selection order.
+  std::vector<int> codigos;
+  for (const QModelIndex& fila : pedidos_->selectionModel()->selectedRows()) {
+    if (const QTableWidgetItem* item = pedidos_->item(fila.row(), 0)) codigos.push_back(item->data(Qt::UserRole).toInt());
+  }
   common::EjecutarProtegido([&] {
-    kit::THistoricoSalvoEnUso mover(ctx_, calc::ConjuntoHistorico("PedidoRep"));
-    mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
+    EliminarPedidosSeleccionados(ctx_, codigos);
     return true;
   });
   Llenar();

@@ -5,7 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -161,6 +164,29 @@ TFormLocaNeu::TFormLocaNeu(const calc::CalcContext& ctx, int vehiculo, QWidget* 
   grid_->verticalHeader()->setVisible(false);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  // Ins adds, Enter edits, Del deletes, Ctrl+S closes; the popup holds the
+  // four. The delete button is hidden: deleting is reached by Del and the
+  // popup only.
+  const std::pair<QKeySequence, void (TFormLocaNeu::*)()> teclas[] = {
+      {QKeySequence(Qt::Key_Insert), &TFormLocaNeu::Anadir},
+      {QKeySequence(Qt::Key_Return), &TFormLocaNeu::Editar},
+      {QKeySequence(Qt::Key_Enter), &TFormLocaNeu::Editar},
+      {QKeySequence(Qt::Key_Delete), &TFormLocaNeu::Eliminar},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), &TFormLocaNeu::Cerrar}};
+  for (const auto& [tecla, accion] : teclas) {
+    auto* atajo = new QShortcut(tecla, this);
+    connect(atajo, &QShortcut::activated, this, accion);
+  }
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Añadir"), this, &TFormLocaNeu::Anadir);
+    menu.addAction(QStringLiteral("Editar"), this, &TFormLocaNeu::Editar);
+    menu.addAction(QStringLiteral("Eliminar"), this, &TFormLocaNeu::Eliminar);
+    menu.addAction(QStringLiteral("Cerrar"), this, &TFormLocaNeu::Cerrar);
+    menu.exec(grid_->viewport()->mapToGlobal(punto));
+  });
+  if (auto* eliminar = findChild<QToolButton*>(QStringLiteral("AccionEliminar"))) eliminar->setVisible(false);
   kit::EnlazarEstado(*this, estado_);
   resize(420, 480);
 }
@@ -180,6 +206,9 @@ void TFormLocaNeu::Pintar() {
   }
   if (!filas_.empty()) grid_->setCurrentCell(std::clamp(antes, 0, static_cast<int>(filas_.size()) - 1), 0);
   estado_.PonerTexto("PnlReg", QString::number(filas_.size()));
+  // Adding and closing are always there (adding checks its right itself).
+  estado_.HabilitarAccion("AccionAnadir", true);
+  estado_.HabilitarAccion("AccionCerrar", true);
   estado_.HabilitarAccion("AccionEditar", !filas_.empty());
   estado_.HabilitarAccion("AccionEliminar", !filas_.empty());
   if (estado_.AlCambiar) estado_.AlCambiar();

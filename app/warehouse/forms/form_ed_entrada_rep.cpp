@@ -150,7 +150,7 @@ QLineEdit* TFormEdEntradaRep::NuevoEdit(const char* nombre, QString TDatosEntrad
 }
 
 void TFormEdEntradaRep::LlenarListas() {
-  const bool familias = ctx_.Config().Familia_Repu;
+  const bool familias = editor_.FamiliasEnUso();
   if (familias) LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
   familia_->setEnabled(familias);
   if (auto* boton = findChild<QWidget*>("BtnBdAuxGruposRepu")) boton->setEnabled(familias);
@@ -168,9 +168,7 @@ void TFormEdEntradaRep::FormShow() {
   ctx_.estado->DialogoAceptado = false;
   LlenarListas();
   const TModoEdicion modo = editor_.Modo();
-  setWindowTitle(modo == TModoEdicion::Anadir   ? "Añadir Entrada de Repuestos"
-                 : modo == TModoEdicion::Editar ? "Editar Entrada de Repuestos"
-                                                : "Eliminar Entrada de Repuestos");
+  setWindowTitle(editor_.Titulo());
   datos_->setEnabled(modo != TModoEdicion::Eliminar);
   continuar_->setVisible(modo == TModoEdicion::Anadir);
   Mostrar();
@@ -208,7 +206,7 @@ void TFormEdEntradaRep::Actualizar() {
   existencias_->setText(stock ? TextoImporte(stock->cantidad) : QString());
   const bool puede = editor_.PuedeAceptar();
   aceptar_->setEnabled(puede);
-  continuar_->setEnabled(editor_.Modo() == TModoEdicion::Anadir && puede);
+  continuar_->setEnabled(editor_.PuedeContinuar());
 }
 
 void TFormEdEntradaRep::ElegirArticulo() {

@@ -55,5 +55,27 @@ TEST_F(FiltroCombusVehiTest, DialogoSobreUnaCopia) {
   EXPECT_EQ(vacio.ReadString("CombusVehi", "FechaAl", "x"), "");
 }
 
+// Which criteria make a filter: on the page any code or date; in the
+// history the driver alone does not (its "Eliminar Filtro" stays off).
+TEST_F(FiltroCombusVehiTest, ElConductorSoloNoEsFiltroEnElHistorico) {
+  struct Caso {
+    const char* nombre;
+    TFiltroCombusVehi filtro;
+    bool pagina, historico;
+  };
+  TFiltroCombusVehi conductor, surtidor, fecha, ambos;
+  conductor.RepostadoPor = 4;
+  surtidor.Surtidor = 2;
+  fecha.Hasta = QDate(2024, 5, 1);
+  ambos.RepostadoPor = 4;
+  ambos.FormaPago = 1;
+  for (const Caso& c : {Caso{"nada", {}, false, false}, Caso{"conductor", conductor, true, false},
+                        Caso{"surtidor", surtidor, true, true}, Caso{"fecha", fecha, true, true},
+                        Caso{"conductor y pago", ambos, true, true}}) {
+    EXPECT_EQ(HayFiltroCombus(c.filtro), c.pagina) << c.nombre;
+    EXPECT_EQ(HayFiltroHistoCombus(c.filtro), c.historico) << c.nombre;
+  }
+}
+
 }  // namespace
 }  // namespace fuel::testing

@@ -194,6 +194,7 @@ TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
                                     {"COMBUSTIBLE" + s, gasoleo_},
                                     {"FECHA" + s, Dia(2025, 1, dia)},
                                     {"CANTIDAD" + s, 10.0},
+                                    {"PRECIO" + s, 1.234567},
                                     {"DEPOSITO" + s, deposito}});
   };
   repostaje(v_, 1, 1, a_);
@@ -240,6 +241,7 @@ TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
   EXPECT_EQ(pagina.Filas().size(), 1u);
   pagina.CambiarPestana(2);
   ASSERT_EQ(pagina.Filas().size(), 1u);
+  EXPECT_EQ(pagina.Filas()[0].textos[6], "1,23");  // the price, as every real number of the history
 
   // Deleting the rows with tank A: a failure before the end deletes none.
   TFiltroCombusVehi con_a;
@@ -249,6 +251,27 @@ TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
   EXPECT_EQ(BorrarHistoCombus(ctx(), CondicionRegistrosCombus(otro, con_a)), 1);
   EXPECT_EQ(Contar("HistoCombustible", " Where Cod_Combus = " + std::to_string(tercera)), 0);
   EXPECT_EQ(Contar("HistoCombustible"), 2);
+
+  // "Registro Seleccionado" with no row listed (other vehicles still have
+  // history): the history's empty message, nothing asked.
+  estado().Derechos.fEliminar = true;
+  pagina.Refrescar();
+  ASSERT_TRUE(pagina.Filas().empty());
+  {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(pagina.PuedeEliminar());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Error al eliminar Combustible del Histórico.");
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Histórico de Combustible está vacía.");
+  }
+  // A driver alone is no filter of the history; with a tank it is.
+  TFiltroCombusVehi conductor;
+  conductor.RepostadoPor = 5;
+  pagina.FiltroAceptado(conductor);
+  EXPECT_FALSE(pagina.HayFiltro());
+  conductor.Deposito = a_;
+  pagina.FiltroAceptado(conductor);
+  EXPECT_TRUE(pagina.HayFiltro());
 }
 
 }  // namespace

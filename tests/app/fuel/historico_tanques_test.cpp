@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
 
@@ -71,11 +73,20 @@ TEST_F(HistoricoTanquesTest, SalidasPorRegistroYPorDeposito) {
   Salida(b_, "B", 20, 1.20);
   // The selected row only, whatever tank is also chosen.
   EXPECT_EQ(PasarTanqueAHistorico(ctx(), TTablaTanque::Salidas, s1, b_, {}, {}, true), 1);
+  EXPECT_EQ(respuestas.Mostrados().back().texto,
+            "Se dispone a pasar datos de salida de combustible al histórico\n"
+            "¿Está seguro de realizar esta operación?");
   EXPECT_EQ(Contar("HistoSaleCombus"), 1);
   EXPECT_EQ(PasarTanqueAHistorico(ctx(), TTablaTanque::Salidas, 0, a_, {}, QDate(2026, 3, 16), true), 1);
   const TTotalesCombus t = TotalesHistoTanque(ctx(), TTablaTanque::Salidas, true);
   EXPECT_EQ(t.cantidad, "Total Cantidad: 70,00");
   EXPECT_EQ(t.importe, "Total Importe: 89,00");
+  // Prices and amounts to three decimals.
+  const auto movidas = FilasHistoTanque(ctx(), TTablaTanque::Salidas, true);
+  ASSERT_EQ(movidas.size(), 2u);
+  std::set<std::pair<QString, QString>> precios;
+  for (const auto& f : movidas) precios.insert({f.textos[4], f.textos[5]});
+  EXPECT_EQ(precios, (std::set<std::pair<QString, QString>>{{"1,250", "50,000"}, {"1,300", "39,000"}}));
   EXPECT_EQ(Contar("SaleCombus"), 1);
   // "No" to the question moves nothing.
   respuestas.EnCola({1});

@@ -99,14 +99,36 @@ TEST_F(InformeAccidentesTest, EachAccidentEndsWithItsFooter) {
   for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
     for (const platform::report::DrawItem& item : pagina.items) textos << item.text;
   }
-  for (const char* t : {"Total Días Taller", "Total Horas", "Total M.O. Rep. Ext.", "Total Mat. Rep. Ext.",
-                        "Total Accidente:"}) {
-    EXPECT_EQ(textos.count(QString::fromUtf8(t)), 3) << t;
+  // (the vehicles' two footers print the same captions but the last)
+  EXPECT_EQ(textos.count(QString::fromUtf8("Total Accidente:")), 3);
+  for (const char* t : {"Total Días Taller", "Total M.O. Rep. Ext.", "Total Mat. Rep. Ext."}) {
+    EXPECT_EQ(textos.count(QString::fromUtf8(t)), 3 + 2) << t;
   }
   // Days and hours (labour and external together) only this footer prints.
   for (const char* t : {"4,00", "5,50"}) {
     EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
   }
+
+  // Each vehicle's footer has the same items over its accidents, the hours
+  // of external work and the workshop days included.
+  std::vector<kit::TPieInforme> vehiculos;
+  for (const kit::TPieInforme& p : informe->Pies) {
+    if (p.Nivel == kit::TPieInforme::TNivel::Grupo) vehiculos.push_back(p);
+  }
+  const TPie por_vehiculo[] = {{0, 4, 5.5, 154.45, 36.30, 130.68, 60.50, 381.93}, {0, 0, 0, 50, 0, 0, 0, 50}};
+  ASSERT_EQ(vehiculos.size(), std::size(por_vehiculo));
+  for (std::size_t i = 0; i < vehiculos.size(); ++i) {
+    const TPie& e = por_vehiculo[i];
+    const kit::TTotalesInforme& t = vehiculos[i].Totales;
+    SCOPED_TRACE(vehiculos[i].Clave.toStdString());
+    EXPECT_NEAR(vehiculos[i].Dias, e.dias, 1e-9);
+    EXPECT_NEAR(t.ManoObra.Horas + t.ExtManoObra.Horas, e.horas, 1e-9);
+    EXPECT_NEAR(t.ManoObra.Total, e.manoObra, 1e-9);
+    EXPECT_NEAR(t.ExtMateriales.Total, e.extMateriales, 1e-9);
+    EXPECT_NEAR(t.Total(), e.total, 1e-9);
+  }
+  EXPECT_EQ(textos.count(QString::fromUtf8("Total Vehículo:")), 2);
+  EXPECT_EQ(textos.count(QString::fromUtf8("Total Horas")), 3 + 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/importes_factura.h"
+#include "common/mensajes.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace purchasing::testing {
@@ -76,6 +77,31 @@ TEST_F(FacturasTest, SavingStoresThePartialSideOnlyWhileItApplies) {
     EXPECT_TRUE(EsNulo("Facturas", f, campo)) << campo;
   }
   EXPECT_EQ(Textos("Facturas", "S_IMPUTADA"), std::vector<std::string>{"NO"});
+}
+
+// Choosing "Total" with a partial amount asks first: No keeps the partial
+// figures (the side closed), Sí clears them; without one nothing is asked.
+TEST_F(FacturasTest, TotalAsksBeforeClearingThePartialAmount) {
+  TEdicionFactura ed(ctx(), TModoEdicion::Anadir);
+  ed.Datos().importe_par = M("400");
+  ed.Datos().tipo_descto_par = descuento10_;
+  ed.Datos().tipo_impu_par = impuesto21_;
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({1, 0});  // No, then Sí
+  ed.ElegirTipo(false);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "Se eliminarán los datos del Importe Parcial");
+  EXPECT_FALSE(ed.Datos().parcial);
+  EXPECT_EQ(ed.Datos().importe_par, M("400"));
+  ed.ElegirTipo(true);
+  ed.ElegirTipo(false);
+  EXPECT_FALSE(ed.Datos().importe_par.has_value());
+  EXPECT_EQ(ed.Datos().tipo_descto_par, 0);
+  EXPECT_EQ(ed.Datos().tipo_impu_par, 0);
+  ed.ElegirTipo(true);
+  ed.ElegirTipo(false);
+  EXPECT_EQ(respuestas.Mostrados().size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/purchasing/historico_pedidos.h"
+#include "common/mensajes.h"
 #include "tests/app/purchasing/pedidos_fixture.h"
 
 namespace purchasing::testing {
@@ -68,6 +69,38 @@ TEST_F(HistoricoPedidosTest, AFailureAtOneOrderLeavesItWhollyLive) {
   EXPECT_EQ(Contar("Repuestos", De(doce_)), 1);
   EXPECT_EQ(Contar("RecepRep", De(doce_)), 1);
   EXPECT_EQ(Contar("HistoRepuestos", De(doce_)), 0);
+}
+
+// "Eliminar pedido" over the grid's selection: the right, the empty
+// history, no selection, the question, then every selected order whole.
+TEST_F(HistoricoPedidosTest, DeletingTheSelectedOrdersOfTheHistory) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Derechos.fEliminar = true;
+  EXPECT_EQ(EliminarPedidosSeleccionados(ctx(), {1}), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Error al eliminar Pedido de Repuestos.");
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Pedidos de Repuestos está vacía.");
+  Ordenes();
+  ASSERT_EQ(PasarPedidosAHistorico(ctx(), {}), 4);
+  const std::vector<int> seleccion = {doce_, diez_};
+  EXPECT_EQ(EliminarPedidosSeleccionados(ctx(), {}), 0);
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);  // none selected: nothing asked
+  respuestas.EnCola({1});                          // No
+  EXPECT_EQ(EliminarPedidosSeleccionados(ctx(), seleccion), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].titulo, "Eliminar Registro");
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "¿Desea eliminar el/los registro/s seleccionado/s?");
+  EXPECT_EQ(Contar("HistoPedidosRep"), 4);
+  estado().Derechos.fEliminar = false;
+  EXPECT_EQ(EliminarPedidosSeleccionados(ctx(), seleccion), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, common::MensajeSinDerechos(estado().sUsuario));
+  estado().Derechos.fEliminar = true;
+  respuestas.EnCola({0});  // Sí
+  EXPECT_EQ(EliminarPedidosSeleccionados(ctx(), seleccion), 2);
+  EXPECT_EQ(Contar("HistoPedidosRep"), 2);
+  EXPECT_EQ(Contar("HistoPedidosRep", De(diez_)) + Contar("HistoPedidosRep", De(doce_)), 0);
+  EXPECT_EQ(Contar("HistoRepuestos"), 2);
+  EXPECT_EQ(Contar("HistoRecepRep"), 2);
 }
 
 }  // namespace

@@ -69,6 +69,35 @@ TEST_F(PedidosMaterialTest, ReceptionsFillTheirLinesAndTheClosingStateFollows) {
   EXPECT_EQ(Num("Materiales", l1_, "CANTIDAD_R"), 5.0);
 }
 
+TEST_F(PedidosMaterialTest, ADateEditedAloneIsKeptOnlyWhileTheLineHasARest) {
+  const QDate dia(2025, 3, 1), otro(2025, 3, 9);
+  const int lleno = Recibir(l1_, "5", dia);
+  const int parcial = Recibir(l2_, "1", dia);
+  ASSERT_GT(lleno, 0);
+  ASSERT_GT(parcial, 0);
+  for (const int r : {lleno, parcial}) {
+    TEdicionRecepcionMaterial ed(ctx(), TModoEdicion::Editar, 0, r);
+    ed.Datos().fecha = otro;
+    EXPECT_TRUE(ed.Aceptar());
+  }
+  // The full line drops the new date; the other stores it; neither line's
+  // last reception date moves, the quantities being the same.
+  EXPECT_EQ(Num("Recepcion", lleno, "FECHA"), calc::DiaMotor(dia));
+  EXPECT_EQ(Num("Recepcion", parcial, "FECHA"), calc::DiaMotor(otro));
+  EXPECT_EQ(Num("Materiales", l1_, "RECIBIDO"), calc::DiaMotor(dia));
+  EXPECT_EQ(Num("Materiales", l2_, "RECIBIDO"), calc::DiaMotor(dia));
+  // Lowering the quantity of the full line is stored with its date.
+  {
+    TEdicionRecepcionMaterial ed(ctx(), TModoEdicion::Editar, 0, lleno);
+    ed.Datos().fecha = otro;
+    ed.Datos().cantidad = M("4");
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_EQ(Num("Recepcion", lleno, "FECHA"), calc::DiaMotor(otro));
+  EXPECT_EQ(Num("Materiales", l1_, "CANTIDAD_R"), 4.0);
+  EXPECT_EQ(Num("Materiales", l1_, "RECIBIDO"), calc::DiaMotor(otro));
+}
+
 TEST_F(PedidosMaterialTest, AFailingReceptionAndTheDeletesAreWholeUnits) {
   {
     TEdicionRecepcionMaterial ed(ctx(), TModoEdicion::Anadir, l1_);

@@ -122,6 +122,36 @@ TEST_F(PedidosTest, ALineWithReceptionsKeepsItsArticle) {
   EXPECT_TRUE(ed.ElegirArticulo(a));
 }
 
+// Opening a line whose article left the line's family warns, with
+// families in use only, and the line stays editable.
+TEST_F(PedidosTest, EditingALineWhoseArticleLeftItsFamilyWarns) {
+  const int filtros = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  const int otros = Insertar("GruposRepu", {{"GRUPO", "OTROS"}});
+  const int a = Articulo("FILTRO", 10.0, 5.0, {{"GRUPO", filtros}});
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "5", "5");
+  Cambiar("Repuestos", linea, {{"FAMILIA", filtros}, {"S_FAMILIA", "FILTROS"}});
+  struct TCaso {
+    bool familias;
+    int grupo;
+    bool aviso;
+  };
+  for (const TCaso& c : {TCaso{true, filtros, false}, TCaso{true, otros, true}, TCaso{false, otros, false}}) {
+    SCOPED_TRACE(c.grupo == filtros ? "same family" : c.familias ? "other family" : "families off");
+    estado().Config.Familia_Repu = c.familias;
+    Cambiar("StockRep", a, {{"GRUPO", c.grupo}});
+    common::TRespuestasSimuladas respuestas;
+    TEdicionLineaPedido ed(ctx(), TModoEdicion::Editar, pedido, linea);
+    EXPECT_EQ(ed.AvisarArticuloAusente(), c.aviso);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.aviso ? 1u : 0u);
+    if (c.aviso) {
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "El Artículo no existe");
+    }
+    ed.Datos().notas = "REVISAR";
+    EXPECT_TRUE(ed.PuedeAceptar());
+  }
+}
+
 class RecepcionesTest : public PedidosTest {
  protected:
   void SetUp() override {

@@ -327,5 +327,28 @@ TEST_F(EditorRuedasTest, Refusals) {
   EXPECT_EQ(Contar("Ruedas"), 1);
 }
 
+TEST_F(EditorRuedasTest, AnHoursOnlyVehicleLeavesTheKilometresEmpty) {
+  const int horas = Insertar("Matriculas", {{"MATRICULA", "GRUA-1"}, {"CONTROL_MANTTO", 1}, {"TOTAL_HORAS", 1200.0}});
+  TEditorRuedas ed(ctx(), 1, horas);
+  ASSERT_TRUE(ed.Mostrar());
+  EXPECT_FALSE(ed.KilometrosHabilitados());
+  EXPECT_EQ(ed.Datos.Horas, 1200.0);
+  ed.Marcar(1, true);
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_TRUE(EsNulo("Ruedas", ed.Rueda(), "KILOMETROS"));
+  EXPECT_EQ(Num("Ruedas", ed.Rueda(), "HORAS"), 1200.0);
+  // Edited, it stays empty; a kilometre vehicle's job keeps its reading.
+  {
+    TEditorRuedas edita(ctx(), 2, horas, ed.Rueda());
+    ASSERT_TRUE(edita.Mostrar());
+    edita.Datos.Factura = "F-9";
+    ASSERT_TRUE(edita.Aceptar());
+  }
+  EXPECT_TRUE(EsNulo("Ruedas", ed.Rueda(), "KILOMETROS"));
+  const int km = Trabajo(v_, QDate(2024, 5, 10), 0, {1}, "");
+  ASSERT_GT(km, 0);
+  EXPECT_FALSE(EsNulo("Ruedas", km, "KILOMETROS"));
+}
+
 }  // namespace
 }  // namespace ruedas::testing

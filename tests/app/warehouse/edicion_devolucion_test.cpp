@@ -240,5 +240,26 @@ TEST_F(EdicionDevolucionTest, DeletingAReturnOfAGoneArticleOnlyDeletesTheRow) {
   EXPECT_EQ(Contar("StockRep"), 0);
 }
 
+// The dialog's caption, data panel, family box and "Continuar" by mode.
+TEST_F(EdicionDevolucionTest, CaptionPanelFamiliesAndContinuarByMode) {
+  TEdicionDevolucion nueva(ctx(), TModoEdicion::Anadir);
+  EXPECT_EQ(nueva.Titulo(), QString::fromUtf8("Añadir Devolución de Repuestos"));
+  EXPECT_TRUE(nueva.DatosHabilitados());
+  EXPECT_FALSE(nueva.PuedeContinuar());
+  ASSERT_TRUE(nueva.DesdeEntrada(entrada_));
+  nueva.Datos().cantidad = M("2");
+  ASSERT_TRUE(nueva.PuedeAceptar());
+  EXPECT_TRUE(nueva.PuedeContinuar());
+  for (const bool familias : {true, false}) {
+    estado().Config.Familia_Repu = familias;
+    EXPECT_EQ(nueva.FamiliasEnUso(), familias);
+  }
+  ASSERT_TRUE(nueva.Aceptar());
+  TEdicionDevolucion borrar(ctx(), TModoEdicion::Eliminar, nueva.Codigo());
+  EXPECT_EQ(borrar.Titulo(), QString::fromUtf8("Eliminar Devolución de Repuestos"));
+  EXPECT_FALSE(borrar.DatosHabilitados());
+  EXPECT_FALSE(borrar.PuedeContinuar());
+}
+
 }  // namespace
 }  // namespace warehouse::testing

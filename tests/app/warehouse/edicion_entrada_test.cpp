@@ -252,5 +252,29 @@ TEST_F(EdicionEntradaTest, CancelAsksOnlyWhenSomethingChanged) {
   EXPECT_EQ(respuestas.Mostrados().size(), 1u);
 }
 
+// The dialog's caption by mode, its family box and "Continuar".
+TEST_F(EdicionEntradaTest, CaptionFamiliesAndContinuarByMode) {
+  const int e = Entrada(Articulo("FILTRO", 10.0, 4.0), "1", "4");
+  struct TCaso {
+    TModoEdicion modo;
+    const char* titulo;
+  };
+  for (const TCaso& c : {TCaso{TModoEdicion::Anadir, "Añadir Entrada de Repuestos"},
+                         TCaso{TModoEdicion::Editar, "Editar Entrada de Repuestos"},
+                         TCaso{TModoEdicion::Eliminar, "Eliminar Entrada de Repuestos"}}) {
+    TEdicionEntrada ed(ctx(), c.modo, e);
+    EXPECT_EQ(ed.Titulo(), QString::fromUtf8(c.titulo));
+    ed.Datos().cantidad = M("3");
+    ed.Datos().notas = "X";
+    EXPECT_EQ(ed.PuedeContinuar(), c.modo == TModoEdicion::Anadir) << c.titulo;
+  }
+  TEdicionEntrada nueva(ctx(), TModoEdicion::Anadir);
+  EXPECT_FALSE(nueva.PuedeContinuar());  // no quantity yet
+  for (const bool familias : {true, false}) {
+    estado().Config.Familia_Repu = familias;
+    EXPECT_EQ(nueva.FamiliasEnUso(), familias);
+  }
+}
+
 }  // namespace
 }  // namespace warehouse::testing

@@ -91,5 +91,24 @@ TEST_F(EdicionOtraDevolucionTest, AddEditAndDelete) {
   EXPECT_EQ(Contar("OtrasDevoRep"), 0);
 }
 
+// The dialog's caption by mode, the credit date by state, "Continuar".
+TEST_F(EdicionOtraDevolucionTest, CaptionCreditDateAndContinuarByMode) {
+  TEdicionOtraDevolucion nueva(ctx(), TModoEdicion::Anadir);
+  EXPECT_EQ(nueva.Titulo(), QString::fromUtf8("Añadir Devolución de Repuestos"));
+  EXPECT_TRUE(nueva.FechaAbonoHabilitada());  // no state chosen
+  nueva.ElegirEstado(0);
+  EXPECT_FALSE(nueva.FechaAbonoHabilitada());
+  nueva.ElegirEstado(1);
+  EXPECT_TRUE(nueva.FechaAbonoHabilitada());
+  EXPECT_EQ(nueva.PuedeContinuar(), nueva.PuedeAceptar());
+  const int d = OtraDevolucion("ALB-9", "P");
+  for (const auto& [modo, titulo] : {std::pair{TModoEdicion::Editar, "Editar Otras Devoluciónes de Repuestos"},
+                                     std::pair{TModoEdicion::Eliminar, "Eliminar Devolución de Repuestos"}}) {
+    TEdicionOtraDevolucion ed(ctx(), modo, d);
+    EXPECT_EQ(ed.Titulo(), QString::fromUtf8(titulo));
+    EXPECT_FALSE(ed.PuedeContinuar());
+  }
+}
+
 }  // namespace
 }  // namespace warehouse::testing

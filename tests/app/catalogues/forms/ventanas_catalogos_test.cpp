@@ -702,3 +702,27 @@ TEST_F(VentanasTest, MovedColumnsOfCompaniesAndPersonnelAreRestored) {
 
 }  // namespace
 }  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+// The protective-equipment items list: its own grid with the item's data,
+// the life text under "Valicez" and the money columns.
+TEST_F(VentanasTest, ProtectiveItemsListShowsTheItemsColumns) {
+  Insertar("EquiposEpi", {{"EQUIPO", "GUANTES"}, {"S_VIDA", "1 AÑO"}, {"PRECIO", 12.5}});
+  engine::TEngineTable& t = Tabla("EquiposEpi");
+  t.First();
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::EquiposEpi), t);
+  forms::TFormCatalogo ventana(lista);
+  TModalesSimulados modales;
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.Grid()->objectName(), "GridEquiposEpi");
+  QStringList titulos;
+  for (const platform::grid::TGridColumn& col : ventana.Grid()->Columns()) titulos << col.title;
+  EXPECT_EQ(titulos, (QStringList{"Equipo", "Referencia", "Modelo", "Talla", "Valicez", "Precio", "% Descuento",
+                                  "Descuento", "Base Imponible", "% Impuestos", "Impuestos", "Total", "Proveedor"}));
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "1");
+}
+
+}  // namespace
+}  // namespace catalogos::testing

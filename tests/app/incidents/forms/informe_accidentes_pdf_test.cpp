@@ -65,5 +65,27 @@ TEST_F(InformeAccidentesTest, HistoryReportPrintsTheMovedLines) {
   }
 }
 
+// The accident's text sections print only with something to say, each one
+// whatever the sections before it had.
+TEST_F(InformeAccidentesTest, TextSectionsPrintOnlyWithText) {
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("Accidentes", primero_, {{"DATOS_CONDUCTOR", "CARNÉ C+E"}});
+  Cambiar("Accidentes", segundo_, {{"DANOS_AJE", "PARAGOLPES"}});
+  const std::optional<kit::TInformeLineas> informe = GenerarInformeAccidentes(ctx(), Todos(), v_, "Orden_Fecha");
+  ASSERT_TRUE(informe.has_value());
+  QStringList textos;
+  for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
+    for (const platform::report::DrawItem& item : pagina.items) textos << item.text;
+  }
+  EXPECT_EQ(textos.count(QStringLiteral("Descripción del Accidente")), 0);
+  EXPECT_EQ(textos.count(QStringLiteral("Datos del Conductor")), 1);
+  EXPECT_EQ(textos.count(QStringLiteral("Daños ocasionados")), 1);
+  EXPECT_EQ(textos.count(QStringLiteral("CARNÉ C+E")), 1);
+  EXPECT_EQ(textos.count(QStringLiteral("PARAGOLPES")), 1);
+  for (const char* t : {"Fecha Entra:", "Fecha Sale:", "Días Taller:"}) {
+    EXPECT_EQ(textos.count(QString::fromUtf8(t)), 3) << t;
+  }
+}
+
 }  // namespace
 }  // namespace incidencias::testing

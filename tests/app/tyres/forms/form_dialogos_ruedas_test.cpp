@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -206,6 +207,51 @@ TEST_F(FormDialogosRuedasTest, PositionsListAddsRenamesAndDeletes) {
   }
   EXPECT_EQ(lista.Grid()->rowCount(), 2);
   EXPECT_EQ(Contar("LocaNeu"), 2);
+}
+
+// The toolbar's "Añadir" and "Cerrar" and their keys (Ins, Ctrl+S) reach
+// the list's actions; the delete button is hidden (Del and the popup stay).
+TEST_F(FormDialogosRuedasTest, PositionsListButtonsAndKeys) {
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("Matriculas", v_, {{"NUM_RUEDAS", 4}});
+  const auto atajo = [](QWidget& w, const QKeySequence& tecla) {
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+      if (s->key() == tecla) return s;
+    }
+    return static_cast<QShortcut*>(nullptr);
+  };
+  TFormLocaNeu lista(ctx(), v_);
+  lista.show();
+  int editores = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = dynamic_cast<TFormEdLocaNeu&>(ventana);
+    ++editores;
+    const QString nombre = QStringLiteral("NUEVA %1").arg(editores);
+    editor.Nombre()->setText(nombre);
+    emit editor.Nombre()->textEdited(nombre);
+    editor.BtnAceptar()->click();
+    return editor.result();
+  });
+  auto* anadir = lista.findChild<QToolButton*>("AccionAnadir");
+  ASSERT_NE(anadir, nullptr);
+  ASSERT_TRUE(anadir->isEnabled());
+  anadir->click();
+  ASSERT_NE(atajo(lista, QKeySequence(Qt::Key_Insert)), nullptr);
+  emit atajo(lista, QKeySequence(Qt::Key_Insert))->activated();
+  EXPECT_EQ(editores, 2);
+  EXPECT_EQ(Contar("LocaNeu"), 4);
+  EXPECT_EQ(lista.Grid()->rowCount(), 4);
+  EXPECT_FALSE(lista.findChild<QToolButton*>("AccionEliminar")->isVisibleTo(&lista));
+  EXPECT_NE(atajo(lista, QKeySequence(Qt::Key_Delete)), nullptr);
+
+  auto* cerrar = lista.findChild<QToolButton*>("AccionCerrar");
+  ASSERT_NE(cerrar, nullptr);
+  cerrar->click();
+  EXPECT_FALSE(lista.isVisible());
+  lista.show();
+  ASSERT_NE(atajo(lista, QKeySequence(Qt::CTRL | Qt::Key_S)), nullptr);
+  emit atajo(lista, QKeySequence(Qt::CTRL | Qt::Key_S))->activated();
+  EXPECT_FALSE(lista.isVisible());
 }
 
 TEST_F(FormDialogosRuedasTest, HistoryPageShowsTheArchiveAndReturnsJobs) {
