@@ -3,21 +3,22 @@
 #include <exception>
 
 #include "app/shell/modulos_datos.h"
-#include "engine/sql/datasets/engine_table.h"
+#include "engine/core/cursor.h"
+#include "engine/sql/datasets/engine_database.h"
 #include "schema/estructura/actualizar_estructura.h"
 #include "schema/schema.h"
 
 namespace app::shell {
 
 std::optional<QString> EstructuraMasReciente(TBasesDatos& bases) {
-  engine::TEngineTable tabla;
-  tabla.SetSessionName(bases.Nombres().Sesion);
-  tabla.SetDatabaseName(bases.Nombres().Base);
+  // One closed cursor asks each table's header in turn: a request per
+  // table on a served database, no open.
+  engine::TDataCursor cursor(bases.DbMaestro.Handle());
   for (const schema::TCatalogueEntry& entrada : schema::FleetCatalogue()) {
     int version = 0;
     try {
-      tabla.SetTableName(entrada.TableName());
-      version = tabla.GetUserMajorVersion();
+      cursor.SetTableName(entrada.TableName());
+      version = cursor.GetUserMajorVersion();
     } catch (const std::exception&) {
       continue;
     }

@@ -336,8 +336,11 @@ class TEngineServer {
   // connected ones.
   std::size_t DataSessionCount(bool connected_only) const;
   // The data session `number` (1..n, by id); nothing beyond n. With
-  // `administration`, the administration port's session `number` instead.
-  std::optional<TSessionInfo> DataSession(std::size_t number, bool administration = false) const;
+  // `administration`, the administration port's session `number` instead;
+  // `asker` is the session whose request asks (its state is read as it
+  // stands).
+  std::optional<TSessionInfo> DataSession(std::size_t number, bool administration = false,
+                                          std::uint32_t asker = 0) const;
   // Ends a session (of either port) as StopServing does; false when there
   // is none.
   bool RemoveDataSession(std::uint32_t id);

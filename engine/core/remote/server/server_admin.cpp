@@ -195,7 +195,8 @@ void ServeSessionRequest(TServerSession& session, std::uint16_t code, TParamRead
       // 1..n the data sessions; -1..-m the administration port's.
       const auto number = static_cast<std::int32_t>(request.ReadU32());
       const auto info = number > 0    ? server.DataSession(static_cast<std::size_t>(number))
-                        : number < 0 ? server.DataSession(static_cast<std::size_t>(-static_cast<std::int64_t>(number)), true)
+                        : number < 0 ? server.DataSession(static_cast<std::size_t>(-static_cast<std::int64_t>(number)),
+                                                          true, session.id)
                                      : std::nullopt;
       reply.WriteBool(info.has_value());
       if (!info) return;
@@ -387,8 +388,8 @@ std::size_t TEngineServer::DataSessionCount(bool connected_only) const {
   }));
 }
 
-std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_t number,
-                                                                      bool administration) const {
+std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_t number, bool administration,
+                                                                      std::uint32_t asker) const {
   std::shared_ptr<TServerSession> session;
   TSessionInfo info;
   {
@@ -407,7 +408,9 @@ std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_
   info.login_time = session->login_time;
   info.last_request_time = session->last_request_time;
   info.last_address = session->peer;
-  std::lock_guard lock(session->mutex);
+  // The asking session's own request holds its mutex already.
+  std::unique_lock lock(session->mutex, std::defer_lock);
+  if (session->id != asker) lock.lock();
   info.user = session->user;
   info.logged_in = session->logged_in;
   return info;

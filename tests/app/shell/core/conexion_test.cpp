@@ -99,18 +99,17 @@ void EstamparVersion(TBasesDatos& bases, const std::string& tabla, int version, 
 
 TEST_F(ConexionTest, ADatabaseANewerProgramUpgradedStopsTheStartSayingWhatToDo) {
   ASSERT_TRUE(Conectar("Admin", TServidorPrueba::Clave("Admin")));
-  EXPECT_EQ(EstructuraMasReciente(programa_->Bases), std::nullopt);
+  programa_->Bases.UsarBaseRemota();
   EstamparVersion(programa_->Bases, "Anios", 5, programa_->Claves.Tablas);
-  const std::optional<QString> mensaje = EstructuraMasReciente(programa_->Bases);
-  ASSERT_TRUE(mensaje.has_value());
-  EXPECT_TRUE(mensaje->contains("Anios")) << mensaje->toStdString();
-  EXPECT_TRUE(mensaje->contains("versión 5")) << mensaje->toStdString();
-  EXPECT_TRUE(mensaje->contains("Instale en este puesto la misma versión que el servidor")) << mensaje->toStdString();
 
   const TResultadoArranque r = ArrancarTrasConexion(*programa_, Ini());
   EXPECT_FALSE(r.Continuar);
   ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
-  EXPECT_EQ(respuestas_->Mostrados()[0].texto, *mensaje);
+  const QString mensaje = respuestas_->Mostrados()[0].texto;
+  EXPECT_TRUE(mensaje.contains("Anios")) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("versión 5")) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("Instale en este puesto la misma versión que el servidor")) << mensaje.toStdString();
+  EXPECT_EQ(EstructuraMasReciente(programa_->Bases), mensaje);
   // Nothing of the database was worked on: no daily update.
   EXPECT_FALSE(r.ActualizacionEjecutada);
   EXPECT_TRUE(pasos_->Registro()->empty());

@@ -306,8 +306,11 @@ TEST_F(ServerAdminTest, TheAdministrationPortsSessionsAreListedApart) {
   EXPECT_FALSE(admin->GetRemoteSessionInfo(0, none));
 
   // The other administration session is ended; the list then holds one.
-  const std::int32_t mine = listed[0].id < listed[1].id ? listed[0].id : listed[1].id;
-  const std::int32_t theirs = listed[0].id < listed[1].id ? listed[1].id : listed[0].id;
+  const auto mine = static_cast<std::int32_t>(admin->RemoteClient().EarlierSession().id);
+  const std::int32_t theirs = listed[0].id == mine ? listed[1].id : listed[0].id;
+  ASSERT_TRUE(listed[0].id == mine || listed[1].id == mine);
+  // Not its own.
+  EXPECT_FALSE(admin->RemoveRemoteSession(mine));
   EXPECT_TRUE(admin->RemoveRemoteSession(theirs));
   TRemoteSessionInfo left;
   ASSERT_TRUE(admin->GetRemoteSessionInfo(-1, left));
