@@ -2,12 +2,14 @@
 // back of every archive written: the administration session that holds the
 // server's writes while the archive is written (so that it holds one
 // committed state of every table), and each table of the archive restored
-// into a scratch folder, verified and read through.
+// into a scratch folder, verified and read through (a table of another
+// password than mant_bd's is checked by the restore's checksums only).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -98,6 +100,12 @@ std::string ComprobarTabla(const std::string& ruta) {
       for (int i = 0; i < tabla.FieldCount(); ++i) (void)tabla.Fields(i).AsString();
     }
     tabla.Close();
+  } catch (const engine::EEngineError& e) {
+    // A table of another password than mant_bd's (--table-password-file)
+    // cannot be read here; its bytes were checked against the archive's
+    // checksums by the restore.
+    if (e.ErrorCode() == engine::ENGINE_NOTSUFFTABLERIGHTS) return {};
+    return e.what();
   } catch (const std::exception& e) {
     return e.what();
   }

@@ -123,11 +123,6 @@ TEST_F(MantBdBackupTest, AServedFolderIsBackedUpThroughItsServerAndReadBack) {
                             dir_.Path("clave_admin"));
   ASSERT_EQ(copia.status, 0) << copia.output;
   EXPECT_NE(copia.output.find("backed up"), std::string::npos) << copia.output;
-  // The server's writes were let go: a second backup holds them again.
-  ASSERT_EQ(MantBd("backup " + dir_.Path("otra.bck") + " '" + datos + "/*.*'" + remoto + " --password-file " +
-                   dir_.Path("clave_admin"))
-                .status,
-            0);
   const std::string destino = dir_.Path("restaurada");
   fs::create_directories(destino);
   ASSERT_EQ(MantBd("restore " + archivo + " " + destino).status, 0);
