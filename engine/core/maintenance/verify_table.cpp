@@ -275,6 +275,15 @@ TBlobLayout CheckBlobLayout(TDataTable& table, TDataFile& data) {
   // block, a wrong count) is then the blob pass's to mend, unless the
   // fitting size finds at least twice the blocks (a size grown by damage
   // sees a few blocks only, the first of them sound).
+  // A header size at which the blob file cannot hold the blocks it counts,
+  // where another size fits its length and count exactly, is not the
+  // file's: short memos padded with zeros can look like blocks at the
+  // wrong stride too (512 read as 768).
+  if (fitting != 0 && blocks * block_size > area) {
+    layout.sound = false;
+    layout.mended = static_cast<std::uint16_t>(fitting);
+    return layout;
+  }
   const bool header_looks = LooksLikeBlocks(blob, size, block_size, encrypted);
   if (header_looks && (fitting == 0 || blocks < 2 * std::max<std::int64_t>(1, area / block_size))) return layout;
   layout.sound = false;
