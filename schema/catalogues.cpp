@@ -13,7 +13,7 @@ std::vector<TCatalogueEntry> BuildFleet() {
     {0, "Accidentes.Dat", 35, 1},
     {1, "Anios.Dat", 4, 2},
     {2, "Averias.Dat", 39, 10},
-    {3, "Combustible.Dat", 34, 6},
+    {3, "Combustible.Dat", 35, 6},
     {4, "Combustibles.Dat", 2, 28},
     {5, "Conductores.Dat", 32, 7},
     {6, "Controles.Dat", 3, 129},

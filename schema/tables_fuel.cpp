@@ -102,7 +102,8 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
                   Ix("Forma_Pago2", "S_FORMA_PAGO2;S_COMBUSTIBLE2;FECHA2"),
                   Ix("Forma_Pago3", "S_FORMA_PAGO3;S_COMBUSTIBLE3;FECHA3"),
                   Ix("Orden_Deposito1", "S_DEPOSITO1;FECHA1"), Ix("Orden_Deposito2", "S_DEPOSITO2;FECHA2"),
-                  Ix("Orden_Deposito3", "S_DEPOSITO3;FECHA3")},
+                  Ix("Orden_Deposito3", "S_DEPOSITO3;FECHA3"), Ix("Orden_Surtidor1", "S_SURTIDOR1;FECHA1"),
+                  Ix("Orden_Surtidor2", "S_SURTIDOR2;FECHA2"), Ix("Orden_Surtidor3", "S_SURTIDOR3;FECHA3")},
   });
 
   // The refuelling history, in the order of its own list (older fields

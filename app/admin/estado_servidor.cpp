@@ -44,12 +44,22 @@ void TEstadoServidor::Refrescar() {
   pagina.direccionAdmin = TextoDireccion(sesion_.GetRemoteAdminAddress());
   pagina.puertoAdmin = QString::number(sesion_.GetRemoteAdminPort());
   const std::int32_t n = sesion_.GetRemoteSessionCount();
-  for (std::int32_t i = 1; i <= n; ++i) {
+  // The data sessions (1..n), then the administration port's (from -1 down
+  // while the server finds them; an older server finds none).
+  constexpr std::int32_t kMaxSesionesAdmin = 1024;
+  std::vector<std::int32_t> numeros;
+  for (std::int32_t i = 1; i <= n; ++i) numeros.push_back(i);
+  numeros.push_back(-1);
+  for (std::size_t k = 0; k < numeros.size(); ++k) {
+    const std::int32_t i = numeros[k];
     engine::TRemoteSessionInfo info;
     if (!sesion_.GetRemoteSessionInfo(i, info)) continue;
+    if (i < 0 && i > -kMaxSesionesAdmin) numeros.push_back(i - 1);
     TElementoSesion elemento;
     elemento.id = info.id;
+    elemento.administracion = i < 0;
     elemento.usuario = Texto(info.user);
+    if (elemento.administracion) elemento.usuario += QStringLiteral(" (administración)");
     if (!info.address.empty()) {
       elemento.imagen = info.connected ? 2 : 1;
       elemento.subelementos << Texto(info.address);

@@ -21,6 +21,9 @@ struct TElementoSesion {
   // 0 without a current address, 1 with one but not logged in, 2 logged in.
   int imagen = 0;
   QStringList subelementos;  // "Dirección", "Conexión actual", "Ultima conexión"
+  // A session of the administration port (its caption says so); listed
+  // after the data sessions.
+  bool administracion = false;
 };
 
 struct TPaginaEstado {

@@ -7,10 +7,12 @@
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/config_solo_lectura.h"
 #include "app/shell/errores_motor.h"
+#include "app/shell/estructura_servidor.h"
 #include "app/shell/filtros_guardados.h"
 #include "app/shell/programa.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/tablas_locales.h"
+#include "common/mensajes.h"
 #include "platform/binding/ansi_text.h"
 #include "schema/crear_base_datos.h"
 
@@ -57,6 +59,13 @@ TResultadoArranque ArrancarTrasConexion(TPrograma& programa, const QString& ini_
   TResultadoArranque resultado;
   TEstadoPrograma& estado = programa.Estado;
   PrepararBasesDatos(programa);
+  // A database a newer program upgraded: said with what to do, and nothing
+  // of it is touched.
+  if (const std::optional<QString> posterior = EstructuraMasReciente(programa.Bases)) {
+    AnotarAviso(*posterior);
+    common::MostrarMensaje("Error", *posterior, common::TipoMensaje::Error);
+    return resultado;
+  }
   ComprobarConfiguracionGuardable(estado.RutaDatosLocales(), estado.RutaConfigIni());
   GuardarConexionRed(ini_conexion, programa.Conexion);
   VaciarTablasLocales(programa.Bases);

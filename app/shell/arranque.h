@@ -1,5 +1,6 @@
 // The start-up of the fleet program once the connection dialog has opened
-// the main session: data folders and table password, a read-only settings
+// the main session: data folders and table password, a database a newer
+// program upgraded refused with what to do, a read-only settings
 // folder told once, connection values written back, local scratch tables
 // emptied, the date of the last daily update, the user's rights, the
 // parameters, the vehicle-side tables, the daily update when due, the saved

@@ -64,6 +64,11 @@ class TRemoteAdministration {
   // Empty below server version 3.11.
   virtual std::string GetMainAddress() = 0;
   virtual std::string GetAdminAddress() = 0;
+  // Holds the data port's writes for a backup, waiting up to `wait_ms` for
+  // running transactions to end (10249 when they did not: nothing held);
+  // Release lets them go (false when this session held nothing).
+  virtual void HoldCommits(std::uint32_t wait_ms) = 0;
+  virtual bool ReleaseCommits() = 0;
 };
 
 }  // namespace engine

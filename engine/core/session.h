@@ -267,6 +267,10 @@ class TDataSession {
   bool RemoveRemoteSession(std::int32_t id);
   std::string GetRemoteMainAddress();
   std::string GetRemoteAdminAddress();
+  // The hold of the server's data writes while a backup copies
+  // (remote_admin.h); a local session holds nothing.
+  void HoldRemoteCommits(std::uint32_t wait_ms);
+  bool ReleaseRemoteCommits();
   // [remote: end]
 
  private:

@@ -84,6 +84,10 @@ std::string TDataSession::GetRemoteMainAddress() { ENGINE_ADMIN_REQUEST(std::str
 
 std::string TDataSession::GetRemoteAdminAddress() { ENGINE_ADMIN_REQUEST(std::string(), GetAdminAddress()); }
 
+void TDataSession::HoldRemoteCommits(std::uint32_t wait_ms) { ENGINE_ADMIN_REQUEST(, HoldCommits(wait_ms)); }
+
+bool TDataSession::ReleaseRemoteCommits() { ENGINE_ADMIN_REQUEST(false, ReleaseCommits()); }
+
 #undef ENGINE_ADMIN_REQUEST
 
 }  // namespace engine

@@ -190,6 +190,8 @@ class TRecolector {
     auto claim = std::make_unique<engine::TFolderLock>();
     std::string error;
     if (claim->Acquire(carpeta, error) == engine::TFolderLock::TResult::kHeld) {
+      // Its server holds every write while this copy reads.
+      if (copia_.ServerWritesHeld) return;
       throw EFallo{kErrorLeerFichero, "carpeta en uso por un servidor: " + EscaparNombre(carpeta)};
     }
     reclamadas_.emplace(carpeta, std::move(claim));

@@ -67,6 +67,10 @@ class TBackupFile {
   bool RestoreFullPath = false;
   // Store the list of files (name, date, size) as the first entry.
   bool SaveFileID = false;
+  // The server that serves the folders holds its writes for the run (its
+  // administration request HOLDCOMMITS): a served folder is read as it
+  // stands instead of refused.
+  bool ServerWritesHeld = false;
 
   TProgressEvent OnProgress;
   // Without a handler a backup goes on to the next volume, and a restore

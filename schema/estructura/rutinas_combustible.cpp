@@ -144,6 +144,10 @@ TRutinaTabla Combustible() {
           {.version = 31, .operaciones = p31},
           {.version = 32, .operaciones = {Memo("NOTAS_1"), Memo("NOTAS_2"), Memo("NOTAS_3")}},
           {.version = 33, .operaciones = p33},
+          // Step 34 rebuilt the indexes as a fresh database had them then,
+          // without the pumps' ones; the rebuild of the last step (35)
+          // brings them, to a database stamped 34 too.
+          {.version = 34},
       }};
 }
 

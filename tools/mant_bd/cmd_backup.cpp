@@ -1,6 +1,7 @@
 // mant_bd backup / restore / list, and repair / reorder / optimize.
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "engine/files/text/codepage.h"
@@ -80,20 +81,17 @@ int ComandoMantenimiento(const std::string& modo, const Args& args) {
   engine::TEngineSession sesion;
   engine::TEngineDatabase base;
   if (!remoto.empty()) {
-    const std::size_t dos_puntos = remoto.rfind(':');
-    long long puerto = 0;
-    if (dos_puntos == std::string::npos || dos_puntos == 0 ||
-        !Numero(remoto.substr(dos_puntos + 1), puerto) || puerto < 1 || puerto > 65535) {
-      return Uso("--remote wants HOST:PORT");
-    }
+    std::string host;
+    int puerto = 0;
+    if (!HostPuerto(remoto, host, puerto)) return Uso("--remote wants HOST:PORT");
     std::string clave;
     if (!fichero_clave.empty() && !PrimeraLinea(fichero_clave, clave)) {
       return Uso("no password on the first line of " + fichero_clave);
     }
     sesion.SetSessionName("MantBdRemota");
     sesion.SetSessionType(engine::TEngineSessionType::stRemote);
-    sesion.SetRemoteHost(remoto.substr(0, dos_puntos));
-    sesion.SetRemotePort(static_cast<std::int32_t>(puerto));
+    sesion.SetRemoteHost(host);
+    sesion.SetRemotePort(puerto);
     sesion.SetRemoteUser(engine::Utf8ToAnsi(usuario));
     sesion.SetRemotePassword(engine::Utf8ToAnsi(clave));
     sesion.AddPassword(engine::Utf8ToAnsi(ClaveTablas()));
@@ -124,11 +122,20 @@ int ComandoBackup(const Args& args) {
   std::string archivo;
   std::vector<std::string> mascaras;
   bool progreso = false;
+  std::string remoto;
+  std::string usuario;
+  std::string fichero_clave;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool valor = i + 1 < args.size();
     long long n = 0;
-    if (a == "--title" && valor) {
+    if (a == "--remote" && valor) {
+      remoto = args[++i];
+    } else if (a == "--user" && valor) {
+      usuario = args[++i];
+    } else if (a == "--password-file" && valor) {
+      fichero_clave = args[++i];
+    } else if (a == "--title" && valor) {
       copia.BackupTitle = engine::Utf8ToAnsi(args[++i]);
     } else if (a == "--incremental") {
       copia.SetBackupMode(bk::TBackupMode::bmIncremental);
@@ -159,19 +166,44 @@ int ComandoBackup(const Args& args) {
     }
   }
   if (archivo.empty() || mascaras.empty()) return Uso("backup wants an archive and masks");
+  if (remoto.empty() && !(usuario.empty() && fichero_clave.empty())) return Uso("--user goes with --remote");
+  std::string host;
+  int puerto = 0;
+  if (!remoto.empty() && !HostPuerto(remoto, host, puerto)) return Uso("--remote wants HOST:ADMINPORT");
+  std::string clave;
+  if (!fichero_clave.empty() && !PrimeraLinea(fichero_clave, clave)) {
+    return Uso("no password on the first line of " + fichero_clave);
+  }
   Eventos(copia, progreso);
-  const bool hecha = copia.Backup(mascaras, archivo);
+  bool hecha = false;
+  {
+    // Through the server that serves the folders: its writes wait (within
+    // their lock retry settings) while the archive is written.
+    std::unique_ptr<TRetencionServidor> retencion;
+    if (!remoto.empty()) {
+      constexpr std::uint32_t kEsperaTransacciones = 10000;
+      retencion = std::make_unique<TRetencionServidor>(host, puerto, usuario, clave, kEsperaTransacciones);
+      copia.ServerWritesHeld = true;
+    }
+    hecha = copia.Backup(mascaras, archivo);
+  }
   for (const std::string& omitido : copia.Skipped()) std::fprintf(stderr, "mant_bd: skipped %s\n", omitido.c_str());
   if (!hecha) {
     if (copia.ErrorDetail().find("en uso por un servidor") != std::string::npos) {
-      // A served folder changes under the copy: one committed state needs
-      // serving stopped while it is read.
+      // A served folder changes under a copy its server does not hold.
       std::fprintf(stderr,
-                   "mant_bd: a running EngineSrv serves that folder; back it up with serving stopped: "
-                   "engsh --remote HOST:ADMINPORT admin stop, then mant_bd backup, then engsh --remote "
-                   "HOST:ADMINPORT admin start (the administration program's backup does the same)\n");
+                   "mant_bd: a running EngineSrv serves that folder; back it up through it, which holds its "
+                   "writes while the copy is made: mant_bd backup ARCHIVE MASK... --remote HOST:ADMINPORT "
+                   "--user ADMINISTRATOR --password-file FILE\n");
     }
     return kFallo;
+  }
+  if (archivo != bk::kArchivoFlujo) {
+    std::string fallo;
+    if (!ComprobarArchivo(archivo, fallo)) {
+      std::fprintf(stderr, "mant_bd: %s does not read back whole: %s\n", archivo.c_str(), fallo.c_str());
+      return kFallo;
+    }
   }
   std::printf("backed up %s%s\n", archivo.c_str(),
               copia.Skipped().empty() ? "" : (" (" + std::to_string(copia.Skipped().size()) + " files skipped)").c_str());

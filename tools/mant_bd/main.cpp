@@ -1,6 +1,7 @@
 // mant_bd: maintenance of a data folder from the command line.
 //
 //   mant_bd [--table-password-file FILE] COMMAND ...
+//   mant_bd --help              this usage, on standard output (exit 0)
 //   status DIR [--local|--admin] the catalogue tables and their versions
 //                               (--admin: the administration program's)
 //   upgrade DIR [--local|--admin] [--abort-after-stamps N]
@@ -15,6 +16,12 @@
 //   backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]
 //          [--level fastest|none|default|max] [--max-size BYTES]
 //          [--save-file-id] [--progress]
+//          [--remote HOST:ADMINPORT --user U --password-file F]
+//                               with --remote, of folders that server serves:
+//                               its writes wait while the archive is written
+//                               (a served folder is refused without it);
+//                               every archive is read back (each table
+//                               restored, verified and read) before "backed up"
 //   restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]
 //          [--full-path] [--progress]
 //   list ARCHIVE                the entries (name, date, size, segment kinds;
@@ -39,18 +46,28 @@
 
 namespace mant_bd {
 
-int Uso(const std::string& mensaje) {
-  if (!mensaje.empty()) std::fprintf(stderr, "mant_bd: %s\n", mensaje.c_str());
-  std::fprintf(stderr,
+namespace {
+
+// The usage text, on `salida`.
+void EscribirUso(std::FILE* salida) {
+  std::fprintf(salida,
                "usage: mant_bd [--table-password-file FILE] COMMAND ...\n"
                "  status DIR [--local|--admin]\n"
                "  upgrade DIR [--local|--admin] [--abort-after-stamps N]\n"
                "  repair|reorder|optimize DIR [--remote HOST:PORT [--user U] [--password-file F]]\n"
                "  backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]\n"
                "         [--level fastest|none|default|max] [--max-size BYTES] [--save-file-id] [--progress]\n"
+               "         [--remote HOST:ADMINPORT --user U --password-file F]\n"
                "  restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]\n"
                "         [--full-path] [--progress]\n"
                "  list ARCHIVE\n");
+}
+
+}  // namespace
+
+int Uso(const std::string& mensaje) {
+  if (!mensaje.empty()) std::fprintf(stderr, "mant_bd: %s\n", mensaje.c_str());
+  EscribirUso(stderr);
   return kUso;
 }
 
@@ -78,6 +95,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return Uso("");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    EscribirUso(stdout);
+    return kOk;
+  }
   const std::string comando = args[0];
   args.erase(args.begin());
   try {

@@ -275,6 +275,15 @@ TBlobLayout CheckBlobLayout(TDataTable& table, TDataFile& data) {
   // block, a wrong count) is then the blob pass's to mend, unless the
   // fitting size finds at least twice the blocks (a size grown by damage
   // sees a few blocks only, the first of them sound).
+  // A header size at which the blob file cannot hold the blocks it counts,
+  // where another size fits its length and count exactly, is not the
+  // file's: short memos padded with zeros can look like blocks at the
+  // wrong stride too (512 read as 768).
+  if (fitting != 0 && blocks * block_size > area) {
+    layout.sound = false;
+    layout.mended = static_cast<std::uint16_t>(fitting);
+    return layout;
+  }
   const bool header_looks = LooksLikeBlocks(blob, size, block_size, encrypted);
   if (header_looks && (fitting == 0 || blocks < 2 * std::max<std::int64_t>(1, area / block_size))) return layout;
   layout.sound = false;
@@ -331,6 +340,31 @@ class TRepairRunHold {
 
 }  // namespace
 
+namespace {
+
+// Each index read through from its first entry to its last, records and
+// all, as a dump or a program's scan reads it: the first that cannot be,
+// as a log line; empty when all can. The record pass looks each record's
+// keys up, which never reaches an entry no record leads to.
+std::string IndexWalkFault(TDataCursor& cursor) {
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  const std::uint8_t first = cursor.HasNoPrimaryIndex() ? 1 : 0;
+  for (std::uint8_t index = first; index <= cursor.GetIndexCount(); ++index) {
+    try {
+      cursor.SetIndexNumber(index);
+      cursor.SetToBegin();
+      while (cursor.GetNextRecord(record.data()) == 0) {
+      }
+    } catch (const EEngineError& e) {
+      return "Index # " + std::to_string(index) + " cannot be read through (error " +
+             std::to_string(e.ErrorCode()) + ")";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 bool TDataCursor::VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted,
                                       bool log_wanted, bool force_rebuild) {
   CheckClosed();
@@ -348,7 +382,22 @@ bool TDataCursor::VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool 
   if (verify_only) table_->KeepFilesUnchanged();
   callbacks_ = callbacks;
   verify_detail::TTableVerifier verifier(*this, verify_only, upgrade_mode, force_rebuild);
-  const bool sound = verifier.Run();
+  bool sound = verifier.Run();
+  // A table whose indexes cannot be read through is never sound; a repair
+  // builds them again from the records.
+  if (sound && !upgrade_mode) {
+    const std::string fault = IndexWalkFault(*this);
+    if (!fault.empty()) {
+      sound = false;
+      DoRepairLog(verify_only ? fault : fault + ", rebuilding every index from the records");
+      if (!verify_only) {
+        verify_detail::TTableVerifier rebuild(*this, false, false, true);
+        rebuild.Run();
+        const std::string after = IndexWalkFault(*this);
+        if (!after.empty()) DoRepairLog(after + ", error cannot be fixed");
+      }
+    }
+  }
   hold.Close();
   return sound;
 }

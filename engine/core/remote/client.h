@@ -122,8 +122,12 @@ class TRemoteClient {
   TEarlierSession EarlierSession() const;
   enum class TCommitOutcome { kUnknown, kCommitted, kNotCommitted };
   // Asks the server (logged in again, as the same user) whether the
-  // earlier session's last commit stood.
-  TCommitOutcome AskCommitOutcome(const TEarlierSession& earlier);
+  // earlier session's last commit stood. `own_session`: the asking session
+  // is that session, resumed.
+  TCommitOutcome AskCommitOutcome(const TEarlierSession& earlier, bool own_session = false);
+  // After the connection was lost on the COMMITTXN counted in `sent`: the
+  // outcome asked by the resumed session, or else by a login of its own.
+  TCommitOutcome OutcomeAfterLoss(const TEarlierSession& sent);
   void CountCommitSent() { ++commits_sent_; }
 
   // ---- Connection ----

@@ -22,13 +22,17 @@
 //   GETMEMORYUSAGE (107)    reply: float, MB in use
 //   GETMAINPORT (108), GETADMINPORT (109), GETSESSIONS (110),
 //   GETCONNECTEDSESSIONS (111)            reply: integer
-//   GETSESSIONINFO (112)    session number from 1 (integer)
+//   GETSESSIONINFO (112)    session number from 1 (integer; from -1 down,
+//                           the administration port's sessions, which
+//                           older servers do not find)
 //                           reply: found (byte); when not 0: session id
 //                           (integer), two date-times, user, address (texts,
 //                           the address empty while the client is away),
 //                           flag (byte, 0 once logged in), and from server
 //                           version 3.08 the last address (text)
 //   REMOVESESSION (114)     session id (integer)      reply: result (byte)
+//   HOLDCOMMITS (161)       longest wait, ms (u32)    reply: none
+//   RELEASECOMMITS (162)    no parameter              reply: result (byte)
 //   GETMAINADDRESS (125), GETADMINADDRESS (126)  no parameter, sent only to
 //                           servers from version 3.11; reply: text, empty
 //                           for every address
@@ -215,6 +219,16 @@ bool TClientAdministration::RemoveSession(std::int32_t id) {
   AdminBegin(client_, REQUEST_REMOVESESSION);
   client_.WriteU32(static_cast<std::uint32_t>(id));
   return AdminExchange(client_).ReadU8() != 0;
+}
+
+void TClientAdministration::HoldCommits(std::uint32_t wait_ms) {
+  AdminBegin(client_, REQUEST_HOLDCOMMITS);
+  client_.WriteU32(wait_ms);
+  AdminExchange(client_);
+}
+
+bool TClientAdministration::ReleaseCommits() {
+  return AdminExchange(AdminBegin(client_, REQUEST_RELEASECOMMITS)).ReadU8() != 0;
 }
 
 std::string TClientAdministration::GetMainAddress() {

@@ -33,6 +33,8 @@ class TClientAdministration final : public TRemoteAdministration {
   bool GetSessionInfo(std::int32_t number, TRemoteSessionInfo& info) override;
   bool RemoveSession(std::int32_t id) override;
   std::string GetMainAddress() override;
+  void HoldCommits(std::uint32_t wait_ms) override;
+  bool ReleaseCommits() override;
   std::string GetAdminAddress() override;
 
  private:

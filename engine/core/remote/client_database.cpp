@@ -6,8 +6,9 @@
 //   COMMITTXN (12)    handle (u32), final (1), flush (1)    reply: none
 //   ROLLBACKTXN (13)  handle (u32)                          reply: none
 // Each checks the connection first, sends with the single reconnect-and-retry
-// and raises the server's error reply; the local state follows only after
-// the server succeeded.
+// (COMMITTXN excepted: a lost reply is followed by asking the outcome) and
+// raises the server's error reply; the local state follows only after the
+// server succeeded.
 #include "engine/base/errors.h"
 #include "engine/core/database.h"
 #include "engine/core/remote/client_link.h"
@@ -59,7 +60,24 @@ void TClientLink::Commit(TDataDirectory& database, bool final_commit, bool flush
   client.WriteBool(final_commit);
   client.WriteBool(flush);
   client.CountCommitSent();
-  Exchange(client);
+  client.EndRequest();
+  const TRemoteClient::TEarlierSession sent = client.EarlierSession();
+  // Sent once: a commit whose reply was lost may have run, so it is not
+  // sent again; the server is asked what became of it instead.
+  try {
+    client.SendRequest();
+    client.ReceiveReply();
+  } catch (const EEngineError& lost) {
+    using TOutcome = TRemoteClient::TCommitOutcome;
+    const TOutcome outcome = client.OutcomeAfterLoss(sent);
+    if (outcome == TOutcome::kCommitted) return;
+    SignalEngineError(lost.ErrorCode(),
+                      {.server = lost.ErrorServer(),
+                       .detail = outcome == TOutcome::kNotCommitted
+                                     ? "the commit did not take place"
+                                     : "whether the commit took place could not be learned"});
+  }
+  client.CheckReplyError();
 }
 
 void TClientLink::Rollback(TDataDirectory& database) {

@@ -265,6 +265,10 @@ enum TRemoteRequestCode : std::uint16_t {
 //   TXNOUTCOME: the outcome of an earlier session's last commit
 //   (server_outcome.cpp).
 inline constexpr std::uint16_t REQUEST_TXNOUTCOME = 160;
+//   HOLDCOMMITS, RELEASECOMMITS: the administration port's hold of the data
+//   port's writes while a backup copies (server_admin.cpp).
+inline constexpr std::uint16_t REQUEST_HOLDCOMMITS = 161;
+inline constexpr std::uint16_t REQUEST_RELEASECOMMITS = 162;
 
 // The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
 // and above 141, which are never sent.

@@ -83,8 +83,15 @@ TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
         << espanol.Pagina().memoria.toStdString();
   }
   EXPECT_TRUE(pagina.tiempoActivo.endsWith(" segundos"));
-  ASSERT_EQ(pagina.sesiones.size(), 2u);
+  // The two data sessions, then this page's own on the administration port.
+  ASSERT_EQ(pagina.sesiones.size(), 3u);
+  const TElementoSesion& propia = pagina.sesiones.back();
+  EXPECT_TRUE(propia.administracion);
+  EXPECT_EQ(propia.usuario, "Admin (administración)");
+  EXPECT_EQ(propia.imagen, 2);
+  EXPECT_EQ(propia.subelementos.value(0), "127.0.0.1");
   for (const TElementoSesion& sesion : pagina.sesiones) {
+    if (sesion.administracion) continue;
     // The session dates day first whatever the machine's locale.
     for (int i : {1, 2}) {
       EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(sesion.subelementos.value(i)).hasMatch())
@@ -122,11 +129,13 @@ TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
   EXPECT_TRUE(estado.Pagina().tiempoActivo.endsWith(" segundos"));
   auto otra = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
   estado.Refrescar();
-  ASSERT_EQ(estado.Pagina().sesiones.size(), 1u);
+  ASSERT_EQ(estado.Pagina().sesiones.size(), 2u);
+  EXPECT_FALSE(estado.Pagina().sesiones[0].administracion);
   estado.Seleccionar(0);
   respuestas.EnCola({0});
   EXPECT_TRUE(estado.EliminarConexion());
-  EXPECT_TRUE(estado.Pagina().sesiones.empty());
+  ASSERT_EQ(estado.Pagina().sesiones.size(), 1u);
+  EXPECT_TRUE(estado.Pagina().sesiones[0].administracion);
   EXPECT_ANY_THROW(otra->EngineSession().OpenDirectory("DbGarvento", ""));
 }
 

@@ -1,8 +1,10 @@
 // Backups of a folder a server serves while a workstation commits
 // transactions over three related tables: a backup is refused while the
-// server serves, and one made with serving stopped (as the administration
-// program does) restores to one committed state every time: the three
-// tables hold the same transactions, none torn.
+// server serves unless the server holds its writes for it (its
+// administration port's HOLDCOMMITS, as mant_bd and the administration
+// program ask); every archive made so restores to one committed state (the
+// three tables hold the same transactions, none torn, each table sound),
+// and the workstation's commits wait for the copy instead of failing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -58,6 +60,19 @@ std::set<std::int32_t> Numbers(const std::string& folder, const char* table) {
   return numbers;
 }
 
+// Each table of `folder` verified by the engine.
+bool TablesSound(const std::string& folder) {
+  TDataSession local;
+  bool sound = true;
+  for (const char* table : kTables) {
+    TDataCursor cursor(*local.OpenDirectory("COPIA", folder + "/"));
+    cursor.SetTableName(table);
+    cursor.SetExclusive(true);
+    sound = cursor.VerifyOrRepairTable(true, false, false, false, false) && sound;
+  }
+  return sound;
+}
+
 TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedState) {
   TempDir dir("backup_served");
   ASSERT_TRUE(dir.Ok());
@@ -84,7 +99,13 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
   options.login_delay_ms = 0;
   options.databases = {{"DbGarvento", datos}};
   options.login_check = [](const std::string& user, const std::string& password) {
-    return user == "puesto" && password == kPassword;
+    return (user == "puesto" || user == "jefe") && password == kPassword;
+  };
+  options.administration = true;
+  options.admin_port = 0;
+  options.user_lookup = [](const std::string& name) -> std::optional<engine::remote::TServerUser> {
+    if (name != "jefe" && name != "puesto") return std::nullopt;
+    return engine::remote::TServerUser{.description = name, .administrator = name == "jefe"};
   };
   options.on_serving = [&](bool serving) {
     if (!serving) return claim->Release(), true;
@@ -95,9 +116,11 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
   ASSERT_TRUE(server.Start());
 
   // The workstation: one transaction after another over the three tables;
-  // when serving stops it logs in again and carries on.
+  // should a commit fail, it logs in again and carries on (and the failure
+  // is counted).
   std::atomic<bool> writing{true};
   std::atomic<int> committed{0};
+  std::atomic<int> failed{0};
   std::thread writer([&] {
     std::int32_t next = 1;
     while (writing) {
@@ -125,18 +148,29 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
           ++committed;
         }
       } catch (const std::exception&) {
-        // Serving stopped under it: whatever was not committed is gone.
+        // Whatever was not committed is gone.
+        ++failed;
         ++next;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }
   });
 
-  constexpr int kArchives = 12;
+  // The administrator's session on the administration port.
+  TDataSession admin;
+  admin.SetRemote(true);
+  admin.RemotePort = server.AdminPort();
+  admin.RemoteWaitTime = 5;
+  admin.RemoteUser = "jefe";
+  admin.RemotePassword = kPassword;
+  admin.Connect();
+  admin.Login();
+
+  constexpr int kArchives = 20;
   int consistent = 0;
   std::size_t largest = 0;
   for (int i = 0; i < kArchives; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
     const std::string archivo = dir.Path("copia" + std::to_string(i) + ".bck");
     if (i == 0) {
       // While served: refused, nothing written.
@@ -145,12 +179,12 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
       EXPECT_NE(copia.ErrorDetail().find("en uso por un servidor"), std::string::npos) << copia.ErrorDetail();
       EXPECT_FALSE(fs::exists(archivo));
     }
-    server.StopServing();
+    admin.HoldRemoteCommits(5000);
     TBackupFile copia;
+    copia.ServerWritesHeld = true;
     const bool hecha = copia.Backup({datos + "/*.*"}, archivo);
-    server.StartServing();
+    EXPECT_TRUE(admin.ReleaseRemoteCommits());
     ASSERT_TRUE(hecha) << copia.ErrorDetail();
-    ASSERT_TRUE(server.Serving());
 
     const std::string restaurada = dir.Path("restaurada" + std::to_string(i));
     fs::create_directories(restaurada);
@@ -161,6 +195,7 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
     const std::set<std::int32_t> stock = Numbers(restaurada, kTables[2]);
     EXPECT_EQ(headers, lines) << "archive " << i;
     EXPECT_EQ(headers, stock) << "archive " << i;
+    EXPECT_TRUE(TablesSound(restaurada)) << "archive " << i;
     if (headers == lines && headers == stock) ++consistent;
     largest = std::max(largest, headers.size());
     fs::remove_all(restaurada);
@@ -168,6 +203,9 @@ TEST(BackupServedTest, EveryBackupUnderACommittingWriterRestoresOneCommittedStat
   writing = false;
   writer.join();
   EXPECT_EQ(consistent, kArchives);
+  EXPECT_EQ(failed.load(), 0) << "a commit failed instead of waiting for the copy";
+  // Only the holder lets go; a session that holds nothing is told so.
+  EXPECT_FALSE(admin.ReleaseRemoteCommits());
   // The writer did commit meanwhile, and the archives caught its work.
   EXPECT_GT(committed.load(), kArchives);
   EXPECT_GT(largest, 0u);

@@ -1,7 +1,9 @@
 // mant_bd backup and restore of a workstation's and a server's folders with
 // sample data: restored into empty folders byte for byte, with their dates,
 // the tables sound; also over volumes. A restore refuses the folder a
-// running server serves; list prints names escaped.
+// running server serves, and a backup of it goes through the server (which
+// holds its writes meanwhile) and is read back; list prints names escaped;
+// --help prints the usage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,7 +81,7 @@ TEST_F(MantBdBackupTest, ARestoreRefusesTheFolderARunningServerServes) {
     // A backup of the served folder is refused too, saying how to make one.
     const TRun copia = MantBd("backup " + dir_.Path("servida.bck") + " '" + datos + "/*.*'");
     EXPECT_EQ(copia.status, 1) << copia.output;
-    EXPECT_NE(copia.output.find("admin stop"), std::string::npos) << copia.output;
+    EXPECT_NE(copia.output.find("--remote HOST:ADMINPORT"), std::string::npos) << copia.output;
     EXPECT_FALSE(fs::exists(dir_.Path("servida.bck")));
     const TRun restaurada = MantBd("restore " + archivo + " " + datos);
     EXPECT_EQ(restaurada.status, 1) << restaurada.output;
@@ -97,6 +99,42 @@ TEST_F(MantBdBackupTest, ARestoreRefusesTheFolderARunningServerServes) {
   const TRun restaurada = MantBd("restore " + archivo + " " + datos);
   EXPECT_EQ(restaurada.status, 0) << restaurada.output;
   EXPECT_FALSE(std::filesystem::exists(datos + "/" + engine::kFolderLockFile));
+}
+
+TEST_F(MantBdBackupTest, AServedFolderIsBackedUpThroughItsServerAndReadBack) {
+  Escribir(dir_.Path("clave_admin"), "secreta\n");
+  Escribir(dir_.Path("clave_mala"), "otra\n");
+  const TRun creada = RunTool(ToolPath("tools/crear_bd/crear_bd") + " --no-sample --server " + dir_.Path("S") +
+                              " --user Admin:" + dir_.Path("clave_admin") + ":admin");
+  ASSERT_EQ(creada.status, 0) << creada.output;
+  const std::string datos = dir_.Path("S") + "/Datos";
+  engine::testing::TServerProcess servidor(ToolPath("tools/enginesrv/EngineSrv"), {"--folder", dir_.Path("S")});
+  ASSERT_GT(servidor.AdminPort(), 0);
+  const std::string remoto = " --remote 127.0.0.1:" + std::to_string(servidor.AdminPort()) + " --user Admin";
+  const std::string archivo = dir_.Path("servida.bck");
+
+  // A wrong password: nothing is held, nothing written.
+  const TRun mala = MantBd("backup " + archivo + " '" + datos + "/*.*'" + remoto + " --password-file " +
+                           dir_.Path("clave_mala"));
+  EXPECT_EQ(mala.status, 1) << mala.output;
+  EXPECT_FALSE(fs::exists(archivo));
+
+  const TRun copia = MantBd("backup " + archivo + " '" + datos + "/*.*'" + remoto + " --password-file " +
+                            dir_.Path("clave_admin"));
+  ASSERT_EQ(copia.status, 0) << copia.output;
+  EXPECT_NE(copia.output.find("backed up"), std::string::npos) << copia.output;
+  const std::string destino = dir_.Path("restaurada");
+  fs::create_directories(destino);
+  ASSERT_EQ(MantBd("restore " + archivo + " " + destino).status, 0);
+  int tablas = 0;
+  for (const auto& entrada : fs::directory_iterator(destino)) {
+    if (entrada.path().extension() != ".dat") continue;
+    engine::TEngineTable t;
+    t.SetTableName(entrada.path().string());
+    EXPECT_TRUE(t.VerifyTable()) << entrada.path();
+    ++tablas;
+  }
+  EXPECT_GT(tablas, 90);
 }
 
 TEST_F(MantBdBackupTest, ListPrintsNamesEscaped) {
@@ -123,6 +161,19 @@ TEST_F(MantBdBackupTest, ListPrintsNamesEscaped) {
   ASSERT_EQ(lista.status, 0) << lista.output;
   EXPECT_NE(lista.output.find("c:\\\\datos\\\\a\\nb\\tc.dat\t"), std::string::npos) << lista.output;
   EXPECT_NE(lista.output.find("no checksums"), std::string::npos) << lista.output;
+}
+
+TEST_F(MantBdBackupTest, HelpAnswersWithTheUsageAndAnUnknownCommandIsAUsageError) {
+  for (const std::string pedido : {"--help", "-h", "help"}) {
+    const TSplitRun ayuda = RunToolApart(ToolPath("tools/mant_bd/mant_bd") + " " + pedido, dir_.Path(""));
+    EXPECT_EQ(ayuda.status, 0) << pedido << ayuda.err;
+    EXPECT_NE(ayuda.out.find("usage: mant_bd"), std::string::npos) << pedido;
+    EXPECT_NE(ayuda.out.find("backup ARCHIVE"), std::string::npos) << pedido;
+    EXPECT_EQ(ayuda.err, "") << pedido;
+  }
+  const TRun raro = MantBd("--frobnicate");
+  EXPECT_EQ(raro.status, 2);
+  EXPECT_NE(raro.output.find("unknown command --frobnicate"), std::string::npos) << raro.output;
 }
 
 }  // namespace

@@ -203,6 +203,44 @@ TEST_F(EstructuraPasosTest, NoticeTablesVehicleIndexesInFreshTablesAndAfterTheUp
   }
 }
 
+// The refuellings' pump indexes: in a fresh database, and brought by the
+// upgrade to a table stamped at the version whose index rebuild left them
+// out, its rows kept.
+TEST_F(EstructuraPasosTest, RefuellingPumpIndexesInFreshTablesAndAfterTheUpgrade) {
+  const std::string datos = CrearServidor();
+  const std::vector<std::string> surtidores = {"Orden_Surtidor1(S_SURTIDOR1;FECHA1)",
+                                               "Orden_Surtidor2(S_SURTIDOR2;FECHA2)",
+                                               "Orden_Surtidor3(S_SURTIDOR3;FECHA3)"};
+  const auto faltan = [&] {
+    const std::vector<std::string> indices = Indices(datos, "Combustible");
+    int n = 0;
+    for (const std::string& s : surtidores) n += std::find(indices.begin(), indices.end(), s) == indices.end();
+    return n;
+  };
+  EXPECT_EQ(Version(datos, "Combustible"), 35);
+  EXPECT_EQ(faltan(), 0);
+  const std::size_t cuantos = Indices(datos, "Combustible").size();
+
+  Reestructurar(datos, "Combustible",
+                "--drop-index Orden_Surtidor1 --drop-index Orden_Surtidor2 --drop-index Orden_Surtidor3 "
+                "--user-version 34");
+  EscribirFilas(datos, "Combustible", {{{"MATRICULA", 7}, {"S_SURTIDOR1", std::string("Norte")}},
+                                       {{"MATRICULA", 8}, {"S_SURTIDOR1", std::string("Sur")}}});
+  ASSERT_EQ(faltan(), 3);
+  ASSERT_EQ(Version(datos, "Combustible"), 34);
+
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Combustible 34 35 ok");
+  EXPECT_EQ(Version(datos, "Combustible"), 35);
+  EXPECT_EQ(faltan(), 0);
+  EXPECT_EQ(Indices(datos, "Combustible").size(), cuantos);
+  EXPECT_TRUE(Verificada(datos, "Combustible"));
+  const auto filas = LeerFilas(datos, "Combustible");
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_EQ(filas[0].texto.at("S_SURTIDOR1") + filas[1].texto.at("S_SURTIDOR1"), "NorteSur");
+}
+
 TEST_F(EstructuraPasosTest, StaffStateAndJobComeFromTheirFlags) {
   const std::string datos = CrearServidor();
   TablaEnVersion(datos, "Conductores", 16);

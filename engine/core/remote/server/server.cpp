@@ -73,6 +73,7 @@ void TServerSession::Close() {
   if (engine) engine->FreeAllDirectories();
   engine.reset();
   logged_in = false;
+  if (server != nullptr) server->ReleaseCommitHolds(*this);
 }
 
 TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(options)) {

@@ -154,6 +154,7 @@
 #include <vector>
 
 #include "engine/core/remote/local_channel.h"
+#include "engine/core/remote/server/server_commit_hold.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
 
@@ -334,8 +335,12 @@ class TEngineServer {
   // Data sessions held (connected or awaiting their client), or only the
   // connected ones.
   std::size_t DataSessionCount(bool connected_only) const;
-  // The data session `number` (1..n, by id); nothing beyond n.
-  std::optional<TSessionInfo> DataSession(std::size_t number) const;
+  // The data session `number` (1..n, by id); nothing beyond n. With
+  // `administration`, the administration port's session `number` instead;
+  // `asker` is the session whose request asks (its state is read as it
+  // stands).
+  std::optional<TSessionInfo> DataSession(std::size_t number, bool administration = false,
+                                          std::uint32_t asker = 0) const;
   // Ends a session (of either port) as StopServing does; false when there
   // is none.
   bool RemoveDataSession(std::uint32_t id);
@@ -428,6 +433,13 @@ class TEngineServer {
                                                        const std::string& user);
   // How long an ended session's last commit stays known.
   static constexpr auto kOutcomeMemory = std::chrono::minutes(15);
+
+  // The hold of the data port's writes a backup takes (server_commit_hold.h,
+  // server_commit_hold_entry.cpp).
+  TCommitHold& CommitHold() { return commit_hold_; }
+  // What `session` holds of it: its transactions' entry, and the hold itself
+  // when it took one (at its end, or when its connection is lost).
+  void ReleaseCommitHolds(TServerSession& session);
 
  private:
   // Wrong logins by peer address and by user name. LoginTurn is asked
@@ -525,6 +537,27 @@ class TEngineServer {
   };
   std::mutex outcomes_mutex_;
   std::map<std::uint32_t, TCommitOutcome> outcomes_;
+  TCommitHold commit_hold_;
+};
+
+// A data request's entry of the commit hold, for the time it runs; a
+// request that leaves its session inside a transaction passes its entry to
+// the transaction, and the request that ends the last one gives it back.
+// Administration requests do not enter.
+class TCommitHoldEntry {
+ public:
+  TCommitHoldEntry(TEngineServer& server, TServerSession& session);
+  ~TCommitHoldEntry();
+  TCommitHoldEntry(const TCommitHoldEntry&) = delete;
+  TCommitHoldEntry& operator=(const TCommitHoldEntry&) = delete;
+  // False: the hold lasted longer than the session waits for a lock.
+  bool Entered() const { return entered_; }
+
+ private:
+  TEngineServer& server_;
+  TServerSession& session_;
+  bool entered_ = true;
+  bool own_ = false;  // this request took an entry of its own
 };
 
 }  // namespace engine::remote

@@ -192,8 +192,12 @@ void ServeSessionRequest(TServerSession& session, std::uint16_t code, TParamRead
       WriteAdminInteger(reply, static_cast<std::int32_t>(server.DataSessionCount(code == REQUEST_GETCONNECTEDSESSIONS)));
       return;
     case REQUEST_GETSESSIONINFO: {
+      // 1..n the data sessions; -1..-m the administration port's.
       const auto number = static_cast<std::int32_t>(request.ReadU32());
-      const auto info = number > 0 ? server.DataSession(static_cast<std::size_t>(number)) : std::nullopt;
+      const auto info = number > 0    ? server.DataSession(static_cast<std::size_t>(number))
+                        : number < 0 ? server.DataSession(static_cast<std::size_t>(-static_cast<std::int64_t>(number)),
+                                                          true, session.id)
+                                     : std::nullopt;
       reply.WriteBool(info.has_value());
       if (!info) return;
       reply.WriteU32(info->id);
@@ -214,6 +218,29 @@ void ServeSessionRequest(TServerSession& session, std::uint16_t code, TParamRead
       return;
     }
   }
+}
+
+// HOLDCOMMITS: the longest wait for running transactions to end (u32,
+// milliseconds, at most kMaxHoldWaitMs); reply: none, or 10249 when they
+// did not end (nothing is held). From then on the data port's requests wait
+// (server_commit_hold.h) until RELEASECOMMITS (reply: whether this session
+// held, byte) or this session's end.
+void ServeCommitHoldRequest(TServerSession& session, std::uint16_t code, TParamReader& request,
+                            TFrameBuilder& reply) {
+  constexpr std::uint32_t kMaxHoldWaitMs = 60000;
+  TEngineServer& server = *session.server;
+  if (code == REQUEST_HOLDCOMMITS) {
+    const std::uint32_t wait = std::min(request.ReadU32(), kMaxHoldWaitMs);
+    if (!server.CommitHold().Hold(session.id, std::chrono::milliseconds(wait))) {
+      SignalEngineError(ENGINE_LOCKTIMEOUT,
+                        {.user = AdminText(session.user), .detail = "transactions still running: nothing held"});
+    }
+    server.Log("administration: writes held for a backup (by " + session.user + ")");
+    return;
+  }
+  const bool released = server.CommitHold().Release(session.id);
+  reply.WriteBool(released);
+  if (released) server.Log("administration: writes let go after a backup (by " + session.user + ")");
 }
 
 }  // namespace
@@ -241,6 +268,8 @@ bool IsAdministrationRequest(std::uint16_t code) {
     case REQUEST_REMOVESESSION:
     case REQUEST_GETMAINADDRESS:
     case REQUEST_GETADMINADDRESS:
+    case REQUEST_HOLDCOMMITS:
+    case REQUEST_RELEASECOMMITS:
       return true;
     default:
       return false;
@@ -277,6 +306,9 @@ void ServeAdministrationRequest(TServerSession& session, const TServerOptions& o
       return WriteAdminInteger(reply, server.Port());
     case REQUEST_GETADMINPORT:
       return WriteAdminInteger(reply, server.AdminPort());
+    case REQUEST_HOLDCOMMITS:
+    case REQUEST_RELEASECOMMITS:
+      return ServeCommitHoldRequest(session, code, request, reply);
     case REQUEST_GETMAINADDRESS:
       return reply.WriteText(ReportedAddress(options.address));
     case REQUEST_GETADMINADDRESS:
@@ -356,7 +388,8 @@ std::size_t TEngineServer::DataSessionCount(bool connected_only) const {
   }));
 }
 
-std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_t number) const {
+std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_t number, bool administration,
+                                                                      std::uint32_t asker) const {
   std::shared_ptr<TServerSession> session;
   TSessionInfo info;
   {
@@ -364,7 +397,7 @@ std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_
     std::size_t seen = 0;
     // sessions_ is ordered by id.
     for (const auto& [id, candidate] : sessions_) {
-      if (candidate->administration || ++seen != number) continue;
+      if (candidate->administration != administration || ++seen != number) continue;
       session = candidate;
       info.address = candidate->attached ? candidate->peer : std::string();
       break;
@@ -375,7 +408,9 @@ std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_
   info.login_time = session->login_time;
   info.last_request_time = session->last_request_time;
   info.last_address = session->peer;
-  std::lock_guard lock(session->mutex);
+  // The asking session's own request holds its mutex already.
+  std::unique_lock lock(session->mutex, std::defer_lock);
+  if (session->id != asker) lock.lock();
   info.user = session->user;
   info.logged_in = session->logged_in;
   return info;

@@ -124,6 +124,7 @@ void TEngineServer::DropLostWork(TServerSession& session, std::uint64_t generati
     Log("session " + std::to_string(session.id) +
         ": connection lost, its transactions rolled back and its record locks released");
   }
+  ReleaseCommitHolds(session);
 }
 
 std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
@@ -318,6 +319,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
           Log("session " + std::to_string(session->id) + ": login as " + login_user + " refused: " + refused);
         } else if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
           out = prepared;
+        } else if (TCommitHoldEntry entry(*this, *session); !entry.Entered()) {
+          // A backup holds the data port's writes longer than this session
+          // waits for a lock.
+          BuildErrorReply(reply, ENGINE_LOCKTIMEOUT, session->user, {}, {}, "writes held for a backup");
         } else {
           TCallbackScope callbacks(*session, *channel);
           ExecuteRequest(*session, options_, header.code, request, reply);

@@ -105,6 +105,9 @@ struct TServerSession {
   TCallbackChannel* callback = nullptr;
   // Set when the session must end after the current reply.
   bool closing = false;
+  // The session's transactions hold an entry of the server's commit hold
+  // (server_commit_hold.h) until they end.
+  bool commit_hold_entry = false;
   std::map<std::uint32_t, TDataDirectory*> databases;
   // The user's rights on each open database (server_rights.h), and the
   // rights the running request needs.

@@ -98,13 +98,15 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   EXPECT_EQ(Centro(ventana.ImgLedEstadoServidor->pixmap()), forms::ColorLed(1));
   EXPECT_EQ(ventana.ImgLedEstadoServidor->toolTip(), "El servidor está activo");
   {
-    // A workstation's session shows with the logged-in image.
+    // A workstation's session shows with the logged-in image, then the
+    // window's own on the administration port.
     auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
     ventana.Acciones().Find("AccRefrescarEstado")->trigger();
-    ASSERT_EQ(ventana.SessionsListView->topLevelItemCount(), 1);
+    ASSERT_EQ(ventana.SessionsListView->topLevelItemCount(), 2);
     const QTreeWidgetItem* item = ventana.SessionsListView->topLevelItem(0);
     EXPECT_EQ(item->text(0), "consulta");
     EXPECT_EQ(Centro(item->icon(0).pixmap(16, 16)), forms::ColorSesion(2));
+    EXPECT_EQ(ventana.SessionsListView->topLevelItem(1)->text(0), "Admin (administración)");
   }
   ventana.Acciones().Find("AccRefrescarEstado")->trigger();
   EXPECT_EQ(ventana.UpTimeEdit->text().endsWith(" segundos"), true);

@@ -1,12 +1,15 @@
 // Connecting to EngineSrv: the accept handler, the values kept, a refused
 // login, a server that does not answer, the start-up after it, and the
-// daily update of a read-only user under the application account.
+// daily update of a read-only user under the application account, and a
+// database a newer program upgraded.
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "app/shell/arranque.h"
 #include "app/shell/errores_motor.h"
+#include "app/shell/estructura_servidor.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "app/shell/testing/fakes.h"
 #include "platform/ini_file.h"
 #include "tests/app/shell/core/servidor_fixture.h"
@@ -75,6 +78,40 @@ TEST_F(ConexionTest, AdminConnectsStartsAndRunsTheDailyUpdateOnce) {
   const TResultadoArranque otra = ArrancarTrasConexion(*programa_, Ini());
   EXPECT_TRUE(otra.Continuar);
   EXPECT_FALSE(otra.ActualizacionEjecutada);
+  EXPECT_TRUE(pasos_->Registro()->empty());
+}
+
+// A served table stamped with a structure version above this program's, as
+// a newer program's upgrade leaves it.
+void EstamparVersion(TBasesDatos& bases, const std::string& tabla, int version, const std::string& clave) {
+  engine::TEngineTable t;
+  t.SetSessionName(bases.Nombres().Sesion);
+  t.SetDatabaseName(bases.Nombres().Base);
+  t.SetTableName(tabla);
+  t.RestructureFieldDefs().Update();
+  t.RestructureIndexDefs().Update();
+  const bool cifrada = t.GetEncrypted();
+  ASSERT_TRUE(t.RestructureTable(t.GetLocaleID(), t.GetSortID(), static_cast<std::uint16_t>(version),
+                                 t.GetUserMinorVersion(), cifrada, cifrada ? clave : "", t.GetDescription(),
+                                 t.GetBlobBlockSize(), -1, true));
+  ASSERT_EQ(t.GetUserMajorVersion(), version);
+}
+
+TEST_F(ConexionTest, ADatabaseANewerProgramUpgradedStopsTheStartSayingWhatToDo) {
+  ASSERT_TRUE(Conectar("Admin", TServidorPrueba::Clave("Admin")));
+  programa_->Bases.UsarBaseRemota();
+  EstamparVersion(programa_->Bases, "Anios", 5, programa_->Claves.Tablas);
+
+  const TResultadoArranque r = ArrancarTrasConexion(*programa_, Ini());
+  EXPECT_FALSE(r.Continuar);
+  ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
+  const QString mensaje = respuestas_->Mostrados()[0].texto;
+  EXPECT_TRUE(mensaje.contains("Anios")) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("versión 5")) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("Instale en este puesto la misma versión que el servidor")) << mensaje.toStdString();
+  EXPECT_EQ(EstructuraMasReciente(programa_->Bases), mensaje);
+  // Nothing of the database was worked on: no daily update.
+  EXPECT_FALSE(r.ActualizacionEjecutada);
   EXPECT_TRUE(pasos_->Registro()->empty());
 }
 

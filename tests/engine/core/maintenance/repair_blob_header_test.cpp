@@ -87,6 +87,41 @@ TEST_F(RepairBlobHeaderTest, AFlippedBlobBlockSizeIsMendedFromTheBlobFileAndNoMe
   }
 }
 
+// Blocks of 512 bytes holding short memos (the rest of each block zeros),
+// the size read as 768: at that stride the zeros look like block headers
+// too, but the blob file cannot hold the blocks it counts at 768 while 512
+// fits its length and count exactly. Repair mends the size and keeps every
+// memo.
+TEST_F(RepairBlobHeaderTest, AFlipToALargerSizeShortMemosFitIsMendedAndNoMemoIsLost) {
+  TCreateTableParams params = FleetDefinition();
+  params.blob_block_size = 512;
+  {
+    auto creator = NewCursor(kTable);
+    creator->SetExclusive(true);
+    CreateTable(*creator, params);
+    auto cursor = OpenCursor(kTable, true);
+    for (int k = 1; k <= 120; ++k) {
+      char plate[16];
+      std::snprintf(plate, sizeof plate, "%04dABC", k);
+      AddVehicle(*cursor, plate, 1000 + 7 * k, std::string(8 + k % 20, static_cast<char>('a' + k % 26)));
+    }
+    cursor->Close();
+  }
+  const auto notes = Notes();
+  ASSERT_EQ(notes.size(), 120u);
+  std::vector<std::uint8_t> bytes = ReadTableFile(Folder(), kTable, ".DAT");
+  ASSERT_EQ(bytes[4] | (bytes[5] << 8), 512);
+  bytes[5] ^= 0x01;  // 512 -> 768
+  WriteTableFile(Folder(), kTable, ".DAT", bytes);
+  EXPECT_THAT(Run(true).Problems(), ::testing::Contains("Invalid BLOB block size in table header"));
+  const TRunLog repair = Run(false);
+  EXPECT_THAT(repair.Problems(), ::testing::Contains("Invalid BLOB block size in table header, error fixed"));
+  read_error_.clear();
+  EXPECT_EQ(Notes(), notes) << read_error_;
+  EXPECT_TRUE(Run(true).sound);
+  EXPECT_EQ(NewCursor(kTable)->GetBlobBlockSize(), 512);
+}
+
 TEST_F(RepairBlobHeaderTest, HeaderDamageTheOtherFilesCannotMendStopsTheRepairBeforeAnyChange) {
   CreateFleetWithNotes(60);
   const auto sound = SnapshotTable(Folder(), kTable);

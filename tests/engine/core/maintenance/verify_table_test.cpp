@@ -171,6 +171,51 @@ TEST_P(DamageTest, IsFoundRepairedAndPassesAgain) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The records read through each index, as a dump reads them; -1 when a
+// walk fails.
+std::int32_t ReadThroughEveryIndex(TDataCursor& cursor) {
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  std::int32_t least = INT32_MAX;
+  try {
+    for (std::uint8_t index = 0; index <= cursor.GetIndexCount(); ++index) {
+      cursor.SetIndexNumber(index);
+      cursor.SetToBegin();
+      std::int32_t read = 0;
+      while (cursor.GetNextRecord(record.data()) == 0) ++read;
+      least = std::min(least, read);
+    }
+  } catch (const EEngineError&) {
+    return -1;
+  }
+  return least;
+}
+
+// A table whose index file is of a later moment than its data file (a copy
+// torn between them): every record's keys are found, but the walk through
+// an index meets entries of records the data file does not hold. Verify
+// says so; repair rebuilds the indexes and the table reads through again.
+TEST_F(VerifyTableTest, ATableItsIndexesCannotBeReadThroughIsNeverSoundAndRepairMendsIt) {
+  CreateFleetOf(40, [](int) { return std::string(); });
+  const std::vector<std::uint8_t> data = ReadTableFile(Folder(), kTable, ".DAT");
+  {
+    auto cursor = OpenCursor(kTable, true);
+    for (int k = 41; k <= 80; ++k) AddVehicle(*cursor, "X" + std::to_string(k), 90000 + k, "");
+    cursor->Close();
+  }
+  WriteTableFile(Folder(), kTable, ".DAT", data);
+  {
+    auto cursor = OpenCursor(kTable);
+    EXPECT_EQ(ReadThroughEveryIndex(*cursor), -1) << "the torn table reads through";
+  }
+  const TRunLog verified = Run(true);
+  EXPECT_FALSE(verified.sound);
+  const TRunLog repaired = Run(false);
+  EXPECT_FALSE(repaired.sound);
+  EXPECT_TRUE(Run(true).sound);
+  auto cursor = OpenCursor(kTable);
+  EXPECT_EQ(ReadThroughEveryIndex(*cursor), 40);
+}
+
 TEST_F(VerifyTableTest, RepairRaisesTheAutoIncToTheLargestId) {
   CreateFleetWithRecords();
   SetLastAutoInc(Folder(), kTable, 2);

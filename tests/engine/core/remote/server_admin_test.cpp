@@ -277,6 +277,79 @@ TEST_F(ServerAdminTest, StoppingEndsDataSessionsAndRefusesLoginsUntilStarted) {
   EXPECT_EQ(admin->GetRemoteSessionCount(), 0);
 }
 
+// The administration port's sessions are listed too (numbers from -1
+// down), apart from the data sessions the counts give, and an
+// administrator can end one.
+TEST_F(ServerAdminTest, TheAdministrationPortsSessionsAreListedApart) {
+  auto admin = Admin();
+  auto other = Admin();
+  auto reader = Session(server_->Port(), "consulta", kReaderPassword);
+  EXPECT_EQ(admin->GetRemoteSessionCount(), 1);
+  std::vector<TRemoteSessionInfo> listed;
+  for (int number = -1;; --number) {
+    TRemoteSessionInfo info;
+    if (!admin->GetRemoteSessionInfo(number, info)) break;
+    listed.push_back(info);
+    ASSERT_GT(number, -10);
+  }
+  ASSERT_EQ(listed.size(), 2u);
+  for (const TRemoteSessionInfo& info : listed) {
+    EXPECT_EQ(info.user, "Admin");
+    EXPECT_EQ(info.address, "127.0.0.1");
+    EXPECT_TRUE(info.connected);
+  }
+  EXPECT_NE(listed[0].id, listed[1].id);
+  TRemoteSessionInfo data;
+  ASSERT_TRUE(admin->GetRemoteSessionInfo(1, data));
+  EXPECT_EQ(data.user, "consulta");
+  TRemoteSessionInfo none;
+  EXPECT_FALSE(admin->GetRemoteSessionInfo(0, none));
+
+  // The other administration session is ended; the list then holds one.
+  const auto mine = static_cast<std::int32_t>(admin->RemoteClient().EarlierSession().id);
+  const std::int32_t theirs = listed[0].id == mine ? listed[1].id : listed[0].id;
+  ASSERT_TRUE(listed[0].id == mine || listed[1].id == mine);
+  // Not its own.
+  EXPECT_FALSE(admin->RemoveRemoteSession(mine));
+  EXPECT_TRUE(admin->RemoveRemoteSession(theirs));
+  TRemoteSessionInfo left;
+  ASSERT_TRUE(admin->GetRemoteSessionInfo(-1, left));
+  EXPECT_EQ(left.id, mine);
+  EXPECT_FALSE(admin->GetRemoteSessionInfo(-2, left));
+}
+
+// A backup's hold of the data port's writes: it waits for an open
+// transaction (and gives up in time, holding nothing), then a writer waits
+// its lock wait and is told 10249; released by the holder, or by its
+// session's end, the writes go on.
+TEST_F(ServerAdminTest, AHoldForABackupWaitsForTransactionsAndHoldsWritesUntilLetGo) {
+  auto admin = Admin();
+  auto writer = Session(server_->Port(), "UsrAplicacion", kAppPassword);
+  writer->SetLockRetryCount(2);
+  writer->SetLockWaitTime(60);
+  TDataDirectory* database = writer->OpenDirectory("DbGarvento", "");
+  ASSERT_NE(database, nullptr);
+  database->StartTransaction();
+  EXPECT_EQ(ErrorCodeOf([&] { admin->HoldRemoteCommits(100); }), ENGINE_LOCKTIMEOUT);
+  database->Commit();
+
+  admin->HoldRemoteCommits(2000);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorCodeOf([&] { database->StartTransaction(); }), ENGINE_LOCKTIMEOUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+  // A reader of the data port is no administrator of the hold.
+  auto reader = Session(server_->AdminPort(), "consulta", kReaderPassword);
+  EXPECT_EQ(ErrorCodeOf([&] { reader->ReleaseRemoteCommits(); }), ENGINE_REMOTENOTADMIN);
+  EXPECT_TRUE(admin->ReleaseRemoteCommits());
+  database->StartTransaction();
+  database->Commit();
+
+  admin->HoldRemoteCommits(2000);
+  admin->Logout();
+  database->StartTransaction();
+  database->Commit();
+}
+
 TEST_F(ServerAdminTest, ConfigurationIsStoredApartAndItsAddressListsGuardTheDataPort) {
   const std::string ini_before = ReadAll(folder_ + "/EngineSrv.ini");
   auto admin = Admin();
