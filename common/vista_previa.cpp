@@ -1,5 +1,7 @@
 #include "common/vista_previa.h"
 
+#include <utility>
+
 namespace common {
 
 namespace {
@@ -68,8 +70,9 @@ void EstablecerRespuestasVistaPrevia(platform::report::PreviewHooks respuestas) 
   Respuestas() = std::move(respuestas);
 }
 
-void EstablecerEjecucionVistaPrevia(std::function<void(platform::report::PreviewWindow&)> ejecutar) {
-  Ejecucion() = std::move(ejecutar);
+std::function<void(platform::report::PreviewWindow&)> EstablecerEjecucionVistaPrevia(
+    std::function<void(platform::report::PreviewWindow&)> ejecutar) {
+  return std::exchange(Ejecucion(), std::move(ejecutar));
 }
 
 }  // namespace common

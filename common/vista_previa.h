@@ -30,8 +30,10 @@ void AnadirCabeceraPieInforme(platform::report::Report& informe,
                               std::function<platform::report::StandardPageData()> datos);
 
 // Test seams: the dialogs' answers, and what runs the window in place of
-// its modal loop (unset: the modal loop). Pass {} to restore.
+// its modal loop (unset: the modal loop). Pass {} to restore; the runner
+// set before is returned, for one set for a while to put it back.
 void EstablecerRespuestasVistaPrevia(platform::report::PreviewHooks respuestas);
-void EstablecerEjecucionVistaPrevia(std::function<void(platform::report::PreviewWindow&)> ejecutar);
+std::function<void(platform::report::PreviewWindow&)> EstablecerEjecucionVistaPrevia(
+    std::function<void(platform::report::PreviewWindow&)> ejecutar);
 
 }  // namespace common

@@ -44,6 +44,8 @@ TBrowseDirectoryWindow::TBrowseDirectoryWindow(const TdfsBrowseDirectoryDlg& set
   for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
   tree_->setHeaderHidden(true);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
   layout->addWidget(status_);
   layout->addWidget(selection_);
   layout->addWidget(tree_, 1);

@@ -2,6 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +35,7 @@
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/fields.h"
 #include "platform/grid/db_grid.h"
@@ -104,6 +111,31 @@ bool CampoNumerico(const engine::TField* campo) {
   }
 }
 
+// A button text left in the toolkit's English where the program speaks
+// Spanish ("Cancel" for "Cancelar").
+bool TextoEnIngles(const QString& texto) {
+  static const QSet<QString> ingles = {"OK", "Cancel", "Yes", "Apply", "Close", "Help", "Save", "Open",
+                                       "Abort", "Retry", "Ignore", "Discard", "Reset", "Yes to All",
+                                       "No to All", "Save All", "Restore Defaults", "Print", "Browse..."};
+  return ingles.contains(texto.trimmed());
+}
+
+// An action that works on the row the list shows (to edit or delete it).
+bool AccionDeFila(const QString& nombre) {
+  static const QRegularExpression fila(
+      QStringLiteral("^(?:Accion|Btn)(?:Editar?|Modifica|Elimina|Borra|Baja)(?!r?Filtro)"));
+  return fila.match(nombre).hasMatch();
+}
+
+// A check box or radio button's caption: its own text or a label naming it
+// as its buddy.
+bool TieneTitulo(const QAbstractButton& b, const QWidget& zona) {
+  if (!b.text().trimmed().isEmpty() || !b.accessibleName().isEmpty()) return true;
+  for (const QLabel* l : zona.findChildren<QLabel*>())
+    if (l->buddy() == &b && l->isVisible() && !l->text().isEmpty()) return true;
+  return false;
+}
+
 // The facts and checks of one window (RevisarVentana).
 class TRevisor {
  public:
@@ -134,12 +166,26 @@ class TRevisor {
       Texto("etiqueta", texto, recortada);
     }
     for (QAbstractButton* b : zona.findChildren<QAbstractButton*>()) {
+      const bool marca = qobject_cast<QCheckBox*>(b) != nullptr || qobject_cast<QRadioButton*>(b) != nullptr;
+      if (marca && b->isVisible() && !TieneTitulo(*b, zona))
+        Fallo("sin-titulo", QStringLiteral("%1 %2").arg(b->metaObject()->className(), b->objectName()));
       if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget()) != nullptr) continue;
       const QString texto = SinAmpersand(b->text());
       const bool recortado = b->sizeHint().width() > b->width() + 1 &&
                              b->fontMetrics().horizontalAdvance(texto) + 8 > b->width();
       hechos << "boton \"" + texto + "\"" + (recortado ? "!" : "");
       Texto("boton", texto, recortado);
+      if (TextoEnIngles(texto)) Fallo("ingles", "boton \"" + texto + "\"");
+    }
+    for (QComboBox* c : zona.findChildren<QComboBox*>()) {
+      if (!c->isVisible() || c->currentText().isEmpty()) continue;
+      QStyleOptionComboBox opcion;
+      opcion.initFrom(c);
+      opcion.editable = c->isEditable();
+      const int ancho =
+          c->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, c).width();
+      if (c->fontMetrics().horizontalAdvance(c->currentText()) > ancho + 1)
+        Fallo("recortado", "combo " + c->objectName() + " \"" + c->currentText() + "\"");
     }
     for (QLineEdit* e : zona.findChildren<QLineEdit*>()) {
       if (!e->isVisible()) continue;
@@ -150,6 +196,29 @@ class TRevisor {
     for (QTableView* t : zona.findChildren<QTableView*>()) {
       if (!t->isVisible() || t->model() == nullptr) continue;
       Tabla(*t);
+    }
+    AccionesSobreListasVacias(zona);
+  }
+
+  // A window whose lists are all empty leaves no row to edit or delete:
+  // its actions on a row are disabled.
+  void AccionesSobreListasVacias(QWidget& zona) {
+    std::vector<common::tFormBase*> ventanas;
+    for (common::tFormBase* v : zona.findChildren<common::tFormBase*>()) ventanas.push_back(v);
+    if (auto* propia = qobject_cast<common::tFormBase*>(&zona)) ventanas.push_back(propia);
+    for (common::tFormBase* v : ventanas) {
+      if (!v->isVisible()) continue;
+      bool con_lista = false;
+      bool vacias = true;
+      for (QTableView* t : v->findChildren<QTableView*>()) {
+        if (!t->isVisible() || t->model() == nullptr) continue;
+        con_lista = true;
+        vacias = vacias && t->model()->rowCount() == 0;
+      }
+      if (!con_lista || !vacias) continue;
+      for (const QString& nombre : v->Acciones().Names())
+        if (AccionDeFila(nombre) && v->Acciones().IsEnabled(nombre) && v->Acciones().IsVisible(nombre))
+          Fallo("accion-sin-filas", nombre);
     }
   }
 
@@ -172,8 +241,10 @@ class TRevisor {
       columnas.push_back(c);
       const QString titulo = m.headerData(c, Qt::Horizontal).toString();
       if (titulo.isEmpty()) continue;
-      const bool recortado =
-          cabecera.isVisible() && cabecera.fontMetrics().horizontalAdvance(titulo) + 4 > cabecera.sectionSize(c);
+      // A title drawn in its own font (bold titles) is measured in it.
+      const QVariant fuente = m.headerData(c, Qt::Horizontal, Qt::FontRole);
+      const QFontMetrics medida = fuente.canConvert<QFont>() ? QFontMetrics(fuente.value<QFont>()) : cabecera.fontMetrics();
+      const bool recortado = cabecera.isVisible() && medida.horizontalAdvance(titulo) + 4 > cabecera.sectionSize(c);
       hechos << "columna \"" + titulo + "\"" + (recortado ? "!" : "");
       Texto("columna", titulo, recortado);
       const engine::TField* campo = modelo != nullptr ? modelo->ColumnField(c) : nullptr;
@@ -186,6 +257,7 @@ class TRevisor {
     engine::TDataSet* datos = modelo != nullptr ? modelo->DataSet() : nullptr;
     if (datos != nullptr && datos->Active()) registros = datos->RecordCount();
     QStringList primeras;
+    QSet<int> cortadas;
     for (int r = 0; r < filas && r < kFilasRevisadas; ++r) {
       QStringList celdas;
       bool vacia = true;
@@ -193,6 +265,11 @@ class TRevisor {
         const QString celda = m.data(m.index(r, c)).toString();
         if (!celda.trimmed().isEmpty()) vacia = false;
         celdas << celda;
+        if (!cortadas.contains(c) && CeldaRecortada(t, m.index(r, c), celda)) {
+          cortadas << c;
+          Fallo("recortado", QStringLiteral("%1 celda \"%2\" bajo \"%3\"")
+                                 .arg(nombre, celda, m.headerData(c, Qt::Horizontal).toString()));
+        }
         const engine::TField* campo = modelo != nullptr ? modelo->ColumnField(c) : nullptr;
         if (CampoNumerico(campo) && !FormaEspanola(celda))
           Fallo("numero", QStringLiteral("%1 fila %2 \"%3\"").arg(nombre).arg(r + 1).arg(celda));
@@ -201,7 +278,36 @@ class TRevisor {
       if (r < kFilasMostradas) primeras << celdas.join(';');
     }
     if (registros > filas) Fallo("filas", QStringLiteral("%1 muestra %2 de %3").arg(nombre).arg(filas).arg(registros));
+    if (registros == 0 && FiltroOcultaTodo(*datos))
+      Fallo("filtro-oculta", QStringLiteral("%1 \"%2\"").arg(nombre, QString::fromStdString(datos->Filter())));
     hechos << QStringLiteral("grid %1 %2/%3 \"%4\"").arg(nombre).arg(filas).arg(registros).arg(primeras.join("\" \""));
+  }
+
+  // A cell's text wider than its column (cut, or wrapped onto a line the
+  // row does not show).
+  static bool CeldaRecortada(const QTableView& t, const QModelIndex& indice, const QString& texto) {
+    if (texto.isEmpty() || texto.contains('\n')) return false;
+    const QVariant fuente = indice.data(Qt::FontRole);
+    const QFontMetrics medida = fuente.canConvert<QFont>() ? QFontMetrics(fuente.value<QFont>()) : t.fontMetrics();
+    // The text's room: the cell less the style's focus frame margin and a
+    // pixel on each side.
+    const int margen = 2 * (t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1);
+    return medida.horizontalAdvance(texto) + margen > t.columnWidth(indice.column());
+  }
+
+  // An empty list whose filter hides rows the table holds.
+  static bool FiltroOcultaTodo(engine::TDataSet& datos) {
+    if (!datos.Filtered() || datos.Filter().empty()) return false;
+    std::int64_t sin_filtro = 0;
+    datos.DisableControls();
+    common::EjecutarProtegido([&] {
+      datos.SetFiltered(false);
+      sin_filtro = datos.RecordCount();
+      datos.SetFiltered(true);
+      return true;
+    });
+    datos.EnableControls();
+    return sin_filtro > 0;
   }
 
   void Fallo(const char* prueba, const QString& detalle) { r_.Fallos << id_ + '\t' + prueba + '\t' + detalle; }
@@ -221,7 +327,25 @@ class TCenso {
           dialogos_ << d.titulo + ": " + d.texto;
           return static_cast<int>(d.botones.size()) - 1;
         }),
-        modales_([this](common::tFormBase& ventana) { return Modal(ventana); }) {}
+        modales_([this](common::tFormBase& ventana) { return Modal(ventana); }) {
+    // A report's preview is pictured as a window and closed, as a user
+    // who looked at it would.
+    vista_anterior_ = common::EstablecerEjecucionVistaPrevia([this](platform::report::PreviewWindow& vista) {
+      ++abiertas_;
+      const QString id = accion_.isEmpty() ? QStringLiteral("vista-previa") : accion_;
+      // Shown maximised, as the program shows it: a 1366x768 screen's size
+      // (the census's own screen is not that one).
+      vista.setWindowState(vista.windowState() & ~Qt::WindowMaximized);
+      vista.resize(kAnchoPantalla, kAltoPantalla - 40);
+      vista.show();
+      Asentar();
+      Censar(vista, vista, id, {});
+      vista.hide();
+    });
+  }
+  ~TCenso() { common::EstablecerEjecucionVistaPrevia(std::move(vista_anterior_)); }
+  TCenso(const TCenso&) = delete;
+  TCenso& operator=(const TCenso&) = delete;
 
   bool Ejecutar() {
     if (!QDir().mkpath(carpeta_)) return false;
@@ -244,6 +368,7 @@ class TCenso {
       Asentar();
       QWidget* hoja = principal_.PcPrincipal->Page(p.Pagina);
       if (hoja == nullptr) continue;
+      ElegirDuenoConFilas(*hoja);
       Censar(principal_, *hoja, id, {});
       // The page's own buttons, each from the page as first shown.
       const auto volver = [&] {
@@ -251,8 +376,11 @@ class TCenso {
         Asentar();
       };
       subpaginas_.clear();
-      for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
-        Acciones(ventana->Acciones(), id + ":", volver);
+      QSet<common::tFormBase*> ventanas_vistas;
+      for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>()) {
+        ventanas_vistas << ventana;
+        Acciones(ventana->Acciones(), id + ":", volver, ventana);
+      }
       const std::vector<TAccionCenso> subpaginas = std::move(subpaginas_);
       subpaginas_.clear();
       BotonesDePagina(*hoja, id + ":", volver);
@@ -268,6 +396,13 @@ class TCenso {
           Asentar();
         };
         volver_subpagina();
+        // A sub-page's own window (made when first shown) runs its actions
+        // (its toolbar's tool buttons) from that sub-page.
+        for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>()) {
+          if (ventanas_vistas.contains(ventana) || !ventana->isVisible()) continue;
+          ventanas_vistas << ventana;
+          Acciones(ventana->Acciones(), id + ":" + subpagina.nombre + ":", volver_subpagina, ventana);
+        }
         BotonesDePagina(*hoja, id + ":" + subpagina.nombre + ":", volver_subpagina);
       }
       PestanasDePagina(*hoja, id, volver);
@@ -290,6 +425,46 @@ class TCenso {
 
   static void Asentar() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  // A page is pictured on an owner (vehicle, machine) with rows: where some
+  // of its lists are empty, the first list of several rows (the owners')
+  // moves down its rows until the others show the most.
+  static void ElegirDuenoConFilas(QWidget& hoja) {
+    constexpr std::int64_t kDuenosProbados = 40;
+    std::vector<platform::grid::TDBGrid*> listas;
+    for (platform::grid::TDBGrid* g : hoja.findChildren<platform::grid::TDBGrid*>()) {
+      engine::TDataSet* d = g->DataModel() != nullptr ? g->DataModel()->DataSet() : nullptr;
+      if (g->isVisible() && d != nullptr && d->Active()) listas.push_back(g);
+    }
+    const auto vacias = [&] {
+      int n = 0;
+      for (platform::grid::TDBGrid* g : listas) n += g->model()->rowCount() == 0 ? 1 : 0;
+      return n;
+    };
+    int mejor = vacias();
+    if (listas.size() < 2 || mejor == 0) return;
+    const auto dueno = std::find_if(listas.begin(), listas.end(),
+                                    [](platform::grid::TDBGrid* g) { return g->model()->rowCount() > 1; });
+    if (dueno == listas.end()) return;
+    engine::TDataSet& duenos = *(*dueno)->DataModel()->DataSet();
+    std::int64_t fila = duenos.RecNo();
+    const std::int64_t probar = std::min(duenos.RecordCount(), kDuenosProbados);
+    const auto ir = [&](std::int64_t r) {
+      common::EjecutarProtegido([&] {
+        duenos.SetRecNo(r);
+        return true;
+      });
+      Asentar();
+    };
+    for (std::int64_t r = 1; r <= probar && mejor > 0; ++r) {
+      ir(r);
+      if (const int n = vacias(); n < mejor) {
+        mejor = n;
+        fila = r;
+      }
+    }
+    if (fila > 0 && duenos.RecNo() != fila) ir(fila);
   }
 
   // An action the census runs: its name and how it is run; `ejecutable`
@@ -320,14 +495,22 @@ class TCenso {
 
   // Runs each enabled action of `acciones` not left out; what it opens is
   // censused under `prefijo` + its name. `volver` puts the page back.
-  void Acciones(platform::TActionRegistry& acciones, const QString& prefijo, const std::function<void()>& volver) {
+  // `dueno` (when given) is the window the registry belongs to: its actions
+  // are not run once it is gone.
+  void Acciones(platform::TActionRegistry& acciones, const QString& prefijo, const std::function<void()>& volver,
+                QWidget* dueno = nullptr) {
+    const QPointer<QWidget> vivo(dueno);
     QSet<QString> paginas;
     for (const TPaginaModulo& p : PaginasModulos()) paginas << p.Accion;
     std::vector<TAccionCenso> lista;
     for (const QString& nombre : acciones.Names()) {
       if (AccionFueraDelCenso(nombre) || paginas.contains(nombre)) continue;
+      if (const QAction* a = acciones.Find(nombre); a != nullptr && TextoFueraDelCenso(a->text() + ' ' + a->toolTip()))
+        continue;
       if (!acciones.IsEnabled(nombre) || !acciones.IsVisible(nombre)) continue;
-      lista.push_back({nombre, [&acciones, nombre] { acciones.Execute(nombre); }});
+      lista.push_back({nombre, [&acciones, nombre, vivo, dueno] {
+                         if (dueno == nullptr || vivo) acciones.Execute(nombre);
+                       }});
     }
     Recorrer(lista, prefijo, volver);
   }
@@ -369,10 +552,19 @@ class TCenso {
     QSet<QString> vistos;
     for (QAbstractButton* b : hoja.findChildren<QAbstractButton*>()) {
       if (pulsados_.contains(b)) continue;
-      const QString nombre = b->objectName();
-      const bool de_accion = nombre.startsWith(QStringLiteral("Accion")) || nombre.startsWith(QStringLiteral("Btn"));
+      // A tool button of a sub-page's or a toolbar's action goes by its
+      // action's name, or its text where the action has none.
+      const auto* herramienta = qobject_cast<QToolButton*>(b);
+      const QAction* accion = herramienta != nullptr ? herramienta->defaultAction() : nullptr;
+      QString nombre = b->objectName();
+      if (nombre.isEmpty() && accion != nullptr)
+        nombre = !accion->objectName().isEmpty() ? accion->objectName() : "Boton " + SinAmpersand(accion->text());
+      const bool de_accion = nombre.startsWith(QStringLiteral("Accion")) || nombre.startsWith(QStringLiteral("Btn")) ||
+                             accion != nullptr;
       if (!de_accion || registradas.contains(nombre) || vistos.contains(nombre)) continue;
-      if (AccionFueraDelCenso(nombre) || !b->isVisible() || !b->isEnabled()) continue;
+      if (AccionFueraDelCenso(nombre) || TextoFueraDelCenso(b->text() + ' ' + b->toolTip()) || !b->isVisible() ||
+          !b->isEnabled())
+        continue;
       vistos << nombre;
       const QPointer<QAbstractButton> boton(b);
       lista.push_back({nombre,
@@ -560,6 +752,7 @@ class TCenso {
   QSet<QAbstractButton*> pulsados_;
   common::TRespuestasSimuladas respuestas_;
   common::TModalesSimulados modales_;
+  std::function<void(platform::report::PreviewWindow&)> vista_anterior_;
 };
 
 }  // namespace
@@ -577,9 +770,17 @@ bool GuardarImagen(QWidget& ventana, const QString& fichero) {
   return ventana.grab().save(fichero, "PNG");
 }
 
+bool TextoFueraDelCenso(const QString& texto) {
+  static const QRegularExpression fuera(
+      QStringLiteral("\\b(?:elimina(?!r? filtro)|borra|baja|suprim|salir|cerrar|repara|reordena|recupera|restaura|"
+                     "copia de seguridad|imprimi|exporta|excel|guarda|graba|importa|genera|traspasa|actualiza)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  return fuera.match(SinAmpersand(texto)).hasMatch();
+}
+
 bool AccionFueraDelCenso(const QString& nombre) {
   static const QRegularExpression fuera(QStringLiteral(
-      "Salir|Cerrar|Borrar|Eliminar|Baja|Reparar|Optimizar|Reordenar|Recu|CopiaSeg|CopSeg|Compactar|Imprimir|"
+      "Salir|Cerrar|Borra|Elimina(?!r?Filtro)|Baja|Reparar|Optimizar|Reordenar|Recu|CopiaSeg|CopSeg|Compactar|Imprimir|"
       "Exportar|Excel|Guardar|Grabar|Aceptar|Cancelar|Importar|Generar|Traspas|Actualizar"));
   return fuera.match(nombre).hasMatch();
 }

@@ -21,6 +21,14 @@
 //                 numero       a number not in the Spanish display form
 //                 filas        a grid shows fewer rows than its dataset holds
 //                 fila-vacia   a grid row shows only empty cells
+//                 sin-titulo   a check box or radio button without a caption
+//                 ingles       a button text in English ("Cancel")
+//                 filtro-oculta a list shown empty whose filter hides the
+//                              rows its table holds
+//                 accion-sin-filas an action on a row (edit, delete) enabled
+//                              while every list of its window is empty
+//               (recortado covers bold column titles, grid cells and
+//               combo texts too)
 //                 accion-muda  an enabled action opened nothing, said nothing
 //                              and changed nothing the page shows (its labels,
 //                              its buttons' enabled states, its grids' rows;
@@ -40,8 +48,11 @@
 // (the toolbars' AccionAnadir, AccionEditar...) and its Btn* buttons are
 // clicked as a user would: first those the page shows, then those of each
 // sub-page the page's actions show, each from its own sub-page.
+// A sub-page's tool buttons (an action shown as a button, often without a
+// name of its own) and the toolbars' buttons are clicked too, by their
+// action's name or text.
 // Actions that change or remove data, leave the program or write files are
-// not run (their names say so: see AccionFueraDelCenso).
+// not run (their names or captions say so: see AccionFueraDelCenso).
 #pragma once
 
 #include <QString>
@@ -73,8 +84,12 @@ TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& 
 // answered by a script) is laid out and drawn as it would show.
 bool GuardarImagen(QWidget& ventana, const QString& fichero);
 
-// True for an action the census does not run.
+// True for an action the census does not run, by its name
+// (AccionEliminaEquipo) or by what its caption or hint says it does
+// ("Eliminar Equipo", "Dar de baja"); a question it asks all the same is
+// answered No.
 bool AccionFueraDelCenso(const QString& nombre);
+bool TextoFueraDelCenso(const QString& texto);
 
 // Runs the census into `carpeta` (made when missing); false when a file
 // could not be written. The windows' failures do not make it false: they

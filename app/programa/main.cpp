@@ -57,6 +57,7 @@
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
+#include "platform/grid/column_widths.h"
 #include "platform/single_instance.h"
 #include "schema/estructura/tablas_trabajo_locales.h"
 #include "schema/forms/form_estructura_bd.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   common::InstalarManejadorTerminacion();
   InstalarClasificadorMotor();
   common::AplicarFormatosEspanoles();
+  platform::grid::KeepEveryGridWideToRows();
   const QString carpeta = parser.isSet(opcion_carpeta) ? QDir(parser.value(opcion_carpeta)).absolutePath()
                                                        : common::DirectorioPrograma();
   common::tExcepcion::EstablecerRutaRegistro(common::UnirRuta(carpeta, "GarventoMU_Errores.txt"));

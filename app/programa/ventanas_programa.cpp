@@ -54,6 +54,20 @@ bool TVentanasPrograma::EditarVehiculo(int modo) {
   return false;
 }
 
+bool TVentanasPrograma::FiltroHabilitado(TAccionFiltro filtro) {
+  const char* nombre = filtro == TAccionFiltro::EliminarFiltroHistoMatri     ? "AccionEliminarFiltroHistoMatri"
+                       : filtro == TAccionFiltro::EliminarFiltroHistoEquipos ? "AccionEliminarFiltroHistoEquipos"
+                                                                             : nullptr;
+  const TRegistroModulos::TAbrir* puede = nombre != nullptr ? registro_.BuscarHabilitada(nombre) : nullptr;
+  if (puede == nullptr) return true;
+  bool habilitado = true;
+  common::EjecutarProtegido([&] {
+    habilitado = (*puede)(entorno_);
+    return true;
+  });
+  return habilitado;
+}
+
 bool TVentanasPrograma::Filtrar(TAccionFiltro filtro) {
   switch (filtro) {
     case TAccionFiltro::FiltroMatri: return EjecutarAccion("AccionFiltroMatri");

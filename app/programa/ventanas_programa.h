@@ -38,6 +38,7 @@ class TVentanasPrograma : public IVentanasModulos {
   bool AbrirPersonal() override;
   bool EditarVehiculo(int modo) override;
   bool Filtrar(TAccionFiltro filtro) override;
+  bool FiltroHabilitado(TAccionFiltro filtro) override;
   bool EjecutarAccion(const char* nombre) override;
 
  private:

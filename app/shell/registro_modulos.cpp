@@ -77,6 +77,14 @@ const TRegistroModulos::TAbrir* TRegistroModulos::BuscarAccion(const std::string
 
 std::vector<std::string> TRegistroModulos::Acciones() const { return NombresEnRegistro(acciones_); }
 
+void TRegistroModulos::Habilitada(const std::string& nombre, TAbrir puede) {
+  AnadirEnRegistro(habilitadas_, nombre, std::move(puede), "la habilitación de " + nombre);
+}
+
+const TRegistroModulos::TAbrir* TRegistroModulos::BuscarHabilitada(const std::string& nombre) const {
+  return HallarEnRegistro(habilitadas_, nombre);
+}
+
 void TRegistroModulos::Inicio(TIniciar iniciar) {
   if (!iniciar) throw std::logic_error("Registro de módulos: un paso de inicio sin función");
   inicios_.push_back(std::move(iniciar));

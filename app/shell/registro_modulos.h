@@ -94,6 +94,10 @@ class TRegistroModulos {
 
   void Accion(const std::string& nombre, TAbrir abrir);
   const TAbrir* BuscarAccion(const std::string& nombre) const;
+  // When a module's main-window action can run (a removal of a filter only
+  // while one is set); an action without one is always enabled.
+  void Habilitada(const std::string& nombre, TAbrir puede);
+  const TAbrir* BuscarHabilitada(const std::string& nombre) const;
   std::vector<std::string> Acciones() const;
 
   // A start step; what it returns (may be empty) undoes it.
@@ -164,6 +168,7 @@ class TRegistroModulos {
   std::map<TCatalogo, TAbrir> catalogos_;
   std::map<TAccionAviso, TAbrir> avisos_;
   std::map<std::string, TAbrir> acciones_;
+  std::map<std::string, TAbrir> habilitadas_;
   std::vector<TIniciar> inicios_;
   std::map<std::string, std::any> ventanas_;
   std::map<std::string, std::any> subpaginas_;

@@ -81,6 +81,9 @@ class IVentanasModulos {
   // The filter dialogs of the vehicle and history lists (and the removal of
   // a history filter); true when it exists.
   virtual bool Filtrar(TAccionFiltro) { return false; }
+  // Whether that filter action can run now (a history filter's removal only
+  // while the filter is set).
+  virtual bool FiltroHabilitado(TAccionFiltro) { return true; }
   // A module's main-window action by name; true when a module has it.
   virtual bool EjecutarAccion(const char*) { return false; }
 };

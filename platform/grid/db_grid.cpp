@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/binding/binding_errors.h"
+#include "platform/grid/column_widths.h"
 #include "platform/grid/header_titles.h"
 
 namespace platform::grid {
@@ -58,6 +59,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new TDataSetTable
   });
   connect(model_, &TDataSetTableModel::CurrentRowChanged, this, &TDBGrid::FollowDataSet);
   connect(model_, &TDataSetTableModel::RowsReset, this, &TDBGrid::OnRowsReset);
+  KeepColumnsWideToRows(*this);
 }
 
 void TDBGrid::SetDataSource(engine::TDataSource* source) { model_->SetDataSource(source); }
@@ -148,11 +150,12 @@ void TDBGrid::ApplyColumns() {
     // A width of its own is kept; one taken from the field's length grows to
     // show the whole title.
     if (columns[i].width < 0) {
-      width = std::max(width, TitleWidth(*this, model_->headerData(column, Qt::Horizontal).toString()));
+      width = std::max(width, TitleWidth(*this, column));
     }
     setColumnWidth(column, width);
   }
   applied_ = ColumnNames(columns);
+  ForgetDraggedWidths(*this);
 }
 
 void TDBGrid::OnRowsReset() {

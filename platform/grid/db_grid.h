@@ -20,6 +20,9 @@
 // SetColumnOrder and MoveColumn change it from the program. The order
 // survives a re-read of the rows.
 //
+// Widths: a column is as wide as its width (its own or the field's), its
+// title, and the texts of the rows a first screen shows (column_widths.h).
+//
 // Signals: TitleClick when a column title is clicked, DblClick on a double
 // click in a cell, ColumnMoved when the user dragged a column to another
 // position (display positions before and after; moves made by the program

@@ -1,6 +1,7 @@
 #include "platform/grid/header_titles.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QString>
 #include <QTableView>
@@ -15,10 +16,19 @@ int TitleWidth(const QTableView& grid, const QString& title) {
   return grid.horizontalHeader()->fontMetrics().horizontalAdvance(title) + kMargenTitulo;
 }
 
+int TitleWidth(const QTableView& grid, int column) {
+  const QAbstractItemModel* m = grid.model();
+  if (m == nullptr) return 0;
+  const QString title = m->headerData(column, Qt::Horizontal).toString();
+  const QVariant font = m->headerData(column, Qt::Horizontal, Qt::FontRole);
+  if (!font.canConvert<QFont>()) return TitleWidth(grid, title);
+  return QFontMetrics(font.value<QFont>()).horizontalAdvance(title) + kMargenTitulo;
+}
+
 void WidenToTitles(QTableView& grid) {
   if (grid.model() == nullptr) return;
   for (int c = 0; c < grid.model()->columnCount(); ++c) {
-    const int needed = TitleWidth(grid, grid.model()->headerData(c, Qt::Horizontal).toString());
+    const int needed = TitleWidth(grid, c);
     if (grid.columnWidth(c) < needed) grid.setColumnWidth(c, needed);
   }
 }
@@ -31,6 +41,7 @@ void BoldTitlesBut(QTableView& grid, int normal) {
     f.setBold(c != normal);
     m->setHeaderData(c, Qt::Horizontal, f, Qt::FontRole);
   }
+  WidenToTitles(grid);
 }
 
 }  // namespace platform::grid

@@ -11,9 +11,13 @@ void WidenToTitles(QTableView& grid);
 
 // The width a column needs to show `title` whole in `grid`'s header.
 int TitleWidth(const QTableView& grid, const QString& title);
+// The width column `column` needs to show its title whole, in the title's
+// own font where it has one (a bold title is wider).
+int TitleWidth(const QTableView& grid, int column);
 
 // After a title click that orders the grid: every title bold but the one
-// of column `normal`, the order in force (-1: every title bold).
+// of column `normal`, the order in force (-1: every title bold); a column
+// its bold title would clip grows to it.
 void BoldTitlesBut(QTableView& grid, int normal);
 
 }  // namespace platform::grid

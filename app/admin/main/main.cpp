@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/grid/column_widths.h"
 #include "app/admin/arranque_admin.h"
 #include "app/admin/forms/form_editar_usuario.h"
 #include "app/admin/forms/form_principal_admin.h"
@@ -105,6 +106,7 @@ void EjecutarGuion(TFormPrincipalAdmin& ventana, const app::shell::TGuion& guion
 int main(int argc, char** argv) {
   QApplication aplicacion(argc, argv);
   common::AplicarFormatosEspanoles();
+  platform::grid::KeepEveryGridWideToRows();
   aplicacion.setApplicationName(app::admin::NombreCortoAdmin());
   std::optional<QString> carpeta, guion, captura;
   bool sinServidor = false;

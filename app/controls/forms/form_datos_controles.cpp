@@ -143,7 +143,7 @@ TFormEdDatosControles::TFormEdDatosControles(const TLadoControles& lado, const c
   botones->addStretch();
   aceptar_ = new QPushButton("&Aceptar");
   aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("Cancel");
+  auto* cancelar = new QPushButton("&Cancelar");
   cancelar->setObjectName("BtnCancelar");
   botones->addWidget(aceptar_);
   botones->addWidget(cancelar);

@@ -141,6 +141,9 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
     EliminarFiltroHistoEquipos(e.Programa.Estado.RutaConfigIni());
     return true;
   });
+  registro.Habilitada("AccionEliminarFiltroHistoEquipos", [](const TEntornoModulos& e) {
+    return FiltroAplicado(LeerFiltroHistoEquipos(e.Programa.Estado.RutaConfigIni()));
+  });
   // The catalogue actions of the main window.
   using C = app::shell::TCatalogo;
   const std::pair<C, TCatalogoEqui> catalogos[] = {{C::MarcasEqui, TCatalogoEqui::Marcas},

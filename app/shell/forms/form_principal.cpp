@@ -549,6 +549,10 @@ void TFormPrincipal::ActualizarAccionesMatri() {
   const TSituacionMatriculas s = SituacionMatriculas(programa_.Bases.Tabla("TblMatriculas"), buscado_);
   for (const QString& nombre : EntradasPmMatriculas())
     if (!nombre.isEmpty()) Acciones().SetEnabled(nombre, AccionMatriHabilitada(nombre, s));
+  // A history filter's removal, only while that filter is set.
+  for (const TAccionFiltroInfo& f : AccionesFiltros())
+    if (f.filtro == TAccionFiltro::EliminarFiltroHistoMatri || f.filtro == TAccionFiltro::EliminarFiltroHistoEquipos)
+      Acciones().SetEnabled(f.nombre, Ventanas == nullptr || Ventanas->FiltroHabilitado(f.filtro));
 }
 
 void TFormPrincipal::AccionBuscaMatriExecute(bool repetir) {

@@ -214,6 +214,9 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
     EliminarFiltroHistoVehiculos(e.Programa.Estado.RutaConfigIni());
     return true;
   });
+  registro.Habilitada("AccionEliminarFiltroHistoMatri", [](const TEntornoModulos& e) {
+    return LeerCriteriosHistoVehi(e.Programa.Estado.RutaConfigIni()).Establecido();
+  });
   registro.Accion("AccionFiltroMatri", [](const TEntornoModulos& e) {
     TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
     if (pagina == nullptr) return false;

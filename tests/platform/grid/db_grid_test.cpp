@@ -1,5 +1,7 @@
 #include "platform/grid/db_grid.h"
 
+#include "platform/grid/header_titles.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -126,6 +128,49 @@ TEST_F(DBGridTest, ColumnsByFieldNameWithTitleWidthVisibilityAndAlignment) {
   ds.FieldByName("KM").SetAsInteger(5);
   ds.Post();
   EXPECT_EQ(grid->columnWidth(1), 77) << "a post keeps the widths the user chose";
+}
+
+TEST_F(DBGridTest, ColumnsGrowToTheirRowsTextsAndBoldTitlesButKeepWhatTheUserDragged) {
+  Open(5);
+  grid->SetColumns({TGridColumn{"MATRICULA", "Mat.", 30}, TGridColumn{"MARCA", "Marca", 30}});
+  const QString largo = QStringLiteral("RENAULT TRUCKS NORTE");
+  ds.Edit();
+  ds.FieldByName("MARCA").SetAsString(largo.toStdString());
+  ds.Post();
+  Settle();
+  EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(largo)) << "the name is not cut";
+  EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("M0004"));
+  QFont grande = grid->font();
+  grande.setPointSize(40);
+  grid->setFont(grande);
+  ds.Edit();
+  ds.FieldByName("MARCA").SetAsString(std::string(20, 'W'));
+  ds.Post();
+  Settle();
+  ASSERT_GT(grid->fontMetrics().horizontalAdvance(QString(20, 'W')), 400);
+  EXPECT_LE(grid->columnWidth(1), 400) << "a very long text is cut rather than the grid made huge";
+  grid->setFont(QFont());
+
+  // A width the user dragged stays through later changes of the rows.
+  QWidget* titulos = grid->horizontalHeader()->viewport();
+  QTest::mousePress(titulos, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  grid->horizontalHeader()->resizeSection(0, 30);
+  QTest::mouseRelease(titulos, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  ds.Edit();
+  ds.FieldByName("KM").SetAsInteger(7);
+  ds.Post();
+  Settle();
+  EXPECT_EQ(grid->columnWidth(0), 30);
+
+  // A bold title is measured bold.
+  grid->SetColumns({TGridColumn{"MATRICULA", QStringLiteral("Tipo de Control"), 20}});
+  platform::grid::WidenToTitles(*grid);
+  const int normal = grid->columnWidth(0);
+  platform::grid::BoldTitlesBut(*grid, -1);
+  QFont negrita = grid->horizontalHeader()->font();
+  negrita.setBold(true);
+  EXPECT_GE(grid->columnWidth(0), QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Tipo de Control")) + 4);
+  EXPECT_GE(grid->columnWidth(0), normal);
 }
 
 TEST_F(DBGridTest, TitleClickAndDoubleClickAreSignalled) {

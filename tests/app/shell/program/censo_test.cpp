@@ -3,7 +3,11 @@
 // every failed check is either a known defect listed below or a failure.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +26,10 @@
 
 #include "app/programa/censo.h"
 #include "common/controles_fecha.h"
+#include "common/form_base.h"
+#include "engine/sql/datasets/data_source.h"
+#include "engine/sql/datasets/memory_dataset.h"
+#include "platform/grid/db_grid.h"
 #include "tests/app/shell/core/servidor_fixture.h"
 #include "tests/app/shell/program/proceso.h"
 
@@ -123,12 +131,110 @@ TEST(CensoRevision, EachCheckFindsItsFaultAndPassesTheSoundControls) {
   EXPECT_TRUE(hechos.contains("grid QTableView 2/-1 \";1234-BCD\" \";\"")) << hechos.toStdString();
 }
 
+// The sharper checks, each on a made-up window that shows its fault beside
+// a control that passes: bold titles, cells and combo texts cut, check boxes
+// without a caption, English button texts, a filter hiding every row, and
+// actions on a row enabled over empty lists.
+TEST(CensoRevision, TheSharperChecksFindTheirFaults) {
+  common::tFormBase ventana;
+  ventana.setWindowTitle("Avisos");
+  ventana.resize(900, 600);
+  auto* capa = new QVBoxLayout(&ventana);
+  // A bold title in a column as wide as its normal text; a cell cut.
+  QStandardItemModel modelo(1, 3);
+  modelo.setHorizontalHeaderLabels({"Tipo de Control", "Operario", "Km"});
+  modelo.setItem(0, 1, new QStandardItem("LUIS FERNÁNDEZ GARCÍA"));
+  modelo.setItem(0, 2, new QStandardItem("12"));
+  auto* tabla = new QTableView;
+  tabla->setModel(&modelo);
+  QFont negrita = tabla->horizontalHeader()->font();
+  negrita.setBold(true);
+  modelo.setHeaderData(0, Qt::Horizontal, negrita, Qt::FontRole);
+  tabla->setColumnWidth(0, tabla->horizontalHeader()->fontMetrics().horizontalAdvance("Tipo de Control") + 5);
+  tabla->setColumnWidth(1, 90);
+  tabla->setColumnWidth(2, 60);
+  capa->addWidget(tabla);
+  // A combo cut, one that fits.
+  auto* corto = new QComboBox;
+  corto->setObjectName("CbCorto");
+  corto->addItem("FRENOS Y NEUMÁTICOS DEL NORTE SL");
+  corto->setFixedWidth(70);
+  capa->addWidget(corto);
+  auto* ancho = new QComboBox;
+  ancho->addItem("SI");
+  capa->addWidget(ancho);
+  // Check boxes: one without a caption, one with its own, one named by a label.
+  auto* sin = new QCheckBox;
+  sin->setObjectName("CbSinTitulo");
+  capa->addWidget(sin);
+  capa->addWidget(new QCheckBox("Delantera izquierda"));
+  auto* con_etiqueta = new QCheckBox;
+  auto* etiqueta = new QLabel("Trasera derecha");
+  etiqueta->setBuddy(con_etiqueta);
+  capa->addWidget(etiqueta);
+  capa->addWidget(con_etiqueta);
+  capa->addWidget(new QPushButton("Cancel"));
+  capa->addWidget(new QPushButton("Cancelar"));
+  // A list of a table whose filter hides its rows.
+  engine::TMemoryDataSet datos;
+  datos.FieldDefs().Add("MATRICULA", engine::TFieldType::ftString, 10);
+  datos.Open();
+  datos.AppendRecord({engine::TValue(std::string("1234-BCD"))});
+  datos.SetRecordFilter([](engine::TDataSet&) { return false; });
+  datos.SetFilter("MATRICULA = 'NINGUNA'");
+  datos.SetFiltered(true);
+  engine::TDataSource fuente;
+  fuente.SetDataSet(&datos);
+  auto* lista = new platform::grid::TDBGrid;
+  lista->setObjectName("GridFiltrada");
+  lista->SetDataSource(&fuente);
+  lista->SetColumns({{"MATRICULA", "Matrícula", 120}});
+  capa->addWidget(lista);
+  ventana.Acciones().Add({"AccionEditarAviso", "&Editar"});
+  ventana.Acciones().Add({"AccionAnadirAviso", "&Añadir"});
+  ventana.show();
+  QCoreApplication::processEvents();
+
+  programa::TRevisionVentana r = programa::RevisarVentana(ventana, ventana, "p");
+  QStringList esperados = {
+      "p\trecortado\tcolumna \"Tipo de Control\"",
+      "p\trecortado\tQTableView celda \"LUIS FERNÁNDEZ GARCÍA\" bajo \"Operario\"",
+      "p\trecortado\tcombo CbCorto \"FRENOS Y NEUMÁTICOS DEL NORTE SL\"",
+      "p\tsin-titulo\tQCheckBox CbSinTitulo",
+      "p\tingles\tboton \"Cancel\"",
+      "p\tfiltro-oculta\tGridFiltrada \"MATRICULA = 'NINGUNA'\"",
+  };
+  r.Fallos.sort();
+  esperados.sort();
+  EXPECT_EQ(r.Fallos.join("\n").toStdString(), esperados.join("\n").toStdString());
+  EXPECT_TRUE(datos.Filtered()) << "the check puts the filter back";
+
+  // With every list empty, the row actions enabled are a fault; with rows, not.
+  tabla->hide();
+  QCoreApplication::processEvents();
+  r = programa::RevisarVentana(ventana, ventana, "p");
+  EXPECT_TRUE(r.Fallos.contains("p\taccion-sin-filas\tAccionEditarAviso")) << r.Fallos.join("\n").toStdString();
+  EXPECT_FALSE(r.Fallos.join("\n").contains("AccionAnadirAviso"));
+  lista->hide();
+  tabla->show();
+  QCoreApplication::processEvents();
+  r = programa::RevisarVentana(ventana, ventana, "p");
+  EXPECT_FALSE(r.Fallos.join("\n").contains("accion-sin-filas"));
+}
+
 TEST(CensoRevision, ActionsThatChangeDataOrLeaveAreNotRun) {
   for (const char* fuera : {"AccionSalir", "AccionBorrarDatosDePrueba", "AccionEliminarMatri", "AccionRepararTablas",
-                            "AccionRecuperarCopiaSeg", "AccionCopiaSeg"})
+                            "AccionRecuperarCopiaSeg", "AccionCopiaSeg", "AccionEliminaEquipo", "AccionBorraLinea"})
     EXPECT_TRUE(programa::AccionFueraDelCenso(fuera)) << fuera;
-  for (const char* dentro : {"AccionPersonal", "AccionEditarMatri", "AccionAnadirMatri", "AccionConfiguracion"})
+  for (const char* dentro : {"AccionPersonal", "AccionEditarMatri", "AccionAnadirMatri", "AccionConfiguracion",
+                             "AccionEliminaFiltro", "AccionEliminarFiltroHisto"})
     EXPECT_FALSE(programa::AccionFueraDelCenso(dentro)) << dentro;
+  // By what the caption says, whatever the name.
+  for (const char* fuera : {"&Eliminar Equipo", "Dar de Baja", "Borrar líneas", "Copia de Seguridad"})
+    EXPECT_TRUE(programa::TextoFueraDelCenso(fuera)) << fuera;
+  for (const char* dentro : {"&Stock", "Pedidos", "Facturas", "Buscar", "Filtrar", "Eliminar Filtro",
+                             "Pasar Pedidos al Histórico"})
+    EXPECT_FALSE(programa::TextoFueraDelCenso(dentro)) << dentro;
 }
 
 class CensoTest : public testing::ServidorTest {
@@ -148,10 +254,11 @@ TEST_F(CensoTest, EveryWindowIsPicturedAndOnlyTheKnownDefectsFail) {
                        << carpeta_.Ruta("registro.txt") << "\n";
   const std::string censo = carpeta_.Ruta("censo");
   TProceso p(GARVENTOMU_PATH, {"--folder", carpeta_.Ruta("prog"), "--script", guion, "--census", censo}, runtime_);
-  ASSERT_EQ(p.Esperar(120), 0) << testing::LeerFichero(carpeta_.Ruta("prog/GarventoMU_Errores.txt"));
+  const int salida = p.Esperar(300);
   // CENSO_CARPETA keeps the census (pictures, censo.txt, fallos.txt) for a look.
-  if (const char* conservar = std::getenv("CENSO_CARPETA"))
+  if (const char* conservar = std::getenv("CENSO_CARPETA"); conservar != nullptr && fs::exists(censo))
     fs::copy(censo, conservar, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_EQ(salida, 0) << testing::LeerFichero(carpeta_.Ruta("prog/GarventoMU_Errores.txt"));
 
   // Every line names a window and a picture that shows it.
   std::ifstream lineas(censo + "/censo.txt");
