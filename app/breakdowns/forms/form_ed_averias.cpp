@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,7 +37,7 @@ void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& t
 }  // namespace
 
 TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
+    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
   setObjectName("FormEdAverias");
   setWindowTitle("Editar Avería");
   resize(842, 560);
@@ -178,27 +177,7 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   }
   notas_ = memo("DbmObservaciones", "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  aceptar_->setDefault(true);
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz, true);
 }
 
 TFormEdAverias::~TFormEdAverias() = default;
@@ -275,27 +254,6 @@ void TFormEdAverias::LeerControles() {
   d.Observaciones = notas_->toPlainText();
 }
 
-void TFormEdAverias::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdAverias::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdAverias::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdAverias::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace averias

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +46,7 @@ void TFormEdAveriasEqui::EliminarGrupoActual() {
 
 TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
                                        QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
+    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
   setObjectName("TFormEdAveriasEqui");
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
@@ -181,26 +180,7 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   paginas->addTab(hojas_[1], "Materiales");
   paginas->addTab(hojas_[2], "Trabajos Extermos");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
@@ -285,25 +265,6 @@ void TFormEdAveriasEqui::LeerControles() {
   d.Observaciones = observaciones_->toPlainText();
 }
 
-void TFormEdAveriasEqui::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdAveriasEqui::done(int resultado) {
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdAveriasEqui::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdAveriasEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

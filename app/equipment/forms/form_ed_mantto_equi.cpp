@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +23,7 @@ namespace equipos {
 
 TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente, QWidget* owner)
-    : tFormBase(owner),
+    : TVentanaEditorDocumento(owner),
       ctx_(ctx),
       editor_(std::make_unique<TEditorManttoEqui>(ctx, modo, equipo, registro, desdePendiente)) {
   setObjectName("TFormEdManttoEqui");
@@ -153,26 +152,7 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   });
   paginas->addTab(notas_, "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdManttoEqui::~TFormEdManttoEqui() = default;
@@ -268,27 +248,6 @@ void TFormEdManttoEqui::LeerControles() {
   d.Notas = notas_->toPlainText();
 }
 
-void TFormEdManttoEqui::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdManttoEqui::done(int resultado) {
-  // Closed another way: the staged lines are undone as Cancel does, after
-  // its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdManttoEqui::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdManttoEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,7 +21,7 @@ namespace mantto {
 
 TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente, QWidget* owner)
-    : tFormBase(owner),
+    : TVentanaEditorDocumento(owner),
       ctx_(ctx),
       editor_(std::make_unique<TEditorMantenimiento>(ctx, modo, vehiculo, registro, desdePendiente)) {
   setObjectName("FormEdMantenimiento");
@@ -144,26 +143,7 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   });
   paginas->addTab(notas_, "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdMantenimiento::~TFormEdMantenimiento() = default;
@@ -250,27 +230,6 @@ void TFormEdMantenimiento::LeerControles() {
   d.Observaciones = notas_->toPlainText();
 }
 
-void TFormEdMantenimiento::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdMantenimiento::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdMantenimiento::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdMantenimiento::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace mantto

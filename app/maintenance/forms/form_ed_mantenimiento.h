@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/maintenance/editor_mantenimiento.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +22,7 @@ namespace mantto {
 
 class TFormLineasMantto;
 
-class TFormEdMantenimiento : public common::tFormBase {
+class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
   Q_OBJECT
 
  public:
@@ -31,8 +31,6 @@ class TFormEdMantenimiento : public common::tFormBase {
   ~TFormEdMantenimiento() override;
 
   TEditorMantenimiento& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QComboBox* CbTaller() const { return taller_; }
   QComboBox* CbTareas() const { return cb_tareas_; }
@@ -46,18 +44,16 @@ class TFormEdMantenimiento : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
+  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
+  void LeerControles() override;
+  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorMantenimiento> editor_;
   bool pintando_ = false;
-  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;
@@ -70,8 +66,6 @@ class TFormEdMantenimiento : public common::tFormBase {
   QListWidget* tareas_ = nullptr;
   QComboBox* cb_otras_ = nullptr;
   QListWidget* otras_ = nullptr;
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<TFormLineasMantto*, 3> lineas_{};
 };
