@@ -7,6 +7,27 @@ namespace {
 using kit::TDescripcionLineas;
 using TClaseAver = kit::TColumnaLinea::TClase;
 
+}  // namespace
+
+std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui() {
+  return {{"Fecha", TClaseAver::Fecha, "FECHA"},
+          {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
+          {"Tipo", TClaseAver::Texto, "TIPO"},
+          {"Medida", TClaseAver::Texto, "MEDIDA"},
+          {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
+          {"Precio", TClaseAver::Importe, "PRECIO"},
+          {"Importe", TClaseAver::Importe, "IMPORTE"},
+          {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+          {"Descuento", TClaseAver::Importe, "DESCUENTO"},
+          {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
+          {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+          {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
+          {"Total", TClaseAver::Importe, "TOTAL"},
+          {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}};
+}
+
+namespace {
+
 // A breakdown labour line needs only its date; it starts with the default
 // tax and keeps its notes height.
 TDescripcionLineas ManoObraAveriaEqui() {
@@ -48,20 +69,7 @@ TDescripcionLineas MaterialesAveriaEqui() {
                        QStringLiteral("Error al editar Repuestos de Avería."),
                        QStringLiteral("Error al eliminar Repuestos de Avería."),
                        QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
-                       {{"Fecha", TClaseAver::Fecha, "FECHA"},
-                        {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
-                        {"Tipo", TClaseAver::Texto, "TIPO"},
-                        {"Medida", TClaseAver::Texto, "MEDIDA"},
-                        {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
-                        {"Precio", TClaseAver::Importe, "PRECIO"},
-                        {"Importe", TClaseAver::Importe, "IMPORTE"},
-                        {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClaseAver::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
-                        {"Total", TClaseAver::Importe, "TOTAL"},
-                        {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}},
+                       ColumnasMaterialesEqui(),
                        {}};
   d.campo_documento = "COD_AVERIA";
   d.campo_propietario = "COD_EQUIPO";
