@@ -53,14 +53,6 @@ void PonerSiExiste(engine::TDataSet& t, const char* campo,
   if (engine::TField* f = t.FindField(campo)) poner(*f);
 }
 
-void PonerFecha(calc::TTabla& t, const char* campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    t.Campo(campo).SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    t.Campo(campo).Clear();
-  }
-}
-
 const calc::TTablasEscritas kTablasAveriaEqui = {
     "AveriasEqui", "HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui", "GrupoAveriaRealizada",
     "Equipos1",    "QManttoEqui",    "QMttoPdteEqui",   "StockRep",       "StockMinRep",
@@ -286,11 +278,11 @@ void TEditorAveriaEqui::Guardar() {
     texto("S_TALLER", Datos.STaller);
     t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
     texto("S_SERVICIO", Datos.SServicio);
-    PonerFecha(t, "FECHAINICIO", Datos.FechaInicio);
-    PonerFecha(t, "FECHAFIN", Datos.FechaFin);
-    PonerFecha(t, "GARANTIA_REP", Datos.GarantiaRep);
-    PonerFecha(t, "GARANTIA_MAT", Datos.GarantiaMat);
-    PonerFecha(t, "FECHA_PEDIDO", Datos.FechaPedido);
+    kit::PonerFechaCampo(t.Campo("FECHAINICIO"), Datos.FechaInicio);
+    kit::PonerFechaCampo(t.Campo("FECHAFIN"), Datos.FechaFin);
+    kit::PonerFechaCampo(t.Campo("GARANTIA_REP"), Datos.GarantiaRep);
+    kit::PonerFechaCampo(t.Campo("GARANTIA_MAT"), Datos.GarantiaMat);
+    kit::PonerFechaCampo(t.Campo("FECHA_PEDIDO"), Datos.FechaPedido);
     t.Campo("HORAS").SetAsFloat(Datos.Horas);
     texto("ALBARAN", Datos.Albaran.toUpper());
     texto("FACTURA", Datos.Factura.toUpper());

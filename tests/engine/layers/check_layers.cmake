@@ -20,7 +20,8 @@
 # and in every folder but programa the controllers include no forms/ (a
 # module's windows include its controllers, never the reverse). A module that
 # is another's variant over a second owner kind (the machines' fuel beside
-# the vehicles') builds its windows on that module's window bases: its forms/
+# the vehicles', the machines' breakdowns beside the vehicles') builds its
+# windows on that module's window bases: its forms/
 # may include those forms/, named in app_forms_base_<folder> below.
 cmake_minimum_required(VERSION 3.25)
 
@@ -131,6 +132,7 @@ file(GLOB_RECURSE app_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOU
 list(LENGTH app_sources app_count)
 math(EXPR source_count "${source_count} + ${app_count}")
 set(app_forms_base_equipfuel fuel)
+set(app_forms_base_equipment breakdowns)
 
 foreach(source ${app_sources})
   app_tier_of("${source}" from from_folder)
