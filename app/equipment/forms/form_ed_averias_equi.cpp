@@ -50,28 +50,16 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   setObjectName("TFormEdAveriasEqui");
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcEdAverias");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PnlDatos");
-  auto* filas = new QHBoxLayout(datos);
+  const TPaginasEditor paginas_editor = CrearPaginas("PcEdAverias", "PnlDatos");
+  QVBoxLayout* raiz = paginas_editor.raiz;
+  QTabWidget* paginas = paginas_editor.paginas;
+  QWidget* datos = paginas_editor.datos;
+  QHBoxLayout* filas = paginas_editor.filas;
   auto* campos = new QFormLayout;
   auto* campos2 = new QFormLayout;
   filas->addLayout(campos);
   filas->addLayout(campos2);
-  auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    en->addRow(QString::fromUtf8(etiqueta), e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) { return EditDatos(en, nombre, etiqueta); };
   fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");
   fecha_fin_ = edit(campos, "EditFeSalida", "Fecha Salida");
   taller_ = new QComboBox;

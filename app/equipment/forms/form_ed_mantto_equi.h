@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/equipment/edicion_mantto_equi.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
@@ -35,8 +36,8 @@ class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
 
   TEditorManttoEqui& Editor() { return *editor_; }
   QComboBox* CbTaller() const { return taller_; }
-  QComboBox* CbTareas() const { return cb_tareas_; }
-  QListWidget* GridTareas() const { return tareas_; }
+  QComboBox* CbTareas() const { return tareas_.CbTareas; }
+  QListWidget* GridTareas() const { return tareas_.Tareas; }
   // The other-task catalogue as a picker (adding only).
   void ElegirOtraTarea();
   kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
@@ -50,15 +51,13 @@ class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
  private:
   void Pintar();
   void LlenarTalleres();
-  // The current row of a task list removed (the pop-ups and a double click).
-  void EliminarTareaActual(QListWidget* lista, bool otra);
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorManttoEqui> editor_;
   bool pintando_ = false;
   QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
-  QComboBox *taller_ = nullptr, *cb_tareas_ = nullptr, *cb_otras_ = nullptr;
-  QListWidget *tareas_ = nullptr, *otras_ = nullptr;
+  QComboBox* taller_ = nullptr;
+  mantto::TListasTareasMantto tareas_;
   QPlainTextEdit* notas_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};

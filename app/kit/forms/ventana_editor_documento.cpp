@@ -1,12 +1,40 @@
 #include "app/kit/forms/ventana_editor_documento.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace kit {
 
 TVentanaEditorDocumento::TVentanaEditorDocumento(QWidget* owner) : tFormBase(owner) {}
+
+TVentanaEditorDocumento::TPaginasEditor TVentanaEditorDocumento::CrearPaginas(const char* paginas,
+                                                                              const char* datos) {
+  TPaginasEditor p{};
+  p.raiz = new QVBoxLayout(this);
+  p.paginas = new QTabWidget(this);
+  p.paginas->setObjectName(paginas);
+  p.raiz->addWidget(p.paginas);
+  p.datos = new QWidget;
+  p.datos->setObjectName(datos);
+  p.filas = new QHBoxLayout(p.datos);
+  return p;
+}
+
+QLineEdit* TVentanaEditorDocumento::EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  campos->addRow(QString::fromUtf8(etiqueta), e);
+  connect(e, &QLineEdit::textEdited, this, [this] {
+    LeerControles();
+    ActualizarBotonAceptar();
+  });
+  return e;
+}
 
 void TVentanaEditorDocumento::AnadirBotones(QBoxLayout* raiz, bool defecto) {
   auto* botones = new QHBoxLayout;

@@ -10,8 +10,13 @@
 #include "common/form_base.h"
 
 class QBoxLayout;
+class QFormLayout;
+class QHBoxLayout;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace kit {
 
@@ -29,6 +34,19 @@ class TVentanaEditorDocumento : public common::tFormBase {
   virtual TEditorDocumento& EditorDocumento() = 0;
   virtual void LeerControles() = 0;
   virtual bool AceptarHabilitado() const = 0;
+
+  // The window's layout: the page control (named `paginas`) and the data
+  // page (named `datos`, its fields in rows of `filas`), not yet a tab.
+  struct TPaginasEditor {
+    QVBoxLayout* raiz;
+    QTabWidget* paginas;
+    QWidget* datos;
+    QHBoxLayout* filas;
+  };
+  TPaginasEditor CrearPaginas(const char* paginas, const char* datos);
+  // A text field of the data page: typing reads the controls and updates
+  // Accept.
+  QLineEdit* EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta);
 
   // The foot's buttons, right-aligned, added to `raiz`; `defecto`: Accept
   // is the default button.

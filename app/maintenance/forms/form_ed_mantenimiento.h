@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/maintenance/editor_mantenimiento.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
@@ -33,8 +34,8 @@ class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
   TEditorMantenimiento& Editor() { return *editor_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QComboBox* CbTaller() const { return taller_; }
-  QComboBox* CbTareas() const { return cb_tareas_; }
-  QListWidget* GridTareas() const { return tareas_; }
+  QComboBox* CbTareas() const { return tareas_.CbTareas; }
+  QListWidget* GridTareas() const { return tareas_.Tareas; }
   // The other-task catalogue as a picker (adding only): the task chosen
   // becomes an other task of the record.
   void ElegirOtraTarea();
@@ -62,10 +63,7 @@ class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
   QLineEdit* factura_ = nullptr;
   QLineEdit* anverso_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
-  QComboBox* cb_tareas_ = nullptr;
-  QListWidget* tareas_ = nullptr;
-  QComboBox* cb_otras_ = nullptr;
-  QListWidget* otras_ = nullptr;
+  TListasTareasMantto tareas_;
   std::vector<QWidget*> hojas_;
   std::array<TFormLineasMantto*, 3> lineas_{};
 };
