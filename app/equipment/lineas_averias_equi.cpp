@@ -26,6 +26,30 @@ std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui() {
           {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}};
 }
 
+kit::TDescripcionLineas TrabajoExternoEqui(const char* tabla, const char* rejilla, const char* impuesto_mob) {
+  TDescripcionLineas d{tabla,
+                       rejilla,
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
+                                                    .descuento_mob = "Descuento M.O.",
+                                                    .campo_impuesto_mob = impuesto_mob,
+                                                    .tasa_dto_mat = "% Dscto. Mat.",
+                                                    .total = "Total Rep. Externa"}),
+                       kit::EtiquetasTrabajoExterno()};
+  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  d.campo_propietario = "COD_EQUIPO";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = impuesto_mob;
+  d.mano_obra = ManoObraTrabajoExternoEqui;
+  return d;
+}
+
 namespace {
 
 // A breakdown labour line needs only its date; it starts with the default
@@ -78,27 +102,8 @@ TDescripcionLineas MaterialesAveriaEqui() {
 }
 
 TDescripcionLineas TrabajoExternoAveriaEqui() {
-  TDescripcionLineas d{"RepExternaEqui",
-                       "GridTrabExtEqui",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .campo_impuesto_mob = "TIPO_IMPUESTO_MOB",
-                                                    .tasa_dto_mat = "% Dscto. Mat.",
-                                                    .total = "Total Rep. Externa"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  TDescripcionLineas d = TrabajoExternoEqui("RepExternaEqui", "GridTrabExtEqui", "TIPO_IMPUESTO_MOB");
   d.campo_documento = "COD_AVERIA";
-  d.campo_propietario = "COD_EQUIPO";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
-  d.mano_obra = ManoObraTrabajoExternoEqui;
   d.exige_fecha_salida = true;
   return d;
 }

@@ -48,26 +48,7 @@ TDescripcionLineas MaterialesManttoEqui() {
 }
 
 TDescripcionLineas TrabajoExternoManttoEqui() {
-  TDescripcionLineas d{"RepExtManttoEqui",
-                       "GridTrabExtMttoEqui",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .tasa_dto_mat = "% Dscto. Mat.",
-                                                    .total = "Total Rep. Externa"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
-  d.campo_propietario = "COD_EQUIPO";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPU_MOB";
-  d.mano_obra = ManoObraTrabajoExternoEqui;
-  return d;
+  return TrabajoExternoEqui("RepExtManttoEqui", "GridTrabExtMttoEqui", "TIPO_IMPU_MOB");
 }
 
 }  // namespace
