@@ -145,12 +145,7 @@ void TFormEdManttoEqui::ElegirOtraTarea() {
 void TFormEdManttoEqui::Pintar() {
   pintando_ = true;
   const TEditorManttoEqui::TDatos& d = editor_->Datos;
-  num_pedido_->setText(d.NumPedido);
-  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
-  horas_->setText(common::FormatearNumero(d.Horas, 2));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  factura_->setText(d.Factura);
-  anverso_->setText(d.Anverso);
+  CamposCabecera().Pintar(d);
   if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
   tareas_.Pintar();
   pintando_ = false;
@@ -159,12 +154,12 @@ void TFormEdManttoEqui::Pintar() {
 
 void TFormEdManttoEqui::LeerControles() {
   TEditorManttoEqui::TDatos& d = editor_->Datos;
-  d.NumPedido = num_pedido_->text().left(15);
-  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().left(15);
-  d.Anverso = anverso_->text().left(250);
+  CamposCabecera().Leer(d);
   d.Notas = notas_->toPlainText();
+}
+
+mantto::TCamposCabeceraMantto TFormEdManttoEqui::CamposCabecera() const {
+  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 2, 15};
 }
 
 bool TFormEdManttoEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }

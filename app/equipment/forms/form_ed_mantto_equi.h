@@ -50,6 +50,7 @@ class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
 
  private:
   void Pintar();
+  mantto::TCamposCabeceraMantto CamposCabecera() const;
   void LlenarTalleres();
 
   calc::CalcContext ctx_;

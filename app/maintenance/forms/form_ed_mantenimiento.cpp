@@ -131,13 +131,8 @@ void TFormEdMantenimiento::ElegirOtraTarea() {
 void TFormEdMantenimiento::Pintar() {
   pintando_ = true;
   const TEditorMantenimiento::TDatos& d = editor_->Datos;
-  num_pedido_->setText(d.NumPedido);
-  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
+  CamposCabecera().Pintar(d);
   km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  horas_->setText(common::FormatearNumero(d.Horas, 0));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  factura_->setText(d.Factura);
-  anverso_->setText(d.Anverso);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
   tareas_.Pintar();
   pintando_ = false;
@@ -146,13 +141,13 @@ void TFormEdMantenimiento::Pintar() {
 
 void TFormEdMantenimiento::LeerControles() {
   TEditorMantenimiento::TDatos& d = editor_->Datos;
-  d.NumPedido = num_pedido_->text().left(15);
-  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
+  CamposCabecera().Leer(d);
   d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().left(12);
-  d.Anverso = anverso_->text().left(250);
   d.Observaciones = notas_->toPlainText();
+}
+
+TCamposCabeceraMantto TFormEdMantenimiento::CamposCabecera() const {
+  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 0, 12};
 }
 
 bool TFormEdMantenimiento::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }

@@ -51,6 +51,7 @@ class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
 
  private:
   void Pintar();
+  TCamposCabeceraMantto CamposCabecera() const;
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorMantenimiento> editor_;

@@ -3,8 +3,12 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
 #include <QListWidget>
 #include <QToolButton>
+
+#include "common/controles_fecha.h"
 
 namespace mantto {
 
@@ -96,6 +100,23 @@ void TListasTareasMantto::ElegidaDelCatalogo(int tarea) const {
   for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) CbOtras->addItem(t.STarea, t.Tarea);
   if (tarea > 0) editor_->AnadirOtraTarea(tarea);
   pintar_();
+}
+
+void TCamposCabeceraMantto::Pintar(const TCabeceraMantto& d) const {
+  NumPedido->setText(d.NumPedido);
+  Fecha->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
+  Horas->setText(common::FormatearNumero(d.Horas, decimales));
+  Taller->setCurrentIndex(std::max(0, Taller->findData(d.Taller)));
+  Factura->setText(d.Factura);
+  Anverso->setText(d.Anverso);
+}
+
+void TCamposCabeceraMantto::Leer(TCabeceraMantto& d) const {
+  d.NumPedido = NumPedido->text().left(15);
+  d.Fecha = QDate::fromString(Fecha->text(), "dd/MM/yyyy");
+  d.Horas = common::NumeroDeEdit(Horas).value_or(0);
+  d.Factura = Factura->text().left(largo_factura);
+  d.Anverso = Anverso->text().left(250);
 }
 
 }  // namespace mantto

@@ -3,6 +3,7 @@
 // in a list, the tasks done below) and "Otras tareas" (the other-task
 // catalogue with its "..." button, the other tasks done below). Choosing a
 // task adds it; activating a row deletes it after the editor's question.
+// Also the header fields both windows show (TCamposCabeceraMantto).
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QToolButton;
 class QWidget;
@@ -51,6 +53,23 @@ struct TListasTareasMantto {
  private:
   TEditorRegistroMantto* editor_ = nullptr;
   std::function<void()> pintar_;
+};
+
+// The header's edits of a record editor's window: shown from and read into
+// the editor's working values (hours with `decimales`, the invoice cut to
+// `largo_factura`).
+struct TCamposCabeceraMantto {
+  QLineEdit* NumPedido;
+  QLineEdit* Fecha;
+  QLineEdit* Horas;
+  QComboBox* Taller;
+  QLineEdit* Factura;
+  QLineEdit* Anverso;
+  int decimales;
+  int largo_factura;
+
+  void Pintar(const TCabeceraMantto& d) const;
+  void Leer(TCabeceraMantto& d) const;
 };
 
 }  // namespace mantto
