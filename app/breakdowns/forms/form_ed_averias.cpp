@@ -216,10 +216,10 @@ void TFormEdAverias::Pintar() {
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
   grupos_->clear();
-  const std::vector<TGrupoAveria> grupos = editor_->Grupos();
-  for (std::size_t i = 0; i < grupos.size(); ++i) {
-    auto* item = new QListWidgetItem(grupos[i].SGrupo, grupos_);
-    item->setData(Qt::UserRole, static_cast<int>(i));
+  // Each row keeps its code: a double click deletes that row.
+  for (const TGrupoAveria& g : editor_->Grupos()) {
+    auto* item = new QListWidgetItem(g.SGrupo, grupos_);
+    item->setData(Qt::UserRole, g.Codigo);
   }
   grupo_->setCurrentIndex(0);
   pintando_ = false;
