@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/calc/calc_datos.h"
 #include <QFileDialog>
@@ -133,15 +134,9 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip(QStringLiteral("Eliminar Grupo de Avería: doble click"));
   lado->addWidget(grupos_);
-  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int grupo = grupo_->itemData(i).toInt();
-    if (grupo > 0) editor_->AnadirGrupo(grupo);
-    Pintar();
-  });
-  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
-    Pintar();
-  });
+  ConectarGruposAveria(
+      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
+      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, QStringLiteral("Datos Avería"));
 
   auto memo = [&](const char* nombre, const char* titulo) {
@@ -215,13 +210,7 @@ void TFormEdAverias::Pintar() {
   if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
-  grupos_->clear();
-  // Each row keeps its code: a double click deletes that row.
-  for (const TGrupoAveria& g : editor_->Grupos()) {
-    auto* item = new QListWidgetItem(g.SGrupo, grupos_);
-    item->setData(Qt::UserRole, g.Codigo);
-  }
-  grupo_->setCurrentIndex(0);
+  PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }

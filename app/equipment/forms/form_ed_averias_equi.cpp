@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
@@ -130,15 +131,9 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
     }
     ActualizarBotonAceptar();
   });
-  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int grupo = grupo_->itemData(i).toInt();
-    if (grupo > 0) editor_->AnadirGrupo(grupo);
-    Pintar();
-  });
-  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
-    Pintar();
-  });
+  averias::ConectarGruposAveria(
+      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
+      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, "Datos Avería");
 
   auto* descripcion = new QWidget;
@@ -226,12 +221,7 @@ void TFormEdAveriasEqui::Pintar() {
   if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (observaciones_->toPlainText() != d.Observaciones) observaciones_->setPlainText(d.Observaciones);
-  grupos_->clear();
-  for (const TGrupoAveriaEqui& g : editor_->Grupos()) {
-    auto* item = new QListWidgetItem(g.SGrupo, grupos_);
-    item->setData(Qt::UserRole, g.Codigo);
-  }
-  grupo_->setCurrentIndex(0);
+  averias::PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }
