@@ -169,61 +169,18 @@ bool TEditorAverias::SalirFechaFin() const {
 }
 
 std::vector<TGrupoAveria> TEditorAverias::Grupos() const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbGrupos from " + kGrupos, "Where Cod_Averia = :a and Matricula = :v",
-               "Order By Codigo"});
-  q.Param("a").SetAsInteger(codigo_);
-  q.Param("v").SetAsInteger(vehiculo_.Codigo);
-  std::vector<TGrupoAveria> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back(
-        {Entero(q.Campo("CODIGO")), Entero(q.Campo("GRUPO_AVERIA")), calc::Texto(q.Campo("S_GRUPO_AVERIA"))});
-  }
-  return filas;
+  return TGruposAveria{ctx_, "MATRICULA", vehiculo_.Codigo, codigo_}.Filas();
 }
 
 bool TEditorAverias::AnadirGrupo(int grupo) {
   if (!HayEdicion() || modo_ == 3) return false;
-  const auto nombre = kit::NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
-  if (!nombre) return false;
-  for (const TGrupoAveria& g : Grupos()) {
-    if (g.Grupo == grupo) {
-      common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("El Grupo de Avería ya existe"),
-                             common::TipoMensaje::Atencion);
-      return false;
-    }
-  }
-  TTabla t(ctx_, TBase::Principal, kGrupos);
-  t->Append();
-  t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-  t.Campo("S_MATRICULA").SetAsString(calc::Ansi(vehiculo_.Matricula.left(15)));
-  t.Campo("GRUPO_AVERIA").SetAsInteger(grupo);
-  t.Campo("S_GRUPO_AVERIA").SetAsString(calc::Ansi(nombre->left(40)));
-  if (Datos.FechaInicio.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.FechaInicio));
-  t.Campo("COD_AVERIA").SetAsInteger(codigo_);
-  t.Campo("ACCION").SetAsString("A");
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  t->Post();
-  Edicion().AnotarLinea(kit::TablaLineas(TipoEdicionAverias(), kGrupos), Entero(t.Campo("CODIGO")),
-                        calc::TAccionLinea::Anadir);
-  return true;
+  return TGruposAveria{ctx_, "MATRICULA", vehiculo_.Codigo, codigo_}.Anadir(Edicion(), grupo, vehiculo_.Matricula,
+                                                                           Datos.FechaInicio);
 }
 
 bool TEditorAverias::EliminarGrupo(int fila) {
   if (!HayEdicion() || modo_ == 3) return false;
-  if (!common::MostrarPregunta(QStringLiteral("Atención"),
-                               QStringLiteral("¿Desea borrar el Grupo seleccionado?"), true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
-  TTabla t(ctx_, TBase::Principal, kGrupos);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_AVERIA")) != codigo_ ||
-      Entero(t.Campo("MATRICULA")) != vehiculo_.Codigo) {
-    return false;
-  }
-  Edicion().AnotarLinea(kit::TablaLineas(TipoEdicionAverias(), kGrupos), fila, calc::TAccionLinea::Eliminar);
-  t->Delete();
-  return true;
+  return TGruposAveria{ctx_, "MATRICULA", vehiculo_.Codigo, codigo_}.Eliminar(Edicion(), fila);
 }
 
 bool TEditorAverias::HayCambios() const {

@@ -39,6 +39,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
+#include "app/breakdowns/grupos_averia.h"
 #include "app/kit/editor_documento.h"
 
 namespace averias {
@@ -58,13 +59,6 @@ TVehiculoAveria LeerVehiculoAveria(const calc::CalcContext& ctx, int vehiculo);
 // The staged-edit kind of a breakdown (parts, labour, external work,
 // groups), all keyed by COD_AVERIA.
 const calc::TTipoDocumento& TipoEdicionAverias();
-
-// A breakdown group done.
-struct TGrupoAveria {
-  int Codigo = 0;  // the row's CODIGO
-  int Grupo = 0;
-  QString SGrupo;
-};
 
 // Puts the vehicle's state after its breakdowns changed: "2" while it has
 // an open breakdown, "0" when it was "2" and has none left; "4" (withdrawn)

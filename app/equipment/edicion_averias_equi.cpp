@@ -20,7 +20,6 @@ using calc::TTabla;
 
 namespace {
 
-const std::string kGruposAver = "GrupoAveriaRealizada";
 
 // Another breakdown of the machine still in the workshop.
 bool OtrasAveriasAbiertas(const calc::CalcContext& ctx, int equipo, int averia) {
@@ -52,14 +51,6 @@ void ActualizarEstadoEquipo(const calc::CalcContext& ctx, int equipo, int averia
 void PonerSiExiste(engine::TDataSet& t, const char* campo,
                    const std::function<void(engine::TField&)>& poner) {
   if (engine::TField* f = t.FindField(campo)) poner(*f);
-}
-
-void PonerFecha(calc::TTabla& t, const char* campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    t.Campo(campo).SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    t.Campo(campo).Clear();
-  }
 }
 
 const calc::TTablasEscritas kTablasAveriaEqui = {
@@ -232,61 +223,18 @@ void TEditorAveriaEqui::QuitarServicio() {
 std::vector<TGrupoAveriaEqui> TEditorAveriaEqui::Grupos() const {
   // The machine's rows only: a vehicle breakdown of the same code keeps its
   // own groups.
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory BdTabla From GrupoAveriaRealizada",
-               "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
-  q.Param("a").SetAsInteger(codigo_);
-  q.Param("e").SetAsInteger(equipo_);
-  std::vector<TGrupoAveriaEqui> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back(
-        {Entero(q.Campo("CODIGO")), Entero(q.Campo("GRUPO_AVERIA")), calc::Texto(q.Campo("S_GRUPO_AVERIA"))});
-  }
-  return filas;
+  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Filas();
 }
 
 bool TEditorAveriaEqui::AnadirGrupo(int grupo) {
   if (!HayEdicion() || modo_ == 3) return false;
-  const auto nombre = kit::NombrePorCodigo(ctx_, "GrupoAverias", "GRUPO", grupo);
-  if (!nombre) return false;
-  for (const TGrupoAveriaEqui& g : Grupos()) {
-    if (g.Grupo == grupo) {
-      common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("El Grupo de Avería ya existe"),
-                             common::TipoMensaje::Atencion);
-      return false;
-    }
-  }
-  TTabla t(ctx_, TBase::Principal, kGruposAver);
-  t->Append();
-  t.Campo("COD_EQUIPO").SetAsInteger(equipo_);
-  t.Campo("S_MATRICULA").SetAsString(calc::Ansi(matricula_.left(15)));
-  t.Campo("GRUPO_AVERIA").SetAsInteger(grupo);
-  t.Campo("S_GRUPO_AVERIA").SetAsString(calc::Ansi(nombre->left(40)));
-  PonerFecha(t, "FECHA", Datos.FechaInicio);
-  t.Campo("COD_AVERIA").SetAsInteger(codigo_);
-  t.Campo("ACCION").SetAsString("A");
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  t->Post();
-  Edicion().AnotarLinea(kit::TablaLineas(Edicion().Tipo(), kGruposAver), Entero(t.Campo("CODIGO")),
-                        calc::TAccionLinea::Anadir);
-  return true;
+  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Anadir(Edicion(), grupo, matricula_,
+                                                                             Datos.FechaInicio);
 }
 
 bool TEditorAveriaEqui::EliminarGrupo(int fila) {
   if (!HayEdicion() || modo_ == 3) return false;
-  if (!common::MostrarPregunta(QStringLiteral("Atención"),
-                               QStringLiteral("¿Desea borrar el Grupo seleccionado?"), true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
-  TTabla t(ctx_, TBase::Principal, kGruposAver);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_AVERIA")) != codigo_ ||
-      Entero(t.Campo("COD_EQUIPO")) != equipo_) {
-    return false;
-  }
-  Edicion().AnotarLinea(kit::TablaLineas(Edicion().Tipo(), kGruposAver), fila, calc::TAccionLinea::Eliminar);
-  t->Delete();
-  return true;
+  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Eliminar(Edicion(), fila);
 }
 
 bool TEditorAveriaEqui::HayCambios() const {
@@ -330,11 +278,11 @@ void TEditorAveriaEqui::Guardar() {
     texto("S_TALLER", Datos.STaller);
     t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
     texto("S_SERVICIO", Datos.SServicio);
-    PonerFecha(t, "FECHAINICIO", Datos.FechaInicio);
-    PonerFecha(t, "FECHAFIN", Datos.FechaFin);
-    PonerFecha(t, "GARANTIA_REP", Datos.GarantiaRep);
-    PonerFecha(t, "GARANTIA_MAT", Datos.GarantiaMat);
-    PonerFecha(t, "FECHA_PEDIDO", Datos.FechaPedido);
+    kit::PonerFechaCampo(t.Campo("FECHAINICIO"), Datos.FechaInicio);
+    kit::PonerFechaCampo(t.Campo("FECHAFIN"), Datos.FechaFin);
+    kit::PonerFechaCampo(t.Campo("GARANTIA_REP"), Datos.GarantiaRep);
+    kit::PonerFechaCampo(t.Campo("GARANTIA_MAT"), Datos.GarantiaMat);
+    kit::PonerFechaCampo(t.Campo("FECHA_PEDIDO"), Datos.FechaPedido);
     t.Campo("HORAS").SetAsFloat(Datos.Horas);
     texto("ALBARAN", Datos.Albaran.toUpper());
     texto("FACTURA", Datos.Factura.toUpper());

@@ -31,6 +31,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
+#include "app/breakdowns/grupos_averia.h"
 #include "app/kit/editor_documento.h"
 
 namespace equipos {
@@ -40,11 +41,7 @@ namespace equipos {
 const calc::TTipoDocumento& TipoEdicionAveriaEqui();
 
 // A group row of the breakdown.
-struct TGrupoAveriaEqui {
-  int Codigo = 0;  // the row's CODIGO
-  int Grupo = 0;
-  QString SGrupo;
-};
+using TGrupoAveriaEqui = averias::TGrupoAveria;
 
 // The machine's state once this breakdown is saved open or closed: "1"
 // while open; "0" when closed, the machine is "1" and no other breakdown

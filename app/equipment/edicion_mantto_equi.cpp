@@ -10,7 +10,6 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "common/excepciones.h"
-#include "common/mensajes.h"
 
 namespace equipos {
 
@@ -214,7 +213,8 @@ const kit::TDeclaracionEditor& DeclaracionManttoEqui() {
 
 TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente)
-    : kit::TEditorDocumento(ctx, modo, equipo, registro, DeclaracionManttoEqui()),
+    : mantto::TEditorRegistroMantto(ctx, modo, equipo, registro, DeclaracionManttoEqui(),
+                                    mantto::DuenoManttoEquipo()),
       desde_pendiente_(desdePendiente) {
   equipo_.Codigo = equipo;
 }
@@ -239,160 +239,15 @@ void TEditorManttoEqui::Mostrar() {
           if (Entero(q.Campo("COD_EQUIPO")) != equipo_.Codigo) {
             throw std::runtime_error("Equipment maintenance record not found");
           }
-          Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-          Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
-          Datos.Horas = Numero(q.Campo("HORAS"));
-          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+          LeerCabecera(q);
           Datos.Notas = calc::Texto(q.Campo("NOTAS"));
-          Datos.Taller = Entero(q.Campo("TALLER"));
-          Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
-            Datos.STaller = nombre->left(40);
           foto_ = Datos;
-          tareas_foto_ = Tareas().size();
-          otras_foto_ = OtrasTareas().size();
+          FotoTareas();
           titulo_ = QStringLiteral("Editar Mantenimiento");
         });
   } catch (...) {
     common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
-}
-
-void TEditorManttoEqui::AnadirPendientes() {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbPdte from QMttoPdteEqui", "Where Cod_Equipo = :e", "Order By Codigo"});
-  q.Param("e").SetAsInteger(equipo_.Codigo);
-  q.Abrir();
-  // A task pending by hours and by date is one task done.
-  std::set<int> vistas;
-  for (const TTareaManttoEqui& t : Tareas()) vistas.insert(t.Tarea);
-  TTabla tabla(ctx_, TBase::Principal, kTareasEqui);
-  for (; !q.q().Eof(); q.q().Next()) {
-    const int tarea = Entero(q.Campo("TAREA"));
-    if (!vistas.insert(tarea).second) continue;
-    tabla->Append();
-    tabla.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-    tabla.Campo("TAREA").SetAsInteger(tarea);
-    tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
-    tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
-    tabla.Campo("COD_MANTTO").SetAsInteger(codigo_);
-    tabla.Campo("ACCION").SetAsString("A");
-    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    tabla->Post();
-    Edicion().AnotarLinea(LineasManttoEqui(TLineasManttoEqui::Tareas), Entero(tabla.Campo("CODIGO")),
-                          calc::TAccionLinea::Anadir);
-  }
-}
-
-void TEditorManttoEqui::ElegirTaller(int taller) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
-  if (!nombre) return;
-  Datos.Taller = taller;
-  Datos.STaller = nombre->left(40);
-}
-
-void TEditorManttoEqui::QuitarTaller() {
-  Datos.Taller = 0;
-  Datos.STaller.clear();
-}
-
-std::vector<TTareaManttoEqui> TEditorManttoEqui::TareasOfrecidas() const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbIntervalos from IntervalosEqui", "Where Cod_Equi = :e", "Order By S_Tarea"});
-  q.Param("e").SetAsInteger(equipo_.Codigo);
-  std::vector<TTareaManttoEqui> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
-  }
-  return filas;
-}
-
-std::vector<TTareaManttoEqui> TEditorManttoEqui::OtrasTareasOfrecidas() const {
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbOtras from OtrasTareasManttoEqui", "Order By Tarea"});
-  std::vector<TTareaManttoEqui> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("TAREA"))});
-  }
-  return filas;
-}
-
-std::vector<TTareaManttoEqui> TEditorManttoEqui::FilasTarea(const std::string& tabla) const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Cod_Equipo = :e",
-               "Order By Codigo"});
-  q.Param("m").SetAsInteger(codigo_);
-  q.Param("e").SetAsInteger(equipo_.Codigo);
-  std::vector<TTareaManttoEqui> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
-  }
-  return filas;
-}
-
-std::vector<TTareaManttoEqui> TEditorManttoEqui::Tareas() const { return FilasTarea(kTareasEqui); }
-std::vector<TTareaManttoEqui> TEditorManttoEqui::OtrasTareas() const { return FilasTarea(kOtrasEqui); }
-
-bool TEditorManttoEqui::AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea,
-                                        const QString& repetida) {
-  if (!HayEdicion() || modo_ == 3) return false;
-  const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
-  for (const TTareaManttoEqui& t : FilasTarea(lineas.detalle)) {
-    if (t.Tarea == tarea) {
-      common::MostrarMensaje(QStringLiteral("Atención"), repetida, common::TipoMensaje::Atencion);
-      return false;
-    }
-  }
-  TTabla t(ctx_, TBase::Principal, lineas.detalle);
-  t->Append();
-  t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-  t.Campo("TAREA").SetAsInteger(tarea);
-  t.Campo("S_TAREA").SetAsString(calc::Ansi(s_tarea.left(40)));
-  if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  t.Campo("COD_MANTTO").SetAsInteger(codigo_);
-  t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  t->Post();
-  // Added while the editor is open, in either mode: Cancel deletes it.
-  Edicion().AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
-  return true;
-}
-
-bool TEditorManttoEqui::AnadirTarea(int tarea) {
-  const auto intervalo = IntervaloTareaEqui(ctx_, equipo_.Codigo, tarea);
-  if (!intervalo) return false;
-  return AnadirFilaTarea(TLineasManttoEqui::Tareas, tarea, intervalo->STarea,
-                         QStringLiteral("El Intervalo de Mantenimiento ya existe"));
-}
-
-bool TEditorManttoEqui::AnadirOtraTarea(int tarea) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasManttoEqui", "TAREA", tarea);
-  if (!nombre) return false;
-  return AnadirFilaTarea(TLineasManttoEqui::OtrasTareas, tarea, *nombre,
-                         QStringLiteral("La Tarea de Mantenimiento ya existe"));
-}
-
-bool TEditorManttoEqui::EliminarFilaTarea(TLineasManttoEqui tabla, int fila) {
-  if (!HayEdicion() || modo_ == 3) return false;
-  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar la tarea seleccionada?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
-  const calc::TTablaLineas& lineas = LineasManttoEqui(tabla);
-  TTabla t(ctx_, TBase::Principal, lineas.detalle);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != codigo_ ||
-      Entero(t.Campo("COD_EQUIPO")) != equipo_.Codigo) {
-    return false;
-  }
-  if (tabla == TLineasManttoEqui::Tareas) quitadas_.push_back(Entero(t.Campo("TAREA")));
-  Edicion().AnotarLinea(lineas, fila, calc::TAccionLinea::Eliminar);
-  t->Delete();
-  return true;
-}
-
-bool TEditorManttoEqui::EliminarTarea(int fila) { return EliminarFilaTarea(TLineasManttoEqui::Tareas, fila); }
-bool TEditorManttoEqui::EliminarOtraTarea(int fila) {
-  return EliminarFilaTarea(TLineasManttoEqui::OtrasTareas, fila);
 }
 
 std::vector<int> TEditorManttoEqui::TareasQuitadas() const {
@@ -406,34 +261,18 @@ std::vector<int> TEditorManttoEqui::TareasQuitadas() const {
 }
 
 bool TEditorManttoEqui::HayCambios() const {
-  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) ||
-         Tareas().size() != tareas_foto_ || OtrasTareas().size() != otras_foto_;
-}
-
-bool TEditorManttoEqui::AceptarHabilitado() const {
-  if (!HayEdicion()) return false;
-  switch (modo_) {
-    case 1: return Datos.Fecha.isValid() && !Datos.STaller.isEmpty();
-    case 2: return HayCambios();
-    default: return true;
-  }
+  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) || TareasCambiadas();
 }
 
 void TEditorManttoEqui::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) {
-      t.Campo(campo).SetAsString(calc::Ansi(valor));
-    };
+    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
     t.Campo("TALLER").SetAsInteger(Datos.Taller);
     texto("S_TALLER", Datos.STaller.left(40));
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido.left(15));
-    if (Datos.Fecha.isValid()) {
-      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-    } else {
-      t.Campo("FECHA").Clear();
-    }
+    kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
     t.Campo("HORAS").SetAsFloat(Datos.Horas);
     texto("FACTURA", Datos.Factura.left(15));
     texto("ANVERSO", Datos.Anverso.left(250));

@@ -34,6 +34,7 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/kit/editor_documento.h"
+#include "app/maintenance/editor_registro_mantto.h"
 
 namespace equipos {
 
@@ -56,11 +57,7 @@ enum class TLineasManttoEqui { Repuestos = 0, ManoObra = 1, TrabajoExterno = 2, 
 const calc::TTablaLineas& LineasManttoEqui(TLineasManttoEqui tabla);
 
 // A task row of the record (tasks done or other tasks).
-struct TTareaManttoEqui {
-  int Codigo = 0;  // the row's CODIGO
-  int Tarea = 0;
-  QString STarea;
-};
+using TTareaManttoEqui = mantto::TTareaRegistro;
 
 // The next due row of each task re-based on the machine's latest record
 // that did it (date, then code), or, when none did, planned from today and
@@ -77,16 +74,9 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
 calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
                                                const std::function<void(const std::string&)>& paso = {});
 
-class TEditorManttoEqui : public kit::TEditorDocumento {
+class TEditorManttoEqui : public mantto::TEditorRegistroMantto {
  public:
-  struct TDatos {
-    QString NumPedido;
-    QDate Fecha;
-    double Horas = 0;
-    int Taller = 0;
-    QString STaller;  // the workshop shown (cut to 40)
-    QString Factura;
-    QString Anverso;
+  struct TDatos : mantto::TCabeceraMantto {
     QString Notas;
     bool operator==(const TDatos&) const = default;
   };
@@ -106,37 +96,14 @@ class TEditorManttoEqui : public kit::TEditorDocumento {
   // The working values the window's edits show and change.
   TDatos Datos;
 
-  // ---- Inputs
-  void ElegirTaller(int taller);
-  void QuitarTaller();
-  // The machine's intervals the task list offers, and the other-task
-  // catalogue.
-  std::vector<TTareaManttoEqui> TareasOfrecidas() const;
-  std::vector<TTareaManttoEqui> OtrasTareasOfrecidas() const;
-  // Adds a task done (a task of the machine's intervals): false with "El
-  // Intervalo de Mantenimiento ya existe" when the record has it.
-  bool AnadirTarea(int tarea);
-  // Deletes a task done (its row CODIGO) after the question.
-  bool EliminarTarea(int fila);
-  // An other task (OtrasTareasManttoEqui.CODIGO): "La Tarea de
-  // Mantenimiento ya existe" when the record has it.
-  bool AnadirOtraTarea(int tarea);
-  bool EliminarOtraTarea(int fila);
-  std::vector<TTareaManttoEqui> Tareas() const;
-  std::vector<TTareaManttoEqui> OtrasTareas() const;
-
-  QDate FechaDocumento() const override { return Datos.Fecha; }
-  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
-
-  bool AceptarHabilitado() const;
   // Accept's steps, inside the transaction: "registro", "stock", "horas",
-  // "proximo", "avisos" (delete: see BorrarRegistroManttoEqui).
+  // "proximo", "avisos" (delete: see BorrarRegistroManttoEqui). A task done
+  // taken off gets its next due from the machine's other records.
 
  private:
-  void AnadirPendientes();
-  bool AnadirFilaTarea(TLineasManttoEqui tabla, int tarea, const QString& s_tarea, const QString& repetida);
-  bool EliminarFilaTarea(TLineasManttoEqui tabla, int fila);
-  std::vector<TTareaManttoEqui> FilasTarea(const std::string& tabla) const;
+  const mantto::TCabeceraMantto& Cabecera() const override { return Datos; }
+  mantto::TCabeceraMantto& Cabecera() override { return Datos; }
+  void TareaQuitada(int tarea) override { quitadas_.push_back(tarea); }
   std::vector<int> TareasQuitadas() const;
   void Guardar() override;
   void TrasStock() override;
@@ -147,7 +114,6 @@ class TEditorManttoEqui : public kit::TEditorDocumento {
   bool desde_pendiente_;
   TEquipoMantto equipo_;
   TDatos foto_;
-  std::size_t tareas_foto_ = 0, otras_foto_ = 0;
   std::vector<int> quitadas_;  // tasks whose rows the session deleted
 };
 

@@ -7,6 +7,51 @@ namespace {
 using kit::TDescripcionLineas;
 using TClaseAver = kit::TColumnaLinea::TClase;
 
+}  // namespace
+
+std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui() {
+  return {{"Fecha", TClaseAver::Fecha, "FECHA"},
+          {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
+          {"Tipo", TClaseAver::Texto, "TIPO"},
+          {"Medida", TClaseAver::Texto, "MEDIDA"},
+          {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
+          {"Precio", TClaseAver::Importe, "PRECIO"},
+          {"Importe", TClaseAver::Importe, "IMPORTE"},
+          {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+          {"Descuento", TClaseAver::Importe, "DESCUENTO"},
+          {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
+          {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+          {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
+          {"Total", TClaseAver::Importe, "TOTAL"},
+          {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}};
+}
+
+kit::TDescripcionLineas TrabajoExternoEqui(const char* tabla, const char* rejilla, const char* impuesto_mob) {
+  TDescripcionLineas d{tabla,
+                       rejilla,
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
+                                                    .descuento_mob = "Descuento M.O.",
+                                                    .campo_impuesto_mob = impuesto_mob,
+                                                    .tasa_dto_mat = "% Dscto. Mat.",
+                                                    .total = "Total Rep. Externa"}),
+                       kit::EtiquetasTrabajoExterno()};
+  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  d.campo_propietario = "COD_EQUIPO";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = impuesto_mob;
+  d.mano_obra = ManoObraTrabajoExternoEqui;
+  return d;
+}
+
+namespace {
+
 // A breakdown labour line needs only its date; it starts with the default
 // tax and keeps its notes height.
 TDescripcionLineas ManoObraAveriaEqui() {
@@ -48,20 +93,7 @@ TDescripcionLineas MaterialesAveriaEqui() {
                        QStringLiteral("Error al editar Repuestos de Avería."),
                        QStringLiteral("Error al eliminar Repuestos de Avería."),
                        QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
-                       {{"Fecha", TClaseAver::Fecha, "FECHA"},
-                        {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
-                        {"Tipo", TClaseAver::Texto, "TIPO"},
-                        {"Medida", TClaseAver::Texto, "MEDIDA"},
-                        {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
-                        {"Precio", TClaseAver::Importe, "PRECIO"},
-                        {"Importe", TClaseAver::Importe, "IMPORTE"},
-                        {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClaseAver::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
-                        {"Total", TClaseAver::Importe, "TOTAL"},
-                        {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}},
+                       ColumnasMaterialesEqui(),
                        {}};
   d.campo_documento = "COD_AVERIA";
   d.campo_propietario = "COD_EQUIPO";
@@ -70,27 +102,8 @@ TDescripcionLineas MaterialesAveriaEqui() {
 }
 
 TDescripcionLineas TrabajoExternoAveriaEqui() {
-  TDescripcionLineas d{"RepExternaEqui",
-                       "GridTrabExtEqui",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .campo_impuesto_mob = "TIPO_IMPUESTO_MOB",
-                                                    .tasa_dto_mat = "% Dscto. Mat.",
-                                                    .total = "Total Rep. Externa"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  TDescripcionLineas d = TrabajoExternoEqui("RepExternaEqui", "GridTrabExtEqui", "TIPO_IMPUESTO_MOB");
   d.campo_documento = "COD_AVERIA";
-  d.campo_propietario = "COD_EQUIPO";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
-  d.mano_obra = ManoObraTrabajoExternoEqui;
   d.exige_fecha_salida = true;
   return d;
 }

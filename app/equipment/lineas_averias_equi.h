@@ -4,6 +4,8 @@
 // of the kit's line lists keyed by COD_AVERIA and the machine's COD_EQUIPO.
 #pragma once
 
+#include <vector>
+
 #include "app/kit/lineas.h"
 
 namespace equipos {
@@ -11,6 +13,12 @@ namespace equipos {
 enum class TTipoLineasAveriaEqui { ManoObra, Materiales, TrabajoExterno };
 
 const kit::TDescripcionLineas& DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui tipo);
+
+// The parts lines' columns of a machine's breakdowns and maintenance.
+std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui();
+// The external-work lines of a machine's breakdowns and maintenance: their
+// table, grid and labour tax field; keyed by the owner's COD_EQUIPO.
+kit::TDescripcionLineas TrabajoExternoEqui(const char* tabla, const char* rejilla, const char* impuesto_mob);
 
 // The external work's labour amount: hours x price when both are above 0,
 // the amount typed only when both are 0 (maintenance and breakdowns).

@@ -7,7 +7,6 @@ namespace equipos {
 namespace {
 
 using kit::TDescripcionLineas;
-using TClaseEqui = kit::TColumnaLinea::TClase;
 
 // A new maintenance labour line starts without a tax; its amount is the
 // amount typed and an edit leaves MODIFICADO alone; the list keeps no notes
@@ -41,20 +40,7 @@ TDescripcionLineas MaterialesManttoEqui() {
                        QStringLiteral("Error al editar Materiales."),
                        QStringLiteral("Error al eliminar Materiales."),
                        QStringLiteral("La base de datos de Materiales está vacía."),
-                       {{"Fecha", TClaseEqui::Fecha, "FECHA"},
-                        {"Repuesto", TClaseEqui::Texto, "REPUESTOS"},
-                        {"Tipo", TClaseEqui::Texto, "TIPO"},
-                        {"Medida", TClaseEqui::Texto, "MEDIDA"},
-                        {"Cantidad", TClaseEqui::Importe, "CANTIDAD"},
-                        {"Precio", TClaseEqui::Importe, "PRECIO"},
-                        {"Importe", TClaseEqui::Importe, "IMPORTE"},
-                        {"% Dcto.", TClaseEqui::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClaseEqui::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClaseEqui::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClaseEqui::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClaseEqui::Importe, "IMPUESTOS"},
-                        {"Total", TClaseEqui::Importe, "TOTAL"},
-                        {"Proveedor", TClaseEqui::Texto, "S_PROVEEDOR"}},
+                       ColumnasMaterialesEqui(),
                        {}};
   d.campo_propietario = "COD_EQUIPO";
   d.piezas = true;
@@ -62,26 +48,7 @@ TDescripcionLineas MaterialesManttoEqui() {
 }
 
 TDescripcionLineas TrabajoExternoManttoEqui() {
-  TDescripcionLineas d{"RepExtManttoEqui",
-                       "GridTrabExtMttoEqui",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .tasa_dto_mat = "% Dscto. Mat.",
-                                                    .total = "Total Rep. Externa"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
-  d.campo_propietario = "COD_EQUIPO";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPU_MOB";
-  d.mano_obra = ManoObraTrabajoExternoEqui;
-  return d;
+  return TrabajoExternoEqui("RepExtManttoEqui", "GridTrabExtMttoEqui", "TIPO_IMPU_MOB");
 }
 
 }  // namespace

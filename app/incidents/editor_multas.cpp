@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/kit/documento_lineas.h"
+#include "app/kit/editor_documento.h"
 #include "app/kit/nombre_documento.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -117,7 +118,7 @@ void TEditorMultas::Guardar() {
     if (!t->Locate("CODIGO", multa_)) throw std::runtime_error("Fine not found");
     t->Edit();
   }
-  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
+  auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
   t.Campo("MATRICULA").SetAsInteger(vehiculo_);
   texto("S_MATRICULA", calc::Texto(v.Campo("MATRICULA")));
   t.Campo("MARCA").SetAsInteger(Entero(v.Campo("MARCA")));
@@ -129,11 +130,7 @@ void TEditorMultas::Guardar() {
   t.Campo("EMPRESA").SetAsInteger(Entero(v.Campo("EMPRESA")));
   texto("S_EMPRESA", calc::Texto(v.Campo("S_EMPRESA")));
   texto("TITULAR", calc::Texto(v.Campo("PROPIETARIO")));
-  if (Datos.Fecha.isValid()) {
-    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  } else {
-    t.Campo("FECHA").Clear();
-  }
+  kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
   texto("EXPEDIENTE", Datos.Expediente);
   t.Campo("IMPORTE").SetAsFloat(Datos.Importe);
   t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
@@ -236,7 +233,7 @@ bool TEditorDocVinc::Aceptar() {
         doc->Edit();
       }
       doc.Campo("COD_MULTA").SetAsInteger(multa_);
-      doc.Campo("DOCUMENTO").SetAsString(calc::Ansi(Documento));
+      kit::PonerTextoCampo(doc.Campo("DOCUMENTO"), Documento);
       doc.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
       doc->Post();
       documento_ = Entero(doc.Campo("CODIGO"));

@@ -1,7 +1,5 @@
 #include "app/maintenance/editor_mantenimiento.h"
 
-#include <QStringList>
-#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -12,7 +10,6 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/maintenance/intervalos_mantto.h"
 #include "common/excepciones.h"
-#include "common/mensajes.h"
 
 namespace mantto {
 
@@ -32,8 +29,6 @@ const std::string kOtras = "OtrasTarManttoReali";
 calc::TFilasPropietario FilasVehiculo(int vehiculo) {
   return {"Matricula", vehiculo, {{"PromedioMantto", "Cod_Matri"}}};
 }
-
-QString Cortar(const QString& texto, int largo) { return texto.left(largo); }
 
 // The vehicle's interval periods of a task, when it has that interval.
 std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcContext& ctx, int vehiculo,
@@ -224,7 +219,7 @@ const kit::TDeclaracionEditor& DeclaracionMantto() {
 
 TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente)
-    : kit::TEditorDocumento(ctx, modo, vehiculo, registro, DeclaracionMantto()),
+    : TEditorRegistroMantto(ctx, modo, vehiculo, registro, DeclaracionMantto(), DuenoManttoVehiculo()),
       desde_pendiente_(desdePendiente) {
   vehiculo_.Codigo = vehiculo;
 }
@@ -247,63 +242,16 @@ void TEditorMantenimiento::Mostrar() {
           titulo_ = "Añadir Mantenimiento,  " + cabecera;
         },
         [&](TConsulta& q) {
-          Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
-          Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+          LeerCabecera(q);
           Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
-          Datos.Horas = Numero(q.Campo("HORAS"));
-          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
           Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-          Datos.Taller = Entero(q.Campo("TALLER"));
-          Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
-          if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller))
-            Datos.STaller = Cortar(*nombre, 40);
           foto_ = Datos;
-          tareas_foto_ = Tareas().size();
-          otras_foto_ = OtrasTareas().size();
+          FotoTareas();
           titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
         });
   } catch (...) {
     common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
   }
-}
-
-void TEditorMantenimiento::AnadirPendientes() {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbPdte from QManttoPdte", "Where Matricula = :v", "Order By Codigo"});
-  q.Param("v").SetAsInteger(vehiculo_.Codigo);
-  q.Abrir();
-  std::set<int> vistas;
-  for (const TTareaRegistro& t : Tareas()) vistas.insert(t.Tarea);
-  TTabla tabla(ctx_, TBase::Principal, kTareas);
-  for (; !q.q().Eof(); q.q().Next()) {
-    const int tarea = Entero(q.Campo("TAREA"));
-    if (!vistas.insert(tarea).second) continue;
-    tabla->Append();
-    tabla.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    tabla.Campo("S_MATRICULA").Assign(q.Campo("S_MATRICULA"));
-    tabla.Campo("TAREA").SetAsInteger(tarea);
-    tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
-    tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
-    tabla.Campo("COD_MANTTO").SetAsInteger(codigo_);
-    tabla.Campo("ACCION").SetAsString("A");
-    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    tabla->Post();
-    Edicion().AnotarLinea(TipoEdicionMantto().lineas[3], Entero(tabla.Campo("CODIGO")),
-                          calc::TAccionLinea::Anadir);
-  }
-}
-
-void TEditorMantenimiento::ElegirTaller(int taller) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
-  if (!nombre) return;
-  Datos.Taller = taller;
-  Datos.STaller = Cortar(*nombre, 40);
-}
-
-void TEditorMantenimiento::QuitarTaller() {
-  Datos.Taller = 0;
-  Datos.STaller.clear();
 }
 
 void TEditorMantenimiento::SalirFecha() {
@@ -318,124 +266,23 @@ void TEditorMantenimiento::SalirFecha() {
   }
 }
 
-std::vector<TTareaRegistro> TEditorMantenimiento::TareasOfrecidas() const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbIntervalos from IntervalosMantto", "Where Matricula = :v", "Order By S_Tarea"});
-  q.Param("v").SetAsInteger(vehiculo_.Codigo);
-  std::vector<TTareaRegistro> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
+void TEditorMantenimiento::TareaQuitada(int tarea) {
+  TTabla promedio(ctx_, TBase::Principal, "PromedioMantto");
+  if (promedio->Locate("COD_TAREA;COD_MANTTO", {tarea, codigo_})) {
+    const int codigo = Entero(promedio.Campo("CODIGO"));
+    Edicion().AnotarLinea(TipoEdicionMantto().lineas[5], codigo, calc::TAccionLinea::Eliminar);
+    promedio->Delete();
   }
-  return filas;
 }
-
-std::vector<TTareaRegistro> TEditorMantenimiento::OtrasTareasOfrecidas() const {
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbOtras from OtrasTareasMantto", "Order By Tarea"});
-  std::vector<TTareaRegistro> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("TAREA"))});
-  }
-  return filas;
-}
-
-std::vector<TTareaRegistro> TEditorMantenimiento::FilasTarea(const std::string& tabla) const {
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Matricula = :v",
-               "Order By Codigo"});
-  q.Param("m").SetAsInteger(codigo_);
-  q.Param("v").SetAsInteger(vehiculo_.Codigo);
-  std::vector<TTareaRegistro> filas;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
-  }
-  return filas;
-}
-
-std::vector<TTareaRegistro> TEditorMantenimiento::Tareas() const { return FilasTarea(kTareas); }
-std::vector<TTareaRegistro> TEditorMantenimiento::OtrasTareas() const { return FilasTarea(kOtras); }
-
-bool TEditorMantenimiento::AnadirFilaTarea(const std::string& tabla, int tarea, const QString& s_tarea,
-                                           const QString& repetida) {
-  for (const TTareaRegistro& t : FilasTarea(tabla)) {
-    if (t.Tarea == tarea) {
-      common::MostrarMensaje(QStringLiteral("Atención"), repetida, common::TipoMensaje::Atencion);
-      return false;
-    }
-  }
-  TTabla t(ctx_, TBase::Principal, tabla);
-  t->Append();
-  t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-  t.Campo("S_MATRICULA").SetAsString(calc::Ansi(vehiculo_.Matricula));
-  t.Campo("TAREA").SetAsInteger(tarea);
-  t.Campo("S_TAREA").SetAsString(calc::Ansi(Cortar(s_tarea, 40)));
-  if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-  t.Campo("COD_MANTTO").SetAsInteger(codigo_);
-  t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  t->Post();
-  const calc::TTablaLineas& lineas = TipoEdicionMantto().lineas[tabla == kTareas ? 3 : 4];
-  // Added while the editor is open, in either mode: Cancel deletes it.
-  Edicion().AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
-  return true;
-}
-
-bool TEditorMantenimiento::AnadirTarea(int tarea) {
-  const auto intervalo = IntervaloVehiculo(ctx_, vehiculo_.Codigo, tarea);
-  if (!intervalo) return false;
-  return AnadirFilaTarea(kTareas, tarea, intervalo->first, QStringLiteral("El Intervalo de Mantenimiento ya existe"));
-}
-
-bool TEditorMantenimiento::AnadirOtraTarea(int tarea) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
-  if (!nombre) return false;
-  return AnadirFilaTarea(kOtras, tarea, *nombre, QStringLiteral("La Tarea de Mantenimiento ya existe"));
-}
-
-bool TEditorMantenimiento::EliminarFilaTarea(const std::string& tabla, int fila) {
-  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar la tarea seleccionada?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
-  const bool tareas = tabla == kTareas;
-  const auto& lineas = TipoEdicionMantto().lineas;
-  TTabla t(ctx_, TBase::Principal, tabla);
-  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != codigo_) return false;
-  const int tarea = Entero(t.Campo("TAREA"));
-  Edicion().AnotarLinea(lineas[tareas ? 3 : 4], fila, calc::TAccionLinea::Eliminar);
-  t->Delete();
-  if (tareas) {
-    TTabla promedio(ctx_, TBase::Principal, "PromedioMantto");
-    if (promedio->Locate("COD_TAREA;COD_MANTTO", {tarea, codigo_})) {
-      const int codigo = Entero(promedio.Campo("CODIGO"));
-      Edicion().AnotarLinea(lineas[5], codigo, calc::TAccionLinea::Eliminar);
-      promedio->Delete();
-    }
-  }
-  return true;
-}
-
-bool TEditorMantenimiento::EliminarTarea(int fila) { return EliminarFilaTarea(kTareas, fila); }
-bool TEditorMantenimiento::EliminarOtraTarea(int fila) { return EliminarFilaTarea(kOtras, fila); }
 
 bool TEditorMantenimiento::HayCambios() const {
   if (modo_ == 1) return true;
-  return !(Datos == foto_) || LineasCambiadas() || Tareas().size() != tareas_foto_ ||
-         OtrasTareas().size() != otras_foto_;
-}
-
-bool TEditorMantenimiento::AceptarHabilitado() const {
-  switch (modo_) {
-    case 1: return Datos.Fecha.isValid() && !Datos.STaller.isEmpty();
-    case 2: return HayCambios();
-    default: return true;
-  }
+  return !(Datos == foto_) || LineasCambiadas() || TareasCambiadas();
 }
 
 void TEditorMantenimiento::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) {
-      t.Campo(campo).SetAsString(calc::Ansi(valor));
-    };
+    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
     texto("S_MATRICULA", vehiculo_.Matricula);
     t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
@@ -450,11 +297,7 @@ void TEditorMantenimiento::Guardar() {
     texto("S_TALLER", Datos.STaller);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido);
-    if (Datos.Fecha.isValid()) {
-      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-    } else {
-      t.Campo("FECHA").Clear();
-    }
+    kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
     t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
     t.Campo("HORAS").SetAsFloat(Datos.Horas);
     texto("FACTURA", Datos.Factura);

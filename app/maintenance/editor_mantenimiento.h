@@ -35,6 +35,7 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/kit/editor_documento.h"
+#include "app/maintenance/editor_registro_mantto.h"
 
 namespace mantto {
 
@@ -55,13 +56,6 @@ TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo);
 // averages rows, all keyed by Cod_Mantto.
 const calc::TTipoDocumento& TipoEdicionMantto();
 
-// A task row of the record (tasks done or other tasks).
-struct TTareaRegistro {
-  int Codigo = 0;  // the row's CODIGO
-  int Tarea = 0;
-  QString STarea;
-};
-
 // Deletes a stored record as the editor's delete does, in one transaction:
 // its next-due rows (those it produced), the vehicle's notices, its issue
 // rows, the stock of its warehouse lines, its lines, tasks, other tasks and
@@ -72,17 +66,10 @@ struct TTareaRegistro {
 calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
                                            const std::function<void(const std::string&)>& paso = {});
 
-class TEditorMantenimiento : public kit::TEditorDocumento {
+class TEditorMantenimiento : public TEditorRegistroMantto {
  public:
-  struct TDatos {
-    QString NumPedido;
-    QDate Fecha;
+  struct TDatos : TCabeceraMantto {
     int Kilometros = 0;
-    double Horas = 0;
-    int Taller = 0;
-    QString STaller;  // the workshop shown (cut to 40)
-    QString Factura;
-    QString Anverso;
     QString Observaciones;
     bool operator==(const TDatos&) const = default;
   };
@@ -104,44 +91,19 @@ class TEditorMantenimiento : public kit::TEditorDocumento {
   // The working values the window's edits show and change.
   TDatos Datos;
 
-  // ---- Inputs
-  // The user picked a workshop (Talleres.CODIGO) / cleared it.
-  void ElegirTaller(int taller);
-  void QuitarTaller();
   // Leaving the date of a new record: a past date proposes the vehicle's
   // readings of that day from its refuelling records (else its current
   // counters).
   void SalirFecha();
-  // The vehicle's planned tasks (its intervals) the task list offers, and
-  // the other-task catalogue.
-  std::vector<TTareaRegistro> TareasOfrecidas() const;
-  std::vector<TTareaRegistro> OtrasTareasOfrecidas() const;
-  // Adds a task done (a task code of the vehicle's intervals): false with
-  // "El Intervalo de Mantenimiento ya existe" when the record has it.
-  bool AnadirTarea(int tarea);
-  // Deletes a task done (its row CODIGO) after the question; its averages
-  // row goes with it.
-  bool EliminarTarea(int fila);
-  bool AnadirOtraTarea(int tarea);  // "La Tarea de Mantenimiento ya existe"
-  bool EliminarOtraTarea(int fila);
-  std::vector<TTareaRegistro> Tareas() const;
-  std::vector<TTareaRegistro> OtrasTareas() const;
-
-  // The record as its lines see it: the vehicle (MATRICULA, S_MATRICULA),
-  // the record's code, its date and workshop as typed.
-  QDate FechaDocumento() const override { return Datos.Fecha; }
-  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
-
-  bool AceptarHabilitado() const;
 
   // Accept's steps, inside the transaction: "registro", "stock",
   // "contadores", "proximo", "avisos" (delete: see BorrarRegistroMantto).
+  // A task done taken off takes its averages row with it.
 
  private:
-  void AnadirPendientes();
-  bool AnadirFilaTarea(const std::string& tabla, int tarea, const QString& s_tarea, const QString& repetida);
-  bool EliminarFilaTarea(const std::string& tabla, int fila);
-  std::vector<TTareaRegistro> FilasTarea(const std::string& tabla) const;
+  const TCabeceraMantto& Cabecera() const override { return Datos; }
+  TCabeceraMantto& Cabecera() override { return Datos; }
+  void TareaQuitada(int tarea) override;
   void Guardar() override;
   void TrasStock() override;
   calc::TTablasEscritas Borrar() override { return BorrarRegistroMantto(ctx_, codigo_, TrasPaso); }
@@ -151,7 +113,6 @@ class TEditorMantenimiento : public kit::TEditorDocumento {
   bool desde_pendiente_;
   TVehiculoMantto vehiculo_;
   TDatos foto_;
-  std::size_t tareas_foto_ = 0, otras_foto_ = 0;
 };
 
 }  // namespace mantto

@@ -17,7 +17,7 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kSeccion = QStringLiteral("ManttoPdteVehi");
+const QString kSeccionPendiente = QStringLiteral("ManttoPdteVehi");
 
 constexpr TOrdenColumna kOrdenes[] = {{"S_MATRICULA", "Orden_Matri", "S_Matricula"},
                                       {"COD_UNIDAD", "Orden_Codigo", "Cod_Unidad"},
@@ -44,7 +44,7 @@ TManttoPendiente::TManttoPendiente(const calc::CalcContext& ctx, QString rutaIni
     : ctx_(ctx), ini_(std::move(rutaIni)) {}
 
 void TManttoPendiente::Mostrar() {
-  orden_ = platform::TIniFile(ini_).ReadString(kSeccion, "OrdenIndice", QString());
+  orden_ = platform::TIniFile(ini_).ReadString(kSeccionPendiente, "OrdenIndice", QString());
   const std::string orden = OrdenarPor(kOrdenes, orden_);
   // The vehicle list's filter, on the notice rows' own columns.
   app::shell::TFiltroVehiculos f = ctx_.estado->FiltroVehiculos;
@@ -88,7 +88,7 @@ void TManttoPendiente::Seleccionar(int codigo) {
 void TManttoPendiente::ClicTitulo(const QString& columna) {
   const QString orden = OrdenColumnaPendiente(columna);
   if (orden.isEmpty()) return;
-  platform::TIniFile(ini_).WriteString(kSeccion, "OrdenIndice", orden);
+  platform::TIniFile(ini_).WriteString(kSeccionPendiente, "OrdenIndice", orden);
   const int seleccionado = seleccionado_;
   Mostrar();
   Seleccionar(seleccionado);
@@ -143,19 +143,19 @@ bool TManttoPendiente::PrepararParteTaller() {
 
 TManttoPendiente::TDisposicion TManttoPendiente::Disposicion() const {
   const platform::TIniFile f(ini_);
-  return {std::max(f.ReadInteger(kSeccion, "Ancho", 0), 823), std::max(f.ReadInteger(kSeccion, "Alto", 0), 517),
-          std::clamp(f.ReadInteger(kSeccion, "AnchoPanel", 0), 320, 500)};
+  return {std::max(f.ReadInteger(kSeccionPendiente, "Ancho", 0), 823), std::max(f.ReadInteger(kSeccionPendiente, "Alto", 0), 517),
+          std::clamp(f.ReadInteger(kSeccionPendiente, "AnchoPanel", 0), 320, 500)};
 }
 
 void TManttoPendiente::GuardarTamano(int ancho, int alto) const {
   platform::TIniFile f(ini_, platform::TIniFile::WriteMode::Deferred);
-  f.WriteInteger(kSeccion, "Ancho", ancho);
-  f.WriteInteger(kSeccion, "Alto", alto);
+  f.WriteInteger(kSeccionPendiente, "Ancho", ancho);
+  f.WriteInteger(kSeccionPendiente, "Alto", alto);
   f.UpdateFile();
 }
 
 void TManttoPendiente::GuardarAnchoPanel(int ancho) const {
-  platform::TIniFile(ini_).WriteInteger(kSeccion, "AnchoPanel", ancho);
+  platform::TIniFile(ini_).WriteInteger(kSeccionPendiente, "AnchoPanel", ancho);
 }
 
 bool TManttoPendiente::EliminarRegistroSeleccionado() {

@@ -6,6 +6,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/editor_documento.h"
 #include "app/kit/historico_en_uso.h"
 #include "app/ppe/caducidad_epi.h"
 #include "app/shell/line_money.h"
@@ -319,13 +320,9 @@ void TEditorEpi::EscribirLinea(bool nueva) {
     if (!t->Locate("CODIGO", linea_)) throw std::runtime_error("DatosEpi " + std::to_string(linea_) + " no longer exists");
     t->Edit();
   }
-  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
+  auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
   const TLineaEpi& d = Datos;
-  if (d.entrega.isValid()) {
-    t.Campo("FECHAENTREGA").SetAsFloat(calc::DiaMotor(d.entrega));
-  } else {
-    t.Campo("FECHAENTREGA").Clear();
-  }
+  kit::PonerFechaCampo(t.Campo("FECHAENTREGA"), d.entrega);
   t.Campo("FECHACADUCA").SetAsFloat(calc::DiaMotor(Caducidad()));
   t.Campo("DESCONT_ALMA").SetAsBoolean(d.almacen);
   t.Campo("COD_EQUIPO").SetAsInteger(d.equipo);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/calc/calc_datos.h"
 #include <QFileDialog>
@@ -38,30 +38,18 @@ void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& t
 }  // namespace
 
 TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
+    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
   setObjectName("FormEdAverias");
   setWindowTitle("Editar Avería");
   resize(842, 560);
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcAverias");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PanelDatos");
-  auto* filas = new QHBoxLayout(datos);
+  const TPaginasEditor paginas_editor = CrearPaginas("PcAverias", "PanelDatos");
+  QVBoxLayout* raiz = paginas_editor.raiz;
+  QTabWidget* paginas = paginas_editor.paginas;
+  QWidget* datos = paginas_editor.datos;
+  QHBoxLayout* filas = paginas_editor.filas;
   auto* campos = new QFormLayout;
   filas->addLayout(campos);
-  auto edit = [&](const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    campos->addRow(QString::fromUtf8(etiqueta), e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   // A list with its catalogue button ("..."): the catalogue opens as a
   // picker, the lists are read again after it; the choice is made in the list.
   const auto conCatalogo = [this](QComboBox* c, const char* boton, catalogos::TCatalogo catalogo) {
@@ -146,15 +134,9 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip(QStringLiteral("Eliminar Grupo de Avería: doble click"));
   lado->addWidget(grupos_);
-  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int grupo = grupo_->itemData(i).toInt();
-    if (grupo > 0) editor_->AnadirGrupo(grupo);
-    Pintar();
-  });
-  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
-    Pintar();
-  });
+  ConectarGruposAveria(
+      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
+      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, QStringLiteral("Datos Avería"));
 
   auto memo = [&](const char* nombre, const char* titulo) {
@@ -178,27 +160,7 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   }
   notas_ = memo("DbmObservaciones", "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  aceptar_->setDefault(true);
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz, true);
 }
 
 TFormEdAverias::~TFormEdAverias() = default;
@@ -248,13 +210,7 @@ void TFormEdAverias::Pintar() {
   if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
-  grupos_->clear();
-  const std::vector<TGrupoAveria> grupos = editor_->Grupos();
-  for (std::size_t i = 0; i < grupos.size(); ++i) {
-    auto* item = new QListWidgetItem(grupos[i].SGrupo, grupos_);
-    item->setData(Qt::UserRole, static_cast<int>(i));
-  }
-  grupo_->setCurrentIndex(0);
+  PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }
@@ -275,27 +231,6 @@ void TFormEdAverias::LeerControles() {
   d.Observaciones = notas_->toPlainText();
 }
 
-void TFormEdAverias::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdAverias::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdAverias::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdAverias::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace averias

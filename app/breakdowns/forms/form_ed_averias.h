@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "app/breakdowns/editor_averias.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -24,7 +23,7 @@ class TFormLineas;
 
 namespace averias {
 
-class TFormEdAverias : public common::tFormBase {
+class TFormEdAverias : public kit::TVentanaEditorDocumento {
   Q_OBJECT
 
  public:
@@ -32,8 +31,6 @@ class TFormEdAverias : public common::tFormBase {
   ~TFormEdAverias() override;
 
   TEditorAverias& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QLineEdit* EditFeAveria() const { return fecha_inicio_; }
   QLineEdit* EditFeRep() const { return fecha_fin_; }
   QComboBox* CbTaller() const { return taller_; }
@@ -44,20 +41,18 @@ class TFormEdAverias : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
+  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
+  void LeerControles() override;
+  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
   // The catalogue lists read again (after a catalogue button).
   void LlenarListas();
-  void LeerControles();
-  void ActualizarBotonAceptar();
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorAverias> editor_;
   bool pintando_ = false;
-  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_inicio_ = nullptr;
   QLineEdit* fecha_fin_ = nullptr;
@@ -75,8 +70,6 @@ class TFormEdAverias : public common::tFormBase {
   QPlainTextEdit* averia_ = nullptr;
   QPlainTextEdit* reparacion_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
 };

@@ -111,76 +111,14 @@ void ImprimirParteAveria(const calc::CalcContext& ctx, int averia, int modelo) {
 namespace averias {
 
 TFormFiltroAveriasVehi::TFormFiltroAveriasVehi(const calc::CalcContext& ctx, TPaginaAverias& pagina, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), reglas_(ctx) {
-  setObjectName("FormFiltroAveriasVehi");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  CbEstadoAver = new QComboBox(this);
-  CbEstadoAver->setObjectName("CbEstadoAver");
-  CbEstadoAver->setToolTip(TextoInf("Estado de la Avería"));
-  CbEstadoAver->addItems({TextoInf("En Taller"), TextoInf("Reparadas"), TextoInf("Todas")});
-  BtnEliminaFiltroE = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroE");
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(TextoInf("Estado Avería"), this));
-  fila->addWidget(CbEstadoAver, 1);
-  fila->addWidget(BtnEliminaFiltroE);
-  raiz->addLayout(fila);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", TextoInf("Grupo Avería"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setToolTip(TextoInf("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip(TextoInf("Rechazar los datos y cerrar el diálogo"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(CbEstadoAver, &QComboBox::activated, this, [this](int i) {
-    estado_ = i;
-    BtnEliminaFiltroE->setEnabled(true);
-  });
-  auto quitarEstado = [this] {
-    estado_ = -1;
-    CbEstadoAver->setCurrentIndex(-1);
-    BtnEliminaFiltroE->setEnabled(false);
-  };
-  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstadoAver, quitarEstado);
-}
-
-TFormFiltroAveriasVehi::~TFormFiltroAveriasVehi() = default;
-
-void TFormFiltroAveriasVehi::FormShow() {
-  const TFiltroAverias& f = pagina_.Filtro();
-  kit::TCriteriosHisto c;
-  c.Taller = f.Taller;
-  c.Desde = f.Desde;
-  c.Hasta = f.Hasta;
-  if (f.Grupo > 0) c.Otros["Grupo"] = f.Grupo;
-  reglas_.Establecer(c);
-  controles_->Mostrar();
-  estado_ = f.Estado;
-  CbEstadoAver->setCurrentIndex(estado_ >= 0 && estado_ <= 2 ? estado_ : -1);
-  BtnEliminaFiltroE->setEnabled(estado_ >= 0);
-}
-
-void TFormFiltroAveriasVehi::Aceptar() {
-  const kit::TCriteriosHisto& c = reglas_.Criterios();
-  TFiltroAverias f;
-  f.Estado = estado_;
-  f.Taller = c.Taller;
-  f.Grupo = c.Otro("Grupo");
-  f.Desde = c.Desde;
-  f.Hasta = c.Hasta;
-  pagina_.AplicarFiltro(f);
-  ctx_.estado->DialogoAceptado = true;
-  accept();
-}
+    : TFormFiltroEstadoAverias(ctx,
+                               {"FormFiltroAveriasVehi", true, TextoInf("Estado Avería"),
+                                TextoInf("Estado de la Avería"), "CbEstadoAver", "BtnEliminaFiltroE",
+                                {TextoInf("En Taller"), TextoInf("Reparadas"), TextoInf("Todas")},
+                                TextoInf("Grupo Avería"), false},
+                               owner),
+      CbEstadoAver(estado_),
+      BtnEliminaFiltroE(quitar_estado_),
+      pagina_(pagina) {}
 
 }  // namespace averias

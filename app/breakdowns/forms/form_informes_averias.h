@@ -10,6 +10,7 @@
 #include "app/breakdowns/informe_averias.h"
 #include "app/breakdowns/lista_averias.h"
 #include "app/breakdowns/pagina_averias.h"
+#include "app/breakdowns/forms/form_filtro_estado_averias.h"
 #include "app/kit/forms/form_criterios_historico.h"
 
 class QButtonGroup;
@@ -55,26 +56,19 @@ namespace averias {
 // TFormFiltroAveriasVehi, "Criterios de filtrado": the page's filter
 // (state, workshop, group, entry dates), shown with the page's criteria;
 // Aceptar applies and saves them, Cancelar leaves them as they were.
-class TFormFiltroAveriasVehi : public common::tFormBase {
+class TFormFiltroAveriasVehi : public TFormFiltroEstadoAverias {
   Q_OBJECT
  public:
   TFormFiltroAveriasVehi(const calc::CalcContext& ctx, TPaginaAverias& pagina, QWidget* owner = nullptr);
-  ~TFormFiltroAveriasVehi() override;
-  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
   QComboBox* CbEstadoAver = nullptr;
   QPushButton* BtnEliminaFiltroE = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-  void Aceptar();
 
  protected:
-  void FormShow() override;
+  TFiltroAverias Actual() const override { return pagina_.Filtro(); }
+  void Aplicar(const TFiltroAverias& filtro) override { pagina_.AplicarFiltro(filtro); }
 
  private:
-  calc::CalcContext ctx_;
   TPaginaAverias& pagina_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
-  int estado_ = -1;
 };
 
 }  // namespace averias

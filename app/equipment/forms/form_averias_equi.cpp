@@ -389,79 +389,40 @@ void TFormAveriasEqui::DocumentoReverso() {
 
 TFormFiltroAveriasEqui::TFormFiltroAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
                                                QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), reglas_(ctx_) {
-  setObjectName("FormFiltroAveriasEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
-  CbEstado = new QComboBox(this);
-  CbEstado->setObjectName("CbEstado");
-  CbEstado->setToolTip(TextoAver("Estado de Averías"));
-  CbEstado->addItems(EstadosAveriasEqui());
-  BtnEliminaFiltroEstado = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroEstado");
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
-  fila->addWidget(CbEstado, 1);
-  fila->addWidget(BtnEliminaFiltroEstado);
-  raiz->addLayout(fila);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
-  BtnAceptar->setToolTip(TextoAver("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip(TextoAver("Rechazar los datos y cerrar el diálogo"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(CbEstado, &QComboBox::activated, this, [this](int i) {
-    estado_ = i;
-    BtnEliminaFiltroEstado->setEnabled(true);
-  });
-  auto quitarEstado = [this] {
-    estado_ = -1;
-    CbEstado->setCurrentIndex(-1);
-    BtnEliminaFiltroEstado->setEnabled(false);
-  };
-  connect(BtnEliminaFiltroEstado, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstado, quitarEstado);
-}
-
-TFormFiltroAveriasEqui::~TFormFiltroAveriasEqui() = default;
+    : averias::TFormFiltroEstadoAverias(ctx,
+                                        {"FormFiltroAveriasEqui", false, QStringLiteral("  Estado"),
+                                         TextoAver("Estado de Averías"), "CbEstado", "BtnEliminaFiltroEstado",
+                                         EstadosAveriasEqui(), QStringLiteral("Grupo"), true},
+                                        owner),
+      CbEstado(estado_),
+      BtnEliminaFiltroEstado(quitar_estado_),
+      pagina_(pagina) {}
 
 void TFormFiltroAveriasEqui::FormShow() {
   ctx_.estado->DialogoAceptado = false;
-  const TFiltroAveriasEqui& f = pagina_.Filtro();
-  kit::TCriteriosHisto c;
-  c.Taller = f.Taller;
-  c.Desde = f.Desde;
-  c.Hasta = f.Hasta;
-  if (f.Grupo > 0) c.Otros["Grupo"] = f.Grupo;
-  reglas_.Establecer(c);
-  controles_->Mostrar();
-  estado_ = f.Estado;
-  CbEstado->setCurrentIndex(estado_ >= 0 && estado_ <= 2 ? estado_ : -1);
-  BtnEliminaFiltroEstado->setEnabled(estado_ >= 0);
+  averias::TFormFiltroEstadoAverias::FormShow();
 }
 
-void TFormFiltroAveriasEqui::Aceptar() {
-  const kit::TCriteriosHisto& c = reglas_.Criterios();
+averias::TFiltroAverias TFormFiltroAveriasEqui::Actual() const {
+  const TFiltroAveriasEqui& f = pagina_.Filtro();
+  averias::TFiltroAverias a;
+  a.Estado = f.Estado;
+  a.Taller = f.Taller;
+  a.Grupo = f.Grupo;
+  a.Desde = f.Desde;
+  a.Hasta = f.Hasta;
+  return a;
+}
+
+void TFormFiltroAveriasEqui::Aplicar(const averias::TFiltroAverias& a) {
   TFiltroAveriasEqui f;
-  f.Estado = estado_;
-  f.TextoEstado = estado_ >= 0 ? EstadosAveriasEqui()[estado_] : QString();
-  f.Taller = c.Taller;
-  f.Grupo = c.Otro("Grupo");
-  f.Desde = c.Desde;
-  f.Hasta = c.Hasta;
+  f.Estado = a.Estado;
+  f.TextoEstado = a.Estado >= 0 ? EstadosAveriasEqui()[a.Estado] : QString();
+  f.Taller = a.Taller;
+  f.Grupo = a.Grupo;
+  f.Desde = a.Desde;
+  f.Hasta = a.Hasta;
   pagina_.Filtrar(f);
-  ctx_.estado->DialogoAceptado = true;
-  accept();
 }
 
 }  // namespace equipos

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/breakdowns/forms/form_filtro_estado_averias.h"
 #include "app/equipment/pagina_averias_equi.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/estado_pagina.h"
@@ -101,28 +102,22 @@ class TFormAveriasEqui : public common::tFormBase {
 // TFormFiltroAveriasEqui, "Criterios de filtrado": workshop, group, state
 // and entry dates of the page filter, shown with the criteria in force;
 // Aceptar saves and applies them, Cancelar changes nothing.
-class TFormFiltroAveriasEqui : public common::tFormBase {
+class TFormFiltroAveriasEqui : public averias::TFormFiltroEstadoAverias {
   Q_OBJECT
 
  public:
   TFormFiltroAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina, QWidget* owner = nullptr);
-  ~TFormFiltroAveriasEqui() override;
 
-  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
   QComboBox* CbEstado = nullptr;
   QPushButton* BtnEliminaFiltroEstado = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-  void Aceptar();
 
  protected:
   void FormShow() override;
+  averias::TFiltroAverias Actual() const override;
+  void Aplicar(const averias::TFiltroAverias& filtro) override;
 
  private:
-  calc::CalcContext ctx_;
   TPaginaAveriasEqui& pagina_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
-  int estado_ = -1;
 };
 
 }  // namespace equipos

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
@@ -47,32 +47,20 @@ void TFormEdAveriasEqui::EliminarGrupoActual() {
 
 TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
                                        QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
+    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
   setObjectName("TFormEdAveriasEqui");
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcEdAverias");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PnlDatos");
-  auto* filas = new QHBoxLayout(datos);
+  const TPaginasEditor paginas_editor = CrearPaginas("PcEdAverias", "PnlDatos");
+  QVBoxLayout* raiz = paginas_editor.raiz;
+  QTabWidget* paginas = paginas_editor.paginas;
+  QWidget* datos = paginas_editor.datos;
+  QHBoxLayout* filas = paginas_editor.filas;
   auto* campos = new QFormLayout;
   auto* campos2 = new QFormLayout;
   filas->addLayout(campos);
   filas->addLayout(campos2);
-  auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    en->addRow(QString::fromUtf8(etiqueta), e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) { return EditDatos(en, nombre, etiqueta); };
   fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");
   fecha_fin_ = edit(campos, "EditFeSalida", "Fecha Salida");
   taller_ = new QComboBox;
@@ -143,15 +131,9 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
     }
     ActualizarBotonAceptar();
   });
-  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int grupo = grupo_->itemData(i).toInt();
-    if (grupo > 0) editor_->AnadirGrupo(grupo);
-    Pintar();
-  });
-  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
-    Pintar();
-  });
+  averias::ConectarGruposAveria(
+      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
+      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, "Datos Avería");
 
   auto* descripcion = new QWidget;
@@ -181,26 +163,7 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   paginas->addTab(hojas_[1], "Materiales");
   paginas->addTab(hojas_[2], "Trabajos Extermos");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
@@ -258,12 +221,7 @@ void TFormEdAveriasEqui::Pintar() {
   if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (observaciones_->toPlainText() != d.Observaciones) observaciones_->setPlainText(d.Observaciones);
-  grupos_->clear();
-  for (const TGrupoAveriaEqui& g : editor_->Grupos()) {
-    auto* item = new QListWidgetItem(g.SGrupo, grupos_);
-    item->setData(Qt::UserRole, g.Codigo);
-  }
-  grupo_->setCurrentIndex(0);
+  averias::PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }
@@ -285,25 +243,6 @@ void TFormEdAveriasEqui::LeerControles() {
   d.Observaciones = observaciones_->toPlainText();
 }
 
-void TFormEdAveriasEqui::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdAveriasEqui::done(int resultado) {
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdAveriasEqui::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdAveriasEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

@@ -14,7 +14,7 @@
 
 #include "app/catalogues/catalogos.h"
 #include "app/equipment/edicion_averias_equi.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
 class QLayout;
@@ -31,7 +31,7 @@ class TFormLineas;
 
 namespace equipos {
 
-class TFormEdAveriasEqui : public common::tFormBase {
+class TFormEdAveriasEqui : public kit::TVentanaEditorDocumento {
   Q_OBJECT
 
  public:
@@ -39,8 +39,6 @@ class TFormEdAveriasEqui : public common::tFormBase {
   ~TFormEdAveriasEqui() override;
 
   TEditorAveriaEqui& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QComboBox* CbGrupoAveria() const { return grupo_; }
   QListWidget* GridGrupoAver() const { return grupos_; }
   QLineEdit* EditFeSalida() const { return fecha_fin_; }
@@ -48,13 +46,12 @@ class TFormEdAveriasEqui : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
+  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
+  void LeerControles() override;
+  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
   void LlenarListas();
   // A "..." button beside a list: its catalogue as a picker, then the
   // lists read again (the choice is made in the list).
@@ -64,14 +61,12 @@ class TFormEdAveriasEqui : public common::tFormBase {
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorAveriaEqui> editor_;
   bool pintando_ = false;
-  bool resuelto_ = false;
   QLineEdit *fecha_ini_ = nullptr, *fecha_fin_ = nullptr, *factura_ = nullptr, *gar_rep_ = nullptr,
             *gar_mat_ = nullptr, *fecha_pedido_ = nullptr, *albaran_ = nullptr, *horas_ = nullptr,
             *anverso_ = nullptr, *reverso_ = nullptr;
   QComboBox *taller_ = nullptr, *grupo_ = nullptr, *servicio_ = nullptr;
   QListWidget* grupos_ = nullptr;
   QPlainTextEdit *averia_ = nullptr, *reparacion_ = nullptr, *observaciones_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
 };

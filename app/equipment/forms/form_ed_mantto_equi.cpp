@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +16,7 @@
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
 #include "common/controles_fecha.h"
 
@@ -24,32 +24,20 @@ namespace equipos {
 
 TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente, QWidget* owner)
-    : tFormBase(owner),
+    : TVentanaEditorDocumento(owner),
       ctx_(ctx),
       editor_(std::make_unique<TEditorManttoEqui>(ctx, modo, equipo, registro, desdePendiente)) {
   setObjectName("TFormEdManttoEqui");
   setWindowTitle("Editar Mantenimiento");
   resize(861, 511);
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcManttoEqui");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PnlDatos");
-  auto* filas = new QHBoxLayout(datos);
+  const TPaginasEditor paginas_editor = CrearPaginas("PcManttoEqui", "PnlDatos");
+  QVBoxLayout* raiz = paginas_editor.raiz;
+  QTabWidget* paginas = paginas_editor.paginas;
+  QWidget* datos = paginas_editor.datos;
+  QHBoxLayout* filas = paginas_editor.filas;
   auto* campos = new QFormLayout;
   filas->addLayout(campos);
-  auto edit = [&](const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    campos->addRow(QString::fromUtf8(etiqueta), e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
   horas_ = edit("EditHoras", "Horas");
   common::PrepararEditNumero(horas_, true, false);
@@ -87,54 +75,15 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
 
   auto* listas = new QVBoxLayout;
   filas->addLayout(listas);
-  cb_tareas_ = new QComboBox;
-  cb_tareas_->setObjectName("CbTareas");
-  tareas_ = new QListWidget;
-  tareas_->setObjectName("DBGrid2");
-  tareas_->setToolTip("Doble click: Eliminar Tarea de Mantenimiento");
-  cb_otras_ = new QComboBox;
-  cb_otras_->setObjectName("CbOtrasTareas");
-  otras_ = new QListWidget;
-  otras_->setObjectName("DBGrid3");
-  otras_->setToolTip("Doble click: Eliminar");
-  listas->addWidget(new QLabel("Tareas realizadas"));
-  listas->addWidget(cb_tareas_);
-  listas->addWidget(tareas_);
-  listas->addWidget(new QLabel("Otras tareas"));
-  auto* fila_otras = new QHBoxLayout;
-  fila_otras->addWidget(cb_otras_, 1);
-  auto* bd_otras = new QToolButton;
-  bd_otras->setObjectName("BtnBdAuxOtrasTarManttoEqui");
-  bd_otras->setText("...");
-  bd_otras->setToolTip("Base de datos auxiliar de Otras Tareas");
-  fila_otras->addWidget(bd_otras);
-  listas->addLayout(fila_otras);
-  connect(bd_otras, &QToolButton::clicked, this, &TFormEdManttoEqui::ElegirOtraTarea);
-  listas->addWidget(otras_);
-  auto elegir = [this](QComboBox* combo, bool otra) {
-    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, otra](int i) {
-      const int tarea = combo->itemData(i).toInt();
-      if (tarea > 0) {
-        if (otra) {
-          editor_->AnadirOtraTarea(tarea);
-        } else {
-          editor_->AnadirTarea(tarea);
-        }
-      }
-      Pintar();
-    });
-  };
-  elegir(cb_tareas_, false);
-  elegir(cb_otras_, true);
-  auto borrar = [this](QListWidget* lista, bool otra) {
-    connect(lista, &QListWidget::itemActivated, this, [this, lista, otra] { EliminarTareaActual(lista, otra); });
-  };
-  borrar(tareas_, false);
-  borrar(otras_, true);
-  AccionEmergenteEqui(tareas_, "AccionEliminarTareaMantto", "Eliminar Tarea de Mantenimiento", this,
-                      [this] { EliminarTareaActual(tareas_, false); });
-  AccionEmergenteEqui(otras_, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
-                      [this] { EliminarTareaActual(otras_, true); });
+  tareas_.Crear(this, listas, *editor_,
+                 {"DBGrid2", "Doble click: Eliminar Tarea de Mantenimiento", "DBGrid3", "Doble click: Eliminar",
+                  "BtnBdAuxOtrasTarManttoEqui", "Base de datos auxiliar de Otras Tareas"},
+                 [this] { Pintar(); });
+  connect(tareas_.Catalogo, &QToolButton::clicked, this, &TFormEdManttoEqui::ElegirOtraTarea);
+  AccionEmergenteEqui(tareas_.Tareas, "AccionEliminarTareaMantto", "Eliminar Tarea de Mantenimiento", this,
+                      [this] { tareas_.EliminarActual(tareas_.Tareas); });
+  AccionEmergenteEqui(tareas_.Otras, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
+                      [this] { tareas_.EliminarActual(tareas_.Otras); });
   paginas->addTab(datos, "Tareas");
   for (const char* nombre : {"TsHorasTrabajo", "TsMateriales", "TsTrabExtMttoEqui"}) {
     auto* hoja = new QWidget;
@@ -153,26 +102,7 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   });
   paginas->addTab(notas_, "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdManttoEqui::~TFormEdManttoEqui() = default;
@@ -182,12 +112,7 @@ void TFormEdManttoEqui::FormShow() {
   editor_->Mostrar();
   setWindowTitle(editor_->Titulo());
   LlenarTalleres();
-  cb_tareas_->clear();
-  cb_tareas_->addItem(QString(), 0);
-  for (const TTareaManttoEqui& t : editor_->TareasOfrecidas()) cb_tareas_->addItem(t.STarea, t.Tarea);
-  cb_otras_->clear();
-  cb_otras_->addItem(QString(), 0);
-  for (const TTareaManttoEqui& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
+  tareas_.LlenarOfrecidas();
   findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
   if (!lineas_[0] && editor_->Registro() > 0) {
     const QString ini = ctx_.estado->RutaConfigIni();
@@ -212,83 +137,31 @@ void TFormEdManttoEqui::LlenarTalleres() {
   }
 }
 
-void TFormEdManttoEqui::EliminarTareaActual(QListWidget* lista, bool otra) {
-  QListWidgetItem* item = lista->currentItem();
-  if (item == nullptr) return;
-  const int fila = item->data(Qt::UserRole).toInt();
-  if (otra) {
-    editor_->EliminarOtraTarea(fila);
-  } else {
-    editor_->EliminarTarea(fila);
-  }
-  Pintar();
-}
-
 void TFormEdManttoEqui::ElegirOtraTarea() {
   const int elegida = mantto::AbrirTareasMantto(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);
-  cb_otras_->clear();
-  cb_otras_->addItem(QString(), 0);
-  for (const TTareaManttoEqui& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
-  if (elegida > 0) editor_->AnadirOtraTarea(elegida);
-  Pintar();
+  tareas_.ElegidaDelCatalogo(elegida);
 }
 
 void TFormEdManttoEqui::Pintar() {
   pintando_ = true;
   const TEditorManttoEqui::TDatos& d = editor_->Datos;
-  num_pedido_->setText(d.NumPedido);
-  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
-  horas_->setText(common::FormatearNumero(d.Horas, 2));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  factura_->setText(d.Factura);
-  anverso_->setText(d.Anverso);
+  CamposCabecera().Pintar(d);
   if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
-  auto llenar = [](QListWidget* lista, const std::vector<TTareaManttoEqui>& filas) {
-    lista->clear();
-    for (const TTareaManttoEqui& t : filas) {
-      auto* item = new QListWidgetItem(t.STarea, lista);
-      item->setData(Qt::UserRole, t.Codigo);
-    }
-  };
-  llenar(tareas_, editor_->Tareas());
-  llenar(otras_, editor_->OtrasTareas());
-  cb_tareas_->setCurrentIndex(0);
-  cb_otras_->setCurrentIndex(0);
+  tareas_.Pintar();
   pintando_ = false;
   ActualizarBotonAceptar();
 }
 
 void TFormEdManttoEqui::LeerControles() {
   TEditorManttoEqui::TDatos& d = editor_->Datos;
-  d.NumPedido = num_pedido_->text().left(15);
-  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().left(15);
-  d.Anverso = anverso_->text().left(250);
+  CamposCabecera().Leer(d);
   d.Notas = notas_->toPlainText();
 }
 
-void TFormEdManttoEqui::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdManttoEqui::done(int resultado) {
-  // Closed another way: the staged lines are undone as Cancel does, after
-  // its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
+mantto::TCamposCabeceraMantto TFormEdManttoEqui::CamposCabecera() const {
+  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 2, 15};
 }
 
-void TFormEdManttoEqui::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdManttoEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/equipment/edicion_mantto_equi.h"
-#include "common/form_base.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,7 +26,7 @@ class TFormLineas;
 
 namespace equipos {
 
-class TFormEdManttoEqui : public common::tFormBase {
+class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
   Q_OBJECT
 
  public:
@@ -34,37 +35,31 @@ class TFormEdManttoEqui : public common::tFormBase {
   ~TFormEdManttoEqui() override;
 
   TEditorManttoEqui& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QComboBox* CbTaller() const { return taller_; }
-  QComboBox* CbTareas() const { return cb_tareas_; }
-  QListWidget* GridTareas() const { return tareas_; }
+  QComboBox* CbTareas() const { return tareas_.CbTareas; }
+  QListWidget* GridTareas() const { return tareas_.Tareas; }
   // The other-task catalogue as a picker (adding only).
   void ElegirOtraTarea();
   kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
+  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
+  void LeerControles() override;
+  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
+  mantto::TCamposCabeceraMantto CamposCabecera() const;
   void LlenarTalleres();
-  // The current row of a task list removed (the pop-ups and a double click).
-  void EliminarTareaActual(QListWidget* lista, bool otra);
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorManttoEqui> editor_;
   bool pintando_ = false;
-  bool resuelto_ = false;
   QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
-  QComboBox *taller_ = nullptr, *cb_tareas_ = nullptr, *cb_otras_ = nullptr;
-  QListWidget *tareas_ = nullptr, *otras_ = nullptr;
+  QComboBox* taller_ = nullptr;
+  mantto::TListasTareasMantto tareas_;
   QPlainTextEdit* notas_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
 };

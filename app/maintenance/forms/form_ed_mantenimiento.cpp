@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,38 +15,27 @@
 #include "app/calc/calc_datos.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
 
 TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente, QWidget* owner)
-    : tFormBase(owner),
+    : TVentanaEditorDocumento(owner),
       ctx_(ctx),
       editor_(std::make_unique<TEditorMantenimiento>(ctx, modo, vehiculo, registro, desdePendiente)) {
   setObjectName("FormEdMantenimiento");
   setWindowTitle("Editar Mantenimiento");
   resize(842, 524);
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcMantto");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PanelDatos");
-  auto* filas = new QHBoxLayout(datos);
+  const TPaginasEditor paginas_editor = CrearPaginas("PcMantto", "PanelDatos");
+  QVBoxLayout* raiz = paginas_editor.raiz;
+  QTabWidget* paginas = paginas_editor.paginas;
+  QWidget* datos = paginas_editor.datos;
+  QHBoxLayout* filas = paginas_editor.filas;
   auto* campos = new QFormLayout;
   filas->addLayout(campos);
-  auto edit = [&](const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    campos->addRow(etiqueta, e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
   fecha_ = edit("EditFecha", "Fecha");
   fecha_->setToolTip("Campo obligatorio");
@@ -78,56 +66,11 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
 
   auto* listas = new QVBoxLayout;
   filas->addLayout(listas);
-  cb_tareas_ = new QComboBox;
-  cb_tareas_->setObjectName("CbTareas");
-  tareas_ = new QListWidget;
-  tareas_->setObjectName("GridTareas");
-  cb_otras_ = new QComboBox;
-  cb_otras_->setObjectName("CbOtrasTareas");
-  otras_ = new QListWidget;
-  otras_->setObjectName("GridOtrasTareas");
-  listas->addWidget(new QLabel("Tareas realizadas"));
-  listas->addWidget(cb_tareas_);
-  listas->addWidget(tareas_);
-  listas->addWidget(new QLabel("Otras tareas"));
-  auto* fila_otras = new QHBoxLayout;
-  fila_otras->addWidget(cb_otras_, 1);
-  auto* bd_otras = new QToolButton;
-  bd_otras->setObjectName("BtnBdAuxOtrasTareas");
-  bd_otras->setText("...");
-  bd_otras->setToolTip("Base de datos Auxiliar de Otras Tareas");
-  fila_otras->addWidget(bd_otras);
-  listas->addLayout(fila_otras);
-  connect(bd_otras, &QToolButton::clicked, this, &TFormEdMantenimiento::ElegirOtraTarea);
-  listas->addWidget(otras_);
-  auto elegir = [this](QComboBox* combo, bool otra) {
-    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, otra](int i) {
-      const int tarea = combo->itemData(i).toInt();
-      if (tarea > 0) {
-        if (otra) {
-          editor_->AnadirOtraTarea(tarea);
-        } else {
-          editor_->AnadirTarea(tarea);
-        }
-      }
-      Pintar();
-    });
-  };
-  elegir(cb_tareas_, false);
-  elegir(cb_otras_, true);
-  auto borrar = [this](QListWidget* lista, bool otra) {
-    connect(lista, &QListWidget::itemActivated, this, [this, otra](QListWidgetItem* item) {
-      const int fila = item->data(Qt::UserRole).toInt();
-      if (otra) {
-        editor_->EliminarOtraTarea(fila);
-      } else {
-        editor_->EliminarTarea(fila);
-      }
-      Pintar();
-    });
-  };
-  borrar(tareas_, false);
-  borrar(otras_, true);
+  tareas_.Crear(this, listas, *editor_,
+                 {"GridTareas", "", "GridOtrasTareas", "", "BtnBdAuxOtrasTareas",
+                  "Base de datos Auxiliar de Otras Tareas"},
+                 [this] { Pintar(); });
+  connect(tareas_.Catalogo, &QToolButton::clicked, this, &TFormEdMantenimiento::ElegirOtraTarea);
   paginas->addTab(datos, "Tareas");
   for (const char* nombre : {"Horas Trabajo", "Materiales", "Trabajos Externos"}) {
     auto* hoja = new QWidget;
@@ -144,26 +87,7 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   });
   paginas->addTab(notas_, "Notas");
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz);
 }
 
 TFormEdMantenimiento::~TFormEdMantenimiento() = default;
@@ -178,12 +102,7 @@ void TFormEdMantenimiento::FormShow() {
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
   }
-  cb_tareas_->clear();
-  cb_tareas_->addItem(QString(), 0);
-  for (const TTareaRegistro& t : editor_->TareasOfrecidas()) cb_tareas_->addItem(t.STarea, t.Tarea);
-  cb_otras_->clear();
-  cb_otras_->addItem(QString(), 0);
-  for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
+  tareas_.LlenarOfrecidas();
   findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
   if (!lineas_[0] && editor_->Registro() > 0) {
     // The line lists of the record, once its code is known.
@@ -206,71 +125,31 @@ void TFormEdMantenimiento::ElegirOtraTarea() {
     lista.ShowModal();
     elegida = lista.Elegida();
   }
-  cb_otras_->clear();
-  cb_otras_->addItem(QString(), 0);
-  for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
-  if (elegida > 0) editor_->AnadirOtraTarea(elegida);
-  Pintar();
+  tareas_.ElegidaDelCatalogo(elegida);
 }
 
 void TFormEdMantenimiento::Pintar() {
   pintando_ = true;
   const TEditorMantenimiento::TDatos& d = editor_->Datos;
-  num_pedido_->setText(d.NumPedido);
-  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
+  CamposCabecera().Pintar(d);
   km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  horas_->setText(common::FormatearNumero(d.Horas, 0));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  factura_->setText(d.Factura);
-  anverso_->setText(d.Anverso);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
-  auto llenar = [](QListWidget* lista, const std::vector<TTareaRegistro>& filas) {
-    lista->clear();
-    for (const TTareaRegistro& t : filas) {
-      auto* item = new QListWidgetItem(t.STarea, lista);
-      item->setData(Qt::UserRole, t.Codigo);
-    }
-  };
-  llenar(tareas_, editor_->Tareas());
-  llenar(otras_, editor_->OtrasTareas());
-  cb_tareas_->setCurrentIndex(0);
-  cb_otras_->setCurrentIndex(0);
+  tareas_.Pintar();
   pintando_ = false;
   ActualizarBotonAceptar();
 }
 
 void TFormEdMantenimiento::LeerControles() {
   TEditorMantenimiento::TDatos& d = editor_->Datos;
-  d.NumPedido = num_pedido_->text().left(15);
-  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
+  CamposCabecera().Leer(d);
   d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().left(12);
-  d.Anverso = anverso_->text().left(250);
   d.Observaciones = notas_->toPlainText();
 }
 
-void TFormEdMantenimiento::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdMantenimiento::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
+TCamposCabeceraMantto TFormEdMantenimiento::CamposCabecera() const {
+  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 0, 12};
 }
 
-void TFormEdMantenimiento::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
+bool TFormEdMantenimiento::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace mantto

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/maintenance/editor_mantenimiento.h"
-#include "common/form_base.h"
+#include "app/maintenance/forms/listas_tareas_mantto.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +23,7 @@ namespace mantto {
 
 class TFormLineasMantto;
 
-class TFormEdMantenimiento : public common::tFormBase {
+class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
   Q_OBJECT
 
  public:
@@ -31,12 +32,10 @@ class TFormEdMantenimiento : public common::tFormBase {
   ~TFormEdMantenimiento() override;
 
   TEditorMantenimiento& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QComboBox* CbTaller() const { return taller_; }
-  QComboBox* CbTareas() const { return cb_tareas_; }
-  QListWidget* GridTareas() const { return tareas_; }
+  QComboBox* CbTareas() const { return tareas_.CbTareas; }
+  QListWidget* GridTareas() const { return tareas_.Tareas; }
   // The other-task catalogue as a picker (adding only): the task chosen
   // becomes an other task of the record.
   void ElegirOtraTarea();
@@ -46,18 +45,17 @@ class TFormEdMantenimiento : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
+  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
+  void LeerControles() override;
+  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
+  TCamposCabeceraMantto CamposCabecera() const;
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorMantenimiento> editor_;
   bool pintando_ = false;
-  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;
@@ -66,12 +64,7 @@ class TFormEdMantenimiento : public common::tFormBase {
   QLineEdit* factura_ = nullptr;
   QLineEdit* anverso_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
-  QComboBox* cb_tareas_ = nullptr;
-  QListWidget* tareas_ = nullptr;
-  QComboBox* cb_otras_ = nullptr;
-  QListWidget* otras_ = nullptr;
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
+  TListasTareasMantto tareas_;
   std::vector<QWidget*> hojas_;
   std::array<TFormLineasMantto*, 3> lineas_{};
 };

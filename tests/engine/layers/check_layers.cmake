@@ -19,9 +19,10 @@
 #                         controllers, never another module's forms/;
 # and in every folder but programa the controllers include no forms/ (a
 # module's windows include its controllers, never the reverse). A module that
-# is another's variant over a second owner kind (the machines' fuel beside
-# the vehicles') builds its windows on that module's window bases: its forms/
-# may include those forms/, named in app_forms_base_<folder> below.
+# is another's variant over a second owner kind (the machines' fuel,
+# breakdowns and maintenance beside the vehicles') builds its windows on that
+# module's window bases: its forms/ may include those forms/, named in
+# app_forms_base_<folder> below.
 cmake_minimum_required(VERSION 3.25)
 
 # The layer of a path relative to the tree (empty when outside the engine).
@@ -131,6 +132,7 @@ file(GLOB_RECURSE app_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOU
 list(LENGTH app_sources app_count)
 math(EXPR source_count "${source_count} + ${app_count}")
 set(app_forms_base_equipfuel fuel)
+set(app_forms_base_equipment breakdowns maintenance)
 
 foreach(source ${app_sources})
   app_tier_of("${source}" from from_folder)

@@ -59,6 +59,30 @@ TEST_F(FormulariosAveriasTest, PageListsTheOpenBreakdownsAndAddsThroughTheEditor
   EXPECT_EQ(Journals(), 0);
 }
 
+// A double click on a group removes that group (the list keeps each row's
+// code), after the question.
+TEST_F(FormulariosAveriasTest, ADoubleClickedGroupIsTheOneRemoved) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  Ejemplo();
+  TFormEdAverias editor(ctx(), 1, v_);
+  editor.show();
+  for (int grupo : {motor_, frenos_}) {
+    const int i = editor.CbGrupoAveria()->findData(grupo);
+    editor.CbGrupoAveria()->setCurrentIndex(i);
+    emit editor.CbGrupoAveria()->activated(i);
+  }
+  ASSERT_EQ(editor.GridGrupoAver()->count(), 2);
+  QListWidgetItem* frenos = editor.GridGrupoAver()->item(1);
+  ASSERT_EQ(frenos->text(), "FRENOS");
+  editor.GridGrupoAver()->setCurrentItem(frenos);
+  emit editor.GridGrupoAver()->itemActivated(frenos);
+  ASSERT_EQ(editor.GridGrupoAver()->count(), 1);
+  EXPECT_EQ(editor.GridGrupoAver()->item(0)->text(), "MOTOR");
+  ASSERT_EQ(editor.Editor().Grupos().size(), 1u);
+  EXPECT_EQ(editor.Editor().Grupos()[0].Grupo, motor_);
+  editor.BtnCancelar()->click();
+}
+
 TEST_F(FormulariosAveriasTest, MoveDialogTakesTheClosedBreakdownToHistory) {
   const int b = Ejemplo();
   {

@@ -1,0 +1,88 @@
+#include "app/kit/forms/ventana_editor_documento.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kit {
+
+TVentanaEditorDocumento::TVentanaEditorDocumento(QWidget* owner) : tFormBase(owner) {}
+
+TVentanaEditorDocumento::TPaginasEditor TVentanaEditorDocumento::CrearPaginas(const char* paginas,
+                                                                              const char* datos) {
+  TPaginasEditor p{};
+  p.raiz = new QVBoxLayout(this);
+  p.paginas = new QTabWidget(this);
+  p.paginas->setObjectName(paginas);
+  p.raiz->addWidget(p.paginas);
+  p.datos = new QWidget;
+  p.datos->setObjectName(datos);
+  p.filas = new QHBoxLayout(p.datos);
+  return p;
+}
+
+QLineEdit* TVentanaEditorDocumento::EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  campos->addRow(QString::fromUtf8(etiqueta), e);
+  connect(e, &QLineEdit::textEdited, this, [this] {
+    LeerControles();
+    ActualizarBotonAceptar();
+  });
+  return e;
+}
+
+void TVentanaEditorDocumento::AnadirBotones(QBoxLayout* raiz, bool defecto) {
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
+  if (defecto) aceptar_->setDefault(true);
+  cancelar_ = new QPushButton("&Cancelar");
+  cancelar_->setObjectName("BtnCancelar");
+  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    LeerControles();
+    if (EditorDocumento().Aceptar()) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (!EditorDocumento().Cancelar()) return;
+    resuelto_ = true;
+    reject();
+  });
+}
+
+void TVentanaEditorDocumento::ActualizarBotonAceptar() {
+  if (aceptar_ != nullptr) aceptar_->setEnabled(AceptarHabilitado());
+}
+
+void TVentanaEditorDocumento::done(int resultado) {
+  // Closed another way (the window's close button): the staged lines are
+  // undone as Cancel does, after its question; No keeps the editor open.
+  if (resultado != QDialog::Accepted && !resuelto_ && !EditorDocumento().Aceptado()) {
+    if (!EditorDocumento().Cancelar()) return;
+  }
+  resuelto_ = true;
+  tFormBase::done(resultado);
+}
+
+void TVentanaEditorDocumento::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (EditorDocumento().Escape()) {
+      resuelto_ = true;
+      reject();
+    }
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
+}
+
+}  // namespace kit
