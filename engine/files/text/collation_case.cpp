@@ -43,8 +43,9 @@ char LowerCaseChar(char c) { return Tables().lower[static_cast<unsigned char>(c)
 
 bool SameTextNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  const std::array<char, 256>& upper = Tables().upper;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
+    if (a[i] != b[i] && upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
   }
   return true;
 }
