@@ -17,7 +17,8 @@ TDescripcionLineas ManoObraAveria() {
                        QStringLiteral("Error al editar Horas Trabajadas."),
                        QStringLiteral("Error al eliminar Horas Trabajadas."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(""), kit::EtiquetasManoObra()};
+                       kit::ColumnasManoObra(""),
+                       kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_documento = "COD_AVERIA";
   return d;
@@ -33,21 +34,11 @@ TDescripcionLineas MaterialesAveria() {
                        QStringLiteral("Error al editar Materiales."),
                        QStringLiteral("Error al eliminar Materiales."),
                        QStringLiteral("La base de datos de Materiales está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
-                        {"Referencia", TClase::Texto, "REFERENCIA"},
-                        {"Material", TClase::Texto, "REPUESTOS"},
-                        {"Tipo", TClase::Texto, "TIPO"},
-                        {"Medida", TClase::Texto, "MEDIDA"},
-                        {"Cantidad", TClase::Importe, "CANTIDAD"},
-                        {"Precio", TClase::Importe, "PRECIO"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Importe, "TOTAL"},
-                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
+                                              {"Referencia", TClase::Texto, "REFERENCIA"},
+                                              {"Material", TClase::Texto, "REPUESTOS"},
+                                              {"Tipo", TClase::Texto, "TIPO"},
+                                              {"Medida", TClase::Texto, "MEDIDA"}}),
                        {}};
   d.piezas = true;
   d.campo_documento = "COD_AVERIA";

@@ -10,20 +10,10 @@ using TClaseAver = kit::TColumnaLinea::TClase;
 }  // namespace
 
 std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui() {
-  return {{"Fecha", TClaseAver::Fecha, "FECHA"},
-          {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
-          {"Tipo", TClaseAver::Texto, "TIPO"},
-          {"Medida", TClaseAver::Texto, "MEDIDA"},
-          {"Cantidad", TClaseAver::Importe, "CANTIDAD"},
-          {"Precio", TClaseAver::Importe, "PRECIO"},
-          {"Importe", TClaseAver::Importe, "IMPORTE"},
-          {"% Dcto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-          {"Descuento", TClaseAver::Importe, "DESCUENTO"},
-          {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
-          {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-          {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
-          {"Total", TClaseAver::Importe, "TOTAL"},
-          {"Proveedor", TClaseAver::Texto, "S_PROVEEDOR"}};
+  return kit::ColumnasMaterial({{"Fecha", TClaseAver::Fecha, "FECHA"},
+                                {"Repuesto", TClaseAver::Texto, "REPUESTOS"},
+                                {"Tipo", TClaseAver::Texto, "TIPO"},
+                                {"Medida", TClaseAver::Texto, "MEDIDA"}});
 }
 
 kit::TDescripcionLineas TrabajoExternoEqui(const char* tabla, const char* rejilla, const char* impuesto_mob) {

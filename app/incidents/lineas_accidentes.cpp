@@ -24,7 +24,8 @@ TDescripcionLineas ManoObraAccidente() {
                        QStringLiteral("Error al editar Mano de Obra."),
                        QStringLiteral("Error al eliminar Mano de Obra."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
+                       kit::ColumnasManoObra(),
+                       kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_documento = "COD_ACCIDENTE";
   return d;
@@ -40,21 +41,11 @@ TDescripcionLineas MaterialesAccidente() {
                        QStringLiteral("Error al editar Repuestos de Accidentes."),
                        QStringLiteral("Error al eliminar Repuestos de Accidentes."),
                        QStringLiteral("La base de datos de Repuestos de Accidentes está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
-                        {"Referencia", TClase::Texto, "REFERENCIA"},
-                        {"Material", TClase::Texto, "ARTICULO"},
-                        {"Tipo", TClase::Texto, "TIPO"},
-                        {"Medida", TClase::Texto, "MEDIDA"},
-                        {"Cantidad", TClase::Importe, "CANTIDAD"},
-                        {"Precio", TClase::Importe, "PRECIO"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Importe, "TOTAL"},
-                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
+                                              {"Referencia", TClase::Texto, "REFERENCIA"},
+                                              {"Material", TClase::Texto, "ARTICULO"},
+                                              {"Tipo", TClase::Texto, "TIPO"},
+                                              {"Medida", TClase::Texto, "MEDIDA"}}),
                        {}};
   d.piezas = true;
   d.campo_documento = "COD_ACCIDENTE";
@@ -90,7 +81,8 @@ const kit::TDescripcionLineas& DescripcionLineasAccidente(TTipoLineasAccidente t
   return descripciones[static_cast<int>(tipo)];
 }
 
-purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx, const TEditorAccidentes& editor) {
+purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx,
+                                                const TEditorAccidentes& editor) {
   return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
 }
 

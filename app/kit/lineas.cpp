@@ -38,7 +38,8 @@ QString TextoColumna(calc::TTasas& tasas, const TColumnaLinea& c, const engine::
     }
     case TClase::Tasa: {
       const int codigo = calc::Entero(f.FieldByName(c.campo));
-      return codigo > 0 ? common::FormatearImporte(app::shell::Real(Tasa(tasas, c.tabla, codigo))) : QString();
+      return codigo > 0 ? common::FormatearImporte(app::shell::Real(Tasa(tasas, c.tabla, codigo)))
+                        : QString();
     }
     case TClase::Calculado: {
       // A parts line's money, only when it has a quantity or a price.
@@ -81,7 +82,8 @@ app::shell::TLineMoney ImportesManoObra(double horas, double precio, double impo
 app::shell::TLineMoney ImportesImporteTecleado(double, double, double importe, double tipo_descuento,
                                                double tipo_impuesto) {
   const app::shell::TCurrency i = app::shell::Moneda(importe);
-  return app::shell::LineMoney(i > 0 ? i : 0, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
+  return app::shell::LineMoney(i > 0 ? i : 0, app::shell::Moneda(tipo_descuento),
+                               app::shell::Moneda(tipo_impuesto));
 }
 
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
@@ -97,6 +99,21 @@ std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
           {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
           {"Impuestos", TClase::Importe, "IMPUESTOS"},
           {"Total", TClase::Importe, "TOTAL"}};
+}
+
+std::vector<TColumnaLinea> ColumnasMaterial(std::vector<TColumnaLinea> cabeza) {
+  using TClase = TColumnaLinea::TClase;
+  cabeza.insert(cabeza.end(), {{"Cantidad", TClase::Importe, "CANTIDAD"},
+                               {"Precio", TClase::Importe, "PRECIO"},
+                               {"Importe", TClase::Importe, "IMPORTE"},
+                               {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                               {"Descuento", TClase::Importe, "DESCUENTO"},
+                               {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                               {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                               {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                               {"Total", TClase::Importe, "TOTAL"},
+                               {"Proveedor", TClase::Texto, "S_PROVEEDOR"}});
+  return cabeza;
 }
 
 std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& t) {
@@ -132,8 +149,9 @@ std::vector<QString> EtiquetasManoObra() {
   return {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"};
 }
 
-TListaLineas::TListaLineas(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
-                           app::lists::TPageState& estado, QString rutaIni, QDate desde, QDate hasta)
+TListaLineas::TListaLineas(const calc::CalcContext& ctx, IDocumentoLineas& documento,
+                           const TDescripcionLineas& desc, app::lists::TPageState& estado, QString rutaIni,
+                           QDate desde, QDate hasta)
     : ctx_(ctx),
       propietario_(documento.Propietario().codigo),
       documento_(documento.Documento()),
@@ -166,10 +184,11 @@ void TListaLineas::Cambiar(int propietario, int documento) {
 
 void TListaLineas::Refrescar() {
   filas_.clear();
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {std::string("Select * Into Memory DbLineas from ") + desc_.tabla,
-                     std::string("Where ") + desc_.campo_documento + " = :r and " + desc_.campo_propietario + " = :v",
-                     std::string("Order By ") + desc_.fecha + ", Codigo"});
+  calc::TConsulta q(
+      ctx_, calc::TBase::Principal,
+      {std::string("Select * Into Memory DbLineas from ") + desc_.tabla,
+       std::string("Where ") + desc_.campo_documento + " = :r and " + desc_.campo_propietario + " = :v",
+       std::string("Order By ") + desc_.fecha + ", Codigo"});
   q.Param("r").SetAsInteger(documento_);
   q.Param("v").SetAsInteger(propietario_);
   calc::TTasas tasas(ctx_);
@@ -184,7 +203,8 @@ void TListaLineas::Refrescar() {
   const bool activas = AccionesHabilitadas();
   for (const char* accion : kAcciones) estado_.HabilitarAccion(accion, activas);
   AccionesPropias(activas);
-  estado_.PonerHintRejilla(desc_.rejilla, QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
+  estado_.PonerHintRejilla(desc_.rejilla,
+                           QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
   Totales();
 }
 
@@ -244,10 +264,18 @@ int FilaNavegador(TMovimientoLinea movimiento, int actual, int filas) {
   const int desde = actual >= 0 && actual < filas ? actual : -1;
   int destino = -1;
   switch (movimiento) {
-    case TMovimientoLinea::Primero: destino = 0; break;
-    case TMovimientoLinea::Anterior: destino = desde - 1; break;
-    case TMovimientoLinea::Siguiente: destino = desde + 1; break;
-    case TMovimientoLinea::Ultimo: destino = filas - 1; break;
+    case TMovimientoLinea::Primero:
+      destino = 0;
+      break;
+    case TMovimientoLinea::Anterior:
+      destino = desde - 1;
+      break;
+    case TMovimientoLinea::Siguiente:
+      destino = desde + 1;
+      break;
+    case TMovimientoLinea::Ultimo:
+      destino = filas - 1;
+      break;
   }
   if (destino < 0 || destino >= filas || destino == desde) return -1;
   return destino;

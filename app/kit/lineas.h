@@ -101,6 +101,12 @@ struct TTitulosTrabajoExterno {
   const char* total = "Total Reparacion";
 };
 std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& titulos = {});
+
+// The parts lines' grid as the documents show it: the columns naming the
+// part (`cabeza`: date, reference, part, type, size as each words them),
+// then quantity, price, amount, discount rate and amount, base, tax rate and
+// amount, total and supplier.
+std::vector<TColumnaLinea> ColumnasMaterial(std::vector<TColumnaLinea> cabeza);
 std::vector<QString> EtiquetasTrabajoExterno();
 
 struct TFilaLinea {

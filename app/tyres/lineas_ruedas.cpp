@@ -17,7 +17,8 @@ TDescripcionLineas ManoObraRueda() {
                        QStringLiteral("Error al editar Horas de trabajo."),
                        QStringLiteral("Error al eliminar Horas de trabajo."),
                        QStringLiteral("La base de datos de Horas de trabajo está vacía."),
-                       kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
+                       kit::ColumnasManoObra(),
+                       kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_documento = "COD_NEU";
   return d;
@@ -33,21 +34,11 @@ TDescripcionLineas MaterialesRueda() {
                        QStringLiteral("Error al editar Repuestos de Avería."),
                        QStringLiteral("Error al eliminar Repuestos de Avería."),
                        QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
-                        {"Referencia", TClase::Texto, "REFERENCIA"},
-                        {"Material", TClase::Texto, "ARTICULO"},
-                        {"Tipo", TClase::Texto, "TIPO"},
-                        {"Medida", TClase::Texto, "S_MEDIDA_NEU"},
-                        {"Cantidad", TClase::Importe, "CANTIDAD"},
-                        {"Precio", TClase::Importe, "PRECIO"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Importe, "TOTAL"},
-                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
+                                              {"Referencia", TClase::Texto, "REFERENCIA"},
+                                              {"Material", TClase::Texto, "ARTICULO"},
+                                              {"Tipo", TClase::Texto, "TIPO"},
+                                              {"Medida", TClase::Texto, "S_MEDIDA_NEU"}}),
                        {}};
   d.piezas = true;
   d.campo_documento = "COD_NEU";
