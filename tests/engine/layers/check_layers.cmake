@@ -21,8 +21,8 @@
 # module's windows include its controllers, never the reverse). A module that
 # is another's variant over a second owner kind (the machines' fuel,
 # breakdowns and maintenance beside the vehicles') builds its windows on that
-# module's window bases: its forms/ may include those forms/, named in
-# app_forms_base_<folder> below.
+# module's window bases (the machines' fuel on the machines' grid menu too):
+# its forms/ may include those forms/, named in app_forms_base_<folder> below.
 cmake_minimum_required(VERSION 3.25)
 
 # The layer of a path relative to the tree (empty when outside the engine).
@@ -131,8 +131,11 @@ endforeach()
 file(GLOB_RECURSE app_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 list(LENGTH app_sources app_count)
 math(EXPR source_count "${source_count} + ${app_count}")
-set(app_forms_base_equipfuel fuel)
+set(app_forms_base_equipfuel fuel equipment)
 set(app_forms_base_equipment breakdowns maintenance)
+# The control editor serves vehicles and machines alike and takes the
+# machine editors' scanned-document box.
+set(app_forms_base_controls equipment)
 
 foreach(source ${app_sources})
   app_tier_of("${source}" from from_folder)
