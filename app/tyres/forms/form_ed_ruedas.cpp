@@ -101,7 +101,10 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
   factura_ = edit("EditFactura", "Factura");
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");
-  taller_->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // the workshops come after the window shows
+  // Room for a workshop's whole name: the workshops are read after the
+  // window has taken its size.
+  taller_->setMinimumContentsLength(32);
+  taller_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   campos->addRow("Taller", taller_);
   connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
     editor_->ElegirTaller(taller_->itemData(i).toInt());
