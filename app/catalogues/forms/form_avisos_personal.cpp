@@ -118,7 +118,10 @@ void TFormCaducaAvisos::Contar() {
   renovar_->setEnabled(lista_.RenovarHabilitado());
 }
 
-void TFormCaducaAvisos::FormShow() { Contar(); }
+void TFormCaducaAvisos::FormShow() {
+  Contar();
+  AnchoParaColumnas(*this, *grid_);
+}
 
 void TFormCaducaAvisos::Imprimir() {
   if (!lista_.PrepararInforme()) return;

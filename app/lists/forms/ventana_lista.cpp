@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/buscar_texto.h"
@@ -70,6 +73,15 @@ void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones) {
     }
     grid.addAction(accion);
   }
+}
+
+void AnchoParaColumnas(QWidget& ventana, QTableView& grid) {
+  if (ventana.layout() != nullptr) ventana.layout()->activate();
+  const int titulos = grid.verticalHeader()->isVisible() ? grid.verticalHeader()->width() : 0;
+  const int columnas = grid.horizontalHeader()->length() + titulos;
+  const int necesario = columnas + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+  const int falta = necesario - grid.width();
+  if (falta > 0) ventana.resize(ventana.width() + falta, ventana.height());
 }
 
 common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana) {
