@@ -107,6 +107,7 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
   connect(imprimir, &QPushButton::clicked, this, &TFormCaducaAvisos::Imprimir);
   connect(salir, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, &TFormCaducaAvisos::Renovar);
+  AnchoSegunColumnas(*this, *grid_);
   connect(grid_, &platform::grid::TDBGrid::TitleClick, this,
           [this](int, const QString& campo) { lista_.ClickTitulo(campo.toStdString()); });
 }
@@ -120,7 +121,7 @@ void TFormCaducaAvisos::Contar() {
 
 void TFormCaducaAvisos::FormShow() {
   Contar();
-  AnchoParaColumnas(*this, *grid_);
+  app::lists::AnchoParaColumnas(*this, *grid_);
 }
 
 void TFormCaducaAvisos::Imprimir() {

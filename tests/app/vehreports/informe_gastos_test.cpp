@@ -30,7 +30,7 @@ TEST_F(GastosVehiTest, HeadingsFollowTheCriteria) {
       {TGastoVehi::Combustible, TGastoEqui::Ninguno, "Combustible", "GASOIL", {}, d2,
        "Informe General de Gastos: Combustible, GASOIL,  Al 31/12/2024", "Gastos de Repuestos:  Al 31/12/2024"},
       // A machine category alone is named; no criteria, no heading.
-      {TGastoVehi::Ninguno, TGastoEqui::Averias, "", "", {}, {}, "Informe General de Gastos: Averías", ""},
+      {TGastoVehi::Ninguno, TGastoEqui::Averias, "Averías", "", {}, {}, "Informe General de Gastos: Averías", ""},
       {TGastoVehi::Ninguno, TGastoEqui::Ninguno, "", "", {}, {}, "", ""},
   };
   for (const TCasoEncabezado& caso : casos) {

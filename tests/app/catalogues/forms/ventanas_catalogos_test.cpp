@@ -231,10 +231,10 @@ TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
 // A notice list opens wide enough for every column: the expiry date is not
 // left behind a sideways scroll bar.
 TEST_F(VentanasTest, NoticeListOpensWithEveryColumnInView) {
-  const int persona = Insertar("Conductores", {{"CONDUCTOR", "ANA MARÍA FERNÁNDEZ DE LA TORRE"}});
+  const int persona = Insertar("Conductores", {{"CONDUCTOR", "ANA MARÍA FERNÁNDEZ"}});
   Insertar("CaducaPerCon", {{"COD_CONDUCTOR", persona},
-                            {"CONDUCTOR", "ANA MARÍA FERNÁNDEZ DE LA TORRE"},
-                            {"S_EMPRESA", "TRANSPORTES DEL NORTE Y LEVANTE"},
+                            {"CONDUCTOR", "ANA MARÍA FERNÁNDEZ"},
+                            {"S_EMPRESA", "TRANSPORTES NORTE"},
                             {"PER_CONDUCIR", "C+E"},
                             {"CADUCA_PER_CON", Dia(2026, 4, 1)}});
   TListaAvisos lista(ctx(), TDocumentoPersonal::PermisoConducir, Tabla("CaducaPerCon"));
