@@ -5,6 +5,7 @@
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/eventos_suspendidos.h"
 #include "app/shell/lineas_sin_vehiculo.h"
+#include "app/shell/opciones_config.h"
 #include "app/shell/programa.h"
 #include "app/shell/tabla_abierta.h"
 #include "common/barra_progreso.h"
@@ -56,15 +57,6 @@ class TControlesDesactivados {
  private:
   engine::TDataSet& d_;
 };
-
-QString TextoTipoMantto(int tipo) {
-  switch (tipo) {
-    case 0: return "Marca y Modelo";
-    case 1: return "Matricula";
-    case 2: return "Tipo de Vehículo";
-    default: return QString();
-  }
-}
 
 // A vehicle's derived values as its record gives them today.
 struct TValoresDerivados {

@@ -45,6 +45,7 @@ struct TCriteriosInformes {
   TGastoVehi TipoGastoVehi = TGastoVehi::Ninguno;
   std::string STipoGastoVehi;  // the combo's text, at most 25 characters
   TGastoEqui TipoGastoEqui = TGastoEqui::Ninguno;
+  std::string STipoGastoEqui;  // the machine combo's text
   int CodTipoCombus = 0;       // fuel type; 0 all
   std::string STipoCombus;     // at most 20 characters
   int CodProveedor = 0;        // supplier; 0 none

@@ -114,10 +114,11 @@ void TDialogoListados::ElegirGastoVehi(int item, const QString& texto) {
   controles_.QuitarGastoVehi = !texto.isEmpty();
 }
 
-void TDialogoListados::ElegirGastoEqui(int item) {
+void TDialogoListados::ElegirGastoEqui(int item, const QString& texto) {
   if (item < 0 || item > static_cast<int>(TGastoEqui::Mantenimiento)) return;
   if (item == static_cast<int>(TGastoEqui::Combustible)) controles_.TipoCombus = true;
   c_.TipoGastoEqui = static_cast<TGastoEqui>(item);
+  c_.STipoGastoEqui = texto.left(25).toStdString();
   controles_.QuitarGastoEqui = true;
 }
 
@@ -133,6 +134,7 @@ void TDialogoListados::QuitarGastoVehi() {
 
 void TDialogoListados::QuitarGastoEqui() {
   c_.TipoGastoEqui = TGastoEqui::Ninguno;
+  c_.STipoGastoEqui.clear();
   controles_.QuitarGastoEqui = false;
   if (c_.TipoGastoVehi == TGastoVehi::Ninguno) {
     QuitarCombustible();
@@ -174,6 +176,7 @@ void TDialogoListados::Limpiar() {
   c_.TipoGastoVehi = TGastoVehi::Ninguno;
   c_.STipoGastoVehi.clear();
   c_.TipoGastoEqui = TGastoEqui::Ninguno;
+  c_.STipoGastoEqui.clear();
   controles_.QuitarGastoVehi = controles_.QuitarGastoEqui = false;
   QuitarCombustible();
   controles_.TipoCombus = false;

@@ -73,7 +73,7 @@ class TDialogoListados {
   void QuitarItinerario();
   void ElegirGastoVehi(int item, const QString& texto);
   void QuitarGastoVehi();
-  void ElegirGastoEqui(int item);
+  void ElegirGastoEqui(int item, const QString& texto);
   void QuitarGastoEqui();
   void ElegirCombustible(int codigo, const QString& texto);
   void QuitarCombustible();

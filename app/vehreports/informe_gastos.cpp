@@ -102,10 +102,10 @@ void CabeceraInformeGastos(platform::report::Report& r, const calc::CalcContext&
   opciones.page_template = QStringLiteral("Pág. %1");
   platform::report::AddStandardPage(
       r, [ctx] { return kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true); }, opciones);
+  // The page header prints the title; this band only the criteria.
   platform::report::Band& cab = r.ColumnHeader();
-  cab.AddLabel({0, 0, r.PaperSize().width() - 20, 6}, titulo).Bold().PointSize(12);
-  cab.AddLabel({0, 6, r.PaperSize().width() - 20, 6}, encabezado).Named(QStringLiteral("QrlEncabezado")).Bold();
-  cab.height = 13;
+  cab.AddLabel({0, 0, r.PaperSize().width() - 20, 6}, encabezado).Named(QStringLiteral("QrlEncabezado")).Bold();
+  cab.height = encabezado.isEmpty() ? 0 : 7;
 }
 
 // The notes of a line, in a band of their own when there are any.
@@ -198,21 +198,18 @@ void PieInformeRepu(platform::report::Band& b, const QString& rotulo,
 
 QString EncabezadoGastos(const TCriteriosInformes& c) {
   std::vector<QString> piezas;
-  // The vehicle category's text (none printed for a machine category alone).
-  if ((c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) &&
-      !c.STipoGastoVehi.empty()) {
-    piezas.push_back(QString::fromStdString(c.STipoGastoVehi));
-  }
+  // The category chosen: the vehicles' one, else the machines'.
+  const std::string& categoria = c.TipoGastoVehi != TGastoVehi::Ninguno ? c.STipoGastoVehi
+                                 : c.TipoGastoEqui != TGastoEqui::Ninguno ? c.STipoGastoEqui
+                                                                          : std::string();
+  if (!categoria.empty()) piezas.push_back(QString::fromStdString(categoria));
   if (!c.STipoCombus.empty()) piezas.push_back(QString::fromStdString(c.STipoCombus));
   for (const QString& p : PiezasFechasGastos(c)) piezas.push_back(p);
-  const QString apertura = QStringLiteral("Informe General de Gastos: ");
-  const QString texto = EncabezadoInformeGastos(apertura, piezas);
-  return texto.isEmpty() ? apertura : texto;
+  return EncabezadoInformeGastos(QStringLiteral("Informe General de Gastos: "), piezas);
 }
 
 QString EncabezadoRepuestos(const TCriteriosInformes& c) {
-  const QString texto = EncabezadoInformeGastos(QStringLiteral("Gastos de Repuestos: "), PiezasFechasGastos(c));
-  return texto.isEmpty() ? QStringLiteral("Gastos de Repuestos") : texto;
+  return EncabezadoInformeGastos(QStringLiteral("Gastos de Repuestos: "), PiezasFechasGastos(c));
 }
 
 TTotalesInformeGastos TotalesListaGastos(const calc::CalcContext& ctx) {

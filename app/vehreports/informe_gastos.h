@@ -19,7 +19,9 @@ namespace vehreports {
 
 // The page headings built from the criteria ("Informe General de Gastos:
 // Averías,  Del 01/01/2024,  Al 31/12/2024"; "Gastos de Repuestos:  Del
-// ...").
+// ..."). The category named is the vehicles' one, else the machines'. A
+// heading is empty without criteria: the page header already carries the
+// report's title, and a colon introducing nothing says nothing.
 QString EncabezadoGastos(const TCriteriosInformes& c);
 QString EncabezadoRepuestos(const TCriteriosInformes& c);
 

@@ -26,7 +26,7 @@ struct StandardPageData {
 struct StandardPageOptions {
   double header_height = 22;  // mm, as designed
   double footer_height = 7;   // mm
-  QString page_template = QStringLiteral("Page %1");  // %1 page, %2 page count
+  QString page_template = QStringLiteral("Pág. %1");  // %1 page, %2 page count
 };
 
 // Element names in the header, for hooks that change them.

@@ -53,8 +53,6 @@ TFormReindexarBd::TFormReindexarBd(const QString& carpeta, QWidget* owner) : tFo
   info_->setWordWrap(true);
   barra_ = new QProgressBar(this);
   barra_->setObjectName("ProgressBar");
-  barra_->setRange(0, 0);
-  barra_->setValue(0);
   auto* botones = new QHBoxLayout;
   aceptar_ = new QPushButton(this);
   aceptar_->setObjectName("BtnAceptar");
@@ -79,6 +77,10 @@ TFormReindexarBd::TFormReindexarBd(const QString& carpeta, QWidget* owner) : tFo
 
 void TFormReindexarBd::PrepararModo(TOperacionMantenimiento modo) {
   modo_ = modo;
+  // Empty until the run reports its first step (a range of 0 to 0 would
+  // show the busy bar, full, before anything started).
+  barra_->setRange(0, 1);
+  barra_->setValue(0);
   const TTextosModo textos = Textos(modo);
   setWindowTitle(textos.titulo);
   aceptar_->setText(textos.boton);

@@ -374,6 +374,7 @@ TEST(ReportStandardPage, LogoGrowsHeaderAndMovesTitle) {
     const DrawItem* first = FindText(prepared, "PRIMERA");
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->rect.top() - 10, c.expected_height, 1e-6);
+    EXPECT_NE(FindText(prepared, "Pág. 1"), nullptr);  // the footer's page number, in Spanish
   }
 }
 

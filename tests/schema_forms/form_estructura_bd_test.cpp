@@ -89,6 +89,9 @@ TEST_F(FormReindexarBdTest, RepairsTheDatabaseComponentItIsGiven) {
   TFormReindexarBd ventana(QString::fromStdString(vacia.Path("Datos")));
   ventana.PonerBaseDatos("", "DbMaestro");
   ventana.PrepararModo(estructura::TOperacionMantenimiento::Reparar);
+  // Shown empty before it starts, not as a busy (full) bar.
+  EXPECT_GT(ventana.Progreso()->maximum(), ventana.Progreso()->minimum());
+  EXPECT_EQ(ventana.Progreso()->value(), ventana.Progreso()->minimum());
   common::TRespuestasSimuladas respuestas;
   respuestas.EnCola({0});  // Sí
   ventana.BtnAceptarClick();

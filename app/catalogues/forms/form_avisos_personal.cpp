@@ -107,6 +107,7 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
   connect(imprimir, &QPushButton::clicked, this, &TFormCaducaAvisos::Imprimir);
   connect(salir, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, &TFormCaducaAvisos::Renovar);
+  AnchoSegunColumnas(*this, *grid_);
   connect(grid_, &platform::grid::TDBGrid::TitleClick, this,
           [this](int, const QString& campo) { lista_.ClickTitulo(campo.toStdString()); });
 }
@@ -118,7 +119,10 @@ void TFormCaducaAvisos::Contar() {
   renovar_->setEnabled(lista_.RenovarHabilitado());
 }
 
-void TFormCaducaAvisos::FormShow() { Contar(); }
+void TFormCaducaAvisos::FormShow() {
+  Contar();
+  app::lists::AnchoParaColumnas(*this, *grid_);
+}
 
 void TFormCaducaAvisos::Imprimir() {
   if (!lista_.PrepararInforme()) return;

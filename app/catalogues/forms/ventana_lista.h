@@ -6,6 +6,7 @@
 
 namespace catalogos::forms {
 
+using app::lists::AnchoSegunColumnas;
 using app::lists::BusquedaTexto;
 using app::lists::CrearVentanaLista;
 using app::lists::MenuEmergente;

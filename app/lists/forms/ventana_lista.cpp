@@ -2,10 +2,16 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/buscar_texto.h"
 #include "platform/flow_layout.h"
@@ -70,6 +76,23 @@ void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones) {
     }
     grid.addAction(accion);
   }
+}
+
+void AnchoParaColumnas(QWidget& ventana, QTableView& grid) {
+  if (ventana.layout() != nullptr) ventana.layout()->activate();
+  const int titulos = grid.verticalHeader()->isVisible() ? grid.verticalHeader()->width() : 0;
+  const int columnas = grid.horizontalHeader()->length() + titulos;
+  const int necesario = columnas + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+  int ancho = ventana.width() + necesario - grid.width();
+  if (const QScreen* pantalla = ventana.screen()) ancho = std::min(ancho, pantalla->availableGeometry().width());
+  if (ancho > ventana.width()) ventana.resize(ancho, ventana.height());
+}
+
+void AnchoSegunColumnas(QWidget& ventana, QTableView& grid) {
+  AnchoParaColumnas(ventana, grid);
+  // The grid sizes its columns again by the rows it shows once on screen.
+  QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionResized, &ventana,
+                   [&ventana, &grid] { AnchoParaColumnas(ventana, grid); });
 }
 
 common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana) {

@@ -13,6 +13,7 @@
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace engine {
@@ -48,6 +49,12 @@ bool TeclaDeLista(const QKeyEvent& tecla, const std::function<void()>& anadir, c
 // button being a separator; an item does nothing while its button is
 // disabled.
 void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones);
+
+// Widens the window (never narrows it, nor past the screen) so that its
+// grid shows every column without scrolling sideways.
+void AnchoParaColumnas(QWidget& ventana, QTableView& grid);
+// The same now and whenever a column's width changes.
+void AnchoSegunColumnas(QWidget& ventana, QTableView& grid);
 
 // The text search of a list window: the program-wide dialog when the
 // program made one, else one the window keeps, so that a repeated search

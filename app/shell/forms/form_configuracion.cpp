@@ -1,6 +1,7 @@
 #include "app/shell/forms/form_configuracion.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -100,6 +101,16 @@ bool Oculto(std::string_view campo) {
   return campo == "ACTU_TABLAS" || campo == "PNL_MATRI_W" || campo == "PNL_CONTROLES_W" || campo == "FORMPRINMAXI";
 }
 
+// A code shown by its text: the choices, and the current code kept as its
+// number when no choice names it.
+QComboBox* ComboOpciones(const std::vector<TOpcionConfig>& opciones, int actual) {
+  auto* combo = new QComboBox;
+  for (const TOpcionConfig& o : opciones) combo->addItem(o.texto, o.codigo);
+  if (combo->findData(actual) < 0) combo->addItem(actual == 0 ? QString() : QString::number(actual), actual);
+  combo->setCurrentIndex(combo->findData(actual));
+  return combo;
+}
+
 }  // namespace
 
 struct TFormConfiguracion::TEditor {
@@ -107,7 +118,8 @@ struct TFormConfiguracion::TEditor {
   QWidget* control = nullptr;
 };
 
-TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : tFormBase(owner), base_(config) {
+TFormConfiguracion::TFormConfiguracion(const TConfig& config, std::vector<TOpcionConfig> impuestos, QWidget* owner)
+    : tFormBase(owner), base_(config), impuestos_(std::move(impuestos)) {
   setObjectName("FormConfiguracion");
   setWindowTitle("Configuración");
   auto* pestanas = new QTabWidget(this);
@@ -130,6 +142,10 @@ TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : 
             c->setChecked(*p);
             editor->control = c;
           } else if constexpr (std::is_same_v<T, int>) {
+            if (campo == "TIPO_MANTTO" || campo == "IMPUESTOS") {
+              editor->control = ComboOpciones(campo == "IMPUESTOS" ? impuestos_ : OpcionesTipoMantto(), *p);
+              return;
+            }
             auto* c = new QSpinBox;
             c->setRange(-1000000, 1000000);
             FormatoEspanol(c);
@@ -141,6 +157,7 @@ TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : 
             c->setDecimals(2);
             FormatoEspanol(c);
             c->setValue(*p);
+            c->setReadOnly(campo == "TIPO_IMPUESTOS");  // the chosen tax's rate
             editor->control = c;
           } else {
             editor->control = new QLineEdit(*p);
@@ -151,6 +168,14 @@ TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : 
     grupos[GrupoDe(campo)]->addRow(TituloDe(campo) + ":", editor->control);
     editores_.push_back(editor);
   });
+  auto* impuesto = findChild<QComboBox*>("IMPUESTOS");
+  auto* tasa = findChild<QDoubleSpinBox*>("TIPO_IMPUESTOS");
+  if (impuesto != nullptr && tasa != nullptr) {
+    connect(impuesto, &QComboBox::currentIndexChanged, tasa, [this, impuesto, tasa] {
+      for (const TOpcionConfig& o : impuestos_)
+        if (o.codigo == impuesto->currentData().toInt()) tasa->setValue(o.tasa);
+    });
+  }
   auto* botones = new QDialogButtonBox(this);
   botones->addButton("Aceptar", QDialogButtonBox::AcceptRole);
   botones->addButton("Cancelar", QDialogButtonBox::RejectRole);
@@ -170,18 +195,30 @@ TConfig TFormConfiguracion::Valores() const {
           [&](auto* p) {
             using T = std::remove_pointer_t<decltype(p)>;
             if constexpr (std::is_same_v<T, bool>) *p = static_cast<QCheckBox*>(e->control)->isChecked();
-            else if constexpr (std::is_same_v<T, int>) *p = static_cast<QSpinBox*>(e->control)->value();
+            else if constexpr (std::is_same_v<T, int>) {
+              auto* combo = qobject_cast<QComboBox*>(e->control);
+              *p = combo != nullptr ? combo->currentData().toInt() : static_cast<QSpinBox*>(e->control)->value();
+            }
             else if constexpr (std::is_same_v<T, double>) *p = static_cast<QDoubleSpinBox*>(e->control)->value();
             else *p = static_cast<QLineEdit*>(e->control)->text();
           },
           ref);
     }
   });
+  // The default tax's rate follows the tax chosen.
+  for (const TOpcionConfig& o : impuestos_)
+    if (o.codigo == valores.Impuestos) valores.Tipo_Impuestos = o.tasa;
   return valores;
 }
 
 bool EditarConfiguracion(TPrograma& programa) {
-  TFormConfiguracion dialogo(programa.Estado.Config);
+  std::vector<TOpcionConfig> impuestos;
+  try {
+    impuestos = OpcionesImpuestos(programa.Bases);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), "Error al leer los impuestos.");
+  }
+  TFormConfiguracion dialogo(programa.Estado.Config, std::move(impuestos));
   programa.Estado.DialogoAceptado = false;
   if (dialogo.ShowModal() != QDialog::Accepted) return false;
   const TConfig antes = programa.Estado.Config;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/shell/config.h"
+#include "app/shell/opciones_config.h"
 #include "common/form_base.h"
 
 namespace app::shell {
@@ -16,7 +17,9 @@ namespace app::shell::forms {
 class TFormConfiguracion : public common::tFormBase {
   Q_OBJECT
  public:
-  explicit TFormConfiguracion(const TConfig& config, QWidget* owner = nullptr);
+  // `impuestos`: the taxes the default tax is chosen among (OpcionesImpuestos).
+  explicit TFormConfiguracion(const TConfig& config, std::vector<TOpcionConfig> impuestos = {},
+                              QWidget* owner = nullptr);
   // The values the edits hold now.
   TConfig Valores() const;
 
@@ -24,6 +27,7 @@ class TFormConfiguracion : public common::tFormBase {
   struct TEditor;
   std::vector<std::shared_ptr<TEditor>> editores_;
   TConfig base_;
+  std::vector<TOpcionConfig> impuestos_;
 };
 
 // Shows the dialog on the program's parameters; on Aceptar stores and

@@ -256,7 +256,7 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
           cada([this](int i) { dialogo_->ElegirGastoVehi(i, CbTipoGastoVehi->itemText(i)); }));
   connect(BtnEliminaFiltroTGV, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarGastoVehi(); }));
   connect(CbTipoGastoEqui, &QComboBox::activated, this,
-          cada([this](int i) { dialogo_->ElegirGastoEqui(i); }));
+          cada([this](int i) { dialogo_->ElegirGastoEqui(i, CbTipoGastoEqui->itemText(i)); }));
   connect(BtnEliminaFiltroTGE, &QPushButton::clicked, this, cada0([this] { dialogo_->QuitarGastoEqui(); }));
   connect(CbTipoCombus, &QComboBox::activated, this, cada([this](int i) {
             dialogo_->ElegirCombustible(CbTipoCombus->itemData(i).toInt(), CbTipoCombus->itemText(i));

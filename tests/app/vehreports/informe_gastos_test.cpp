@@ -13,7 +13,7 @@ TEST_F(GastosVehiTest, HeadingsFollowTheCriteria) {
   struct TCasoEncabezado {
     TGastoVehi vehi;
     TGastoEqui equi;
-    const char* texto_vehi;
+    const char* texto_vehi;  // the category's text
     const char* combustible;
     QDate desde, hasta;
     const char* gastos;
@@ -29,14 +29,15 @@ TEST_F(GastosVehiTest, HeadingsFollowTheCriteria) {
        "Gastos de Repuestos:  Del 01/01/2024,  Al 31/12/2024"},
       {TGastoVehi::Combustible, TGastoEqui::Ninguno, "Combustible", "GASOIL", {}, d2,
        "Informe General de Gastos: Combustible, GASOIL,  Al 31/12/2024", "Gastos de Repuestos:  Al 31/12/2024"},
-      {TGastoVehi::Ninguno, TGastoEqui::Averias, "", "", {}, {}, "Informe General de Gastos: ",
-       "Gastos de Repuestos"},
+      // A machine category alone is named; no criteria, no heading.
+      {TGastoVehi::Ninguno, TGastoEqui::Averias, "Averías", "", {}, {}, "Informe General de Gastos: Averías", ""},
+      {TGastoVehi::Ninguno, TGastoEqui::Ninguno, "", "", {}, {}, "", ""},
   };
   for (const TCasoEncabezado& caso : casos) {
     TCriteriosInformes c;
     c.TipoGastoVehi = caso.vehi;
     c.TipoGastoEqui = caso.equi;
-    c.STipoGastoVehi = caso.texto_vehi;
+    (caso.vehi != TGastoVehi::Ninguno ? c.STipoGastoVehi : c.STipoGastoEqui) = caso.texto_vehi;
     c.STipoCombus = caso.combustible;
     c.FechaDesde = caso.desde;
     c.FechaHasta = caso.hasta;

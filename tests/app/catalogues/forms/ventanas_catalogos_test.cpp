@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +226,32 @@ TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
   ventana.Grid()->actions().front()->trigger();
   EXPECT_EQ(Contar("CaducaAdr"), 0);
   EXPECT_FALSE(ventana.BtnRenovar()->isEnabled());
+}
+
+// A notice list opens wide enough for every column: the expiry date is not
+// left behind a sideways scroll bar.
+TEST_F(VentanasTest, NoticeListOpensWithEveryColumnInView) {
+  const int persona = Insertar("Conductores", {{"CONDUCTOR", "ANA MARÍA FERNÁNDEZ"}});
+  Insertar("CaducaPerCon", {{"COD_CONDUCTOR", persona},
+                            {"CONDUCTOR", "ANA MARÍA FERNÁNDEZ"},
+                            {"S_EMPRESA", "TRANSPORTES NORTE"},
+                            {"PER_CONDUCIR", "C+E"},
+                            {"CADUCA_PER_CON", Dia(2026, 4, 1)}});
+  TListaAvisos lista(ctx(), TDocumentoPersonal::PermisoConducir, Tabla("CaducaPerCon"));
+  forms::TFormCaducaAvisos ventana(lista);
+  ventana.resize(374, 242);
+  bool visto = false;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    v.show();
+    QApplication::processEvents();
+    const platform::grid::TDBGrid& grid = *ventana.Grid();
+    EXPECT_LE(grid.horizontalHeader()->length(), grid.viewport()->width());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    visto = true;
+    return int(QDialog::Rejected);
+  });
+  ventana.ShowModal();
+  EXPECT_TRUE(visto);
 }
 
 // Each notice list shows its own columns after the company and the person.

@@ -2,7 +2,10 @@
 // written back in one edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/shell/cargar_configuracion.h"
+#include "app/shell/opciones_config.h"
 #include "app/shell/tabla_abierta.h"
 #include "schema/filas_iniciales.h"
 #include "tests/app/shell/core/shell_fixture.h"
@@ -79,6 +82,23 @@ TEST_F(ConfiguracionTest, SavedParametersReadBack) {
   EXPECT_EQ(programa_->Estado.Config.Pnl_Matri_W, 230);
   EXPECT_TRUE(programa_->Estado.Config.Vales_Combus);
   EXPECT_EQ(programa_->Estado.Config.Actu_Tablas, schema::kActuTablas);  // the ladder's level is not the dialog's
+}
+
+// The default tax is chosen by its rate: the configured code names the 21 %
+// row, and the choices come by rate, each naming its own row.
+TEST_F(ConfiguracionTest, TaxChoicesNameTheirRowsByRate) {
+  CargarConfiguracion(programa_->Bases, programa_->Estado);
+  const std::vector<TOpcionConfig> impuestos = OpcionesImpuestos(programa_->Bases);
+  std::vector<QString> textos;
+  for (const TOpcionConfig& o : impuestos) textos.push_back(o.texto);
+  EXPECT_EQ(textos, (std::vector<QString>{"0,00 %", "4,00 %", "10,00 %", "21,00 %"}));
+  const auto configurado = std::find_if(impuestos.begin(), impuestos.end(), [&](const TOpcionConfig& o) {
+    return o.codigo == programa_->Estado.Config.Impuestos;
+  });
+  ASSERT_NE(configurado, impuestos.end());
+  EXPECT_EQ(configurado->texto, "21,00 %");
+  EXPECT_DOUBLE_EQ(configurado->tasa, 21.0);
+  EXPECT_EQ(TextoTipoMantto(programa_->Estado.Config.Tipo_Mantto), "Marca y Modelo");
 }
 
 }  // namespace

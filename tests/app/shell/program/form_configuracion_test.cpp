@@ -3,6 +3,7 @@
 // back unchanged.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -45,6 +46,29 @@ TEST(FormConfiguracionTest, CaptionsAreTextsAndNumbersAreSpanish) {
   const TConfig valores = dialogo.Valores();
   EXPECT_EQ(valores.KmAntelacion, 15000);
   EXPECT_DOUBLE_EQ(valores.Dep_Combus, 12345.5);
+}
+
+// Parameters holding a code show the text the code stands for, and give
+// the code back; the default tax's rate follows the tax chosen.
+TEST(FormConfiguracionTest, CodesShowTheirTexts) {
+  TConfig config;
+  config.Tipo_Mantto = 2;
+  config.Impuestos = 7;
+  config.Tipo_Impuestos = 21;
+  TFormConfiguracion dialogo(config, {{9, "10,00 %", 10.0}, {7, "21,00 %", 21.0}});
+  auto* tipo = dialogo.findChild<QComboBox*>("TIPO_MANTTO");
+  auto* impuesto = dialogo.findChild<QComboBox*>("IMPUESTOS");
+  ASSERT_NE(tipo, nullptr);
+  ASSERT_NE(impuesto, nullptr);
+  EXPECT_EQ(tipo->currentText(), "Tipo de Vehículo");
+  EXPECT_EQ(impuesto->currentText(), "21,00 %");
+  tipo->setCurrentIndex(tipo->findText("Matricula"));
+  impuesto->setCurrentIndex(impuesto->findText("10,00 %"));
+  EXPECT_EQ(dialogo.findChild<QDoubleSpinBox*>("TIPO_IMPUESTOS")->text(), "10,00");
+  const TConfig valores = dialogo.Valores();
+  EXPECT_EQ(valores.Tipo_Mantto, 1);
+  EXPECT_EQ(valores.Impuestos, 9);
+  EXPECT_DOUBLE_EQ(valores.Tipo_Impuestos, 10.0);
 }
 
 }  // namespace

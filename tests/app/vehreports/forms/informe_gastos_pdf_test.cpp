@@ -64,6 +64,7 @@ TEST_F(GastosVehiTest, GeneralReportPrintsCompanyVehicleAndMachineGroupsWithThei
   EXPECT_TRUE(textos.contains("Informe General de Gastos:  Del 01/01/2024,  Al 31/12/2024")) << textos.join("|").toStdString();
   EXPECT_EQ(textos.count("Totales Vehículo"), 3);
   EXPECT_EQ(textos.count("Importe Total"), 1);
+  EXPECT_EQ(pagina1.count("Informe General de Gastos"), 2);  // the page header's title and the footer's
   EXPECT_EQ(textos.count("Notas:"), 0);  // the run leaves NOTAS empty
   for (const char* t : {"TRANSPORTES SUR", "1234-BCD", "E-0001", "MANTENIMIENTO", "COMBUSTIBLE", "CONTROLES", "MULTAS",
                         "MANTENIMIENTO DE EQUIPOS", "COMBUSTIBLE DE EQUIPOS", "140,00", "190,00", "325,00", "555,00",

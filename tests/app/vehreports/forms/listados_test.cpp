@@ -95,7 +95,7 @@ TEST_F(ListadosTest, EachKindEnablesItsCriteriaAndLimpiarStartsAgain) {
   d.ElegirGastoVehi(1, QStringLiteral("Averías"));
   EXPECT_TRUE(d.Controles().TipoCombus);
   EXPECT_EQ(d.Criterios().CodTipoCombus, 4);
-  d.ElegirGastoEqui(0);
+  d.ElegirGastoEqui(0, "Averías");
   d.QuitarGastoVehi();
   EXPECT_EQ(d.Criterios().CodTipoCombus, 4);
   EXPECT_EQ(d.Criterios().TipoGastoVehi, TGastoVehi::Ninguno);
