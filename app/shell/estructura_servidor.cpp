@@ -6,6 +6,7 @@
 #include "engine/core/cursor.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "schema/estructura/actualizar_estructura.h"
+#include "platform/ini_file.h"
 #include "schema/schema.h"
 
 namespace app::shell {
@@ -27,6 +28,20 @@ std::optional<QString> EstructuraMasReciente(TBasesDatos& bases) {
     }
   }
   return std::nullopt;
+}
+
+namespace {
+const QString kSeccionEstructura = QStringLiteral("Estructura");
+const QString kClaveComprobada = QStringLiteral("Comprobada");
+}  // namespace
+
+bool ComprobacionEstructuraPendiente(const QString& config_ini, const QDate& hoy) {
+  return platform::TIniFile(config_ini).ReadDate(kSeccionEstructura, kClaveComprobada, QDate()) != hoy;
+}
+
+void AnotarComprobacionEstructura(const QString& config_ini, const QDate& hoy) {
+  platform::TIniFile ini(config_ini);
+  ini.WriteDate(kSeccionEstructura, kClaveComprobada, hoy);
 }
 
 }  // namespace app::shell

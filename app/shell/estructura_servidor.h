@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <QDate>
 #include <QString>
 
 namespace app::shell {
@@ -16,5 +17,11 @@ class TBasesDatos;
 // catalogue's order, with what to do. Empty when none is. Tables that are
 // missing or cannot be read are left to the start-up that opens them.
 std::optional<QString> EstructuraMasReciente(TBasesDatos& bases);
+
+// Whether this workstation has yet to make the check on day `hoy` (its last
+// one is kept in the workstation's Config.ini, section "Estructura"), and
+// noting that it made it.
+bool ComprobacionEstructuraPendiente(const QString& config_ini, const QDate& hoy);
+void AnotarComprobacionEstructura(const QString& config_ini, const QDate& hoy);
 
 }  // namespace app::shell

@@ -113,6 +113,8 @@ TEST_F(ConexionTest, ADatabaseANewerProgramUpgradedStopsTheStartSayingWhatToDo) 
   // Nothing of the database was worked on: no daily update.
   EXPECT_FALSE(r.ActualizacionEjecutada);
   EXPECT_TRUE(pasos_->Registro()->empty());
+  // Refused, the workstation checks again at its next start.
+  EXPECT_TRUE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), programa_->Estado.Reloj.Hoy()));
 }
 
 TEST_F(ConexionTest, AReadOnlyUserGetsTheUpdateRunAsTheApplicationAccountThenHisOwnSession) {
@@ -130,6 +132,10 @@ TEST_F(ConexionTest, AReadOnlyUserGetsTheUpdateRunAsTheApplicationAccountThenHis
   EXPECT_EQ(programa_->Bases.SesionBd.RemoteUser(), "consulta");
   EXPECT_TRUE(programa_->Bases.SesionBd.Active());
   EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 6);
+  // The structure was checked: not again that day, again the next.
+  const QDate hoy = programa_->Estado.Reloj.Hoy();
+  EXPECT_FALSE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), hoy));
+  EXPECT_TRUE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), hoy.addDays(1)));
 }
 
 TEST_F(ConexionTest, AReadOnlyUserWithoutTheApplicationPasswordSkipsTheUpdate) {
