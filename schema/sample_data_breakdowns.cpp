@@ -47,6 +47,9 @@ void Averias(TMuestra& m) {
   const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
   for (const TBreakdownSeed& b : breakdowns) {
     const TVehicle& v = vehicles[b.vehicle];
+    // The programs put a vehicle with an open breakdown in state "2".
+    if ((b.days_in_workshop < 0) != (v.state == "2"))
+      throw std::logic_error("sample breakdown and state of " + v.plate.text + " disagree");
     const TNamed& group = breakdown_groups[b.workshop];
     const TPerson& mechanic = people[b.mechanic];
     const TPerson& driver = people[b.vehicle % 3];
