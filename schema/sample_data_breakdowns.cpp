@@ -1,5 +1,5 @@
-// The sample data set's breakdowns: two closed (one of them on the first
-// vehicle, with the workshop's note), one still in the workshop.
+// The sample data set's breakdowns, all closed (the sample vehicles are in
+// service): one of them on the first vehicle, with the workshop's note.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,8 +12,7 @@
 
 namespace schema::muestra {
 
-// ---- Breakdowns: two closed, one still in the workshop. Only a vehicle in
-// the workshop has an open one.
+// ---- Breakdowns: three closed, the latest out of the workshop days ago.
 void Averias(TMuestra& m) {
   TSampleTables& t = m.t;
   const engine::TEngineDate today = m.today;
@@ -40,16 +39,17 @@ void Averias(TMuestra& m) {
   const std::vector<TBreakdownSeed> breakdowns = {
       {0, 30, 1, 1, 3, 3.0, {{&articles[3], 1}}, brake_note},
       {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}, nullptr},
-      {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}, nullptr},
+      {4, 5, 2, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}, nullptr},
   };
   const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
                                                    AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
   const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
   for (const TBreakdownSeed& b : breakdowns) {
     const TVehicle& v = vehicles[b.vehicle];
-    // The programs put a vehicle with an open breakdown in state "2".
-    if ((b.days_in_workshop < 0) != (v.state == "2"))
-      throw std::logic_error("sample breakdown and state of " + v.plate.text + " disagree");
+    // The programs put a vehicle with an open breakdown in state "2", out
+    // of the vehicles page's first show; the sample vehicles are in service.
+    if (b.days_in_workshop < 0)
+      throw std::logic_error("open sample breakdown on " + v.plate.text + ", in service");
     const TNamed& group = breakdown_groups[b.workshop];
     const TPerson& mechanic = people[b.mechanic];
     const TPerson& driver = people[b.vehicle % 3];

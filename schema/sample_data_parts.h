@@ -42,7 +42,6 @@ struct TVehicle {
   const TNamed* model;
   std::int32_t km = 0;
   double hours = 0;
-  std::string state = "0";  // ESTADO_VEHI
 };
 
 struct TPerson {

@@ -41,16 +41,14 @@ void Vehiculos(TMuestra& m) {
     const TNamed* make;
     const TNamed* model;
     std::int32_t km;
-    const char* state;  // ESTADO_VEHI
   };
   const TVehicleSeed vehicle_seeds[] = {
-      {"1234-BCD", "U-01", &companies[0], &truck, &volvo, &fh, 245000, "0"},
-      {"2345-CDF", "U-02", &companies[0], &truck, &mercedes, &actros, 198500, "0"},
-      {"3456-DFG", "U-03", &companies[0], &van, &mercedes, &sprinter, 87300, "0"},
-      {"4567-FGH", "U-04", &companies[1], &truck, &volvo, &fh, 312700, "0"},
-      // Its breakdown is still open (sample_data_breakdowns.cpp): broken down.
-      {"5678-GHJ", "U-05", &companies[1], &van, &mercedes, &sprinter, 45200, "2"},
-      {"R-1234-BBC", "R-01", &companies[0], &semi, &schmitz, &cargobull, 150000, "0"},
+      {"1234-BCD", "U-01", &companies[0], &truck, &volvo, &fh, 245000},
+      {"2345-CDF", "U-02", &companies[0], &truck, &mercedes, &actros, 198500},
+      {"3456-DFG", "U-03", &companies[0], &van, &mercedes, &sprinter, 87300},
+      {"4567-FGH", "U-04", &companies[1], &truck, &volvo, &fh, 312700},
+      {"5678-GHJ", "U-05", &companies[1], &van, &mercedes, &sprinter, 45200},
+      {"R-1234-BBC", "R-01", &companies[0], &semi, &schmitz, &cargobull, 150000},
   };
   std::vector<TVehicle>& vehicles = m.vehicles;
   for (const TVehicleSeed& seed : vehicle_seeds) {
@@ -62,7 +60,6 @@ void Vehiculos(TMuestra& m) {
     v.make = seed.make;
     v.model = seed.model;
     v.km = seed.km;
-    v.state = seed.state;
   }
   std::int32_t& trailer_code = m.trailer_code;  // the trailer's Remolques row
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
@@ -86,7 +83,7 @@ void Vehiculos(TMuestra& m) {
                 {"FECHA_ALTA", day(-kSampleOldestDays)},
                 {"REMOLQUE", trailer},
                 {"S_REMOLQUE", trailer ? "SI" : "NO"},
-                {"ESTADO_VEHI", v.state},  // in service but the one broken down
+                {"ESTADO_VEHI", "0"},  // in service: listed by the vehicles page's first show
                 {"CONTROL_MANTTO", 0},
                 {"DISPONIBLE", true}};
     if (!trailer) {

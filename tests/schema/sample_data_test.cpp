@@ -443,18 +443,14 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     EXPECT_GT(linked, 0u) << "the sample must use this link";
   }
   // The trailer text is REMOLQUE's "SI" / "NO", not a catalogue copy; the
-  // sample vehicles are in service but the one whose breakdown is open,
-  // which is broken down ("2"), as the breakdown editor leaves it.
-  std::set<double> abiertas;
-  for (const TReadRow& row : db_->Rows("Averias"))
-    if (row.Num("ESTADO_AVER") == 0) abiertas.insert(row.Num("MATRICULA"));
-  EXPECT_EQ(abiertas.size(), 1u);
+  // sample vehicles are in service, so none has an open breakdown (the
+  // breakdown editor would have put it in state "2").
   for (const TReadRow& row : db_->Rows("Matriculas")) {
     ASSERT_TRUE(row.text.count("S_REMOLQUE") && row.text.count("ESTADO_VEHI"));
     EXPECT_EQ(row.text.at("S_REMOLQUE"), row.Num("REMOLQUE") != 0 ? "SI" : "NO");
-    EXPECT_EQ(row.text.at("ESTADO_VEHI"), abiertas.count(row.Num("CODIGO")) ? "2" : "0")
-        << row.text.at("MATRICULA");
+    EXPECT_EQ(row.text.at("ESTADO_VEHI"), "0");
   }
+  for (const TReadRow& row : db_->Rows("Averias")) EXPECT_EQ(row.Num("ESTADO_AVER"), 1) << row.Num("CODIGO");
   checked_copies["Matriculas"].insert("S_REMOLQUE");
   // An invoice's imputed text is IMPUTADA's "SI" / "NO".
   for (const TReadRow& row : db_->Rows("Facturas")) {
