@@ -1,4 +1,5 @@
-// The sample data set's breakdowns: one closed, one still in the workshop.
+// The sample data set's breakdowns, all closed (the sample vehicles are in
+// service): one of them on the first vehicle, with the workshop's note.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace schema::muestra {
 
-// ---- Breakdowns: one closed, one still in the workshop.
+// ---- Breakdowns: three closed, the latest out of the workshop days ago.
 void Averias(TMuestra& m) {
   TSampleTables& t = m.t;
   const engine::TEngineDate today = m.today;
@@ -31,16 +32,24 @@ void Averias(TMuestra& m) {
     std::size_t mechanic;
     double hours;
     TParts parts;
+    const char* note;
   };
+  const char* const brake_note =
+      "Pastillas de freno delanteras gastadas. Se cambian y se revisan los discos.";
   const std::vector<TBreakdownSeed> breakdowns = {
-      {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}},
-      {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}},
+      {0, 30, 1, 1, 3, 3.0, {{&articles[3], 1}}, brake_note},
+      {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}, nullptr},
+      {4, 5, 2, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}, nullptr},
   };
   const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
                                                    AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
   const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
   for (const TBreakdownSeed& b : breakdowns) {
     const TVehicle& v = vehicles[b.vehicle];
+    // The programs put a vehicle with an open breakdown in state "2", out
+    // of the vehicles page's first show; the sample vehicles are in service.
+    if (b.days_in_workshop < 0)
+      throw std::logic_error("open sample breakdown on " + v.plate.text + ", in service");
     const TNamed& group = breakdown_groups[b.workshop];
     const TPerson& mechanic = people[b.mechanic];
     const TPerson& driver = people[b.vehicle % 3];
@@ -70,6 +79,7 @@ void Averias(TMuestra& m) {
       row.push_back({"FECHAFIN", TDay{date + b.days_in_workshop}});
       row.push_back({"DIAS_TALLER", std::int32_t{b.days_in_workshop}});
     }
+    if (b.note != nullptr) row.push_back({"OBSERVACIONES", std::string(b.note)});
     const std::int32_t code = t.Append("Averias", row);
     t.Append("GrupoAveriaRealizada", {{"MATRICULA", v.plate.code},
                                       {"S_MATRICULA", v.plate.text},

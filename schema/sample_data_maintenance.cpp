@@ -85,25 +85,30 @@ void Mantenimiento(TMuestra& m) {
     const engine::TEngineDate date = today - m.days_ago;
     const std::int32_t km = v.km - m.km_ago;
     const TTotals totals = totals_of(mechanic, m.hours, m.parts);
-    const std::int32_t code = t.Append("Mantenimiento", {{"MATRICULA", v.plate.code},
-                                                         {"S_MATRICULA", v.plate.text},
-                                                         {"COD_UNIDAD", v.unit},
-                                                         {"FECHA", TDay{date}},
-                                                         {"KILOMETROS", km},
-                                                         {"TALLER", workshops[m.workshop].code},
-                                                         {"S_TALLER", workshops[m.workshop].text},
-                                                         {"TIPO_VEHI", v.type->code},
-                                                         {"S_TIPOVEHI", v.type->text},
-                                                         {"MARCA", v.make->code},
-                                                         {"S_MARCA", v.make->text},
-                                                         {"MODELO", v.model->code},
-                                                         {"S_MODELO", v.model->text},
-                                                         {"S_EMPRESA", v.company->text},
-                                                         {"HORAS_TRABAJO", m.hours},
-                                                         {"TOTAL_MOB", totals.labour},
-                                                         {"TOTAL_MAT", totals.parts},
-                                                         {"TOTAL_REP_EXT", 0.0},
-                                                         {"TOTAL_MANTTO", totals.labour + totals.parts}});
+    TRow row = {{"MATRICULA", v.plate.code},
+                {"S_MATRICULA", v.plate.text},
+                {"COD_UNIDAD", v.unit},
+                {"FECHA", TDay{date}},
+                {"KILOMETROS", km},
+                {"TALLER", workshops[m.workshop].code},
+                {"S_TALLER", workshops[m.workshop].text},
+                {"TIPO_VEHI", v.type->code},
+                {"S_TIPOVEHI", v.type->text},
+                {"MARCA", v.make->code},
+                {"S_MARCA", v.make->text},
+                {"MODELO", v.model->code},
+                {"S_MODELO", v.model->text},
+                {"S_EMPRESA", v.company->text},
+                {"HORAS_TRABAJO", m.hours},
+                {"TOTAL_MOB", totals.labour},
+                {"TOTAL_MAT", totals.parts},
+                {"TOTAL_REP_EXT", 0.0},
+                {"TOTAL_MANTTO", totals.labour + totals.parts}};
+    // The first record carries the workshop's note.
+    if (&m == &maintenance.front())
+      row.push_back(
+          {"OBSERVACIONES", std::string("Aceite 10W-40. Se recomienda revisar la fuga del cárter.")});
+    const std::int32_t code = t.Append("Mantenimiento", row);
     lines("HorasRepMantto", "RepuMantto", "COD_MANTTO", code, v, date, mechanic, m.hours, m.parts);
     t.Append("TareasManttoRealizadas", {{"MATRICULA", v.plate.code},
                                         {"S_MATRICULA", v.plate.text},

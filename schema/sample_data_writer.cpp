@@ -49,6 +49,21 @@ std::int32_t TSampleTables::Append(const std::string& table, const TRow& row) {
   cursor.PutField(flag.FieldNo, record.data(), false, false, &yes);
   for (const auto& [name, value] : row) {
     const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
+    const auto* text = std::get_if<std::string>(&value);
+    if (text != nullptr && field.DataType == engine::dtBlob) {
+      // A memo: its text goes into the blob file, the record keeps the
+      // reference.
+      constexpr std::uint8_t kBlobOpenWrite = 2;
+      const std::string ansi = engine::Utf8ToAnsi(*text);
+      std::int32_t size = 0;
+      cursor.CheckBlobError(cursor.OpenBlob(field.FieldNo, record.data(), kBlobOpenWrite, false, false, size),
+                            name);
+      cursor.CheckBlobError(cursor.TruncateBlob(field.FieldNo, record.data(), 0), name);
+      cursor.CheckBlobError(cursor.PutBlob(field.FieldNo, record.data(), 0, ansi.data(),
+                                           static_cast<std::int32_t>(ansi.size())),
+                            name);
+      continue;
+    }
     const std::vector<std::uint8_t> bytes = FieldBytes(value, field, ansi_table);
     cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
   }

@@ -38,6 +38,29 @@ long long RecorrerFilasPrueba(const std::string& sesion, const std::string& base
   return filas;
 }
 
+bool HayFilasPrueba(const std::string& sesion, const std::string& base) {
+  engine::TEngineDatabase* bd = engine::TEngineDatabase::Find(engine::TEngineSession::Get(sesion), base);
+  if (bd == nullptr) throw std::runtime_error("Database '" + base + "' not found");
+  bd->Open();
+  for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Main)) {
+    if (schema::IsProtectedTable(def->name) || def->FindField("fPrueba") == nullptr) continue;
+    engine::TEngineQuery consulta;
+    consulta.SetSessionName(sesion);
+    consulta.SetDatabaseName(base);
+    consulta.SQL().Add("Select fPrueba from " + def->name + " Where fPrueba = True");
+    consulta.Open();
+    if (!consulta.Eof()) return true;
+  }
+  return false;
+}
+
+bool ComprobarDatosPrueba(TPrograma& programa) {
+  const TNombresBases& nombres = programa.Bases.Nombres();
+  if (HayFilasPrueba(nombres.Sesion, nombres.Base)) return true;
+  common::MostrarMensaje("Datos de Prueba", kTextoSinDatosPrueba, common::TipoMensaje::Informacion);
+  return false;
+}
+
 long long EliminarFilasPrueba(TPrograma& programa) {
   TBasesDatos& bases = programa.Bases;
   return RecorrerFilasPrueba(bases.Nombres().Sesion, bases.Nombres().Base, TAccionFilasPrueba::Borrar,

@@ -11,6 +11,16 @@ namespace app::shell {
 
 class TPrograma;
 
+// Whether any main table still holds a sample row; none once the sample
+// data were deleted or validated as the installation's own.
+bool HayFilasPrueba(const std::string& sesion, const std::string& base);
+// Before deleting the sample data: with none left, says why there is
+// nothing to delete (kTextoSinDatosPrueba, caption "Datos de Prueba") and
+// returns false.
+inline constexpr const char* kTextoSinDatosPrueba =
+    "No quedan datos de prueba que borrar: ya se borraron, o se validaron y ahora son datos de la instalación.";
+bool ComprobarDatosPrueba(TPrograma& programa);
+
 // Asks "¿Realmente desea borrar los datos de prueba?" (Sí/No, No by
 // default); on Sí closes both databases, removes the sample rows under the
 // progress window and opens the vehicle side again; DialogoAceptado tells

@@ -41,6 +41,11 @@ QString TextoErrorCopia(int codigo) {
   }
 }
 
+QString NombreArchivoCopia(const QString& nombre, const QString& carpetaDatos, const QDate& dia) {
+  const QString base = nombre.trimmed().isEmpty() ? QDir(carpetaDatos).dirName() : nombre;
+  return base + " " + common::FechaTextoCorto(dia) + ".bck";
+}
+
 namespace {
 
 QLineEdit* Edit(QWidget* padre, const char* nombre) {
@@ -132,7 +137,7 @@ TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& car
     ActualizarBotonAceptar();
   });
   connect(nom_fichero_, &QLineEdit::textChanged, this, [this](const QString& texto) {
-    nombre_fichero_ = texto + " " + common::FechaTextoCorto(Hoy()) + ".bck";
+    nombre_fichero_ = NombreArchivoCopia(texto, datos_locales_, Hoy());
     estado_.NombreCopiaSeg = texto;
   });
   connect(fichero_origen_, &QLineEdit::textChanged, this, [this] { ActualizarBotonAceptar(); });
@@ -178,7 +183,10 @@ void TFormCopiaSegMotor::FormShow() {
   if (administracion_) estado_.CopiaRealizada = false;
   if (pagina_ == TPagina::Salvar) {
     if (!estado_.CarpetaUltimaCopia.isEmpty()) carpeta_destino_->setText(estado_.CarpetaUltimaCopia);
-    if (!estado_.NombreUltimaCopia.isEmpty()) nom_fichero_->setText(estado_.NombreUltimaCopia);
+    // No backup recorded yet: the name of the folder backed up is proposed.
+    nom_fichero_->setText(estado_.NombreUltimaCopia.isEmpty() ? QDir(datos_locales_).dirName()
+                                                              : estado_.NombreUltimaCopia);
+    nombre_fichero_ = NombreArchivoCopia(nom_fichero_->text(), datos_locales_, Hoy());
   } else if (administracion_) {
     // The archive of today's backup under the recorded folder and name.
     fichero_origen_->setText(common::UnirRuta(estado_.CarpetaUltimaCopia, estado_.NombreUltimaCopia + " " +

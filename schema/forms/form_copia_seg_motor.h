@@ -32,6 +32,11 @@ struct TEstadoCopias {
 // The text shown for an error code of the archive component.
 QString TextoErrorCopia(int codigo);
 
+// The archive a backup writes: the name typed, a blank, the day as
+// FechaTextoCorto writes it and ".bck". With no name typed the archive takes
+// the name of the folder it backs up, so it never starts with a blank.
+QString NombreArchivoCopia(const QString& nombre, const QString& carpetaDatos, const QDate& dia);
+
 class TFormCopiaSegMotor : public common::tFormBase {
   Q_OBJECT
 

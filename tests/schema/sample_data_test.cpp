@@ -36,6 +36,7 @@ namespace sample_data_test {
 struct TReadRow {
   std::map<std::string, std::string> text;
   std::map<std::string, double> number;
+  std::set<std::string> memos;  // the memo fields that hold a value
   bool operator==(const TReadRow&) const = default;
   bool Has(const std::string& field) const { return text.count(field) || number.count(field); }
   double Num(const std::string& field) const {
@@ -113,8 +114,13 @@ class SampleDatabase {
   static TReadRow Read(engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {
     TReadRow row;
     for (const engine::TEngineFieldDesc& field : cursor.FieldDefs()) {
-      if (field.DataType == engine::dtBlob) continue;
       const std::string name = engine::GetShortString(field.Name);
+      if (field.DataType == engine::dtBlob) {
+        bool vacio = true;
+        cursor.GetField(field.FieldNo, record.data(), vacio, nullptr);
+        if (!vacio) row.memos.insert(name);
+        continue;
+      }
       std::vector<std::uint8_t> value(field.PhysicalSize + 1u, 0);
       bool is_null = true;
       cursor.GetField(field.FieldNo, record.data(), is_null, value.data());
@@ -437,12 +443,14 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     EXPECT_GT(linked, 0u) << "the sample must use this link";
   }
   // The trailer text is REMOLQUE's "SI" / "NO", not a catalogue copy; the
-  // sample vehicles are in service.
+  // sample vehicles are in service, so none has an open breakdown (the
+  // breakdown editor would have put it in state "2").
   for (const TReadRow& row : db_->Rows("Matriculas")) {
     ASSERT_TRUE(row.text.count("S_REMOLQUE") && row.text.count("ESTADO_VEHI"));
     EXPECT_EQ(row.text.at("S_REMOLQUE"), row.Num("REMOLQUE") != 0 ? "SI" : "NO");
     EXPECT_EQ(row.text.at("ESTADO_VEHI"), "0");
   }
+  for (const TReadRow& row : db_->Rows("Averias")) EXPECT_EQ(row.Num("ESTADO_AVER"), 1) << row.Num("CODIGO");
   checked_copies["Matriculas"].insert("S_REMOLQUE");
   // An invoice's imputed text is IMPUTADA's "SI" / "NO".
   for (const TReadRow& row : db_->Rows("Facturas")) {
@@ -528,16 +536,27 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
 TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   const std::pair<const char*, std::size_t> expected[] = {
-      {"Empresas", 2},         {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
-      {"Matriculas", 6},       {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
-      {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 2},    {"Combustible", 6},
-      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
-      {"SalidaRep", 2},        {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
-      {"LocaNeu", 24},
-      {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},  {"DevolucionesRep", 2},
-      {"OtrasDevoRep", 1},     {"HistoMantto", 1},   {"HistoSaleRep", 1}, {"HistoMatriculas", 2},
+      {"Empresas", 2},          {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
+      {"Matriculas", 6},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
+      {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
+      {"StockRep", 5},          {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
+      {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
+      {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
+      {"DevolucionesRep", 2},   {"OtrasDevoRep", 1},  {"HistoMantto", 1}, {"HistoSaleRep", 1},
+      {"HistoMatriculas", 2},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
+  // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
+  // with the workshop's note; a maintenance record has its note too.
+  const auto averias = db_->Rows("Averias");
+  const TReadRow* primera = ByCode("Matriculas", averias.front().Num("MATRICULA"));
+  ASSERT_NE(primera, nullptr);
+  EXPECT_EQ(primera->text.at("MATRICULA"), "1234-BCD");
+  EXPECT_EQ(averias.front().Num("ESTADO_AVER"), 1);
+  EXPECT_TRUE(averias.front().memos.count("OBSERVACIONES"));
+  const auto manttos = db_->Rows("Mantenimiento");
+  EXPECT_TRUE(std::any_of(manttos.begin(), manttos.end(),
+                          [](const TReadRow& r) { return r.memos.count("OBSERVACIONES") > 0; }));
   // The maintenance record in history keeps a code no live record has, as
   // after a real move, and its vehicle has its history row.
   const TReadRow moved = db_->Rows("HistoMantto").at(0);

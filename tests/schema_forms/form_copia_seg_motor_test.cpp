@@ -100,6 +100,13 @@ TEST(FormCopiaSegMotorTest, BacksUpTheLocalFolderAndRestoresIt) {
   }
   EXPECT_EQ(ventana.windowTitle(), "Salvar copia de seguridad");
   EXPECT_FALSE(ventana.BtnAceptarCopSeg()->isEnabled());
+  // No backup recorded: the folder's name is proposed, and a name cleared
+  // still names the archive after the folder.
+  const QString hoy = common::FechaTextoCorto(QDate::currentDate());
+  EXPECT_EQ(ventana.EditNomFichero()->text(), "DatosLocales");
+  EXPECT_EQ(ventana.NombreFichero(), "DatosLocales " + hoy + ".bck");
+  ventana.EditNomFichero()->setText("  ");
+  EXPECT_EQ(ventana.NombreFichero(), "DatosLocales " + hoy + ".bck");
   const std::string destino = dir.Path("copias");
   ventana.EditCarpetaDestino()->setText(QString::fromStdString(destino));
   EXPECT_TRUE(ventana.BtnAceptarCopSeg()->isEnabled());

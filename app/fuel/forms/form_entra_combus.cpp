@@ -186,6 +186,7 @@ void TFormEntraCombus::Llenar() {
   total_->setText(tot.importe);
   num_reg_->setText(QString::number(grid_->rowCount()));
   eliminar_filtro_->setEnabled(HayFiltro(criterios_));
+  for (const char* nombre : {"Editar", "Eliminar"}) findChild<QPushButton*>(nombre)->setEnabled(grid_->rowCount() > 0);
 }
 
 void TFormEntraCombus::Filtrar() {

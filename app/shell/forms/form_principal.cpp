@@ -641,7 +641,7 @@ void TFormPrincipal::AccionConfiguracionExecute() {
 }
 
 void TFormPrincipal::AccionBorrarDatosDePruebaExecute() {
-  if (!ConDerechos(programa_.Estado.fEliminar())) return;
+  if (!ConDerechos(programa_.Estado.fEliminar()) || !ComprobarDatosPrueba(programa_)) return;
   if (!common::MostrarPregunta("Borrar datos de prueba",
                                "Se eliminarán los vehículos y demás registros de prueba de la instalación.\n"
                                "¿Desea continuar?",

@@ -226,9 +226,10 @@ void TFormSimulacion::resizeEvent(QResizeEvent* evento) {
 void TFormSimulacion::Pintar() {
   PnlNumReg->setText(lista_.TextoNumReg());
   const bool hay = lista_.Registros() > 0;
-  // Editing and deleting an empty list answer with their message.
-  for (const char* nombre : {"BtnAnadir", "BtnEditar", "BtnEliminar", "BtnImprimir"})
-    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(nombre))) b->setEnabled(true);
+  // Editing and deleting wait for a row; a double click on an empty list
+  // still answers with its message.
+  for (const char* nombre : {"BtnEditar", "BtnEliminar"})
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(nombre))) b->setEnabled(hay);
   GridSimulacion->setEnabled(hay);
   kit::ActualizarMenuDeBotones(*GridSimulacion);
 }

@@ -87,6 +87,17 @@ TEST_F(VentanasCombusTest, EditorDeEntradaPorSusControles) {
 TEST_F(VentanasCombusTest, PaginaDeEntradasMuestraSusTotales) {
   common::TRespuestasSimuladas respuestas;
   const int t = Deposito("T");
+  const auto habilitados = [](QWidget& w) {
+    std::vector<bool> r;
+    for (const char* nombre : {"Añadir", "Editar", "Eliminar"})
+      r.push_back(w.findChild<QPushButton*>(QString::fromUtf8(nombre))->isEnabled());
+    return r;
+  };
+  {  // An empty list offers no row to edit or delete.
+    TFormEntraCombus vacia(ctx());
+    vacia.Refrescar();
+    EXPECT_EQ(habilitados(vacia), (std::vector<bool>{true, false, false}));
+  }
   Insertar("EntraCombus", {{"COD_DEPOSITO", t},
                            {"DEPOSITO", "T"},
                            {"CANTIDAD", 1000.0},
@@ -100,6 +111,7 @@ TEST_F(VentanasCombusTest, PaginaDeEntradasMuestraSusTotales) {
   EXPECT_EQ(w.Grid()->rowCount(), 1);  // the other mode's row is out of sight
   EXPECT_EQ(w.LblTotCantidad()->text(), "Total Cantidad: 1.000,00");
   EXPECT_EQ(w.LblTotal()->text(), "Total Importe: 1.200,00  ");
+  EXPECT_EQ(habilitados(w), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(VentanasCombusTest, PaginaDeSalidasFiltraYEliminaTodas) {

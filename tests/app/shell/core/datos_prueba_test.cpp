@@ -53,6 +53,21 @@ TEST_F(DatosPruebaTest, OnlyTheInstallationsSampleRowsGo) {
   }
 }
 
+TEST_F(DatosPruebaTest, WithTheSampleValidatedThereIsNothingToDeleteAndTheUserIsToldWhy) {
+  EXPECT_TRUE(ComprobarDatosPrueba(*programa_));
+  EXPECT_TRUE(respuestas_->Mostrados().empty());
+
+  const TNombresBases& nombres = programa_->Bases.Nombres();
+  programa_->Bases.CerrarTablasDatos();
+  RecorrerFilasPrueba(nombres.Sesion, nombres.Base, TAccionFilasPrueba::Validar);
+  const long long antes = Filas("Matriculas");
+  EXPECT_FALSE(ComprobarDatosPrueba(*programa_));
+  ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas_->Mostrados()[0].titulo, "Datos de Prueba");
+  EXPECT_EQ(respuestas_->Mostrados()[0].texto, kTextoSinDatosPrueba);
+  EXPECT_EQ(Filas("Matriculas"), antes);
+}
+
 TEST_F(DatosPruebaTest, NoKeepsEverything) {
   const long long antes = Filas("Matriculas");
   respuestas_->EnCola({1});

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "app/vehreports/forms/form_simulacion.h"
 #include "app/vehreports/informe_simulacion.h"
@@ -44,6 +45,13 @@ TEST_F(SimulacionFormsTest, ElEditorAnadeUnaSimulacionQueLaListaMuestra) {
   EXPECT_EQ(lista.windowTitle(), QStringLiteral("Simulación Costes"));
   EXPECT_GE(lista.width(), 688);
   EXPECT_EQ(lista.PnlNumReg->text(), QStringLiteral("0"));
+  const auto habilitados = [&] {
+    std::vector<bool> r;
+    for (const char* nombre : {"BtnAnadir", "BtnEditar", "BtnEliminar"})
+      r.push_back(lista.findChild<QToolButton*>(QString::fromLatin1(nombre))->isEnabled());
+    return r;
+  };
+  EXPECT_EQ(habilitados(), (std::vector<bool>{true, false, false}));  // nothing to edit or delete yet
   {
     common::TModalesSimulados modales([](common::tFormBase& f) {
       auto& ed = dynamic_cast<TFormEdSimulacion&>(f);
@@ -67,6 +75,7 @@ TEST_F(SimulacionFormsTest, ElEditorAnadeUnaSimulacionQueLaListaMuestra) {
   EXPECT_EQ(lista.PnlNumReg->text(), QStringLiteral("1"));
   EXPECT_EQ(Textos("Simulacion", "S_MATRICULA", {}, TBase::Local), std::vector<std::string>{"1234-BCD"});
   EXPECT_EQ(lista.GridSimulacion->model()->rowCount(), 1);
+  EXPECT_EQ(habilitados(), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(SimulacionFormsTest, ElInformeImprimeElBloqueConSusCifrasYLaLeyenda) {
