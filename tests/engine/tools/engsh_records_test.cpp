@@ -345,8 +345,9 @@ TEST_F(EngshRecordsTest, MemoTextIsAddedAndSearchedThroughTheTextIndex) {
 }
 
 TEST_F(EngshRecordsTest, EditHoldsTheRecordLockAgainstAnotherProcess) {
+  // Held long enough for a loaded machine to start the second process meanwhile.
   const std::string command = ShellQuote(ENGSH_PATH) + " edit " + ShellQuote(dir_.Path()) +
-                              " FLOTA 2 KM=777 --hold 3 2>&1";
+                              " FLOTA 2 KM=777 --hold 8 2>&1";
   FILE* holder = ::popen(command.c_str(), "r");
   ASSERT_NE(holder, nullptr);
   char line[256] = {};
