@@ -49,21 +49,9 @@ TDescripcionLineas MaterialesAveria() {
 // fields that hold them (IMPORTE_MOB, TIPO_IMPU_MOB, IMPUESTOS_MOB,
 // TOTAL_MOB) and the line's total under "Total Reparacion".
 TDescripcionLineas TrabajoExternoAveria() {
-  TDescripcionLineas d{"RepExterna",
-                       "GridRepExtAverVehi",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.taller = "", .precio = ""}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  TDescripcionLineas d =
+      kit::DescripcionTrabajoExterno("RepExterna", "GridRepExtAverVehi", {.taller = "", .precio = ""});
   d.campo_documento = "COD_AVERIA";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPU_MOB";
   d.exige_fecha_salida = true;
   return d;
 }

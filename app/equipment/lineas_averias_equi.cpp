@@ -17,25 +17,13 @@ std::vector<kit::TColumnaLinea> ColumnasMaterialesEqui() {
 }
 
 kit::TDescripcionLineas TrabajoExternoEqui(const char* tabla, const char* rejilla, const char* impuesto_mob) {
-  TDescripcionLineas d{tabla,
-                       rejilla,
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.tasa_dto_mob = "% Descto M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .campo_impuesto_mob = impuesto_mob,
-                                                    .tasa_dto_mat = "% Dscto. Mat.",
-                                                    .total = "Total Rep. Externa"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  TDescripcionLineas d = kit::DescripcionTrabajoExterno(tabla, rejilla,
+                                                        {.tasa_dto_mob = "% Descto M.O.",
+                                                         .descuento_mob = "Descuento M.O.",
+                                                         .campo_impuesto_mob = impuesto_mob,
+                                                         .tasa_dto_mat = "% Dscto. Mat.",
+                                                         .total = "Total Rep. Externa"});
   d.campo_propietario = "COD_EQUIPO";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = impuesto_mob;
   d.mano_obra = ManoObraTrabajoExternoEqui;
   return d;
 }

@@ -53,21 +53,8 @@ TDescripcionLineas MaterialesAccidente() {
 }
 
 TDescripcionLineas TrabajoExternoAccidente() {
-  TDescripcionLineas d{"RepExternaAcci",
-                       "GridRepExtAcciVehi",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno(),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  TDescripcionLineas d = kit::DescripcionTrabajoExterno("RepExternaAcci", "GridRepExtAcciVehi");
   d.campo_documento = "COD_ACCIDENTE";
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPU_MOB";
   d.mano_obra = ManoObraExternaAccidente;
   d.exige_fecha_salida = true;
   return d;

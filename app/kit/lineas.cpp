@@ -116,6 +116,25 @@ std::vector<TColumnaLinea> ColumnasMaterial(std::vector<TColumnaLinea> cabeza) {
   return cabeza;
 }
 
+TDescripcionLineas DescripcionTrabajoExterno(const char* tabla, const char* rejilla,
+                                             const TTitulosTrabajoExterno& titulos) {
+  TDescripcionLineas d{tabla,
+                       rejilla,
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       ColumnasTrabajoExterno(titulos),
+                       EtiquetasTrabajoExterno()};
+  d.totales = TTotalesLineas::TrabajoExterno;
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = titulos.campo_impuesto_mob;
+  return d;
+}
+
 std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& t) {
   using TClase = TColumnaLinea::TClase;
   return {{"Entrada", TClase::Fecha, "FECHA_INI"},

@@ -108,6 +108,12 @@ std::vector<TColumnaLinea> ColumnasTrabajoExterno(const TTitulosTrabajoExterno& 
 // amount, total and supplier.
 std::vector<TColumnaLinea> ColumnasMaterial(std::vector<TColumnaLinea> cabeza);
 std::vector<QString> EtiquetasTrabajoExterno();
+// An external-work lines' description: table `tabla` shown in grid
+// `rejilla` with `titulos`, its messages and labels as every document's,
+// its totals those of external work, discount and tax rates from the
+// labour's fields.
+TDescripcionLineas DescripcionTrabajoExterno(const char* tabla, const char* rejilla,
+                                             const TTitulosTrabajoExterno& titulos = {});
 
 struct TFilaLinea {
   int Codigo = 0;

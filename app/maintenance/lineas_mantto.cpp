@@ -20,72 +20,61 @@ using TClase = kit::TColumnaLinea::TClase;
 
 TDescripcionLineas ManoObra() {
   TDescripcionLineas d{"HorasRepMantto",
-          "GridHorasManttoVehi",
-          "HorRepManttoVehi",
-          "NOTAS",
-          "Fecha",
-          true,
-          QStringLiteral("Error al editar Horas Trabajadas."),
-          QStringLiteral("Error al eliminar Horas Trabajadas."),
-          QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-          kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
+                       "GridHorasManttoVehi",
+                       "HorRepManttoVehi",
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Horas Trabajadas."),
+                       QStringLiteral("Error al eliminar Horas Trabajadas."),
+                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
+                       kit::ColumnasManoObra(),
+                       kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   return d;
 }
 
 TDescripcionLineas Materiales() {
   TDescripcionLineas d{"RepuMantto",
-          "GridRepuManttoVehi",
-          "RepuManttoVehi",
-          "NOTAS",
-          "Fecha",
-          true,
-          QStringLiteral("Error al editar Materiales."),
-          QStringLiteral("Error al eliminar Materiales."),
-          QStringLiteral("La base de datos de Materiales está vacía."),
-          {{"Fecha", TClase::Fecha, "FECHA"},
-           {"Referencia", TClase::Texto, "REFERENCIA"},
-           // A line stored without the list text shows the part as typed.
-           {"Material", TClase::Texto, "ARTI_REPU", nullptr, "REPUESTOS"},
-           {"Tipo", TClase::Texto, "TIPO"},
-           {"Medida", TClase::Texto, "MEDIDA"},
-           {"Cantidad", TClase::Importe, "CANTIDAD"},
-           {"Precio", TClase::Importe, "PRECIO"},
-           {"Importe", TClase::Importe, "IMPORTE"},
-           {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-           {"Descuento", TClase::Calculado, "IDescuento"},
-           {"Base Imponible", TClase::Calculado, "BaseImponible"},
-           {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-           {"Impuestos", TClase::Importe, "IMPUESTOS"},
-           {"Total", TClase::Calculado, "TotImporte"},
-           {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
-          {}};
+                       "GridRepuManttoVehi",
+                       "RepuManttoVehi",
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Materiales."),
+                       QStringLiteral("Error al eliminar Materiales."),
+                       QStringLiteral("La base de datos de Materiales está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Referencia", TClase::Texto, "REFERENCIA"},
+                        // A line stored without the list text shows the part as typed.
+                        {"Material", TClase::Texto, "ARTI_REPU", nullptr, "REPUESTOS"},
+                        {"Tipo", TClase::Texto, "TIPO"},
+                        {"Medida", TClase::Texto, "MEDIDA"},
+                        {"Cantidad", TClase::Importe, "CANTIDAD"},
+                        {"Precio", TClase::Importe, "PRECIO"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Calculado, "IDescuento"},
+                        {"Base Imponible", TClase::Calculado, "BaseImponible"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Calculado, "TotImporte"},
+                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       {}};
   d.piezas = true;
   return d;
 }
 
 TDescripcionLineas TrabajoExterno() {
-  TDescripcionLineas d{"RepExternaMantto",
-                       "GridRepExtMttoVehi",
-                       nullptr,
-                       "TRABAJO",
-                       "Fecha_Ini",
-                       false,
-                       QStringLiteral("Error al editar Trabajos Externos."),
-                       QStringLiteral("Error al eliminar Trabajos Externos."),
-                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
-                       kit::ColumnasTrabajoExterno({.precio = "Precio",
-                                                    .importe_mob = "Importe",
-                                                    .tasa_dto_mob = "% Descto. M.O.",
-                                                    .descuento_mob = "Descuento M.O.",
-                                                    .tasa_impuesto_mob = "% Impuesto M.O.",
-                                                    .tasa_dto_mat = "% Descto Mat.",
-                                                    .tasa_impuesto_mat = "% Imuesto Mat.",
-                                                    .total = "Total Reparación"}),
-                       kit::EtiquetasTrabajoExterno()};
-  d.totales = kit::TTotalesLineas::TrabajoExterno;
-  d.tipo_descuento = "TIPO_DESCTO_MOB";
-  d.tipo_impuesto = "TIPO_IMPU_MOB";
+  TDescripcionLineas d = kit::DescripcionTrabajoExterno("RepExternaMantto", "GridRepExtMttoVehi",
+                                                        {.precio = "Precio",
+                                                         .importe_mob = "Importe",
+                                                         .tasa_dto_mob = "% Descto. M.O.",
+                                                         .descuento_mob = "Descuento M.O.",
+                                                         .tasa_impuesto_mob = "% Impuesto M.O.",
+                                                         .tasa_dto_mat = "% Descto Mat.",
+                                                         .tasa_impuesto_mat = "% Imuesto Mat.",
+                                                         .total = "Total Reparación"});
   return d;
 }
 
@@ -97,15 +86,18 @@ const TDescripcionLineas& DescripcionLineas(TTipoLineasMantto tipo) {
 }
 
 TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                       TTipoLineasMantto tipo, app::lists::TPageState& estado, QString rutaIni,
-                                       QDate desde, QDate hasta)
-    : kit::TListaLineas(ctx, editor, DescripcionLineas(tipo), estado, std::move(rutaIni), desde, hasta), tipo_(tipo) {
+                                       TTipoLineasMantto tipo, app::lists::TPageState& estado,
+                                       QString rutaIni, QDate desde, QDate hasta)
+    : kit::TListaLineas(ctx, editor, DescripcionLineas(tipo), estado, std::move(rutaIni), desde, hasta),
+      tipo_(tipo) {
   if (tipo == TTipoLineasMantto::ManoObra) Estado().DeclararAcciones({"BtnFiltro", "BtnEliminafiltro"});
 }
 
 TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro,
-                                       TTipoLineasMantto tipo, app::lists::TPageState& estado, QString rutaIni)
-    : kit::TListaLineas(ctx, vehiculo, registro, DescripcionLineas(tipo), estado, std::move(rutaIni)), tipo_(tipo) {}
+                                       TTipoLineasMantto tipo, app::lists::TPageState& estado,
+                                       QString rutaIni)
+    : kit::TListaLineas(ctx, vehiculo, registro, DescripcionLineas(tipo), estado, std::move(rutaIni)),
+      tipo_(tipo) {}
 
 void TListaLineasMantto::AccionesPropias(bool activas) {
   if (!Estado().TieneAccion("BtnFiltro")) return;
@@ -144,7 +136,8 @@ TPantallaMaterial::TPantallaMaterial(app::shell::TEstadoPrograma& estado, bool a
 
 TPantallaMaterial::~TPantallaMaterial() { estado_.PantallaActual = anterior_; }
 
-purchasing::TDocumentoLinea PadreRepuMantto(const calc::CalcContext& ctx, const TEditorMantenimiento& editor) {
+purchasing::TDocumentoLinea PadreRepuMantto(const calc::CalcContext& ctx,
+                                            const TEditorMantenimiento& editor) {
   return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
 }
 
