@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 
 #include "app/admin/textos_admin.h"
+#include "app/shell/errores_motor.h"
 #include "app/shell/campos.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -98,7 +100,72 @@ QString PreguntaRestaurar() {
       "continuar con la restauración?");
 }
 
+namespace {
+
+// How long open transactions may take to end before a hold is refused.
+constexpr std::uint32_t kEsperaTransacciones = 10000;
+
+// The server's writes held by the administration session while it lives.
+class TEscriturasRetenidas {
+ public:
+  explicit TEscriturasRetenidas(engine::TEngineSession& sesion) : sesion_(sesion) {
+    sesion_.EngineSession().HoldRemoteCommits(kEsperaTransacciones);
+  }
+  ~TEscriturasRetenidas() {
+    try {
+      sesion_.EngineSession().ReleaseRemoteCommits();
+    } catch (...) {
+      // The server lets them go when the session ends anyway.
+      shell::AnotarError(std::current_exception(), QStringLiteral("Error al liberar las escrituras del servidor"));
+    }
+  }
+  TEscriturasRetenidas(const TEscriturasRetenidas&) = delete;
+  TEscriturasRetenidas& operator=(const TEscriturasRetenidas&) = delete;
+
+ private:
+  engine::TEngineSession& sesion_;
+};
+
+void AnotarCopia(const TContextoCopia& contexto, const QDateTime& ahora) {
+  if (!contexto.opciones) return;
+  contexto.opciones->Opciones().UltimaCopia = DiasDesdeCero(ahora);
+  contexto.opciones->Opciones().VersionGuardada = VersionAdmin().left(4);
+  contexto.opciones->Guardar();
+}
+
+bool Sirviendo(const TContextoCopia& contexto) {
+  const TSinServicio& servicio = contexto.servicio;
+  if (!contexto.abrirBase || servicio.sesionAdmin == nullptr || !servicio.sesionAdmin->Active() ||
+      servicio.estado == nullptr)
+    return false;
+  servicio.estado->Refrescar();
+  return servicio.estado->Sirviendo();
+}
+
+// The backup of a served folder, serving on.
+bool CopiaSirviendo(const TContextoCopia& contexto) {
+  struct TCerrarBase {
+    const TContextoCopia& contexto;
+    ~TCerrarBase() {
+      if (contexto.cerrarBase) contexto.cerrarBase();
+    }
+  } cerrar{contexto};
+  engine::TEngineDatabase& base = *contexto.abrirBase();
+  TDatosCopia datos = LeerDatosCopia(base);
+  engine::TEngineSession& admin = *contexto.servicio.sesionAdmin;
+  const bool hecha = contexto.ventanaCopia &&
+                     contexto.ventanaCopia(datos, [&admin] { return std::make_shared<TEscriturasRetenidas>(admin); });
+  if (!hecha) return false;  // cancelled or failed: the window told it
+  const QDateTime ahora = contexto.ahora();
+  GuardarDatosCopia(base, datos, ahora);
+  AnotarCopia(contexto, ahora);
+  return true;
+}
+
+}  // namespace
+
 bool HacerCopiaServidor(const TContextoCopia& contexto) {
+  if (Sirviendo(contexto)) return CopiaSirviendo(contexto);
   bool hecha = false;
   EjecutarSinServicio(contexto.servicio, [&] {
     TDatosCopia datos;
@@ -108,18 +175,14 @@ bool HacerCopiaServidor(const TContextoCopia& contexto) {
     }
     // The engine's own leftovers do not go into the archive.
     schema::estructura::BorrarFicherosSobrantes(contexto.carpetaDatos.toStdString());
-    hecha = contexto.ventanaCopia && contexto.ventanaCopia(datos);
+    hecha = contexto.ventanaCopia && contexto.ventanaCopia(datos, {});
     if (!hecha) return true;  // cancelled or failed: the window told it
     const QDateTime ahora = contexto.ahora();
     {
       TConfigCarpeta config(contexto.carpetaDatos, contexto.clave);
       GuardarDatosCopia(config.Base(), datos, ahora);
     }
-    if (contexto.opciones) {
-      contexto.opciones->Opciones().UltimaCopia = DiasDesdeCero(ahora);
-      contexto.opciones->Opciones().VersionGuardada = VersionAdmin().left(4);
-      contexto.opciones->Guardar();
-    }
+    AnotarCopia(contexto, ahora);
     return true;
   });
   return hecha;

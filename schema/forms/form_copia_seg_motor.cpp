@@ -230,8 +230,11 @@ void TFormCopiaSegMotor::Salvar() {
     // Only the engine's own leftovers go: archives and swap markers stay.
     estructura::BorrarFicherosSobrantes(datos_locales_.toStdString());
   }
+  // The engine's leftovers never go into the archive (a served folder's
+  // are not deleted under its server).
   std::vector<std::string> ficheros;
   for (const QFileInfo& f : QDir(datos_locales_).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (estructura::EsFicheroSobrante(f.fileName().toStdString())) continue;
     ficheros.push_back(f.absoluteFilePath().toStdString());
   }
   backup_.MaxSize = 0;
@@ -239,7 +242,17 @@ void TFormCopiaSegMotor::Salvar() {
   backup_.CompressionLevel = backup::TCompressionLevel::clMax;
   backup_.SaveFileID = true;
   if (!carpeta_destino_->text().endsWith('/')) carpeta_destino_->setText(carpeta_destino_->text() + "/");
-  const bool hecha = backup_.Backup(ficheros, (carpeta_destino_->text() + nombre_fichero_).toStdString());
+  bool hecha = false;
+  try {
+    std::shared_ptr<void> retencion;
+    if (RetenerEscrituras) retencion = RetenerEscrituras();
+    backup_.ServerWritesHeld = static_cast<bool>(RetenerEscrituras);
+    hecha = backup_.Backup(ficheros, (carpeta_destino_->text() + nombre_fichero_).toStdString());
+  } catch (const std::exception&) {
+    // The server would not hold its writes (a transaction did not end in
+    // time): no archive.
+    hecha = false;
+  }
   if (hecha) {
     common::MostrarMensaje("Salvar Copia de Seguridad", "Copia de Seguridad realizada", common::TipoMensaje::Informacion);
     estado_.CopiaRealizada = true;

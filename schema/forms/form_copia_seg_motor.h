@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "common/form_base.h"
 #include "platform/browse_directory.h"
@@ -57,6 +58,12 @@ class TFormCopiaSegMotor : public common::tFormBase {
   TPagina Pagina() const { return pagina_; }
   // The folder a restore writes into.
   QString CarpetaRestaurar;
+  // Set when the folder is backed up while its server serves it: called
+  // right before the archive is written, the server holding the
+  // workstations' writes for as long as what it returns lives, so that the
+  // archive reads one committed state. What it raises (the hold refused)
+  // is a failed backup.
+  std::function<std::shared_ptr<void>()> RetenerEscrituras;
 
   QLineEdit* EditCarpetaDestino() const { return carpeta_destino_; }
   QLineEdit* EditNomFichero() const { return nom_fichero_; }

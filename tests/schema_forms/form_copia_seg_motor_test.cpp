@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -147,6 +149,67 @@ TEST(FormCopiaSegMotorTest, BacksUpTheLocalFolderAndRestoresIt) {
   EXPECT_EQ(copiados.at("clave.dat"), "clave");
   EXPECT_EQ(copiados.at("x.bck"), "archivo");
   EXPECT_EQ(copiados.count("vieja.dbk"), 0u);
+}
+
+// A served folder: the server holds its writes only while the archive is
+// written, its leftovers stay in the folder and out of the archive, and a
+// hold the server refuses is a failed backup.
+TEST(FormCopiaSegMotorTest, AServedFolderIsArchivedUnderTheServersHoldAndItsLeftoversStayOut) {
+  TempFolder dir("copiaservida");
+  const std::string datos = dir.Path("Datos");
+  std::filesystem::create_directories(datos);
+  Escribir(datos + "/Matriculas.DAT", "tabla");
+  Escribir(datos + "/Vieja.DBK", "sobrante");
+  const std::string destino = dir.Path("copias");
+  std::filesystem::create_directories(destino);
+
+  int retenciones = 0;
+  bool retenidaAlAvisar = true;
+  for (const bool rechazada : {true, false}) {
+    SCOPED_TRACE(rechazada ? "refused" : "held");
+    TEstadoCopias estado;
+    TFormCopiaSegMotor ventana(estado, QString::fromStdString(datos));
+    ventana.PonerAdministracion(true);
+    ventana.PonerPagina(TFormCopiaSegMotor::TPagina::Salvar);
+    auto viva = std::make_shared<bool>(false);
+    ventana.RetenerEscrituras = [&, rechazada, viva]() -> std::shared_ptr<void> {
+      ++retenciones;
+      if (rechazada) throw std::runtime_error("10249 una transacción no terminó a tiempo");
+      *viva = true;
+      return std::shared_ptr<void>(nullptr, [viva](void*) { *viva = false; });
+    };
+    {
+      common::TModalesSimulados modales;
+      ventana.ShowModal();
+    }
+    ventana.EditCarpetaDestino()->setText(QString::fromStdString(destino));
+    ventana.EditNomFichero()->setText(rechazada ? "Rechazada" : "Servida");
+    common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+      retenidaAlAvisar = *viva;
+      return 0;
+    });
+    ventana.BtnAceptarCopSegClick();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    const std::string archivo = destino + "/" + ventana.NombreFichero().toStdString();
+    if (rechazada) {
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "Error al salvar Copia de Seguridad");
+      EXPECT_FALSE(estado.CopiaRealizada);
+      EXPECT_FALSE(std::filesystem::exists(archivo));
+      continue;
+    }
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "Copia de Seguridad realizada");
+    EXPECT_FALSE(retenidaAlAvisar) << "the writes go on before the user reads the message";
+    EXPECT_TRUE(ventana.BackupFile().ServerWritesHeld);
+    EXPECT_TRUE(std::filesystem::exists(datos + "/Vieja.DBK")) << "nothing is deleted under a server";
+    const std::string restaurada = dir.Path("restaurada");
+    std::filesystem::create_directories(restaurada);
+    backup::TBackupFile lectura;
+    ASSERT_TRUE(lectura.Restore(archivo, restaurada));
+    const auto copiados = Contenido(restaurada);
+    EXPECT_EQ(copiados.at("matriculas.dat"), "tabla");
+    EXPECT_EQ(copiados.count("vieja.dbk"), 0u);
+  }
+  EXPECT_EQ(retenciones, 2);
 }
 
 }  // namespace

@@ -722,7 +722,8 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
   contexto.clave = shell::LeerClaveTablas(common::UnirRuta(carpeta_, shell::kFicheroClaveTablas));
   contexto.opciones = &Opciones;
   contexto.ahora = Reloj;
-  auto ventana = [this](const TDatosCopia& datos, schema::forms::TEstadoCopias& estado, bool restaurar) {
+  auto ventana = [this](const TDatosCopia& datos, schema::forms::TEstadoCopias& estado, bool restaurar,
+                        const std::function<std::shared_ptr<void>()>& retener = {}) {
     // No backup recorded yet: the restore proposes the archive of that name
     // in the program folder.
     estado.CarpetaUltimaCopia = restaurar && datos.ruta.isEmpty() ? carpeta_ : datos.ruta;
@@ -734,6 +735,7 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
     form->PonerPagina(restaurar ? schema::forms::TFormCopiaSegMotor::TPagina::Restaurar
                                 : schema::forms::TFormCopiaSegMotor::TPagina::Salvar);
     form->CarpetaRestaurar = DatosDbServer(carpeta_);
+    form->RetenerEscrituras = retener;
     // The boxes grow with the folder and archive names they propose, so the
     // whole name reads (up to a window that fits the screen).
     for (QLineEdit* caja : {form->EditCarpetaDestino(), form->EditNomFichero(), form->EditFicheroOrigen()}) {
@@ -745,9 +747,16 @@ TContextoCopia TFormPrincipalAdmin::ContextoCopia() {
     form->ShowModal();
     return estado.CopiaRealizada;
   };
-  contexto.ventanaCopia = [ventana](TDatosCopia& datos) {
+  contexto.abrirBase = [this] {
+    AbrirSesionBd();
+    return baseRemota_.get();
+  };
+  contexto.cerrarBase = [this] {
+    if (MainPageControl->currentIndex() != paginaUsuarios_) CerrarPaginaUsuarios();
+  };
+  contexto.ventanaCopia = [ventana](TDatosCopia& datos, const std::function<std::shared_ptr<void>()>& retener) {
     schema::forms::TEstadoCopias estado;
-    if (!ventana(datos, estado, false)) return false;
+    if (!ventana(datos, estado, false, retener)) return false;
     datos.ruta = estado.CarpetaUltimaCopia;
     datos.nombre = estado.NombreUltimaCopia;
     return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,7 @@
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "schema/backup/backup_file.h"
 #include "schema/crear_base_datos.h"
 #include "tests/app/admin/admin_fixture.h"
 
@@ -285,6 +287,107 @@ TEST_F(MantenimientoAdminTest, EveryOperationStopsServingBeforeItsQuestionAndNoS
     ASSERT_EQ(respuestas.Mostrados().size(), 1u);
     EXPECT_EQ(respuestas.Mostrados()[0].texto, MensajeDetenerServidor());
   }
+}
+
+// A workstation's update of every vehicle's unit code: the engine error it
+// meets (0: it was written).
+int ActualizarUnidades(engine::TEngineSession& sesion, const std::string& unidad) {
+  try {
+    engine::TEngineDatabase base;
+    base.SetSessionName(sesion.SessionName());
+    base.SetDatabaseName("BaseEscritura" + unidad);
+    base.SetRemoteDatabase("DbGarvento");
+    engine::TEngineQuery q;
+    q.SetSessionName(sesion.SessionName());
+    q.SetDatabaseName(base.DatabaseName());
+    q.SQL().Add("Update Matriculas Set COD_UNIDAD = '" + unidad + "'");
+    q.ExecSQL();
+  } catch (const engine::EEngineError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+TEST_F(MantenimientoAdminTest, ABackupWhileServingHoldsTheWritesOnlyWhileTheArchiveIsWritten) {
+  auto puesto = Sesion(servidor_->Port(), "UsrAplicacion", kClaveAplicacion);
+  puesto->AddPassword(std::string(schema::kDefaultTablePassword));
+  puesto->SetLockRetryCount(2);
+  puesto->SetLockWaitTime(60);
+  ASSERT_EQ(ActualizarUnidades(*puesto, "ANTES"), 0);
+
+  // The program's data session, as the administration program opens it.
+  auto sesionDatos = Sesion(servidor_->Port(), "Admin", kClaveAdmin);
+  sesionDatos->AddPassword(std::string(schema::kDefaultTablePassword));
+  engine::TEngineDatabase base;
+  base.SetSessionName(sesionDatos->SessionName());
+  base.SetDatabaseName("BaseAdmin");
+  base.SetRemoteDatabase("DbGarvento");
+  int cerradas = 0;
+
+  QTemporaryDir copias;
+  const std::string archivo = copias.path().toStdString() + "/copia.bck";
+  TContextoCopia copia;
+  copia.servicio = contexto_;
+  copia.carpetaDatos = QString::fromStdString(CarpetaDatos());
+  copia.clave = std::string(schema::kDefaultTablePassword);
+  copia.ahora = [] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30)); };
+  copia.abrirBase = [&] {
+    if (!base.Connected()) base.Open();
+    return &base;
+  };
+  copia.cerrarBase = [&] { ++cerradas; };
+  int errorAntes = -1, errorDurante = -1, ventanas = 0;
+  bool sirviendoDurante = false;
+  copia.ventanaCopia = [&](TDatosCopia& datos, const std::function<std::shared_ptr<void>()>& retener) {
+    ++ventanas;
+    // The user reads the window: nothing is held yet.
+    errorAntes = ActualizarUnidades(*puesto, "VENTANA");
+    if (!retener) return false;
+    {
+      const std::shared_ptr<void> retencion = retener();
+      sirviendoDurante = admin_->GetRemoteUpTime() != -1;
+      errorDurante = ActualizarUnidades(*puesto, "DURANTE");
+      schema::backup::TBackupFile archivoCopia;
+      archivoCopia.ServerWritesHeld = true;
+      if (!archivoCopia.Backup({CarpetaDatos() + "/*"}, archivo)) return false;
+    }
+    datos.ruta = copias.path() + "/";
+    datos.nombre = QStringLiteral("Copia Flota");
+    return true;
+  };
+  TRespuestasMantenimiento respuestas;
+  EXPECT_TRUE(HacerCopiaServidor(copia));
+  EXPECT_EQ(ventanas, 1);
+  EXPECT_TRUE(respuestas.Mostrados().empty()) << "no question: serving goes on";
+  EXPECT_TRUE(sirviendoDurante);
+  EXPECT_EQ(errorAntes, 0);
+  EXPECT_EQ(errorDurante, engine::ENGINE_LOCKTIMEOUT) << "writes wait while the archive is written";
+  EXPECT_EQ(ActualizarUnidades(*puesto, "DESPUES"), 0) << "and go on afterwards, in the same session";
+  EXPECT_EQ(sesionesCerradas_, 0) << "the program's own session was not closed for it";
+  EXPECT_EQ(cerradas, 1);
+  EXPECT_EQ(Filas("Matriculas", "COD_UNIDAD = 'DESPUES'"), 6);
+  EXPECT_EQ(Filas("BdRedConfig", "NomBackup = 'Copia Flota'"), 1) << "the settings written through the server";
+
+  // The archive holds the state of the moment it was written.
+  QTemporaryDir restaurada;
+  schema::backup::TBackupFile lectura;
+  ASSERT_TRUE(lectura.Restore(archivo, restaurada.path().toStdString()));
+  engine::TEngineSession local;
+  local.SetSessionName("LecturaCopiaServida");
+  local.AddPassword(std::string(schema::kDefaultTablePassword));
+  engine::TEngineDatabase copiaLeida;
+  copiaLeida.SetSessionName("LecturaCopiaServida");
+  copiaLeida.SetDatabaseName("BaseCopiaServida");
+  copiaLeida.SetDirectory(restaurada.path().toStdString());
+  copiaLeida.Open();
+  engine::TEngineQuery q;
+  q.SetSessionName("LecturaCopiaServida");
+  q.SetDatabaseName("BaseCopiaServida");
+  q.SQL().Add("Select COD_UNIDAD From Matriculas");
+  q.Open();
+  int filas = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++filas) EXPECT_EQ(q.FieldByName("COD_UNIDAD").AsString(), "VENTANA");
+  EXPECT_EQ(filas, 6);
 }
 
 TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServeWhileARestoreHoldsIt) {
