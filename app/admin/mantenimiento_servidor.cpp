@@ -134,6 +134,20 @@ bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& conte
   const TTextosOperacion textos = TextosOperacion(operacion);
   QStringList errores;
   const auto pregunta = [&] {
+    // With serving stopped the folder is this program's: with no sample row
+    // left there is nothing to delete, and the user is told so instead of
+    // asked (and then told it went well).
+    if (operacion == TOperacionDatos::BorrarPrueba) {
+      bool hay = true;
+      {
+        TSesionCarpeta sesion(carpetaDatos, clave);
+        hay = shell::HayFilasPrueba(sesion.Sesion(), sesion.Base());
+      }
+      if (!hay) {
+        common::MostrarMensaje(textos.tituloMensaje, shell::kTextoSinDatosPrueba, common::TipoMensaje::Informacion);
+        return false;
+      }
+    }
     return common::MostrarPregunta(textos.tituloPregunta, textos.pregunta, true, common::BotonesPregunta::SiNo,
                                    common::TipoMensaje::Confirmacion);
   };

@@ -13,6 +13,7 @@
 #include "app/admin/mantenimiento_servidor.h"
 #include "app/admin/servicio_detenido.h"
 #include "app/admin/version_servidor.h"
+#include "app/shell/datos_prueba.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -406,7 +407,7 @@ TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServ
   EXPECT_EQ(Filas("Matriculas"), 6);
 }
 
-TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemovesNothing) {
+TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenSaysThereIsNothingToDelete) {
   const long long matriculas = Filas("Matriculas");
   ASSERT_EQ(matriculas, 6) << ultimoError_;
   ASSERT_EQ(Filas("Matriculas", "fPrueba = False"), 0);
@@ -429,11 +430,17 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenRemove
   EXPECT_EQ(FilasPrueba(), 0) << "of " << muestra;
   EXPECT_EQ(Filas("StockRep"), stock);
   {
+    // Nothing left to delete: the user is told why, neither asked nor told
+    // it went well, and serving goes on.
     TRespuestasMantenimiento respuestas;
-    EXPECT_TRUE(Ejecutar(TOperacionDatos::BorrarPrueba, &titulo));
-    EXPECT_EQ(respuestas.Ultimo(), "Los datos de prueba se han eliminado correctamente");
+    titulo.clear();
+    EXPECT_FALSE(Ejecutar(TOperacionDatos::BorrarPrueba, &titulo));
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Ultimo(), shell::kTextoSinDatosPrueba);
+    EXPECT_EQ(respuestas.UltimoTitulo(), "Datos de Prueba");
   }
-  EXPECT_EQ(titulo, "Borrando Datos");
+  EXPECT_TRUE(titulo.isEmpty()) << "no progress window";
+  EXPECT_TRUE(Sirviendo());
   EXPECT_EQ(Filas("Matriculas"), 6);
   EXPECT_EQ(Filas("StockRep"), stock);
   EXPECT_TRUE(Sobrantes().empty());
