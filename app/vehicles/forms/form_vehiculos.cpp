@@ -19,6 +19,7 @@
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/data_source.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "platform/binding/db_edit.h"
 #include "platform/binding/db_memo.h"
 #include "platform/binding/db_navigator.h"
 #include "platform/binding/db_text.h"
@@ -301,8 +302,7 @@ void TFormMatriculas::CrearDetalle(const TFuentesPagina& f) {
                                               {"Intervalos Mantto.", "S_TIPO_MANTTO"},
                                               {"¿Es un remolque?:", "S_REMOLQUE"},
                                               {"Localización:", "S_LOCALIZACION"},
-                                              {"Fecha Matricula", "FECHA_MATRICULA"},
-                                              {"Documentación Técnica:", "CARPETA_DOC"}});
+                                              {"Fecha Matricula", "FECHA_MATRICULA"}});
   auto* campos = static_cast<QFormLayout*>(vehiculo->layout());
   LblEstado = new QLabel(vehiculo);
   LblEstado->setObjectName(QStringLiteral("LblEstado"));
@@ -311,12 +311,25 @@ void TFormMatriculas::CrearDetalle(const TFuentesPagina& f) {
   LblControlMantto = new QLabel(vehiculo);
   LblControlMantto->setObjectName(QStringLiteral("LblControlMantto"));
   campos->addRow(QStringLiteral("Control de Mantenimiento por...:"), LblControlMantto);
-  auto* docAsociados = new QPushButton(QStringLiteral("..."), vehiculo);
+  // The technical documentation's folder or file, in a box of its own with
+  // the button that opens it beside it.
+  auto* documentacion = new QWidget(vehiculo);
+  auto* filaDoc = new QHBoxLayout(documentacion);
+  filaDoc->setContentsMargins(0, 0, 0, 0);
+  auto* docTecnica = new platform::binding::TDBEdit(documentacion);
+  docTecnica->setObjectName(QStringLiteral("EditDocTecnica"));
+  docTecnica->SetDataSource(fuente_);
+  docTecnica->SetDataField(QStringLiteral("CARPETA_DOC"));
+  docTecnica->setReadOnly(true);
+  filaDoc->addWidget(docTecnica, 1);
+  auto* docAsociados = new QPushButton(QStringLiteral("..."), documentacion);
   docAsociados->setObjectName(QStringLiteral("BtnDocAsociados"));
   docAsociados->setToolTip(QStringLiteral("Ver Documentación Técnica"));
+  docAsociados->setFixedWidth(docAsociados->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
   connect(docAsociados, &QPushButton::clicked, this, [this] { Acciones().Execute("AccionDocAsociados"); });
   botones_.emplace_back(docAsociados, QStringLiteral("AccionDocAsociados"));
-  campos->addRow(QString(), docAsociados);
+  filaDoc->addWidget(docAsociados);
+  campos->addRow(QStringLiteral("Documentación Técnica:"), documentacion);
 
   QWidget* tecnicos = PestanaCampos(fuente_, {{"Núm. Chasis", "NUM_CHASIS"},
                                               {"Carrocería", "CARROCERIA"},
@@ -389,6 +402,10 @@ void TFormMatriculas::CrearDetalle(const TFuentesPagina& f) {
   Imagen->setObjectName(QStringLiteral("Imagen"));
   Imagen->setFixedWidth(240);
   Imagen->setAlignment(Qt::AlignCenter);
+  // A framed place for the vehicle's picture, saying so while it has none.
+  Imagen->setFrameShape(QFrame::StyledPanel);
+  Imagen->setFrameShadow(QFrame::Sunken);
+  Imagen->setWordWrap(true);
   capa->addWidget(Imagen);
   Splitter->addWidget(detalle);
 }
@@ -411,8 +428,13 @@ void TFormMatriculas::Pintar() {
   const int pestana = estado_.PaginaActiva(QStringLiteral("PcVisualizar"));
   if (pestana >= 0 && pestana < kPestanasVehiculo) PcVisualizar->ActivatePage(PcVisualizar->PageName(pestana));
   const app::lists::TImagenPagina imagen = estado_.Imagen(1);
-  Imagen->setPixmap(imagen.Fichero.isEmpty() ? QPixmap()
-                                             : QPixmap(imagen.Fichero).scaled(Imagen->width(), 180, Qt::KeepAspectRatio));
+  const QPixmap foto = imagen.Fichero.isEmpty() ? QPixmap() : QPixmap(imagen.Fichero);
+  if (foto.isNull()) {
+    Imagen->setPixmap(QPixmap());
+    Imagen->setText(QString::fromUtf8(kSinImagenVehiculo));
+  } else {
+    Imagen->setPixmap(foto.scaled(Imagen->width() - 8, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
   const int altura = estado_.Valor(QStringLiteral("PnlBdAux"));
   if (altura > 0 && Splitter->sizes().size() == 2 && Splitter->sizes()[1] != altura) {
     const int total = Splitter->sizes()[0] + Splitter->sizes()[1];

@@ -37,6 +37,9 @@ class TDisposicionRejilla;
 
 namespace vehicles::forms {
 
+// The picture place's text while the vehicle has no picture.
+inline constexpr const char* kSinImagenVehiculo = "Sin imagen del vehículo";
+
 // The tables the page shows: the vehicles (with its data source) and, when
 // given, the data sources of the vehicle's fuels, drivers, tools and parts.
 struct TFuentesPagina {

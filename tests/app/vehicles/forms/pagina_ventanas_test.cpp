@@ -91,6 +91,13 @@ TEST_F(VentanasPaginaTest, PaginaConSusDialogos) {
   EXPECT_EQ(ventana.GridVehi->model()->rowCount(), 3);
   EXPECT_EQ(ventana.PcVisualizar->PageNames().size(), 8);
   EXPECT_FALSE(ventana.findChild<QPushButton*>("BtnEliminaFiltro")->isEnabled());
+  // The technical documentation in its box, its button beside it; the
+  // picture's place says it has none.
+  auto* docTecnica = ventana.findChild<QLineEdit*>("EditDocTecnica");
+  ASSERT_NE(docTecnica, nullptr);
+  EXPECT_TRUE(docTecnica->isReadOnly());
+  EXPECT_EQ(docTecnica->parentWidget(), ventana.findChild<QPushButton*>("BtnDocAsociados")->parentWidget());
+  EXPECT_EQ(ventana.Imagen->text(), QString::fromUtf8(forms::kSinImagenVehiculo));
 
   // The filter: states 0 to 3.
   ventana.findChild<QPushButton*>("BtnFiltro")->click();
