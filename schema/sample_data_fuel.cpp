@@ -23,6 +23,8 @@ void Depositos(TMuestra& m) {
                                 {"PRECIO_ORI", 1.25},
                                 {"IMPORTE", 15000.0},
                                 {"IMPORTE_MONEDA", 15000.0}});
+  // A filling station on the road, for refuellings away from the base.
+  AddNamed(t, "OtrosDepCombus", "DEPOSITO", "GASOLINERA A-62");
   AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO RESERVA",
            {{"COMBUSTIBLE", diesel},
             {"CANTIDAD", tank_minimum},

@@ -22,6 +22,8 @@ void Ruedas(TMuestra& m) {
       "REM. 3ER EJE IZQ. EXT.",  "REM. 3ER EJE IZQ. INT.",  "REM. 3ER EJE DCHA. EXT.", "REM. 3ER EJE DCHA. INT."};
   std::int32_t order = 0;
   for (const char* p : positions) AddNamed(t, "LocaNeu", "LOCALIZACION", p, {{"NUM_ORDEN", ++order}});
+  // The sizes the fleet's tyres come in.
+  for (const char* medida : {"315/80 R22.5", "385/65 R22.5", "235/65 R16C"}) AddNamed(t, "Neumaticos", "MEDIDA", medida);
 
   const TVehicle& v = m.vehicles[0];
   const TPerson& mechanic = m.people[3];

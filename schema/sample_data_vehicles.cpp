@@ -1,4 +1,5 @@
-// The sample data set's vehicles: five with engine and fuel, one trailer.
+// The sample data set's vehicles: five with engine and fuel, one trailer
+// (rented, with its owner); the first truck's allotment.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -62,6 +63,14 @@ void Vehiculos(TMuestra& m) {
     v.km = seed.km;
   }
   std::int32_t& trailer_code = m.trailer_code;  // the trailer's Remolques row
+  // The owners' list: the company that rents out the trailer.
+  const TNamed owner = AddNamed(t, "Propietarios", "PROPIETARIO", "ALQUILERES DEL NORTE, S.L.",
+                                {{"CIF_NIF", std::string("B09000777")},
+                                 {"DIRECCION", std::string("POLÍGONO VILLALONQUÉJAR, NAVE 12")},
+                                 {"TELEFONO", std::string("947300400")},
+                                 {"POBLACION", std::string("BURGOS")},
+                                 {"COD_POSTAL", std::string("09001")},
+                                 {"PROVINCIA", std::string("BURGOS")}});
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     TVehicle& v = vehicles[i];
     const bool trailer = i + 1 == vehicles.size();
@@ -95,6 +104,26 @@ void Vehiculos(TMuestra& m) {
         row.push_back(field);
       }
     }
+    // Each vehicle's technical data, as its documents give them.
+    for (const auto& field : TRow{{"NUM_CHASIS", "VS" + std::string(trailer ? "9SKO" : "2RT4") + "0A" +
+                                                     std::to_string(800123 + 1111 * static_cast<int>(i))},
+                                  {"CARROCERIA", std::string(trailer ? "FRIGORÍFICA" : v.type == &van ? "CERRADA" : "CAJA ABIERTA")},
+                                  {"NUM_RUEDAS", std::int32_t{trailer ? 6 : v.type == &van ? 4 : 6}}}) {
+      row.push_back(field);
+    }
+    // The trailer is rented: its owner's data.
+    if (trailer) {
+      for (const auto& field : TRow{{"I_PROPIETARIO", owner.code},
+                                    {"PROPIETARIO", owner.text},
+                                    {"CIF_NIF", std::string("B09000777")},
+                                    {"DIRECCION", std::string("POLÍGONO VILLALONQUÉJAR, NAVE 12")},
+                                    {"TELEFONO", std::string("947300400")},
+                                    {"POBLACION", std::string("BURGOS")},
+                                    {"CODPOSTAL", std::string("09001")},
+                                    {"PROVINCIA", std::string("BURGOS")}}) {
+        row.push_back(field);
+      }
+    }
     v.plate = AddNamed(t, "Matriculas", "MATRICULA", v.plate.text, row);
     if (trailer) {
       trailer_code = t.Append("Remolques", {{"MATRICULA", v.plate.text},
@@ -114,6 +143,29 @@ void Vehiculos(TMuestra& m) {
                             {"ORDEN_COMBUS", std::int32_t{1}},
                             {"DEPO_PREF", tank.code},
                             {"S_DEPO_PREF", tank.text}});
+    // The first truck's allotment: a fire extinguisher bought outside the
+    // warehouse.
+    if (i == 0) {
+      const TLineMoney money = LineMoney(1, 45.0, 0, m.rates.tax);
+      t.Append("Dotacion", {{"MATRICULA", v.plate.code},
+                            {"S_MATRICULA", v.plate.text},
+                            {"COD_UNIDAD", v.unit},
+                            {"TIPO_VEHI", v.type->code},
+                            {"S_TIPOVEHI", v.type->text},
+                            {"S_HERRAMIENTA", std::string("EXTINTOR 6 KG")},
+                            {"FECHA_ALTA", day(-kSampleOldestDays + 30)},
+                            {"TIPO", std::string("POLVO ABC")},
+                            {"MEDIDA", std::string("6 KG")},
+                            {"CANTIDAD", 1.0},
+                            {"PRECIO", 45.0},
+                            {"IMPORTE", money.amount},
+                            {"DESCUENTO", money.discount},
+                            {"BASE_IMPONIBLE", money.base},
+                            {"TIPO_IMPUESTO", m.rates.tax_code},
+                            {"IMPUESTOS", money.tax},
+                            {"TOTAL", money.total},
+                            {"DESCONT_ALMA", false}});
+    }
     t.Append("ConductorVehi", {{"MATRICULA", v.plate.code},
                                {"COD_CONDUCTOR", driver.name.code},
                                {"CONDUCTOR", driver.name.text},

@@ -1,5 +1,6 @@
 // The sample data set's warehouse rows: the articles (the fifth below its
-// minimum), three entries, two issues and the returns.
+// minimum; the filters listed as the first truck's parts), three entries,
+// two issues and the returns.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -55,6 +56,22 @@ void Articulos(TMuestra& m) {
                                   {"IMPUESTOS", value.tax},
                                   {"TOTAL", value.total}});
     articles.push_back({name, a.reference, &supplier, a.group, a.price});
+    // The filters are the parts the first truck takes.
+    if (a.group == &filters) {
+      const TVehicle& v = m.vehicles.front();
+      t.Append("RepuMatri", {{"MATRICULA", v.plate.code},
+                             {"S_MATRICULA", v.plate.text},
+                             {"COD_ARTICULO", name.code},
+                             {"ARTICULO", name.text},
+                             {"REFERENCIA", std::string(a.reference)},
+                             {"MARCA_ARTI", v.make->text},
+                             {"MODELO_ARTI", v.model->text},
+                             {"MARCA_VEHI", v.make->code},
+                             {"MODELO_VEHI", v.model->code},
+                             {"TIPO_VEHI", v.type->code},
+                             {"PROVEEDOR", supplier.code},
+                             {"S_PROVEEDOR", supplier.text}});
+    }
     if (a.stock < a.minimum) {
       t.Append("StockMinRep", {{"ARTICULO", name.text},
                                {"COD_ARTI", name.code},

@@ -420,6 +420,12 @@ const TReference kReferences[] = {
     {"UltimaRuta", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
     {"UltimaRuta", "SERVICIO", "S_SERVICIO", "ServicioRuta", "SERVICIO"},
     {"UltimaRuta", "REMOLQUE", "S_REMOLQUE", "Matriculas", "MATRICULA"},
+    {"Dotacion", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Dotacion", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"RepuMatri", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"RepuMatri", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"RepuMatri", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"Matriculas", "I_PROPIETARIO", "PROPIETARIO", "Propietarios", "PROPIETARIO"},
 };
 
 TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
@@ -452,6 +458,13 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
   }
   for (const TReadRow& row : db_->Rows("Averias")) EXPECT_EQ(row.Num("ESTADO_AVER"), 1) << row.Num("CODIGO");
   checked_copies["Matriculas"].insert("S_REMOLQUE");
+  // An allotment line of no warehouse article names its tool in free text.
+  for (const TReadRow& row : db_->Rows("Dotacion")) {
+    if (row.Has("HERRAMIENTA")) continue;
+    ASSERT_TRUE(row.text.count("S_HERRAMIENTA"));
+    EXPECT_FALSE(row.text.at("S_HERRAMIENTA").empty());
+  }
+  checked_copies["Dotacion"].insert("S_HERRAMIENTA");
   // An invoice's imputed text is IMPUTADA's "SI" / "NO".
   for (const TReadRow& row : db_->Rows("Facturas")) {
     ASSERT_TRUE(row.text.count("S_IMPUTADA"));
