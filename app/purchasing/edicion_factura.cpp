@@ -92,16 +92,12 @@ TImportesFactura TEdicionFactura::Importes() const {
 
 bool TEdicionFactura::HayCambios() const { return !(datos_ == original_); }
 
+QString TEdicionFactura::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Facturas", "Editar Facturas", "Eliminar Facturas"));
+}
+
 bool TEdicionFactura::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.fecha.isValid(), HayCambios());
 }
 
 void TEdicionFactura::Guardar() {

@@ -156,7 +156,7 @@ TLineMoney TEdicionLineaPedido::Importes() const {
 bool TEdicionLineaPedido::HayCambios() const { return !(datos_ == original_); }
 
 bool TEdicionLineaPedido::AvisarArticuloAusente() const {
-  if (modo_ != TModoEdicion::Editar || !ctx_.Config().Familia_Repu || datos_.familia <= 0) return false;
+  if (modo_ != TModoEdicion::Editar || !FamiliasEnUso() || datos_.familia <= 0) return false;
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select Codigo Into Memory DbArtiFam from StockRep", "Where Codigo = :a and Grupo = :f"});
   q.Param("a").SetAsInteger(datos_.articulo);
@@ -167,16 +167,14 @@ bool TEdicionLineaPedido::AvisarArticuloAusente() const {
   return true;
 }
 
+QString TEdicionLineaPedido::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Repuesto", "Editar Repuesto", "Eliminar Repuesto"));
+}
+
+bool TEdicionLineaPedido::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
+
 bool TEdicionLineaPedido::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.articulo > 0 && !datos_.nombre_articulo.isEmpty();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.articulo > 0 && !datos_.nombre_articulo.isEmpty(), HayCambios());
 }
 
 void TEdicionLineaPedido::Guardar() {

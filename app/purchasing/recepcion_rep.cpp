@@ -158,16 +158,12 @@ TLineMoney TEdicionRecepcion::Importes() const {
 
 bool TEdicionRecepcion::HayCambios() const { return !(datos_ == original_); }
 
+QString TEdicionRecepcion::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Recepción de Respuestos", "Editar Recepción de Respuestos", "Eliminar Recepción de Respuestos"));
+}
+
 bool TEdicionRecepcion::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.fecha.isValid(), HayCambios());
 }
 
 void TEdicionRecepcion::Guardar() {

@@ -185,15 +185,7 @@ QString TEdicionEntrada::Titulo() const {
 bool TEdicionEntrada::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
 
 bool TEdicionEntrada::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid() && datos_.cantidad.has_value();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return PuedeAceptarModo(modo_, datos_.fecha.isValid() && datos_.cantidad.has_value(), HayCambios());
 }
 
 void TEdicionEntrada::EscribirEntrada(engine::TDataSet& fila) const {

@@ -152,15 +152,7 @@ QString TEdicionOtraDevolucion::Titulo() const {
 }
 
 bool TEdicionOtraDevolucion::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid() && !datos_.articulo.isEmpty() && datos_.cantidad.has_value();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return PuedeAceptarModo(modo_, datos_.fecha.isValid() && !datos_.articulo.isEmpty() && datos_.cantidad.has_value(), HayCambios());
 }
 
 bool TEdicionOtraDevolucion::Aceptar() {

@@ -71,6 +71,7 @@ void TVentanaFicha::Preparar() {
   } else if (QWidget* primero = PrimerCampo()) {
     primero->setFocus();
   }
+  TrasMostrar();
 }
 
 void TVentanaFicha::Mostrar() {

@@ -94,6 +94,8 @@ class TVentanaFicha : public common::tFormBase {
   // After the caption and the data panel's state, before the values show.
   virtual void PrepararModo() {}
   virtual QWidget* PrimerCampo() = 0;
+  // Once the record shows and has the focus.
+  virtual void TrasMostrar() {}
   // What the bound controls do not show, and what follows every change
   // (figures, states); both run with the bound controls shown.
   virtual void MostrarOtros() {}
@@ -153,7 +155,7 @@ class TVentanaFichaDe : public TVentanaFicha {
     if constexpr (requires { editor_.PuedeContinuar(); }) {
       return editor_.PuedeContinuar();
     } else {
-      return false;
+      return editor_.Modo() == decltype(editor_.Modo())::Anadir && editor_.PuedeAceptar();
     }
   }
   bool AceptarEditor() override { return editor_.Aceptar(); }
@@ -180,10 +182,7 @@ class TVentanaFichaDe : public TVentanaFicha {
       editor_.Datos().*campo = common::FechaDeEdit(edit);
       Actualizar();
     });
-    AlMostrar([this, edit, campo] {
-      const QDate& fecha = editor_.Datos().*campo;
-      if (common::FechaDeEdit(edit) != fecha) common::PonerFechaEnEdit(edit, fecha);
-    });
+    MostrarFecha(edit, campo);
   }
   template <class TValor>
   void EnlazarMoneda(QLineEdit* edit, std::optional<TValor> TDatos::*campo) {
@@ -211,6 +210,13 @@ class TVentanaFichaDe : public TVentanaFicha {
       Actualizar();
     });
     MostrarTexto(edit, campo);
+  }
+  // A date shown from the value (read-only, or written by the module).
+  void MostrarFecha(QLineEdit* edit, QDate TDatos::*campo) {
+    AlMostrar([this, edit, campo] {
+      const QDate& fecha = editor_.Datos().*campo;
+      if (common::FechaDeEdit(edit) != fecha) common::PonerFechaEnEdit(edit, fecha);
+    });
   }
   // A text shown from the value, written by the module (or read-only).
   void MostrarTexto(QLineEdit* edit, QString TDatos::*campo) {
