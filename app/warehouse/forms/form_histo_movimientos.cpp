@@ -67,14 +67,13 @@ template <class TFiltro, class TCriterios, class TGuardar>
 void FiltrarCopia(const calc::CalcContext& ctx, QWidget* owner, const char* titulo, const char* nombre,
                   TFiltro& filtro, const TCriterios& criterios, const TGuardar& guardar) {
   TFiltro copia = filtro;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(ctx, titulo, criterios(copia),
-                                                                [&] {
-                                                                  filtro = copia;
-                                                                  guardar(filtro);
-                                                                },
-                                                                owner);
-  dialogo->setObjectName(nombre);
-  dialogo->ShowModal();
+  MostrarCriterios(
+      nombre, ctx, titulo, criterios(copia),
+      [&] {
+        filtro = copia;
+        guardar(filtro);
+      },
+      owner);
 }
 
 }  // namespace
@@ -181,20 +180,16 @@ void TFormHistoEntradaRep::EliminarFiltro() {
 
 void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner) {
   TFiltroSalidas seleccion;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Filtro Histórico Salida de Repuestos", CriteriosSalidas(seleccion),
+  MostrarCriterios(
+      "TFormFiltroHistoSalidaRep", ctx, "Filtro Histórico Salida de Repuestos", CriteriosSalidas(seleccion),
       [&] { PasarSalidasHistorico(ctx, seleccion); }, owner, true);
-  dialogo->setObjectName("TFormFiltroHistoSalidaRep");
-  dialogo->ShowModal();
 }
 
 void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner) {
   TCriteriosEntradas seleccion;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Criterio de Filtrado", CriteriosEntradas(seleccion, false),
+  MostrarCriterios(
+      "TFormFiltroHistoEntraRep", ctx, "Criterio de Filtrado", CriteriosEntradas(seleccion, false),
       [&] { PasarEntradasHistorico(ctx, seleccion); }, owner, true);
-  dialogo->setObjectName("TFormFiltroHistoEntraRep");
-  dialogo->ShowModal();
 }
 
 void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
