@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
@@ -89,8 +90,17 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
       {"AccionVerHistorico", "Ver Histórico", &TFormPedidosRep::VerHistorico},
       {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
   };
+  // The reception and switch buttons' hints.
+  const std::pair<const char*, const char*> pistas[] = {
+      {"AccionRecepcionRepuestos", "Añadir recepción de repuestos"},
+      {"AccionEditaReceRepu", "Editar recepción de repuestos"},
+      {"AccionEliminaReceRepu", "Eliminar recepción de repuestos"},
+      {"AccionConmutar", kPistaConmutar}};
   for (const TAccion& a : acciones) {
     QAction* accion = Acciones().Add({a.nombre, a.titulo});
+    for (const auto& [nombre, pista] : pistas) {
+      if (std::string_view(nombre) == a.nombre) accion->setToolTip(QString::fromUtf8(pista));
+    }
     connect(accion, &QAction::triggered, this, a.metodo);
     auto* boton = new QToolButton(this);
     boton->setDefaultAction(accion);
@@ -133,13 +143,8 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
   ld->addWidget(num_reg_repu_);
   lineas_ = NuevaRejilla(derecha, "GridMatPed", ColumnasLineas());
   ld->addWidget(lineas_, 1);
-  auto* tira = new QHBoxLayout;
-  tira->addWidget(new QLabel("Total pedido:", derecha));
-  total_ = new QLabel(derecha);
-  total_->setObjectName("LblTotalPedido");
-  tira->addWidget(total_);
-  tira->addStretch(1);
-  ld->addLayout(tira);
+  tira_ = NuevaTiraPedido(derecha, *ld, true);
+  total_ = tira_.total;
   paginas_ = new QTabWidget(derecha);
   paginas_->setObjectName("PcPedidosRep");
   recepciones_ = NuevaRejilla(paginas_, "DBGridReceRep", ColumnasRecepciones());
@@ -217,10 +222,12 @@ void TFormPedidosRep::LlenarLineas() {
 void TFormPedidosRep::LlenarRecepciones() {
   const std::optional<TPedidoRep> p = LeerPedidoRep(ctx_, PedidoActual());
   calc::TConsulta linea(ctx_, calc::TBase::Principal,
-                        {"Select Cod_Articulo Into Memory BdL from Repuestos", "Where Codigo = :c"});
+                        {"Select Cod_Articulo, Cantidad, Cantidad_Rec Into Memory BdL from Repuestos",
+                         "Where Codigo = :c"});
   linea.Param("c").SetAsInteger(LineaActual());
   linea.Abrir();
   const int articulo = linea.q().IsEmpty() ? -1 : calc::Entero(linea.Campo("Cod_Articulo"));
+  tira_.MostrarLinea(linea.q().IsEmpty() ? nullptr : &linea.q());
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory BdRecep from RecepRep", "Where Num_Pedido = :n and Cod_Articulo = :a",
                      "Order By Fecha"});

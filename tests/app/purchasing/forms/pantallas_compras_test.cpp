@@ -2,6 +2,8 @@
 // driven through their windows, the order history, the invoices page, and
 // both pages reached from the warehouse window.
 #include <gtest/gtest.h>
+#include <QToolButton>
+#include <QMenu>
 
 #include <QComboBox>
 #include <QDir>
@@ -239,6 +241,64 @@ TEST_F(PantallasComprasTest, TheWarehouseWindowOpensTheOrdersAndInvoicesPages) {
   EXPECT_NE(almacen->findChild<TFormPedidosRep*>(), nullptr);
   almacen->Acciones().Execute("AccionFacturas");
   EXPECT_NE(almacen->findChild<TFormFacturas*>(), nullptr);
+}
+
+// The strip under the lines shows the current line's ordered and received
+// quantities (and its rest on the orders screen); the reception and switch
+// buttons carry their hints, on the orders screen and in the history.
+TEST_F(PantallasComprasTest, TheLinesStripAndTheReceptionHints) {
+  const int a = Articulo("FILTRO", 0.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "10", "5");
+  ASSERT_GT(Recepcion(linea, "4", true), 0);
+  const auto cifras = [](QWidget& v, std::initializer_list<const char*> nombres) {
+    QStringList t;
+    for (const char* n : nombres) t << v.findChild<QLabel*>(n)->text();
+    return t;
+  };
+  TFormPedidosRep w(ctx());
+  w.Refrescar();
+  w.GridMatPed()->setCurrentCell(0, 0);
+  EXPECT_EQ(cifras(w, {"LblCantidadPedida", "LblCantidadRecibida", "LblResto"}),
+            (QStringList{"10,00", "4,00", "6,00"}));
+  QStringList pistas;
+  for (const char* n : {"AccionRecepcionRepuestos", "AccionEditaReceRepu", "AccionEliminaReceRepu", "AccionConmutar"})
+    pistas << Accion(w, n)->toolTip();
+  EXPECT_EQ(pistas, (QStringList{"Añadir recepción de repuestos", "Editar recepción de repuestos",
+                                 "Eliminar recepción de repuestos", "Conmutar entre Material pedido y recibido"}));
+
+  ASSERT_GT(Recepcion(linea, "6", true), 0);
+  ASSERT_EQ(PasarPedidosAHistorico(ctx(), {}), 1);
+  TFormHistoPedidosRep h(ctx(), {});
+  h.show();
+  h.GridMatPed()->setCurrentCell(0, 0);
+  EXPECT_EQ(cifras(h, {"LblCantidadPedida", "LblCantidadRecibida"}), (QStringList{"10,00", "10,00"}));
+  EXPECT_EQ(h.findChild<QLabel*>("LblResto"), nullptr);
+  EXPECT_EQ(h.Acciones().Find("AccionConmutar")->toolTip(), "Conmutar entre Material pedido y recibido");
+  QWidget* recibido = h.findChild<QWidget*>("DBGridReceRep");
+  EXPECT_TRUE(recibido->isVisible());
+  h.Acciones().Find("AccionConmutar")->trigger();
+  EXPECT_FALSE(recibido->isVisible());
+}
+
+// The material orders screen: its buttons' hints and the print button that
+// drops the two listings.
+TEST_F(PantallasComprasTest, TheMaterialOrdersButtonsHintsAndPrintMenu) {
+  TFormRepuestos w(ctx());
+  w.Refrescar();
+  QStringList pistas;
+  for (const char* n : {"AccionAnadePed", "AccionEditaPed", "AccionEliminaPed", "AccionListaPed", "AccionAnadeMat",
+                        "AccionEditaMat", "AccionEliminaMat", "AccionRecepcionaMat"})
+    pistas << Accion(w, n)->toolTip();
+  EXPECT_EQ(pistas, (QStringList{"Anadir pedido", "Editar pedido", "Eliminar pedido", "Imprimir pedidos",
+                                 "Añadir material", "Editar material", "Eliminar material", "Recepcionar pedidos"}));
+  EXPECT_EQ(Accion(w, "AccionListaPed")->text(), "Listar Pedidos");
+  auto* lista = w.findChild<QToolButton*>("BtnListaPed");
+  ASSERT_NE(lista, nullptr);
+  ASSERT_NE(lista->menu(), nullptr);
+  QStringList entradas;
+  for (QAction* a : lista->menu()->actions()) entradas << a->text();
+  EXPECT_EQ(entradas, (QStringList{"Pedido seleccionado", "Todos los pedidos"}));
 }
 
 }  // namespace
