@@ -226,11 +226,7 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
         std::tuple{"AccionDocEscaneadoA", "Documento escaneado", &TFormFacturas::DocumentoEscaneado},
         std::tuple{"AccionBuscar", "Buscar Factura", &TFormFacturas::Buscar},
         std::tuple{"AccionRepiteBucar", "Repetir Busqueda", &TFormFacturas::RepetirBusqueda}}) {
-    QAction* accion = Acciones().Add({nombre, titulo});
-    connect(accion, &QAction::triggered, this, metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    connect(BotonAccion(*this, *barra, nombre, titulo)->defaultAction(), &QAction::triggered, this, metodo);
   }
   barra->addStretch(1);
   raiz->addLayout(barra);

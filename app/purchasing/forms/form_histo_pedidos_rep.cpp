@@ -72,12 +72,8 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
         std::tuple{"AccionConmutar", "Conmutar", &TFormHistoPedidosRep::Conmutar},
         std::tuple{"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas",
                    &TFormHistoPedidosRep::OcultarColumnas}}) {
-    QAction* accion = Acciones().Add({nombre, titulo});
-    if (metodo == &TFormHistoPedidosRep::Conmutar) accion->setToolTip(kPistaConmutar);
-    connect(accion, &QAction::triggered, this, metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    const char* pista = metodo == &TFormHistoPedidosRep::Conmutar ? kPistaConmutar : nullptr;
+    connect(BotonAccion(*this, *barra, nombre, titulo, pista)->defaultAction(), &QAction::triggered, this, metodo);
   }
   barra->addStretch(1);
   raiz->addLayout(barra);

@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
@@ -72,6 +71,7 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
     const char* nombre;
     const char* titulo;
     void (TFormPedidosRep::*metodo)();
+    const char* pista = nullptr;
   };
   const TAccion acciones[] = {
       {"AccionAnadirPedido", "Añadir pedido", &TFormPedidosRep::AnadirPedido},
@@ -80,31 +80,21 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
       {"AccionAnadeMatPedido", "Añadir material", &TFormPedidosRep::AnadirMaterial},
       {"AccionEditaMatPedido", "Editar material", &TFormPedidosRep::EditarMaterial},
       {"AccionEliminaMatPedido", "Eliminar material", &TFormPedidosRep::EliminarMaterial},
-      {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion},
-      {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion},
-      {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion},
-      {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar},
+      {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion,
+       "Añadir recepción de repuestos"},
+      {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion, "Editar recepción de repuestos"},
+      {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion,
+       "Eliminar recepción de repuestos"},
+      {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar, kPistaConmutar},
       {"AccionFiltro", "Filtro", &TFormPedidosRep::Filtrar},
       {"AccionEliminaFiltro", "Eliminar Filtro", &TFormPedidosRep::EliminarFiltro},
       {"AccionPasarPedidosHisto", "Pasar Pedidos al Histórico", &TFormPedidosRep::PasarAlHistorico},
       {"AccionVerHistorico", "Ver Histórico", &TFormPedidosRep::VerHistorico},
       {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
   };
-  // The reception and switch buttons' hints.
-  const std::pair<const char*, const char*> pistas[] = {
-      {"AccionRecepcionRepuestos", "Añadir recepción de repuestos"},
-      {"AccionEditaReceRepu", "Editar recepción de repuestos"},
-      {"AccionEliminaReceRepu", "Eliminar recepción de repuestos"},
-      {"AccionConmutar", kPistaConmutar}};
   for (const TAccion& a : acciones) {
-    QAction* accion = Acciones().Add({a.nombre, a.titulo});
-    for (const auto& [nombre, pista] : pistas) {
-      if (std::string_view(nombre) == a.nombre) accion->setToolTip(QString::fromUtf8(pista));
-    }
-    connect(accion, &QAction::triggered, this, a.metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    connect(BotonAccion(*this, *barra, a.nombre, a.titulo, a.pista)->defaultAction(), &QAction::triggered, this,
+            a.metodo);
   }
   // The print menu.
   auto* imprimir = new QToolButton(this);

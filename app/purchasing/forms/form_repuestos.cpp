@@ -49,15 +49,6 @@ const std::vector<TColumnaCompras>& ColumnasRecepcion() {
   return c;
 }
 
-QToolButton* BotonAccion(common::tFormBase& w, QHBoxLayout* barra, const char* nombre, const char* titulo,
-                         const char* pista = nullptr) {
-  QAction* accion = w.Acciones().Add({nombre, titulo});
-  if (pista != nullptr) accion->setToolTip(QString::fromUtf8(pista));
-  auto* boton = new QToolButton(&w);
-  boton->setDefaultAction(accion);
-  barra->addWidget(boton);
-  return boton;
-}
 
 }  // namespace
 
@@ -146,13 +137,13 @@ TFormRecibeMat::TFormRecibeMat(const calc::CalcContext& ctx, int pedido, int lin
   raiz->addWidget(estado_);
   auto* barra = new QHBoxLayout;
   raiz->addLayout(barra);
-  connect(BotonAccion(*this, barra, "AccionAnadeReceMat", "Añadir")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionAnadeReceMat", "Añadir")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Anadir);
-  connect(BotonAccion(*this, barra, "AccionEditaReceMat", "Editar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionEditaReceMat", "Editar")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Editar);
-  connect(BotonAccion(*this, barra, "AccionEliminaReceMat", "Eliminar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionEliminaReceMat", "Eliminar")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Eliminar);
-  connect(BotonAccion(*this, barra, "AccionCerrar", "Cerrar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionCerrar", "Cerrar")->defaultAction(), &QAction::triggered, this,
           &QDialog::accept);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
@@ -226,14 +217,14 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
   auto* izquierda = new QVBoxLayout;
   auto* barra_ped = new QHBoxLayout;
   izquierda->addLayout(barra_ped);
-  connect(BotonAccion(*this, barra_ped, "AccionAnadePed", "Añadir Pedido", "Anadir pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionAnadePed", "Añadir Pedido", "Anadir pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::AnadirPedido);
-  connect(BotonAccion(*this, barra_ped, "AccionEditaPed", "Editar Pedido", "Editar pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionEditaPed", "Editar Pedido", "Editar pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EditarPedido);
-  connect(BotonAccion(*this, barra_ped, "AccionEliminaPed", "Eliminar Pedido", "Eliminar pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionEliminaPed", "Eliminar Pedido", "Eliminar pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EliminarPedido);
   // "Listar Pedidos" does nothing itself: its button drops the print menu.
-  QToolButton* lista = BotonAccion(*this, barra_ped, "AccionListaPed", "Listar Pedidos", "Imprimir pedidos");
+  QToolButton* lista = BotonAccion(*this, *barra_ped, "AccionListaPed", "Listar Pedidos", "Imprimir pedidos");
   lista->setObjectName("BtnListaPed");
   lista->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(lista);
@@ -255,13 +246,13 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
   auto* derecha = new QVBoxLayout;
   auto* barra_mat = new QHBoxLayout;
   derecha->addLayout(barra_mat);
-  connect(BotonAccion(*this, barra_mat, "AccionAnadeMat", "Añadir Material", "Añadir material")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_mat, "AccionAnadeMat", "Añadir Material", "Añadir material")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::AnadirMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionEditaMat", "Editar Material", "Editar material")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_mat, "AccionEditaMat", "Editar Material", "Editar material")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EditarMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionEliminaMat", "Eliminar Material", "Eliminar material")->defaultAction(),
+  connect(BotonAccion(*this, *barra_mat, "AccionEliminaMat", "Eliminar Material", "Eliminar material")->defaultAction(),
           &QAction::triggered, this, &TFormRepuestos::EliminarMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionRecepcionaMat", "Recepcionar Material", "Recepcionar pedidos")->defaultAction(),
+  connect(BotonAccion(*this, *barra_mat, "AccionRecepcionaMat", "Recepcionar Material", "Recepcionar pedidos")->defaultAction(),
           &QAction::triggered, this, &TFormRepuestos::Recepcionar);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
