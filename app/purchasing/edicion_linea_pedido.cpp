@@ -6,6 +6,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -60,10 +61,7 @@ void TEdicionLineaPedido::Nueva() {
 }
 
 void TEdicionLineaPedido::Leer() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdMat from Repuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Repuestos " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Repuestos", codigo_);
   TDatosLineaPedido& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA"));

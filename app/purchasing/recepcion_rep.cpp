@@ -8,6 +8,7 @@
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/existencias.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -94,10 +95,7 @@ TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion 
 }
 
 void TEdicionRecepcion::Nueva() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdLinea from Repuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(linea_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Repuestos " + std::to_string(linea_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Repuestos", linea_);
   codigo_ = 0;
   TDatosRecepcion d;
   d.fecha = datos_.fecha;
@@ -112,10 +110,7 @@ void TEdicionRecepcion::Nueva() {
 }
 
 void TEdicionRecepcion::Leer() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdRece from RecepRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("RecepRep " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "RecepRep", codigo_);
   TDatosRecepcion& d = datos_;
   d.fecha = calc::Fecha(q.Campo("FECHA"));
   d.albaran = Texto(q.Campo("ALBARAN"));

@@ -6,6 +6,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -53,11 +54,7 @@ void TEdicionDevolucion::Nueva() {
 }
 
 void TEdicionDevolucion::LeerDevolucion() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbDevoRep from DevolucionesRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("DevolucionesRep " + std::to_string(codigo_) + " not found");
+  TFilaCodigo q(ctx_, "DevolucionesRep", codigo_);
   TDatosDevolucion& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA_DEV"));

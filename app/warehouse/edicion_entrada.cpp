@@ -7,6 +7,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -44,11 +45,7 @@ void TEdicionEntrada::Nueva() {
 }
 
 void TEdicionEntrada::LeerEntrada() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbEntraRep from EntraRep", "Where Codigo = :CodEntrada"});
-  q.Param("CodEntrada").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("EntraRep " + std::to_string(codigo_) + " not found");
+  TFilaCodigo q(ctx_, "EntraRep", codigo_);
   TDatosEntrada& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA"));
