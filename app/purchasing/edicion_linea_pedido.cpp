@@ -131,12 +131,8 @@ bool TEdicionLineaPedido::ElegirArticulo(int codigo) {
 }
 
 bool TEdicionLineaPedido::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(calc::Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty() || !TomarArticulo(q.q())) return false;
+  warehouse::TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay() || !TomarArticulo(q.q())) return false;
   datos_.cod_barras = cod_barras;
   return true;
 }

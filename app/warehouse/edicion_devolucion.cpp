@@ -13,7 +13,6 @@
 namespace warehouse {
 namespace {
 
-using calc::Ansi;
 using calc::Entero;
 using calc::Texto;
 
@@ -112,12 +111,8 @@ bool TEdicionDevolucion::DesdeEntrada(int entrada) {
 }
 
 bool TEdicionDevolucion::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
+  TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay()) return false;
   entrada_ = 0;
   TDatosDevolucion& d = datos_;
   d.cod_barras = cod_barras;

@@ -14,7 +14,6 @@
 namespace warehouse {
 namespace {
 
-using calc::Ansi;
 using calc::Entero;
 using calc::Texto;
 
@@ -118,12 +117,8 @@ bool TEdicionEntrada::ElegirArticulo(int codigo) {
 }
 
 bool TEdicionEntrada::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
+  TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay()) return false;
   CargarArticulo(q.q());
   datos_.cod_barras = cod_barras;
   if (ctx_.Config().Familia_Repu && datos_.familia_articulo > 0) {

@@ -1,7 +1,9 @@
-// Reading one stored row by its CODIGO, as the warehouse and purchasing
-// editors do when they open a record to edit or delete it.
+// Reading one stored row, as the warehouse and purchasing editors do: the
+// record they open to edit or delete (by its CODIGO), the article a barcode
+// names.
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "app/calc/calc_datos.h"
@@ -22,6 +24,23 @@ class TFilaCodigo {
 
  private:
   calc::TConsulta consulta_;
+};
+
+// The article (StockRep row) whose barcode is exactly `cod_barras`, read into
+// a memory table; none for an empty barcode or one no article has.
+class TArticuloCodBarras {
+ public:
+  TArticuloCodBarras(const calc::CalcContext& ctx, const QString& cod_barras);
+  TArticuloCodBarras(const TArticuloCodBarras&) = delete;
+  TArticuloCodBarras& operator=(const TArticuloCodBarras&) = delete;
+
+  bool Hay() const { return hay_; }
+  engine::TEngineQuery& q() { return consulta_.q(); }
+  engine::TField& Campo(std::string_view nombre) const { return consulta_.Campo(nombre); }
+
+ private:
+  calc::TConsulta consulta_;
+  bool hay_ = false;
 };
 
 }  // namespace warehouse
