@@ -2,6 +2,8 @@
 // driven through their windows, the order history, the invoices page, and
 // both pages reached from the warehouse window.
 #include <gtest/gtest.h>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QToolButton>
 #include <QMenu>
 
@@ -299,6 +301,29 @@ TEST_F(PantallasComprasTest, TheMaterialOrdersButtonsHintsAndPrintMenu) {
   QStringList entradas;
   for (QAction* a : lista->menu()->actions()) entradas << a->text();
   EXPECT_EQ(entradas, (QStringList{"Pedido seleccionado", "Todos los pedidos"}));
+}
+
+// Escape in the order and invoice editors is their Cancelar: with something
+// typed it asks first, and "No" keeps the window and what was typed.
+TEST_F(PantallasComprasTest, EscapeInTheEditorsAsksBeforeDroppingWhatWasTyped) {
+  const auto escape = [](QWidget& w) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &tecla);
+  };
+  TFormEdPedidosRep pedido(ctx(), TModoEdicion::Anadir);
+  pedido.show();
+  pedido.Editor().Datos().referencia = "REF-1";
+  TFormEdFacturas factura(ctx(), TModoEdicion::Anadir);
+  factura.show();
+  factura.Editor().Datos().num_factura = "F-9";
+  common::TRespuestasSimuladas no([](const common::TDialogoMostrado&) { return 1; });
+  escape(pedido);
+  escape(factura);
+  ASSERT_EQ(no.Mostrados().size(), 2u);
+  EXPECT_EQ(no.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+  EXPECT_TRUE(pedido.isVisible());
+  EXPECT_TRUE(factura.isVisible());
+  EXPECT_EQ(pedido.Editor().Datos().referencia, "REF-1");
 }
 
 }  // namespace
