@@ -5,6 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -31,10 +32,7 @@ void PonerBloque(engine::TDataSet& f, const std::optional<TLineMoney>& b, const 
 TEdicionFactura::TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
     : ctx_(ctx), modo_(modo), codigo_(codigo) {
   if (modo_ != TModoEdicion::Anadir) {
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdFac from Facturas", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(codigo_);
-    q.Abrir();
-    if (q.q().IsEmpty()) throw std::runtime_error("Facturas " + std::to_string(codigo_) + " not found");
+    warehouse::TFilaCodigo q(ctx_, "Facturas", codigo_);
     using calc::Entero;
     using calc::Texto;
     TDatosFactura& d = datos_;
@@ -92,16 +90,12 @@ TImportesFactura TEdicionFactura::Importes() const {
 
 bool TEdicionFactura::HayCambios() const { return !(datos_ == original_); }
 
+QString TEdicionFactura::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Facturas", "Editar Facturas", "Eliminar Facturas"));
+}
+
 bool TEdicionFactura::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.fecha.isValid(), HayCambios());
 }
 
 void TEdicionFactura::Guardar() {

@@ -35,6 +35,7 @@ class TEdicionFactura {
  public:
   TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
+  TModoEdicion Modo() const { return modo_; }
   TDatosFactura& Datos() { return datos_; }
   const TDatosFactura& Datos() const { return datos_; }
   int Codigo() const { return codigo_; }
@@ -50,6 +51,8 @@ class TEdicionFactura {
   void ElegirTipo(bool parcial);
 
   TImportesFactura Importes() const;
+  // The dialog's caption by mode.
+  QString Titulo() const;
   bool PuedeAceptar() const;
   bool HayCambios() const;
   bool Aceptar();

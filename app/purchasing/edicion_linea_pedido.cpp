@@ -6,6 +6,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -60,10 +61,7 @@ void TEdicionLineaPedido::Nueva() {
 }
 
 void TEdicionLineaPedido::Leer() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdMat from Repuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Repuestos " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Repuestos", codigo_);
   TDatosLineaPedido& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA"));
@@ -133,12 +131,8 @@ bool TEdicionLineaPedido::ElegirArticulo(int codigo) {
 }
 
 bool TEdicionLineaPedido::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(calc::Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty() || !TomarArticulo(q.q())) return false;
+  warehouse::TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay() || !TomarArticulo(q.q())) return false;
   datos_.cod_barras = cod_barras;
   return true;
 }
@@ -156,7 +150,7 @@ TLineMoney TEdicionLineaPedido::Importes() const {
 bool TEdicionLineaPedido::HayCambios() const { return !(datos_ == original_); }
 
 bool TEdicionLineaPedido::AvisarArticuloAusente() const {
-  if (modo_ != TModoEdicion::Editar || !ctx_.Config().Familia_Repu || datos_.familia <= 0) return false;
+  if (modo_ != TModoEdicion::Editar || !FamiliasEnUso() || datos_.familia <= 0) return false;
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select Codigo Into Memory DbArtiFam from StockRep", "Where Codigo = :a and Grupo = :f"});
   q.Param("a").SetAsInteger(datos_.articulo);
@@ -167,16 +161,14 @@ bool TEdicionLineaPedido::AvisarArticuloAusente() const {
   return true;
 }
 
+QString TEdicionLineaPedido::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Repuesto", "Editar Repuesto", "Eliminar Repuesto"));
+}
+
+bool TEdicionLineaPedido::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
+
 bool TEdicionLineaPedido::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.articulo > 0 && !datos_.nombre_articulo.isEmpty();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.articulo > 0 && !datos_.nombre_articulo.isEmpty(), HayCambios());
 }
 
 void TEdicionLineaPedido::Guardar() {

@@ -75,6 +75,9 @@ class TEdicionLineaPedido {
   // warned.
   bool AvisarArticuloAusente() const;
 
+  // The dialog's caption by mode; its family list works with families in use.
+  QString Titulo() const;
+  bool FamiliasEnUso() const;
   // Add: an article; edit: anything differs; delete: always.
   bool PuedeAceptar() const;
   bool HayCambios() const;

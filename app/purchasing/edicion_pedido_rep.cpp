@@ -48,16 +48,12 @@ void TEdicionPedidoRep::ElegirProveedor(int codigo, const QString& nombre) {
 
 bool TEdicionPedidoRep::HayCambios() const { return !(datos_ == original_); }
 
+QString TEdicionPedidoRep::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Pedido de Repuestos", "Editar Pedido de Repuestos", "Eliminar Pedido de Repuestos"));
+}
+
 bool TEdicionPedidoRep::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.fecha.isValid(), HayCambios());
 }
 
 void TEdicionPedidoRep::Guardar() {

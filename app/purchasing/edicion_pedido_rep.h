@@ -43,6 +43,8 @@ class TEdicionPedidoRep {
   void ElegirOperario(int codigo, const QString& nombre);
   void ElegirProveedor(int codigo, const QString& nombre);
 
+  // The dialog's caption by mode.
+  QString Titulo() const;
   bool PuedeAceptar() const;
   bool HayCambios() const;
   bool Aceptar();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -87,10 +88,7 @@ TEdicionPedidoMaterial::TEdicionPedidoMaterial(const calc::CalcContext& ctx, TMo
     datos_.fecha = ctx_.Hoy();
     return;
   }
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbPed from Pedidos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Pedidos " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Pedidos", codigo_);
   datos_.vehiculo = Entero(q.Campo("MATRICULA"));
   datos_.fecha = calc::Fecha(q.Campo("FECHA"));
 }
@@ -143,10 +141,7 @@ bool TEdicionPedidoMaterial::Aceptar() {
 TEdicionMaterial::TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea)
     : ctx_(ctx), modo_(modo), pedido_(pedido), codigo_(linea) {
   if (modo_ == TModoEdicion::Anadir) return;
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbMat from Materiales", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Materiales " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Materiales", codigo_);
   datos_.referencia = calc::Texto(q.Campo("REFERENCIA"));
   datos_.material = calc::Texto(q.Campo("MATERIAL"));
   datos_.notas = calc::Texto(q.Campo("NOTAS"));
@@ -205,10 +200,7 @@ TEdicionRecepcionMaterial::TEdicionRecepcionMaterial(const calc::CalcContext& ct
                                                      int recepcion)
     : ctx_(ctx), modo_(modo), linea_(linea), codigo_(recepcion) {
   if (modo_ == TModoEdicion::Anadir) return;
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbRece from Recepcion", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Recepcion " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Recepcion", codigo_);
   // The reception's own line, whatever line the screen stands on.
   linea_ = Entero(q.Campo("COD_MAT"));
   datos_.fecha = calc::Fecha(q.Campo("FECHA"));

@@ -8,6 +8,7 @@
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/existencias.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -94,10 +95,7 @@ TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion 
 }
 
 void TEdicionRecepcion::Nueva() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdLinea from Repuestos", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(linea_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Repuestos " + std::to_string(linea_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "Repuestos", linea_);
   codigo_ = 0;
   TDatosRecepcion d;
   d.fecha = datos_.fecha;
@@ -112,10 +110,7 @@ void TEdicionRecepcion::Nueva() {
 }
 
 void TEdicionRecepcion::Leer() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdRece from RecepRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("RecepRep " + std::to_string(codigo_) + " not found");
+  warehouse::TFilaCodigo q(ctx_, "RecepRep", codigo_);
   TDatosRecepcion& d = datos_;
   d.fecha = calc::Fecha(q.Campo("FECHA"));
   d.albaran = Texto(q.Campo("ALBARAN"));
@@ -158,16 +153,12 @@ TLineMoney TEdicionRecepcion::Importes() const {
 
 bool TEdicionRecepcion::HayCambios() const { return !(datos_ == original_); }
 
+QString TEdicionRecepcion::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Recepción de Respuestos", "Editar Recepción de Respuestos", "Eliminar Recepción de Respuestos"));
+}
+
 bool TEdicionRecepcion::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return warehouse::PuedeAceptarModo(modo_, datos_.fecha.isValid(), HayCambios());
 }
 
 void TEdicionRecepcion::Guardar() {

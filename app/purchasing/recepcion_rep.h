@@ -63,6 +63,8 @@ class TEdicionRecepcion {
   // The reception's amounts with the dialog's rates.
   TLineMoney Importes() const;
 
+  // The dialog's caption by mode.
+  QString Titulo() const;
   // Add: a date; edit: anything differs from what it opened with; delete: always.
   bool PuedeAceptar() const;
   bool HayCambios() const;

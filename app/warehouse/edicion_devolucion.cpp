@@ -6,13 +6,13 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
 namespace {
 
-using calc::Ansi;
 using calc::Entero;
 using calc::Texto;
 
@@ -53,11 +53,7 @@ void TEdicionDevolucion::Nueva() {
 }
 
 void TEdicionDevolucion::LeerDevolucion() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbDevoRep from DevolucionesRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("DevolucionesRep " + std::to_string(codigo_) + " not found");
+  TFilaCodigo q(ctx_, "DevolucionesRep", codigo_);
   TDatosDevolucion& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA_DEV"));
@@ -115,12 +111,8 @@ bool TEdicionDevolucion::DesdeEntrada(int entrada) {
 }
 
 bool TEdicionDevolucion::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
+  TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay()) return false;
   entrada_ = 0;
   TDatosDevolucion& d = datos_;
   d.cod_barras = cod_barras;

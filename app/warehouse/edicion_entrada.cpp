@@ -7,13 +7,13 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
 namespace {
 
-using calc::Ansi;
 using calc::Entero;
 using calc::Texto;
 
@@ -44,11 +44,7 @@ void TEdicionEntrada::Nueva() {
 }
 
 void TEdicionEntrada::LeerEntrada() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbEntraRep from EntraRep", "Where Codigo = :CodEntrada"});
-  q.Param("CodEntrada").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("EntraRep " + std::to_string(codigo_) + " not found");
+  TFilaCodigo q(ctx_, "EntraRep", codigo_);
   TDatosEntrada& d = datos_;
   d.cod_barras = Texto(q.Campo("COD_BARRAS"));
   d.fecha = calc::Fecha(q.Campo("FECHA"));
@@ -121,12 +117,8 @@ bool TEdicionEntrada::ElegirArticulo(int codigo) {
 }
 
 bool TEdicionEntrada::BuscarCodBarras(const QString& cod_barras) {
-  if (cod_barras.isEmpty()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"});
-  q.Param("b").SetAsString(Ansi(cod_barras));
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
+  TArticuloCodBarras q(ctx_, cod_barras);
+  if (!q.Hay()) return false;
   CargarArticulo(q.q());
   datos_.cod_barras = cod_barras;
   if (ctx_.Config().Familia_Repu && datos_.familia_articulo > 0) {
@@ -185,15 +177,7 @@ QString TEdicionEntrada::Titulo() const {
 bool TEdicionEntrada::FamiliasEnUso() const { return ctx_.Config().Familia_Repu; }
 
 bool TEdicionEntrada::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid() && datos_.cantidad.has_value();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return PuedeAceptarModo(modo_, datos_.fecha.isValid() && datos_.cantidad.has_value(), HayCambios());
 }
 
 void TEdicionEntrada::EscribirEntrada(engine::TDataSet& fila) const {

@@ -6,6 +6,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/edicion_devolucion.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 
 namespace warehouse {
@@ -38,11 +39,7 @@ void TEdicionOtraDevolucion::Nueva() {
 }
 
 void TEdicionOtraDevolucion::Leer() {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbOtraDevo from OtrasDevoRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo_);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("OtrasDevoRep " + std::to_string(codigo_) + " not found");
+  TFilaCodigo q(ctx_, "OtrasDevoRep", codigo_);
   TDatosOtraDevolucion& d = datos_;
   d.fecha = calc::Fecha(q.Campo("FECHA_DEV"));
   d.albaran = Texto(q.Campo("ALBARAN"));
@@ -152,15 +149,7 @@ QString TEdicionOtraDevolucion::Titulo() const {
 }
 
 bool TEdicionOtraDevolucion::PuedeAceptar() const {
-  switch (modo_) {
-    case TModoEdicion::Anadir:
-      return datos_.fecha.isValid() && !datos_.articulo.isEmpty() && datos_.cantidad.has_value();
-    case TModoEdicion::Editar:
-      return HayCambios();
-    case TModoEdicion::Eliminar:
-      return true;
-  }
-  return false;
+  return PuedeAceptarModo(modo_, datos_.fecha.isValid() && !datos_.articulo.isEmpty() && datos_.cantidad.has_value(), HayCambios());
 }
 
 bool TEdicionOtraDevolucion::Aceptar() {

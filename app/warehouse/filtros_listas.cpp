@@ -121,25 +121,19 @@ void GuardarFiltroEntradas(const QString& config_ini, const TCriteriosEntradas& 
 }
 
 TFiltroSalidas LeerFiltroSalidas(const QString& config_ini) {
-  TFiltroSalidas f;
-  LeerClavesFiltro(config_ini, ClavesSalidas(f));
-  return f;
+  return LeerFiltroClaves(config_ini, ClavesSalidas);
 }
 
 void GuardarFiltroSalidas(const QString& config_ini, const TFiltroSalidas& filtro) {
-  TFiltroSalidas f = filtro;
-  GuardarClavesFiltro(config_ini, ClavesSalidas(f));
+  GuardarFiltroClaves(config_ini, filtro, ClavesSalidas);
 }
 
 TFiltroRegularizacion LeerFiltroRegularizacion(const QString& config_ini) {
-  TFiltroRegularizacion f;
-  LeerClavesFiltro(config_ini, ClavesRegularizacion(f));
-  return f;
+  return LeerFiltroClaves(config_ini, ClavesRegularizacion);
 }
 
 void GuardarFiltroRegularizacion(const QString& config_ini, const TFiltroRegularizacion& filtro) {
-  TFiltroRegularizacion f = filtro;
-  GuardarClavesFiltro(config_ini, ClavesRegularizacion(f));
+  GuardarFiltroClaves(config_ini, filtro, ClavesRegularizacion);
 }
 
 }  // namespace warehouse

@@ -32,6 +32,17 @@ struct TClavesFiltro {
 };
 void LeerClavesFiltro(const QString& config_ini, const TClavesFiltro& claves);
 void GuardarClavesFiltro(const QString& config_ini, const TClavesFiltro& claves);
+// A filter read from, or saved to, the keys `claves(filtro)` names.
+template <class TFiltro>
+TFiltro LeerFiltroClaves(const QString& config_ini, TClavesFiltro (*claves)(TFiltro&)) {
+  TFiltro f;
+  LeerClavesFiltro(config_ini, claves(f));
+  return f;
+}
+template <class TFiltro>
+void GuardarFiltroClaves(const QString& config_ini, TFiltro f, TClavesFiltro (*claves)(TFiltro&)) {
+  GuardarClavesFiltro(config_ini, claves(f));
+}
 
 // Adds the " Where ..." line of the filter to a query on the table.
 void FiltrarEntradas(calc::TConsulta& consulta, const calc::CalcContext& ctx, const TCriteriosEntradas& filtro);

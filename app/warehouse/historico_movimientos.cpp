@@ -127,25 +127,19 @@ TClavesFiltro ClavesHistoEntradas(TCriteriosEntradas& c) {
 }  // namespace
 
 TFiltroSalidas LeerFiltroHistoSalidas(const QString& config_ini) {
-  TFiltroSalidas f;
-  LeerClavesFiltro(config_ini, ClavesHistoSalidas(f));
-  return f;
+  return LeerFiltroClaves(config_ini, ClavesHistoSalidas);
 }
 
-void GuardarFiltroHistoSalidas(const QString& config_ini, const TFiltroSalidas& f) {
-  TFiltroSalidas copia = f;
-  GuardarClavesFiltro(config_ini, ClavesHistoSalidas(copia));
+void GuardarFiltroHistoSalidas(const QString& config_ini, const TFiltroSalidas& filtro) {
+  GuardarFiltroClaves(config_ini, filtro, ClavesHistoSalidas);
 }
 
 TCriteriosEntradas LeerFiltroHistoEntradas(const QString& config_ini) {
-  TCriteriosEntradas c;
-  LeerClavesFiltro(config_ini, ClavesHistoEntradas(c));
-  return c;
+  return LeerFiltroClaves(config_ini, ClavesHistoEntradas);
 }
 
-void GuardarFiltroHistoEntradas(const QString& config_ini, const TCriteriosEntradas& c) {
-  TCriteriosEntradas copia = c;
-  GuardarClavesFiltro(config_ini, ClavesHistoEntradas(copia));
+void GuardarFiltroHistoEntradas(const QString& config_ini, const TCriteriosEntradas& filtro) {
+  GuardarFiltroClaves(config_ini, filtro, ClavesHistoEntradas);
 }
 
 std::string CondicionHistoSalidas(const TFiltroSalidas& f) {

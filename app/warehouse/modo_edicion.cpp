@@ -31,6 +31,18 @@ const char* TextoErrorAbrir(TModoEdicion modo) {
   return "Error al intentar ELIMINAR registro.";
 }
 
+bool PuedeAceptarModo(TModoEdicion modo, bool completo, bool hay_cambios) {
+  switch (modo) {
+    case TModoEdicion::Anadir:
+      return completo;
+    case TModoEdicion::Editar:
+      return hay_cambios;
+    case TModoEdicion::Eliminar:
+      return true;
+  }
+  return false;
+}
+
 const char* TituloModo(TModoEdicion modo, const char* anadir, const char* editar, const char* eliminar) {
   switch (modo) {
     case TModoEdicion::Anadir:

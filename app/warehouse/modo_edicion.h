@@ -16,6 +16,9 @@ const char* TextoErrorAceptar(TModoEdicion modo);
 const char* TextoErrorAbrir(TModoEdicion modo);
 // An editor's caption: the one of its mode (UTF-8 texts).
 const char* TituloModo(TModoEdicion modo, const char* anadir, const char* editar, const char* eliminar);
+// Whether an editor's Aceptar may run: adding, when what adding needs is
+// there (`completo`); editing, when anything changed; deleting, always.
+bool PuedeAceptarModo(TModoEdicion modo, bool completo, bool hay_cambios);
 // Runs an editor's save; a failure raises calc::EErrorAceptar with the
 // mode's text and the cause.
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);

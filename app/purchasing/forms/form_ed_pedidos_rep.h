@@ -1,11 +1,11 @@
 // TFormEdPedidosRep, "Editar Pedido de Repuestos": the order editor's
 // window over its controller (TEdicionPedidoRep). The window writes no
-// table itself.
+// table itself (kit::TVentanaFicha).
 #pragma once
 
 #include "app/calc/calc_context.h"
 #include "app/purchasing/edicion_pedido_rep.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_ficha.h"
 
 class QComboBox;
 class QLineEdit;
@@ -14,32 +14,20 @@ class QPushButton;
 
 namespace purchasing {
 
-class TFormEdPedidosRep : public common::tFormBase {
+class TFormEdPedidosRep : public kit::TVentanaFichaDe<TEdicionPedidoRep> {
   Q_OBJECT
 
  public:
   TFormEdPedidosRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0, QWidget* owner = nullptr);
 
-  TEdicionPedidoRep& Editor() { return editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  void Aceptar();
-  void Cancelar();
-
  protected:
-  void FormShow() override;
+  void LlenarListas() override;
+  QWidget* PrimerCampo() override { return fecha_; }
+  void MostrarOtros() override;
 
  private:
-  void Mostrar();
-  void Actualizar();
-
-  calc::CalcContext ctx_;
-  TEdicionPedidoRep editor_;
-  bool mostrando_ = false;
-  QWidget* datos_ = nullptr;
-  QLineEdit *numero_ = nullptr, *fecha_ = nullptr, *referencia_ = nullptr, *denominacion_ = nullptr;
+  QLineEdit *numero_ = nullptr, *fecha_ = nullptr;
   QComboBox *operario_ = nullptr, *proveedor_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 };
 
 // The editor for one use; true when it saved or deleted.

@@ -20,49 +20,49 @@
 
 namespace purchasing {
 
-using app::lists::CodigoCombo;
-using app::lists::ElegirCodigo;
 using app::lists::LlenarComboCodigos;
-using app::lists::MonedaDeEdit;
-using app::lists::PonerMonedaEnEdit;
-using app::lists::TextoCombo;
 
 TFormEdReceRepu::TFormEdReceRepu(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion,
                                  std::vector<int> lineas, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), editor_(ctx, modo, linea, recepcion), lineas_(std::move(lineas)) {
-  setObjectName("TFormEdReceRepu");
+    : TVentanaFichaDe(ctx, "TFormEdReceRepu", owner, modo, linea, recepcion), lineas_(std::move(lineas)) {
   setWindowTitle("Editar Recepción de Repuestos");
-  auto* raiz = new QVBoxLayout(this);
+  using D = TDatosRecepcion;
   cabecera_ = new QLabel(this);
   cabecera_->setObjectName("LblCabecera");
-  raiz->addWidget(cabecera_);
-  datos_ = new QWidget(this);
-  datos_->setObjectName("PnlDatos");
-  auto* f = new QFormLayout(datos_);
-  fecha_ = new QLineEdit(datos_);
-  fecha_->setObjectName("EditFecha");
-  common::PrepararEditFecha(fecha_, true);
-  f->addRow("Fecha", fecha_);
-  albaran_ = app::lists::EditTexto(datos_, "EditAlbaran", true, [this] { return mostrando_; },
-                                   [this](const QString& t) {
-                                     editor_.Datos().albaran = t;
-                                     Actualizar();
-                                   });
-  albaran_->setMaxLength(12);
-  f->addRow("Albarán", albaran_);
+  Raiz().addWidget(cabecera_);
+  QFormLayout* f = &Filas();
+  auto* fecha = new QLineEdit(datos_);
+  fecha->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha, true);
+  f->addRow("Fecha", fecha);
+  EnlazarFecha(fecha, &D::fecha);
+  QLineEdit* albaran = app::lists::EditTexto(datos_, "EditAlbaran", true, [this] { return Mostrando(); },
+                                             [this](const QString& t) {
+                                               editor_.Datos().albaran = t;
+                                               Actualizar();
+                                             });
+  albaran->setMaxLength(12);
+  f->addRow("Albarán", albaran);
+  MostrarTexto(albaran, &D::albaran);
   recibido_ = new QComboBox(datos_);
   recibido_->setObjectName("CbRecibidoPor");
   f->addRow("Recibido por...", recibido_);
+  EnlazarCodigo(recibido_, &D::recibido_por,
+                [this](int codigo, const QString& nombre) { editor_.ElegirReceptor(codigo, nombre); });
   cantidad_ = app::lists::NuevoEditMoneda(datos_, *f, "EditCantidad", "Cantidad");
-  precio_ = app::lists::NuevoEditMoneda(datos_, *f, "EditPrecio", "Precio");
+  EnlazarMoneda(cantidad_, &D::cantidad);
+  EnlazarMoneda(app::lists::NuevoEditMoneda(datos_, *f, "EditPrecio", "Precio"), &D::precio);
   descuento_ = new QComboBox(datos_);
   descuento_->setObjectName("CbDescuento");
   impuestos_ = new QComboBox(datos_);
   impuestos_->setObjectName("CbImpuestos");
   cifras_ = app::lists::AnadirCifrasImportes(datos_, *f, descuento_, impuestos_);
-  notas_ = new QPlainTextEdit(datos_);
-  notas_->setObjectName("DbmObservaciones");
-  f->addRow("Notas", notas_);
+  EnlazarCodigo(descuento_, &D::tipo_descuento);
+  EnlazarCodigo(impuestos_, &D::tipo_impuesto);
+  auto* notas = new QPlainTextEdit(datos_);
+  notas->setObjectName("DbmObservaciones");
+  f->addRow("Notas", notas);
+  EnlazarNotas(notas, &D::notas);
   auto* stock = new QGroupBox(" Añadir al Stock ", datos_);
   stock->setObjectName("RgAnadirAlmacen");
   auto* s = new QHBoxLayout(stock);
@@ -74,72 +74,21 @@ TFormEdReceRepu::TFormEdReceRepu(const calc::CalcContext& ctx, TModoEdicion modo
   s->addWidget(si_);
   s->addWidget(no_);
   f->addRow(stock);
-  raiz->addWidget(datos_);
-  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
-      *this, *raiz, {.consejo_continuar = "Acepta los datos y abre nuevo dialogo para continuar"});
-  continuar_ = pie.continuar;
-  aceptar_ = pie.aceptar;
-  cancelar_ = pie.cancelar;
-
-  for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosRecepcion::cantidad},
-                               std::pair{precio_, &TDatosRecepcion::precio}}) {
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, miembro] {
-      if (mostrando_) return;
-      editor_.Datos().*miembro = MonedaDeEdit(*edit);
-      Actualizar();
-    });
-  }
-  connect(fecha_, &QLineEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().fecha = common::FechaDeEdit(fecha_);
-    Actualizar();
-  });
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().notas = notas_->toPlainText();
-    Actualizar();
-  });
-  connect(recibido_, &QComboBox::activated, this, [this] {
-    editor_.ElegirReceptor(CodigoCombo(*recibido_), TextoCombo(*recibido_));
-    Actualizar();
-  });
-  connect(descuento_, &QComboBox::activated, this, [this] {
-    editor_.Datos().tipo_descuento = CodigoCombo(*descuento_);
-    Actualizar();
-  });
-  connect(impuestos_, &QComboBox::activated, this, [this] {
-    editor_.Datos().tipo_impuesto = CodigoCombo(*impuestos_);
-    Actualizar();
-  });
+  AnadirDatos();
+  AnadirPie(app::lists::TPieContinuar{.consejo_continuar = "Acepta los datos y abre nuevo dialogo para continuar"});
   connect(grupo, &QButtonGroup::idClicked, this, [this](int id) {
     editor_.Datos().sumar_stock = id == 0;
     Actualizar();
   });
-  connect(aceptar_, &QPushButton::clicked, this, &TFormEdReceRepu::Aceptar);
-  connect(continuar_, &QPushButton::clicked, this, &TFormEdReceRepu::Continuar);
-  connect(cancelar_, &QPushButton::clicked, this, &TFormEdReceRepu::Cancelar);
 }
 
-void TFormEdReceRepu::FormShow() {
+void TFormEdReceRepu::LlenarListas() {
   LlenarComboCodigos(*recibido_, ctx_, "Conductores", "CONDUCTOR");
   LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
   LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
-  const TModoEdicion modo = editor_.Modo();
-  setWindowTitle(modo == TModoEdicion::Anadir   ? "Añadir Recepción de Respuestos"
-                 : modo == TModoEdicion::Editar ? "Editar Recepción de Respuestos"
-                                                : "Eliminar Recepción de Respuestos");
-  datos_->setEnabled(modo != TModoEdicion::Eliminar);
-  continuar_->setEnabled(modo == TModoEdicion::Anadir);
-  Mostrar();
-  if (modo == TModoEdicion::Eliminar) {
-    cancelar_->setFocus();
-  } else {
-    cantidad_->setFocus();
-  }
 }
 
-void TFormEdReceRepu::Mostrar() {
-  mostrando_ = true;
+void TFormEdReceRepu::MostrarOtros() {
   calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdLin from Repuestos", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(editor_.Linea());
   q.Abrir();
@@ -153,44 +102,7 @@ void TFormEdReceRepu::Mostrar() {
                                 app::shell::TextoImporte(editor_.CantidadRecibida()),
                                 app::shell::TextoImporte(RestoLinea(q.q()))));
   }
-  const TDatosRecepcion& d = editor_.Datos();
-  if (common::FechaDeEdit(fecha_) != d.fecha) common::PonerFechaEnEdit(fecha_, d.fecha);
-  albaran_->setText(d.albaran);
-  PonerMonedaEnEdit(*cantidad_, d.cantidad);
-  PonerMonedaEnEdit(*precio_, d.precio);
-  if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
-  ElegirCodigo(*recibido_, d.recibido_por);
-  ElegirCodigo(*descuento_, d.tipo_descuento);
-  ElegirCodigo(*impuestos_, d.tipo_impuesto);
-  (d.sumar_stock ? si_ : no_)->setChecked(true);
-  mostrando_ = false;
-  Actualizar();
-}
-
-void TFormEdReceRepu::Actualizar() {
-  cifras_.Mostrar(editor_.Importes());
-  aceptar_->setEnabled(editor_.PuedeAceptar());
-  continuar_->setEnabled(editor_.Modo() == TModoEdicion::Anadir && editor_.PuedeAceptar());
-}
-
-void TFormEdReceRepu::Aceptar() {
-  if (!app::lists::AceptarDesdeVentana([this] { return editor_.Aceptar(); })) return;
-  ctx_.estado->DialogoAceptado = true;
-  accept();
-}
-
-void TFormEdReceRepu::Continuar() {
-  if (!app::lists::AceptarDesdeVentana([this] { return editor_.Continuar(lineas_); })) return;
-  ctx_.estado->DialogoAceptado = true;
-  if (editor_.Terminado()) {
-    accept();
-    return;
-  }
-  FormShow();
-}
-
-void TFormEdReceRepu::Cancelar() {
-  if (editor_.Cancelar()) reject();
+  (editor_.Datos().sumar_stock ? si_ : no_)->setChecked(true);
 }
 
 bool MostrarEditorRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion,

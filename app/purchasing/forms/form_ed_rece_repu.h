@@ -9,7 +9,7 @@
 #include "app/calc/calc_context.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/purchasing/recepcion_rep.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_ficha.h"
 
 class QComboBox;
 class QLabel;
@@ -20,38 +20,28 @@ class QRadioButton;
 
 namespace purchasing {
 
-class TFormEdReceRepu : public common::tFormBase {
+class TFormEdReceRepu : public kit::TVentanaFichaDe<TEdicionRecepcion> {
   Q_OBJECT
 
  public:
   TFormEdReceRepu(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion = 0,
                   std::vector<int> lineas = {}, QWidget* owner = nullptr);
 
-  TEdicionRecepcion& Editor() { return editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  void Aceptar();
-  void Continuar();
-  void Cancelar();
-
  protected:
-  void FormShow() override;
+  bool ContinuarEditor() override { return editor_.Continuar(lineas_); }
+  bool Terminado() const override { return editor_.Terminado(); }
+  void LlenarListas() override;
+  QWidget* PrimerCampo() override { return cantidad_; }
+  void MostrarOtros() override;
+  void ActualizarOtros() override { cifras_.Mostrar(editor_.Importes()); }
 
  private:
-  void Mostrar();
-  void Actualizar();
-
-  calc::CalcContext ctx_;
-  TEdicionRecepcion editor_;
   std::vector<int> lineas_;
-  bool mostrando_ = false;
-  QWidget* datos_ = nullptr;
   QLabel* cabecera_ = nullptr;
-  QLineEdit *fecha_ = nullptr, *albaran_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr;
+  QLineEdit* cantidad_ = nullptr;
   QComboBox *recibido_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
   app::lists::TCifrasImportes cifras_;
-  QPlainTextEdit* notas_ = nullptr;
   QRadioButton *si_ = nullptr, *no_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
 };
 
 // The editor for one use; true when a reception was saved or deleted.

@@ -34,9 +34,7 @@ namespace {
 using app::lists::CodigoCombo;
 using app::lists::ElegirCodigo;
 using app::lists::LlenarComboCodigos;
-using app::lists::MonedaDeEdit;
 using app::lists::PonerMonedaEnEdit;
-using app::lists::TextoCombo;
 using T = TColumnaCompras::TTipo;
 
 const std::vector<TColumnaCompras>& ColumnasFacturas() {
@@ -70,33 +68,41 @@ std::pair<QRadioButton*, QRadioButton*> Opciones(QWidget* padre, QFormLayout& f,
 }  // namespace
 
 TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), modo_(modo), editor_(ctx, modo, codigo) {
-  setObjectName("TFormEdFacturas");
-  auto* raiz = new QVBoxLayout(this);
-  datos_ = new QWidget(this);
-  datos_->setObjectName("PnlDatos");
-  auto* f = new QFormLayout(datos_);
-  numero_ = app::lists::EditTexto(datos_, "EditNumFactura", false, [this] { return mostrando_; },
-                                  [this](const QString& t) {
-                                    editor_.Datos().num_factura = t;
-                                    Actualizar();
-                                  });
+    : TVentanaFichaDe(ctx, "TFormEdFacturas", owner, modo, codigo) {
+  using D = TDatosFactura;
+  QFormLayout* f = &Filas();
+  const auto texto = [this](const char* nombre, QString D::*campo) {
+    QLineEdit* e = app::lists::EditTexto(datos_, nombre, false, [this] { return Mostrando(); },
+                                         [this, campo](const QString& t) {
+                                           editor_.Datos().*campo = t;
+                                           Actualizar();
+                                         });
+    MostrarTexto(e, campo);
+    return e;
+  };
+  numero_ = texto("EditNumFactura", &D::num_factura);
   f->addRow("Num. Factura", numero_);
-  fecha_ = new QLineEdit(datos_);
-  fecha_->setObjectName("EditFecha");
-  common::PrepararEditFecha(fecha_, true);
-  f->addRow("Fecha", fecha_);
+  auto* fecha = new QLineEdit(datos_);
+  fecha->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha, true);
+  f->addRow("Fecha", fecha);
+  EnlazarFecha(fecha, &D::fecha);
+  // A supplier clears the workshop and the other way round: both show again.
   proveedor_ = new QComboBox(datos_);
   proveedor_->setObjectName("CbProveedor");
   f->addRow("Proveedor", proveedor_);
+  EnlazarCodigo(proveedor_, &D::proveedor, [this](int codigo, const QString& nombre) {
+    editor_.ElegirProveedor(codigo, nombre);
+    Mostrar();
+  });
   taller_ = new QComboBox(datos_);
   taller_->setObjectName("CbTaller");
   f->addRow("Taller", taller_);
-  documento_ = app::lists::EditTexto(datos_, "EditDocEscaneado", false, [this] { return mostrando_; },
-                                     [this](const QString& t) {
-                                       editor_.Datos().doc_escaneado = t;
-                                       Actualizar();
-                                     });
+  EnlazarCodigo(taller_, &D::taller, [this](int codigo, const QString& nombre) {
+    editor_.ElegirTaller(codigo, nombre);
+    Mostrar();
+  });
+  documento_ = texto("EditDocEscaneado", &D::doc_escaneado);
   {
     // "Seleccionar fichero": a file of the documents folder.
     auto* fila = new QHBoxLayout;
@@ -119,30 +125,40 @@ TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo
   QButtonGroup *imputada = nullptr, *tipo = nullptr;
   std::tie(si_, no_) = Opciones(datos_, *f, "RgImputada", " Imputada ", "SI", "NO", imputada);
   std::tie(total_tipo_, parcial_tipo_) = Opciones(datos_, *f, "RgTipo", " Tipo", "Total", "Parcial", tipo);
-  importe_ = new QLineEdit(datos_);
-  importe_->setObjectName("EditImporte");
-  f->addRow("Importe", importe_);
-  descuento_ = new QComboBox(datos_);
-  descuento_->setObjectName("CbDescuento");
-  f->addRow("% Dcto", descuento_);
-  impuestos_ = new QComboBox(datos_);
-  impuestos_->setObjectName("CbImpuestos");
-  f->addRow("% Impuestos", impuestos_);
+  // Credit invoices: amounts may be negative.
+  const auto importe = [this](QWidget* padre, QFormLayout& filas, const char* nombre,
+                              std::optional<TCurrency> D::*campo) {
+    auto* edit = new QLineEdit(padre);
+    edit->setObjectName(nombre);
+    filas.addRow("Importe", edit);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, campo] {
+      if (Mostrando()) return;
+      const std::optional<double> v = common::LeerTextoNumero(edit->text(), true, true);
+      editor_.Datos().*campo = v ? std::optional<TCurrency>(app::shell::Moneda(*v)) : std::nullopt;
+      Actualizar();
+    });
+    AlMostrar([this, edit, campo] { PonerMonedaEnEdit(*edit, editor_.Datos().*campo); });
+  };
+  const auto tasa = [this](QWidget* padre, QFormLayout& filas, const char* nombre, const char* titulo,
+                           int D::*campo) {
+    auto* combo = new QComboBox(padre);
+    combo->setObjectName(nombre);
+    filas.addRow(titulo, combo);
+    EnlazarCodigo(combo, campo);
+    return combo;
+  };
+  importe(datos_, *f, "EditImporte", &D::importe);
+  descuento_ = tasa(datos_, *f, "CbDescuento", "% Dcto", &D::tipo_descuento);
+  impuestos_ = tasa(datos_, *f, "CbImpuestos", "% Impuestos", &D::tipo_impuesto);
   total_ = new QLabel(datos_);
   total_->setObjectName("EditTotal");
   f->addRow("Total", total_);
   parcial_ = new QGroupBox(" Importe Parcial", datos_);
   parcial_->setObjectName("GrupoImpoParcial");
   auto* fp = new QFormLayout(parcial_);
-  importe_par_ = new QLineEdit(parcial_);
-  importe_par_->setObjectName("EditImportePar");
-  fp->addRow("Importe", importe_par_);
-  descuento_par_ = new QComboBox(parcial_);
-  descuento_par_->setObjectName("CbDescuentoPar");
-  fp->addRow("% Dcto", descuento_par_);
-  impuestos_par_ = new QComboBox(parcial_);
-  impuestos_par_->setObjectName("CbImpuestosPar");
-  fp->addRow("% Impuestos", impuestos_par_);
+  importe(parcial_, *fp, "EditImportePar", &D::importe_par);
+  descuento_par_ = tasa(parcial_, *fp, "CbDescuentoPar", "% Dcto", &D::tipo_descto_par);
+  impuestos_par_ = tasa(parcial_, *fp, "CbImpuestosPar", "% Impuestos", &D::tipo_impu_par);
   total_par_ = new QLabel(parcial_);
   total_par_->setObjectName("EditTotalPar");
   fp->addRow("Total", total_par_);
@@ -150,57 +166,12 @@ TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo
   diferencia_ = new QLabel(datos_);
   diferencia_->setObjectName("LblDiferencia");
   f->addRow("DIFEFENCIA:", diferencia_);
-  notas_ = new QPlainTextEdit(datos_);
-  notas_->setObjectName("DbmNotas");
-  f->addRow("Notas", notas_);
-  raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-
-  for (auto [edit, miembro] : {std::pair{importe_, &TDatosFactura::importe},
-                               std::pair{importe_par_, &TDatosFactura::importe_par}}) {
-    // Credit invoices: amounts may be negative.
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, miembro] {
-      if (mostrando_) return;
-      const std::optional<double> v = common::LeerTextoNumero(edit->text(), true, true);
-      editor_.Datos().*miembro = v ? std::optional<TCurrency>(app::shell::Moneda(*v)) : std::nullopt;
-      Actualizar();
-    });
-  }
-  connect(fecha_, &QLineEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().fecha = common::FechaDeEdit(fecha_);
-    Actualizar();
-  });
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().notas = notas_->toPlainText();
-    Actualizar();
-  });
-  connect(proveedor_, &QComboBox::activated, this, [this] {
-    editor_.ElegirProveedor(CodigoCombo(*proveedor_), TextoCombo(*proveedor_));
-    Mostrar();
-  });
-  connect(taller_, &QComboBox::activated, this, [this] {
-    editor_.ElegirTaller(CodigoCombo(*taller_), TextoCombo(*taller_));
-    Mostrar();
-  });
-  for (auto [combo, miembro] : {std::pair{descuento_, &TDatosFactura::tipo_descuento},
-                                std::pair{impuestos_, &TDatosFactura::tipo_impuesto},
-                                std::pair{descuento_par_, &TDatosFactura::tipo_descto_par},
-                                std::pair{impuestos_par_, &TDatosFactura::tipo_impu_par}}) {
-    connect(combo, &QComboBox::activated, this, [this, combo, miembro] {
-      editor_.Datos().*miembro = CodigoCombo(*combo);
-      Actualizar();
-    });
-  }
+  auto* notas = new QPlainTextEdit(datos_);
+  notas->setObjectName("DbmNotas");
+  f->addRow("Notas", notas);
+  EnlazarNotas(notas, &D::notas);
+  AnadirDatos();
+  AnadirPie();
   connect(imputada, &QButtonGroup::idClicked, this, [this](int id) {
     editor_.Datos().imputada = id == 0;
     Actualizar();
@@ -209,45 +180,22 @@ TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo
     editor_.ElegirTipo(id == 1);
     Mostrar();
   });
-  connect(aceptar_, &QPushButton::clicked, this, &TFormEdFacturas::Aceptar);
-  connect(cancelar_, &QPushButton::clicked, this, &TFormEdFacturas::Cancelar);
 }
 
-void TFormEdFacturas::FormShow() {
+void TFormEdFacturas::LlenarListas() {
   LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
   LlenarComboCodigos(*taller_, ctx_, "Talleres", "TALLER");
   for (QComboBox* c : {descuento_, descuento_par_}) LlenarComboCodigos(*c, ctx_, "Descuentos", "DESCUENTO", true);
   for (QComboBox* c : {impuestos_, impuestos_par_}) LlenarComboCodigos(*c, ctx_, "Impuestos", "IMPUESTOS", true);
-  setWindowTitle(modo_ == TModoEdicion::Anadir   ? "Añadir Facturas"
-                 : modo_ == TModoEdicion::Editar ? "Editar Facturas"
-                                                 : "Eliminar Facturas");
-  datos_->setEnabled(modo_ != TModoEdicion::Eliminar);
-  Mostrar();
-  (modo_ == TModoEdicion::Eliminar ? static_cast<QWidget*>(cancelar_) : numero_)->setFocus();
 }
 
-void TFormEdFacturas::Mostrar() {
-  mostrando_ = true;
+void TFormEdFacturas::MostrarOtros() {
   const TDatosFactura& d = editor_.Datos();
-  numero_->setText(d.num_factura);
-  documento_->setText(d.doc_escaneado);
-  if (common::FechaDeEdit(fecha_) != d.fecha) common::PonerFechaEnEdit(fecha_, d.fecha);
-  PonerMonedaEnEdit(*importe_, d.importe);
-  PonerMonedaEnEdit(*importe_par_, d.importe_par);
-  if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
-  ElegirCodigo(*proveedor_, d.proveedor);
-  ElegirCodigo(*taller_, d.taller);
-  ElegirCodigo(*descuento_, d.tipo_descuento);
-  ElegirCodigo(*impuestos_, d.tipo_impuesto);
-  ElegirCodigo(*descuento_par_, d.tipo_descto_par);
-  ElegirCodigo(*impuestos_par_, d.tipo_impu_par);
   (d.imputada ? si_ : no_)->setChecked(true);
   (d.parcial ? parcial_tipo_ : total_tipo_)->setChecked(true);
-  mostrando_ = false;
-  Actualizar();
 }
 
-void TFormEdFacturas::Actualizar() {
+void TFormEdFacturas::ActualizarOtros() {
   const TDatosFactura& d = editor_.Datos();
   const TImportesFactura imp = editor_.Importes();
   total_->setText(app::shell::TextoImporte(imp.total.Total));
@@ -255,17 +203,6 @@ void TFormEdFacturas::Actualizar() {
   diferencia_->setText(imp.diferencia ? app::shell::TextoImporte(*imp.diferencia) : QString());
   total_tipo_->parentWidget()->setEnabled(d.imputada);
   parcial_->setEnabled(d.imputada && d.parcial);
-  aceptar_->setEnabled(editor_.PuedeAceptar());
-}
-
-void TFormEdFacturas::Aceptar() {
-  if (!app::lists::AceptarDesdeVentana([this] { return editor_.Aceptar(); })) return;
-  ctx_.estado->DialogoAceptado = true;
-  accept();
-}
-
-void TFormEdFacturas::Cancelar() {
-  if (editor_.Cancelar()) reject();
 }
 
 TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
@@ -289,11 +226,7 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
         std::tuple{"AccionDocEscaneadoA", "Documento escaneado", &TFormFacturas::DocumentoEscaneado},
         std::tuple{"AccionBuscar", "Buscar Factura", &TFormFacturas::Buscar},
         std::tuple{"AccionRepiteBucar", "Repetir Busqueda", &TFormFacturas::RepetirBusqueda}}) {
-    QAction* accion = Acciones().Add({nombre, titulo});
-    connect(accion, &QAction::triggered, this, metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    connect(BotonAccion(*this, *barra, nombre, titulo)->defaultAction(), &QAction::triggered, this, metodo);
   }
   barra->addStretch(1);
   raiz->addLayout(barra);

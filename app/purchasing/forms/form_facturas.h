@@ -8,6 +8,7 @@
 #include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/filtro_facturas.h"
 #include "common/buscar_texto.h"
+#include "app/kit/forms/ventana_ficha.h"
 #include "common/form_base.h"
 #include "platform/report/report.h"
 
@@ -22,36 +23,25 @@ class QWidget;
 
 namespace purchasing {
 
-class TFormEdFacturas : public common::tFormBase {
+class TFormEdFacturas : public kit::TVentanaFichaDe<TEdicionFactura> {
   Q_OBJECT
 
  public:
   TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0, QWidget* owner = nullptr);
-  TEdicionFactura& Editor() { return editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  void Aceptar();
-  void Cancelar();
 
  protected:
-  void FormShow() override;
+  void LlenarListas() override;
+  QWidget* PrimerCampo() override { return numero_; }
+  void MostrarOtros() override;
+  void ActualizarOtros() override;
 
  private:
-  void Mostrar();
-  void Actualizar();
-
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  TEdicionFactura editor_;
-  bool mostrando_ = false;
-  QWidget *datos_ = nullptr, *parcial_ = nullptr;
-  QLineEdit *numero_ = nullptr, *fecha_ = nullptr, *documento_ = nullptr, *importe_ = nullptr,
-            *importe_par_ = nullptr;
+  QWidget* parcial_ = nullptr;
+  QLineEdit *numero_ = nullptr, *documento_ = nullptr;
   QComboBox *proveedor_ = nullptr, *taller_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr,
             *descuento_par_ = nullptr, *impuestos_par_ = nullptr;
   QLabel *total_ = nullptr, *total_par_ = nullptr, *diferencia_ = nullptr;
   QRadioButton *si_ = nullptr, *no_ = nullptr, *total_tipo_ = nullptr, *parcial_tipo_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 };
 
 class TFormFacturas : public common::tFormBase {

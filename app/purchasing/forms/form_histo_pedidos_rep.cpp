@@ -69,13 +69,11 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
         std::tuple{"AccionImprimir", "Imprimir", &TFormHistoPedidosRep::Imprimir},
         std::tuple{"AccionFiltro", "Filtro", &TFormHistoPedidosRep::Filtrar},
         std::tuple{"AccionEliminaFiltro", "Eliminar Filtro", &TFormHistoPedidosRep::EliminarFiltro},
+        std::tuple{"AccionConmutar", "Conmutar", &TFormHistoPedidosRep::Conmutar},
         std::tuple{"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas",
                    &TFormHistoPedidosRep::OcultarColumnas}}) {
-    QAction* accion = Acciones().Add({nombre, titulo});
-    connect(accion, &QAction::triggered, this, metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    const char* pista = metodo == &TFormHistoPedidosRep::Conmutar ? kPistaConmutar : nullptr;
+    connect(BotonAccion(*this, *barra, nombre, titulo, pista)->defaultAction(), &QAction::triggered, this, metodo);
   }
   barra->addStretch(1);
   raiz->addLayout(barra);
@@ -84,18 +82,25 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
   raiz->addWidget(pedidos_, 1);
   lineas_ = NuevaRejilla(this, "GridMatPed", ColumnasHistoLineas());
   raiz->addWidget(lineas_, 1);
-  auto* tira = new QHBoxLayout;
-  tira->addWidget(new QLabel("Total pedido:", this));
-  total_ = new QLabel(this);
-  total_->setObjectName("LblTotalPedido");
-  tira->addWidget(total_);
-  tira->addStretch(1);
-  raiz->addLayout(tira);
+  tira_ = NuevaTiraPedido(this, *raiz, false);
+  total_ = tira_.total;
   recepciones_ = NuevaRejilla(this, "DBGridReceRep", ColumnasHistoRecepciones());
   raiz->addWidget(recepciones_, 1);
   rejillas_ = new TRejillasPedidos(ctx_, QStringLiteral("HistoPedidosRep"), *pedidos_, *lineas_, [this] { Llenar(); });
   connect(pedidos_, &QTableWidget::itemSelectionChanged, this, &TFormHistoPedidosRep::LlenarLineas);
+  connect(lineas_, &QTableWidget::itemSelectionChanged, this, &TFormHistoPedidosRep::MostrarLinea);
 }
+
+void TFormHistoPedidosRep::MostrarLinea() {
+  calc::TConsulta l(ctx_, calc::TBase::Principal,
+                    {"Select Cantidad, Cantidad_Rec Into Memory BdHLA from HistoRepuestos", "Where Codigo = :c"});
+  l.Param("c").SetAsInteger(CodigoFila(*lineas_));
+  l.Abrir();
+  tira_.MostrarLinea(l.q().IsEmpty() ? nullptr : &l.q());
+}
+
+// The received material shows or hides under the ordered one.
+void TFormHistoPedidosRep::Conmutar() { recepciones_->setVisible(!recepciones_->isVisible()); }
 
 void TFormHistoPedidosRep::FormShow() {
   ctx_.estado->PantallaActual = 97;
@@ -181,6 +186,7 @@ void TFormHistoPedidosRep::LlenarLineas() {
   r.Param("n").SetAsInteger(num);
   r.Param("c").SetAsInteger(clave);
   LlenarRejillaCompras(*recepciones_, r, ColumnasHistoRecepciones(), 0);
+  MostrarLinea();
 }
 
 void TFormHistoPedidosRep::EliminarPedido() {

@@ -7,6 +7,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/purchasing/forms/form_pedidos_rep.h"
+#include "app/purchasing/forms/rejillas_pedidos.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -33,17 +34,22 @@ class TFormHistoPedidosRep : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void OcultarColumnas();
+  // "Conmutar": the received material shown or hidden.
+  void Conmutar();
 
  protected:
   void FormShow() override;
 
  private:
   void LlenarLineas();
+  // The strip's figures of the current line.
+  void MostrarLinea();
 
   calc::CalcContext ctx_;
   TMostrarInformePedidos mostrar_;
   QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr, *recepciones_ = nullptr;
   QLabel *num_reg_ = nullptr, *total_ = nullptr;
+  TTiraPedido tira_;
   TFiltroPedidosRep filtro_;
   TRejillasPedidos* rejillas_ = nullptr;
 };

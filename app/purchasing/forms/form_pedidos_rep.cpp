@@ -71,6 +71,7 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
     const char* nombre;
     const char* titulo;
     void (TFormPedidosRep::*metodo)();
+    const char* pista = nullptr;
   };
   const TAccion acciones[] = {
       {"AccionAnadirPedido", "Añadir pedido", &TFormPedidosRep::AnadirPedido},
@@ -79,10 +80,12 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
       {"AccionAnadeMatPedido", "Añadir material", &TFormPedidosRep::AnadirMaterial},
       {"AccionEditaMatPedido", "Editar material", &TFormPedidosRep::EditarMaterial},
       {"AccionEliminaMatPedido", "Eliminar material", &TFormPedidosRep::EliminarMaterial},
-      {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion},
-      {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion},
-      {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion},
-      {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar},
+      {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion,
+       "Añadir recepción de repuestos"},
+      {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion, "Editar recepción de repuestos"},
+      {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion,
+       "Eliminar recepción de repuestos"},
+      {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar, kPistaConmutar},
       {"AccionFiltro", "Filtro", &TFormPedidosRep::Filtrar},
       {"AccionEliminaFiltro", "Eliminar Filtro", &TFormPedidosRep::EliminarFiltro},
       {"AccionPasarPedidosHisto", "Pasar Pedidos al Histórico", &TFormPedidosRep::PasarAlHistorico},
@@ -90,11 +93,8 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
       {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
   };
   for (const TAccion& a : acciones) {
-    QAction* accion = Acciones().Add({a.nombre, a.titulo});
-    connect(accion, &QAction::triggered, this, a.metodo);
-    auto* boton = new QToolButton(this);
-    boton->setDefaultAction(accion);
-    barra->addWidget(boton);
+    connect(BotonAccion(*this, *barra, a.nombre, a.titulo, a.pista)->defaultAction(), &QAction::triggered, this,
+            a.metodo);
   }
   // The print menu.
   auto* imprimir = new QToolButton(this);
@@ -133,13 +133,8 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
   ld->addWidget(num_reg_repu_);
   lineas_ = NuevaRejilla(derecha, "GridMatPed", ColumnasLineas());
   ld->addWidget(lineas_, 1);
-  auto* tira = new QHBoxLayout;
-  tira->addWidget(new QLabel("Total pedido:", derecha));
-  total_ = new QLabel(derecha);
-  total_->setObjectName("LblTotalPedido");
-  tira->addWidget(total_);
-  tira->addStretch(1);
-  ld->addLayout(tira);
+  tira_ = NuevaTiraPedido(derecha, *ld, true);
+  total_ = tira_.total;
   paginas_ = new QTabWidget(derecha);
   paginas_->setObjectName("PcPedidosRep");
   recepciones_ = NuevaRejilla(paginas_, "DBGridReceRep", ColumnasRecepciones());
@@ -217,10 +212,12 @@ void TFormPedidosRep::LlenarLineas() {
 void TFormPedidosRep::LlenarRecepciones() {
   const std::optional<TPedidoRep> p = LeerPedidoRep(ctx_, PedidoActual());
   calc::TConsulta linea(ctx_, calc::TBase::Principal,
-                        {"Select Cod_Articulo Into Memory BdL from Repuestos", "Where Codigo = :c"});
+                        {"Select Cod_Articulo, Cantidad, Cantidad_Rec Into Memory BdL from Repuestos",
+                         "Where Codigo = :c"});
   linea.Param("c").SetAsInteger(LineaActual());
   linea.Abrir();
   const int articulo = linea.q().IsEmpty() ? -1 : calc::Entero(linea.Campo("Cod_Articulo"));
+  tira_.MostrarLinea(linea.q().IsEmpty() ? nullptr : &linea.q());
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory BdRecep from RecepRep", "Where Num_Pedido = :n and Cod_Articulo = :a",
                      "Order By Fecha"});

@@ -73,6 +73,7 @@ class TFormPedidosRep : public common::tFormBase {
   TFiltroPedidosRep filtro_;
   QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr, *recepciones_ = nullptr;
   QLabel *num_reg_ = nullptr, *num_reg_repu_ = nullptr, *total_ = nullptr;
+  TTiraPedido tira_;
   QTabWidget* paginas_ = nullptr;
   TRejillasPedidos* rejillas_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -48,13 +49,6 @@ const std::vector<TColumnaCompras>& ColumnasRecepcion() {
   return c;
 }
 
-QToolButton* BotonAccion(common::tFormBase& w, QHBoxLayout* barra, const char* nombre, const char* titulo) {
-  QAction* accion = w.Acciones().Add({nombre, titulo});
-  auto* boton = new QToolButton(&w);
-  boton->setDefaultAction(accion);
-  barra->addWidget(boton);
-  return boton;
-}
 
 }  // namespace
 
@@ -143,13 +137,13 @@ TFormRecibeMat::TFormRecibeMat(const calc::CalcContext& ctx, int pedido, int lin
   raiz->addWidget(estado_);
   auto* barra = new QHBoxLayout;
   raiz->addLayout(barra);
-  connect(BotonAccion(*this, barra, "AccionAnadeReceMat", "Añadir")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionAnadeReceMat", "Añadir")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Anadir);
-  connect(BotonAccion(*this, barra, "AccionEditaReceMat", "Editar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionEditaReceMat", "Editar")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Editar);
-  connect(BotonAccion(*this, barra, "AccionEliminaReceMat", "Eliminar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionEliminaReceMat", "Eliminar")->defaultAction(), &QAction::triggered, this,
           &TFormRecibeMat::Eliminar);
-  connect(BotonAccion(*this, barra, "AccionCerrar", "Cerrar")->defaultAction(), &QAction::triggered, this,
+  connect(BotonAccion(*this, *barra, "AccionCerrar", "Cerrar")->defaultAction(), &QAction::triggered, this,
           &QDialog::accept);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
@@ -223,16 +217,25 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
   auto* izquierda = new QVBoxLayout;
   auto* barra_ped = new QHBoxLayout;
   izquierda->addLayout(barra_ped);
-  connect(BotonAccion(*this, barra_ped, "AccionAnadePed", "Añadir Pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionAnadePed", "Añadir Pedido", "Anadir pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::AnadirPedido);
-  connect(BotonAccion(*this, barra_ped, "AccionEditaPed", "Editar Pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionEditaPed", "Editar Pedido", "Editar pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EditarPedido);
-  connect(BotonAccion(*this, barra_ped, "AccionEliminaPed", "Eliminar Pedido")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_ped, "AccionEliminaPed", "Eliminar Pedido", "Eliminar pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EliminarPedido);
-  connect(BotonAccion(*this, barra_ped, "AccionListaPedSele", "Pedido seleccionado")->defaultAction(),
-          &QAction::triggered, this, [this] { Listar(true); });
-  connect(BotonAccion(*this, barra_ped, "AccionListaTodPed", "Todos los pedidos")->defaultAction(),
-          &QAction::triggered, this, [this] { Listar(false); });
+  // "Listar Pedidos" does nothing itself: its button drops the print menu.
+  QToolButton* lista = BotonAccion(*this, *barra_ped, "AccionListaPed", "Listar Pedidos", "Imprimir pedidos");
+  lista->setObjectName("BtnListaPed");
+  lista->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(lista);
+  menu->setObjectName("PmListaP");
+  for (auto [nombre, titulo, seleccionado] : {std::tuple{"AccionListaPedSele", "Pedido seleccionado", true},
+                                               std::tuple{"AccionListaTodPed", "Todos los pedidos", false}}) {
+    QAction* accion = Acciones().Add({nombre, titulo});
+    connect(accion, &QAction::triggered, this, [this, seleccionado] { Listar(seleccionado); });
+    menu->addAction(accion);
+  }
+  lista->setMenu(menu);
   num_ped_ = new QLabel(this);
   num_ped_->setObjectName("PnlNumPed");
   barra_ped->addWidget(num_ped_);
@@ -243,13 +246,13 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
   auto* derecha = new QVBoxLayout;
   auto* barra_mat = new QHBoxLayout;
   derecha->addLayout(barra_mat);
-  connect(BotonAccion(*this, barra_mat, "AccionAnadeMat", "Añadir Material")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_mat, "AccionAnadeMat", "Añadir Material", "Añadir material")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::AnadirMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionEditaMat", "Editar Material")->defaultAction(), &QAction::triggered,
+  connect(BotonAccion(*this, *barra_mat, "AccionEditaMat", "Editar Material", "Editar material")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EditarMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionEliminaMat", "Eliminar Material")->defaultAction(),
+  connect(BotonAccion(*this, *barra_mat, "AccionEliminaMat", "Eliminar Material", "Eliminar material")->defaultAction(),
           &QAction::triggered, this, &TFormRepuestos::EliminarMaterial);
-  connect(BotonAccion(*this, barra_mat, "AccionRecepcionaMat", "Recepcionar Material")->defaultAction(),
+  connect(BotonAccion(*this, *barra_mat, "AccionRecepcionaMat", "Recepcionar Material", "Recepcionar pedidos")->defaultAction(),
           &QAction::triggered, this, &TFormRepuestos::Recepcionar);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");

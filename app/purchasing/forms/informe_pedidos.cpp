@@ -89,20 +89,22 @@ void TInformePedidos::Lista() {
     bool cifra;
     std::function<QString(const TLineaListada&)> texto;
   };
+  // Each column as wide as its bold title at least; together they fill the
+  // landscape page (277 mm).
   const std::vector<TColL> columnas = {
-      {"FAMILIA", 24, false, [](const TLineaListada& l) { return l.familia; }},
-      {"ARTÍCULO", 40, false, [](const TLineaListada& l) { return l.articulo; }},
-      {"REFERENCIA", 22, false, [](const TLineaListada& l) { return l.referencia; }},
-      {"TIPO", 18, false, [](const TLineaListada& l) { return l.tipo; }},
+      {"FAMILIA", 18, false, [](const TLineaListada& l) { return l.familia; }},
+      {"ARTÍCULO", 35, false, [](const TLineaListada& l) { return l.articulo; }},
+      {"REFERENCIA", 24, false, [](const TLineaListada& l) { return l.referencia; }},
+      {"TIPO", 14, false, [](const TLineaListada& l) { return l.tipo; }},
       {"MEDIDA", 16, false, [](const TLineaListada& l) { return l.medida; }},
-      {"CANTIDAD", 16, true, [](const TLineaListada& l) { return TextoImporte(l.cantidad); }},
+      {"CANTIDAD", 20, true, [](const TLineaListada& l) { return TextoImporte(l.cantidad); }},
       {"PRECIO", 16, true, [](const TLineaListada& l) { return TextoImporte(l.precio); }},
       {"IMPORTE", 18, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Importe); }},
-      {"% DESCTO.", 14, true, [](const TLineaListada& l) { return TextoImporte(l.tasa_descuento); }},
-      {"DESCTO,", 16, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Descuento); }},
-      {"BASE IMP.", 18, true, [](const TLineaListada& l) { return TextoImporte(l.importes.BaseImponible); }},
-      {"% APLIC.", 14, true, [](const TLineaListada& l) { return TextoImporte(l.tasa_impuesto); }},
-      {"IMPUESTOS", 18, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Impuestos); }},
+      {"% DESCTO.", 21, true, [](const TLineaListada& l) { return TextoImporte(l.tasa_descuento); }},
+      {"DESCTO,", 17, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Descuento); }},
+      {"BASE IMP.", 19, true, [](const TLineaListada& l) { return TextoImporte(l.importes.BaseImponible); }},
+      {"% APLIC.", 17, true, [](const TLineaListada& l) { return TextoImporte(l.tasa_impuesto); }},
+      {"IMPUESTOS", 22, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Impuestos); }},
       {"TOTAL", 20, true, [](const TLineaListada& l) { return TextoImporte(l.importes.Total); }},
   };
   mat.header.enabled = true;
@@ -161,7 +163,7 @@ void TInformePedidos::Lista() {
     std::function<QString(const TRecepcionListada&)> texto;
   };
   const std::vector<TColR> crec = {
-      {"CANTIDAD RECIBIDA", 36, [](const TRecepcionListada& r) { return TextoImporte(r.cantidad); }},
+      {"CANTIDAD RECIBIDA", 38, [](const TRecepcionListada& r) { return TextoImporte(r.cantidad); }},
       {"FECHA", 24, [](const TRecepcionListada& r) { return common::TextoFecha(r.fecha); }},
       {"ARTÍCULO", 70, [](const TRecepcionListada& r) { return r.articulo; }},
       {"ALBARAN", 30, [](const TRecepcionListada& r) { return r.albaran; }},
@@ -212,8 +214,8 @@ void TInformePedidos::Proveedor() {
   };
   const std::vector<std::pair<const char*, double>> columnas = {{"REFERENCIA", 36}, {"ARTÍCULO", 70},
                                                                 {"CANT. PEDIDA", 28}, {"PRECIO", 28},
-                                                                {"CANT. RECIBIDA", 30}, {"IMPORTE", 30},
-                                                                {"OBSERVACIONES", 55}};
+                                                                {"CANT. RECIBIDA", 31}, {"IMPORTE", 30},
+                                                                {"OBSERVACIONES", 54}};
   mat.header.enabled = true;
   mat.header.height = 7;
   mat.detail.height = 7;

@@ -1,5 +1,11 @@
 #include "app/purchasing/forms/rejilla_compras.h"
 
+#include <QAction>
+#include <QLayout>
+#include <QToolButton>
+
+#include "common/form_base.h"
+
 #include <QHeaderView>
 
 #include "app/warehouse/moneda.h"
@@ -75,6 +81,16 @@ std::vector<int> CodigosRejilla(const QTableWidget& grid) {
     if (grid.item(i, 0) != nullptr) codigos.push_back(grid.item(i, 0)->data(Qt::UserRole).toInt());
   }
   return codigos;
+}
+
+QToolButton* BotonAccion(common::tFormBase& ventana, QLayout& barra, const char* nombre, const char* titulo,
+                         const char* pista) {
+  QAction* accion = ventana.Acciones().Add({nombre, titulo});
+  if (pista != nullptr) accion->setToolTip(QString::fromUtf8(pista));
+  auto* boton = new QToolButton(&ventana);
+  boton->setDefaultAction(accion);
+  barra.addWidget(boton);
+  return boton;
 }
 
 }  // namespace purchasing

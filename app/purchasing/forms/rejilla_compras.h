@@ -8,6 +8,12 @@
 
 #include "app/calc/calc_datos.h"
 
+class QLayout;
+class QToolButton;
+namespace common {
+class tFormBase;
+}
+
 namespace purchasing {
 
 struct TColumnaCompras {
@@ -26,5 +32,10 @@ int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const st
 int CodigoFila(const QTableWidget& grid);
 // The CODIGOs of every row, in the grid's order.
 std::vector<int> CodigosRejilla(const QTableWidget& grid);
+
+// A screen's action `nombre` with its caption (and hint) and the toolbar
+// button that runs it, added to `barra`.
+QToolButton* BotonAccion(common::tFormBase& ventana, QLayout& barra, const char* nombre, const char* titulo,
+                         const char* pista = nullptr);
 
 }  // namespace purchasing

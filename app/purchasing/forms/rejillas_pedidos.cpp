@@ -1,7 +1,11 @@
 #include "app/purchasing/forms/rejillas_pedidos.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
+
+#include "app/purchasing/pedido_rep.h"
 
 #include "app/kit/forms/columnas_rejilla.h"
 #include "platform/grid/header_titles.h"
@@ -52,5 +56,34 @@ void TRejillasPedidos::AplicarColumnas() {
 }
 
 bool TRejillasPedidos::OcultarVisualizar(QWidget* owner) { return columnasPedidos_->OcultarVisualizar(owner); }
+
+TTiraPedido NuevaTiraPedido(QWidget* padre, QBoxLayout& layout, bool con_resto) {
+  TTiraPedido t;
+  auto* tira = new QHBoxLayout;
+  const auto cifra = [&](const char* titulo, const char* nombre) {
+    tira->addWidget(new QLabel(titulo, padre));
+    auto* valor = new QLabel(padre);
+    valor->setObjectName(nombre);
+    tira->addWidget(valor);
+    tira->addSpacing(12);
+    return valor;
+  };
+  t.pedida = cifra("Cantidad Pedida:", "LblCantidadPedida");
+  t.recibida = cifra("Cantidad Recibida:", "LblCantidadRecibida");
+  if (con_resto) t.resto = cifra("Resto:", "LblResto");
+  t.total = cifra("Total pedido:", "LblTotalPedido");
+  tira->addStretch(1);
+  layout.addLayout(tira);
+  return t;
+}
+
+void TTiraPedido::MostrarLinea(const engine::TDataSet* linea) const {
+  const auto texto = [&](const char* campo) {
+    return linea != nullptr ? warehouse::TextoImporte(warehouse::LeerMonedaCero(linea->FieldByName(campo))) : QString();
+  };
+  pedida->setText(texto("CANTIDAD"));
+  recibida->setText(texto("CANTIDAD_REC"));
+  if (resto != nullptr) resto->setText(linea != nullptr ? warehouse::TextoImporte(RestoLinea(*linea)) : QString());
+}
 
 }  // namespace purchasing

@@ -14,8 +14,14 @@
 #include "app/calc/calc_context.h"
 #include "app/purchasing/orden_pedidos.h"
 
+class QBoxLayout;
+class QLabel;
 class QTableWidget;
 class QWidget;
+
+namespace engine {
+class TDataSet;
+}
 
 namespace kit {
 class TColumnasAlmacen;
@@ -45,5 +51,19 @@ class TRejillasPedidos : public QObject {
   kit::TColumnasAlmacen* columnasLineas_ = nullptr;
   bool aplicadas_ = false;
 };
+
+// The strip under the lines of both screens: the current line's "Cantidad
+// Pedida:" and "Cantidad Recibida:" (and "Resto:" on the orders screen)
+// and the order's "Total pedido:" (LblTotalPedido).
+struct TTiraPedido {
+  QLabel *pedida = nullptr, *recibida = nullptr, *resto = nullptr, *total = nullptr;
+  // The figures of the line (a row of Repuestos or HistoRepuestos; none:
+  // empty).
+  void MostrarLinea(const engine::TDataSet* linea) const;
+};
+TTiraPedido NuevaTiraPedido(QWidget* padre, QBoxLayout& layout, bool con_resto);
+
+// "Conmutar"'s hint on both screens.
+inline constexpr const char* kPistaConmutar = "Conmutar entre Material pedido y recibido";
 
 }  // namespace purchasing

@@ -49,13 +49,7 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   auto* barra = new platform::TFlowLayout;
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
-  auto* anadir = new QPushButton("Añadir Registro", this);
-  anadir->setObjectName("BtnAnadir");
-  auto* editar = new QPushButton("Editar Registro", this);
-  editar->setObjectName("BtnEditar");
   barra->addWidget(num_reg_);
-  barra->addWidget(anadir);
-  barra->addWidget(editar);
   const auto accion = [this, barra](const char* nombre, const QString& texto, const char* boton,
                                     const QString& pista) {
     auto* a = new QAction(texto, this);
@@ -69,6 +63,10 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
     barra->addWidget(b);
     return a;
   };
+  connect(accion("AccionAnadeRep", "Añadir Repuesto al Stock", "BtnAnadir", "Añadir Registro"), &QAction::triggered,
+          this, &TFormArtiRep::AnadirArticulo);
+  connect(accion("AccionEditaRep", "Editar Repuesto del Stock", "BtnEditar", "Editar Registro"), &QAction::triggered,
+          this, &TFormArtiRep::EditarArticulo);
   connect(accion("AccionBuscaRep", "Buscar Repuesto", "BtnBuscar", "Buscar"), &QAction::triggered, this,
           [this] { Buscar(false); });
   repite_buscar_ =
@@ -104,8 +102,6 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ActivarFicheros(); });
   connect(aceptar, &QPushButton::clicked, this, [this] { Elegir(grid_->currentRow()); });
   connect(cancelar, &QPushButton::clicked, this, &TFormArtiRep::Cancelar);
-  connect(anadir, &QPushButton::clicked, this, &TFormArtiRep::AnadirArticulo);
-  connect(editar, &QPushButton::clicked, this, &TFormArtiRep::EditarArticulo);
 }
 
 TFormArtiRep::~TFormArtiRep() = default;

@@ -248,4 +248,13 @@ void TFormCriteriosAlmacen::Limpiar() {
   }
 }
 
+bool MostrarCriterios(const char* nombre, const calc::CalcContext& ctx, QString titulo,
+                      std::vector<TCriterioAlmacen> criterios, std::function<void()> guardar, QWidget* owner,
+                      bool repetir) {
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(ctx, std::move(titulo), std::move(criterios),
+                                                                std::move(guardar), owner, repetir);
+  if (nombre != nullptr) dialogo->setObjectName(nombre);
+  return dialogo->ShowModal() == QDialog::Accepted;
+}
+
 }  // namespace warehouse

@@ -91,4 +91,11 @@ class TFormCriteriosAlmacen : public common::tFormBase {
   QPushButton* aceptar_ = nullptr;
 };
 
+// The criteria dialog for one use, named `nombre` (none: unnamed), shown
+// modally; the other arguments are the dialog's. True when it closed by
+// Aceptar.
+bool MostrarCriterios(const char* nombre, const calc::CalcContext& ctx, QString titulo,
+                      std::vector<TCriterioAlmacen> criterios, std::function<void()> guardar, QWidget* owner,
+                      bool repetir = false);
+
 }  // namespace warehouse

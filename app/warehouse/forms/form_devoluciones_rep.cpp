@@ -111,31 +111,28 @@ void TFormDevolucionesRep::Eliminar() {
 
 void TFormDevolucionesRep::Imprimir() {
   TCriteriosDevoluciones seleccion;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", CriteriosDevoluciones(seleccion, true),
+  MostrarCriterios(
+      "TFormImpriDevolucionesRep", ctx_, "Criterios de Filtrado", CriteriosDevoluciones(seleccion, true),
       [&] {
         // No criterion: the returns as the screen lists them.
         const TCriteriosDevoluciones& c = HayFiltroDevoluciones(seleccion) ? seleccion : filtro_;
         ImprimirInformeDevoluciones(ctx_, "DevolucionesRep", CondicionDevoluciones(c), mostrar_);
       },
       this, true);
-  dialogo->setObjectName("TFormImpriDevolucionesRep");
-  dialogo->ShowModal();
   Llenar();
 }
 
 void TFormDevolucionesRep::Filtrar() {
   // Cancelar leaves the screen's criteria as they were.
   TCriteriosDevoluciones copia = filtro_;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Filtro Devoluciones de Repuestos", CriteriosDevoluciones(copia, true),
+  MostrarCriterios(
+      "TFormFiltroDevolucionesRep", ctx_, "Filtro Devoluciones de Repuestos",
+      CriteriosDevoluciones(copia, true),
       [&] {
         filtro_ = copia;
         GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones, filtro_);
       },
       this);
-  dialogo->setObjectName("TFormFiltroDevolucionesRep");
-  dialogo->ShowModal();
   Llenar();
 }
 
@@ -148,16 +145,14 @@ void TFormDevolucionesRep::EliminarFiltro() {
 void TFormDevolucionesRep::PasarHistorico() {
   TCriteriosDevoluciones seleccion;
   int alcance = -1;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
+  MostrarCriterios(
+      "TFormHistoDevolucionesRep", ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
       [&] {
         if (alcance < 0) return;
         PasarDevolucionesHistorico(ctx_, seleccion, CodigoActual(), alcance == 0);
         Llenar();
       },
       this, true);
-  dialogo->setObjectName("TFormHistoDevolucionesRep");
-  dialogo->ShowModal();
   Llenar();
 }
 

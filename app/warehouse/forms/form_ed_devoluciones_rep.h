@@ -1,15 +1,16 @@
 // TFormEdDevolucionesRep: the return editor's window over its controller
 // (TEdicionDevolucion). A new return comes from an entry (the entries
 // screen's "Devoluciones") or from a barcode; a recorded one opens only to
-// be deleted. The window writes no table itself.
+// be deleted. The window writes no table itself; its caption, data panel,
+// family box and "C&ontinuar" follow the controller's rules.
 #pragma once
 
 #include <memory>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/forms/ventana_ficha.h"
 #include "app/warehouse/edicion_devolucion.h"
 #include "app/warehouse/forms/controles_almacen.h"
-#include "common/form_base.h"
 
 class QButtonGroup;
 class QLabel;
@@ -20,7 +21,7 @@ class QWidget;
 
 namespace warehouse {
 
-class TFormEdDevolucionesRep : public common::tFormBase {
+class TFormEdDevolucionesRep : public kit::TVentanaFichaDe<TEdicionDevolucion> {
   Q_OBJECT
 
  public:
@@ -30,43 +31,26 @@ class TFormEdDevolucionesRep : public common::tFormBase {
                          QWidget* owner = nullptr);
   ~TFormEdDevolucionesRep() override;
 
-  TEdicionDevolucion& Editor() { return editor_; }
-  int Guardado() const { return guardado_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnContinuar() const { return continuar_; }
   QLineEdit* EditCantidad() const { return cantidad_; }
-
-  void Aceptar();
-  void Continuar();
-  void Cancelar();
   // Leaving the quantity box.
   void SalirCantidad();
 
  protected:
-  void FormShow() override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
-  void keyPressEvent(QKeyEvent* evento) override;
+  void PrepararModo() override;
+  QWidget* PrimerCampo() override;
+  void MostrarOtros() override;
+  void ActualizarOtros() override;
 
  private:
   QLineEdit* Edit(const char* nombre, bool solo_lectura = true);
-  void Mostrar();
-  void Actualizar();
 
-  calc::CalcContext ctx_;
-  TEdicionDevolucion editor_;
-  int guardado_ = 0;
-  bool mostrando_ = false;
-
-  QWidget* datos_ = nullptr;
-  QLineEdit *cod_barras_ = nullptr, *familia_ = nullptr, *repuesto_ = nullptr, *referencia_ = nullptr,
-            *tipo_ = nullptr, *medida_ = nullptr, *medida_neu_ = nullptr, *proveedor_ = nullptr,
-            *albaran_ = nullptr, *fecha_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr, *importe_ = nullptr,
-            *tipo_descuento_ = nullptr, *descuento_ = nullptr, *base_ = nullptr, *tipo_impuesto_ = nullptr,
-            *impuestos_ = nullptr, *total_ = nullptr, *fecha_abono_ = nullptr, *doc_abono_ = nullptr;
+  QLineEdit *cod_barras_ = nullptr, *familia_ = nullptr, *fecha_ = nullptr, *cantidad_ = nullptr,
+            *precio_ = nullptr, *importe_ = nullptr, *tipo_descuento_ = nullptr, *descuento_ = nullptr,
+            *base_ = nullptr, *tipo_impuesto_ = nullptr, *impuestos_ = nullptr, *total_ = nullptr,
+            *fecha_abono_ = nullptr;
   QButtonGroup* estado_ = nullptr;
   QLabel *lbl_existencias_ = nullptr, *existencias_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
 };
 
 // The editor for one use: the return recorded or deleted (the last after

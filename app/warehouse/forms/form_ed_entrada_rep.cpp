@@ -23,12 +23,8 @@
 
 namespace warehouse {
 TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), editor_(ctx, modo, codigo) {
-  setObjectName("TFormEdEntradaRep");
-  auto* raiz = new QVBoxLayout(this);
-  datos_ = new QWidget(this);
-  datos_->setObjectName("PnlDatos");
-  auto* f = new QFormLayout(datos_);
+    : TVentanaFichaDe(ctx, "TFormEdEntradaRep", owner, modo, codigo) {
+  QFormLayout* f = &Filas();
   cod_barras_ = NuevoEdit("EditCodBarras", &TDatosEntrada::cod_barras, false);
   cod_barras_->setToolTip("Código de barras");
   cod_barras_->installEventFilter(this);
@@ -87,65 +83,37 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");
   f->addRow("Notas", notas_);
-  raiz->addWidget(datos_);
+  AnadirDatos();
+  AnadirPie(app::lists::TPieContinuar{
+                .consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .consejos = true})
+      ->setObjectName("PnlBotones");
 
-  const app::lists::TBotonesContinuar pie = app::lists::BotonesContinuar(
-      *this, *raiz,
-      {.consejo_continuar = "Aceptar los datos y abrir nuevo dialogo para continuar", .consejos = true});
-  pie.fila->setObjectName("PnlBotones");
-  continuar_ = pie.continuar;
-  aceptar_ = pie.aceptar;
-  cancelar_ = pie.cancelar;
-
-  for (auto [edit, miembro] : {std::pair{cantidad_, &TDatosEntrada::cantidad},
-                               std::pair{precio_, &TDatosEntrada::precio}}) {
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, miembro] {
-      if (mostrando_) return;
-      editor_.Datos().*miembro = MonedaDeEdit(*edit);
-      Actualizar();
-    });
-  }
-  connect(fecha_, &QLineEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().fecha = common::FechaDeEdit(fecha_);
-    Actualizar();
-  });
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (mostrando_) return;
-    editor_.Datos().notas = notas_->toPlainText();
-    Actualizar();
-  });
+  EnlazarMoneda(cantidad_, &TDatosEntrada::cantidad);
+  EnlazarMoneda(precio_, &TDatosEntrada::precio);
+  EnlazarFecha(fecha_, &TDatosEntrada::fecha);
+  EnlazarNotas(notas_, &TDatosEntrada::notas);
+  MostrarTexto(repuesto_, &TDatosEntrada::nombre_articulo);
   connect(familia_, &QComboBox::activated, this, [this] {
     editor_.ElegirFamilia(CodigoCombo(*familia_), TextoCombo(*familia_));
     Actualizar();
   });
-  connect(proveedor_, &QComboBox::activated, this, [this] {
-    editor_.ElegirProveedor(CodigoCombo(*proveedor_), TextoCombo(*proveedor_));
-    Actualizar();
-  });
-  for (auto [combo, miembro] : {std::pair{descuento_, &TDatosEntrada::tipo_descuento},
-                                std::pair{impuestos_, &TDatosEntrada::tipo_impuesto}}) {
-    connect(combo, &QComboBox::activated, this, [this, combo, miembro] {
-      editor_.Datos().*miembro = CodigoCombo(*combo);
-      Actualizar();
-    });
-  }
+  EnlazarCodigo(proveedor_, &TDatosEntrada::proveedor,
+                [this](int codigo, const QString& nombre) { editor_.ElegirProveedor(codigo, nombre); });
+  EnlazarCodigo(descuento_, &TDatosEntrada::tipo_descuento);
+  EnlazarCodigo(impuestos_, &TDatosEntrada::tipo_impuesto);
   connect(btn_repuesto_, &QToolButton::clicked, this, &TFormEdEntradaRep::ElegirArticulo);
-  connect(aceptar_, &QPushButton::clicked, this, &TFormEdEntradaRep::Aceptar);
-  connect(continuar_, &QPushButton::clicked, this, &TFormEdEntradaRep::Continuar);
-  connect(cancelar_, &QPushButton::clicked, this, &TFormEdEntradaRep::Cancelar);
 }
 
 TFormEdEntradaRep::~TFormEdEntradaRep() = default;
 
 QLineEdit* TFormEdEntradaRep::NuevoEdit(const char* nombre, QString TDatosEntrada::*campo, bool mayusculas) {
   QLineEdit* edit = EditTexto(
-      datos_, nombre, mayusculas, [this] { return mostrando_; },
+      datos_, nombre, mayusculas, [this] { return Mostrando(); },
       [this, campo](const QString& texto) {
         editor_.Datos().*campo = texto;
         Actualizar();
       });
-  textos_.emplace_back(edit, campo);
+  MostrarTexto(edit, campo);
   return edit;
 }
 
@@ -164,49 +132,16 @@ void TFormEdEntradaRep::RellenarListas() {
   Mostrar();
 }
 
-void TFormEdEntradaRep::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  LlenarListas();
-  const TModoEdicion modo = editor_.Modo();
-  setWindowTitle(editor_.Titulo());
-  datos_->setEnabled(modo != TModoEdicion::Eliminar);
-  continuar_->setVisible(modo == TModoEdicion::Anadir);
-  Mostrar();
-  if (modo == TModoEdicion::Eliminar) {
-    cancelar_->setFocus();
-  } else {
-    cod_barras_->setFocus();
-  }
-}
+void TFormEdEntradaRep::PrepararModo() { BtnContinuar()->setVisible(editor_.Modo() == TModoEdicion::Anadir); }
 
-void TFormEdEntradaRep::Mostrar() {
-  mostrando_ = true;
-  const TDatosEntrada& d = editor_.Datos();
-  for (auto& [edit, campo] : textos_) {
-    if (edit->text() != d.*campo) edit->setText(d.*campo);
-  }
-  if (repuesto_->text() != d.nombre_articulo) repuesto_->setText(d.nombre_articulo);
-  if (common::FechaDeEdit(fecha_) != d.fecha) common::PonerFechaEnEdit(fecha_, d.fecha);
-  PonerMonedaEnEdit(*cantidad_, d.cantidad);
-  PonerMonedaEnEdit(*precio_, d.precio);
-  if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
-  ElegirCodigo(*familia_, editor_.Familia());
-  ElegirCodigo(*proveedor_, d.proveedor);
-  ElegirCodigo(*descuento_, d.tipo_descuento);
-  ElegirCodigo(*impuestos_, d.tipo_impuesto);
-  mostrando_ = false;
-  Actualizar();
-}
+void TFormEdEntradaRep::MostrarOtros() { ElegirCodigo(*familia_, editor_.Familia()); }
 
-void TFormEdEntradaRep::Actualizar() {
+void TFormEdEntradaRep::ActualizarOtros() {
   cifras_.Mostrar(editor_.Importes());
   const std::optional<TExistencias> stock = editor_.ExistenciasArticulo();
   lbl_existencias_->setVisible(stock.has_value());
   existencias_->setVisible(stock.has_value());
   existencias_->setText(stock ? TextoImporte(stock->cantidad) : QString());
-  const bool puede = editor_.PuedeAceptar();
-  aceptar_->setEnabled(puede);
-  continuar_->setEnabled(editor_.PuedeContinuar());
 }
 
 void TFormEdEntradaRep::ElegirArticulo() {
@@ -245,32 +180,6 @@ bool TFormEdEntradaRep::eventFilter(QObject* objeto, QEvent* evento) {
     return true;
   }
   return common::tFormBase::eventFilter(objeto, evento);
-}
-
-void TFormEdEntradaRep::Aceptar() {
-  if (!AceptarDesdeVentana([this] { return editor_.Aceptar(); })) return;
-  guardado_ = editor_.UltimoGuardado();
-  ctx_.estado->DialogoAceptado = true;
-  accept();
-}
-
-void TFormEdEntradaRep::Continuar() {
-  if (!AceptarDesdeVentana([this] { return editor_.Continuar(); })) return;
-  guardado_ = editor_.UltimoGuardado();
-  ctx_.estado->DialogoAceptado = true;
-  FormShow();
-}
-
-void TFormEdEntradaRep::Cancelar() {
-  if (editor_.Cancelar()) reject();
-}
-
-void TFormEdEntradaRep::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    Cancelar();
-    return;
-  }
-  common::tFormBase::keyPressEvent(evento);
 }
 
 int MostrarEditorEntrada(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {

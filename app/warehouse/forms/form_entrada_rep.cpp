@@ -142,10 +142,9 @@ std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_
 }
 
 void TFormEntradaRep::Filtrar() {
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterio de Filtrado", CriteriosEntradas(filtro_),
+  MostrarCriterios(
+      nullptr, ctx_, "Criterio de Filtrado", CriteriosEntradas(filtro_),
       [this] { GuardarFiltroEntradas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
-  dialogo->ShowModal();
   Llenar();
 }
 
@@ -161,11 +160,10 @@ void TFormEntradaRep::Imprimir() {
   std::vector<TCriterioAlmacen> criterios = CriteriosEntradas(seleccion);
   criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Todos los registros ", "RgTodos", nullptr, nullptr, nullptr,
                        false, &todos, nullptr, nullptr, 0, {"Albaranes", "Artículos", "Proveedores", "Referencia"}});
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterio de Filtrado", std::move(criterios),
-      [&] { ImprimirInformeEntradas(ctx_, seleccion, static_cast<TTodosEntradas>(todos), mostrar_); }, this, true);
-  dialogo->setObjectName("TFormFiltroListaEntradaRep");
-  dialogo->ShowModal();
+  MostrarCriterios(
+      "TFormFiltroListaEntradaRep", ctx_, "Criterio de Filtrado", std::move(criterios),
+      [&] { ImprimirInformeEntradas(ctx_, seleccion, static_cast<TTodosEntradas>(todos), mostrar_); }, this,
+      true);
 }
 
 }  // namespace warehouse

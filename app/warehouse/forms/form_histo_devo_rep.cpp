@@ -82,8 +82,8 @@ void TFormHistoDevoRep::Retornar() {
 void TFormHistoDevoRep::Imprimir() {
   TCriteriosDevoluciones seleccion;
   int alcance = -1;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
+  MostrarCriterios(
+      "TFormFiltroHistoDevoRep", ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
       [&] {
         if (alcance < 0) return;
         TCriteriosDevoluciones c = seleccion;
@@ -98,22 +98,18 @@ void TFormHistoDevoRep::Imprimir() {
         ImprimirInformeDevoluciones(ctx_, "HistoDevoRep", CondicionDevoluciones(c), mostrar_);
       },
       this, true);
-  dialogo->setObjectName("TFormFiltroHistoDevoRep");
-  dialogo->ShowModal();
   Llenar();
 }
 
 void TFormHistoDevoRep::Filtrar() {
   TCriteriosDevoluciones copia = filtro_;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", CriteriosDevoluciones(copia, false),
+  MostrarCriterios(
+      "TFormFiltroHistoDevoRep", ctx_, "Criterios de Filtrado", CriteriosDevoluciones(copia, false),
       [&] {
         filtro_ = copia;
         GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionHistoDevoluciones, filtro_);
       },
       this);
-  dialogo->setObjectName("TFormFiltroHistoDevoRep");
-  dialogo->ShowModal();
   Llenar();
 }
 

@@ -17,44 +17,48 @@ namespace warehouse {
 namespace {
 
 TDefinicionLista DefinicionHistoSalidas() {
-  return {"TFormHistoSalidaRep",
-          "Histórico Salida de Repuestos",
-          "GridHistoSaleRep",
-          "HistoSaleRep",
-          "OBSERVACIONES",
-          85,
-          "HistoSaleRep",
-          "IndiceHisto",
-          {{"FECHA", "Fecha", false, "Orden_Fecha"},
-           {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
-           {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
-           {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
-           {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
-           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-           {"CANTIDAD", "Cantidad", true, nullptr},
-           {"TIPO", "Tipo", false, "Orden_Tipo"},
-           {"MEDIDA", "Medida", false, "Orden_Medida"},
-           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+  TDefinicionLista d{"TFormHistoSalidaRep",
+                     "Histórico Salida de Repuestos",
+                     "GridHistoSaleRep",
+                     "HistoSaleRep",
+                     "OBSERVACIONES",
+                     85,
+                     "HistoSaleRep",
+                     "IndiceHisto",
+                     {{"FECHA", "Fecha", false, "Orden_Fecha"},
+                      {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
+                      {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
+                      {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
+                      {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+                      {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                      {"CANTIDAD", "Cantidad", true, nullptr},
+                      {"TIPO", "Tipo", false, "Orden_Tipo"},
+                      {"MEDIDA", "Medida", false, "Orden_Medida"},
+                      {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+  d.busqueda = "Salidas de Repuestos (Histórico)";
+  return d;
 }
 
 TDefinicionLista DefinicionHistoEntradas() {
-  return {"TFormHistoEntradaRep",
-          "Histórico Entrada de Repuestos",
-          "GridHistoEntradaRep",
-          "HistoEntraRep",
-          "NOTAS",
-          84,
-          "HistoEntraRep",
-          "IndiceHisto",
-          {{"FECHA", "Fecha", false, "Orden_Fecha"},
-           {"REFERENCIA", "Referencia", false, "Orden_Ref"},
-           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-           {"CANTIDAD", "Cantidad", true, nullptr},
-           {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
-           {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
-           {"TIPO", "Tipo", false, "Orden_Tipo"},
-           {"MEDIDA", "Medida", false, "Orden_Medida"},
-           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+  TDefinicionLista d{"TFormHistoEntradaRep",
+                     "Histórico Entrada de Repuestos",
+                     "GridHistoEntradaRep",
+                     "HistoEntraRep",
+                     "NOTAS",
+                     84,
+                     "HistoEntraRep",
+                     "IndiceHisto",
+                     {{"FECHA", "Fecha", false, "Orden_Fecha"},
+                      {"REFERENCIA", "Referencia", false, "Orden_Ref"},
+                      {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                      {"CANTIDAD", "Cantidad", true, nullptr},
+                      {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
+                      {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+                      {"TIPO", "Tipo", false, "Orden_Tipo"},
+                      {"MEDIDA", "Medida", false, "Orden_Medida"},
+                      {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+  d.busqueda = "Entradas de Repuestos (Histórico)";
+  return d;
 }
 
 void LineaCondicion(calc::TConsulta& q, const std::string& condicion) {
@@ -67,14 +71,13 @@ template <class TFiltro, class TCriterios, class TGuardar>
 void FiltrarCopia(const calc::CalcContext& ctx, QWidget* owner, const char* titulo, const char* nombre,
                   TFiltro& filtro, const TCriterios& criterios, const TGuardar& guardar) {
   TFiltro copia = filtro;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(ctx, titulo, criterios(copia),
-                                                                [&] {
-                                                                  filtro = copia;
-                                                                  guardar(filtro);
-                                                                },
-                                                                owner);
-  dialogo->setObjectName(nombre);
-  dialogo->ShowModal();
+  MostrarCriterios(
+      nombre, ctx, titulo, criterios(copia),
+      [&] {
+        filtro = copia;
+        guardar(filtro);
+      },
+      owner);
 }
 
 }  // namespace
@@ -181,20 +184,16 @@ void TFormHistoEntradaRep::EliminarFiltro() {
 
 void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner) {
   TFiltroSalidas seleccion;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Filtro Histórico Salida de Repuestos", CriteriosSalidas(seleccion),
+  MostrarCriterios(
+      "TFormFiltroHistoSalidaRep", ctx, "Filtro Histórico Salida de Repuestos", CriteriosSalidas(seleccion),
       [&] { PasarSalidasHistorico(ctx, seleccion); }, owner, true);
-  dialogo->setObjectName("TFormFiltroHistoSalidaRep");
-  dialogo->ShowModal();
 }
 
 void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner) {
   TCriteriosEntradas seleccion;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Criterio de Filtrado", CriteriosEntradas(seleccion, false),
+  MostrarCriterios(
+      "TFormFiltroHistoEntraRep", ctx, "Criterio de Filtrado", CriteriosEntradas(seleccion, false),
       [&] { PasarEntradasHistorico(ctx, seleccion); }, owner, true);
-  dialogo->setObjectName("TFormFiltroHistoEntraRep");
-  dialogo->ShowModal();
 }
 
 void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
@@ -247,8 +246,15 @@ void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool hist
   int orden = -1;
   const std::function<QString()> archivo = ElegirExcel(owner, elegir);
   platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  std::vector<TCriterioAlmacen> criterios = CriteriosSalidas(seleccion);
+  // The remove buttons' hints, the family's as the export form words it.
+  const char* const pistas[] = {"Eliminar Filtro Matrícula Vehículo", "Eliminar Filtro Matrícula Equipo",
+                                "Eliminar Filtro Año y Mes",          "Eliminar Filtro Artículo",
+                                "Eliminar Filtro Proveedor",          "Eliminar Filtro Fecha",
+                                "Eliminar Filtro Fecha"};
+  for (std::size_t i = 0; i < criterios.size() && i < std::size(pistas); ++i) criterios[i].pista = pistas[i];
   DialogoExcel<TFiltroSalidas>(ctx, owner, historia ? "TFormFiltroExcelHistoSaleRep" : "TFormFiltroExcelSaleRep",
-                               CriteriosSalidas(seleccion), OrdenesExcelSalidas(), orden, [&] {
+                               std::move(criterios), OrdenesExcelSalidas(), orden, [&] {
                                  ExportarSalidasExcel(ctx, seleccion, {historia, orden, &archivo, abrir != nullptr ? abrir : &escritorio});
                                });
 }

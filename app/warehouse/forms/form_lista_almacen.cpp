@@ -107,7 +107,7 @@ void TFormListaAlmacen::Buscar(bool repetir) {
   if (!common::HayRegistros(grid_->rowCount())) return;
   calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbBuscar from ") + def_.tabla});
   ConsultaLista(q);
-  BuscarEnRejilla(*grid_, q.Abrir(), repetir, buscar_, this);
+  BuscarEnRejilla(*grid_, q.Abrir(), repetir, buscar_, this, QString::fromUtf8(def_.busqueda));
   MostrarDetalle();
 }
 

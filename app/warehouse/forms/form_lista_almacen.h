@@ -55,6 +55,8 @@ struct TDefinicionLista {
   // The rows keep their discount and tax rates as percentages (returns),
   // not as catalogue codes.
   bool tasas_en_porcentaje = false;
+  // What the text search names (its caption "Buscar en …").
+  const char* busqueda = "Repuestos";
 };
 
 class TFormListaAlmacen : public common::tFormBase {

@@ -83,16 +83,14 @@ bool DialogoAlcance(const calc::CalcContext& ctx, QWidget* owner, const char* no
   std::vector<TCriterioAlmacen> criterios = CriteriosOtrasDevo(seleccion, nullptr);
   criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgRegistros", nullptr, nullptr, nullptr, false, &alcance,
                        nullptr, nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Criterios de Filtrado", std::move(criterios),
+  MostrarCriterios(
+      nombre, ctx, "Criterios de Filtrado", std::move(criterios),
       [&] {
         if (alcance < 0) return;
         hacer(seleccion, alcance == 0);
         hecho = true;
       },
       owner);
-  dialogo->setObjectName(nombre);
-  dialogo->ShowModal();
   return hecho;
 }
 
@@ -146,8 +144,9 @@ void DialogoImprimirOtrasDevo(const calc::CalcContext& ctx, QWidget* owner, bool
                               const TMostrarInforme& mostrar) {
   TCriteriosOtrasDevo seleccion;
   int estado = -1;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx, "Criterios de Filtrado", CriteriosOtrasDevo(seleccion, historia ? nullptr : &estado),
+  MostrarCriterios(
+      historia ? "TFormListaHistoOtrasDevoRep" : "TFormListaOtrasDevoRep", ctx, "Criterios de Filtrado",
+      CriteriosOtrasDevo(seleccion, historia ? nullptr : &estado),
       [&] {
         TCriteriosOtrasDevo c = seleccion;
         c.estado = EstadoElegido(estado);
@@ -155,8 +154,6 @@ void DialogoImprimirOtrasDevo(const calc::CalcContext& ctx, QWidget* owner, bool
                                  mostrar);
       },
       owner, true);
-  dialogo->setObjectName(historia ? "TFormListaHistoOtrasDevoRep" : "TFormListaOtrasDevoRep");
-  dialogo->ShowModal();
 }
 
 }  // namespace
@@ -173,16 +170,15 @@ void TFormHistoOtrasDevoRep::Imprimir() {
 
 void TFormOtrasDevoRep::Filtrar() {
   TFiltroOtrasDevo copia = filtro_;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Filtro Otras Devoluciones de Repuestos", CriteriosOtrasDevo(copia.criterios, &copia.estado_elegido),
+  MostrarCriterios(
+      "TFormFiltroOtrasDevoRep", ctx_, "Filtro Otras Devoluciones de Repuestos",
+      CriteriosOtrasDevo(copia.criterios, &copia.estado_elegido),
       [&] {
         copia.criterios.estado = EstadoElegido(copia.estado_elegido);
         filtro_ = copia;
         GuardarFiltroOtrasDevo(ctx_.estado->RutaConfigIni(), filtro_);
       },
       this);
-  dialogo->setObjectName("TFormFiltroOtrasDevoRep");
-  dialogo->ShowModal();
   Llenar();
 }
 
@@ -239,10 +235,9 @@ void TFormHistoOtrasDevoRep::Eliminar() {
 
 void TFormHistoOtrasDevoRep::Filtrar() {
   TCriteriosOtrasDevo copia;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", CriteriosOtrasDevo(copia, nullptr), [&] { filtro_ = copia; }, this);
-  dialogo->setObjectName("TFormFiltroHistoOtrasDevRep");
-  dialogo->ShowModal();
+  MostrarCriterios(
+      "TFormFiltroHistoOtrasDevRep", ctx_, "Criterios de Filtrado", CriteriosOtrasDevo(copia, nullptr),
+      [&] { filtro_ = copia; }, this);
   Llenar();
 }
 

@@ -101,8 +101,8 @@ std::vector<TCriterioAlmacen> TFormRegularizacionRep::Criterios(TFiltroRegulariz
 void TFormRegularizacionRep::EliminarTodos() {
   if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
   TFiltroRegularizacion criterios;
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Opciones de filtro", Criterios(criterios),
+  MostrarCriterios(
+      "TFormFiltroEliminaRegulaRep", ctx_, "Opciones de filtro", Criterios(criterios),
       [&] {
         if (Grid()->rowCount() == 0) {
           common::MostrarMensaje(" Atención", "La base de datos de Regularizaciones está vacía",
@@ -115,18 +115,14 @@ void TFormRegularizacionRep::EliminarTodos() {
         }
       },
       this);
-  dialogo->setObjectName("TFormFiltroEliminaRegulaRep");
-  dialogo->ShowModal();
   Llenar();
 }
 
 void TFormRegularizacionRep::Filtrar() {
   filtro_ = LeerFiltroRegularizacion(ctx_.estado->RutaConfigIni());
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Filtro para Regularización de Repuestos", Criterios(filtro_),
+  const bool aceptado = MostrarCriterios(
+      "TFormFiltroRegulaRep", ctx_, "Filtro para Regularización de Repuestos", Criterios(filtro_),
       [this] { GuardarFiltroRegularizacion(ctx_.estado->RutaConfigIni(), filtro_); }, this);
-  dialogo->setObjectName("TFormFiltroRegulaRep");
-  const bool aceptado = dialogo->ShowModal() == QDialog::Accepted;
   if (!aceptado) filtro_ = LeerFiltroRegularizacion(ctx_.estado->RutaConfigIni());
   Llenar();
 }

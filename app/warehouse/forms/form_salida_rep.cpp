@@ -92,10 +92,9 @@ std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyent
 }
 
 void TFormSalidaRep::Filtrar() {
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Filtro Salida de Repuestos", CriteriosSalidas(filtro_),
+  MostrarCriterios(
+      nullptr, ctx_, "Filtro Salida de Repuestos", CriteriosSalidas(filtro_),
       [this] { GuardarFiltroSalidas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
-  dialogo->ShowModal();
   Llenar();
 }
 
@@ -112,11 +111,9 @@ void TFormSalidaRep::Imprimir() {
   criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Ordenado por... ", "RgOrden", nullptr, nullptr, nullptr,
                        false, &orden, nullptr, nullptr, 0,
                        {"Vehículos", "Equipos", "Familias", "Artículos", "Proveedores"}});
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterio de Filtrado", std::move(criterios),
+  MostrarCriterios(
+      "TFormFiltroListaSalidaRep", ctx_, "Criterio de Filtrado", std::move(criterios),
       [&] { ImprimirSeleccion(seleccion, static_cast<TOrdenSalidas>(orden)); }, this, true);
-  dialogo->setObjectName("TFormFiltroListaSalidaRep");
-  dialogo->ShowModal();
 }
 
 void TFormSalidaRep::ImprimirSeleccion(const TFiltroSalidas& seleccion, TOrdenSalidas orden) {

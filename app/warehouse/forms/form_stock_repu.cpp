@@ -399,15 +399,13 @@ void TFormStockRepu::Filtrar() {
   TFiltroStock f = vista_.Filtro();
   std::vector<TCriterioAlmacen> criterios =
       CriteriosStock(f.familia, f.articulo, f.proveedor, f.del, f.al, f.revisado, f.existencias);
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de filtrado", std::move(criterios),
+  MostrarCriterios(
+      "TFormFiltroStock", ctx_, "Criterios de filtrado", std::move(criterios),
       [&] {
         GuardarFiltroStock(ctx_.estado->RutaConfigIni(), f);
         vista_.FijarFiltro(f);
       },
       this);
-  dialogo->setObjectName("TFormFiltroStock");
-  dialogo->ShowModal();
   LlenarFamilias();
   Llenar(CodigoActual());
 }
@@ -458,8 +456,8 @@ void TFormStockRepu::Imprimir() {
     if (control == "EditFila" || control == "EditColumna" || control == "EditCaja")
       criterio.requiere = "EditEstanteria";
   }
-  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de filtrado", std::move(criterios),
+  MostrarCriterios(
+      "TFormFiltroListaStockRepu", ctx_, "Criterios de filtrado", std::move(criterios),
       [&] {
         // The names the subtitle prints.
         c.s_familia = ctx_.Config().Familia_Repu ? TextoDeCodigo(ctx_, "GruposRepu", "GRUPO", c.familia) : QString();
@@ -467,8 +465,6 @@ void TFormStockRepu::Imprimir() {
         ImprimirInformeStock(ctx_, c, static_cast<TTodosStock>(todos), mostrar_);
       },
       this, true);
-  dialogo->setObjectName("TFormFiltroListaStockRepu");
-  dialogo->ShowModal();
 }
 
 void TFormStockRepu::AbrirFamilia(bool editar) {

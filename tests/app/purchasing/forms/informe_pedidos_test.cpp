@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/edicion_linea_pedido.h"
@@ -16,6 +18,35 @@
 
 namespace purchasing::testing {
 namespace {
+
+// The bold titles of a band that do not fit the width they are given, in
+// the printer's measure (as the report lays its text out), with their band.
+QStringList TitulosQueNoCaben(const platform::report::Band& banda, const QString& donde) {
+  static const QImage papel = [] {
+    QImage imagen(1, 1, QImage::Format_RGB32);
+    imagen.setDotsPerMeterX(600 * 1000 / 25.4);
+    imagen.setDotsPerMeterY(600 * 1000 / 25.4);
+    return imagen;
+  }();
+  QStringList fuera;
+  for (const platform::report::Element& e : banda.Elements()) {
+    if (e.kind != platform::report::ElementKind::Label || !e.font.bold()) continue;
+    const double ancho = QFontMetricsF(e.font, &papel).horizontalAdvance(e.text) * 25.4 / 600;
+    if (ancho > e.rect.width()) fuera << QString("%1 \"%2\": %3 mm > %4 mm").arg(donde, e.text).arg(ancho).arg(e.rect.width());
+  }
+  return fuera;
+}
+
+QStringList TitulosQueNoCaben(platform::report::Report& informe) {
+  QStringList fuera = TitulosQueNoCaben(informe.ColumnHeader(), "columnas");
+  for (const platform::report::Group& g : informe.Groups()) fuera << TitulosQueNoCaben(g.header, g.name);
+  for (const platform::report::SubDetail& s : informe.SubDetails()) {
+    fuera << TitulosQueNoCaben(s.header, s.name) << TitulosQueNoCaben(s.detail, s.name)
+          << TitulosQueNoCaben(s.footer, s.name);
+  }
+  fuera << TitulosQueNoCaben(informe.Detail(), "detalle");
+  return fuera;
+}
 
 class InformePedidosTest : public PedidosTest {
  protected:
@@ -76,6 +107,23 @@ TEST_F(InformePedidosTest, TheOrderListTotalsEachOrdersLinesAndShowsItsReception
   TSeleccionPedidos cerrados;
   cerrados.estado = "C";
   EXPECT_EQ(PrepararListaPedidos(ctx(), TablasPedidos(), cerrados), 0);
+}
+
+TEST_F(InformePedidosTest, EveryBoldTitleFitsItsColumn) {
+  for (const bool para_proveedor : {false, true}) {
+    TInformePedidos informe(LeerListaPedidos(ctx()), para_proveedor,
+                            [] { return platform::report::StandardPageData{}; });
+    const QStringList fuera = TitulosQueNoCaben(informe.Informe());
+    EXPECT_TRUE(fuera.isEmpty()) << para_proveedor << "\n" << fuera.join('\n').toStdString();
+  }
+  // What the page prints reads each title apart from its neighbour.
+  ASSERT_GT(Recepcion(linea_a_, "4", true, "ALB-77"), 0);
+  ASSERT_EQ(PrepararListaPedidos(ctx(), TablasPedidos(), {}), 1);
+  const QString texto = Texto(false, "titulos.pdf");
+  for (const char* junto : {"REFERENCIATIPO", "IMPORTE% DESCTO.", "CANTIDAD RECIBIDAFECHA", "TIPOMEDIDA"})
+    EXPECT_FALSE(texto.contains(junto)) << junto << "\n" << texto.toStdString();
+  for (const char* titulo : {"REFERENCIA", "% DESCTO.", "CANTIDAD RECIBIDA", "BASE IMP.", "% APLIC."})
+    EXPECT_TRUE(texto.contains(titulo)) << titulo;
 }
 
 TEST_F(InformePedidosTest, TheSupplierSheetIsOnlyForAPendingOrder) {

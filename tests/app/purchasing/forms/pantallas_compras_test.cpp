@@ -2,6 +2,10 @@
 // driven through their windows, the order history, the invoices page, and
 // both pages reached from the warehouse window.
 #include <gtest/gtest.h>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QToolButton>
+#include <QMenu>
 
 #include <QComboBox>
 #include <QDir>
@@ -239,6 +243,87 @@ TEST_F(PantallasComprasTest, TheWarehouseWindowOpensTheOrdersAndInvoicesPages) {
   EXPECT_NE(almacen->findChild<TFormPedidosRep*>(), nullptr);
   almacen->Acciones().Execute("AccionFacturas");
   EXPECT_NE(almacen->findChild<TFormFacturas*>(), nullptr);
+}
+
+// The strip under the lines shows the current line's ordered and received
+// quantities (and its rest on the orders screen); the reception and switch
+// buttons carry their hints, on the orders screen and in the history.
+TEST_F(PantallasComprasTest, TheLinesStripAndTheReceptionHints) {
+  const int a = Articulo("FILTRO", 0.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "10", "5");
+  ASSERT_GT(Recepcion(linea, "4", true), 0);
+  const auto cifras = [](QWidget& v, std::initializer_list<const char*> nombres) {
+    QStringList t;
+    for (const char* n : nombres) t << v.findChild<QLabel*>(n)->text();
+    return t;
+  };
+  TFormPedidosRep w(ctx());
+  w.Refrescar();
+  w.GridMatPed()->setCurrentCell(0, 0);
+  EXPECT_EQ(cifras(w, {"LblCantidadPedida", "LblCantidadRecibida", "LblResto"}),
+            (QStringList{"10,00", "4,00", "6,00"}));
+  QStringList pistas;
+  for (const char* n : {"AccionRecepcionRepuestos", "AccionEditaReceRepu", "AccionEliminaReceRepu", "AccionConmutar"})
+    pistas << Accion(w, n)->toolTip();
+  EXPECT_EQ(pistas, (QStringList{"Añadir recepción de repuestos", "Editar recepción de repuestos",
+                                 "Eliminar recepción de repuestos", "Conmutar entre Material pedido y recibido"}));
+
+  ASSERT_GT(Recepcion(linea, "6", true), 0);
+  ASSERT_EQ(PasarPedidosAHistorico(ctx(), {}), 1);
+  TFormHistoPedidosRep h(ctx(), {});
+  h.show();
+  h.GridMatPed()->setCurrentCell(0, 0);
+  EXPECT_EQ(cifras(h, {"LblCantidadPedida", "LblCantidadRecibida"}), (QStringList{"10,00", "10,00"}));
+  EXPECT_EQ(h.findChild<QLabel*>("LblResto"), nullptr);
+  EXPECT_EQ(h.Acciones().Find("AccionConmutar")->toolTip(), "Conmutar entre Material pedido y recibido");
+  QWidget* recibido = h.findChild<QWidget*>("DBGridReceRep");
+  EXPECT_TRUE(recibido->isVisible());
+  h.Acciones().Find("AccionConmutar")->trigger();
+  EXPECT_FALSE(recibido->isVisible());
+}
+
+// The material orders screen: its buttons' hints and the print button that
+// drops the two listings.
+TEST_F(PantallasComprasTest, TheMaterialOrdersButtonsHintsAndPrintMenu) {
+  TFormRepuestos w(ctx());
+  w.Refrescar();
+  QStringList pistas;
+  for (const char* n : {"AccionAnadePed", "AccionEditaPed", "AccionEliminaPed", "AccionListaPed", "AccionAnadeMat",
+                        "AccionEditaMat", "AccionEliminaMat", "AccionRecepcionaMat"})
+    pistas << Accion(w, n)->toolTip();
+  EXPECT_EQ(pistas, (QStringList{"Anadir pedido", "Editar pedido", "Eliminar pedido", "Imprimir pedidos",
+                                 "Añadir material", "Editar material", "Eliminar material", "Recepcionar pedidos"}));
+  EXPECT_EQ(Accion(w, "AccionListaPed")->text(), "Listar Pedidos");
+  auto* lista = w.findChild<QToolButton*>("BtnListaPed");
+  ASSERT_NE(lista, nullptr);
+  ASSERT_NE(lista->menu(), nullptr);
+  QStringList entradas;
+  for (QAction* a : lista->menu()->actions()) entradas << a->text();
+  EXPECT_EQ(entradas, (QStringList{"Pedido seleccionado", "Todos los pedidos"}));
+}
+
+// Escape in the order and invoice editors is their Cancelar: with something
+// typed it asks first, and "No" keeps the window and what was typed.
+TEST_F(PantallasComprasTest, EscapeInTheEditorsAsksBeforeDroppingWhatWasTyped) {
+  const auto escape = [](QWidget& w) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &tecla);
+  };
+  TFormEdPedidosRep pedido(ctx(), TModoEdicion::Anadir);
+  pedido.show();
+  pedido.Editor().Datos().referencia = "REF-1";
+  TFormEdFacturas factura(ctx(), TModoEdicion::Anadir);
+  factura.show();
+  factura.Editor().Datos().num_factura = "F-9";
+  common::TRespuestasSimuladas no([](const common::TDialogoMostrado&) { return 1; });
+  escape(pedido);
+  escape(factura);
+  ASSERT_EQ(no.Mostrados().size(), 2u);
+  EXPECT_EQ(no.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+  EXPECT_TRUE(pedido.isVisible());
+  EXPECT_TRUE(factura.isVisible());
+  EXPECT_EQ(pedido.Editor().Datos().referencia, "REF-1");
 }
 
 }  // namespace

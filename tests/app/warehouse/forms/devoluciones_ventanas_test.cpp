@@ -288,4 +288,49 @@ TEST_F(DevolucionesVentanasTest, OtherReturnsAreTypedMovedAndBroughtBack) {
 }
 
 }  // namespace
+// The window follows its controller: caption by mode, the credit date off
+// while "Pendiente", "C&ontinuar" only with Aceptar possible; a return saved
+// through Continuar counts as saved when the next one is cancelled.
+TEST_F(DevolucionesVentanasTest, TheOtherReturnWindowFollowsItsControllerAndContinuarCounts) {
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdOtrasDevoRep&>(ventana);
+    EXPECT_EQ(ed.windowTitle(), ed.Editor().Titulo());
+    EXPECT_FALSE(ed.BtnContinuar()->isEnabled());
+    QLineEdit* fecha_abono = ed.findChild<QLineEdit*>("EditFechaAbono");
+    Radio(ed, "RgEstado", 0);
+    EXPECT_FALSE(fecha_abono->isEnabled());
+    Radio(ed, "RgEstado", 1);
+    EXPECT_TRUE(fecha_abono->isEnabled());
+    Radio(ed, "RgEstado", 0);
+    ed.findChild<QLineEdit*>("EditRepuesto")->setText("CORREA");
+    emit ed.findChild<QLineEdit*>("EditRepuesto")->textEdited("CORREA");
+    ed.Cifra("EditCantidad")->setText("1");
+    EXPECT_EQ(ed.BtnContinuar()->isEnabled(), ed.Editor().PuedeContinuar());
+    EXPECT_TRUE(ed.BtnContinuar()->isEnabled());
+    ed.BtnContinuar()->click();
+    EXPECT_EQ(ed.findChild<QLineEdit*>("EditRepuesto")->text(), "");
+    common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+    ed.BtnCancelar()->click();
+    return ed.result();
+  });
+  EXPECT_TRUE(MostrarEditorOtraDevolucion(ctx(), TModoEdicion::Anadir, 0));
+  EXPECT_EQ(Contar("OtrasDevoRep", " Where Articulo = 'CORREA' and Estado = 'Pendiente'"), 1);
+}
+
+// Deleting a return: the controller's caption, the data panel off, no
+// "C&ontinuar".
+TEST_F(DevolucionesVentanasTest, TheOtherReturnDeletionShowsTheDataLocked) {
+  TEdicionOtraDevolucion nueva(ctx(), TModoEdicion::Anadir);
+  nueva.Datos().articulo = "CORREA";
+  nueva.Datos().cantidad = warehouse::Moneda(1);
+  ASSERT_TRUE(nueva.Aceptar());
+  const int codigo = nueva.Codigo();
+  TFormEdOtrasDevoRep ed(ctx(), TModoEdicion::Eliminar, codigo);
+  ed.show();
+  EXPECT_EQ(ed.windowTitle(), "Eliminar Devolución de Repuestos");
+  EXPECT_FALSE(ed.findChild<QWidget*>("PnlDatos")->isEnabled());
+  EXPECT_FALSE(ed.BtnContinuar()->isEnabled());
+  EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+}
+
 }  // namespace warehouse::testing

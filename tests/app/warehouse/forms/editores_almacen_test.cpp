@@ -628,6 +628,31 @@ TEST_F(EditoresAlmacenTest, PickerSearchesTheListedRowsAndRepeats) {
   EXPECT_EQ(picker.Elegido(), 0);  // searching chooses nothing
 }
 
+// The picker's add and edit are its named actions; their buttons run them
+// and open the article editor in that mode on the current article.
+TEST_F(EditoresAlmacenTest, PickerAddsAndEditsThroughItsActions) {
+  const int a = Articulo("FILTRO", 1.0, 1.0);
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  auto* anadir = picker.findChild<QAction*>("AccionAnadeRep");
+  auto* editar = picker.findChild<QAction*>("AccionEditaRep");
+  ASSERT_NE(anadir, nullptr);
+  ASSERT_NE(editar, nullptr);
+  EXPECT_EQ(anadir->text(), "Añadir Repuesto al Stock");
+  EXPECT_EQ(editar->text(), "Editar Repuesto del Stock");
+  QStringList abiertos;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    abiertos << ventana.windowTitle();
+    return 0;
+  });
+  picker.findChild<QPushButton*>("BtnAnadir")->click();
+  for (int i = 0; i < picker.Grid()->rowCount(); ++i) {
+    if (picker.CodigoFila(i) == a) picker.Grid()->setCurrentCell(i, 0);
+  }
+  picker.findChild<QPushButton*>("BtnEditar")->click();
+  EXPECT_EQ(abiertos, (QStringList{"Añadir Artículo", "Editar Artículo"}));
+}
+
 }  // namespace
 }  // namespace warehouse::testing
 

@@ -101,6 +101,25 @@ TEST_F(HistoricosVentanasTest, TheEntriesHistoryDeletesWhatItLists) {
   EXPECT_EQ(Contar("HistoEntraRep"), 0);
 }
 
+// Each history's text search names the history it searches.
+TEST_F(HistoricosVentanasTest, EachHistorysSearchNamesItsHistory) {
+  Insertar("HistoSaleRep", {{"ARTICULO", "CORREA"}});
+  Insertar("HistoEntraRep", {{"ARTICULO", "CORREA"}});
+  QStringList titulos;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    titulos << ventana.windowTitle();
+    return 0;
+  });
+  TFormHistoSalidaRep salidas(ctx());
+  salidas.Refrescar();
+  salidas.Buscar(false);
+  TFormHistoEntradaRep entradas(ctx());
+  entradas.Refrescar();
+  entradas.Buscar(false);
+  EXPECT_EQ(titulos,
+            (QStringList{"Buscar en salidas de repuestos (histórico)", "Buscar en entradas de repuestos (histórico)"}));
+}
+
 }  // namespace
 }  // namespace warehouse::testing
 
@@ -162,6 +181,24 @@ TEST_F(HistoricosVentanasTest, TheIssuesHistoryReportGroupsByTheListedOrder) {
   EXPECT_EQ(texto.count("Totales Equipo:"), 2);
   EXPECT_EQ(texto.count("Notas: CAMBIO"), 3);
   for (const char* cifra : {"12,50", "7,00", "19,50"}) EXPECT_TRUE(texto.contains(cifra)) << cifra;
+}
+
+// The issues export dialog hints each remove button.
+TEST_F(HistoricosVentanasTest, TheIssuesExportDialogHintsItsRemoveButtons) {
+  QStringList pistas;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    EXPECT_EQ(ventana.objectName(), "TFormFiltroExcelHistoSaleRep");
+    for (const char* boton : {"BtnEliminaFiltroMatriVehi", "BtnEliminaFiltroMatriEqui", "BtnEliminaFiltroFamilia",
+                              "BtnEliminaFiltroArti", "BtnEliminaFiltroProveedor", "BtnEliminaFiltroDel"}) {
+      QWidget* w = ventana.findChild<QWidget*>(boton);
+      pistas << (w != nullptr ? w->toolTip() : QString("sin ") + boton);
+    }
+    return 0;
+  });
+  DialogoExcelSalidas(ctx(), nullptr, true, [] { return QString(); });
+  EXPECT_EQ(pistas, (QStringList{"Eliminar Filtro Matrícula Vehículo", "Eliminar Filtro Matrícula Equipo",
+                                 "Eliminar Filtro Año y Mes", "Eliminar Filtro Artículo", "Eliminar Filtro Proveedor",
+                                 "Eliminar Filtro Fecha"}));
 }
 
 }  // namespace
