@@ -101,12 +101,13 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
 }
 
 // A failure that is no lock (here after the second period's deletion)
-// undoes the whole run: every period and note stays, and the general
-// error is shown, never "en uso en otro puesto".
-TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockUndoesTheWholeRun) {
-  Periodo(e1_, oca_, QDate(2022, 7, 5));
-  Periodo(e1_, oca_, QDate(2023, 7, 5));
-  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+// stops the run: the first period stays deleted, the failing one whole
+// with its pair's notes, the rest untouched, and the general error is
+// shown, never "en uso en otro puesto".
+TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockStopsTheRunKeepingWhatWasDone) {
+  const int p1 = Periodo(e1_, oca_, QDate(2022, 7, 5));
+  const int p2 = Periodo(e1_, oca_, QDate(2023, 7, 5));
+  const int p3 = Periodo(e1_, seguro_, QDate(2023, 8, 20));
   NotaHisto(e1_, oca_);
   NotaHisto(e1_, seguro_);
   common::TRespuestasSimuladas respuestas;
@@ -115,10 +116,12 @@ TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockUndoesTheWholeRun) {
     if (++pasos == 2) throw std::runtime_error("disco lleno");
   });
   EXPECT_TRUE(r.error);
-  EXPECT_EQ(r.borrados, 0);
+  EXPECT_EQ(r.borrados, 1);
   EXPECT_EQ(r.fallidos, 0);
   EXPECT_EQ(pasos, 2);
-  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 3);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p1)), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p2)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p3)), 1);
   EXPECT_EQ(Contar("HistoNotasConEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 2);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")));
