@@ -139,6 +139,7 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   r.PageHeader().AddLabel({100, 14, 90, 7}, titulo).Bold();
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
+    empresa.new_page_after_footer = true;  // each company on its own pages
     empresa.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRESA"); })
         .Bold();
     empresa.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {

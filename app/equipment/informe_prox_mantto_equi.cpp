@@ -84,6 +84,7 @@ std::optional<platform::report::PreparedReport> InformeProxManttoEqui(const calc
   r.PageHeader().AddLabel({60, 14, 130, 7}, r.title).Bold();
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("EMPRESA");
+    empresa.new_page_after_footer = true;  // each company on its own pages
     empresa.header.AddExpression({0, 0, 150, 6}, [](const RowView& v) { return v.Text("EMPRESA"); }).Bold();
   }
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");

@@ -114,7 +114,7 @@ bool TPaginaTrabajosEqui::ConDerecho(bool derecho) const {
 
 bool TPaginaTrabajosEqui::HayTrabajo(const char* accion) const {
   if (TrabajoActual() != nullptr) return true;
-  common::MostrarMensaje(QStringLiteral("Error al %1 Trabajo.").arg(QLatin1String(accion)),
+  common::MostrarMensaje(QStringLiteral("Error al %1 Trabajos.").arg(QLatin1String(accion)),
                          QStringLiteral("La base de datos de Trabajos está vacía."), common::TipoMensaje::Error);
   return false;
 }

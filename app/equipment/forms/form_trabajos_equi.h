@@ -62,13 +62,15 @@ class TFormTrabajosEqui : public common::tFormBase {
   bool pintando_ = false;
 };
 
-// The work editor: add (trabajo 0), edit; the reading before is proposed for
-// the date, the hours worked shown as typed.
+// The work editor: add (trabajo 0), edit, delete (eliminar: the work shown
+// read-only, Accept asks and deletes); adding, the reading before is
+// proposed for the date; the hours worked shown as typed.
 class TFormEdTrabajosEqui : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner = nullptr);
+  TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner = nullptr,
+                      bool eliminar = false);
 
   TEditorTrabajo& Editor() { return editor_; }
   bool Guardado() const { return guardado_; }
@@ -81,6 +83,7 @@ class TFormEdTrabajosEqui : public common::tFormBase {
  private:
   void Pintar();
   TEditorTrabajo editor_;
+  bool eliminar_ = false;
   bool guardado_ = false;
   bool pintando_ = false;
   QLineEdit *anterior_ = nullptr, *trabajadas_ = nullptr;

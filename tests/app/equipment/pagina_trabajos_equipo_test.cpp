@@ -89,11 +89,15 @@ TEST_F(PaginaTrabajosEquiTest, SinTrabajosEditarAvisaYSinDerechoNoSeAnade) {
   p.Mostrar();
   estado().Derechos.fModificar = true;
   estado().Derechos.fCrear = false;
+  estado().Derechos.fEliminar = true;
   EXPECT_FALSE(p.PuedeEditar());
+  EXPECT_FALSE(p.PuedeEliminar());
   EXPECT_FALSE(p.PuedeAnadir());
-  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Error al editar Trabajos."));
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Trabajos está vacía."));
-  EXPECT_EQ(respuestas.Mostrados()[1].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[1].titulo, QStringLiteral("Error al eliminar Trabajos."));
+  EXPECT_EQ(respuestas.Mostrados()[2].titulo, QStringLiteral("Atención"));
 }
 
 }  // namespace

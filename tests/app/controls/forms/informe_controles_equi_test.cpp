@@ -59,6 +59,16 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
     EXPECT_TRUE(texto.contains("370,80"));
     EXPECT_TRUE(texto.contains("520,80"));
   }
+  {  // Each company starts a new page.
+    const platform::report::PreparedReport informe = InformeControlesEqui(ctx());
+    std::vector<std::vector<std::string>> empresas;
+    for (const platform::report::PreparedPage& pagina : informe.pages) {
+      empresas.emplace_back();
+      for (const platform::report::DrawItem& item : pagina.items)
+        if (informe.ItemText(item).startsWith("Empresa: ")) empresas.back().push_back(informe.ItemText(item).toStdString());
+    }
+    EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"Empresa: NORTE SL"}, {"Empresa: SUR SA"}}));
+  }
 
   // Nothing to print: said, and nothing staged.
   EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), true, e2_, {}, oca_, {}, {}), 0);

@@ -48,5 +48,25 @@ TEST_F(InformeProxManttoEquiTest, NothingStagedPrintsNothing) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para listar"));
 }
 
+// With the company option each company heads its machines on pages of its
+// own.
+TEST_F(InformeProxManttoEquiTest, EachCompanyStartsANewPage) {
+  estado().Config.Empre_Equi_Activa = true;
+  for (const char* empresa : {"NORTE SL", "SUR SA"})
+    Insertar("ListaProxManttoEqui", {{"EMPRESA", empresa}, {"MATRI_EQUI", std::string("M-") + empresa}, {"TAREA", "T1"}},
+             calc::TBase::Local);
+  const auto informe = InformeProxManttoEqui(ctx());
+  ASSERT_TRUE(informe.has_value());
+  std::vector<std::vector<std::string>> empresas;
+  for (const platform::report::PreparedPage& pagina : informe->pages) {
+    empresas.emplace_back();
+    for (const platform::report::DrawItem& item : pagina.items) {
+      const QString texto = informe->ItemText(item);
+      if (texto == "NORTE SL" || texto == "SUR SA") empresas.back().push_back(texto.toStdString());
+    }
+  }
+  EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"NORTE SL"}, {"SUR SA"}}));
+}
+
 }  // namespace
 }  // namespace equipos::testing
