@@ -559,7 +559,7 @@ void TFormHistoControlesEqui::Imprimir(bool uno) {
   try {
     if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, filtro_) > 0) {
       const platform::report::PreparedReport informe =
-          InformeControlesEqui(ctx_, QStringLiteral("Histórico Controles de Equipos"), true);
+          InformeHistoControlesEqui(ctx_);
       if (MostrarInforme) {
         MostrarInforme(informe);
       } else {
