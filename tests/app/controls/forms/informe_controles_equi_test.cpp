@@ -185,5 +185,24 @@ TEST_F(InformeControlesEquiTest, RenewalsReportListsTheNoticesUnderTheirMachine)
   EXPECT_TRUE(texto.contains("Faltan 25 días"));
 }
 
+// A machine whose notices go on to a new page heads that page again.
+TEST_F(InformeControlesEquiTest, RenewalsReportRepeatsTheMachineOnEachPage) {
+  std::vector<TFilaCaducaEqui> filas(120);
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    filas[i].Matricula = "E-0001";
+    filas[i].SEquipo = "CARRETILLA";
+    filas[i].SControl = QStringLiteral("CONTROL %1").arg(i);
+    filas[i].Caduca = QDate(2025, 1, 1).addDays(static_cast<int>(i));
+  }
+  const platform::report::PreparedReport informe = InformeCaducaControlesEqui(ctx(), filas);
+  ASSERT_GT(informe.pages.size(), 1u);
+  for (const platform::report::PreparedPage& pagina : informe.pages) {
+    int cabeceras = 0;
+    for (const platform::report::DrawItem& item : pagina.items)
+      if (informe.ItemText(item).startsWith("Equipo: CARRETILLA")) ++cabeceras;
+    EXPECT_EQ(cabeceras, 1);
+  }
+}
+
 }  // namespace
 }  // namespace controles::testing
