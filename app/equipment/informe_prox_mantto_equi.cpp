@@ -88,6 +88,7 @@ std::optional<platform::report::PreparedReport> InformeProxManttoEqui(const calc
     empresa.header.AddExpression({0, 0, 150, 6}, [](const RowView& v) { return v.Text("EMPRESA"); }).Bold();
   }
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
+  equipo.repeat_header = true;  // a machine going on to a new page heads it again
   equipo.header.height = 13;
   const char* const titulos[] = {"Equipo: ", "Código: ", "Marca: ", "Modelo: ", "Matrícula: "};
   const char* const datos[] = {"S_EQUIPO", "COD_EQUI", "MARCA_EQUI", "MODELO_EQUI", "MATRI_EQUI"};

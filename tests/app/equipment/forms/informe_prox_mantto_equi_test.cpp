@@ -68,5 +68,22 @@ TEST_F(InformeProxManttoEquiTest, EachCompanyStartsANewPage) {
   EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"NORTE SL"}, {"SUR SA"}}));
 }
 
+// A machine whose rows go on to a new page heads that page again.
+TEST_F(InformeProxManttoEquiTest, AMachineGoingOnToANewPageHeadsItAgain) {
+  for (int i = 0; i < 120; ++i)
+    Insertar("ListaProxManttoEqui", {{"MATRI_EQUI", "E-0100"}, {"S_EQUIPO", "CARRETILLA"},
+                                     {"TAREA", "T" + std::to_string(i)}},
+             calc::TBase::Local);
+  const auto informe = InformeProxManttoEqui(ctx());
+  ASSERT_TRUE(informe.has_value());
+  ASSERT_GT(informe->pages.size(), 1u);
+  for (const platform::report::PreparedPage& pagina : informe->pages) {
+    int cabeceras = 0;
+    for (const platform::report::DrawItem& item : pagina.items)
+      if (informe->ItemText(item) == "Equipo: CARRETILLA") ++cabeceras;
+    EXPECT_EQ(cabeceras, 1);
+  }
+}
+
 }  // namespace
 }  // namespace equipos::testing
