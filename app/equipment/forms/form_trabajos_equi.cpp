@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/forms/menu_equipos_rejilla.h"
 #include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
@@ -112,10 +113,24 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
     pagina_.ElegirEquipo(filas[fila].Codigo);
     PintarTrabajos();
   });
+  // The machines' pop-up (PmEquipos): the register's commands.
+  menu_equipos_ = new TMenuEquiposRejilla(ctx_, *GridEqui, *this, pagina_.MenuEquipos(), [this] { Pintar(); });
+  menu_equipos_->RefrescarAvisos = [this] {
+    if (RefrescarAvisos) RefrescarAvisos();
+  };
   connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
-    if (EditarEquipo) EditarEquipo();
+    if (!EditarEquipo) {
+      menu_equipos_->Editar();
+      return;
+    }
+    EditarEquipo();
     pagina_.Refrescar();
     Pintar();
+  });
+  connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static constexpr const char* kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO",
+                                              "S_MATRI_VEHI"};
+    if (columna >= 0 && columna < 5 && pagina_.ClickTituloEquipos(QLatin1String(kCampos[columna]))) Pintar();
   });
   connect(GridTrabajosEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = pagina_.Trabajos();
@@ -168,6 +183,7 @@ void TFormTrabajosEqui::Pintar() {
   const int actual = pagina_.Equipos().FilaActual();
   if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(filas.size()));
+  menu_equipos_->Actualizar();
   pintando_ = false;
   PintarTrabajos();
 }

@@ -22,6 +22,8 @@ class QToolButton;
 
 namespace equipos {
 
+class TMenuEquiposRejilla;
+
 class TFormTrabajosEqui : public common::tFormBase {
   Q_OBJECT
 
@@ -42,8 +44,11 @@ class TFormTrabajosEqui : public common::tFormBase {
   void PasarHistoUno();
   void PasarHistoTodos();
 
-  // The machine editor of the register page (double click on a machine).
+  // The machine editor of the register page (double click on a machine;
+  // null: the machines' pop-up's editor).
   std::function<void()> EditarEquipo;
+  // The main window's equipment notices, after a machine changed.
+  std::function<void()> RefrescarAvisos;
   // The works history window (null: "Ver Histórico" is left out).
   std::function<void()> VerHistorico;
 
@@ -57,6 +62,7 @@ class TFormTrabajosEqui : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TPaginaTrabajosEqui pagina_;
+  TMenuEquiposRejilla* menu_equipos_ = nullptr;
   QLabel *num_equipos_ = nullptr, *num_trabajos_ = nullptr, *info_ = nullptr;
   QPlainTextEdit *notas_ = nullptr, *trabajo_ = nullptr;
   bool pintando_ = false;

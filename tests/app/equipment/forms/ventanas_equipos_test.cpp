@@ -823,6 +823,13 @@ TEST_F(VentanasEquiposTest, ElMenuDeLosTrabajosOfreceSusAccionesYEditarSinTrabaj
   QStringList entradas;
   for (QAction* a : pagina.GridTrabajosEqui->actions()) entradas << a->text();
   EXPECT_EQ(entradas, (QStringList{"Añadir", "Editar", "Eliminar", "Pasar Datos al Histórico", "Ver Histórico"}));
+  // The machines' pop-up: the register's commands.
+  QStringList equipos;
+  for (QAction* a : pagina.GridEqui->actions())
+    if (!a->isSeparator()) equipos << a->objectName();
+  for (const char* nombre : {"AccionAnadeEquipo", "AccionEditaEquipo", "AccionEliminaEquipo", "AccionBuscarEquipo",
+                             "AccionBuscarSiguienteEqui", "AccionFiltroEqui", "AccionEliminarFiltroEqui"})
+    EXPECT_TRUE(equipos.contains(nombre)) << nombre;
   auto* pasar = pagina.findChild<QAction*>("AccionPasarDatosHisto");
   ASSERT_NE(pasar->menu(), nullptr);
   EXPECT_EQ(pasar->menu()->actions().size(), 2);
