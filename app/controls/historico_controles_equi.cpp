@@ -6,6 +6,7 @@
 #include "app/controls/borrado_histo_controles.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/historico_en_uso.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace controles {
@@ -72,6 +73,34 @@ std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde
   if (desde.isValid()) anadir("Renovacion >= '" + common::FechaSql(desde).toStdString() + "'");
   if (hasta.isValid()) anadir("Renovacion <= '" + common::FechaSql(hasta).toStdString() + "'");
   return donde;
+}
+
+bool PuedeBorrarHistoControlesEqui(const calc::CalcContext& ctx, TAlcanceBorradoHistoEqui alcance, bool hay) {
+  if (!ctx.estado->fEliminar()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (alcance == TAlcanceBorradoHistoEqui::Todos) {
+    TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoControlesEqui"});
+    hay = !q.Abrir().IsEmpty();
+  }
+  if (!hay) {
+    const bool todos = alcance == TAlcanceBorradoHistoEqui::Todos;
+    common::MostrarMensaje(todos ? QStringLiteral("Error al eliminar Histórico de Controles.")
+                                 : QStringLiteral("Error al eliminar Histórico."),
+                           todos ? QStringLiteral("La base de datos de Histórico de Controles está vacía.")
+                                 : QStringLiteral("La base de datos de Históricos está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  const QString pregunta = alcance == TAlcanceBorradoHistoEqui::Uno
+                               ? QStringLiteral("¿Desea eliminar el registro seleccionado?")
+                           : alcance == TAlcanceBorradoHistoEqui::Equipo
+                               ? QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?")
+                               : QStringLiteral("Desea eliminar Controles de todos los Equipos?");
+  return common::MostrarPregunta(QStringLiteral("Atención"), pregunta, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
 }
 
 namespace {

@@ -63,6 +63,19 @@ std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::
 // bound RENOVACION) as " Where ..." text.
 std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde, const QDate& hasta);
 
+// The history window's three deletions: the current period ("Registro
+// Seleccionado"), the current machine's periods ("Registros del Equipo
+// Seleccionado") and every machine's ("Todos los Registros").
+enum class TAlcanceBorradoHistoEqui { Uno, Equipo, Todos };
+
+// Whether a deletion may go on, its checks in order, each refusal or
+// question shown: the delete right (every scope: an archived period is
+// deleted only by who may delete); periods to delete (`hay`: the window
+// lists some for Uno and Equipo; Todos looks at the whole history); the
+// scope's question answered Sí. The filtered scopes then ask for their
+// criteria through the filter dialog.
+bool PuedeBorrarHistoControlesEqui(const calc::CalcContext& ctx, TAlcanceBorradoHistoEqui alcance, bool hay);
+
 // `fallidos`: periods held by another workstation, left with their notes.
 // `error`: the run stopped on another failure, shown; the periods deleted
 // before it stay deleted, the failing one whole.
