@@ -108,32 +108,45 @@ double TPaginaLecturas::TotalHoras() const {
   return total;
 }
 
-bool TPaginaLecturas::PuedeAnadir() const {
-  if (!ctx_.estado->fCrear()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
+namespace {
+
+bool Rehusar(const QString& titulo, const QString& texto, common::TipoMensaje tipo) {
+  common::MostrarMensaje(titulo, texto, tipo);
+  return false;
+}
+
+}  // namespace
+
+bool TPaginaLecturas::Puede(bool derecho, const char* verbo, const char* error, bool horas) const {
+  if (!derecho) {
+    return Rehusar(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                   common::TipoMensaje::Atencion);
   }
-  if (vehiculo_ <= 0 || remolque_) {
-    common::MostrarMensaje("Atención", "El vehículo seleccionado es un remolque", common::TipoMensaje::Atencion);
-    return false;
+  if (vehiculo_ <= 0) return false;
+  const QString lista = horas ? QStringLiteral("Horas de Trabajo") : QStringLiteral("Actualizar Kilómetros");
+  if (error && (horas ? horas_.empty() : km_.empty())) {
+    return Rehusar(QStringLiteral("Error al %1 %2.").arg(QString::fromUtf8(error), lista),
+                   QStringLiteral("La base de datos de %1 está vacía.").arg(lista), common::TipoMensaje::Error);
+  }
+  if (!horas && remolque_) {
+    return Rehusar(QStringLiteral("Atención"),
+                   QStringLiteral("No está permitido %1 recorridos %2 remolques")
+                       .arg(QString::fromUtf8(verbo), error ? QStringLiteral("de") : QStringLiteral("a")),
+                   common::TipoMensaje::Error);
   }
   return true;
 }
 
+bool TPaginaLecturas::PuedeAnadir(bool horas) const {
+  return Puede(ctx_.estado->fCrear(), "Añadir", nullptr, horas);
+}
+
 bool TPaginaLecturas::PuedeEditar(bool horas) const {
-  if (!ctx_.estado->fModificar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
-  }
-  return horas ? !horas_.empty() : !km_.empty();
+  return Puede(ctx_.estado->fModificar(), "Editar", "editar", horas);
 }
 
 bool TPaginaLecturas::PuedeEliminar(bool horas) const {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
-  }
-  return horas ? !horas_.empty() : !km_.empty();
+  return Puede(ctx_.estado->fEliminar(), "Eliminar", "eliminar", horas);
 }
 
 void TPaginaLecturas::Escribir(bool horas) const {

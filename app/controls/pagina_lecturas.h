@@ -57,9 +57,11 @@ class TPaginaLecturas {
   int TotalRecorrido() const;
   double TotalHoras() const;
 
-  // Rights and the vehicle before an editor opens (the refusal shown): a
-  // trailer has no readings of its own.
-  bool PuedeAnadir() const;
+  // Before an editor opens, the refusal shown: the user's right, then (but
+  // for adding) a list with rows ("La base de datos de ... está vacía."),
+  // then, for kilometres, a vehicle that is no trailer (a trailer's
+  // distances come from its tractor's readings).
+  bool PuedeAnadir(bool horas = false) const;
   bool PuedeEditar(bool horas) const;
   bool PuedeEliminar(bool horas) const;
 
@@ -79,6 +81,9 @@ class TPaginaLecturas {
   int PasarHistorico(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
 
  private:
+  // verbo: the action in the trailer refusal; error: the action in the
+  // empty list's caption (none when adding).
+  bool Puede(bool derecho, const char* verbo, const char* error, bool horas) const;
   void Escribir(bool horas) const;
   calc::CalcContext ctx_;
   int vehiculo_ = 0;

@@ -1,9 +1,9 @@
 // "Listado de Accidentes": the accidents of the selected vehicle or of
 // every vehicle of the vehicle list's filter, within driver, workshop and
 // dates, staged in ListaAccidentes (one row per accident with its
-// vehicle's texts) and printed with their labour, parts and external-work
-// lines, grouped by company and vehicle with "Total Vehículo:" and
-// "Total Empresa:" footers.
+// vehicle's texts) and printed with its texts, its pictures, its labour,
+// parts and external-work lines, grouped by company and vehicle with
+// "Total Vehículo:" and "Total Empresa:" footers.
 //
 // The rows are staged by company, vehicle, then the column of the order the
 // accidents page shows (its index name; none: the accidents' own order),

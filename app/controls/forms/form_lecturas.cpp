@@ -18,6 +18,7 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 
@@ -218,7 +219,7 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                      QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
   setObjectName("FormHorasTrabajo");
-  setWindowTitle("Kilómetros / Horas de Trabajo");
+  setWindowTitle("Actualizar Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
   // Kilometres above, hours below: both on screen at once.
   auto* hoja_km = new QWidget;
@@ -258,6 +259,18 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                     &TFormHorasTrabajo::MenuHistoHoras},
                                                    {"AccionVerHistoHoras", "Ver Histórico",
                                                     &TFormHorasTrabajo::VerHistorico}});
+  // Both bars' hints (the kilometres' add hint spelled right).
+  kit::PonerPistasBarra(*this, {{"AccionAnadirKm", "Añadir Registro"},
+                                {"AccionEditarKm", "Editar Registro"},
+                                {"AccionEliminarKm", "Eliminar Registro"},
+                                {"AccionFiltroKmVehi", "Filtros"},
+                                {"AccionEliminarFiltroKmVehi", "Eliminar Filtro"},
+                                {"AccionImprimir", "Imprimir"},
+                                {"AccionAnadirHoras", "Añadir Registro"},
+                                {"AccionEditarHoras", "Editar Registro"},
+                                {"AccionEliminarHoras", "Eliminar Registro"},
+                                {"AccionFiltroHorasVehi", "Filtros"},
+                                {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro"}});
   horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
@@ -330,7 +343,7 @@ int TFormHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {
 
 template <class TDialogo>
 void TFormHorasTrabajo::Lectura(TModoLectura modo, bool horas) {
-  const bool puede = modo == TModoLectura::Anadir    ? pagina_.PuedeAnadir()
+  const bool puede = modo == TModoLectura::Anadir    ? pagina_.PuedeAnadir(horas)
                      : modo == TModoLectura::Editar ? pagina_.PuedeEditar(horas)
                                                     : pagina_.PuedeEliminar(horas);
   if (!puede) return;
