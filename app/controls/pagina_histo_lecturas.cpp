@@ -165,12 +165,12 @@ bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& 
 bool TPaginaHistoLecturas::EliminarKm(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (km_.empty() || lectura <= 0) {
-    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Kilómetros."),
-                           QStringLiteral("La base de datos de Histórico Kilómetros está vacía."),
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Kilómetros."),
+                           QStringLiteral("La base de datos de Histórico de Kilómetros está vacía."),
                            common::TipoMensaje::Error);
     return false;
   }
-  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea eliminar el registro seleccionado?"))) return false;
   bool hecho = false;
   try {
     hecho = BorrarHistoKm(ctx_, lectura);
@@ -184,12 +184,12 @@ bool TPaginaHistoLecturas::EliminarKm(int lectura) {
 bool TPaginaHistoLecturas::EliminarHoras(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (horas_.empty() || lectura <= 0) {
-    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Horas de Trabajo."),
-                           QStringLiteral("La base de datos de Histórico Horas de Trabajo está vacía."),
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Horas de Trabajo."),
+                           QStringLiteral("La base de datos de Horas de Trabajo está vacía."),
                            common::TipoMensaje::Error);
     return false;
   }
-  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea Eliminar el Registro Seleccionado?"))) return false;
   bool hecho = false;
   try {
     hecho = BorrarHistoHoras(ctx_, lectura);
