@@ -209,11 +209,14 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
     const engine::TDataSet& v = q1.q();
     const int codigo = Entero(v.FieldByName(fuente.codigo));
     if (codigo <= 0) continue;
+    // One accident asked for: that accident, whatever criteria are typed.
     TCriteriosHisto criterios;
-    criterios.Taller = c.Taller;
-    criterios.Desde = c.Desde;
-    criterios.Hasta = c.Hasta;
-    criterios.Otros[kConductor] = c.Conductor;
+    if (c.Accidente <= 0) {
+      criterios.Taller = c.Taller;
+      criterios.Desde = c.Desde;
+      criterios.Hasta = c.Hasta;
+      criterios.Otros[kConductor] = c.Conductor;
+    }
     std::string condicion = CondicionAccidentes(codigo, criterios);
     if (c.Accidente > 0) condicion += " and Codigo = " + std::to_string(c.Accidente);
     TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",

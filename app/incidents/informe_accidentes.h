@@ -23,7 +23,7 @@ struct TCriteriosInformeAccidentes {
   bool SoloUno = false;  // "Vehículo Seleccionado"
   int Conductor = 0, Taller = 0;
   QDate Desde, Hasta;
-  int Accidente = 0;  // "Accidente Seleccionado": that accident only
+  int Accidente = 0;  // "Accidente Seleccionado": that accident only, the other criteria aside
 };
 
 // Fills ListaAccidentes (emptied first); the rows staged. orden: the
