@@ -100,6 +100,9 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
                                 {"AccionImprimir", "Imprimir"},
                                 {"AccionFiltroCombus", "Filtros"},
                                 {"AccionEliminarFiltroCombus", "Elimina Filtro"},
+                                {"AccionEntraCombusDepo", "Stock, Entradas y Salidas de Combustible"},
+                                {"AccionSaleCombusDepo", "Stock, Entradas y Salidas de Combustible"},
+                                {"AccionStockCombusDepo", "Stock, Entradas y Salidas de Combustible"},
                                 {"AccionVerHistoCombus", "Histórico de Combustible"},
                                 {"AccionPasaDatosExcel", "Exportar Datos a Excel"},
                                 {"AccionImporDatosExcel", "Importar Excel a Bd"}});
