@@ -1,7 +1,8 @@
 // The readings page ("Km/Horas", page code 48): the kilometre readings of
 // the vehicle selected in the main window with the trailer rows of the
-// current reading, and its hour readings, in chain order (date, then code),
-// with their counts and totals.
+// current reading, and its hour readings, in chain order (date, then code)
+// or in the order a title click chose (kept per page in Config.ini), with
+// their counts and totals.
 #pragma once
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 
 namespace controles {
 
@@ -65,6 +67,15 @@ class TPaginaLecturas {
   bool PuedeEditar(bool horas) const;
   bool PuedeEliminar(bool horas) const;
 
+  // A title of the kilometre (hour) grid clicked, by its field: the date
+  // and the two readings sort ("Orden_Fecha", "Orden_KmAnt",
+  // "Orden_KmActu"; "Orden_HorasAnt", "Orden_HorasActu"), kept as
+  // "OrdenIndiceKm" ("OrdenIndiceHoras"); another title changes no order.
+  void ClicTitulo(bool horas, const QString& campo);
+  const QString& Indice(bool horas) const { return (horas ? orden_horas_ : orden_km_).Indice(); }
+  // Of the grid's fields, the one whose title shows regular (-1: none).
+  int TituloNormal(bool horas, const QStringList& campos) const;
+
   // The kilometre (hour) page's range: set and kept, or cleared.
   const TRangoLecturas& Rango(bool horas) const { return horas ? rango_horas_ : rango_km_; }
   void Filtrar(bool horas, const TRangoLecturas& rango);
@@ -90,6 +101,7 @@ class TPaginaLecturas {
   bool remolque_ = false;
   QString ini_;
   TRangoLecturas rango_km_, rango_horas_;
+  kit::TOrdenColumnas orden_km_, orden_horas_;
   std::vector<TFilaKm> km_;
   std::vector<TFilaHoras> horas_;
 };
