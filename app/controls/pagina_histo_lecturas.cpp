@@ -29,7 +29,9 @@ bool PreguntarHistoLecturas(const QString& texto) {
 }  // namespace
 
 TPaginaHistoLecturas::TPaginaHistoLecturas(const calc::CalcContext& ctx, QString rutaIni)
-    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+    : ctx_(ctx),
+      ini_(std::move(rutaIni)),
+      orden_matri_(QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"), kit::OrdenesHistoMatri()) {}
 
 TPaginaHistoLecturas::~TPaginaHistoLecturas() { Cerrar(); }
 
@@ -55,7 +57,8 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
   }
   ctx_.estado->PantallaActual = kPaginaHistoLecturas;
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
-  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
+  if (!ini_.isEmpty()) orden_matri_.Leer(ini_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos(), orden_matri_.Indice());
   const bool archivado = std::any_of(vehiculos_.begin(), vehiculos_.end(), [vehiculoPrincipal](const kit::TVehiculoHisto& v) {
     return v.CodMatri == vehiculoPrincipal;
   });
@@ -64,10 +67,16 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
 
 void TPaginaHistoLecturas::Refrescar() {
   const int antes = vehiculo_;
-  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos(), orden_matri_.Indice());
   const bool sigue =
       std::any_of(vehiculos_.begin(), vehiculos_.end(), [antes](const kit::TVehiculoHisto& v) { return v.CodMatri == antes; });
   ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoLecturas::ClicTituloMatri(const QString& columna) {
+  if (columna.isEmpty() || kit::OrdenDeColumna(kit::OrdenesHistoMatri(), columna) == nullptr || ini_.isEmpty()) return;
+  orden_matri_.Elegir(columna, ini_);
+  Refrescar();
 }
 
 void TPaginaHistoLecturas::ElegirVehiculo(int codMatri) {

@@ -120,6 +120,34 @@ TEST_F(PaginaHistoLecturasTest, CompanyCriterionIsKeptAndTheSearchMovesToTheVehi
 }
 
 
+// A title click sorts the archived vehicles; the order is kept for the
+// next opening; a title without an order changes nothing.
+TEST_F(PaginaHistoLecturasTest, ArchivedVehiclesSortByTheirTitleAndKeepTheOrder) {
+  common::TRespuestasSimuladas respuestas;
+  KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  KmHisto(b_, QDate(2025, 1, 5), 500, 800);
+  Archivar(a_);
+  Archivar(b_);
+  const auto orden = [](const TPaginaHistoLecturas& p) {
+    std::vector<int> r;
+    for (const kit::TVehiculoHisto& v : p.Vehiculos()) r.push_back(v.CodMatri);
+    return r;
+  };
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(0);
+  EXPECT_EQ(orden(pagina), (std::vector<int>{a_, b_}));
+  pagina.ClicTituloMatri("S_EMPRESA");
+  EXPECT_EQ(pagina.IndiceMatri(), "Orden_Empre_Matri");
+  EXPECT_EQ(orden(pagina), (std::vector<int>{b_, a_}));
+  pagina.ClicTituloMatri("NOTAS");
+  EXPECT_EQ(pagina.IndiceMatri(), "Orden_Empre_Matri");
+  TPaginaHistoLecturas otra(ctx(), Ini());
+  otra.Mostrar(0);
+  EXPECT_EQ(orden(otra), (std::vector<int>{b_, a_}));
+  otra.ClicTituloMatri("S_TIPOVEHI");
+  EXPECT_EQ(otra.IndiceMatri(), "Orden_TipoVehi");
+}
+
 TEST_F(PaginaHistoLecturasTest, AllVehiclesReturnTakesTheCurrentVehiclesCompany) {
   common::TRespuestasSimuladas respuestas;
   const int c = Vehiculo("9999-XYZ", 1, "TRANSPORTES SUR");
