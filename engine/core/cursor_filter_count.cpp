@@ -8,7 +8,8 @@
 // as a prefix comparison) and BETWEEN. The conditions' key ranges are
 // intersected and the entries of that range counted through the subtree
 // counts of the index pages (walked entry by entry in an index without
-// them); no record is read. The rating answers a condition from an index
+// them); no record is read. What a text rated to is kept per cursor, so a
+// text asked again is neither parsed nor rated again. The rating answers a condition from an index
 // only where the index gives exactly the records the record-by-record test
 // gives, and an index holds keys of live records only, so the count is
 // the one the filter's record set would give. The cursor must show every
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -97,27 +99,89 @@ bool TLocalCursorBackend::ShowsWholeTable() const {
   return std::none_of(cursor_.filters_.begin(), cursor_.filters_.end(), [](const auto& f) { return f->Active(); });
 }
 
+namespace {
+
+// Plans kept per cursor: a screen counts and checks a handful of texts again
+// and again.
+constexpr std::size_t kKeptCountPlans = 8;
+
+// A text that may name the clock (CURRENT_DATE, a 'NOW' or 'DATE' read as
+// one) takes its value when parsed: its plan is never kept.
+bool MayNameTheClock(std::string_view text) {
+  for (const std::string_view word : {"CURRENT_", "NOW", "DATE", "TIME"}) {
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+    if (it != text.end()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool /*any*/) {
   if (spec.text == nullptr || spec.callback || spec.no_index || !ShowsWholeTable()) return std::nullopt;
+  TCursorReadBracket bracket(cursor_);
+  TCursorIndexRestore restore(cursor_);
+  const TCountPlan& plan = CountPlanFor(spec);
+  if (!plan.indexed) return std::nullopt;
+  return CountFilterRangeAgain(plan.whole);
+}
+
+const TLocalCursorBackend::TCountPlan& TLocalCursorBackend::CountPlanFor(const TFilterSpec& spec) {
+  const std::uint64_t stamp = cursor_.DataFile().DescriptorsStamp();
+  const auto same_text = [&](const TCountPlan& plan) {
+    return plan.text == spec.text && plan.no_partial_compare == spec.no_partial_compare &&
+           plan.case_insensitive == spec.case_insensitive && plan.descriptors_stamp == stamp &&
+           plan.language_id == cursor_.language_id_ && plan.sort_id == cursor_.sort_id_;
+  };
+  const auto found = std::find_if(count_plans_.begin(), count_plans_.end(), same_text);
+  if (found != count_plans_.end()) {
+    // A kept range counts while its index is the one it was made on.
+    if (!found->indexed) return *found;
+    if (cursor_.SelectIndexForField(found->field_no, found->key_case_insensitive, false) &&
+        cursor_.index_.number == found->index_number &&
+        SameKeyDefinition(cursor_.index_.desc, found->index_desc)) {
+      return *found;
+    }
+    count_plans_.erase(found);
+  }
+  TCountPlan plan;
+  plan.text = spec.text;
+  plan.no_partial_compare = spec.no_partial_compare;
+  plan.case_insensitive = spec.case_insensitive;
+  plan.descriptors_stamp = stamp;
+  plan.language_id = cursor_.language_id_;
+  plan.sort_id = cursor_.sort_id_;
+  plan.indexed = PlanMakeRange(spec, plan);
+  if (MayNameTheClock(plan.text)) {
+    latest_plan_ = std::move(plan);
+    return latest_plan_;
+  }
+  if (count_plans_.size() >= kKeptCountPlans) count_plans_.erase(count_plans_.begin());
+  count_plans_.push_back(std::move(plan));
+  return count_plans_.back();
+}
+
+// Rates the text and, where one key range answers it, selects the index and
+// fills the plan's range.
+bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan) {
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
-  if (OptimizeFilter(*tree, false, false) != 2) return std::nullopt;
+  if (OptimizeFilter(*tree, false, false) != 2) return false;
   std::vector<const TExpToken*> conditions;
-  if (!RangeConditions(*tree, conditions) || conditions.empty()) return std::nullopt;
+  if (!RangeConditions(*tree, conditions) || conditions.empty()) return false;
   bool case_insensitive = false;
   const TExpToken* column = FilterIndexColumn(*conditions.front(), case_insensitive);
-  if (column == nullptr) return std::nullopt;
+  if (column == nullptr) return false;
   for (const TExpToken* condition : conditions) {
     bool same_case = false;
     const TExpToken* other = FilterIndexColumn(*condition, same_case);
     if (other == nullptr || other->FieldNumber != column->FieldNumber || same_case != case_insensitive)
-      return std::nullopt;
+      return false;
   }
 
-  TCursorReadBracket bracket(cursor_);
-  TCursorIndexRestore restore(cursor_);
-  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return std::nullopt;
+  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return false;
   const std::uint16_t key_size = cursor_.index_.desc.KeySize;
-  TFilterKeyRange whole;
+  TFilterKeyRange& whole = plan.whole;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     const TExpToken& node = *conditions[i];
     TFilterKeyRange range;
@@ -130,7 +194,7 @@ std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpe
       MakeFilterKeyRange(static_cast<TExpOperator>(node.OpCode), *column, partial, node.Right, nullptr, range);
     }
     // A range with a hole in it counts alone.
-    if (range.minus_equal && conditions.size() > 1) return std::nullopt;
+    if (range.minus_equal && conditions.size() > 1) return false;
     if (i == 0) {
       whole = range;
       continue;
@@ -140,7 +204,11 @@ std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpe
     if (cursor_.CompareKeys(range.end, whole.end, key_size) < 0)
       std::memcpy(whole.end, range.end, key_size);
   }
-  return CountFilterRangeAgain(whole);
+  plan.field_no = column->FieldNumber;
+  plan.key_case_insensitive = case_insensitive;
+  plan.index_number = cursor_.index_.number;
+  plan.index_desc = cursor_.index_.desc;
+  return true;
 }
 
 std::optional<bool> TLocalCursorBackend::AnyRecordPasses(const TFilterSpec& spec) {

@@ -116,5 +116,34 @@ TEST_F(CursorFilterCountTest, CountsWithinTheCursorsOwnFilterAndSeeNewRecords) {
   EXPECT_TRUE(cursor->AnyFiltered(far));
 }
 
+TEST_F(CursorFilterCountTest, AKeptCountFollowsTheIndexesAsTheyChange) {
+  auto cursor = Open("VEHICULOS", true);
+  const auto in_range = [](const Vehicle& v) { return v.km >= 100 && v.km <= 199; };
+  const auto high = [](const Vehicle& v) { return v.km > 900; };
+  TFilterSpec range;
+  range.text = "KM BETWEEN 100 AND 199";
+  TFilterSpec above;
+  above.text = "KM > 900";
+  // Asked twice each: the second answer comes from what the first worked out.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+    EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  }
+  // The ascending index goes: the descending one on KM takes its slot.
+  cursor->DeleteIndex("IKM");
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  EXPECT_TRUE(cursor->AnyFiltered(above));
+  // No index on KM first: every record is tested.
+  cursor->DeleteIndex("IKMDESC");
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  const std::uint16_t km[] = {kKm};
+  cursor->AddIndex(MakeIndexDesc("IKM", km));
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  EXPECT_EQ(cursor->GetIndexCount(), 2);
+}
+
 }  // namespace cursor_filter_count_test
 }  // namespace engine::cursor_testing
