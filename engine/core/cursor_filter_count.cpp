@@ -9,11 +9,17 @@
 // intersected and the entries of that range counted through the subtree
 // counts of the index pages (walked entry by entry in an index without
 // them); no record is read. What a text rated to is kept per cursor, so a
-// text asked again is neither parsed nor rated again. The rating answers a condition from an index
-// only where the index gives exactly the records the record-by-record test
-// gives, and an index holds keys of live records only, so the count is
-// the one the filter's record set would give. The cursor must show every
-// record (no other active filter, no range): its view is then the table.
+// text asked again is neither parsed nor rated again. The rating answers a
+// condition from an index only where the index gives exactly the records
+// the record-by-record test gives, and an index holds keys of live records
+// only, so the count is the one the filter's record set would give. The
+// cursor must show every record (no other active filter, no range): its
+// view is then the table.
+//
+// An existence check the count cannot answer tests records until one
+// passes: only the records of the key range of the AND chain's conditions
+// an index answers on one column, when there are such (the leading
+// conditions), else every record in physical order.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -25,6 +31,7 @@
 #include "engine/core/open_table.h"
 #include "engine/core/storage/data_file_peek.h"
 #include "engine/files/expr/operators.h"
+#include "engine/files/bitmap.h"
 #include "engine/files/expr/record_predicate.h"
 
 namespace engine {
@@ -35,20 +42,24 @@ bool IsRangeOperator(std::uint8_t op) {
   return op == opEqual || op == opGreater || op == opGreaterOrEqual || op == opLess || op == opLessOrEqual;
 }
 
-// The conditions of an AND chain, left to right; false when a node of it is
-// not a condition a single key range answers.
-bool RangeConditions(const TExpToken& node, std::vector<const TExpToken*>& conditions) {
-  if (node.Kind == ekBinaryOperator && node.OpCode == opAnd) {
-    return node.Left != nullptr && node.Right != nullptr && RangeConditions(*node.Left, conditions) &&
-           RangeConditions(*node.Right, conditions);
+// The operands of an AND chain, left to right.
+void AndOperands(const TExpToken& node, std::vector<const TExpToken*>& operands) {
+  if (node.Kind == ekBinaryOperator && node.OpCode == opAnd && node.Left != nullptr && node.Right != nullptr) {
+    AndOperands(*node.Left, operands);
+    AndOperands(*node.Right, operands);
+    return;
   }
+  operands.push_back(&node);
+}
+
+// A condition a single key range answers: a comparison of a column with a
+// constant, or a BETWEEN.
+bool IsRangeCondition(const TExpToken& node) {
   const bool comparison = (node.Kind == ekBinaryOperator || node.Kind == ekPartialCompare) &&
                           IsRangeOperator(node.OpCode) && node.Right != nullptr &&
                           !(node.Left != nullptr && node.Left->Kind == ekFunction);
   const bool between = node.Kind == ekPredicate && node.OpCode == opBetween && node.ArgumentCount() == 3;
-  if (!comparison && !between) return false;
-  conditions.push_back(&node);
-  return true;
+  return comparison || between;
 }
 
 // Drops the filter a count added, whatever happens.
@@ -168,7 +179,19 @@ bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& pla
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
   if (OptimizeFilter(*tree, false, false) != 2) return false;
   std::vector<const TExpToken*> conditions;
-  if (!RangeConditions(*tree, conditions) || conditions.empty()) return false;
+  AndOperands(*tree, conditions);
+  if (!std::all_of(conditions.begin(), conditions.end(), [](const TExpToken* c) { return IsRangeCondition(*c); }))
+    return false;
+  if (!IndexKeyRange(conditions, plan.whole)) return false;
+  plan.field_no = cursor_.index_.desc.FieldNumbers[0];
+  plan.key_case_insensitive = cursor_.index_.desc.CaseInsensitive != 0;
+  plan.index_number = cursor_.index_.number;
+  plan.index_desc = cursor_.index_.desc;
+  return true;
+}
+
+bool TLocalCursorBackend::IndexKeyRange(const std::vector<const TExpToken*>& conditions, TFilterKeyRange& whole) {
+  if (conditions.empty()) return false;
   bool case_insensitive = false;
   const TExpToken* column = FilterIndexColumn(*conditions.front(), case_insensitive);
   if (column == nullptr) return false;
@@ -181,7 +204,6 @@ bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& pla
 
   if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return false;
   const std::uint16_t key_size = cursor_.index_.desc.KeySize;
-  TFilterKeyRange& whole = plan.whole;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     const TExpToken& node = *conditions[i];
     TFilterKeyRange range;
@@ -204,28 +226,73 @@ bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& pla
     if (cursor_.CompareKeys(range.end, whole.end, key_size) < 0)
       std::memcpy(whole.end, range.end, key_size);
   }
-  plan.field_no = column->FieldNumber;
-  plan.key_case_insensitive = case_insensitive;
-  plan.index_number = cursor_.index_.number;
-  plan.index_desc = cursor_.index_.desc;
   return true;
+}
+
+// The records of the key range the AND chain's conditions on the column of
+// its first condition an index answers (rated so) give, when there is one:
+// every record that passes the filter is among them.
+bool TLocalCursorBackend::LeadingRangeRecords(const TExpToken& tree, TRecordsBitmap& candidates) {
+  std::vector<const TExpToken*> operands;
+  AndOperands(tree, operands);
+  std::vector<const TExpToken*> conditions;
+  std::uint16_t field_no = 0;
+  bool field_case = false;
+  for (const TExpToken* operand : operands) {
+    if (operand->OptimizeLevel != 2 || !IsRangeCondition(*operand)) continue;
+    bool case_insensitive = false;
+    const TExpToken* column = FilterIndexColumn(*operand, case_insensitive);
+    if (column == nullptr) continue;
+    if (conditions.empty()) {
+      field_no = column->FieldNumber;
+      field_case = case_insensitive;
+    } else if (column->FieldNumber != field_no || case_insensitive != field_case) {
+      continue;
+    }
+    conditions.push_back(operand);
+  }
+  TFilterKeyRange range;
+  if (!IndexKeyRange(conditions, range)) return false;
+  for (;;) {
+    bool restart = false;
+    candidates.SetRecordCount(std::max(cursor_.DataFile().GetRecordSlotCount(), 1));
+    ScanFilterRange(range, restart, candidates);
+    if (!restart) return true;
+  }
 }
 
 std::optional<bool> TLocalCursorBackend::AnyRecordPasses(const TFilterSpec& spec) {
   if (spec.text == nullptr || spec.callback || !ShowsWholeTable()) return std::nullopt;
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
-  TRecordPredicate predicate(*tree, cursor_, cursor_.language_id_, cursor_.sort_id_);
   TCursorReadBracket bracket(cursor_);
+  // Where an index answers leading conditions, only the records of their
+  // range are read (the whole filter is tested on each).
+  TRecordsBitmapPtr candidates;
+  if (!spec.no_index && OptimizeFilter(*tree, false, false) >= 1) {
+    const TCursorIndexRestore restore(cursor_);
+    candidates = NewRecordsBitmap();
+    if (!LeadingRangeRecords(*tree, *candidates)) candidates.reset();
+  }
+  TRecordPredicate predicate(*tree, cursor_, cursor_.language_id_, cursor_.sort_id_);
   TDataFile& data = cursor_.DataFile();
   TRecordPeek peek;
-  // A read that finds the table changed by another user starts again.
+  // A read that finds the table changed by another user starts again, from
+  // the range's records as they are then.
   for (bool again = true; again;) {
     again = false;
     const std::int32_t slots = data.GetRecordSlotCount();
-    for (std::int32_t record_no = 1; record_no <= slots; ++record_no) {
+    std::int32_t record_no = 0;
+    for (;;) {
+      std::int32_t passed = 0;
+      if (candidates != nullptr ? !candidates->FindNext(record_no, 1, passed) : ++record_no > slots) break;
+      if (record_no > slots) break;
       std::span<const std::uint8_t> bytes;
       if (!data.PeekRecord(&cursor_, record_no, peek, bytes)) {
         again = true;
+        if (candidates != nullptr) {
+          const TCursorIndexRestore restore(cursor_);
+          if (!LeadingRangeRecords(*tree, *candidates)) candidates.reset();
+        }
         break;
       }
       if (GetRecordStatus(bytes) != kRecordActive) continue;

@@ -476,6 +476,13 @@ class TLocalCursorBackend final : public TCursorBackend {
   // the way: the caller restores it).
   const TCountPlan& CountPlanFor(const TFilterSpec& spec);
   bool PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan);
+  // The key range of `conditions` (each a range condition an index
+  // answers, all on one column), on the index it selects; false when they
+  // do not make one.
+  bool IndexKeyRange(const std::vector<const TExpToken*>& conditions, TFilterKeyRange& whole);
+  // Fills `candidates` with the records of the range of the rated tree's
+  // leading indexed conditions; false when none is indexed.
+  bool LeadingRangeRecords(const TExpToken& tree, TRecordsBitmap& candidates);
   void ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap);
   // The body of the padding: bytes from `from` on take the low (high)
   // value of their part; `in_order` turns it round for parts that run
