@@ -154,23 +154,34 @@ const TLocalCursorBackend::TCountPlan& TLocalCursorBackend::CountPlanFor(const T
         SameKeyDefinition(cursor_.index_.desc, found->index_desc)) {
       return *found;
     }
-    count_plans_.erase(found);
+    found->text.clear();  // made again below, in its place
   }
-  TCountPlan plan;
-  plan.text = spec.text;
+  // The plan is made where it stays: a text that may name the clock in its
+  // place of its own, else in a free place or over the oldest plan.
+  TCountPlan* place = &latest_plan_;
+  if (!MayNameTheClock(spec.text)) {
+    const auto free = std::find_if(count_plans_.begin(), count_plans_.end(),
+                                   [](const TCountPlan& plan) { return plan.text.empty(); });
+    if (free != count_plans_.end()) {
+      place = &*free;
+    } else if (count_plans_.size() < kKeptCountPlans) {
+      place = &count_plans_.emplace_back();
+    } else {
+      place = &count_plans_[next_count_plan_];
+      next_count_plan_ = (next_count_plan_ + 1) % kKeptCountPlans;
+    }
+  }
+  TCountPlan& plan = *place;
+  plan.text.clear();
   plan.no_partial_compare = spec.no_partial_compare;
   plan.case_insensitive = spec.case_insensitive;
   plan.descriptors_stamp = stamp;
   plan.language_id = cursor_.language_id_;
   plan.sort_id = cursor_.sort_id_;
   plan.indexed = PlanMakeRange(spec, plan);
-  if (MayNameTheClock(plan.text)) {
-    latest_plan_ = std::move(plan);
-    return latest_plan_;
-  }
-  if (count_plans_.size() >= kKeptCountPlans) count_plans_.erase(count_plans_.begin());
-  count_plans_.push_back(std::move(plan));
-  return count_plans_.back();
+  // Named last: a plan whose making failed is never found.
+  plan.text = spec.text;
+  return plan;
 }
 
 // Rates the text and, where one key range answers it, selects the index and

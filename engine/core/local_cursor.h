@@ -557,10 +557,10 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool filter_rebuild_ = false;
   // A stored record shorter than the cursor's record, widened for a test.
   std::vector<std::uint8_t> filter_record_;
-  // The plans of the texts counted lately, the latest last (a count or an
-  // existence check asked again parses and rates nothing); dropped when
-  // the table goes.
+  // The plans of the texts counted lately (a count or an existence check
+  // asked again parses and rates nothing); dropped when the table goes.
   std::vector<TCountPlan> count_plans_;
+  std::size_t next_count_plan_ = 0;  // the oldest, once all places are taken
   // The plan of a text that is not kept, while its count runs.
   TCountPlan latest_plan_;
 };
