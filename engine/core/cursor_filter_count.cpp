@@ -8,14 +8,22 @@
 // as a prefix comparison) and BETWEEN. The conditions' key ranges are
 // intersected and the entries of that range counted through the subtree
 // counts of the index pages (walked entry by entry in an index without
-// them); no record is read. The rating answers a condition from an index
-// only where the index gives exactly the records the record-by-record test
-// gives, and an index holds keys of live records only, so the count is
-// the one the filter's record set would give. The cursor must show every
-// record (no other active filter, no range): its view is then the table.
+// them); no record is read. What a text rated to is kept per cursor, so a
+// text asked again is neither parsed nor rated again. The rating answers a
+// condition from an index only where the index gives exactly the records
+// the record-by-record test gives, and an index holds keys of live records
+// only, so the count is the one the filter's record set would give. The
+// cursor must show every record (no other active filter, no range): its
+// view is then the table.
+//
+// An existence check the count cannot answer tests records until one
+// passes: only the records of the key range of the AND chain's conditions
+// an index answers on one column, when there are such (the leading
+// conditions), else every record in physical order.
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -23,6 +31,7 @@
 #include "engine/core/open_table.h"
 #include "engine/core/storage/data_file_peek.h"
 #include "engine/files/expr/operators.h"
+#include "engine/files/bitmap.h"
 #include "engine/files/expr/record_predicate.h"
 
 namespace engine {
@@ -33,20 +42,24 @@ bool IsRangeOperator(std::uint8_t op) {
   return op == opEqual || op == opGreater || op == opGreaterOrEqual || op == opLess || op == opLessOrEqual;
 }
 
-// The conditions of an AND chain, left to right; false when a node of it is
-// not a condition a single key range answers.
-bool RangeConditions(const TExpToken& node, std::vector<const TExpToken*>& conditions) {
-  if (node.Kind == ekBinaryOperator && node.OpCode == opAnd) {
-    return node.Left != nullptr && node.Right != nullptr && RangeConditions(*node.Left, conditions) &&
-           RangeConditions(*node.Right, conditions);
+// The operands of an AND chain, left to right.
+void AndOperands(const TExpToken& node, std::vector<const TExpToken*>& operands) {
+  if (node.Kind == ekBinaryOperator && node.OpCode == opAnd && node.Left != nullptr && node.Right != nullptr) {
+    AndOperands(*node.Left, operands);
+    AndOperands(*node.Right, operands);
+    return;
   }
+  operands.push_back(&node);
+}
+
+// A condition a single key range answers: a comparison of a column with a
+// constant, or a BETWEEN.
+bool IsRangeCondition(const TExpToken& node) {
   const bool comparison = (node.Kind == ekBinaryOperator || node.Kind == ekPartialCompare) &&
                           IsRangeOperator(node.OpCode) && node.Right != nullptr &&
                           !(node.Left != nullptr && node.Left->Kind == ekFunction);
   const bool between = node.Kind == ekPredicate && node.OpCode == opBetween && node.ArgumentCount() == 3;
-  if (!comparison && !between) return false;
-  conditions.push_back(&node);
-  return true;
+  return comparison || between;
 }
 
 // Drops the filter a count added, whatever happens.
@@ -97,27 +110,111 @@ bool TLocalCursorBackend::ShowsWholeTable() const {
   return std::none_of(cursor_.filters_.begin(), cursor_.filters_.end(), [](const auto& f) { return f->Active(); });
 }
 
+namespace {
+
+// Plans kept per cursor: a screen counts and checks a handful of texts again
+// and again.
+constexpr std::size_t kKeptCountPlans = 8;
+
+// A text that may name the clock (CURRENT_DATE, a 'NOW' or 'DATE' read as
+// one) takes its value when parsed: its plan is never kept.
+bool MayNameTheClock(std::string_view text) {
+  for (const std::string_view word : {"CURRENT_", "NOW", "DATE", "TIME"}) {
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+    if (it != text.end()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool /*any*/) {
   if (spec.text == nullptr || spec.callback || spec.no_index || !ShowsWholeTable()) return std::nullopt;
+  TCursorReadBracket bracket(cursor_);
+  TCursorIndexRestore restore(cursor_);
+  const TCountPlan& plan = CountPlanFor(spec);
+  if (!plan.indexed) return std::nullopt;
+  return CountFilterRangeAgain(plan.whole);
+}
+
+const TLocalCursorBackend::TCountPlan& TLocalCursorBackend::CountPlanFor(const TFilterSpec& spec) {
+  const std::uint64_t stamp = cursor_.DataFile().DescriptorsStamp();
+  const auto same_text = [&](const TCountPlan& plan) {
+    return plan.text == spec.text && plan.no_partial_compare == spec.no_partial_compare &&
+           plan.case_insensitive == spec.case_insensitive && plan.descriptors_stamp == stamp &&
+           plan.language_id == cursor_.language_id_ && plan.sort_id == cursor_.sort_id_;
+  };
+  const auto found = std::find_if(count_plans_.begin(), count_plans_.end(), same_text);
+  if (found != count_plans_.end()) {
+    // A kept range counts while its index is the one it was made on.
+    if (!found->indexed) return *found;
+    if (cursor_.SelectIndexForField(found->field_no, found->key_case_insensitive, false) &&
+        cursor_.index_.number == found->index_number &&
+        SameKeyDefinition(cursor_.index_.desc, found->index_desc)) {
+      return *found;
+    }
+    found->text.clear();  // made again below, in its place
+  }
+  // The plan is made where it stays: a text that may name the clock in its
+  // place of its own, else in a free place or over the oldest plan.
+  TCountPlan* place = &latest_plan_;
+  if (!MayNameTheClock(spec.text)) {
+    const auto free = std::find_if(count_plans_.begin(), count_plans_.end(),
+                                   [](const TCountPlan& plan) { return plan.text.empty(); });
+    if (free != count_plans_.end()) {
+      place = &*free;
+    } else if (count_plans_.size() < kKeptCountPlans) {
+      place = &count_plans_.emplace_back();
+    } else {
+      place = &count_plans_[next_count_plan_];
+      next_count_plan_ = (next_count_plan_ + 1) % kKeptCountPlans;
+    }
+  }
+  TCountPlan& plan = *place;
+  plan.text.clear();
+  plan.no_partial_compare = spec.no_partial_compare;
+  plan.case_insensitive = spec.case_insensitive;
+  plan.descriptors_stamp = stamp;
+  plan.language_id = cursor_.language_id_;
+  plan.sort_id = cursor_.sort_id_;
+  plan.indexed = PlanMakeRange(spec, plan);
+  // Named last: a plan whose making failed is never found.
+  plan.text = spec.text;
+  return plan;
+}
+
+// Rates the text and, where one key range answers it, selects the index and
+// fills the plan's range.
+bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan) {
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
-  if (OptimizeFilter(*tree, false, false) != 2) return std::nullopt;
+  if (OptimizeFilter(*tree, false, false) != 2) return false;
   std::vector<const TExpToken*> conditions;
-  if (!RangeConditions(*tree, conditions) || conditions.empty()) return std::nullopt;
+  AndOperands(*tree, conditions);
+  if (!std::all_of(conditions.begin(), conditions.end(), [](const TExpToken* c) { return IsRangeCondition(*c); }))
+    return false;
+  if (!IndexKeyRange(conditions, plan.whole)) return false;
+  plan.field_no = cursor_.index_.desc.FieldNumbers[0];
+  plan.key_case_insensitive = cursor_.index_.desc.CaseInsensitive != 0;
+  plan.index_number = cursor_.index_.number;
+  plan.index_desc = cursor_.index_.desc;
+  return true;
+}
+
+bool TLocalCursorBackend::IndexKeyRange(const std::vector<const TExpToken*>& conditions, TFilterKeyRange& whole) {
+  if (conditions.empty()) return false;
   bool case_insensitive = false;
   const TExpToken* column = FilterIndexColumn(*conditions.front(), case_insensitive);
-  if (column == nullptr) return std::nullopt;
+  if (column == nullptr) return false;
   for (const TExpToken* condition : conditions) {
     bool same_case = false;
     const TExpToken* other = FilterIndexColumn(*condition, same_case);
     if (other == nullptr || other->FieldNumber != column->FieldNumber || same_case != case_insensitive)
-      return std::nullopt;
+      return false;
   }
 
-  TCursorReadBracket bracket(cursor_);
-  TCursorIndexRestore restore(cursor_);
-  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return std::nullopt;
+  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, false)) return false;
   const std::uint16_t key_size = cursor_.index_.desc.KeySize;
-  TFilterKeyRange whole;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     const TExpToken& node = *conditions[i];
     TFilterKeyRange range;
@@ -130,7 +227,7 @@ std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpe
       MakeFilterKeyRange(static_cast<TExpOperator>(node.OpCode), *column, partial, node.Right, nullptr, range);
     }
     // A range with a hole in it counts alone.
-    if (range.minus_equal && conditions.size() > 1) return std::nullopt;
+    if (range.minus_equal && conditions.size() > 1) return false;
     if (i == 0) {
       whole = range;
       continue;
@@ -140,24 +237,73 @@ std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpe
     if (cursor_.CompareKeys(range.end, whole.end, key_size) < 0)
       std::memcpy(whole.end, range.end, key_size);
   }
-  return CountFilterRangeAgain(whole);
+  return true;
+}
+
+// The records of the key range the AND chain's conditions on the column of
+// its first condition an index answers (rated so) give, when there is one:
+// every record that passes the filter is among them.
+bool TLocalCursorBackend::LeadingRangeRecords(const TExpToken& tree, TRecordsBitmap& candidates) {
+  std::vector<const TExpToken*> operands;
+  AndOperands(tree, operands);
+  std::vector<const TExpToken*> conditions;
+  std::uint16_t field_no = 0;
+  bool field_case = false;
+  for (const TExpToken* operand : operands) {
+    if (operand->OptimizeLevel != 2 || !IsRangeCondition(*operand)) continue;
+    bool case_insensitive = false;
+    const TExpToken* column = FilterIndexColumn(*operand, case_insensitive);
+    if (column == nullptr) continue;
+    if (conditions.empty()) {
+      field_no = column->FieldNumber;
+      field_case = case_insensitive;
+    } else if (column->FieldNumber != field_no || case_insensitive != field_case) {
+      continue;
+    }
+    conditions.push_back(operand);
+  }
+  TFilterKeyRange range;
+  if (!IndexKeyRange(conditions, range)) return false;
+  for (;;) {
+    bool restart = false;
+    candidates.SetRecordCount(std::max(cursor_.DataFile().GetRecordSlotCount(), 1));
+    ScanFilterRange(range, restart, candidates);
+    if (!restart) return true;
+  }
 }
 
 std::optional<bool> TLocalCursorBackend::AnyRecordPasses(const TFilterSpec& spec) {
   if (spec.text == nullptr || spec.callback || !ShowsWholeTable()) return std::nullopt;
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
-  TRecordPredicate predicate(*tree, cursor_, cursor_.language_id_, cursor_.sort_id_);
   TCursorReadBracket bracket(cursor_);
+  // Where an index answers leading conditions, only the records of their
+  // range are read (the whole filter is tested on each).
+  TRecordsBitmapPtr candidates;
+  if (!spec.no_index && OptimizeFilter(*tree, false, false) >= 1) {
+    const TCursorIndexRestore restore(cursor_);
+    candidates = NewRecordsBitmap();
+    if (!LeadingRangeRecords(*tree, *candidates)) candidates.reset();
+  }
+  TRecordPredicate predicate(*tree, cursor_, cursor_.language_id_, cursor_.sort_id_);
   TDataFile& data = cursor_.DataFile();
   TRecordPeek peek;
-  // A read that finds the table changed by another user starts again.
+  // A read that finds the table changed by another user starts again, from
+  // the range's records as they are then.
   for (bool again = true; again;) {
     again = false;
     const std::int32_t slots = data.GetRecordSlotCount();
-    for (std::int32_t record_no = 1; record_no <= slots; ++record_no) {
+    std::int32_t record_no = 0;
+    for (;;) {
+      std::int32_t passed = 0;
+      if (candidates != nullptr ? !candidates->FindNext(record_no, 1, passed) : ++record_no > slots) break;
+      if (record_no > slots) break;
       std::span<const std::uint8_t> bytes;
       if (!data.PeekRecord(&cursor_, record_no, peek, bytes)) {
         again = true;
+        if (candidates != nullptr) {
+          const TCursorIndexRestore restore(cursor_);
+          if (!LeadingRangeRecords(*tree, *candidates)) candidates.reset();
+        }
         break;
       }
       if (GetRecordStatus(bytes) != kRecordActive) continue;

@@ -57,17 +57,6 @@ void TDataCursor::SelectIndex(std::uint8_t number) {
   if (IsPhysicalOrder()) bitmap_mode_ = true;
 }
 
-namespace {
-
-// The part of an index's definition a loaded index depends on beyond its
-// fields: the name and the key fields (RootPage and what follows change
-// with the tree and are taken afresh at every load).
-bool SameKeyDefinition(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
-  return std::memcmp(&a, &b, offsetof(TEngineIndexDesc, RootPage)) == 0;
-}
-
-}  // namespace
-
 TDataCursor::TLoadedIndex& TDataCursor::LoadedIndex(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();

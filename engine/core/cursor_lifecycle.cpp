@@ -275,6 +275,7 @@ void TDataCursor::Close(bool discard) {
 
 void TLocalCursorBackend::DetachTable(bool /*discard*/) {
   walk_leaf_.reset();
+  count_plans_.clear();
   cursor_.bitmap_mode_ = false;
   for (TRecordsBitmapPtr* bitmap :
        {&cursor_.visible_records_, &cursor_.range_records_, &cursor_.active_records_}) {

@@ -456,6 +456,33 @@ class TLocalCursorBackend final : public TCursorBackend {
   std::int32_t CountFilterRangeAgain(const TFilterKeyRange& range);
   // No active filter and no range: the view is every record of the table.
   bool ShowsWholeTable() const;
+  // What CountFromIndex worked out for a filter text: whether one key range
+  // of an index answers it, and which (cursor_filter_count.cpp).
+  struct TCountPlan {
+    std::string text;
+    bool no_partial_compare = false;
+    bool case_insensitive = false;
+    std::uint64_t descriptors_stamp = 0;
+    std::uint16_t language_id = 0;
+    std::uint16_t sort_id = 0;
+    bool indexed = false;
+    std::uint16_t field_no = 0;
+    bool key_case_insensitive = false;
+    std::uint8_t index_number = 0;
+    TEngineIndexDesc index_desc{};
+    TFilterKeyRange whole;
+  };
+  // The plan of `spec`'s text, worked out (the cursor's index may change on
+  // the way: the caller restores it).
+  const TCountPlan& CountPlanFor(const TFilterSpec& spec);
+  bool PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan);
+  // The key range of `conditions` (each a range condition an index
+  // answers, all on one column), on the index it selects; false when they
+  // do not make one.
+  bool IndexKeyRange(const std::vector<const TExpToken*>& conditions, TFilterKeyRange& whole);
+  // Fills `candidates` with the records of the range of the rated tree's
+  // leading indexed conditions; false when none is indexed.
+  bool LeadingRangeRecords(const TExpToken& tree, TRecordsBitmap& candidates);
   void ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap);
   // The body of the padding: bytes from `from` on take the low (high)
   // value of their part; `in_order` turns it round for parts that run
@@ -530,6 +557,12 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool filter_rebuild_ = false;
   // A stored record shorter than the cursor's record, widened for a test.
   std::vector<std::uint8_t> filter_record_;
+  // The plans of the texts counted lately (a count or an existence check
+  // asked again parses and rates nothing); dropped when the table goes.
+  std::vector<TCountPlan> count_plans_;
+  std::size_t next_count_plan_ = 0;  // the oldest, once all places are taken
+  // The plan of a text that is not kept, while its count runs.
+  TCountPlan latest_plan_;
 };
 
 }  // namespace engine

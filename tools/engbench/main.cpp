@@ -78,6 +78,9 @@
 //                            KM >= ? AND KM < ?
 //   filter_exists_km         100 existence checks of those ranges
 //                            (AnyFiltered) vs SELECT EXISTS (...)
+//   filter_exists_again      100 existence checks of 5 of those ranges,
+//                            each asked 20 times in turn (a screen that
+//                            checks the same few conditions again)
 //   filter_count_km_tested   5 of those counts with every record tested on
 //                            both sides (no index; SQLite's NOT INDEXED)
 // followed by the line
@@ -93,6 +96,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "tools/common/tool_errors.h"
@@ -288,6 +292,20 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
     });
     CheckCounts("filter_exists_km", engine_found, sqlite_found, sqlite_found);
     Report("filter_exists_km", static_cast<double>(ranges.size()), engine_any, sqlite_any);
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> again;
+    for (int round = 0; round < 20; ++round) {
+      for (std::size_t i = 0; i < 5 && i < ranges.size(); ++i) again.push_back(ranges[i]);
+    }
+    std::vector<std::string> again_texts;
+    for (const auto& range : again) again_texts.push_back(km_filter(range));
+    const double sqlite_again = Seconds([&] { sqlite_found = sqlite_side.AnyKm(again); });
+    engine_found = 0;
+    const double engine_again = Seconds([&] {
+      for (const std::string& text : again_texts) engine_found += engine_side.FilteredAny(text) ? 1 : 0;
+    });
+    CheckCounts("filter_exists_again", engine_found, sqlite_found, sqlite_found);
+    Report("filter_exists_again", static_cast<double>(again.size()), engine_again, sqlite_again);
   }
 
   // Right after reopening, the data buffers hold only what the first

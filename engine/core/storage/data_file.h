@@ -303,6 +303,9 @@ class TDataFile : public TFileHandler {
   // ---- Buffer state (for the open table and diagnostics) ------------------
 
   std::size_t BufferedCount() const { return buffered_.size(); }
+  // The records looked at through PeekRecord with a walk's state since the
+  // file opened (they take no buffer: BufferedCount does not show them).
+  std::size_t PeekedCount() const { return peeked_; }
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
   // The most records one read of PeekRecord takes in when it goes on from
@@ -434,6 +437,7 @@ class TDataFile : public TFileHandler {
   // every new record.
   std::size_t reusable_count_ = 0;
   std::int32_t buffer_limit_ = 0;
+  std::size_t peeked_ = 0;
   // The number of records the session's limits allow buffered (at least 1).
   std::int64_t SettingsBufferLimit() const;
   std::vector<TRecord*> write_list_;

@@ -11,6 +11,7 @@ namespace engine {
 
 bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& peek,
                            std::span<const std::uint8_t>& bytes) {
+  ++peeked_;
   // The common case first: a slot of the kept block whose buffered record,
   // if there is one, holds no change (it holds what the block holds).
   if (slot > 0 && slot >= peek.first && slot - peek.first < peek.count && slot < header_.NextSlot &&

@@ -218,6 +218,12 @@ static_assert(offsetof(TEngineFieldDesc, SlotNo) == 357);
 static_assert(offsetof(TEngineFieldDesc, OriginDatabase) == 359);
 static_assert(offsetof(TEngineFieldDesc, Reserved460) == 460);
 
+// The part of an index's definition its keys depend on: the name and the key
+// fields (RootPage and what follows change with the tree).
+inline bool SameKeyDefinition(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
+  return std::memcmp(&a, &b, offsetof(TEngineIndexDesc, RootPage)) == 0;
+}
+
 static_assert(sizeof(TEngineIndexDesc) == 120);
 static_assert(std::is_trivially_copyable_v<TEngineIndexDesc> && std::is_standard_layout_v<TEngineIndexDesc>);
 static_assert(offsetof(TEngineIndexDesc, Name) == 0);

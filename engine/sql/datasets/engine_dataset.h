@@ -68,7 +68,7 @@ class TEngineDataSet : public TDataSet {
 
   template <class F>
   decltype(auto) CallFor(std::string_view table, F&& action) const {
-    return EngineCall(DatabaseText(), table, std::forward<F>(action));
+    return EngineCall([this] { return DatabaseText(); }, table, std::forward<F>(action));
   }
 
   std::string session_name_;

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/base/errors.h"
@@ -35,9 +36,11 @@ namespace engine {
                                       std::string_view table);
 
 // Runs `action` (a call into the engine) with its failures raised through
-// RaiseComponentError.
-template <class F>
-decltype(auto) EngineCall(std::string_view database, std::string_view table, F&& action) {
+// RaiseComponentError. `database` returns the database text, made only
+// when a failure needs it: a call that succeeds builds no text.
+template <class D, class F>
+  requires std::is_invocable_v<D&>
+decltype(auto) EngineCall(D&& database, std::string_view table, F&& action) {
   try {
     return std::forward<F>(action)();
   } catch (const EDatabaseError&) {
@@ -45,8 +48,14 @@ decltype(auto) EngineCall(std::string_view database, std::string_view table, F&&
   } catch (const EAbort&) {
     throw;
   } catch (...) {
-    RaiseComponentError(std::current_exception(), database, table);
+    RaiseComponentError(std::current_exception(), database(), table);
   }
+}
+
+// The same with the database text at hand.
+template <class F>
+decltype(auto) EngineCall(std::string_view database, std::string_view table, F&& action) {
+  return EngineCall([database] { return database; }, table, std::forward<F>(action));
 }
 
 // The code of an EEngineError, 0 for every other error.

@@ -207,7 +207,7 @@ class TEngineQuery : public TEngineDataSet {
   [[noreturn]] void RaiseReadOnly() const;
   template <class F>
   decltype(auto) Call(F&& action) const {
-    return EngineCall(DatabaseText(), {}, std::forward<F>(action));
+    return EngineCall([this] { return DatabaseText(); }, {}, std::forward<F>(action));
   }
 
   TEngineQuerySQL sql_;

@@ -310,7 +310,7 @@ class TEngineTable : public TEngineDataSet {
 template <class F>
 decltype(auto) TEngineTable::Call(F&& action) const {
   if (!keep_row_block_) row_block_.valid = false;
-  return EngineCall(DatabaseText(), table_name_, std::forward<F>(action));
+  return EngineCall([this] { return DatabaseText(); }, table_name_, std::forward<F>(action));
 }
 
 }  // namespace engine

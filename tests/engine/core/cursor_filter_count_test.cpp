@@ -116,5 +116,73 @@ TEST_F(CursorFilterCountTest, CountsWithinTheCursorsOwnFilterAndSeeNewRecords) {
   EXPECT_TRUE(cursor->AnyFiltered(far));
 }
 
+// A filter that an index answers only in part: the records read are those
+// of the indexed conditions' range, whether counting or checking.
+TEST_F(CursorFilterCountTest, APartlyIndexedFilterReadsOnlyItsRangesRecords) {
+  struct TPartCase {
+    const char* text;
+    std::function<bool(const Vehicle&)> range;  // what the indexed conditions keep
+    std::function<bool(const Vehicle&)> holds;
+  };
+  const TPartCase cases[] = {
+      {"KM BETWEEN 100 AND 139 AND CODIGO > 100000", [](const Vehicle& v) { return v.km >= 100 && v.km <= 139; },
+       [](const Vehicle&) { return false; }},
+      {"CODIGO > 650 AND KM >= 100 AND KM < 140", [](const Vehicle& v) { return v.km >= 100 && v.km < 140; },
+       [](const Vehicle& v) { return v.codigo > 650 && v.km >= 100 && v.km < 140; }},
+      {"KM < 60 AND (CODIGO < 10 OR CODIGO > 690)", [](const Vehicle& v) { return v.km < 60; },
+       [](const Vehicle& v) { return v.km < 60 && (v.codigo < 10 || v.codigo > 690); }},
+  };
+  for (const TPartCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::int32_t in_range = Expected(c.range);
+    ASSERT_GT(in_range, 0);
+    ASSERT_LT(in_range, 100);
+    const std::int32_t expected = Expected(c.holds);
+    for (const bool any : {false, true}) {
+      auto cursor = Open("VEHICULOS");
+      const TDataFile& data = cursor->Table()->DataFile();
+      const std::size_t before = data.BufferedCount() + data.PeekedCount();
+      TFilterSpec spec;
+      spec.text = c.text;
+      if (any) {
+        EXPECT_EQ(cursor->AnyFiltered(spec), expected > 0);
+      } else {
+        EXPECT_EQ(cursor->CountFiltered(spec), expected);
+      }
+      EXPECT_LE(data.BufferedCount() + data.PeekedCount() - before, static_cast<std::size_t>(in_range))
+          << (any ? "check" : "count");
+    }
+  }
+}
+
+TEST_F(CursorFilterCountTest, AKeptCountFollowsTheIndexesAsTheyChange) {
+  auto cursor = Open("VEHICULOS", true);
+  const auto in_range = [](const Vehicle& v) { return v.km >= 100 && v.km <= 199; };
+  const auto high = [](const Vehicle& v) { return v.km > 900; };
+  TFilterSpec range;
+  range.text = "KM BETWEEN 100 AND 199";
+  TFilterSpec above;
+  above.text = "KM > 900";
+  // Asked twice each: the second answer comes from what the first worked out.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+    EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  }
+  // The ascending index goes: the descending one on KM takes its slot.
+  cursor->DeleteIndex("IKM");
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  EXPECT_TRUE(cursor->AnyFiltered(above));
+  // No index on KM first: every record is tested.
+  cursor->DeleteIndex("IKMDESC");
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  const std::uint16_t km[] = {kKm};
+  cursor->AddIndex(MakeIndexDesc("IKM", km));
+  EXPECT_EQ(cursor->CountFiltered(range), Expected(in_range));
+  EXPECT_EQ(cursor->CountFiltered(above), Expected(high));
+  EXPECT_EQ(cursor->GetIndexCount(), 2);
+}
+
 }  // namespace cursor_filter_count_test
 }  // namespace engine::cursor_testing

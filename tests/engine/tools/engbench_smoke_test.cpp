@@ -140,7 +140,7 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"insert_exclusive", "filter_scan_coste", "filter_count_km",
-                                             "filter_exists_km", "filter_count_km_tested",
+                                             "filter_exists_km", "filter_exists_again", "filter_count_km_tested",
                                              "indexed_count_reads"}));
 
   const TBenchRun sql = FinishBench(StartBench("--n 3000 --seed 2 --sql --engine-defaults"));
