@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +41,8 @@
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/fields.h"
 #include "platform/grid/db_grid.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/preview_window.h"
 #include "schema/schema.h"
 #include "platform/tab_pages.h"
 
@@ -142,6 +146,8 @@ class TRevisor {
   explicit TRevisor(const QString& id) : id_(id) {}
   TRevisionVentana Resultado(QWidget& ventana, QWidget& zona) {
     Revisar(ventana, zona);
+    if (auto* vista = qobject_cast<platform::report::PreviewWindow*>(&ventana))
+      for (const QString& texto : TextosDesbordados(vista->Prepared())) Fallo("informe-desborda", texto);
     return r_;
   }
 
@@ -756,6 +762,34 @@ class TCenso {
 };
 
 }  // namespace
+
+QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas) {
+  using platform::report::DrawItem;
+  // Measured as the pages are drawn: 10 dots a millimetre.
+  constexpr double kPuntosMm = 10;
+  constexpr double kHolguraMm = 0.3;
+  QImage medida(1, 1, QImage::Format_RGB32);
+  medida.setDotsPerMeterX(qRound(kPuntosMm * 1000));
+  medida.setDotsPerMeterY(qRound(kPuntosMm * 1000));
+  QStringList desbordados;
+  QSet<QString> vistos;
+  for (int p = 0; p < std::min(paginas, informe.PageCount()); ++p) {
+    for (const DrawItem& item : informe.pages[static_cast<std::size_t>(p)].items) {
+      if (item.type != DrawItem::Type::Text || item.word_wrap) continue;
+      const QString texto = informe.ItemText(item);
+      if (texto.trimmed().isEmpty() || texto.contains('\n') || vistos.contains(texto)) continue;
+      const double ancho = QFontMetricsF(item.font, &medida).horizontalAdvance(texto) / kPuntosMm;
+      if (ancho <= item.rect.width() + kHolguraMm) continue;
+      vistos << texto;
+      desbordados << QStringLiteral("página %1 \"%2\" (%3 mm en %4 mm)")
+                         .arg(p + 1)
+                         .arg(texto)
+                         .arg(ancho, 0, 'f', 1)
+                         .arg(item.rect.width(), 0, 'f', 1);
+    }
+  }
+  return desbordados;
+}
 
 TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id) {
   return TRevisor(id).Resultado(ventana, zona);

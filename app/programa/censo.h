@@ -27,6 +27,8 @@
 //                              rows its table holds
 //                 accion-sin-filas an action on a row (edit, delete) enabled
 //                              while every list of its window is empty
+//                 informe-desborda a report preview's text wider than its
+//                              place on the page (TextosDesbordados)
 //               (recortado covers bold column titles, grid cells and
 //               combo texts too)
 //                 accion-muda  an enabled action opened nothing, said nothing
@@ -63,6 +65,10 @@
 
 class QWidget;
 
+namespace platform::report {
+class PreparedReport;
+}
+
 namespace app::shell::forms {
 class TFormPrincipal;
 }
@@ -79,6 +85,11 @@ struct TRevisionVentana {
 // Describes and checks the part `zona` of `ventana` (itself for a whole
 // window) as shown now, under the census name `id`.
 TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id);
+
+// The texts of a report's first `paginas` pages that do not fit their place
+// (a column title wider than its column runs into the next one), each once:
+// "página N \"TEXT\" (W mm en X mm)".
+QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas = 2);
 
 // Saves a picture of `ventana` as PNG; a window not shown (a modal one
 // answered by a script) is laid out and drawn as it would show.
