@@ -240,7 +240,8 @@ TEST(CensoRevision, ActionsThatChangeDataOrLeaveAreNotRun) {
 
 // A report's column titles as the orders listing drew them: a bold title
 // wider than its column runs into the next ("REFERENCIATIPO"); one that
-// fits, a wrapped note and a page number are not faults.
+// fits, a wrapped note, a value cut at its column and a page number are not
+// faults.
 TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
   using platform::report::DrawItem;
   platform::report::PreparedReport informe;
@@ -258,8 +259,10 @@ TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
     return item;
   };
   platform::report::PreparedPage pagina;
+  DrawItem dato = texto("ACEITE MOTOR 10W40 (LITRO)", 100, 10);
+  dato.font.setBold(false);  // a value cut at its column's edge, as reports print them
   pagina.items = {texto("REFERENCIA", 10, 10), texto("TIPO", 20, 20), texto("IMPORTE", 40, 30),
-                  texto("Una nota larga que se ajusta a varias líneas del informe", 70, 20, true)};
+                  texto("Una nota larga que se ajusta a varias líneas del informe", 70, 20, true), dato};
   DrawItem numero = texto("Pág. %1", 180, 20);
   numero.type = DrawItem::Type::PageNumber;
   pagina.items.push_back(numero);
