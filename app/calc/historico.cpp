@@ -480,6 +480,7 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
       q.Ejecutar();
     }
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
+    if (conjunto_.tras_borrar) conjunto_.tras_borrar(ctx_, padre.q());
     uow.Confirmar();
     ++borrados;
   }

@@ -97,6 +97,10 @@ struct TConjuntoHistorico {
       {};
   // Adjusts the parent row copied (to the history, or back) before it is posted.
   std::function<void(engine::TDataSet& copia, bool devolver)> ajustar_padre = {};
+  // Runs in a deleted history record's transaction once its row is gone
+  // (padre: the row as it was), for rows the record shares with others of
+  // its master (a control's notes go with its last archived period).
+  std::function<void(const CalcContext& ctx, const engine::TDataSet& padre)> tras_borrar = {};
 };
 
 const std::vector<TConjuntoHistorico>& ConjuntosHistorico();

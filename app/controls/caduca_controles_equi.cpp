@@ -43,6 +43,7 @@ platform::report::PreparedReport InformeCaducaControlesEqui(const calc::CalcCont
   platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
   r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
+  equipo.repeat_header = true;  // a machine going on to a new page heads it again
   equipo.header.height = 12;
   equipo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
     return "Equipo: " + v.Text("S_EQUIPO") + "   Código " + v.Text("COD_EQUI") + "   Matrícula " + v.Text("MATRI_EQUI");

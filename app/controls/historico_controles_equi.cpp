@@ -2,12 +2,10 @@
 
 #include <vector>
 
-#include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
-#include "app/calc/historico.h"
+#include "app/controls/borrado_histo_controles.h"
 #include "app/equipment/orden_histo_equipos.h"
-#include "common/excepciones.h"
-#include "engine/core/errors.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 
@@ -17,65 +15,6 @@ using calc::TBase;
 using calc::TConsulta;
 
 namespace {
-
-const calc::TConjuntoHistorico& ConjuntoControlesEqui() {
-  static const calc::TConjuntoHistorico conjunto{.nombre = "ControlesEqui",
-                                                 .tabla = "DatosControlesEqui",
-                                                 .histo = "HistoControlesEqui",
-                                                 .clave_histo = "",
-                                                 .hijos = {},
-                                                 .maestro = calc::TMaestroHistorico::Equipo,
-                                                 .campo_maestro = "COD_EQUIPO",
-                                                 .referencias = {}};
-  return conjunto;
-}
-
-// The archived notes of the machine and type, when no archived period of
-// that pair is left.
-void BorrarNotasHuerfanasEqui(const calc::CalcContext& ctx, int equipo, int tipo) {
-  TConsulta quedan(ctx, TBase::Principal,
-                   {"Select Codigo Into Memory DbHistoEqui from HistoControlesEqui", "Where Cod_Equipo = :e",
-                    "and Cod_Control = :t"});
-  quedan.Param("e").SetAsInteger(equipo);
-  quedan.Param("t").SetAsInteger(tipo);
-  if (!quedan.Abrir().IsEmpty()) return;
-  TConsulta notas(ctx, TBase::Principal,
-                  {"Delete from HistoNotasConEqui", "Where Cod_Equipo = :e", "and Cod_Control = :t"});
-  notas.Param("e").SetAsInteger(equipo);
-  notas.Param("t").SetAsInteger(tipo);
-  notas.Ejecutar();
-}
-
-// True when another workstation holds the period's row: its record lock is
-// tried and given back at once.
-bool EnUsoEnOtroPuesto(calc::TTabla& tabla, int codigo) {
-  if (!tabla->Locate("CODIGO", engine::TValue(codigo))) return false;
-  try {
-    tabla->Edit();
-  } catch (const engine::EEngineError& e) {
-    if (calc::EsBloqueoDeOtroPuesto(e.ErrorCode())) return true;
-    throw;
-  }
-  tabla->Cancel();
-  return false;
-}
-
-// One period and, when it was its pair's last, the pair's notes; one unit
-// of work. False when the period is gone.
-bool BorrarUno(const calc::CalcContext& ctx, int codigo, const std::function<void(std::string_view)>& tras_paso) {
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta fila(ctx, TBase::Principal,
-                 {"Select Cod_Equipo, Cod_Control Into Memory DbHistoEqui from HistoControlesEqui", "Where Codigo = :c"});
-  fila.Param("c").SetAsInteger(codigo);
-  if (fila.Abrir().IsEmpty()) return false;
-  const int equipo = calc::Entero(fila.Campo("COD_EQUIPO"));
-  const int tipo = calc::Entero(fila.Campo("COD_CONTROL"));
-  calc::THistoryMover(ctx, ConjuntoControlesEqui()).BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo));
-  if (tras_paso) tras_paso("borrado");
-  BorrarNotasHuerfanasEqui(ctx, equipo, tipo);
-  uow.Confirmar();
-  return true;
-}
 
 }  // namespace
 
@@ -136,14 +75,58 @@ std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde
   return donde;
 }
 
-bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
-                            const std::function<void(std::string_view)>& tras_paso) {
-  try {
-    return BorrarUno(ctx, codigo, tras_paso);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), "Error al ELIMINAR registro.");
+bool PuedeBorrarHistoControlesEqui(const calc::CalcContext& ctx, TAlcanceBorradoHistoEqui alcance, bool hay) {
+  if (!ctx.estado->fEliminar()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
     return false;
   }
+  if (alcance == TAlcanceBorradoHistoEqui::Todos) {
+    TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoControlesEqui"});
+    hay = !q.Abrir().IsEmpty();
+  }
+  if (!hay) {
+    const bool todos = alcance == TAlcanceBorradoHistoEqui::Todos;
+    common::MostrarMensaje(todos ? QStringLiteral("Error al eliminar Histórico de Controles.")
+                                 : QStringLiteral("Error al eliminar Histórico."),
+                           todos ? QStringLiteral("La base de datos de Histórico de Controles está vacía.")
+                                 : QStringLiteral("La base de datos de Históricos está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  const QString pregunta = alcance == TAlcanceBorradoHistoEqui::Uno
+                               ? QStringLiteral("¿Desea eliminar el registro seleccionado?")
+                           : alcance == TAlcanceBorradoHistoEqui::Equipo
+                               ? QStringLiteral("Desea eliminar todos los registros asociados al Equipo seleccionado?")
+                               : QStringLiteral("Desea eliminar Controles de todos los Equipos?");
+  return common::MostrarPregunta(QStringLiteral("Atención"), pregunta, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+namespace {
+
+// The periods `condicion` selects, as one run: the held ones counted and
+// said at its end, any other failure shown (what was done stays done).
+TBorradoHistoEqui Borrar(const calc::CalcContext& ctx, const std::string& condicion,
+                         const std::function<void(std::string_view)>& tras_paso, kit::IProgreso* progreso) {
+  TBorradoHistoControles cuenta;
+  const std::function<void()> paso = [&tras_paso] {
+    if (tras_paso) tras_paso("borrado");
+  };
+  TBorradoHistoEqui r;
+  r.error = !kit::EjecutarHistorico(
+      [&] { BorrarPeriodosHistoControles(ctx, TablasHistoControlesEquipos(), condicion, cuenta, paso, progreso); },
+      QStringLiteral("Error al ELIMINAR registro."));
+  r.borrados = cuenta.borrados;
+  r.fallidos = cuenta.en_uso;
+  return r;
+}
+
+}  // namespace
+
+bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
+                            const std::function<void(std::string_view)>& tras_paso) {
+  return Borrar(ctx, " Where Codigo = " + std::to_string(codigo), tras_paso, nullptr).borrados == 1;
 }
 
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
@@ -160,39 +143,7 @@ TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equ
                                            const TFiltroHistoControlesEqui& filtro,
                                            const std::function<void(std::string_view)>& tras_paso,
                                            kit::IProgreso* progreso) {
-  std::vector<int> codigos;
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select Codigo Into Memory DbHistoEqui from HistoControlesEqui" +
-                 CondicionFiltroHistoControlesEqui(equipo, filtro)});
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) codigos.push_back(calc::Entero(r.FieldByName("CODIGO")));
-  }
-  TBorradoHistoEqui resultado;
-  try {
-    kit::TFaseProgreso fase(progreso, kit::TTituloProgreso::Borrando);
-    calc::TUnidadTrabajo uow(ctx);
-    calc::TTabla tabla(ctx, TBase::Principal, "HistoControlesEqui");
-    for (int codigo : codigos) {
-      if (EnUsoEnOtroPuesto(tabla, codigo)) {
-        ++resultado.fallidos;
-      } else if (BorrarUno(ctx, codigo, tras_paso)) {
-        ++resultado.borrados;
-      }
-      fase.Avanzar();
-    }
-    uow.Confirmar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return TBorradoHistoEqui{0, 0, true};
-  }
-  if (resultado.fallidos > 0) {
-    common::MostrarMensaje(QStringLiteral("Atención"),
-                           QString::number(resultado.fallidos) +
-                               QStringLiteral(" registros no se han podido eliminar: están en uso en otro puesto."),
-                           common::TipoMensaje::Atencion);
-  }
-  return resultado;
+  return Borrar(ctx, CondicionFiltroHistoControlesEqui(equipo, filtro), tras_paso, progreso);
 }
 
 }  // namespace controles

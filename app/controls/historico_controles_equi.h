@@ -1,8 +1,5 @@
-// Deletions in the machines' controls history. The archived periods of one
-// machine and type share that pair's archived notes: the notes go with the
-// last period of their own machine and type, never with another's. Each
-// period is deleted in a unit of work of its own, so a period another
-// workstation holds stays with its notes while the others go.
+// The machines' controls history: its lists, orders and deletions (the
+// deletions' rules in app/controls/borrado_histo_controles.h).
 #pragma once
 
 #include <QDate>
@@ -66,23 +63,37 @@ std::unique_ptr<calc::TConsulta> ConsultaPeriodosHistoControlesEqui(const calc::
 // bound RENOVACION) as " Where ..." text.
 std::string CondicionHistoControlesEqui(int equipo, int tipo, const QDate& desde, const QDate& hasta);
 
+// The history window's three deletions: the current period ("Registro
+// Seleccionado"), the current machine's periods ("Registros del Equipo
+// Seleccionado") and every machine's ("Todos los Registros").
+enum class TAlcanceBorradoHistoEqui { Uno, Equipo, Todos };
+
+// Whether a deletion may go on, its checks in order, each refusal or
+// question shown: the delete right (every scope: an archived period is
+// deleted only by who may delete); periods to delete (`hay`: the window
+// lists some for Uno and Equipo; Todos looks at the whole history); the
+// scope's question answered Sí. The filtered scopes then ask for their
+// criteria through the filter dialog.
+bool PuedeBorrarHistoControlesEqui(const calc::CalcContext& ctx, TAlcanceBorradoHistoEqui alcance, bool hay);
+
 // `fallidos`: periods held by another workstation, left with their notes.
-// `error`: the run failed otherwise and was undone (nothing deleted).
+// `error`: the run stopped on another failure, shown; the periods deleted
+// before it stay deleted, the failing one whole.
 struct TBorradoHistoEqui {
   int borrados = 0, fallidos = 0;
   bool error = false;
 };
 
-// One archived period (HistoControlesEqui.CODIGO); false when it is gone or
-// could not be deleted (the failure shown, nothing deleted).
+// One archived period (HistoControlesEqui.CODIGO); false when it is gone,
+// held elsewhere (said) or could not be deleted (the failure shown).
 bool BorrarHistoControlEqui(const calc::CalcContext& ctx, int codigo,
                             const std::function<void(std::string_view paso)>& tras_paso = {});
 
-// The periods the criteria select, in one transaction. A period another
-// workstation holds is counted and left with its notes while the others go
-// ("N registros no se han podido eliminar: están en uso en otro puesto.");
-// any other failure undoes the whole run and shows "Error al ELIMINAR
-// registro." with its cause.
+// The periods the criteria select, each in a unit of work of its own. A
+// period another workstation holds is counted and left with its notes
+// while the others go ("N registros no se han podido eliminar: están en
+// uso en otro puesto."); any other failure stops the run and shows "Error
+// al ELIMINAR registro." with its cause.
 TBorradoHistoEqui BorrarHistoControlesEqui(const calc::CalcContext& ctx, int equipo, int tipo, const QDate& desde,
                                            const QDate& hasta,
                                            const std::function<void(std::string_view paso)>& tras_paso = {});

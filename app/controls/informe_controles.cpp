@@ -145,7 +145,6 @@ platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, 
   r.SetSource(&filas);
   r.SetPrintTime(ctx.estado->Reloj.Ahora());
   platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({60, 14, 80, 7}, titulo).Bold();
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRE_MATRI");
     empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRE_MATRI"); })
@@ -162,16 +161,35 @@ platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, 
   vehiculo.footer.AddExpression({0, 0, 190, 6}, [totales](const RowView& v) {
     return "Totales Vehículo: " + Fila(totales.Vehiculos.at(v.Text("S_MATRICULA")));
   }).Bold();
-  r.Detail().height = 12;
+  // The page foot names the report in its own words.
+  for (platform::report::Element& e : r.PageFooter().Elements()) {
+    if (e.kind == platform::report::ElementKind::SystemData && e.system == platform::report::SystemField::ReportTitle) {
+      e.kind = platform::report::ElementKind::Label;
+      e.text = historico ? QStringLiteral("Controles (Histórico)") : QStringLiteral("Controles");
+    }
+  }
+  r.Detail().height = 18;
   r.Detail().AddExpression({0, 0, 190, 6}, [](const RowView& v) {
     return "Control: " + v.Text("S_TIPO_CONTROL") + "  Empresa: " + v.Text("S_EMPRE_SERV") + "  Póliza Nº: " +
            v.Text("POLIZA_SEG") + "  Renovación: " + common::TextoFecha(v.Value("RENOVACION").toDate()) +
            "  Caducidad: " + common::TextoFecha(v.Value("CADUCIDAD").toDate()) + "  Días: " + v.Text("DIAS_FALTAN");
   });
-  r.Detail().AddExpression({0, 6, 190, 6}, [](const RowView& v) {
-    return "Importe: " + common::FormatearImporte(v.Value("IMPORTE").toDouble()) + "  Total: " +
-           common::FormatearImporte(v.Value("TOTAL").toDouble());
-  });
+  // The control's seven amounts, each after its caption.
+  const auto importes = [](std::vector<std::pair<const char*, const char*>> cifras) {
+    return [cifras](const RowView& v) {
+      QStringList partes;
+      for (const auto& [titulo, campo] : cifras) {
+        partes << QString::fromUtf8(titulo) + " " + common::FormatearImporte(v.Value(campo).toDouble());
+      }
+      return partes.join(QStringLiteral("  "));
+    };
+  };
+  r.Detail().AddExpression({0, 6, 190, 6}, importes({{"Importe:", "IMPORTE"},
+                                                     {"Emisiones:", "CONTROL_EMISIONES"},
+                                                     {"Base Imponible:", "BASE_IMPONIBLE"},
+                                                     {"Impuestos:", "IMPUESTOS"}}));
+  r.Detail().AddExpression({0, 12, 190, 6},
+                           importes({{"Trafico:", "TASA_TRAFICO"}, {"Consorcio:", "CONSORCIO"}, {"Total:", "TOTAL"}}));
   platform::report::Band& obs = r.Detail().Child();
   obs.AddDataText({10, 0, 180, 6}, "OBSERVACIONES").word_wrap = true;
   obs.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("OBSERVACIONES").isEmpty(); };

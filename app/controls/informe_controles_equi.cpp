@@ -29,11 +29,13 @@ void SumarEqui(TSumasControlesEqui& s, const engine::TDataSet& f) {
   s.Total += calc::Numero(f.FieldByName("TOTAL"));
 }
 
-QString FilaSumasEqui(const TSumasControlesEqui& s) {
+// The sums in the report's column order (the history prints no
+// consortium).
+QString FilaSumasEqui(const TSumasControlesEqui& s, bool consorcio = true) {
   return common::FormatearNumero(s.Importe, 2) + "  " + common::FormatearNumero(s.Emisiones, 2) + "  " +
          common::FormatearNumero(s.Base, 2) + "  " + common::FormatearNumero(s.Impuestos, 2) + "  " +
-         common::FormatearNumero(s.Trafico, 2) + "  " + common::FormatearNumero(s.Consorcio, 2) + "  " +
-         common::FormatearNumero(s.Total, 2);
+         common::FormatearNumero(s.Trafico, 2) + "  " +
+         (consorcio ? common::FormatearNumero(s.Consorcio, 2) + "  " : QString()) + common::FormatearNumero(s.Total, 2);
 }
 
 QString ClaveControlEqui(const QString& matricula, const QString& control) { return matricula + "|" + control; }
@@ -122,6 +124,10 @@ TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx)
   return t;
 }
 
+platform::report::PreparedReport InformeHistoControlesEqui(const calc::CalcContext& ctx) {
+  return InformeControlesEqui(ctx, QStringLiteral("Controles de Equipos (Histórico)"), true);
+}
+
 platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& ctx, const QString& titulo,
                                                       bool historico) {
   using platform::report::RowView;
@@ -139,37 +145,46 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   r.PageHeader().AddLabel({100, 14, 90, 7}, titulo).Bold();
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
+    empresa.new_page_after_footer = true;  // each company on its own pages
     empresa.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRESA"); })
         .Bold();
-    empresa.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
-      return "Totales Empresa: " + FilaSumasEqui(totales.Empresas.at(v.Text("S_EMPRESA")));
+    empresa.footer.AddExpression({0, 0, 270, 6}, [totales, historico](const RowView& v) {
+      return "Totales Empresa: " + FilaSumasEqui(totales.Empresas.at(v.Text("S_EMPRESA")), !historico);
     }).Bold();
   }
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
   equipo.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) {
     return "Equipo: " + v.Text("S_EQUIPO") + "  Código: " + v.Text("COD_UNIDAD") + "  Matrícula: " + v.Text("MATRI_EQUI");
   }).Bold();
-  equipo.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
-    return "Totales Equipo: " + FilaSumasEqui(totales.Equipos.at(v.Text("MATRI_EQUI")));
+  equipo.footer.AddExpression({0, 0, 270, 6}, [totales, historico](const RowView& v) {
+    return "Totales Equipo: " + FilaSumasEqui(totales.Equipos.at(v.Text("MATRI_EQUI")), !historico);
   }).Bold();
+  // The history leaves out the machine's totals when they come to nothing.
+  if (historico) {
+    equipo.footer.before_print = [totales](platform::report::Band&, const RowView& v) {
+      return totales.Equipos.at(v.Text("MATRI_EQUI")).Total > 0;
+    };
+  }
   platform::report::Group& control = r.AddGroupByField("S_CONTROL");
-  control.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) {
-    return v.Text("S_CONTROL") + "  Póliza: " + v.Text("POLIZA_SEG");
+  control.header.AddExpression({0, 0, 270, 6}, [historico](const RowView& v) {
+    return historico ? "Control: " + v.Text("S_CONTROL") : v.Text("S_CONTROL") + "  Póliza: " + v.Text("POLIZA_SEG");
   }).Bold();
   control.header.AddLabel({0, 6, 270, 6},
-                          "EMPRESA QUE PRESTA EL SEVICIO  RENOVACION  CADUCIDAD  IMPORTE  TASA EMISIONES  BASE IMPONIBLE  "
-                          "% APLICADO  IMPUESTOS  T. TRAFICO  CONSORCIO  TOTAL");
+                          historico ? "EMPRESA QUE PRESTA EL SEVICIO  RENOVACION  CADUCIDAD  IMPORTE  TASA EMISIONES  "
+                                      "BASE IMPONIBLE  % APLICADO  IMPUESTOS  TASA TRAFICO  TOTAL"
+                                    : "EMPRESA QUE PRESTA EL SEVICIO  RENOVACION  CADUCIDAD  IMPORTE  TASA EMISIONES  "
+                                      "BASE IMPONIBLE  % APLICADO  IMPUESTOS  T. TRAFICO  CONSORCIO  TOTAL");
   control.header.height = 12;
-  control.footer.AddExpression({0, 0, 270, 6}, [totales](const RowView& v) {
+  control.footer.AddExpression({0, 0, 270, 6}, [totales, historico](const RowView& v) {
     return "Totales Controles: " +
-           FilaSumasEqui(totales.Controles.at(ClaveControlEqui(v.Text("MATRI_EQUI"), v.Text("S_CONTROL"))));
+           FilaSumasEqui(totales.Controles.at(ClaveControlEqui(v.Text("MATRI_EQUI"), v.Text("S_CONTROL"))), !historico);
   });
-  r.Detail().AddExpression({0, 0, 270, 6}, [](const RowView& v) {
+  r.Detail().AddExpression({0, 0, 270, 6}, [historico](const RowView& v) {
     const auto num = [&v](const char* campo) { return common::FormatearNumero(v.Value(campo).toDouble(), 2); };
     return v.Text("S_EMPRE_SERV") + "  " + common::TextoFecha(v.Value("RENOVACION").toDate()) + "  " +
            common::TextoFecha(v.Value("CADUCIDAD").toDate()) + "  " + num("IMPORTE") + "  " + num("CONTROL_EMISIONES") +
            "  " + num("BASE_IMPONIBLE") + "  " + num("TipoImpuesto") + "  " + num("IMPUESTOS") + "  " +
-           num("TASA_TRAFICO") + "  " + num("CONSORCIO") + "  " + num("TOTAL");
+           num("TASA_TRAFICO") + "  " + (historico ? QString() : num("CONSORCIO") + "  ") + num("TOTAL");
   });
   platform::report::Band& obs = r.Detail().Child();
   obs.AddLabel({0, 0, 30, 6}, "Observaciones");
@@ -177,8 +192,8 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   obs.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("OBSERVACIONES").isEmpty(); };
   TNotasInformeEqui notas(ctx, historico);
   notas.Anadir(r);
-  r.Summary().AddExpression({0, 0, 270, 6}, [totales](const RowView&) {
-    return "Importe Total: " + FilaSumasEqui(totales.Informe);
+  r.Summary().AddExpression({0, 0, 270, 6}, [totales, historico](const RowView&) {
+    return "Importe Total: " + FilaSumasEqui(totales.Informe, !historico);
   }).Bold();
   return r.Prepare();
 }

@@ -47,5 +47,9 @@ TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx)
 platform::report::PreparedReport InformeControlesEqui(
     const calc::CalcContext& ctx, const QString& titulo = QStringLiteral("Controles de Equipos"),
     bool historico = false);
+// The archived periods staged, "Controles de Equipos (Histórico)": each
+// under "Control:", without the consortium, and a machine's totals only
+// when they come to more than nothing.
+platform::report::PreparedReport InformeHistoControlesEqui(const calc::CalcContext& ctx);
 
 }  // namespace controles

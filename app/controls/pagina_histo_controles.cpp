@@ -8,6 +8,7 @@
 #include "app/controls/historico_controles.h"
 #include "app/controls/pagina_controles.h"
 #include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -36,15 +37,14 @@ bool PreguntarHistoControles(const QString& texto) {
                                  common::TipoMensaje::Confirmacion);
 }
 
-// Runs a deletion; an engine error is shown and logged.
+// Runs a deletion as one history run, `borrar` adding the rows it deletes
+// to its count: the rows held elsewhere said once at its end, any other
+// failure shown and logged (what was done stays done and counted).
 template <class F>
 int BorrarHistoControlesSeguro(F&& borrar) {
-  try {
-    return borrar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-    return 0;
-  }
+  int n = 0;
+  kit::EjecutarHistorico([&] { borrar(n); }, QStringLiteral("Error al ELIMINAR registro."));
+  return n;
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ int TPaginaHistoControles::EliminarUno() {
   }
   if (!PreguntarHistoControles(QStringLiteral("¿Desea borrar el registro seleccionado?"))) return 0;
   const int codigo = r->Codigo;
-  const int n = BorrarHistoControlesSeguro([&] { return BorrarHistoControl(ctx_, codigo) ? 1 : 0; });
+  const int n = BorrarHistoControlesSeguro([&](int& n) { n += BorrarHistoControl(ctx_, codigo) ? 1 : 0; });
   LeerRegistros();
   return n;
 }
@@ -235,7 +235,8 @@ int TPaginaHistoControles::EliminarVehiculo(const std::function<bool(TFiltroHist
   if (!filtrar || !filtrar(c)) return 0;
   AplicarFiltro(c);
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  const int n = BorrarHistoControlesSeguro([&] { return BorrarHistoControles(ctx_, vehiculo_, c.Tipo, c.Desde, c.Hasta); });
+  const int n = BorrarHistoControlesSeguro(
+      [&](int& n) { n += BorrarHistoControles(ctx_, vehiculo_, c.Tipo, c.Desde, c.Hasta); });
   LeerRegistros();
   return n;
 }
@@ -255,7 +256,7 @@ int TPaginaHistoControles::EliminarTodos(const std::function<bool(TFiltroHistoCo
   if (!filtrar || !filtrar(c)) return 0;
   AplicarFiltro(c);
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  const int n = BorrarHistoControlesSeguro([&] {
+  const int n = BorrarHistoControlesSeguro([&](int& borradas) {
     std::vector<int> codigos;
     {
       TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas"});
@@ -265,12 +266,10 @@ int TPaginaHistoControles::EliminarTodos(const std::function<bool(TFiltroHistoCo
       }
       for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(Entero(q.Campo("COD_MATRI")));
     }
-    int borradas = 0;
     for (int v : codigos) {
       // A row without a vehicle code would select every vehicle's rows.
       if (v > 0) borradas += BorrarHistoControles(ctx_, v, c.Tipo, c.Desde, c.Hasta);
     }
-    return borradas;
   });
   LeerRegistros();
   return n;

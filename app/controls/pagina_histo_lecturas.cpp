@@ -29,7 +29,9 @@ bool PreguntarHistoLecturas(const QString& texto) {
 }  // namespace
 
 TPaginaHistoLecturas::TPaginaHistoLecturas(const calc::CalcContext& ctx, QString rutaIni)
-    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+    : ctx_(ctx),
+      ini_(std::move(rutaIni)),
+      orden_matri_(QStringLiteral("HistoMatri"), QStringLiteral("IndiceMatri"), kit::OrdenesHistoMatri()) {}
 
 TPaginaHistoLecturas::~TPaginaHistoLecturas() { Cerrar(); }
 
@@ -55,7 +57,8 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
   }
   ctx_.estado->PantallaActual = kPaginaHistoLecturas;
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
-  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
+  if (!ini_.isEmpty()) orden_matri_.Leer(ini_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos(), orden_matri_.Indice());
   const bool archivado = std::any_of(vehiculos_.begin(), vehiculos_.end(), [vehiculoPrincipal](const kit::TVehiculoHisto& v) {
     return v.CodMatri == vehiculoPrincipal;
   });
@@ -64,10 +67,16 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
 
 void TPaginaHistoLecturas::Refrescar() {
   const int antes = vehiculo_;
-  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos(), orden_matri_.Indice());
   const bool sigue =
       std::any_of(vehiculos_.begin(), vehiculos_.end(), [antes](const kit::TVehiculoHisto& v) { return v.CodMatri == antes; });
   ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoLecturas::ClicTituloMatri(const QString& columna) {
+  if (columna.isEmpty() || kit::OrdenDeColumna(kit::OrdenesHistoMatri(), columna) == nullptr || ini_.isEmpty()) return;
+  orden_matri_.Elegir(columna, ini_);
+  Refrescar();
 }
 
 void TPaginaHistoLecturas::ElegirVehiculo(int codMatri) {
@@ -165,12 +174,12 @@ bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& 
 bool TPaginaHistoLecturas::EliminarKm(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (km_.empty() || lectura <= 0) {
-    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Kilómetros."),
-                           QStringLiteral("La base de datos de Histórico Kilómetros está vacía."),
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Kilómetros."),
+                           QStringLiteral("La base de datos de Histórico de Kilómetros está vacía."),
                            common::TipoMensaje::Error);
     return false;
   }
-  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea eliminar el registro seleccionado?"))) return false;
   bool hecho = false;
   try {
     hecho = BorrarHistoKm(ctx_, lectura);
@@ -184,12 +193,12 @@ bool TPaginaHistoLecturas::EliminarKm(int lectura) {
 bool TPaginaHistoLecturas::EliminarHoras(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
   if (horas_.empty() || lectura <= 0) {
-    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Horas de Trabajo."),
-                           QStringLiteral("La base de datos de Histórico Horas de Trabajo está vacía."),
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Horas de Trabajo."),
+                           QStringLiteral("La base de datos de Horas de Trabajo está vacía."),
                            common::TipoMensaje::Error);
     return false;
   }
-  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea Eliminar el Registro Seleccionado?"))) return false;
   bool hecho = false;
   try {
     hecho = BorrarHistoHoras(ctx_, lectura);

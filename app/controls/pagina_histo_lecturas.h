@@ -21,6 +21,7 @@
 #include "app/calc/calc_context.h"
 #include "app/controls/pagina_lecturas.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/orden_columnas.h"
 
 namespace controles {
 
@@ -38,6 +39,12 @@ class TPaginaHistoLecturas {
   void Refrescar();
   void ElegirVehiculo(int codMatri);
 
+  // A title of the archived vehicles clicked, by its field: the plate, the
+  // unit code, the type ("Orden_TipoVehi") and the company
+  // ("Orden_Empre_Matri") sort; the order is kept (HistoMatri /
+  // IndiceMatri, shared by the history screens).
+  void ClicTituloMatri(const QString& columna);
+  const QString& IndiceMatri() const { return orden_matri_.Indice(); }
   const std::vector<kit::TVehiculoHisto>& Vehiculos() const { return vehiculos_; }
   int Vehiculo() const { return vehiculo_; }
   const std::vector<TFilaKm>& Km() const { return km_; }
@@ -92,6 +99,7 @@ class TPaginaHistoLecturas {
   std::vector<TFilaHoras> horas_;
   TRangoLecturas rango_km_, rango_horas_;
   int empresa_ = 0;
+  kit::TOrdenColumnas orden_matri_;
 };
 
 }  // namespace controles

@@ -1,5 +1,7 @@
 #include "app/controls/pagina_lecturas.h"
 
+#include <span>
+
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/kit/criterios_historico.h"
@@ -19,13 +21,20 @@ namespace {
 
 const char* SeccionLecturas(bool horas) { return horas ? "HorasVehi" : "KilometrosVehi"; }
 
-// The readings of a vehicle within a range, in chain order.
-std::vector<std::string> LineasLecturas(const char* tabla, const char* memoria, const TRangoLecturas& r) {
+const kit::TOrdenColumna kOrdenesKm[] = {
+    {"FECHA", "Orden_Fecha"}, {"KM_ANTERIOR", "Orden_KmAnt"}, {"KM_ACTUAL", "Orden_KmActu"}};
+const kit::TOrdenColumna kOrdenesHoras[] = {
+    {"FECHA", "Orden_Fecha"}, {"HORAS_ANT", "Orden_HorasAnt"}, {"HORAS_ACT", "Orden_HorasActu"}};
+
+// The readings of a vehicle within a range, in the order chosen (none:
+// chain order).
+std::vector<std::string> LineasLecturas(const char* tabla, const char* memoria, const TRangoLecturas& r,
+                                        std::span<const kit::TOrdenColumna> ordenes, const QString& indice) {
   std::vector<std::string> lineas = {std::string("Select * Into Memory ") + memoria + " from " + tabla,
                                      "Where Matricula = :m"};
   if (r.Desde.isValid()) lineas.push_back("and Fecha >= :d");
   if (r.Hasta.isValid()) lineas.push_back("and Fecha <= :h");
-  lineas.push_back("Order By Fecha, Codigo");
+  lineas.push_back("Order By " + (indice.isEmpty() ? std::string("Fecha, Codigo") : kit::OrdenarPor(ordenes, indice)));
   return lineas;
 }
 
@@ -38,10 +47,15 @@ void ParametrosLecturas(TConsulta& q, int vehiculo, const TRangoLecturas& r) {
 }  // namespace
 
 TPaginaLecturas::TPaginaLecturas(const calc::CalcContext& ctx, QString rutaIni)
-    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+    : ctx_(ctx),
+      ini_(std::move(rutaIni)),
+      orden_km_(SeccionLecturas(false), "OrdenIndiceKm", kOrdenesKm),
+      orden_horas_(SeccionLecturas(true), "OrdenIndiceHoras", kOrdenesHoras) {}
 
 void TPaginaLecturas::Mostrar(int vehiculo) {
   if (!ini_.isEmpty()) {
+    orden_km_.Leer(ini_);
+    orden_horas_.Leer(ini_);
     const platform::TIniFile ini(ini_);
     for (const bool horas : {false, true}) {
       TRangoLecturas& r = horas ? rango_horas_ : rango_km_;
@@ -65,7 +79,7 @@ void TPaginaLecturas::Refrescar() {
     if (!v.Abrir().IsEmpty()) remolque_ = v.Campo("REMOLQUE").AsBoolean();
   }
   TConsulta k(ctx_, TBase::Principal);
-  for (const std::string& l : LineasLecturas("Kilometros", "BdKilometros", rango_km_)) k.Linea(l);
+  for (const std::string& l : LineasLecturas("Kilometros", "BdKilometros", rango_km_, kOrdenesKm, orden_km_.Indice())) k.Linea(l);
   ParametrosLecturas(k, vehiculo, rango_km_);
   for (engine::TEngineQuery& r = k.Abrir(); !r.Eof(); r.Next()) {
     km_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
@@ -74,7 +88,7 @@ void TPaginaLecturas::Refrescar() {
                    calc::Texto(r.FieldByName("NOTAS"))});
   }
   TConsulta h(ctx_, TBase::Principal);
-  for (const std::string& l : LineasLecturas("HorasTrab", "BdTablaHoras", rango_horas_)) h.Linea(l);
+  for (const std::string& l : LineasLecturas("HorasTrab", "BdTablaHoras", rango_horas_, kOrdenesHoras, orden_horas_.Indice())) h.Linea(l);
   ParametrosLecturas(h, vehiculo, rango_horas_);
   for (engine::TEngineQuery& r = h.Abrir(); !r.Eof(); r.Next()) {
     horas_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
@@ -96,6 +110,25 @@ std::vector<TFilaRemolque> TPaginaLecturas::Remolques(int lectura) const {
   return filas;
 }
 
+void TPaginaLecturas::ClicTitulo(bool horas, const QString& campo) {
+  kit::TOrdenColumnas& orden = horas ? orden_horas_ : orden_km_;
+  if (!ini_.isEmpty()) {
+    if (orden.Elegir(campo, ini_)) Refrescar();
+    return;
+  }
+  // Not kept: the order alone.
+  const std::span<const kit::TOrdenColumna> ordenes = horas ? std::span<const kit::TOrdenColumna>(kOrdenesHoras)
+                                                             : std::span<const kit::TOrdenColumna>(kOrdenesKm);
+  if (const kit::TOrdenColumna* o = kit::OrdenDeColumna(ordenes, campo)) {
+    orden.Fijar(QLatin1String(o->indice));
+    Refrescar();
+  }
+}
+
+int TPaginaLecturas::TituloNormal(bool horas, const QStringList& campos) const {
+  return (horas ? orden_horas_ : orden_km_).TituloNormal(campos);
+}
+
 int TPaginaLecturas::TotalRecorrido() const {
   int total = 0;
   for (const TFilaKm& f : km_) total += f.Recorrido;
@@ -108,32 +141,45 @@ double TPaginaLecturas::TotalHoras() const {
   return total;
 }
 
-bool TPaginaLecturas::PuedeAnadir() const {
-  if (!ctx_.estado->fCrear()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
+namespace {
+
+bool Rehusar(const QString& titulo, const QString& texto, common::TipoMensaje tipo) {
+  common::MostrarMensaje(titulo, texto, tipo);
+  return false;
+}
+
+}  // namespace
+
+bool TPaginaLecturas::Puede(bool derecho, const char* verbo, const char* error, bool horas) const {
+  if (!derecho) {
+    return Rehusar(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                   common::TipoMensaje::Atencion);
   }
-  if (vehiculo_ <= 0 || remolque_) {
-    common::MostrarMensaje("Atención", "El vehículo seleccionado es un remolque", common::TipoMensaje::Atencion);
-    return false;
+  if (vehiculo_ <= 0) return false;
+  const QString lista = horas ? QStringLiteral("Horas de Trabajo") : QStringLiteral("Actualizar Kilómetros");
+  if (error && (horas ? horas_.empty() : km_.empty())) {
+    return Rehusar(QStringLiteral("Error al %1 %2.").arg(QString::fromUtf8(error), lista),
+                   QStringLiteral("La base de datos de %1 está vacía.").arg(lista), common::TipoMensaje::Error);
+  }
+  if (!horas && remolque_) {
+    return Rehusar(QStringLiteral("Atención"),
+                   QStringLiteral("No está permitido %1 recorridos %2 remolques")
+                       .arg(QString::fromUtf8(verbo), error ? QStringLiteral("de") : QStringLiteral("a")),
+                   common::TipoMensaje::Error);
   }
   return true;
 }
 
+bool TPaginaLecturas::PuedeAnadir(bool horas) const {
+  return Puede(ctx_.estado->fCrear(), "Añadir", nullptr, horas);
+}
+
 bool TPaginaLecturas::PuedeEditar(bool horas) const {
-  if (!ctx_.estado->fModificar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
-  }
-  return horas ? !horas_.empty() : !km_.empty();
+  return Puede(ctx_.estado->fModificar(), "Editar", "editar", horas);
 }
 
 bool TPaginaLecturas::PuedeEliminar(bool horas) const {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return false;
-  }
-  return horas ? !horas_.empty() : !km_.empty();
+  return Puede(ctx_.estado->fEliminar(), "Eliminar", "eliminar", horas);
 }
 
 void TPaginaLecturas::Escribir(bool horas) const {

@@ -1,7 +1,8 @@
 // The readings page ("Km/Horas", page code 48): the kilometre readings of
 // the vehicle selected in the main window with the trailer rows of the
-// current reading, and its hour readings, in chain order (date, then code),
-// with their counts and totals.
+// current reading, and its hour readings, in chain order (date, then code)
+// or in the order a title click chose (kept per page in Config.ini), with
+// their counts and totals.
 #pragma once
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 
 namespace controles {
 
@@ -57,11 +59,22 @@ class TPaginaLecturas {
   int TotalRecorrido() const;
   double TotalHoras() const;
 
-  // Rights and the vehicle before an editor opens (the refusal shown): a
-  // trailer has no readings of its own.
-  bool PuedeAnadir() const;
+  // Before an editor opens, the refusal shown: the user's right, then (but
+  // for adding) a list with rows ("La base de datos de ... está vacía."),
+  // then, for kilometres, a vehicle that is no trailer (a trailer's
+  // distances come from its tractor's readings).
+  bool PuedeAnadir(bool horas = false) const;
   bool PuedeEditar(bool horas) const;
   bool PuedeEliminar(bool horas) const;
+
+  // A title of the kilometre (hour) grid clicked, by its field: the date
+  // and the two readings sort ("Orden_Fecha", "Orden_KmAnt",
+  // "Orden_KmActu"; "Orden_HorasAnt", "Orden_HorasActu"), kept as
+  // "OrdenIndiceKm" ("OrdenIndiceHoras"); another title changes no order.
+  void ClicTitulo(bool horas, const QString& campo);
+  const QString& Indice(bool horas) const { return (horas ? orden_horas_ : orden_km_).Indice(); }
+  // Of the grid's fields, the one whose title shows regular (-1: none).
+  int TituloNormal(bool horas, const QStringList& campos) const;
 
   // The kilometre (hour) page's range: set and kept, or cleared.
   const TRangoLecturas& Rango(bool horas) const { return horas ? rango_horas_ : rango_km_; }
@@ -79,12 +92,16 @@ class TPaginaLecturas {
   int PasarHistorico(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
 
  private:
+  // verbo: the action in the trailer refusal; error: the action in the
+  // empty list's caption (none when adding).
+  bool Puede(bool derecho, const char* verbo, const char* error, bool horas) const;
   void Escribir(bool horas) const;
   calc::CalcContext ctx_;
   int vehiculo_ = 0;
   bool remolque_ = false;
   QString ini_;
   TRangoLecturas rango_km_, rango_horas_;
+  kit::TOrdenColumnas orden_km_, orden_horas_;
   std::vector<TFilaKm> km_;
   std::vector<TFilaHoras> horas_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/renombrar.h"
+#include "app/kit/documento_lineas.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
@@ -37,6 +38,22 @@ bool TEditorTipoControl::Mostrar() {
   Nombre = calc::Texto(q.Campo("CONTROL"));
   abierto_ = Nombre.toUpper();
   return true;
+}
+
+bool TEditorTipoControl::Cancelar() const {
+  const bool cambios = modo_ == TModoTipo::Anadir   ? !Nombre.isEmpty()
+                       : modo_ == TModoTipo::Editar ? Nombre.toUpper() != abierto_
+                                                    : false;
+  // Nothing staged: the name is written by Aceptar only.
+  return !cambios || common::MostrarPregunta(QStringLiteral("Atención"),
+                                             QStringLiteral("¿Desea cancelar las modificaciones realizadas?"), true,
+                                             common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion);
+}
+
+bool TEditorTipoControl::Escapar() const {
+  const QString comparado = modo_ == TModoTipo::Editar ? abierto_ : QString();
+  calc::TTablasEscritas escritas;
+  return Nombre.toUpper() == comparado || kit::EscaparEdicion(nullptr, escritas);
 }
 
 bool TEditorTipoControl::PuedeAceptar() const {

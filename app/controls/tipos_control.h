@@ -30,6 +30,13 @@ class TEditorTipoControl {
   bool PuedeAceptar() const;
   // Saves (delete: asks first); false when refused, cancelled or failed.
   bool Aceptar();
+  // Cancel: "¿Desea cancelar las modificaciones realizadas?" when the name
+  // was changed. Escape: "¿Desea cerrar el diálogo sin guardar los
+  // cambios?" unless the edit still shows what it is compared with (the
+  // name at opening when renaming, the empty text when adding or
+  // deleting). True when the dialog may close.
+  bool Cancelar() const;
+  bool Escapar() const;
   int Tipo() const { return tipo_; }
 
   // For tests: runs inside the delete's transaction after each table.

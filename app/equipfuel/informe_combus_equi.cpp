@@ -72,14 +72,14 @@ int LlenarListaCombusEqui(const calc::CalcContext& ctx, const TCriteriosInformeC
 }
 
 platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx) {
+  // The company heads its rows either way; its totals print only with the
+  // company option.
   const bool con_empresa = ctx.Config().Empre_Equi_Activa;
   // The rows in the report's groups, outer first, then by date.
   TConsulta q(ctx, TBase::Local,
               {"Select * Into Memory DbLisCombusEqui from LisCombusEqui",
-               con_empresa ? "Order By Empresa, Combustible, Matri_Equi, Fecha, Codigo"
-                           : "Order By Combustible, Matri_Equi, Fecha, Codigo"});
+               "Order By Empresa, Combustible, Matri_Equi, Fecha, Codigo"});
   q.Abrir();
-  const auto clave_empresa = [con_empresa](const QString& empresa) { return con_empresa ? empresa : QString(); };
   std::map<QString, TSumasCombusEqui> por_equipo, por_combustible, por_empresa;
   for (q.q().First(); !q.q().Eof(); q.q().Next()) {
     TSumasCombusEqui l;
@@ -88,7 +88,7 @@ platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx)
     l.importe = calc::Numero(q.Campo("IMPORTE"));
     l.descuento = calc::Numero(q.Campo("DESCUENTO"));
     l.total = calc::Numero(q.Campo("TOTAL"));
-    const QString empresa = clave_empresa(calc::Texto(q.Campo("EMPRESA")));
+    const QString empresa = calc::Texto(q.Campo("EMPRESA"));
     const QString combustible = empresa + '\n' + calc::Texto(q.Campo("COMBUSTIBLE"));
     const QString equipo = combustible + '\n' + calc::Texto(q.Campo("MATRI_EQUI"));
     for (TSumasCombusEqui* s : {&por_equipo[equipo], &por_combustible[combustible], &por_empresa[empresa]}) {
@@ -99,8 +99,8 @@ platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx)
       s->total += l.total;
     }
   }
-  const auto clave = [clave_empresa](const RowView& v, int nivel) {
-    QString k = clave_empresa(v.Text("EMPRESA"));
+  const auto clave = [](const RowView& v, int nivel) {
+    QString k = v.Text("EMPRESA");
     if (nivel >= 1) k += '\n' + v.Text("COMBUSTIBLE");
     if (nivel >= 2) k += '\n' + v.Text("MATRI_EQUI");
     return k;
@@ -124,7 +124,7 @@ platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx)
   const std::vector<TColumnaInformeEqui> columnas = {
       {"FECHA", 0, 20, [](const RowView& v) { return common::TextoFecha(v.Value("FECHA").toDate()); }},
       {"DEPOSITO", 20, 32,
-       [](const RowView& v) { return v.Text("SURTIDOR").isEmpty() ? v.Text("DEPOSITO") : v.Text("SURTIDOR"); }},
+       [](const RowView& v) { return v.Text("DEPOSITO").isEmpty() ? v.Text("SURTIDOR") : v.Text("DEPOSITO"); }},
       {"C/P", 52, 8, [](const RowView& v) { return v.Text("C_PROPIO"); }},
       {"HORAS", 60, 20, [](const RowView& v) { return NumeroInformeEqui(v, "HORAS_TRABAJO", 2); }},
       {"CANTIDAD", 80, 20, [](const RowView& v) { return NumeroInformeEqui(v, "CANTIDAD", 2); }},
@@ -141,11 +141,11 @@ platform::report::PreparedReport InformeCombusEqui(const calc::CalcContext& ctx)
     return std::pair{0.0, 0.0};
   };
 
+  platform::report::Group& empresa = r.AddGroupByField("EMPRESA");
+  empresa.header.AddExpression({0, 0, 200, 6}, [](const RowView& v) { return "Empresa: " + v.Text("EMPRESA"); })
+      .Bold();
+  empresa.header.height = 7;
   if (con_empresa) {
-    platform::report::Group& empresa = r.AddGroupByField("EMPRESA");
-    empresa.header.AddExpression({0, 0, 200, 6}, [](const RowView& v) { return "Empresa: " + v.Text("EMPRESA"); })
-        .Bold();
-    empresa.header.height = 7;
     empresa.footer.AddLabel({100, 0, 50, 6}, "Totales Empresa").Bold();
     const auto [xt, at] = x_de("TOTAL");
     empresa.footer.AddExpression({xt, 0, at, 6}, [por_empresa, clave](const RowView& v) {

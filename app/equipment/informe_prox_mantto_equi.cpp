@@ -84,9 +84,11 @@ std::optional<platform::report::PreparedReport> InformeProxManttoEqui(const calc
   r.PageHeader().AddLabel({60, 14, 130, 7}, r.title).Bold();
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("EMPRESA");
+    empresa.new_page_after_footer = true;  // each company on its own pages
     empresa.header.AddExpression({0, 0, 150, 6}, [](const RowView& v) { return v.Text("EMPRESA"); }).Bold();
   }
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
+  equipo.repeat_header = true;  // a machine going on to a new page heads it again
   equipo.header.height = 13;
   const char* const titulos[] = {"Equipo: ", "Código: ", "Marca: ", "Modelo: ", "Matrícula: "};
   const char* const datos[] = {"S_EQUIPO", "COD_EQUI", "MARCA_EQUI", "MODELO_EQUI", "MATRI_EQUI"};

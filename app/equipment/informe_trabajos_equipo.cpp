@@ -66,6 +66,7 @@ platform::report::PreparedReport InformeHorasEqui(const calc::CalcContext& ctx) 
   r.PageHeader().AddLabel({60, 14, 130, 7}, r.title).Bold();
   if (con_empresa) {
     platform::report::Group& empresa = r.AddGroupByField("EMPRESA");
+    empresa.new_page_after_footer = true;  // each company on its own pages
     empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "Empresa: " + v.Text("EMPRESA"); }).Bold();
     empresa.header.height = 7;
     empresa.footer.AddExpression({60, 0, 130, 6}, [por_empresa](const RowView& v) {

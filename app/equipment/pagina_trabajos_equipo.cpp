@@ -17,7 +17,13 @@ const QString kSeccionTrabajos = QStringLiteral("TrabajosEqui");
 }  // namespace
 
 TPaginaTrabajosEqui::TPaginaTrabajosEqui(const calc::CalcContext& ctx, QString ini)
-    : ctx_(ctx), ini_(ini), equipos_(ctx, std::move(ini)) {}
+    : ctx_(ctx),
+      ini_(ini),
+      equipos_(ctx, std::move(ini), true),
+      menu_equipos_(ctx_, equipos_, [this] {
+        trabajo_ = 0;
+        LeerTrabajos();
+      }) {}
 
 void TPaginaTrabajosEqui::Mostrar() {
   const platform::TIniFile f(ini_);
@@ -42,6 +48,13 @@ void TPaginaTrabajosEqui::ElegirEquipo(int codigo) {
   equipos_.ElegirEquipo(codigo);
   trabajo_ = 0;
   LeerTrabajos();
+}
+
+bool TPaginaTrabajosEqui::ClickTituloEquipos(const QString& campo) {
+  if (!equipos_.ClickTitulo(campo)) return false;
+  trabajo_ = 0;
+  LeerTrabajos();
+  return true;
 }
 
 void TPaginaTrabajosEqui::LeerTrabajos() {
@@ -114,7 +127,7 @@ bool TPaginaTrabajosEqui::ConDerecho(bool derecho) const {
 
 bool TPaginaTrabajosEqui::HayTrabajo(const char* accion) const {
   if (TrabajoActual() != nullptr) return true;
-  common::MostrarMensaje(QStringLiteral("Error al %1 Trabajo.").arg(QLatin1String(accion)),
+  common::MostrarMensaje(QStringLiteral("Error al %1 Trabajos.").arg(QLatin1String(accion)),
                          QStringLiteral("La base de datos de Trabajos está vacía."), common::TipoMensaje::Error);
   return false;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/equipment/menu_equipos.h"
 #include "app/equipment/pagina_equipos.h"
 
 namespace equipos {
@@ -39,6 +40,13 @@ class TPaginaTrabajosEqui {
   TPaginaEquipos& Equipos() { return equipos_; }
   const TPaginaEquipos& Equipos() const { return equipos_; }
   void ElegirEquipo(int codigo);
+  // The machines' pop-up (the register's commands); the works follow the
+  // machine it leaves the list on.
+  TMenuEquipos& MenuEquipos() { return menu_equipos_; }
+  // A click on the machines' column title (the hours sort too; the order
+  // kept as the other equipment pages keep it); true when the order
+  // changed, the works following the machine kept.
+  bool ClickTituloEquipos(const QString& campo);
   const std::vector<TFilaTrabajo>& Trabajos() const { return trabajos_; }
   // The work shown (0: none); the last one after a refresh.
   int Trabajo() const { return trabajo_; }
@@ -73,6 +81,7 @@ class TPaginaTrabajosEqui {
   const calc::CalcContext& ctx_;
   QString ini_;
   TPaginaEquipos equipos_;
+  TMenuEquipos menu_equipos_;
   std::vector<TFilaTrabajo> trabajos_;
   int trabajo_ = 0;
   QDate desde_, hasta_;

@@ -116,6 +116,22 @@ TEditorTrabajo::TEditorTrabajo(const calc::CalcContext& ctx, int equipo, int tra
   d_.Notas = calc::Texto(t.Campo("NOTAS"));
 }
 
+QString TEditorTrabajo::Titulo(bool eliminar) const {
+  if (trabajo_ == 0) return QStringLiteral("Añadir Horas de Trabajo");
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select Matri_Equi, Cod_Equipo Into Memory DbEquipoTrabajo From Equipos1", "Where Codigo = :Equi"});
+  q.Param("Equi").SetAsInteger(equipo_);
+  engine::TEngineQuery& r = q.Abrir();
+  const QString matricula = r.IsEmpty() ? QString() : calc::Texto(r.Fields(0));
+  const QString codigo = r.IsEmpty() ? QString() : calc::Texto(r.Fields(1));
+  return (eliminar ? QStringLiteral("Eliminar Trabajo,  ") : QStringLiteral("Editar Trabajo,  ")) + matricula +
+         QStringLiteral(" / ") + codigo;
+}
+
+bool TEditorTrabajo::PuedeAceptar(const QString& anterior, const QString& actual) {
+  return !anterior.trimmed().isEmpty() && !actual.trimmed().isEmpty();
+}
+
 void TEditorTrabajo::Encadenar(int pivote, bool rebasar_pivote, int anterior_previo) {
   std::vector<TEslabon> c = Cadena(ctx_, equipo_);
   const auto posicion = [&c](int codigo) {

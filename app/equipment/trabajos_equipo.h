@@ -47,6 +47,12 @@ class TEditorTrabajo {
   TEditorTrabajo(const calc::CalcContext& ctx, int equipo, int trabajo);
 
   TDatosTrabajo& Datos() { return d_; }
+  // The editor's caption: "Añadir Horas de Trabajo"; "Editar Trabajo,  " or
+  // (eliminar) "Eliminar Trabajo,  " + the machine's plate + " / " + code.
+  QString Titulo(bool eliminar = false) const;
+  // Accept needs both readings typed (any value: a reading after below the
+  // one before gives negative hours worked).
+  static bool PuedeAceptar(const QString& anterior, const QString& actual);
   // The start date; adding, the reading before is proposed again for it.
   void CambiarFecha(const QDate& fecha);
   int Trabajo() const { return trabajo_; }

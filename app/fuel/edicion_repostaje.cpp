@@ -6,6 +6,7 @@
 #include "app/calc/deposito_combus.h"
 #include "app/fuel/campos_combus.h"
 #include "app/fuel/pruebas_combus.h"
+#include "app/kit/documento_lineas.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -476,5 +477,11 @@ bool TEdicionRepostaje::Aceptar() {
 }
 
 bool TEdicionRepostaje::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
+
+bool TEdicionRepostaje::Escapar() const {
+  // Nothing staged to undo: the record is written only by Aceptar.
+  calc::TTablasEscritas escritas;
+  return kit::EscaparEdicion(nullptr, escritas);
+}
 
 }  // namespace fuel

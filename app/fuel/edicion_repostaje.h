@@ -159,6 +159,9 @@ class TEdicionRepostaje {
   bool Aceptar();
   // True when the dialog may close (no changes, or the user agreed).
   virtual bool Cancelar() const;
+  // Escape: asks "¿Desea cerrar el diálogo sin guardar los cambios?"
+  // whether or not anything changed; true when the dialog may close.
+  bool Escapar() const;
 
   // For tests: runs inside Aceptar's unit of work after the issue row (or
   // the record, when there is none) is written.

@@ -120,6 +120,8 @@ std::array<int, 3> TPaginaCombustible::LineasCombus() const {
   return lineas;
 }
 
+void TPaginaCombustible::Cerrar() { pantalla_.Cerrar(ctx_); }
+
 const QString& TPaginaCombustible::Orden(int linea) const {
   return ordenes_[static_cast<std::size_t>(std::clamp(linea, 1, 3) - 1)];
 }
@@ -127,6 +129,7 @@ const QString& TPaginaCombustible::Orden(int linea) const {
 void TPaginaCombustible::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
   filtro_ = LeerFiltroCombusVehi(ini_, Seccion());
+  if (historico_) pantalla_.Abrir(ctx_, kPaginaHistoCombustible);
   if (!historico_) {
     ctx_.estado->PantallaActual = kPaginaCombustible;
     for (int n = 1; n <= 3; ++n) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/pagina_documento.h"
 #include "app/calc/pestanas_combus.h"
 #include "app/fuel/filtro_combus_vehi.h"
 #include "app/lists/estado_pagina.h"
@@ -34,6 +35,8 @@ class TDataSet;
 namespace fuel {
 
 inline constexpr std::uint8_t kPaginaCombustible = 20;
+// The fuel history screen's page code while it is open ('M').
+inline constexpr std::uint8_t kPaginaHistoCombustible = 77;
 inline constexpr int kColumnasCombus = 21;
 
 // The fields of the grid's columns for fuel line n (1..3), in grid order.
@@ -64,8 +67,10 @@ class TPaginaCombustible {
   bool Historico() const { return historico_; }
 
   // Show: the criteria and sort orders from Config.ini, the vehicle's fuel
-  // tabs (the first in use active), its refuellings.
+  // tabs (the first in use active), its refuellings. The live page is page
+  // 20; the history page 77 until Cerrar gives back the page it replaced.
   void Mostrar(int vehiculo);
+  void Cerrar();
   // The refuellings of the active tab again (the current one kept when
   // still listed, else the last).
   void Refrescar();
@@ -137,6 +142,7 @@ class TPaginaCombustible {
   std::vector<TFilaCombus> filas_;
   int actual_ = 0;
   std::optional<double> contador_;
+  kit::TPantallaHistorico pantalla_;
 };
 
 }  // namespace fuel

@@ -1,5 +1,6 @@
 #include "app/incidents/informe_accidentes.h"
 
+#include <QImageReader>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -8,10 +9,12 @@
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
 #include "app/incidents/historico_incidencias.h"
+#include "app/incidents/imagenes_accidente.h"
 #include "app/kit/criterios_historico.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/report/report.h"
+#include "platform/report/standard_page.h"
 
 namespace incidencias {
 
@@ -90,7 +93,44 @@ Band& SeccionTextos(Band& padre, const char* titulo, std::vector<QString> campos
   return b;
 }
 
-void BandaAccidente(Band& d) {
+// The accident's pictures side by side, each the settings' size (pixels,
+// a quarter of the line at most) and read from its file when that file is
+// there and fit to show; a missing one leaves its place empty. The band
+// prints only when the accident names a picture.
+void BandaImagenes(Band& padre, const app::shell::TConfig& config) {
+  constexpr double kHueco = 2;
+  const double maximo = 277.0 / kImagenesAccidente - kHueco;
+  const double ancho =
+      std::min(platform::report::PixelsToMm(config.W_Foto_Acci > 0 ? config.W_Foto_Acci : 240), maximo);
+  const double alto = std::min(platform::report::PixelsToMm(config.H_Foto_Acci > 0 ? config.H_Foto_Acci : 180), 120.0);
+  Band& b = padre.Child();
+  for (int i = 0; i < kImagenesAccidente; ++i) {
+    b.AddImage({i * (ancho + kHueco), 1, ancho, alto}, QImage()).Named(QStringLiteral("QRImagen%1").arg(i + 1));
+  }
+  b.height = alto + 2;
+  // Read at twice the place's size: sharp on paper, small in memory.
+  const QSize pixeles(static_cast<int>(ancho * 2 * 96 / 25.4), static_cast<int>(alto * 2 * 96 / 25.4));
+  b.before_print = [pixeles](Band& banda, const RowView& fila) {
+    bool alguna = false;
+    for (int i = 1; i <= kImagenesAccidente; ++i) {
+      const QString ruta = fila.Text(QStringLiteral("IMAGEN%1").arg(i)).trimmed();
+      platform::report::Element* e = banda.Find(QStringLiteral("QRImagen%1").arg(i));
+      e->image = QImage();
+      if (ruta.isEmpty()) continue;
+      alguna = true;
+      if (!ComprobarImagenAccidente(ruta).isEmpty()) continue;
+      QImageReader lector(ruta);
+      const QSize propio = lector.size();
+      if (propio.width() > pixeles.width() || propio.height() > pixeles.height()) {
+        lector.setScaledSize(propio.scaled(pixeles, Qt::KeepAspectRatio));
+      }
+      e->image = lector.read();
+    }
+    return alguna;
+  };
+}
+
+void BandaAccidente(Band& d, const app::shell::TConfig& config) {
   const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha:", "FECHA", 25},
                                            {55, 0, "Conductor:", "S_CONDUCTOR", 60},
                                            {150, 0, "Kilómetros:", "KILOMETROS", 25},
@@ -108,7 +148,8 @@ void BandaAccidente(Band& d) {
   Band& descripcion = SeccionTextos(d, "Descripción del Accidente", {"DESCRIPCION"}, {});
   Band& conductor = SeccionTextos(descripcion, "Datos del Conductor", {"DATOS_CONDUCTOR", "DATOS_CONDUC_CON"}, {});
   Band& danos = SeccionTextos(conductor, "Daños ocasionados", {"DANOS_PRO", "DANOS_AJE"}, {});
-  SeccionTextos(danos, "Notas", {"OBSERVACIONES"}, {"MATERIALES"});
+  Band& notas = SeccionTextos(danos, "Notas", {"OBSERVACIONES"}, {"MATERIALES"});
+  BandaImagenes(notas, config);
 }
 
 // The footer of an accident or of a vehicle's accidents: the workshop days,
@@ -168,11 +209,14 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
     const engine::TDataSet& v = q1.q();
     const int codigo = Entero(v.FieldByName(fuente.codigo));
     if (codigo <= 0) continue;
+    // One accident asked for: that accident, whatever criteria are typed.
     TCriteriosHisto criterios;
-    criterios.Taller = c.Taller;
-    criterios.Desde = c.Desde;
-    criterios.Hasta = c.Hasta;
-    criterios.Otros[kConductor] = c.Conductor;
+    if (c.Accidente <= 0) {
+      criterios.Taller = c.Taller;
+      criterios.Desde = c.Desde;
+      criterios.Hasta = c.Hasta;
+      criterios.Otros[kConductor] = c.Conductor;
+    }
     std::string condicion = CondicionAccidentes(codigo, criterios);
     if (c.Accidente > 0) condicion += " and Codigo = " + std::to_string(c.Accidente);
     TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",
@@ -268,7 +312,7 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool histori
     r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
   };
   o.CabeceraGrupo = CabeceraVehiculoAcci;
-  o.Documento = BandaAccidente;
+  o.Documento = [&config](Band& d) { BandaAccidente(d, config); };
   o.PieDocumento = [](Band& b, const kit::TTotalesDocumento& t) { PieTotalesAccidente(b, t, "Total Accidente:"); };
   o.PieGrupoDocumento = [](Band& b, const kit::TTotalesDocumento& t) {
     PieTotalesAccidente(b, t, "Total Vehículo:");

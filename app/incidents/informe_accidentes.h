@@ -1,9 +1,9 @@
 // "Listado de Accidentes": the accidents of the selected vehicle or of
 // every vehicle of the vehicle list's filter, within driver, workshop and
 // dates, staged in ListaAccidentes (one row per accident with its
-// vehicle's texts) and printed with their labour, parts and external-work
-// lines, grouped by company and vehicle with "Total Vehículo:" and
-// "Total Empresa:" footers.
+// vehicle's texts) and printed with its texts, its pictures, its labour,
+// parts and external-work lines, grouped by company and vehicle with
+// "Total Vehículo:" and "Total Empresa:" footers.
 //
 // The rows are staged by company, vehicle, then the column of the order the
 // accidents page shows (its index name; none: the accidents' own order),
@@ -23,7 +23,7 @@ struct TCriteriosInformeAccidentes {
   bool SoloUno = false;  // "Vehículo Seleccionado"
   int Conductor = 0, Taller = 0;
   QDate Desde, Hasta;
-  int Accidente = 0;  // "Accidente Seleccionado": that accident only
+  int Accidente = 0;  // "Accidente Seleccionado": that accident only, the other criteria aside
 };
 
 // Fills ListaAccidentes (emptied first); the rows staged. orden: the

@@ -83,7 +83,8 @@ int THistoricoSalvoEnUso::Paso(TPasoHisto paso, const std::string& condicion) {
   // Within the caller's transaction only a lone row's deletion can be
   // passed over without writing part of a record.
   const bool propia = !calc::BaseDatos(ctx_).InTransaction();
-  const bool aislado = propia || (paso == TPasoHisto::Eliminar && conjunto_.hijos.empty());
+  const bool aislado =
+      propia || (paso == TPasoHisto::Eliminar && conjunto_.hijos.empty() && !conjunto_.tras_borrar);
   int hechos = 0;
   const std::string& tabla = paso == TPasoHisto::Pasar ? conjunto_.tabla : conjunto_.histo;
   for (int codigo : Codigos(ctx_, tabla, condicion)) {

@@ -35,6 +35,11 @@ TFormFiltroHistoControlEqui::TFormFiltroHistoControlEqui(const calc::CalcContext
   controles_->AnadirCriterio(kEmpreServHistoEqui, QStringLiteral("Empresa de Servicio"), "CbEmpreServ", "EmpreServ",
                              "EMPRESA", "BtnEliminaFiltroEmpreServ");
   controles_->Mostrar();
+  // This dialog's own hints on its remove buttons.
+  for (const char* nombre : {"BtnEliminaFiltroTipoControl", "BtnEliminaFiltroEmpreServ"})
+    if (auto* b = findChild<QWidget*>(QLatin1String(nombre))) b->setToolTip(QStringLiteral("Elimina el filtro"));
+  for (const char* nombre : {"BtnEliminaFiltroDel", "BtnEliminaFiltroAl"})
+    if (auto* b = findChild<QWidget*>(QLatin1String(nombre))) b->setToolTip(QStringLiteral("Eliminar Filtro Del"));
   BtnAceptar = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] {
     GuardarFiltroHistoControlesEqui(ini_, Filtro());
     accept();

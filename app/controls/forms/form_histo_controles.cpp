@@ -19,6 +19,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
@@ -141,11 +142,16 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
       {{"AccionEliminaReg", "Eliminar", &TFormHistoControles::MenuEliminar},
        {"AccionNotasHistoControles", "Notas", &TFormHistoControles::Notas},
        {"AccionImprimir", "Imprimir", &TFormHistoControles::MenuImprimir},
-       {"AccionFiltroHistoControles", "Filtro", &TFormHistoControles::Filtrar},
+       {"AccionFiltroHistoControles", "Filtro Histórico de Revisiones", &TFormHistoControles::Filtrar},
        {"AccionEliminaFiltroHisto", "Eliminar Filtro", &TFormHistoControles::EliminarFiltro},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormHistoControles::VerAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormHistoControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoControles::PasaDatosExcel}});
+  kit::PonerPistasBarra(*this, {{"AccionEliminaReg", "Eliminar Registros"},
+                                {"AccionFiltroHistoControles", "Filtro"},
+                                {"AccionDocEscaneadoA", "Ver documento 1"},
+                                {"AccionDocEscaneadoR", "Ver documento 2"},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel"}});
   registros_ = RejillaHistoControles(derecha, "GridHistoControles",
                                      {QStringLiteral("Notas"), QStringLiteral("Empresa que presta el servicio"),
                                       QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),

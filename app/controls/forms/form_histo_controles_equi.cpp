@@ -462,15 +462,8 @@ void TFormHistoControlesEqui::PintarPeriodos() {
 
 void TFormHistoControlesEqui::EliminarUno() {
   const int fila = grid_->currentRow();
-  if (periodos_.empty() || fila < 0) {
-    common::MostrarMensaje("Error al eliminar Histórico.", "La base de datos de Históricos está vacía.",
-                           common::TipoMensaje::Error);
-    return;
-  }
-  if (!common::MostrarPregunta("Atención", "¿Desea eliminar el registro seleccionado?", true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return;
-  }
+  const bool hay = !periodos_.empty() && fila >= 0;
+  if (!PuedeBorrarHistoControlesEqui(ctx_, TAlcanceBorradoHistoEqui::Uno, hay)) return;
   BorrarHistoControlEqui(ctx_, periodos_[static_cast<std::size_t>(fila)].Codigo);
   LeerPeriodos();
   PintarPeriodos();
@@ -510,37 +503,12 @@ void TFormHistoControlesEqui::Borrar(int equipo) {
 }
 
 void TFormHistoControlesEqui::EliminarEquiSele() {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return;
-  }
-  if (periodos_.empty()) {
-    common::MostrarMensaje("Error al eliminar Histórico.", "La base de datos de Históricos está vacía.",
-                           common::TipoMensaje::Error);
-    return;
-  }
-  if (!common::MostrarPregunta("Atención", "Desea eliminar todos los registros asociados al Equipo seleccionado?", true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return;
-  }
+  if (!PuedeBorrarHistoControlesEqui(ctx_, TAlcanceBorradoHistoEqui::Equipo, !periodos_.empty())) return;
   Borrar(Equipo());
 }
 
 void TFormHistoControlesEqui::EliminarTodos() {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-    return;
-  }
-  calc::TConsulta hay(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHistoEqui From HistoControlesEqui"});
-  if (hay.Abrir().IsEmpty()) {
-    common::MostrarMensaje("Error al eliminar Histórico de Controles.",
-                           "La base de datos de Histórico de Controles está vacía.", common::TipoMensaje::Error);
-    return;
-  }
-  if (!common::MostrarPregunta("Atención", "Desea eliminar Controles de todos los Equipos?", true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return;
-  }
+  if (!PuedeBorrarHistoControlesEqui(ctx_, TAlcanceBorradoHistoEqui::Todos, true)) return;
   Borrar(0);
 }
 
@@ -559,7 +527,7 @@ void TFormHistoControlesEqui::Imprimir(bool uno) {
   try {
     if (LlenarHistoControlesEquiImprimir(ctx_, uno ? Equipo() : 0, filtro_) > 0) {
       const platform::report::PreparedReport informe =
-          InformeControlesEqui(ctx_, QStringLiteral("Histórico Controles de Equipos"), true);
+          InformeHistoControlesEqui(ctx_);
       if (MostrarInforme) {
         MostrarInforme(informe);
       } else {

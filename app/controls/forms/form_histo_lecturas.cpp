@@ -1,6 +1,7 @@
 #include "app/controls/forms/form_histo_lecturas.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
@@ -13,11 +14,13 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace controles {
 
@@ -127,6 +130,15 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
     if (fila < 0 || fila >= static_cast<int>(v.size())) return;
     pagina_.ElegirVehiculo(v[static_cast<std::size_t>(fila)].CodMatri);
     Pintar();
+  });
+  // A title click sorts the archived vehicles (the order kept for every history screen).
+  connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+    const QString campo = columna >= 0 && columna < 4 ? QLatin1String(campos[columna]) : QString();
+    pagina_.ClicTituloMatri(campo);
+    const bool ordena = !campo.isEmpty() && kit::OrdenDeColumna(kit::OrdenesHistoMatri(), campo) != nullptr;
+    platform::grid::BoldTitlesBut(*vehiculos_, ordena ? columna : -1);
+    PintarVehiculos();
   });
   connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
   resize(900, 600);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,8 +19,10 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
+#include "platform/grid/header_titles.h"
 
 namespace controles {
 
@@ -29,6 +32,13 @@ QString Entero(int v) { return v > 0 ? common::FormatearNumero(v, 0) : QString()
 QString Horas(double v) { return common::FormatearNumero(v, 2); }
 int LeerEntero(const QLineEdit* e) { return static_cast<int>(common::LeerTextoNumero(e->text(), true, false).value_or(0)); }
 double LeerReal(const QLineEdit* e) { return common::LeerTextoNumero(e->text(), true, false).value_or(0); }
+
+// The fields of the kilometre (hour) grid's columns, in its order.
+const QStringList& CamposLecturas(bool horas) {
+  static const QStringList km = {"FECHA", "KM_ANTERIOR", "KM_ACTUAL", "RECORRIDO", "MOTIVO"};
+  static const QStringList h = {"FECHA", "HORAS_ANT", "HORAS_ACT", "HORAS_TRABAJO"};
+  return horas ? h : km;
+}
 
 QTableWidget* Rejilla(const char* nombre, const QStringList& titulos) {
   auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
@@ -218,7 +228,7 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                      QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
   setObjectName("FormHorasTrabajo");
-  setWindowTitle("Kilómetros / Horas de Trabajo");
+  setWindowTitle("Actualizar Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
   // Kilometres above, hours below: both on screen at once.
   auto* hoja_km = new QWidget;
@@ -258,6 +268,18 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                     &TFormHorasTrabajo::MenuHistoHoras},
                                                    {"AccionVerHistoHoras", "Ver Histórico",
                                                     &TFormHorasTrabajo::VerHistorico}});
+  // Both bars' hints (the kilometres' add hint spelled right).
+  kit::PonerPistasBarra(*this, {{"AccionAnadirKm", "Añadir Registro"},
+                                {"AccionEditarKm", "Editar Registro"},
+                                {"AccionEliminarKm", "Eliminar Registro"},
+                                {"AccionFiltroKmVehi", "Filtros"},
+                                {"AccionEliminarFiltroKmVehi", "Eliminar Filtro"},
+                                {"AccionImprimir", "Imprimir"},
+                                {"AccionAnadirHoras", "Añadir Registro"},
+                                {"AccionEditarHoras", "Editar Registro"},
+                                {"AccionEliminarHoras", "Eliminar Registro"},
+                                {"AccionFiltroHorasVehi", "Filtros"},
+                                {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro"}});
   horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
@@ -265,6 +287,15 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
   total_horas_ = new QLabel;
   total_horas_->setObjectName("LblTotHorasTrab");
   capa_horas->addWidget(total_horas_);
+  // A title click sorts by the date or a reading (kept for the next showing).
+  for (const bool horas : {false, true}) {
+    QTableWidget* grid = horas ? horas_ : km_;
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, horas](int columna) {
+      const QStringList& campos = CamposLecturas(horas);
+      if (columna >= 0 && columna < campos.size()) pagina_.ClicTitulo(horas, campos[columna]);
+      Pintar();
+    });
+  }
   connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
   connect(km_, &QTableWidget::cellDoubleClicked, this, [this] { EditarKm(); });
   connect(horas_, &QTableWidget::cellDoubleClicked, this, [this] { EditarHoras(); });
@@ -298,6 +329,8 @@ void TFormHorasTrabajo::Pintar() {
   if (!km.empty() && km_->currentRow() < 0) km_->setCurrentCell(static_cast<int>(km.size()) - 1, 0);
   km_->resizeColumnsToContents();
   horas_->resizeColumnsToContents();
+  platform::grid::BoldTitlesBut(*km_, pagina_.TituloNormal(false, CamposLecturas(false)));
+  platform::grid::BoldTitlesBut(*horas_, pagina_.TituloNormal(true, CamposLecturas(true)));
   // Editing and deleting need a reading to act on.
   for (const auto& [nombre, hay] : {std::pair{"AccionEditarKm", !km.empty()}, std::pair{"AccionEliminarKm", !km.empty()},
                                     std::pair{"AccionEditarHoras", !horas.empty()},
@@ -330,7 +363,7 @@ int TFormHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {
 
 template <class TDialogo>
 void TFormHorasTrabajo::Lectura(TModoLectura modo, bool horas) {
-  const bool puede = modo == TModoLectura::Anadir    ? pagina_.PuedeAnadir()
+  const bool puede = modo == TModoLectura::Anadir    ? pagina_.PuedeAnadir(horas)
                      : modo == TModoLectura::Editar ? pagina_.PuedeEditar(horas)
                                                     : pagina_.PuedeEliminar(horas);
   if (!puede) return;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,18 @@ void TFormEdControles::FormShow() {
   nombre_->setText(editor_.Nombre);
   nombre_->setEnabled(editor_.Titulo() != "Eliminar Control");
   aceptar_->setEnabled(editor_.PuedeAceptar());
+}
+
+void TFormEdControles::reject() {
+  if (editor_.Cancelar()) QDialog::reject();
+}
+
+void TFormEdControles::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (editor_.Escapar()) QDialog::reject();
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
 }
 
 TFormControles::TFormControles(const calc::CalcContext& ctx, bool soloAnadir, QWidget* owner)

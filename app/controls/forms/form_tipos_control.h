@@ -28,6 +28,9 @@ class TFormEdControles : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  // Cancel and Escape close only as the editor allows.
+  void reject() override;
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   TEditorTipoControl editor_;

@@ -16,23 +16,23 @@ using TClaseLista = TListaEqui::TClase;
 
 const TListaEqui& ListaManttoEqui(int pagina) {
   static const TListaEqui listas[] = {
-      {"TFormHorasRepManttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::ManoObra), TClaseLista::ManoObra,
+      {"TFormHorasRepManttoEqui", "Repuestos de Mantenimiento de Equipos", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::ManoObra), TClaseLista::ManoObra,
        "TFormEdHorRepManttoEqui", "Editar Horas Reparación Mantenimiento de Equipos"},
-      {"TFormRepuManttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::Materiales),
+      {"TFormRepuManttoEqui", "Añadir", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::Materiales),
        TClaseLista::Materiales, nullptr, nullptr, "RepuManttoEqui"},
-      {"TFormTrabExtMttoEqui", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::TrabajoExterno),
-       TClaseLista::TrabajoExterno, "TFormEdTrabExtMttoEqui", "Editar Reparación Externa"}};
+      {"TFormTrabExtMttoEqui", "Trabajos Externos Mantenimiento de Equipos", &DescripcionLineasManttoEqui(TTipoLineasManttoEqui::TrabajoExterno),
+       TClaseLista::TrabajoExterno, "TFormEdTrabExtMttoEqui", "Editar Trabajos Externos"}};
   return listas[pagina];
 }
 
 const TListaEqui& ListaAveriaEqui(int pagina) {
   static const TListaEqui listas[] = {
-      {"TFormHorasRepAverEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::ManoObra), TClaseLista::ManoObra,
+      {"TFormHorasRepAverEqui", "Repuestos de Averías", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::ManoObra), TClaseLista::ManoObra,
        "TFormEdHorasRepAverEqui", "Editar horas reparación"},
-      {"TFormRepuAverEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales), TClaseLista::Materiales,
+      {"TFormRepuAverEqui", "Repuestos de Averías de Equipos", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales), TClaseLista::Materiales,
        nullptr, nullptr, "RepuAveriasEqui"},
-      {"TFormTrabExternosEqui", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::TrabajoExterno),
-       TClaseLista::TrabajoExterno, "TFormEdTrabExternosEqui", "Editar Reparación Externa"}};
+      {"TFormTrabExternosEqui", "Trabajos Externos de Equipos", &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::TrabajoExterno),
+       TClaseLista::TrabajoExterno, "TFormEdTrabExternosEqui", "Editar Trabajos Externos"}};
   return listas[pagina];
 }
 
@@ -46,6 +46,7 @@ kit::TFormLineas* CrearListaEqui(const calc::CalcContext& ctx, kit::IDocumentoLi
         return std::make_unique<kit::TListaLineas>(ctx, documento, desc, estado, rutaIni);
       },
       true, {}, std::move(trasDialogo), {}, owner);
+  lista->setWindowTitle(QString::fromUtf8(def.rotulo));
   switch (def.clase) {
     case TClaseLista::ManoObra:
       lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {

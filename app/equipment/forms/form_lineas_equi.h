@@ -15,6 +15,7 @@ namespace equipos {
 
 struct TListaEqui {
   const char* ventana;              // the list window's name
+  const char* rotulo;               // its caption (UTF-8)
   const kit::TDescripcionLineas* desc;
   enum class TClase { ManoObra, Materiales, TrabajoExterno } clase;
   const char* dialogo;              // the line dialog's name (labour, external work)

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/forms/menu_equipos_rejilla.h"
 #include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
@@ -112,10 +113,24 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
     pagina_.ElegirEquipo(filas[fila].Codigo);
     PintarTrabajos();
   });
+  // The machines' pop-up (PmEquipos): the register's commands.
+  menu_equipos_ = new TMenuEquiposRejilla(ctx_, *GridEqui, *this, pagina_.MenuEquipos(), [this] { Pintar(); });
+  menu_equipos_->RefrescarAvisos = [this] {
+    if (RefrescarAvisos) RefrescarAvisos();
+  };
   connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
-    if (EditarEquipo) EditarEquipo();
+    if (!EditarEquipo) {
+      menu_equipos_->Editar();
+      return;
+    }
+    EditarEquipo();
     pagina_.Refrescar();
     Pintar();
+  });
+  connect(GridEqui->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static constexpr const char* kCampos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO",
+                                              "S_MATRI_VEHI"};
+    if (columna >= 0 && columna < 5 && pagina_.ClickTituloEquipos(QLatin1String(kCampos[columna]))) Pintar();
   });
   connect(GridTrabajosEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = pagina_.Trabajos();
@@ -168,6 +183,7 @@ void TFormTrabajosEqui::Pintar() {
   const int actual = pagina_.Equipos().FilaActual();
   if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
   num_equipos_->setText(QString::number(filas.size()));
+  menu_equipos_->Actualizar();
   pintando_ = false;
   PintarTrabajos();
 }
@@ -237,14 +253,12 @@ void TFormTrabajosEqui::Editar() {
 
 void TFormTrabajosEqui::Eliminar() {
   if (!pagina_.PuedeEliminar()) return;
-  if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
-    return;
-  try {
-    TEditorTrabajo(ctx_, pagina_.Equipos().Equipo(), pagina_.Trabajo()).Eliminar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), "Error al ELIMINAR registro.");
-  }
+  const int trabajo = pagina_.Trabajo();
+  common::EjecutarProtegido([&] {
+    TFormEdTrabajosEqui editor(ctx_, pagina_.Equipos().Equipo(), trabajo, this, true);
+    editor.ShowModal();
+    return true;
+  });
   pagina_.Refrescar();
   Pintar();
 }
@@ -291,19 +305,24 @@ void TFormTrabajosEqui::PasarHistoTodos() {
   Pintar();
 }
 
-TFormEdTrabajosEqui::TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner)
-    : tFormBase(owner), editor_(trabajo == 0 ? TEditorTrabajo(ctx, equipo) : TEditorTrabajo(ctx, equipo, trabajo)) {
+TFormEdTrabajosEqui::TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner,
+                                         bool eliminar)
+    : tFormBase(owner),
+      editor_(trabajo == 0 ? TEditorTrabajo(ctx, equipo) : TEditorTrabajo(ctx, equipo, trabajo)),
+      eliminar_(eliminar && trabajo != 0) {
   setObjectName("FormEdTrabajosEqui");
-  setWindowTitle("Editar trabajos de equipos");
+  setWindowTitle(editor_.Titulo(eliminar_));
   auto* raiz = new QVBoxLayout(this);
-  auto* forma = new QFormLayout;
-  raiz->addLayout(forma);
+  auto* datos = new QWidget;
+  datos->setObjectName("PnlDatos");
+  auto* forma = new QFormLayout(datos);
+  raiz->addWidget(datos);
   MeFecha = new QLineEdit;
   MeFecha->setObjectName("MeFecha");
   common::PrepararEditFecha(MeFecha, false);
   anterior_ = new QLineEdit;
-  anterior_->setObjectName("EditHorasAnterior");
-  anterior_->setReadOnly(true);
+  anterior_->setObjectName("EditHorasAnt");
+  common::PrepararEditNumero(anterior_, true, false);
   EditHorasActual = new QLineEdit;
   EditHorasActual->setObjectName("EditHorasActual");
   common::PrepararEditNumero(EditHorasActual, true, false);
@@ -314,7 +333,7 @@ TFormEdTrabajosEqui::TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equip
   trabajo_->setObjectName("DbmTrabajo");
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
-  forma->addRow("Fecha", MeFecha);
+  forma->addRow("Fecha Inicio", MeFecha);
   forma->addRow("Horas Anteriores", anterior_);
   forma->addRow("Horas Actuales", EditHorasActual);
   forma->addRow("Horas Trabajo", trabajadas_);
@@ -335,13 +354,22 @@ TFormEdTrabajosEqui::TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equip
       Pintar();
     }
   });
-  connect(EditHorasActual, &QLineEdit::textChanged, this, [this] {
-    if (pintando_) return;
-    editor_.Datos().Actual = common::LeerTextoNumero(EditHorasActual->text(), true, false).value_or(0);
-    trabajadas_->setText(common::FormatearNumero(editor_.Datos().Trabajadas(), 2));
-    BtnAceptar->setEnabled(editor_.Datos().Fecha.isValid() && editor_.Datos().Actual > 0);
-  });
+  for (QLineEdit* horas : {anterior_, EditHorasActual}) {
+    connect(horas, &QLineEdit::textChanged, this, [this] {
+      if (pintando_) return;
+      editor_.Datos().Anterior = common::LeerTextoNumero(anterior_->text(), true, false).value_or(0);
+      editor_.Datos().Actual = common::LeerTextoNumero(EditHorasActual->text(), true, false).value_or(0);
+      trabajadas_->setText(editor_.Datos().Actual > 0 ? common::FormatearNumero(editor_.Datos().Trabajadas(), 2)
+                                                      : QString());
+      BtnAceptar->setEnabled(TEditorTrabajo::PuedeAceptar(anterior_->text(), EditHorasActual->text()));
+    });
+  }
   Pintar();
+  if (eliminar_) {
+    datos->setEnabled(false);
+    BtnAceptar->setEnabled(true);
+    cancelar->setFocus();
+  }
 }
 
 void TFormEdTrabajosEqui::Pintar() {
@@ -353,11 +381,26 @@ void TFormEdTrabajosEqui::Pintar() {
   trabajadas_->setText(d.Actual > 0 ? common::FormatearNumero(d.Trabajadas(), 2) : QString());
   if (trabajo_->toPlainText() != d.Trabajo) trabajo_->setPlainText(d.Trabajo);
   if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
-  BtnAceptar->setEnabled(d.Fecha.isValid() && d.Actual > 0);
+  BtnAceptar->setEnabled(TEditorTrabajo::PuedeAceptar(anterior_->text(), EditHorasActual->text()));
   pintando_ = false;
 }
 
 void TFormEdTrabajosEqui::Aceptar() {
+  if (eliminar_) {
+    // No keeps the dialog open.
+    if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+      return;
+    try {
+      editor_.Eliminar();
+    } catch (...) {
+      common::tExcepcion::Procesar(std::current_exception(), "Error al ELIMINAR registro.");
+      return;
+    }
+    guardado_ = true;
+    accept();
+    return;
+  }
   editor_.Datos().Trabajo = trabajo_->toPlainText();
   editor_.Datos().Notas = notas_->toPlainText();
   const bool anadiendo = editor_.Trabajo() == 0;

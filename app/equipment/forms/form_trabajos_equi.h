@@ -22,6 +22,8 @@ class QToolButton;
 
 namespace equipos {
 
+class TMenuEquiposRejilla;
+
 class TFormTrabajosEqui : public common::tFormBase {
   Q_OBJECT
 
@@ -42,8 +44,11 @@ class TFormTrabajosEqui : public common::tFormBase {
   void PasarHistoUno();
   void PasarHistoTodos();
 
-  // The machine editor of the register page (double click on a machine).
+  // The machine editor of the register page (double click on a machine;
+  // null: the machines' pop-up's editor).
   std::function<void()> EditarEquipo;
+  // The main window's equipment notices, after a machine changed.
+  std::function<void()> RefrescarAvisos;
   // The works history window (null: "Ver Histórico" is left out).
   std::function<void()> VerHistorico;
 
@@ -57,18 +62,21 @@ class TFormTrabajosEqui : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TPaginaTrabajosEqui pagina_;
+  TMenuEquiposRejilla* menu_equipos_ = nullptr;
   QLabel *num_equipos_ = nullptr, *num_trabajos_ = nullptr, *info_ = nullptr;
   QPlainTextEdit *notas_ = nullptr, *trabajo_ = nullptr;
   bool pintando_ = false;
 };
 
-// The work editor: add (trabajo 0), edit; the reading before is proposed for
-// the date, the hours worked shown as typed.
+// The work editor: add (trabajo 0), edit, delete (eliminar: the work shown
+// read-only, Accept asks and deletes); adding, the reading before is
+// proposed for the date; the hours worked shown as typed.
 class TFormEdTrabajosEqui : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner = nullptr);
+  TFormEdTrabajosEqui(const calc::CalcContext& ctx, int equipo, int trabajo, QWidget* owner = nullptr,
+                      bool eliminar = false);
 
   TEditorTrabajo& Editor() { return editor_; }
   bool Guardado() const { return guardado_; }
@@ -81,6 +89,7 @@ class TFormEdTrabajosEqui : public common::tFormBase {
  private:
   void Pintar();
   TEditorTrabajo editor_;
+  bool eliminar_ = false;
   bool guardado_ = false;
   bool pintando_ = false;
   QLineEdit *anterior_ = nullptr, *trabajadas_ = nullptr;

@@ -85,6 +85,7 @@ class TPaginaModuloEquipos : public app::shell::IPaginaModulo {
         Ocultar(hoja);
         trabajos_ = new TFormTrabajosEqui(ctx_, entorno_.Programa.Estado.RutaConfigIni());
         trabajos_->EditarEquipo = [this] { EditarEquipo(trabajos_->Pagina().Equipos().Equipo()); };
+        trabajos_->RefrescarAvisos = entorno_.RefrescarAvisos;
         trabajos_->VerHistorico = [this] {
           {
             TFormHistoTrabajosEqui historico(ctx_, entorno_.Programa.Estado.RutaConfigIni(), trabajos_);

@@ -23,6 +23,7 @@
 #include "app/fuel/repostaje.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_peticion.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/excepciones.h"
@@ -93,6 +94,18 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombustible::ExportarExcel},
        {"AccionImporDatosExcel", "Importar Datos de Escel", &TFormCombustible::ImportarExcel},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormCombustible::OcultarColumnas}});
+  kit::PonerPistasBarra(*this, {{"AccionAnadirCombus", "Añadir nuevo Registro"},
+                                {"AccionEditar", "Editar Registro"},
+                                {"AccionEliminar", "Eliminar registro"},
+                                {"AccionImprimir", "Imprimir"},
+                                {"AccionFiltroCombus", "Filtros"},
+                                {"AccionEliminarFiltroCombus", "Elimina Filtro"},
+                                {"AccionEntraCombusDepo", "Stock, Entradas y Salidas de Combustible"},
+                                {"AccionSaleCombusDepo", "Stock, Entradas y Salidas de Combustible"},
+                                {"AccionStockCombusDepo", "Stock, Entradas y Salidas de Combustible"},
+                                {"AccionVerHistoCombus", "Histórico de Combustible"},
+                                {"AccionPasaDatosExcel", "Exportar Datos a Excel"},
+                                {"AccionImporDatosExcel", "Importar Excel a Bd"}});
   auto* info = new QLabel;
   info->setObjectName("PnlInfo");
   raiz->addWidget(info);

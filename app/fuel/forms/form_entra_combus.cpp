@@ -120,6 +120,7 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
   eliminar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
+  findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
   raiz->addLayout(barra);
   grid_ = new QTableWidget(this);
   const bool por_cantidad = ctx_.Config().F_Cantidad;

@@ -191,6 +191,11 @@ void TFormHistoCombustible::FormShow() {
   });
 }
 
+void TFormHistoCombustible::hideEvent(QHideEvent* evento) {
+  pagina_->Cerrar();
+  common::tFormBase::hideEvent(evento);
+}
+
 void TFormHistoCombustible::LlenarVehiculos() {
   const int antes = pagina_->Vehiculo();
   vehiculos_.clear();

@@ -86,6 +86,8 @@ class TFormHistoCombustible : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  // Closed or hidden: the page it replaced is the program's current page again.
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   void LlenarVehiculos();

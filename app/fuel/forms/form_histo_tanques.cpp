@@ -73,6 +73,7 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
                                    {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
                                    {"Eliminar todos los registros", [this] { EliminarTodos(); }},
                                    {"Cerrar", [this] { reject(); }}});
+  if (entradas) findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
   barra->addStretch(1);
   raiz->addLayout(barra);
   grid_ = new QTableWidget(this);

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -300,6 +301,14 @@ void TFormRepostaje::Aceptar() {
 
 void TFormRepostaje::reject() {
   if (aceptado_ || edicion_.Modo() == TModoEdicion::Eliminar || edicion_.Cancelar()) QDialog::reject();
+}
+
+void TFormRepostaje::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape && !aceptado_) {
+    if (edicion_.Escapar()) QDialog::reject();
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
 }
 
 }  // namespace fuel

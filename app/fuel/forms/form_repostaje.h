@@ -62,7 +62,9 @@ class TFormRepostaje : public common::tFormBase {
   void SalirDe(QLineEdit* edit);
 
  protected:
+  // Cancel asks only when something changed; Escape always asks.
   void reject() override;
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   void Mostrar();

@@ -38,11 +38,11 @@ const char* const kColumnasAcci[] = {"FECHA",        "S_CONDUCTOR", "KILOMETROS"
                                      "TOTAL_MOB",    "TOTAL_MAT",   "TOTAL_REP_EXT", "TOTAL"};
 constexpr int kNumColumnasAcci = 14;
 
-const std::array<QString, 6> kTitulosManoObraAcci = {"Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 5> kTitulosMaterialesAcci = {"Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 6> kTitulosManoObraAcci = {"Horas:", "Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"};
+const std::array<QString, 5> kTitulosMaterialesAcci = {"Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"};
 const std::array<QString, 11> kTitulosTrabajoExternoAcci = {
-    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
-    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
+    "Horas:", "Importe M.O:", "Dscto M.O:", "B. Impo. M.O:", "Impuestos M.O:", "Total M.O:",
+    "Importe Mat.:", "Dscto Mat.:", "B. Impo. Mat:", "Impuestos Mat.:", "Total Mat.:"};
 
 QWidget* DesplazableAcci(QWidget* contenido) {
   auto* area = new QScrollArea;
@@ -173,7 +173,7 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   grupo(" Mano de Obra ", kEtiquetasManoObraAcci, kTitulosManoObraAcci);
   grupo(" Materiales ", kEtiquetasMaterialesAcci, kTitulosMaterialesAcci);
   grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAcci, kTitulosTrabajoExternoAcci);
-  grupo(" Importe Accidente ", std::array<QString, 1>{"LblImporteAcci"}, std::array<QString, 1>{"Total"});
+  grupo(" Importe Reparación  ", std::array<QString, 1>{"LblImporteAcci"}, std::array<QString, 1>{"Total:"});
   rejilla->setColumnStretch(2, 1);
   propio_->addTab(DesplazableAcci(importes), "Importes");
   datos_->addTab(propio_, "Vehículo Propio");

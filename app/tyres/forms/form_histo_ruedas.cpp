@@ -16,6 +16,7 @@
 
 #include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
@@ -124,6 +125,12 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
        {"AccionVolverABdOriginal", "Retornar Datos a Bd original", &TFormHistoRuedas::Restaurar},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoRuedas::PasaDatosExcel},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoRuedas::OcultarColumnas}});
+  kit::PonerPistasBarra(*this, {{"AccionEliminarHistoNeu", "Eliminar registro"},
+                                {"AccionImprimeHistoRuedas", "Imprimir"},
+                                {"AccionFiltro", "Filtro"},
+                                {"AccionEliminarFiltro", "Eliminar filtro"},
+                                {"AccionDocEscaneadoA", "Ver Documento escaneado"},
+                                {"AccionDocEscaneadoR", "Ver Documento escaneado"}});
   registros_ = RejillaHisto(derecha, "GridHistoRuedas",
                             {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
                              QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),

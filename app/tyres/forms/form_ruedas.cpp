@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
@@ -31,7 +32,7 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   kit::CrearBarra<TFormRuedas>(this, raiz, "PnlNumRegNeu",
                                {{"AccionAnadirNeu", "Añadir", &TFormRuedas::Anadir},
                                 {"AccionEditar", "Editar", &TFormRuedas::Editar},
-                                {"AccionEliminarUna", "Eliminar", &TFormRuedas::Eliminar},
+                                {"AccionEliminarUna", "Eliminar Seleccionada", &TFormRuedas::Eliminar},
                                 {"AccionEliminarTodas", "Eliminar Todas", &TFormRuedas::EliminarTodas},
                                 {"AccionImprimir", "Imprimir", &TFormRuedas::Imprimir},
                                 {"AccionFiltroRuedas", "Filtrar", &TFormRuedas::Filtrar},
@@ -42,6 +43,10 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormRuedas::VerReverso},
                                 {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormRuedas::PasaDatosExcel},
                                 {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormRuedas::OcultarColumnas}});
+  kit::PonerPistasBarra(*this, {{"AccionEliminarUna", "Eliminar Registros"},
+                                {"AccionEliminarTodas", "Eliminar Registros"},
+                                {"AccionFiltroRuedas", "Filtro"},
+                                {"AccionEliminarFiltroRuedas", "Eliminar filtro"}});
   grid_ = new QTableWidget(0, 8, this);
   grid_->setObjectName("GridNeu");
   grid_->setHorizontalHeaderLabels({"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",

@@ -101,12 +101,13 @@ TEST_F(HistoControlesEquiTest, AMachinesPeriodsGoOneByOneAndALockedOneStays) {
 }
 
 // A failure that is no lock (here after the second period's deletion)
-// undoes the whole run: every period and note stays, and the general
-// error is shown, never "en uso en otro puesto".
-TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockUndoesTheWholeRun) {
-  Periodo(e1_, oca_, QDate(2022, 7, 5));
-  Periodo(e1_, oca_, QDate(2023, 7, 5));
-  Periodo(e1_, seguro_, QDate(2023, 8, 20));
+// stops the run: the first period stays deleted, the failing one whole
+// with its pair's notes, the rest untouched, and the general error is
+// shown, never "en uso en otro puesto".
+TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockStopsTheRunKeepingWhatWasDone) {
+  const int p1 = Periodo(e1_, oca_, QDate(2022, 7, 5));
+  const int p2 = Periodo(e1_, oca_, QDate(2023, 7, 5));
+  const int p3 = Periodo(e1_, seguro_, QDate(2023, 8, 20));
   NotaHisto(e1_, oca_);
   NotaHisto(e1_, seguro_);
   common::TRespuestasSimuladas respuestas;
@@ -115,14 +116,52 @@ TEST_F(HistoControlesEquiTest, AFailureThatIsNoLockUndoesTheWholeRun) {
     if (++pasos == 2) throw std::runtime_error("disco lleno");
   });
   EXPECT_TRUE(r.error);
-  EXPECT_EQ(r.borrados, 0);
+  EXPECT_EQ(r.borrados, 1);
   EXPECT_EQ(r.fallidos, 0);
   EXPECT_EQ(pasos, 2);
-  EXPECT_EQ(Contar("HistoControlesEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 3);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p1)), 0);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p2)), 1);
+  EXPECT_EQ(Contar("HistoControlesEqui", "Where Codigo = " + std::to_string(p3)), 1);
   EXPECT_EQ(Contar("HistoNotasConEqui", "Where Cod_Equipo = " + std::to_string(e1_)), 2);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")));
   EXPECT_FALSE(respuestas.Mostrados()[0].texto.contains(QStringLiteral("otro puesto")));
+}
+
+// The window's deletions check, in order: the delete right (the current
+// period's deletion too), something to delete, the scope's question.
+TEST_F(HistoControlesEquiTest, EachDeletionNeedsTheRightSomethingToDeleteAndItsSi) {
+  using A = TAlcanceBorradoHistoEqui;
+  const QString sin_derecho = common::MensajeSinDerechos(estado().sUsuario);
+  const struct {
+    A alcance;
+    bool derecho, hay, historia;
+    int respuesta;  // 0 Sí, 1 No
+    bool sigue;
+    const char* mostrado;
+  } casos[] = {
+      {A::Uno, false, true, true, 0, false, nullptr},
+      {A::Uno, true, false, true, 0, false, "La base de datos de Históricos está vacía."},
+      {A::Uno, true, true, true, 1, false, "¿Desea eliminar el registro seleccionado?"},
+      {A::Uno, true, true, true, 0, true, "¿Desea eliminar el registro seleccionado?"},
+      {A::Equipo, false, true, true, 0, false, nullptr},
+      {A::Equipo, true, false, true, 0, false, "La base de datos de Históricos está vacía."},
+      {A::Equipo, true, true, true, 0, true, "Desea eliminar todos los registros asociados al Equipo seleccionado?"},
+      {A::Todos, true, true, false, 0, false, "La base de datos de Histórico de Controles está vacía."},
+      {A::Todos, true, false, true, 1, false, "Desea eliminar Controles de todos los Equipos?"},
+      {A::Todos, true, false, true, 0, true, "Desea eliminar Controles de todos los Equipos?"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.alcance) * 100 + c.derecho * 10 + c.respuesta);
+    calc::TConsulta(ctx(), calc::TBase::Principal, {"Delete from HistoControlesEqui"}).Ejecutar();
+    if (c.historia) Periodo(e1_, oca_, QDate(2023, 7, 5));
+    estado().Derechos.fEliminar = c.derecho;
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({c.respuesta});
+    EXPECT_EQ(PuedeBorrarHistoControlesEqui(ctx(), c.alcance, c.hay), c.sigue);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, c.mostrado ? QString::fromUtf8(c.mostrado) : sin_derecho);
+  }
 }
 
 TEST_F(HistoControlesEquiTest, TheSavedFilterNarrowsByServiceCompanyAndDeletesOnlyWhatItSelects) {

@@ -120,6 +120,34 @@ TEST_F(PaginaHistoLecturasTest, CompanyCriterionIsKeptAndTheSearchMovesToTheVehi
 }
 
 
+// A title click sorts the archived vehicles; the order is kept for the
+// next opening; a title without an order changes nothing.
+TEST_F(PaginaHistoLecturasTest, ArchivedVehiclesSortByTheirTitleAndKeepTheOrder) {
+  common::TRespuestasSimuladas respuestas;
+  KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  KmHisto(b_, QDate(2025, 1, 5), 500, 800);
+  Archivar(a_);
+  Archivar(b_);
+  const auto orden = [](const TPaginaHistoLecturas& p) {
+    std::vector<int> r;
+    for (const kit::TVehiculoHisto& v : p.Vehiculos()) r.push_back(v.CodMatri);
+    return r;
+  };
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(0);
+  EXPECT_EQ(orden(pagina), (std::vector<int>{a_, b_}));
+  pagina.ClicTituloMatri("S_EMPRESA");
+  EXPECT_EQ(pagina.IndiceMatri(), "Orden_Empre_Matri");
+  EXPECT_EQ(orden(pagina), (std::vector<int>{b_, a_}));
+  pagina.ClicTituloMatri("NOTAS");
+  EXPECT_EQ(pagina.IndiceMatri(), "Orden_Empre_Matri");
+  TPaginaHistoLecturas otra(ctx(), Ini());
+  otra.Mostrar(0);
+  EXPECT_EQ(orden(otra), (std::vector<int>{b_, a_}));
+  otra.ClicTituloMatri("S_TIPOVEHI");
+  EXPECT_EQ(otra.IndiceMatri(), "Orden_TipoVehi");
+}
+
 TEST_F(PaginaHistoLecturasTest, AllVehiclesReturnTakesTheCurrentVehiclesCompany) {
   common::TRespuestasSimuladas respuestas;
   const int c = Vehiculo("9999-XYZ", 1, "TRANSPORTES SUR");
@@ -135,6 +163,41 @@ TEST_F(PaginaHistoLecturasTest, AllVehiclesReturnTakesTheCurrentVehiclesCompany)
   EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(b_)), 0);
   EXPECT_EQ(Contar("HistoKilometros", " Where Matricula = " + std::to_string(b_)), 1);
   EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(c)), 1);
+}
+
+// Deleting in history: an empty page says which list is empty; a shown
+// reading is deleted only after its question, answered Sí.
+TEST_F(PaginaHistoLecturasTest, DeletionsSayWhatIsEmptyAndAskFirst) {
+  common::TRespuestasSimuladas respuestas;
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  EXPECT_FALSE(pagina.EliminarKm(0));
+  EXPECT_EQ(respuestas.Mostrados().back().titulo, "Error al eliminar Histórico de Kilómetros.");
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "La base de datos de Histórico de Kilómetros está vacía.");
+  EXPECT_FALSE(pagina.EliminarHoras(0));
+  EXPECT_EQ(respuestas.Mostrados().back().titulo, "Error al eliminar Horas de Trabajo.");
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "La base de datos de Horas de Trabajo está vacía.");
+  KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  Cambiar("Matriculas", a_, {{"TOTAL_HORAS", 30.0}});
+  Insertar("HorasTrab", {{"MATRICULA", a_}, {"FECHA", calc::DiaMotor(QDate(2025, 1, 1))}, {"HORAS_ANT", 10.0},
+                         {"HORAS_ACT", 30.0}, {"HORAS_TRABAJO", 20.0}});
+  Archivar(a_);
+  pagina.Mostrar(a_);
+  ASSERT_EQ(pagina.Km().size(), 1u);
+  ASSERT_EQ(pagina.Horas().size(), 1u);
+  respuestas.EnCola({1, 0, 1, 0});
+  for (const bool horas : {false, true}) {
+    const auto borrar = [&] {
+      return horas ? pagina.EliminarHoras(pagina.Horas().front().Codigo) : pagina.EliminarKm(pagina.Km().front().Codigo);
+    };
+    EXPECT_FALSE(borrar());
+    EXPECT_EQ(respuestas.Mostrados().back().texto, horas ? "¿Desea Eliminar el Registro Seleccionado?"
+                                                         : "¿Desea eliminar el registro seleccionado?");
+    EXPECT_EQ(respuestas.Mostrados().back().botonDefecto, 1);
+    EXPECT_EQ(Contar(horas ? "HistoHorasTrab" : "HistoKilometros"), 1);
+    EXPECT_TRUE(borrar());
+    EXPECT_EQ(Contar(horas ? "HistoHorasTrab" : "HistoKilometros"), 0);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,39 @@ class PaginaLecturasTest : public ControlesTest {
   }
 };
 
+// A title click sorts each page by the date or a reading and the order is
+// kept for the next showing; a title that does not sort changes nothing.
+TEST_F(PaginaLecturasTest, TitleClicksSortEachPageAndTheOrderIsKept) {
+  const int enero = LecturaKm(a_, QDate(2025, 1, 1), 300, 900);
+  const int febrero = LecturaKm(a_, QDate(2025, 2, 1), 100, 500);
+  const int h1 = LecturaHoras(a_, QDate(2025, 1, 1), 10, 40);
+  const int h2 = LecturaHoras(a_, QDate(2025, 2, 1), 5, 30);
+  const auto codigos = [](const auto& filas) {
+    std::vector<int> r;
+    for (const auto& f : filas) r.push_back(f.Codigo);
+    return r;
+  };
+  TPaginaLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  EXPECT_EQ(codigos(pagina.Km()), (std::vector<int>{enero, febrero}));
+  pagina.ClicTitulo(false, "KM_ACTUAL");
+  EXPECT_EQ(codigos(pagina.Km()), (std::vector<int>{febrero, enero}));
+  pagina.ClicTitulo(false, "RECORRIDO");
+  EXPECT_EQ(pagina.Indice(false), "Orden_KmActu");
+  EXPECT_EQ(codigos(pagina.Km()), (std::vector<int>{febrero, enero}));
+  pagina.ClicTitulo(true, "HORAS_ACT");
+  EXPECT_EQ(codigos(pagina.Horas()), (std::vector<int>{h2, h1}));
+  TPaginaLecturas otra(ctx(), Ini());
+  otra.Mostrar(a_);
+  EXPECT_EQ(otra.Indice(false), "Orden_KmActu");
+  EXPECT_EQ(otra.Indice(true), "Orden_HorasActu");
+  EXPECT_EQ(codigos(otra.Km()), (std::vector<int>{febrero, enero}));
+  EXPECT_EQ(codigos(otra.Horas()), (std::vector<int>{h2, h1}));
+  EXPECT_EQ(otra.TituloNormal(false, {"FECHA", "KM_ANTERIOR", "KM_ACTUAL", "RECORRIDO"}), 2);
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadString("KilometrosVehi", "OrdenIndiceKm", ""), "Orden_KmActu");
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadString("HorasVehi", "OrdenIndiceHoras", ""), "Orden_HorasActu");
+}
+
 TEST_F(PaginaLecturasTest, RangesFilterEachPageAndAreKept) {
   LecturaKm(a_, QDate(2025, 1, 1), 1000, 1100);
   LecturaKm(a_, QDate(2025, 3, 1), 1100, 1300);

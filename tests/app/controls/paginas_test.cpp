@@ -4,6 +4,8 @@
 // the refusals before an editor opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/controls/pagina_controles.h"
 #include "app/controls/pagina_lecturas.h"
 #include "tests/app/controls/controles_fixture.h"
@@ -73,6 +75,58 @@ TEST_F(PaginasTest, ReadingsInChainOrderWithTotalsAndNoneForATrailer) {
   Cambiar("Matriculas", b_, {{"REMOLQUE", true}});
   p.Mostrar(b_);
   EXPECT_FALSE(p.PuedeAnadir());
+}
+
+// The refusals before a reading's editor opens, each with its caption, text
+// and kind: an empty list, then a trailer's kilometres; hours have no
+// trailer check.
+TEST_F(PaginasTest, ReadingRefusalsSayWhyAndHoursAreNotTrailerBound) {
+  common::TRespuestasSimuladas respuestas;
+  TPaginaLecturas p(ctx());
+  p.Mostrar(a_);
+  struct TCaso {
+    std::function<bool()> accion;
+    const char* titulo;
+    const char* texto;
+    common::TipoMensaje tipo;
+  };
+  const TCaso vacio[] = {
+      {[&] { return p.PuedeEditar(false); }, "Error al editar Actualizar Kilómetros.",
+       "La base de datos de Actualizar Kilómetros está vacía.", common::TipoMensaje::Error},
+      {[&] { return p.PuedeEliminar(false); }, "Error al eliminar Actualizar Kilómetros.",
+       "La base de datos de Actualizar Kilómetros está vacía.", common::TipoMensaje::Error},
+      {[&] { return p.PuedeEditar(true); }, "Error al editar Horas de Trabajo.",
+       "La base de datos de Horas de Trabajo está vacía.", common::TipoMensaje::Error},
+      {[&] { return p.PuedeEliminar(true); }, "Error al eliminar Horas de Trabajo.",
+       "La base de datos de Horas de Trabajo está vacía.", common::TipoMensaje::Error}};
+  const auto comprobar = [&respuestas](const TCaso& c) {
+    const std::size_t antes = respuestas.Mostrados().size();
+    EXPECT_FALSE(c.accion()) << c.texto;
+    ASSERT_EQ(respuestas.Mostrados().size(), antes + 1) << c.texto;
+    EXPECT_EQ(respuestas.Mostrados().back().titulo, QString::fromUtf8(c.titulo));
+    EXPECT_EQ(respuestas.Mostrados().back().texto, QString::fromUtf8(c.texto));
+    EXPECT_EQ(respuestas.Mostrados().back().tipo, c.tipo);
+  };
+  for (const TCaso& c : vacio) comprobar(c);
+  // A trailer with readings: its kilometres are refused by name, its hours
+  // are not.
+  Cambiar("Matriculas", b_, {{"REMOLQUE", true}});
+  Insertar("Kilometros", {{"MATRICULA", b_}, {"FECHA", Dia(2025, 1, 1)}, {"KM_ANTERIOR", 0}, {"KM_ACTUAL", 100}});
+  Insertar("HorasTrab", {{"MATRICULA", b_}, {"FECHA", Dia(2025, 1, 1)}, {"HORAS_TRABAJO", 2.0}});
+  p.Mostrar(b_);
+  const TCaso remolque[] = {
+      {[&] { return p.PuedeAnadir(false); }, "Atención", "No está permitido Añadir recorridos a remolques",
+       common::TipoMensaje::Error},
+      {[&] { return p.PuedeEditar(false); }, "Atención", "No está permitido Editar recorridos de remolques",
+       common::TipoMensaje::Error},
+      {[&] { return p.PuedeEliminar(false); }, "Atención", "No está permitido Eliminar recorridos de remolques",
+       common::TipoMensaje::Error}};
+  for (const TCaso& c : remolque) comprobar(c);
+  const std::size_t antes = respuestas.Mostrados().size();
+  EXPECT_TRUE(p.PuedeAnadir(true));
+  EXPECT_TRUE(p.PuedeEditar(true));
+  EXPECT_TRUE(p.PuedeEliminar(true));
+  EXPECT_EQ(respuestas.Mostrados().size(), antes);
 }
 
 }  // namespace

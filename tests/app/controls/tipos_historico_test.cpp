@@ -65,6 +65,38 @@ TEST_F(TiposHistoricoTest, AddAndRenameReachEveryCopyOfTheName) {
   EXPECT_EQ(Contar("NotasControles", "Where S_Control = 'INSPECCION'"), 2);
 }
 
+// Closing a type's editor: Cancel asks only after a change of the name;
+// Escape asks unless the edit shows what it is compared with (the name at
+// opening when renaming, nothing when adding or deleting).
+TEST_F(TiposHistoricoTest, CancelAndEscapeAskOnlyWhatTheirRuleSays) {
+  common::TRespuestasSimuladas respuestas;
+  struct TCaso {
+    TModoTipo modo;
+    const char* nombre;  // typed; null: as opened
+    bool cancelar_pregunta, escape_pregunta;
+  };
+  const TCaso casos[] = {{TModoTipo::Anadir, nullptr, false, false},   {TModoTipo::Anadir, "taco", true, true},
+                         {TModoTipo::Editar, nullptr, false, false},   {TModoTipo::Editar, "itv", false, false},
+                         {TModoTipo::Editar, "OTRO", true, true},      {TModoTipo::Eliminar, nullptr, false, true}};
+  for (const TCaso& c : casos) {
+    TEditorTipoControl ed(ctx(), c.modo, c.modo == TModoTipo::Anadir ? 0 : itv_);
+    ASSERT_TRUE(ed.Mostrar());
+    if (c.nombre) ed.Nombre = c.nombre;
+    for (const bool escape : {false, true}) {
+      const std::size_t antes = respuestas.Mostrados().size();
+      // Asked, the answer is the default one: No.
+      const bool pregunta = escape ? c.escape_pregunta : c.cancelar_pregunta;
+      EXPECT_EQ(escape ? ed.Escapar() : ed.Cancelar(), !pregunta) << static_cast<int>(c.modo) << escape;
+      ASSERT_EQ(respuestas.Mostrados().size(), antes + (pregunta ? 1 : 0)) << static_cast<int>(c.modo) << escape;
+      if (pregunta) {
+        EXPECT_EQ(respuestas.Mostrados().back().texto, escape
+                                                           ? "¿Desea cerrar el diálogo sin guardar los cambios?"
+                                                           : "¿Desea cancelar las modificaciones realizadas?");
+      }
+    }
+  }
+}
+
 TEST_F(TiposHistoricoTest, DeletingATypeTakesEverythingOfItOrNothing) {
   common::TRespuestasSimuladas respuestas;
   Poblar();

@@ -4,6 +4,7 @@
 #include "app/equipment/pagina_averias_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/pagina_mantto_equi.h"
+#include "app/equipment/pagina_trabajos_equipo.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/equipos_fixture.h"
@@ -93,15 +94,16 @@ TEST_F(PaginaEquiposTest, ElTituloOrdenaGuardaLosIndicesYHorasNoOrdena) {
   EXPECT_EQ(otra.Ajustes().Indice, QStringLiteral("Orden_Fecha"));
 }
 
-// On the maintenance and breakdowns pages the machines' hours title sorts
-// by hours and saves its index.
+// On the maintenance, breakdowns and works pages the machines' hours title
+// sorts by hours and saves its index.
 TEST_F(PaginaEquiposTest, EnManttoYAveriasLasHorasOrdenanYGuardanSuIndice) {
   Cambiar("Equipos1", a_, {{"HORAS_TRABAJO", engine::TValue(30.0)}});
   Cambiar("Equipos1", c_, {{"HORAS_TRABAJO", engine::TValue(5.0)}});
   app::lists::TPageState estado_pagina("FormAveriasEqui");
   TPaginaManttoEqui mantto(ctx(), ini_);
   TPaginaAveriasEqui averias(ctx(), estado_pagina, ini_);
-  for (TPaginaEquipos* p : {&mantto.Equipos(), &averias.Equipos()}) {
+  TPaginaTrabajosEqui trabajos(ctx(), ini_);
+  for (TPaginaEquipos* p : {&mantto.Equipos(), &averias.Equipos(), &trabajos.Equipos()}) {
     platform::TIniFile(ini_).WriteString("EquiposVehi", "IndiceEquipo", "");
     p->Mostrar();
     p->EliminarFiltro();

@@ -89,11 +89,39 @@ TEST_F(PaginaTrabajosEquiTest, SinTrabajosEditarAvisaYSinDerechoNoSeAnade) {
   p.Mostrar();
   estado().Derechos.fModificar = true;
   estado().Derechos.fCrear = false;
+  estado().Derechos.fEliminar = true;
   EXPECT_FALSE(p.PuedeEditar());
+  EXPECT_FALSE(p.PuedeEliminar());
   EXPECT_FALSE(p.PuedeAnadir());
-  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Error al editar Trabajos."));
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos de Trabajos está vacía."));
-  EXPECT_EQ(respuestas.Mostrados()[1].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[1].titulo, QStringLiteral("Error al eliminar Trabajos."));
+  EXPECT_EQ(respuestas.Mostrados()[2].titulo, QStringLiteral("Atención"));
+}
+
+// The machines' hours title orders the machines and the works follow the
+// machine kept; the machines' pop-up adds a machine the list then stands on,
+// with its (empty) works.
+TEST_F(PaginaTrabajosEquiTest, LasHorasOrdenanLosEquiposYElMenuDeEquiposAnade) {
+  Trabajo(QDate(2025, 3, 1), 260);
+  TPaginaTrabajosEqui p(ctx(), ini_);
+  p.Mostrar();
+  p.ElegirEquipo(e1_);
+  ASSERT_EQ(p.Trabajos().size(), 1u);
+  ASSERT_TRUE(p.ClickTituloEquipos("HORAS_TRABAJO"));
+  std::vector<QString> orden;
+  for (const TFilaEquipo& f : p.Equipos().Filas()) orden.push_back(f.Matricula);
+  EXPECT_EQ(orden, (std::vector<QString>{"E2", "E1"}));
+  EXPECT_EQ(p.Equipos().Equipo(), e1_);
+  EXPECT_EQ(p.Trabajos().size(), 1u);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("EquiposVehi", "IndiceEquipo", "?"), QStringLiteral("Orden_Horas"));
+
+  estado().Derechos.fCrear = true;
+  int nuevo = 0;
+  ASSERT_TRUE(p.MenuEquipos().Anadir([&](int) { return nuevo = Maquina("E3", "0", 10); }));
+  EXPECT_EQ(p.Equipos().Equipo(), nuevo);
+  EXPECT_TRUE(p.Trabajos().empty());
 }
 
 }  // namespace

@@ -147,5 +147,22 @@ TEST_F(TrabajosEquipoTest, TodosLosEquiposSigueElFiltroGuardado) {
   EXPECT_EQ(Contar("HistoEquipos"), 2);
 }
 
+// The editor's caption names the action and, for a work, its machine; Accept
+// waits for both readings, whatever their values.
+TEST_F(TrabajosEquipoTest, ElEditorSeTitulaPorSuModoYAceptaConLasDosLecturas) {
+  Cambiar("Equipos1", e1_, {{"COD_EQUIPO", engine::TValue(std::string("U-7"))}});
+  EXPECT_EQ(TEditorTrabajo(ctx(), e1_).Titulo(), QStringLiteral("Añadir Horas de Trabajo"));
+  const int t = Trabajo(QDate(2025, 3, 1), 260);
+  EXPECT_EQ(TEditorTrabajo(ctx(), e1_, t).Titulo(), QStringLiteral("Editar Trabajo,  E1 / U-7"));
+  EXPECT_EQ(TEditorTrabajo(ctx(), e1_, t).Titulo(true), QStringLiteral("Eliminar Trabajo,  E1 / U-7"));
+  const struct {
+    const char *anterior, *actual;
+    bool acepta;
+  } casos[] = {{"250", "", false}, {"", "260", false}, {"  ", "260", false}, {"250", "260", true},
+               {"250", "0", true},  {"300", "290", true}};
+  for (const auto& c : casos)
+    EXPECT_EQ(TEditorTrabajo::PuedeAceptar(c.anterior, c.actual), c.acepta) << c.anterior << " / " << c.actual;
+}
+
 }  // namespace
 }  // namespace equipos::testing

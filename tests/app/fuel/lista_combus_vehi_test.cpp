@@ -115,6 +115,20 @@ TEST_F(ListaCombusVehiTest, PestanasDeLineasDosYTresConSuOrdenGuardado) {
   EXPECT_EQ(p.Linea(), 3);
 }
 
+// The history twin is the program's page 77 while it is open and gives
+// back the page it replaced when it closes; the live page is page 20.
+TEST_F(ListaCombusVehiTest, ElHistoricoEsLaPagina77MientrasEstaAbierto) {
+  TPaginaCombustible vivo(ctx(), estado_pagina_, ini_);
+  vivo.Mostrar(0);
+  EXPECT_EQ(estado().PantallaActual, kPaginaCombustible);
+  TPaginaCombustible historico(ctx(), estado_pagina_, ini_, true);
+  historico.Mostrar(0);
+  historico.Mostrar(0);
+  EXPECT_EQ(estado().PantallaActual, kPaginaHistoCombustible);
+  historico.Cerrar();
+  EXPECT_EQ(estado().PantallaActual, kPaginaCombustible);
+}
+
 TEST_F(ListaCombusVehiTest, OrdenPorTituloDeColumna) {
   const int v = Vehiculo("3456-DFG", 0, {{1, false, 0}, {2, false, 0}, {3, false, 0}});
   Repostaje(v, 2, QDate(2025, 3, 1), 0, 0, 10, 12);

@@ -53,6 +53,16 @@ TEST_F(InformeAccidentesTest, CriteriaSelectAndNothingGivesTheMessage) {
   c.Taller = 0;
   c.Accidente = segundo_;
   EXPECT_EQ(LlenarListaAccidentes(ctx(), c, v_, {}), 1);
+  // The selected accident prints even when the criteria typed would leave
+  // it out.
+  c.Taller = taller_;
+  c.Desde = QDate(2025, 1, 5);
+  ASSERT_EQ(LlenarListaAccidentes(ctx(), c, v_, {}), 1);
+  calc::TConsulta q(ctx(), calc::TBase::Local, {"Select * Into Memory DbListaAcciSele from ListaAccidentes"});
+  q.Abrir();
+  EXPECT_EQ(calc::Entero(q.Campo("COD_ACCIDENTE")), segundo_);
+  c.Taller = 0;
+  c.Desde = {};
   c.Accidente = 0;
   c.Conductor = conductor_;
   EXPECT_FALSE(GenerarInformeAccidentes(ctx(), c, v_, {}).has_value());

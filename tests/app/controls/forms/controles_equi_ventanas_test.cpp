@@ -285,6 +285,8 @@ int ElegirEmpreServHistoEqui(common::tFormBase& f, const QString& empresa) {
   combo->setCurrentIndex(i);
   emit combo->activated(i);
   EXPECT_TRUE(f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ")->isEnabled());
+  EXPECT_EQ(f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ")->toolTip(), "Elimina el filtro");
+  EXPECT_EQ(f.findChild<QWidget*>("BtnEliminaFiltroDel")->toolTip(), "Eliminar Filtro Del");
   static_cast<TFormFiltroHistoControlEqui&>(f).BtnAceptar->click();
   return int(QDialog::Accepted);
 }

@@ -59,6 +59,16 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
     EXPECT_TRUE(texto.contains("370,80"));
     EXPECT_TRUE(texto.contains("520,80"));
   }
+  {  // Each company starts a new page.
+    const platform::report::PreparedReport informe = InformeControlesEqui(ctx());
+    std::vector<std::vector<std::string>> empresas;
+    for (const platform::report::PreparedPage& pagina : informe.pages) {
+      empresas.emplace_back();
+      for (const platform::report::DrawItem& item : pagina.items)
+        if (informe.ItemText(item).startsWith("Empresa: ")) empresas.back().push_back(informe.ItemText(item).toStdString());
+    }
+    EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"Empresa: NORTE SL"}, {"Empresa: SUR SA"}}));
+  }
 
   // Nothing to print: said, and nothing staged.
   EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), true, e2_, {}, oca_, {}, {}), 0);
@@ -98,7 +108,10 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
     borrar.Param("s").SetAsInteger(itv);
     borrar.Ejecutar();
   }
-  ASSERT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, 0), 3);
+  // A machine whose archived period came to nothing.
+  Insertar("HistoControlesEqui", {{"COD_EQUIPO", e2_ + 100}, {"MATRI_EQUI", "E-0003"}, {"S_EMPRE_EQUI", "SUR SA"},
+                                  {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}, {"TOTAL", 0.0}});
+  ASSERT_EQ(LlenarHistoControlesEquiImprimir(ctx(), 0, 0), 4);
   const TTotalesControlesEqui t = TotalesControlesEquiImprimir(ctx());
   EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Total, 150);
   EXPECT_DOUBLE_EQ(t.Empresas.at("SUR SA").Total, 30);
@@ -107,14 +120,18 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
     QString error;
     NotaEqui(e1_, oca_, QDate(2025, 7, 20), "NOTA VIVA");
     Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"NOTAS", "NOTA ARCHIVADA"}});
-    ASSERT_TRUE(InformeControlesEqui(ctx(), "Histórico Controles de Equipos", true).ExportPdf(pdf, &error))
-        << error.toStdString();
+    ASSERT_TRUE(InformeHistoControlesEqui(ctx()).ExportPdf(pdf, &error)) << error.toStdString();
     const QString texto = report_test::PdfText(pdf);
     // Both archived periods of E-0001 list the pair's archived note.
     EXPECT_EQ(texto.count("NOTA ARCHIVADA"), 2) << texto.toStdString();
     EXPECT_FALSE(texto.contains("NOTA VIVA"));
-    EXPECT_TRUE(texto.contains("Histórico Controles de Equipos")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Controles de Equipos (Histórico)")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Control: REVISIÓN OCA")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("TASA TRAFICO")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("CONSORCIO")) << texto.toStdString();
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
+    // E-0003's totals come to nothing: no machine totals for it.
+    EXPECT_EQ(texto.count("Totales Equipo"), 2) << texto.toStdString();
   }
 }
 
@@ -166,6 +183,25 @@ TEST_F(InformeControlesEquiTest, RenewalsReportListsTheNoticesUnderTheirMachine)
   EXPECT_EQ(texto.count("REVISIÓN OCA"), 2);
   EXPECT_TRUE(texto.contains("Matrícula E-0002"));
   EXPECT_TRUE(texto.contains("Faltan 25 días"));
+}
+
+// A machine whose notices go on to a new page heads that page again.
+TEST_F(InformeControlesEquiTest, RenewalsReportRepeatsTheMachineOnEachPage) {
+  std::vector<TFilaCaducaEqui> filas(120);
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    filas[i].Matricula = "E-0001";
+    filas[i].SEquipo = "CARRETILLA";
+    filas[i].SControl = QStringLiteral("CONTROL %1").arg(i);
+    filas[i].Caduca = QDate(2025, 1, 1).addDays(static_cast<int>(i));
+  }
+  const platform::report::PreparedReport informe = InformeCaducaControlesEqui(ctx(), filas);
+  ASSERT_GT(informe.pages.size(), 1u);
+  for (const platform::report::PreparedPage& pagina : informe.pages) {
+    int cabeceras = 0;
+    for (const platform::report::DrawItem& item : pagina.items)
+      if (informe.ItemText(item).startsWith("Equipo: CARRETILLA")) ++cabeceras;
+    EXPECT_EQ(cabeceras, 1);
+  }
 }
 
 }  // namespace

@@ -128,5 +128,36 @@ TEST_F(InformeControlesTest, HistoryReportByTheFiltersCompanyWithTheHistoryNotes
   EXPECT_EQ(report_test::PdfText(pdf).count("Totales Empresa"), 0);
 }
 
+// Each control prints its seven amounts under their captions, and the page
+// foot names the report: "Controles", or "Controles (Histórico)".
+TEST_F(InformeControlesTest, EachControlPrintsItsSevenAmountsAndTheFootNamesTheReport) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 30), QDate(2025, 6, 30), 100));
+  Cambiar("DatosControles", Control(a_, itv_),
+          {{"CONTROL_EMISIONES", 7.25}, {"TASA_TRAFICO", 41.5}, {"CONSORCIO", 3.75}});
+  TCriteriosListaControles c;
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 1);
+  const auto textos = [](const platform::report::PreparedReport& r) {
+    QStringList t;
+    for (const platform::report::PreparedPage& p : r.pages) {
+      for (const platform::report::DrawItem& item : p.items) t << r.ItemText(item);
+    }
+    return t.join('\n');
+  };
+  const QString vivo = textos(InformeControles(ctx(), false));
+  for (const char* t : {"Emisiones: 7,25", "Trafico: 41,50", "Consorcio: 3,75", "Base Imponible:", "Impuestos:"}) {
+    EXPECT_TRUE(vivo.contains(QString::fromUtf8(t))) << t << "\n" << vivo.toStdString();
+  }
+  EXPECT_TRUE(vivo.split('\n').contains(QStringLiteral("Controles"))) << vivo.toStdString();
+  Insertar("HistoControles", {{"MATRICULA", a_}, {"S_MATRICULA", "1234-ABC"}, {"S_TIPO_CONTROL", "ITV"},
+                              {"TASA_TRAFICO", 20.0}});
+  ASSERT_EQ(LlenarListaHistoControles(ctx(), a_, 0, QDate(), QDate()), 1);
+  const QString historico = textos(InformeControles(ctx(), true));
+  EXPECT_TRUE(historico.contains(QStringLiteral("Trafico: 20,00"))) << historico.toStdString();
+  EXPECT_TRUE(historico.split('\n').contains(QStringLiteral("Controles (Histórico)"))) << historico.toStdString();
+}
+
 }  // namespace
 }  // namespace controles::testing

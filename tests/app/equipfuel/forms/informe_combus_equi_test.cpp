@@ -72,5 +72,31 @@ TEST_F(InformeCombusEquiTest, TotalesPorEquipoYEmpresa) {
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
 }
 
+// Without the company option each company still heads its rows, with no
+// company totals; a line's own tank is named before any pump.
+TEST_F(InformeCombusEquiTest, LaEmpresaEncabezaSinTotalesYElDepositoVaAntesQueElSurtidor) {
+  estado().Config.Empre_Equi_Activa = false;
+  const auto linea = [&](const char* empresa, const char* equipo, const char* deposito, const char* surtidor,
+                         double horas, double litros) {
+    Insertar("LisCombusEqui",
+             {{"EMPRESA", empresa}, {"COMBUSTIBLE", "GASOIL"}, {"MATRI_EQUI", equipo}, {"DEPOSITO", deposito},
+              {"SURTIDOR", surtidor}, {"FECHA", calc::DiaMotor(QDate(2026, 3, 16))}, {"HORAS_TRABAJO", horas},
+              {"CANTIDAD", litros}, {"IMPORTE", litros}, {"TOTAL", litros}},
+             calc::TBase::Local);
+  };
+  linea("C1", "E-0001", "NORTE", "REPSOL", 0, 40);
+  linea("C2", "E-0002", "", "CEPSA", 0, 30);
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
+  const QString ruta = QDir(QString::fromStdString(carpeta_)).filePath("combus_equi_sin_empresa.pdf");
+  QString error;
+  ASSERT_TRUE(InformeCombusEqui(ctx()).ExportPdf(ruta, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(ruta).simplified();
+  for (const char* esperado : {"Empresa: C1", "Empresa: C2", "16/03/2026 NORTE", "16/03/2026 CEPSA"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains("REPSOL")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Totales Empresa")) << texto.toStdString();
+  EXPECT_LT(texto.indexOf("Empresa: C1"), texto.indexOf("Empresa: C2"));
+}
+
 }  // namespace
 }  // namespace equipfuel::testing

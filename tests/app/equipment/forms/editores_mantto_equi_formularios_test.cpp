@@ -242,3 +242,35 @@ TEST_F(EditoresEquiFormulariosTest, CatalogueButtonsReadTheListsAgainAndThePopUp
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// The line lists on the editors' pages carry their own captions.
+TEST_F(EditoresEquiFormulariosTest, TheLineListsCarryTheirCaptions) {
+  common::TRespuestasSimuladas respuestas;
+  QStringList mantto, averias;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (auto* ed = dynamic_cast<TFormEdManttoEqui*>(&ventana)) {
+      for (std::size_t i = 0; i < 3; ++i) mantto << (ed->Lineas(i) ? ed->Lineas(i)->windowTitle() : QString());
+    } else if (auto* ed = dynamic_cast<TFormEdAveriasEqui*>(&ventana)) {
+      for (std::size_t i = 0; i < 3; ++i) averias << (ed->Lineas(i) ? ed->Lineas(i)->windowTitle() : QString());
+    }
+    return int(QDialog::Rejected);
+  });
+  {
+    TFormEdManttoEqui ed(ctx(), 1, e_);
+    ed.ShowModal();
+  }
+  {
+    TFormEdAveriasEqui ed(ctx(), 1, e_);
+    ed.ShowModal();
+  }
+  EXPECT_EQ(mantto, (QStringList{"Repuestos de Mantenimiento de Equipos", "Añadir",
+                                 "Trabajos Externos Mantenimiento de Equipos"}));
+  EXPECT_EQ(averias,
+            (QStringList{"Repuestos de Averías", "Repuestos de Averías de Equipos", "Trabajos Externos de Equipos"}));
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -48,5 +48,42 @@ TEST_F(InformeProxManttoEquiTest, NothingStagedPrintsNothing) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para listar"));
 }
 
+// With the company option each company heads its machines on pages of its
+// own.
+TEST_F(InformeProxManttoEquiTest, EachCompanyStartsANewPage) {
+  estado().Config.Empre_Equi_Activa = true;
+  for (const char* empresa : {"NORTE SL", "SUR SA"})
+    Insertar("ListaProxManttoEqui", {{"EMPRESA", empresa}, {"MATRI_EQUI", std::string("M-") + empresa}, {"TAREA", "T1"}},
+             calc::TBase::Local);
+  const auto informe = InformeProxManttoEqui(ctx());
+  ASSERT_TRUE(informe.has_value());
+  std::vector<std::vector<std::string>> empresas;
+  for (const platform::report::PreparedPage& pagina : informe->pages) {
+    empresas.emplace_back();
+    for (const platform::report::DrawItem& item : pagina.items) {
+      const QString texto = informe->ItemText(item);
+      if (texto == "NORTE SL" || texto == "SUR SA") empresas.back().push_back(texto.toStdString());
+    }
+  }
+  EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"NORTE SL"}, {"SUR SA"}}));
+}
+
+// A machine whose rows go on to a new page heads that page again.
+TEST_F(InformeProxManttoEquiTest, AMachineGoingOnToANewPageHeadsItAgain) {
+  for (int i = 0; i < 120; ++i)
+    Insertar("ListaProxManttoEqui", {{"MATRI_EQUI", "E-0100"}, {"S_EQUIPO", "CARRETILLA"},
+                                     {"TAREA", "T" + std::to_string(i)}},
+             calc::TBase::Local);
+  const auto informe = InformeProxManttoEqui(ctx());
+  ASSERT_TRUE(informe.has_value());
+  ASSERT_GT(informe->pages.size(), 1u);
+  for (const platform::report::PreparedPage& pagina : informe->pages) {
+    int cabeceras = 0;
+    for (const platform::report::DrawItem& item : pagina.items)
+      if (informe->ItemText(item) == "Equipo: CARRETILLA") ++cabeceras;
+    EXPECT_EQ(cabeceras, 1);
+  }
+}
+
 }  // namespace
 }  // namespace equipos::testing

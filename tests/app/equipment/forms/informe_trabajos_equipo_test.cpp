@@ -91,15 +91,26 @@ TEST_F(InformeHorasEquiTest, LosTrabajosSeLeenPorEmpresaEquipoYFecha) {
     const platform::report::PreparedReport informe = InformeHorasEqui(ctx());
     std::vector<std::string> impresas;
     std::string equipo;
-    for (const platform::report::PreparedPage& pagina : informe.pages)
+    // The company headers of each page: each company starts a new page.
+    std::vector<std::vector<std::string>> empresas;
+    for (const platform::report::PreparedPage& pagina : informe.pages) {
+      empresas.emplace_back();
       for (const platform::report::DrawItem& item : pagina.items) {
         const QString texto = informe.ItemText(item);
+        if (texto.startsWith(QStringLiteral("Empresa: ")) && !texto.contains(QStringLiteral("Total")))
+          empresas.back().push_back(texto.toStdString());
         if (texto.startsWith(QStringLiteral("Equipo: ")))
           equipo = texto.section(QStringLiteral("Matrícula: "), 1).section(' ', 0, 0).toStdString();
         if (texto.size() == 10 && texto.endsWith(QStringLiteral("/01/2024")))
           impresas.push_back(equipo + " " + texto.left(2).toStdString());
       }
+    }
     EXPECT_EQ(impresas, caso.esperado);
+    if (caso.con_empresa) {
+      EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"Empresa: NORTE"}, {"Empresa: SUR"}}));
+    } else {
+      EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{}}));
+    }
   }
 }
 

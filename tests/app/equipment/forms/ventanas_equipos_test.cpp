@@ -352,7 +352,8 @@ TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     auto* editor = dynamic_cast<TFormEdTrabajosEqui*>(&f);
     if (editor == nullptr) return int(QDialog::Rejected);
-    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasAnterior")->text(), "250,00");
+    EXPECT_EQ(editor->windowTitle(), "Añadir Horas de Trabajo");
+    EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasAnt")->text(), "250,00");
     EXPECT_FALSE(editor->BtnAceptar->isEnabled());
     editor->EditHorasActual->setText("260");
     EXPECT_EQ(editor->findChild<QLineEdit*>("EditHorasTrabajo")->text(), "10,00");
@@ -379,6 +380,29 @@ TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
   });
   ventana.Imprimir();
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos de trabajos de equipos para listar");
+
+  // Deleting opens the editor on the work, read-only: No keeps it open and
+  // the work; Sí deletes it.
+  int vistas = 0;
+  common::TModalesSimulados borrar([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdTrabajosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    ++vistas;
+    EXPECT_EQ(editor->windowTitle(), "Eliminar Trabajo,  B / ");
+    EXPECT_FALSE(editor->findChild<QWidget*>("PnlDatos")->isEnabled());
+    EXPECT_TRUE(editor->BtnAceptar->isEnabled());
+    respuestas.EnCola({1});
+    editor->BtnAceptar->click();
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea ELIMINAR el registro actual?");
+    EXPECT_EQ(Contar("TrabajosEqui"), 1);
+    respuestas.EnCola({0});
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  ventana.Eliminar();
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(Contar("TrabajosEqui"), 0);
+  EXPECT_EQ(ventana.GridTrabajosEqui->rowCount(), 0);
 }
 
 TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDejaLoQueRehizo) {
@@ -799,6 +823,13 @@ TEST_F(VentanasEquiposTest, ElMenuDeLosTrabajosOfreceSusAccionesYEditarSinTrabaj
   QStringList entradas;
   for (QAction* a : pagina.GridTrabajosEqui->actions()) entradas << a->text();
   EXPECT_EQ(entradas, (QStringList{"Añadir", "Editar", "Eliminar", "Pasar Datos al Histórico", "Ver Histórico"}));
+  // The machines' pop-up: the register's commands.
+  QStringList equipos;
+  for (QAction* a : pagina.GridEqui->actions())
+    if (!a->isSeparator()) equipos << a->objectName();
+  for (const char* nombre : {"AccionAnadeEquipo", "AccionEditaEquipo", "AccionEliminaEquipo", "AccionBuscarEquipo",
+                             "AccionBuscarSiguienteEqui", "AccionFiltroEqui", "AccionEliminarFiltroEqui"})
+    EXPECT_TRUE(equipos.contains(nombre)) << nombre;
   auto* pasar = pagina.findChild<QAction*>("AccionPasarDatosHisto");
   ASSERT_NE(pasar->menu(), nullptr);
   EXPECT_EQ(pasar->menu()->actions().size(), 2);

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTest>
 
 #include "app/fuel/forms/form_combustible.h"
 #include "app/fuel/forms/form_ed_combustible.h"
@@ -65,6 +66,34 @@ class PaginaCombustibleVentanaTest : public CombusTest {
 
   int a_ = 0, v_ = 0, descuento4_ = 0;
 };
+
+// Escape asks whether to close even with nothing changed (No keeps the
+// editor open); Cancel with nothing changed closes without a question.
+TEST_F(PaginaCombustibleVentanaTest, EscapePreguntaSiempreYCancelarSoloConCambios) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombustible edicion(ctx(), TModoEdicion::Anadir, v_, 0);
+  TFormEdCombustible w(edicion);
+  w.Refrescar();
+  w.show();
+  respuestas.EnCola({1});
+  QTest::keyClick(&w, Qt::Key_Escape);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados().back().titulo, "Cerrar diálogo");
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "¿Desea cerrar el diálogo sin guardar los cambios?");
+  EXPECT_TRUE(w.isVisible());
+  respuestas.EnCola({0});
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+  TEdicionCombustible otra(ctx(), TModoEdicion::Anadir, v_, 0);
+  TFormEdCombustible w2(otra);
+  w2.Refrescar();
+  w2.show();
+  w2.findChild<QPushButton*>("BtnCancelar")->click();
+  EXPECT_FALSE(w2.isVisible());
+  EXPECT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(Contar("Combustible"), 0);
+}
 
 TEST_F(PaginaCombustibleVentanaTest, EditorPorSusControles) {
   common::TRespuestasSimuladas respuestas;

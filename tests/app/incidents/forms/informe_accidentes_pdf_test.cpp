@@ -87,5 +87,40 @@ TEST_F(InformeAccidentesTest, TextSectionsPrintOnlyWithText) {
   }
 }
 
+// The pictures band: an accident naming pictures prints those whose files
+// are there (a missing one leaves its place empty); an accident naming none
+// prints no band.
+TEST_F(InformeAccidentesTest, PicturesPrintFromTheirFilesWhenThere) {
+  common::TRespuestasSimuladas respuestas;
+  const auto imagenes = [this] {
+    const std::optional<kit::TInformeLineas> informe = GenerarInformeAccidentes(ctx(), Todos(), v_, "Orden_Fecha");
+    EXPECT_TRUE(informe.has_value());
+    std::vector<QSize> r;
+    if (!informe) return r;
+    for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
+      for (const platform::report::DrawItem& item : pagina.items) {
+        if (item.type == platform::report::DrawItem::Type::Image) r.push_back(item.image.size());
+      }
+    }
+    return r;
+  };
+  const std::size_t antes = imagenes().size();  // the page header's logo, if the installation has one
+  QImage foto(3000, 2000, QImage::Format_RGB32);
+  foto.fill(Qt::darkGreen);
+  const QString ruta = QDir(carpeta_.c_str()).filePath("golpe.png");
+  ASSERT_TRUE(foto.save(ruta));
+  Cambiar("Accidentes", primero_, {{"IMAGEN2", ruta.toStdString()},
+                                   {"IMAGEN3", QDir(carpeta_.c_str()).filePath("no_esta.png").toStdString()}});
+  const std::vector<QSize> con = imagenes();
+  ASSERT_EQ(con.size(), antes + 1);
+  // Read at about the size it prints, not the file's.
+  EXPECT_FALSE(con.back().isEmpty());
+  EXPECT_LT(con.back().width(), 1000);
+  EXPECT_LT(con.back().height(), 700);
+  // Only a missing file named: the band still takes its place, no picture.
+  Cambiar("Accidentes", primero_, {{"IMAGEN2", engine::TValue()}});
+  EXPECT_EQ(imagenes().size(), antes);
+}
+
 }  // namespace
 }  // namespace incidencias::testing
