@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,11 +22,14 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
+#include <QDialog>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -39,6 +45,8 @@
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/fields.h"
 #include "platform/grid/db_grid.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/preview_window.h"
 #include "schema/schema.h"
 #include "platform/tab_pages.h"
 
@@ -142,6 +150,8 @@ class TRevisor {
   explicit TRevisor(const QString& id) : id_(id) {}
   TRevisionVentana Resultado(QWidget& ventana, QWidget& zona) {
     Revisar(ventana, zona);
+    if (auto* vista = qobject_cast<platform::report::PreviewWindow*>(&ventana))
+      for (const QString& texto : TextosDesbordados(vista->Prepared())) Fallo("informe-desborda", texto);
     return r_;
   }
 
@@ -342,6 +352,15 @@ class TCenso {
       Censar(vista, vista, id, {});
       vista.hide();
     });
+    // A pop-up menu a button opens, or a dialog of the toolkit's own (a file
+    // or print chooser), would wait for a user: closed as one who looked.
+    cerrar_esperas_.setInterval(200);
+    QObject::connect(&cerrar_esperas_, &QTimer::timeout, [] {
+      if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+      auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialogo != nullptr && dynamic_cast<common::tFormBase*>(dialogo) == nullptr) dialogo->reject();
+    });
+    cerrar_esperas_.start();
   }
   ~TCenso() { common::EstablecerEjecucionVistaPrevia(std::move(vista_anterior_)); }
   TCenso(const TCenso&) = delete;
@@ -565,6 +584,11 @@ class TCenso {
       if (AccionFueraDelCenso(nombre) || TextoFueraDelCenso(b->text() + ' ' + b->toolTip()) || !b->isVisible() ||
           !b->isEnabled())
         continue;
+      // A button that only drops its menu down: the menu's actions are run
+      // on their own.
+      const auto* pulsador = qobject_cast<QPushButton*>(b);
+      if ((pulsador != nullptr && pulsador->menu() != nullptr) || (herramienta != nullptr && herramienta->menu() != nullptr))
+        continue;
       vistos << nombre;
       const QPointer<QAbstractButton> boton(b);
       lista.push_back({nombre,
@@ -662,8 +686,31 @@ class TCenso {
     ventana.show();
     Asentar();
     Censar(ventana, ventana, id, {});
+    VistaDelInforme(ventana, id);
     ventana.hide();
     return QDialog::Rejected;
+  }
+
+  // A report's window opened by a print action is accepted once as it
+  // stands, so that the report it shows is pictured (and checked) too; an
+  // editor's Accept is never pressed.
+  void VistaDelInforme(common::tFormBase& ventana, const QString& id) {
+    static const QRegularExpression informe(QStringLiteral("Imprim|Informe|Lista|Listado"));
+    static const QRegularExpression fuera(QStringLiteral("Excel|Export|Histo"));
+    if (en_vista_ || !informe.match(id).hasMatch() || fuera.match(id + ventana.objectName()).hasMatch()) return;
+    QAbstractButton* aceptar = nullptr;
+    for (QAbstractButton* b : ventana.findChildren<QAbstractButton*>()) {
+      const QString texto = SinAmpersand(b->text());
+      if (b->isVisible() && b->isEnabled() && (texto == "Aceptar" || texto == "Vista Previa")) aceptar = b;
+    }
+    if (aceptar == nullptr) return;
+    const QScopedValueRollback<bool> dentro(en_vista_, true);
+    const QScopedValueRollback<QString> vista(accion_, id + QStringLiteral(":vista-previa"));
+    common::EjecutarProtegido([&] {
+      aceptar->click();
+      return true;
+    });
+    Asentar();
   }
 
   // Describes `ventana` (the part `zona` of it), its picture and checks,
@@ -753,9 +800,39 @@ class TCenso {
   common::TRespuestasSimuladas respuestas_;
   common::TModalesSimulados modales_;
   std::function<void(platform::report::PreviewWindow&)> vista_anterior_;
+  bool en_vista_ = false;  // a report's window is being accepted
+  QTimer cerrar_esperas_;
 };
 
 }  // namespace
+
+QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas) {
+  using platform::report::DrawItem;
+  // Measured as a PDF or a printer draws the pages: 600 dots an inch.
+  constexpr double kPuntosMm = 600 / 25.4;
+  constexpr double kHolguraMm = 0.3;
+  QImage medida(1, 1, QImage::Format_RGB32);
+  medida.setDotsPerMeterX(qRound(kPuntosMm * 1000));
+  medida.setDotsPerMeterY(qRound(kPuntosMm * 1000));
+  QStringList desbordados;
+  QSet<QString> vistos;
+  for (int p = 0; p < std::min(paginas, informe.PageCount()); ++p) {
+    for (const DrawItem& item : informe.pages[static_cast<std::size_t>(p)].items) {
+      if (item.type != DrawItem::Type::Text || item.word_wrap || !item.font.bold()) continue;
+      const QString texto = informe.ItemText(item);
+      if (texto.trimmed().isEmpty() || texto.contains('\n') || vistos.contains(texto)) continue;
+      const double ancho = QFontMetricsF(item.font, &medida).horizontalAdvance(texto) / kPuntosMm;
+      if (ancho <= item.rect.width() + kHolguraMm) continue;
+      vistos << texto;
+      desbordados << QStringLiteral("página %1 \"%2\" (%3 mm en %4 mm)")
+                         .arg(p + 1)
+                         .arg(texto)
+                         .arg(ancho, 0, 'f', 1)
+                         .arg(item.rect.width(), 0, 'f', 1);
+    }
+  }
+  return desbordados;
+}
 
 TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id) {
   return TRevisor(id).Resultado(ventana, zona);
@@ -773,14 +850,14 @@ bool GuardarImagen(QWidget& ventana, const QString& fichero) {
 bool TextoFueraDelCenso(const QString& texto) {
   static const QRegularExpression fuera(
       QStringLiteral("\\b(?:elimina(?!r? filtro)|borra|baja|suprim|salir|cerrar|repara|reordena|recupera|restaura|"
-                     "copia de seguridad|imprimi|exporta|excel|guarda|graba|importa|genera|traspasa|actualiza)"),
+                     "copia de seguridad|exporta|excel|guarda|graba|importa|genera|traspasa|actualiza)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   return fuera.match(SinAmpersand(texto)).hasMatch();
 }
 
 bool AccionFueraDelCenso(const QString& nombre) {
   static const QRegularExpression fuera(QStringLiteral(
-      "Salir|Cerrar|Borra|Elimina(?!r?Filtro)|Baja|Reparar|Optimizar|Reordenar|Recu|CopiaSeg|CopSeg|Compactar|Imprimir|"
+      "Salir|Cerrar|Borra|Elimina(?!r?Filtro)|Baja|Reparar|Optimizar|Reordenar|Recu|CopiaSeg|CopSeg|Compactar|"
       "Exportar|Excel|Guardar|Grabar|Aceptar|Cancelar|Importar|Generar|Traspas|Actualizar"));
   return fuera.match(nombre).hasMatch();
 }

@@ -27,6 +27,8 @@
 //                              rows its table holds
 //                 accion-sin-filas an action on a row (edit, delete) enabled
 //                              while every list of its window is empty
+//                 informe-desborda a report preview's title wider than its
+//                              place on the page (TextosDesbordados)
 //               (recortado covers bold column titles, grid cells and
 //               combo texts too)
 //                 accion-muda  an enabled action opened nothing, said nothing
@@ -52,7 +54,9 @@
 // name of its own) and the toolbars' buttons are clicked too, by their
 // action's name or text.
 // Actions that change or remove data, leave the program or write files are
-// not run (their names or captions say so: see AccionFueraDelCenso).
+// not run (their names or captions say so: see AccionFueraDelCenso). Print
+// actions are: the report window one opens is pictured, then accepted once
+// as it stands, and the report's preview pictured and checked.
 #pragma once
 
 #include <QString>
@@ -62,6 +66,10 @@
 #include "engine/core/session.h"
 
 class QWidget;
+
+namespace platform::report {
+class PreparedReport;
+}
 
 namespace app::shell::forms {
 class TFormPrincipal;
@@ -79,6 +87,12 @@ struct TRevisionVentana {
 // Describes and checks the part `zona` of `ventana` (itself for a whole
 // window) as shown now, under the census name `id`.
 TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id);
+
+// The titles (bold texts) of a report's first `paginas` pages that do not
+// fit their place (a column title wider than its column runs into the next
+// one, or is cut), each once:
+// "página N \"TEXT\" (W mm en X mm)".
+QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas = 2);
 
 // Saves a picture of `ventana` as PNG; a window not shown (a modal one
 // answered by a script) is laid out and drawn as it would show.

@@ -1,5 +1,8 @@
 #include "platform/report/report.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <stdexcept>
 
 namespace platform::report {
@@ -103,6 +106,25 @@ SubDetail& Report::AddSubDetail(QString name, RowSource* source,
 QSizeF Report::PaperSize() const {
   QSizeF size = QPageSize(page.size).size(QPageSize::Millimeter);
   if (page.orientation == QPageLayout::Landscape) size.transpose();
+  return size;
+}
+
+double TextWidthMm(const QFont& font, const QString& text) {
+  // 600 dots an inch, as a PDF or a printer draws the pages.
+  constexpr double kDotsPerMm = 600 / 25.4;
+  QImage measure(1, 1, QImage::Format_RGB32);
+  measure.setDotsPerMeterX(qRound(kDotsPerMm * 1000));
+  measure.setDotsPerMeterY(qRound(kDotsPerMm * 1000));
+  return QFontMetricsF(font, &measure).horizontalAdvance(text) / kDotsPerMm;
+}
+
+double FittingPointSize(const QFont& font, const QString& text, double width_mm, double smallest) {
+  QFont f = font;
+  double size = f.pointSizeF();
+  while (size > smallest && TextWidthMm(f, text) > width_mm) {
+    size = std::max(smallest, size - 0.5);
+    f.setPointSizeF(size);
+  }
   return size;
 }
 

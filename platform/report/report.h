@@ -52,13 +52,22 @@ struct Element {
   bool enabled = true;
   bool word_wrap = false;
   bool stretch = false;        // grows down to fit its wrapped text; the band grows too
+  double shrink_to = 0;        // > 0: a one-line text too long for its width is printed
+                               // smaller, down to this point size, until it fits
 
   Element& Named(QString value) { name = std::move(value); return *this; }
   Element& Bold(bool value = true) { font.setBold(value); return *this; }
   Element& PointSize(double size) { font.setPointSizeF(size); return *this; }
   Element& Align(Qt::Alignment value) { alignment = value; return *this; }
   Element& Stretch() { stretch = true; word_wrap = true; return *this; }
+  Element& ShrinkToFit(double smallest_points) { shrink_to = smallest_points; return *this; }
 };
+
+// A text's width on paper in `font`, as a PDF or a printer draws it.
+double TextWidthMm(const QFont& font, const QString& text);
+// The point size, from the font's own down to `smallest` in half points, at
+// which `text` fits `width_mm` (`smallest` when none does).
+double FittingPointSize(const QFont& font, const QString& text, double width_mm, double smallest);
 
 enum class BandKind {
   Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail,

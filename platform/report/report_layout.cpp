@@ -233,6 +233,7 @@ class Layouter {
           break;
         default:
           item.text = ElementText(e, row);
+          if (e.shrink_to > 0 && !e.word_wrap) item.font.setPointSizeF(FittingPointSize(e.font, item.text, e.rect.width(), e.shrink_to));
           if (e.stretch)
             item.rect.setHeight(std::max(e.rect.height(), height - e.rect.top()));
           if (e.kind == ElementKind::SystemData && e.system == SystemField::PageNumber) {

@@ -6,10 +6,13 @@
 namespace platform::report {
 
 namespace {
-constexpr double kDesignedHolderLeft = 2;  // mm
+constexpr double kDesignedHolderLeft = 2;    // mm
+constexpr double kPageNumberHalfWidth = 12;  // mm: half the room "Pág. 999" takes
+constexpr double kSmallestFooterTitlePoints = 6;
 }
 
 double PixelsToMm(double pixels) { return pixels * 25.4 / 96.0; }
+
 
 void AddStandardPage(Report& report, std::function<StandardPageData()> data,
                      StandardPageOptions options) {
@@ -62,7 +65,11 @@ void AddStandardPage(Report& report, std::function<StandardPageData()> data,
   footer.height = options.footer_height;
   const double third = width / 3;
   footer.AddLine(QLineF(0, 0.5, width, 0.5));
-  footer.AddSystemData(QRectF(0, 1, third, options.footer_height - 1), SystemField::ReportTitle).Bold();
+  // The title takes the room left of the centred page number.
+  footer.AddSystemData(QRectF(0, 1, width / 2 - kPageNumberHalfWidth, options.footer_height - 1),
+                       SystemField::ReportTitle)
+      .Bold()
+      .ShrinkToFit(kSmallestFooterTitlePoints);
   footer.AddSystemData(QRectF(third, 1, third, options.footer_height - 1), SystemField::PageNumber,
                        options.page_template)
       .Bold().Align(Qt::AlignCenter);

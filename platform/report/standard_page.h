@@ -1,7 +1,8 @@
 // The page frame shared by the programs' reports: a page header with an
 // optional logo, the holder's title, the user, the program version and the
 // report title; a page footer with the report title, the page number and
-// the print date and time.
+// the print date and time (a title longer than the room left of the page
+// number printed smaller until it fits).
 #pragma once
 
 #include "platform/report/report.h"

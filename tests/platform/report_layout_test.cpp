@@ -379,3 +379,28 @@ TEST(ReportStandardPage, LogoGrowsHeaderAndMovesTitle) {
 }
 
 }  // namespace
+
+// The footer's title keeps left of the page number: a long one (a
+// warehouse listing's) is printed smaller until it fits there, a short one
+// as designed.
+TEST(ReportStandardPage, AFooterTitleTooLongForItsRoomIsPrintedSmallerNotOverThePageNumber) {
+  for (const QString& title : {QStringLiteral("Stock"),
+                               QStringLiteral("Entrada de Repuestos al Almacén - Filtrado por Familia")}) {
+    SCOPED_TRACE(title.toStdString());
+    Report report;
+    report.title = title;
+    report.page.orientation = QPageLayout::Portrait;
+    AddStandardPage(report, {});
+    const PreparedReport prepared = report.Prepare();
+    const DrawItem* number = FindText(prepared, "Pág. 1");
+    ASSERT_NE(number, nullptr);
+    const DrawItem* footer_title = nullptr;
+    for (const DrawItem& item : prepared.pages[0].items)
+      if (item.text == title && item.font.pointSizeF() < 12) footer_title = &item;  // not the header's 12 pt one
+    ASSERT_NE(footer_title, nullptr);
+    const double width = TextWidthMm(footer_title->font, title);
+    EXPECT_LE(footer_title->rect.left() + width, number->rect.center().x() - 10) << "clear of the page number";
+    if (title.size() < 10) EXPECT_EQ(footer_title->font.pointSizeF(), QFont().pointSizeF());
+    else EXPECT_LT(footer_title->font.pointSizeF(), QFont().pointSizeF());
+  }
+}

@@ -30,6 +30,7 @@
 #include "engine/sql/datasets/data_source.h"
 #include "engine/sql/datasets/memory_dataset.h"
 #include "platform/grid/db_grid.h"
+#include "platform/report/prepared_report.h"
 #include "tests/app/shell/core/servidor_fixture.h"
 #include "tests/app/shell/program/proceso.h"
 
@@ -235,6 +236,42 @@ TEST(CensoRevision, ActionsThatChangeDataOrLeaveAreNotRun) {
   for (const char* dentro : {"&Stock", "Pedidos", "Facturas", "Buscar", "Filtrar", "Eliminar Filtro",
                              "Pasar Pedidos al Histórico"})
     EXPECT_FALSE(programa::TextoFueraDelCenso(dentro)) << dentro;
+}
+
+// A report's column titles as the orders listing drew them: a bold title
+// wider than its column runs into the next ("REFERENCIATIPO"); one that
+// fits, a wrapped note, a value cut at its column and a page number are not
+// faults.
+TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
+  using platform::report::DrawItem;
+  platform::report::PreparedReport informe;
+  informe.paper_mm = QSizeF(210, 297);
+  QFont negrita("DejaVu Sans");
+  negrita.setPointSizeF(8);
+  negrita.setBold(true);
+  const auto texto = [&](const QString& t, double x, double ancho, bool ajustar = false) {
+    DrawItem item;
+    item.text = t;
+    item.rect = QRectF(x, 20, ancho, 5);
+    item.clip = QRectF(0, 18, 210, 10);
+    item.font = negrita;
+    item.word_wrap = ajustar;
+    return item;
+  };
+  platform::report::PreparedPage pagina;
+  DrawItem dato = texto("ACEITE MOTOR 10W40 (LITRO)", 100, 10);
+  dato.font.setBold(false);  // a value cut at its column's edge, as reports print them
+  pagina.items = {texto("REFERENCIA", 10, 10), texto("TIPO", 20, 20), texto("IMPORTE", 40, 30),
+                  texto("Una nota larga que se ajusta a varias líneas del informe", 70, 20, true), dato};
+  DrawItem numero = texto("Pág. %1", 180, 20);
+  numero.type = DrawItem::Type::PageNumber;
+  pagina.items.push_back(numero);
+  informe.pages = {pagina, pagina, pagina};
+  const QStringList desbordados = programa::TextosDesbordados(informe);
+  ASSERT_EQ(desbordados.size(), 1) << desbordados.join('\n').toStdString();
+  EXPECT_TRUE(desbordados[0].startsWith("página 1 \"REFERENCIA\"")) << desbordados[0].toStdString();
+  informe.pages[0].items[0].rect.setWidth(30);
+  EXPECT_TRUE(programa::TextosDesbordados(informe, 1).isEmpty());
 }
 
 class CensoTest : public testing::ServidorTest {
