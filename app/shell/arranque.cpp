@@ -60,15 +60,11 @@ TResultadoArranque ArrancarTrasConexion(TPrograma& programa, const QString& ini_
   TEstadoPrograma& estado = programa.Estado;
   PrepararBasesDatos(programa);
   // A database a newer program upgraded: said with what to do, and nothing
-  // of it is touched. The check asks every table's header (a request each
-  // over the network): a workstation makes it at its first start of a day.
-  if (ComprobacionEstructuraPendiente(estado.RutaConfigIni(), estado.Reloj.Hoy())) {
-    if (const std::optional<QString> posterior = EstructuraMasReciente(programa.Bases)) {
-      AnotarAviso(*posterior);
-      common::MostrarMensaje("Error", *posterior, common::TipoMensaje::Error);
-      return resultado;
-    }
-    AnotarComprobacionEstructura(estado.RutaConfigIni(), estado.Reloj.Hoy());
+  // of it is touched.
+  if (const std::optional<QString> posterior = EstructuraMasReciente(programa.Bases)) {
+    AnotarAviso(*posterior);
+    common::MostrarMensaje("Error", *posterior, common::TipoMensaje::Error);
+    return resultado;
   }
   ComprobarConfiguracionGuardable(estado.RutaDatosLocales(), estado.RutaConfigIni());
   GuardarConexionRed(ini_conexion, programa.Conexion);

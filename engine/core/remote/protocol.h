@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33200;
-inline constexpr std::int64_t kServerVersion = 33200;
+inline constexpr std::int64_t kClientVersion = 33300;
+inline constexpr std::int64_t kServerVersion = 33300;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -86,6 +86,12 @@ inline constexpr std::int64_t kFilterFirstRowServerVersion = 33200;
 // one (and, with the lock, without the change test), and MODIFYRECORD may
 // ask for the record as stored with its reply (remote_cursor_records.cpp).
 inline constexpr std::int64_t kRecordBackServerVersion = 33200;
+// From this version on a BATCH may carry requests that each want their
+// reply (client_batch.cpp, TRemoteClient::Gather), and a carried request
+// may name, by kBatchMadeCursor as its first parameter, the cursor an
+// earlier request of the same batch made (server/server_batch.cpp).
+inline constexpr std::int64_t kBatchCursorServerVersion = 33300;
+inline constexpr std::uint32_t kBatchMadeCursor = 0xFFFFFFFFu;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

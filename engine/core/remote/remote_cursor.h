@@ -43,6 +43,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void SetSuppressAutoInc(bool value) override;
   void LoadTextIndexParams() override;
   std::array<std::uint8_t, kDataHeaderSize> ClosedDataHeader() override;
+  std::optional<TStoredHeaders> ClosedDataHeaders(const std::vector<std::string>& tables) override;
   void FieldDefsReplaced() override;
   void BeginRead() override;
   bool BeginReadLocked() override;

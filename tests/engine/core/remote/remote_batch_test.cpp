@@ -1,0 +1,104 @@
+// Several requests that each want their reply in one exchange (BATCH, from
+// 3.33): a closed cursor asks many tables' headers at once, the server's
+// cursor made in the same exchange, and workstations and servers of
+// different versions get the same answers.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/remote/protocol.h"
+#include "tests/engine/core/remote/remote_fixture.h"
+
+namespace engine::remote_testing {
+namespace remote_batch_test {
+
+class RemoteBatchTest : public RemoteFixture {
+ protected:
+  void SetUp() override {
+    RemoteFixture::SetUp();
+    for (std::uint16_t version = 1; version <= 4; ++version) {
+      TCreateTableParams params = cursor_testing::VehiclesTable();
+      params.user_major_version = static_cast<std::uint16_t>(version * 10);
+      CreateLocal("TABLA" + std::to_string(version), params);
+    }
+  }
+};
+
+TEST_F(RemoteBatchTest, ManyHeadersGoInOneExchangeAndOlderPeersReadTheSame) {
+  // A missing table among them answers nothing and spoils nothing.
+  const std::vector<std::string> tables = {"TABLA1", "TABLA2", "NOESTA", "TABLA3", "tabla4.dat"};
+  const std::vector<std::optional<std::uint16_t>> expected = {10, 20, std::nullopt, 30, 40};
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    // The first read (the server's cursor made with it), then the second.
+    std::uint64_t first, second;
+  };
+  const std::uint64_t one_each = tables.size();
+  const TCase cases[] = {{remote::kServerVersion, 0, 1, 1},
+                         {33200, 0, 1 + one_each, one_each},
+                         {33000, 0, 1 + one_each, one_each},
+                         {remote::kServerVersion, 33200, 1 + one_each, one_each}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    auto session = NewClient([&](TDataSession& s) { s.RemoteProtocolVersion = c.client_version; });
+    TDataDirectory* database = session->OpenDirectory(kRemoteDatabase, "");
+    ASSERT_NE(database, nullptr);
+    {
+      TDataCursor cursor(*database);
+      cursor.SetTableName("TABLA2");
+      const TRemoteTraffic before = session->RemoteTraffic();
+      EXPECT_EQ(cursor.GetUserMajorVersions(tables), expected);
+      const TRemoteTraffic middle = session->RemoteTraffic();
+      EXPECT_EQ(middle.Requests - before.Requests, c.first);
+      EXPECT_EQ(cursor.GetUserMajorVersions(tables), expected);
+      EXPECT_EQ(session->RemoteTraffic().Requests - middle.Requests, c.second);
+      // The cursor's own table is the one it had, and opens as before.
+      EXPECT_EQ(cursor.GetUserMajorVersion(), 20);
+      cursor.Open();
+      EXPECT_EQ(cursor.TableName(), "TABLA2");
+    }
+    session.reset();
+  }
+}
+
+TEST_F(RemoteBatchTest, ARequestNamingACursorNoneMadeIsRefusedAloneInItsBatch) {
+  TDataSession& session = Remote();
+  TDataCursor& open = OpenRemote("TABLA3");
+  ASSERT_GT(open.GetRecordCount(), -1);
+  remote::TRemoteClient& client = session.RemoteClient();
+  for (const char* table : {"TABLA1", "TABLA3"}) {
+    client.StartRequest(remote::REQUEST_GETDATAHEADER);
+    client.WriteU32(remote::kBatchMadeCursor);
+    client.WriteText(table);
+    client.WriteBool(false);
+    client.Gather();
+  }
+  client.StartRequest(remote::REQUEST_CREATECURSOR);
+  client.WriteU32(RemoteDatabase().RemoteHandle);
+  client.Gather();
+  client.StartRequest(remote::REQUEST_GETDATAHEADER);
+  client.WriteU32(remote::kBatchMadeCursor);
+  client.WriteText("TABLA3");
+  client.WriteBool(false);
+  client.Gather();
+  const std::vector<remote::TRemoteClient::TGatheredReply> replies = client.ExchangeGathered();
+  ASSERT_EQ(replies.size(), 4u);
+  // Before any cursor was made the marker names none.
+  EXPECT_EQ(replies[0].code, ENGINE_REMOTEINVREQUEST);
+  EXPECT_EQ(replies[1].code, ENGINE_REMOTEINVREQUEST);
+  ASSERT_EQ(replies[2].code, 0);
+  ASSERT_EQ(replies[3].code, 0);
+  TDataFileHeader header{};
+  remote::TParamReader(replies[3].body).ReadExact(&header, sizeof header);
+  EXPECT_EQ(header.UserMajorVersion, 30);
+  // The session goes on as before.
+  EXPECT_EQ(open.GetUserMajorVersion(), 30);
+}
+
+}  // namespace remote_batch_test
+}  // namespace engine::remote_testing
