@@ -69,10 +69,15 @@ TResultadoArranque ArrancarTrasConexion(TPrograma& programa, const QString& ini_
   ComprobarConfiguracionGuardable(estado.RutaDatosLocales(), estado.RutaConfigIni());
   GuardarConexionRed(ini_conexion, programa.Conexion);
   VaciarTablasLocales(programa.Bases);
-  estado.Fecha_Parametros = LeerFechaParametros(programa.Bases);
-  estado.sUsuario = programa.Credenciales.Usuario;
-  estado.Derechos = LeerDerechos(programa.Bases, estado.sUsuario);
-  CargarConfiguracion(programa.Bases, estado);
+  {
+    // The three read at once, then closed as each reading alone would.
+    const TTablasAbiertas lectura({&programa.Bases.Tabla("TblBdRedConfig"), &programa.Bases.Tabla("TblUsuarios"),
+                                   &programa.Bases.Tabla("TblConfig")});
+    estado.Fecha_Parametros = LeerFechaParametros(programa.Bases);
+    estado.sUsuario = programa.Credenciales.Usuario;
+    estado.Derechos = LeerDerechos(programa.Bases, estado.sUsuario);
+    CargarConfiguracion(programa.Bases, estado);
+  }
   AbrirTablasVehi(programa.Bases);
   if (HayQueActualizar(estado)) {
     resultado.Actualizacion = ActualizacionDiaria(programa);

@@ -102,7 +102,8 @@ void TRemoteCursorBackend::RemoteDestroy() noexcept {
 }
 
 void TRemoteCursorBackend::SendCloseOrFree(remote::TRemoteClient& client) {
-  if (!held_table_alone_) return client.SendLater();
+  const bool frees = client.GetRequestCode() == remote::REQUEST_FREECURSOR;
+  if (!held_table_alone_ || (frees && !free_closes_)) return client.SendLater();
   RemoteExchange(client);
 }
 
@@ -231,6 +232,7 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   held_table_alone_ =
       cursor_.exclusive_ || (!cursor_.in_memory_ && (cursor_.table_ == nullptr || cursor_.table_->OpenCount() <= 1));
   if (server_gone_) create_pending_ = cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion;
+  free_closes_ = free_follows_ && !nothing_on_server;
   ReleaseHeldOpen();
   server_gone_ = false;
   // A session being logged out: the server closes its cursors with it; a

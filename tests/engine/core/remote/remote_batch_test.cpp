@@ -1,7 +1,8 @@
 // Several requests that each want their reply in one exchange (BATCH, from
 // 3.33): a closed cursor asks many tables' headers at once, the server's
 // cursor made in the same exchange, and workstations and servers of
-// different versions get the same answers.
+// different versions get the same answers. The free of a cursor closed
+// before waits for the next request.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -98,6 +99,50 @@ TEST_F(RemoteBatchTest, ARequestNamingACursorNoneMadeIsRefusedAloneInItsBatch) {
   EXPECT_EQ(header.UserMajorVersion, 30);
   // The session goes on as before.
   EXPECT_EQ(open.GetUserMajorVersion(), 30);
+}
+
+TEST_F(RemoteBatchTest, TheFreeOfACursorClosedBeforeWaitsForTheNextRequest) {
+  TDataSession& session = Remote();
+  std::unique_ptr<TDataSession> other = NewClient();
+  TDataDirectory* other_database = other->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(other_database, nullptr);
+  const auto other_takes_it_alone = [&] {
+    TDataCursor alone(*other_database);
+    alone.SetTableName("TABLA1");
+    alone.SetExclusive(true);
+    try {
+      alone.Open();
+    } catch (const EEngineError&) {
+      return false;
+    }
+    return true;
+  };
+  auto cursor = std::make_unique<TDataCursor>(RemoteDatabase());
+  cursor->SetTableName("TABLA1");
+  cursor->Open();
+  EXPECT_FALSE(other_takes_it_alone());
+  // The session's only hold of the table: its close goes at once.
+  TRemoteTraffic before = session.RemoteTraffic();
+  cursor->Close();
+  EXPECT_EQ(session.RemoteTraffic().Requests - before.Requests, 1u);
+  EXPECT_TRUE(other_takes_it_alone());
+  // The free holds nothing: it goes with the next request.
+  before = session.RemoteTraffic();
+  cursor.reset();
+  EXPECT_EQ(session.RemoteTraffic().Requests, before.Requests);
+  TDataCursor& next = OpenRemote("TABLA2");
+  EXPECT_EQ(next.GetUserMajorVersion(), 20);
+  const TRemoteTraffic after = session.RemoteTraffic();
+  EXPECT_EQ(after.Requests - before.Requests, 1u);
+  EXPECT_EQ(after.ByCode[remote::REQUEST_BATCH] - before.ByCode[remote::REQUEST_BATCH], 1u);
+  EXPECT_EQ(after.ByCode[remote::REQUEST_FREECURSOR], before.ByCode[remote::REQUEST_FREECURSOR]);
+  // A cursor destroyed open still frees its table at once.
+  auto open = std::make_unique<TDataCursor>(RemoteDatabase());
+  open->SetTableName("TABLA1");
+  open->Open();
+  EXPECT_FALSE(other_takes_it_alone());
+  open.reset();
+  EXPECT_TRUE(other_takes_it_alone());
 }
 
 }  // namespace remote_batch_test
