@@ -16,7 +16,8 @@
 // kBatchMadeCursor (protocol.h) runs with, in its place, the handle of the
 // cursor that the last CREATECURSOR, or OPENCURSOR with cursor handle 0,
 // carried before it in the same batch made (their replies start with that
-// handle); with no such cursor made the marker stays, an unknown handle.
+// handle); when none did, or the last of them failed, the marker stays, an
+// unknown handle, and such requests fail.
 #include <cstring>
 #include <vector>
 
@@ -68,9 +69,10 @@ void ExecuteBatch(TServerSession& session, const TServerOptions& options, TParam
     }
     const bool makes = code == REQUEST_CREATECURSOR || (code == REQUEST_OPENCURSOR && has_handle && first == 0);
     std::uint32_t handle = 0;
-    if (names_made && makes && one.Code() == 0 &&
-        FirstHandle({one.Buffer().data() + kFrameHeaderSize, one.Header().body_length}, handle)) {
-      made = handle;
+    if (names_made && makes) {
+      const bool opened =
+          one.Code() == 0 && FirstHandle({one.Buffer().data() + kFrameHeaderSize, one.Header().body_length}, handle);
+      made = opened ? handle : 0;
     }
     reply.WriteU16(one.Code());
     reply.WriteParam(one.Buffer().data() + kFrameHeaderSize, one.Header().body_length);

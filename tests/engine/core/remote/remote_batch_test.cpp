@@ -1,8 +1,9 @@
 // Several requests that each want their reply in one exchange (BATCH, from
 // 3.33): a closed cursor asks many tables' headers at once, the server's
 // cursor made in the same exchange, and workstations and servers of
-// different versions get the same answers. The free of a cursor closed
-// before waits for the next request.
+// different versions get the same answers; the record counts of many
+// tables in one exchange. The free of a cursor closed before waits for the
+// next request.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/remote/protocol.h"
+#include "engine/core/remote_link.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {
@@ -87,8 +89,26 @@ TEST_F(RemoteBatchTest, ARequestNamingACursorNoneMadeIsRefusedAloneInItsBatch) {
   client.WriteText("TABLA3");
   client.WriteBool(false);
   client.Gather();
+  // An open of a missing table makes nothing: the marker then names none,
+  // not the cursor made before it.
+  client.StartRequest(remote::REQUEST_OPENCURSOR);
+  client.WriteU32(0);
+  client.WriteText("NOESTA");
+  client.WriteBool(false);
+  client.WriteBool(true);
+  client.WriteBool(false);
+  client.WriteI64(0);
+  client.WriteU32(RemoteDatabase().RemoteHandle);
+  client.Gather();
+  client.StartRequest(remote::REQUEST_GETDATAHEADER);
+  client.WriteU32(remote::kBatchMadeCursor);
+  client.WriteText("TABLA3");
+  client.WriteBool(false);
+  client.Gather();
   const std::vector<remote::TRemoteClient::TGatheredReply> replies = client.ExchangeGathered();
-  ASSERT_EQ(replies.size(), 4u);
+  ASSERT_EQ(replies.size(), 6u);
+  EXPECT_NE(replies[4].code, 0);
+  EXPECT_EQ(replies[5].code, ENGINE_REMOTEINVREQUEST);
   // Before any cursor was made the marker names none.
   EXPECT_EQ(replies[0].code, ENGINE_REMOTEINVREQUEST);
   EXPECT_EQ(replies[1].code, ENGINE_REMOTEINVREQUEST);
@@ -99,6 +119,40 @@ TEST_F(RemoteBatchTest, ARequestNamingACursorNoneMadeIsRefusedAloneInItsBatch) {
   EXPECT_EQ(header.UserMajorVersion, 30);
   // The session goes on as before.
   EXPECT_EQ(open.GetUserMajorVersion(), 30);
+}
+
+TEST_F(RemoteBatchTest, RecordCountsOfManyTablesGoInOneExchangeAndLeaveNothingOpen) {
+  {
+    auto filled = OpenLocal("TABLA2");
+    for (std::int32_t codigo = 1; codigo <= 3; ++codigo) AppendVehicle(*filled, codigo);
+  }
+  // A server before the step: nothing is sent, the caller counts alone.
+  StartServer([](remote::TServerOptions& options) { options.version = 33200; });
+  {
+    std::unique_ptr<TDataSession> older = NewClient();
+    TDataDirectory* database = older->OpenDirectory(kRemoteDatabase, "");
+    ASSERT_NE(database, nullptr);
+    const TRemoteTraffic before = older->RemoteTraffic();
+    EXPECT_FALSE(older->RemoteLink().CountRecords(*database, {"TABLA2"}));
+    EXPECT_EQ(older->RemoteTraffic().Requests, before.Requests);
+  }
+  server_.reset();
+  StartServer();
+  TDataSession& session = Remote();
+  const TRemoteTraffic before = session.RemoteTraffic();
+  const auto counts = session.RemoteLink().CountRecords(RemoteDatabase(), {"TABLA1", "TABLA2", "NOESTA", "tabla2"});
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(*counts, (std::vector<std::optional<std::int32_t>>{0, 3, std::nullopt, 3}));
+  EXPECT_EQ(session.RemoteTraffic().Requests - before.Requests, 1u);
+  // Every cursor the counts made was freed: another session takes the
+  // table alone.
+  std::unique_ptr<TDataSession> other = NewClient();
+  TDataDirectory* other_database = other->OpenDirectory(kRemoteDatabase, "");
+  ASSERT_NE(other_database, nullptr);
+  TDataCursor alone(*other_database);
+  alone.SetTableName("TABLA2");
+  alone.SetExclusive(true);
+  EXPECT_NO_THROW(alone.Open());
 }
 
 TEST_F(RemoteBatchTest, TheFreeOfACursorClosedBeforeWaitsForTheNextRequest) {
