@@ -6,7 +6,7 @@
 //   COMMITTXN (12)    handle (u32), final (1), flush (1)    reply: none
 //   ROLLBACKTXN (13)  handle (u32)                          reply: none
 // The record counts of several tables (from 3.33) go in one BATCH: per
-// table OPENCURSOR (handle 0, read-only, no state held), REFRESH of the
+// table OPENCURSOR (handle 0, read-only, no state wanted), REFRESH of the
 // cursor it made (kBatchMadeCursor, no key, BOF) whose position block
 // carries the record count, and FREECURSOR of that cursor.
 // Each checks the connection first, sends with the single reconnect-and-retry
@@ -102,7 +102,7 @@ std::optional<std::vector<std::optional<std::int32_t>>> TClientLink::CountRecord
       client_.WriteBool(false);
       client_.WriteBool(true);
       client_.WriteBool(false);
-      client_.WriteI64(0);
+      client_.WriteI64(static_cast<std::int64_t>(kNoStateWanted));
       client_.WriteU32(database.RemoteHandle);
       client_.Gather();
       client_.StartRequest(REQUEST_REFRESH);

@@ -329,10 +329,15 @@ inline std::uint8_t* PutWireParamU8(std::uint8_t* at, std::uint8_t value) {
 // The stamp of a table state as an open block carries it: FNV-1a (64 bits)
 // over the parameters' bytes in order, their lengths left out. Client and
 // server stamp the same bytes; 0 is never a stamp (it says "none held").
+// An OPENCURSOR offering kNoStateWanted (from 3.33) asks for no state: the
+// server answers as if the client held its own (flag 0), for a caller that
+// reads nothing of the table's layout (record counts, client_database.cpp);
+// it is never a stamp either.
+inline constexpr std::uint64_t kNoStateWanted = ~0ull;
 inline std::uint64_t TableStateStamp(std::span<const std::uint8_t> bytes) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-  return hash == 0 ? 1 : hash;
+  return hash == 0 || hash == kNoStateWanted ? 1 : hash;
 }
 
 // ---- Building a frame ---------------------------------------------------------------

@@ -143,7 +143,12 @@ TEST_F(RemoteBatchTest, RecordCountsOfManyTablesGoInOneExchangeAndLeaveNothingOp
   const auto counts = session.RemoteLink().CountRecords(RemoteDatabase(), {"TABLA1", "TABLA2", "NOESTA", "tabla2"});
   ASSERT_TRUE(counts);
   EXPECT_EQ(*counts, (std::vector<std::optional<std::int32_t>>{0, 3, std::nullopt, 3}));
-  EXPECT_EQ(session.RemoteTraffic().Requests - before.Requests, 1u);
+  const TRemoteTraffic after = session.RemoteTraffic();
+  EXPECT_EQ(after.Requests - before.Requests, 1u);
+  // No table's layout came with them: four counts weigh less than one open.
+  OpenRemote("TABLA1");
+  const TRemoteTraffic opened = session.RemoteTraffic();
+  EXPECT_LT(after.BytesReceived - before.BytesReceived, opened.BytesReceived - after.BytesReceived);
   // Every cursor the counts made was freed: another session takes the
   // table alone.
   std::unique_ptr<TDataSession> other = NewClient();
