@@ -1,8 +1,12 @@
 #include "app/calc/avisos.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/calc/filtros_calc.h"
+#include "engine/sql/datasets/table_counts.h"
 
 namespace calc {
 
@@ -14,11 +18,36 @@ bool HayFilas(const CalcContext& ctx, const std::string& tabla, const std::strin
   return !q.q().IsEmpty();
 }
 
+// The notice tables read whole: their record counts all at once (over the
+// network in one exchange); one that cannot be counted is read as before.
+class TCuentasAvisos {
+ public:
+  explicit TCuentasAvisos(const CalcContext& ctx) : ctx_(ctx) {
+    cuentas_ = engine::CountTableRecords(BaseDatos(ctx, TBase::Principal), Tablas());
+  }
+  bool Hay(const std::string& tabla) const {
+    const std::vector<std::string>& tablas = Tablas();
+    for (std::size_t i = 0; i < tablas.size() && i < cuentas_.size(); ++i)
+      if (tablas[i] == tabla && cuentas_[i]) return *cuentas_[i] > 0;
+    return HayFilas(ctx_, tabla);
+  }
+
+ private:
+  static const std::vector<std::string>& Tablas() {
+    static const std::vector<std::string> tablas = {
+        "CaducaEpi",       "StockMinRep", "CaducaPerCon",      "CaducaTarCon",        "CaducaDesTar", "CaducaCap",
+        "CaducaPuntosCon", "QManttoEqui", "CaducaContratoPer", "CaducaControlesEqui", "CaducaAdr"};
+    return tablas;
+  }
+  const CalcContext& ctx_;
+  std::vector<std::optional<std::int32_t>> cuentas_;
+};
+
 // Equipment with pending maintenance among those the saved filter lets
 // through (the notice table keeps no company or state of its own).
-bool HayManttoEquipos(const CalcContext& ctx) {
+bool HayManttoEquipos(const CalcContext& ctx, const TCuentasAvisos& cuentas) {
   const std::string condicion = CondicionEquipos(ctx.estado->FiltroEquipos, 0, false);
-  if (condicion.empty()) return HayFilas(ctx, "QManttoEqui");
+  if (condicion.empty()) return cuentas.Hay("QManttoEqui");
   TConsulta equipos(ctx, TBase::Principal, {"Select Codigo Into Memory DbEquipos from Equipos1" + condicion});
   engine::TEngineQuery& e = equipos.Abrir();
   TConsulta avisos(ctx, TBase::Principal, {"Select Cod_Equipo Into Memory BdTabla from QManttoEqui"});
@@ -57,17 +86,18 @@ bool ComprobarAvisos(const CalcContext& ctx, app::shell::TAvisos& avisos) {
   avisos = {};
   avisos.ManttoPdte = HayFilas(ctx, "QMantto", CondicionVehiculos(vehiculos, 0, v1));
   avisos.ControlPendiente = HayFilas(ctx, "CaducaControles", CondicionVehiculos(vehiculos, 0, v2));
-  avisos.CaducaEpi = HayFilas(ctx, "CaducaEpi");
-  avisos.StockMinRepu = HayFilas(ctx, "StockMinRep");
-  avisos.CaducaPerConducir = HayFilas(ctx, "CaducaPerCon");
-  avisos.CaducaTarConductor = HayFilas(ctx, "CaducaTarCon");
-  avisos.CaducaDesTar = HayFilas(ctx, "CaducaDesTar");
-  avisos.CaducaPuntosCon = HayFilas(ctx, "CaducaPuntosCon");
-  avisos.CaducaCap = HayFilas(ctx, "CaducaCap");
-  avisos.CaducaContrato = HayFilas(ctx, "CaducaContratoPer");
-  avisos.ManttoPdteEqui = HayManttoEquipos(ctx);
-  avisos.CaducaControlesEqui = HayFilas(ctx, "CaducaControlesEqui");
-  avisos.CaducaAdr = HayFilas(ctx, "CaducaAdr");
+  const TCuentasAvisos cuentas(ctx);
+  avisos.CaducaEpi = cuentas.Hay("CaducaEpi");
+  avisos.StockMinRepu = cuentas.Hay("StockMinRep");
+  avisos.CaducaPerConducir = cuentas.Hay("CaducaPerCon");
+  avisos.CaducaTarConductor = cuentas.Hay("CaducaTarCon");
+  avisos.CaducaDesTar = cuentas.Hay("CaducaDesTar");
+  avisos.CaducaPuntosCon = cuentas.Hay("CaducaPuntosCon");
+  avisos.CaducaCap = cuentas.Hay("CaducaCap");
+  avisos.CaducaContrato = cuentas.Hay("CaducaContratoPer");
+  avisos.ManttoPdteEqui = HayManttoEquipos(ctx, cuentas);
+  avisos.CaducaControlesEqui = cuentas.Hay("CaducaControlesEqui");
+  avisos.CaducaAdr = cuentas.Hay("CaducaAdr");
   AvisosDepositosCombus(ctx, avisos);
   return avisos.Alguno();
 }

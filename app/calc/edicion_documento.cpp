@@ -284,15 +284,19 @@ TTablasEscritas TEdicionDocumento::Aceptar() {
 
 TTablasEscritas TEdicionDocumento::Cancelar() {
   TTablasEscritas escritas;
-  {
+  bool restaurar = false;
+  for (const TTablaLineas& tabla : tipo_.lineas) {
+    restaurar = restaurar || !PrimerosAsientos(tabla).empty();
+    escritas.insert(tabla.detalle);
+  }
+  // Nothing staged: nothing to restore, and no transaction.
+  if (restaurar) {
     TUnidadTrabajo uow(ctx_);
     for (const TTablaLineas& tabla : tipo_.lineas) {
       const std::vector<const TAsiento*> primeros = PrimerosAsientos(tabla);
-      if (!primeros.empty()) {
-        TTabla detalle(ctx_, TBase::Principal, tabla.detalle);
-        for (const TAsiento* asiento : primeros) Restaurar(tabla, detalle, *asiento);
-      }
-      escritas.insert(tabla.detalle);
+      if (primeros.empty()) continue;
+      TTabla detalle(ctx_, TBase::Principal, tabla.detalle);
+      for (const TAsiento* asiento : primeros) Restaurar(tabla, detalle, *asiento);
     }
     uow.Confirmar();
   }

@@ -60,23 +60,24 @@ TResultadoArranque ArrancarTrasConexion(TPrograma& programa, const QString& ini_
   TEstadoPrograma& estado = programa.Estado;
   PrepararBasesDatos(programa);
   // A database a newer program upgraded: said with what to do, and nothing
-  // of it is touched. The check asks every table's header (a request each
-  // over the network): a workstation makes it at its first start of a day.
-  if (ComprobacionEstructuraPendiente(estado.RutaConfigIni(), estado.Reloj.Hoy())) {
-    if (const std::optional<QString> posterior = EstructuraMasReciente(programa.Bases)) {
-      AnotarAviso(*posterior);
-      common::MostrarMensaje("Error", *posterior, common::TipoMensaje::Error);
-      return resultado;
-    }
-    AnotarComprobacionEstructura(estado.RutaConfigIni(), estado.Reloj.Hoy());
+  // of it is touched.
+  if (const std::optional<QString> posterior = EstructuraMasReciente(programa.Bases)) {
+    AnotarAviso(*posterior);
+    common::MostrarMensaje("Error", *posterior, common::TipoMensaje::Error);
+    return resultado;
   }
   ComprobarConfiguracionGuardable(estado.RutaDatosLocales(), estado.RutaConfigIni());
   GuardarConexionRed(ini_conexion, programa.Conexion);
   VaciarTablasLocales(programa.Bases);
-  estado.Fecha_Parametros = LeerFechaParametros(programa.Bases);
-  estado.sUsuario = programa.Credenciales.Usuario;
-  estado.Derechos = LeerDerechos(programa.Bases, estado.sUsuario);
-  CargarConfiguracion(programa.Bases, estado);
+  {
+    // The three read at once, then closed as each reading alone would.
+    const TTablasAbiertas lectura({&programa.Bases.Tabla("TblBdRedConfig"), &programa.Bases.Tabla("TblUsuarios"),
+                                   &programa.Bases.Tabla("TblConfig")});
+    estado.Fecha_Parametros = LeerFechaParametros(programa.Bases);
+    estado.sUsuario = programa.Credenciales.Usuario;
+    estado.Derechos = LeerDerechos(programa.Bases, estado.sUsuario);
+    CargarConfiguracion(programa.Bases, estado);
+  }
   AbrirTablasVehi(programa.Bases);
   if (HayQueActualizar(estado)) {
     resultado.Actualizacion = ActualizacionDiaria(programa);

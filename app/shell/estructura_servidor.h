@@ -5,7 +5,6 @@
 #pragma once
 
 #include <optional>
-#include <QDate>
 #include <QString>
 
 namespace app::shell {
@@ -15,13 +14,8 @@ class TBasesDatos;
 // What to tell the user when a table of the main database (a folder or the
 // server's) is newer than this program knows: the first such table in the
 // catalogue's order, with what to do. Empty when none is. Tables that are
-// missing or cannot be read are left to the start-up that opens them.
+// missing or cannot be read are left to the start-up that opens them. On a
+// served database the check costs one exchange, so it runs at every start.
 std::optional<QString> EstructuraMasReciente(TBasesDatos& bases);
-
-// Whether this workstation has yet to make the check on day `hoy` (its last
-// one is kept in the workstation's Config.ini, section "Estructura"), and
-// noting that it made it.
-bool ComprobacionEstructuraPendiente(const QString& config_ini, const QDate& hoy);
-void AnotarComprobacionEstructura(const QString& config_ini, const QDate& hoy);
 
 }  // namespace app::shell

@@ -69,6 +69,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,11 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   std::uint16_t GetSortId();
   std::uint16_t GetUserMajorVersion();
   std::uint16_t GetUserMinorVersion();
+  // The stored user major version of each of `tables` in this closed
+  // cursor's database, in order; empty where a table cannot be read. A
+  // served database answers them all in one exchange where its server
+  // takes it. The cursor's own table name is left as it was.
+  std::vector<std::optional<std::uint16_t>> GetUserMajorVersions(const std::vector<std::string>& tables);
   std::string GetTableVersion();
   std::string GetDescription();
   bool GetEncrypted();

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/errors.h"
 #include "engine/core/storage/data_file.h"
@@ -64,6 +66,13 @@ class TCursorBackend {
   virtual void LoadTextIndexParams() = 0;
   // The header of a closed table.
   virtual std::array<std::uint8_t, kDataHeaderSize> ClosedDataHeader() = 0;
+  // The headers of the closed tables `tables` (names as SetTableName keeps
+  // them), in order, empty where one cannot be read, when the backend reads
+  // them together; nullopt when the cursor is to read them one at a time.
+  using TStoredHeaders = std::vector<std::optional<std::array<std::uint8_t, kDataHeaderSize>>>;
+  virtual std::optional<TStoredHeaders> ClosedDataHeaders(const std::vector<std::string>& /*tables*/) {
+    return std::nullopt;
+  }
   // The open cursor's field list was replaced (SetFieldDefs).
   virtual void FieldDefsReplaced() = 0;
 

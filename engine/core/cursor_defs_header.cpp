@@ -65,6 +65,37 @@ std::uint16_t TDataCursor::GetUserMinorVersion() {
   return HeaderRecord(GetDataHeader()).UserMinorVersion;
 }
 
+std::vector<std::optional<std::uint16_t>> TDataCursor::GetUserMajorVersions(const std::vector<std::string>& tables) {
+  CheckClosed();
+  std::vector<std::string> names;
+  names.reserve(tables.size());
+  for (const std::string& table : tables) names.push_back(ExtractFileNameNoExt(table, ".DAT"));
+  std::vector<std::optional<std::uint16_t>> versions;
+  versions.reserve(names.size());
+  if (const auto headers = backend_->ClosedDataHeaders(names)) {
+    for (const auto& header : *headers) {
+      versions.push_back(header ? std::optional(HeaderRecord(*header).UserMajorVersion) : std::nullopt);
+    }
+    return versions;
+  }
+  const std::string own = table_name_;
+  try {
+    for (const std::string& name : names) {
+      table_name_ = name;
+      try {
+        versions.push_back(HeaderRecord(backend_->ClosedDataHeader()).UserMajorVersion);
+      } catch (const EEngineError&) {
+        versions.push_back(std::nullopt);
+      }
+    }
+  } catch (...) {
+    table_name_ = own;
+    throw;
+  }
+  table_name_ = own;
+  return versions;
+}
+
 std::string TDataCursor::GetTableVersion() {
   if (active_) return TableVersionText(OpenTable().DataFile().GetVersion());
   return TableVersionText(HeaderRecord(GetDataHeader()).Version);

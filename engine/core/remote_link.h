@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ class TRemoteLink {
   virtual void StartTransaction(TDataDirectory& database) = 0;
   virtual void Commit(TDataDirectory& database, bool final_commit, bool flush) = 0;
   virtual void Rollback(TDataDirectory& database) = 0;
+  // The record count of each of `tables` of `database`, in order (empty
+  // where a table does not open), all in one exchange; nullopt from a
+  // server that cannot answer so (the caller counts them one by one).
+  virtual std::optional<std::vector<std::optional<std::int32_t>>> CountRecords(
+      TDataDirectory& /*database*/, const std::vector<std::string>& /*tables*/) {
+    return std::nullopt;
+  }
 
   // ---- Cursors and table operations ----
   // The backend of a new cursor of one of this session's databases.

@@ -100,7 +100,7 @@ void TRemoteClient::ReceiveReply() {
     CommunicationLost();
   }
   reply_reader_.Reset({reply_.data() + kFrameHeaderSize, reply_header_.body_length});
-  if (batch_awaited_ && !handshake_ && reply_header_.code != ENGINE_REMOTECALLBACK) {
+  if (batch_awaited_ && !keep_batch_reply_ && !handshake_ && reply_header_.code != ENGINE_REMOTECALLBACK) {
     batch_awaited_ = false;
     if (reply_header_.code == 0) {
       try {

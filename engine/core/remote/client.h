@@ -74,6 +74,24 @@ class TRemoteClient {
   bool HasQueued() const { return !queued_.empty(); }
   // Forgets what waits in the queue (the logout frees it all anyway).
   void DropQueued() noexcept { queued_.clear(); }
+  // Several requests that each want their reply, in one exchange: each
+  // request built (not ended) is added by Gather, and ExchangeGathered
+  // sends them all, the queued ones ahead, and gives each one's result
+  // code and reply body in order. A server before kBatchCursorServerVersion
+  // gets them one at a time. The requests gathered must not depend on each
+  // other's outcome (the server runs them all; kBatchMadeCursor names the
+  // cursor an earlier one made) nor bring server callbacks.
+  void Gather();
+  std::size_t GatheredCount() const { return gathered_count_; }
+  void DropGathered() noexcept {
+    gathered_.clear();
+    gathered_count_ = 0;
+  }
+  struct TGatheredReply {
+    std::uint16_t code = 0;
+    std::vector<std::uint8_t> body;
+  };
+  std::vector<TGatheredReply> ExchangeGathered();
   // One send and one receive, with one reconnect and one resend on a
   // transport failure.
   void SendAndReceive();
@@ -222,6 +240,11 @@ class TRemoteClient {
   bool handshake_ = false;
   // Requests queued by SendLater, as a BATCH body carries them.
   std::vector<std::uint8_t> queued_;
+  // Requests added by Gather, in the same form, and how many.
+  std::vector<std::uint8_t> gathered_;
+  std::size_t gathered_count_ = 0;
+  // The batch sent is read whole by ExchangeGathered, not taken apart.
+  bool keep_batch_reply_ = false;
   // The last request sent was a batch: its reply is taken apart.
   bool batch_awaited_ = false;
   int spin_us_ = 0;

@@ -8,9 +8,17 @@
 //
 // A server older than kBatchServerVersion gets each such request at once,
 // as before. A logout drops the queue: it frees everything anyway.
+//
+// Requests that each want their reply (Gather) go the same way, after the
+// queued ones, in one BATCH frame to a server from kBatchCursorServerVersion
+// on (one at a time to an older one); ExchangeGathered reads the batch's
+// reply whole and gives the gathered requests' replies in order.
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "engine/base/errors.h"
+#include "engine/base/flag_scope.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
@@ -40,6 +48,59 @@ void TRemoteClient::SendLater() noexcept {
   } catch (...) {
     // What needs no answer may also fail unnoticed.
   }
+}
+
+void TRemoteClient::Gather() {
+  const std::uint8_t code[2] = {static_cast<std::uint8_t>(request_.Code()),
+                                static_cast<std::uint8_t>(request_.Code() >> 8)};
+  AppendParam(gathered_, code, 2);
+  AppendParam(gathered_, request_.Buffer().data() + kFrameHeaderSize, request_.Header().body_length);
+  ++gathered_count_;
+}
+
+std::vector<TRemoteClient::TGatheredReply> TRemoteClient::ExchangeGathered() {
+  std::vector<std::uint8_t> gathered;
+  gathered.swap(gathered_);
+  const std::size_t count = std::exchange(gathered_count_, 0);
+  std::vector<TGatheredReply> replies;
+  replies.reserve(count);
+  TParamReader each(gathered);
+  if (session_.ServerVersion() < kBatchCursorServerVersion) {
+    while (each.BytesLeft() > 0) {
+      request_.Begin(each.ReadU16());
+      const std::span<const std::uint8_t> body = each.ReadSpan(kMaxFrameLength);
+      if (!body.empty()) std::memcpy(request_.Extend(body.size()), body.data(), body.size());
+      EndRequest();
+      SendAndReceive();
+      const std::uint8_t* at = reply_.data() + kFrameHeaderSize;
+      replies.push_back({reply_header_.code, {at, at + reply_header_.body_length}});
+    }
+    return replies;
+  }
+  if (count == 0) return replies;
+  std::vector<std::uint8_t> queued;
+  queued.swap(queued_);
+  request_.Begin(REQUEST_BATCH);
+  if (!queued.empty()) std::memcpy(request_.Extend(queued.size()), queued.data(), queued.size());
+  std::memcpy(request_.Extend(gathered.size()), gathered.data(), gathered.size());
+  request_.End(Compressing());
+  {
+    TFlagScope whole(keep_batch_reply_);
+    SendAndReceive();
+  }
+  CheckReplyError();
+  // The queued requests' replies come first: the gathered ones are the last.
+  std::vector<TGatheredReply> all;
+  while (reply_reader_.BytesLeft() > 0) {
+    const std::uint16_t code = reply_reader_.ReadU16();
+    const std::span<const std::uint8_t> body = reply_reader_.ReadSpan(kMaxInflatedBody);
+    all.push_back({code, {body.begin(), body.end()}});
+  }
+  if (all.size() < count) {
+    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "a batch reply with fewer replies than requests"});
+  }
+  std::move(all.end() - static_cast<std::ptrdiff_t>(count), all.end(), std::back_inserter(replies));
+  return replies;
 }
 
 void TRemoteClient::WrapQueued() {

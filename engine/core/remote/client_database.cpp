@@ -5,13 +5,22 @@
 //   STARTTXN (11)     handle (u32)                          reply: none
 //   COMMITTXN (12)    handle (u32), final (1), flush (1)    reply: none
 //   ROLLBACKTXN (13)  handle (u32)                          reply: none
+// The record counts of several tables (from 3.33) go in one BATCH: per
+// table OPENCURSOR (handle 0, read-only, no state wanted), REFRESH of the
+// cursor it made (kBatchMadeCursor, no key, BOF) whose position block
+// carries the record count, and FREECURSOR of that cursor.
 // Each checks the connection first, sends with the single reconnect-and-retry
 // (COMMITTXN excepted: a lost reply is followed by asking the outcome) and
 // raises the server's error reply; the local state follows only after the
 // server succeeded.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/base/errors.h"
 #include "engine/core/database.h"
 #include "engine/core/remote/client_link.h"
+#include "engine/core/session.h"
 
 namespace engine::remote {
 
@@ -78,6 +87,59 @@ void TClientLink::Commit(TDataDirectory& database, bool final_commit, bool flush
                                      : "whether the commit took place could not be learned"});
   }
   client.CheckReplyError();
+}
+
+std::optional<std::vector<std::optional<std::int32_t>>> TClientLink::CountRecords(
+    TDataDirectory& database, const std::vector<std::string>& tables) {
+  if (database.Session().ServerVersion() < kBatchCursorServerVersion) return std::nullopt;
+  client_.CheckConnected();
+  std::vector<TRemoteClient::TGatheredReply> replies;
+  try {
+    for (const std::string& table : tables) {
+      client_.StartRequest(REQUEST_OPENCURSOR);
+      client_.WriteU32(0);
+      client_.WriteText(table);
+      client_.WriteBool(false);
+      client_.WriteBool(true);
+      client_.WriteBool(false);
+      client_.WriteI64(static_cast<std::int64_t>(kNoStateWanted));
+      client_.WriteU32(database.RemoteHandle);
+      client_.Gather();
+      client_.StartRequest(REQUEST_REFRESH);
+      client_.WriteU32(kBatchMadeCursor);
+      client_.WriteRequestParam(nullptr, 0);
+      client_.WriteBool(true);
+      client_.WriteBool(false);
+      client_.Gather();
+      client_.StartRequest(REQUEST_FREECURSOR);
+      client_.WriteU32(kBatchMadeCursor);
+      client_.Gather();
+    }
+    replies = client_.ExchangeGathered();
+  } catch (...) {
+    client_.DropGathered();
+    throw;
+  }
+  if (replies.size() != 3 * tables.size()) {
+    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "a batch reply with fewer replies than requests"});
+  }
+  std::vector<std::optional<std::int32_t>> counts;
+  counts.reserve(tables.size());
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const TRemoteClient::TGatheredReply& opened = replies[3 * i];
+    const TRemoteClient::TGatheredReply& refreshed = replies[3 * i + 1];
+    if (opened.code != 0 || refreshed.code != 0) {
+      counts.emplace_back();
+      continue;
+    }
+    // The position block: logical and physical record numbers, then the
+    // view's record count.
+    TParamReader position(refreshed.body);
+    position.ReadU32();
+    position.ReadU32();
+    counts.emplace_back(static_cast<std::int32_t>(position.ReadU32()));
+  }
+  return counts;
 }
 
 void TClientLink::Rollback(TDataDirectory& database) {

@@ -39,6 +39,8 @@ class TClientLink final : public TRemoteLink {
   void StartTransaction(TDataDirectory& database) override;
   void Commit(TDataDirectory& database, bool final_commit, bool flush) override;
   void Rollback(TDataDirectory& database) override;
+  std::optional<std::vector<std::optional<std::int32_t>>> CountRecords(
+      TDataDirectory& database, const std::vector<std::string>& tables) override;
 
   // Cursors and table operations (client_link.cpp; the requests in
   // client_tables.h).

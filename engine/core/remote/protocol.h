@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33200;
-inline constexpr std::int64_t kServerVersion = 33200;
+inline constexpr std::int64_t kClientVersion = 33300;
+inline constexpr std::int64_t kServerVersion = 33300;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -86,6 +86,12 @@ inline constexpr std::int64_t kFilterFirstRowServerVersion = 33200;
 // one (and, with the lock, without the change test), and MODIFYRECORD may
 // ask for the record as stored with its reply (remote_cursor_records.cpp).
 inline constexpr std::int64_t kRecordBackServerVersion = 33200;
+// From this version on a BATCH may carry requests that each want their
+// reply (client_batch.cpp, TRemoteClient::Gather), and a carried request
+// may name, by kBatchMadeCursor as its first parameter, the cursor an
+// earlier request of the same batch made (server/server_batch.cpp).
+inline constexpr std::int64_t kBatchCursorServerVersion = 33300;
+inline constexpr std::uint32_t kBatchMadeCursor = 0xFFFFFFFFu;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.
@@ -323,10 +329,15 @@ inline std::uint8_t* PutWireParamU8(std::uint8_t* at, std::uint8_t value) {
 // The stamp of a table state as an open block carries it: FNV-1a (64 bits)
 // over the parameters' bytes in order, their lengths left out. Client and
 // server stamp the same bytes; 0 is never a stamp (it says "none held").
+// An OPENCURSOR offering kNoStateWanted (from 3.33) asks for no state: the
+// server answers as if the client held its own (flag 0), for a caller that
+// reads nothing of the table's layout (record counts, client_database.cpp);
+// it is never a stamp either.
+inline constexpr std::uint64_t kNoStateWanted = ~0ull;
 inline std::uint64_t TableStateStamp(std::span<const std::uint8_t> bytes) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-  return hash == 0 ? 1 : hash;
+  return hash == 0 || hash == kNoStateWanted ? 1 : hash;
 }
 
 // ---- Building a frame ---------------------------------------------------------------

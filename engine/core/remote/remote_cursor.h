@@ -43,6 +43,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void SetSuppressAutoInc(bool value) override;
   void LoadTextIndexParams() override;
   std::array<std::uint8_t, kDataHeaderSize> ClosedDataHeader() override;
+  std::optional<TStoredHeaders> ClosedDataHeaders(const std::vector<std::string>& tables) override;
   void FieldDefsReplaced() override;
   void BeginRead() override;
   bool BeginReadLocked() override;
@@ -323,6 +324,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // is free for other sessions when the close returns. Otherwise they wait
   // for the next request (client_batch.cpp).
   bool held_table_alone_ = false;
+  // The FREECURSOR closes the cursor on the server (its close sent
+  // nothing): only then may it have to go at once; the free of a cursor
+  // closed before always waits for the next request.
+  bool free_closes_ = false;
   // Sends the close or free built now or with the next request.
   void SendCloseOrFree(remote::TRemoteClient& client);
   // The key and view count of the last position the server reported.

@@ -25,6 +25,9 @@
 //   SUPPRESSAUTOINC (61) cursor handle (u32), value (1) reply: none
 //   GETDATAHEADER (45)   cursor handle (u32), table name (text),
 //                        in-memory (1)                  reply: the 127 header bytes
+//                        (from 3.33 the headers of several tables go in one
+//                        BATCH, led by the CREATECURSOR of a cursor not made
+//                        yet, which the reads name by kBatchMadeCursor)
 //   TEXTINDEXPARAMS(120) cursor handle (u32)            reply: word count (u32), each
 //                        word (text), space characters (text), include characters
 //                        (text; each set as its member characters in ascending order)
@@ -44,6 +47,7 @@
 // costs its position block, not its descriptors.
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +102,8 @@ void TRemoteCursorBackend::RemoteDestroy() noexcept {
 }
 
 void TRemoteCursorBackend::SendCloseOrFree(remote::TRemoteClient& client) {
-  if (!held_table_alone_) return client.SendLater();
+  const bool frees = client.GetRequestCode() == remote::REQUEST_FREECURSOR;
+  if (!held_table_alone_ || (frees && !free_closes_)) return client.SendLater();
   RemoteExchange(client);
 }
 
@@ -227,6 +232,7 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   held_table_alone_ =
       cursor_.exclusive_ || (!cursor_.in_memory_ && (cursor_.table_ == nullptr || cursor_.table_->OpenCount() <= 1));
   if (server_gone_) create_pending_ = cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion;
+  free_closes_ = free_follows_ && !nothing_on_server;
   ReleaseHeldOpen();
   server_gone_ = false;
   // A session being logged out: the server closes its cursors with it; a
@@ -301,6 +307,54 @@ std::array<std::uint8_t, kDataHeaderSize> TRemoteCursorBackend::RemoteGetDataHea
   std::array<std::uint8_t, kDataHeaderSize> header{};
   RemoteExchange(client).ReadExact(header.data(), header.size());
   return header;
+}
+
+std::optional<TCursorBackend::TStoredHeaders> TRemoteCursorBackend::ClosedDataHeaders(
+    const std::vector<std::string>& tables) {
+  if (cursor_.Session().ServerVersion() < remote::kBatchCursorServerVersion) return std::nullopt;
+  const bool creates = create_pending_;
+  remote::TRemoteClient& client =
+      creates ? cursor_.Session().RemoteClient() : RemoteStart(remote::REQUEST_GETDATAHEADER);
+  std::vector<remote::TRemoteClient::TGatheredReply> replies;
+  try {
+    client.CheckConnected();
+    if (creates) {
+      client.StartRequest(remote::REQUEST_CREATECURSOR);
+      client.WriteU32(cursor_.directory_->RemoteHandle);
+      client.Gather();
+    }
+    for (const std::string& table : tables) {
+      client.StartRequest(remote::REQUEST_GETDATAHEADER);
+      client.WriteU32(creates ? remote::kBatchMadeCursor : remote_handle_);
+      client.WriteText(table);
+      client.WriteBool(cursor_.in_memory_);
+      client.Gather();
+    }
+    replies = client.ExchangeGathered();
+  } catch (...) {
+    client.DropGathered();
+    throw;
+  }
+  std::size_t at = 0;
+  if (creates) {
+    const remote::TRemoteClient::TGatheredReply& made = replies.at(at++);
+    if (made.code == 0) {
+      remote_handle_ = remote::TParamReader(made.body).ReadU32();
+      create_pending_ = false;
+    }
+  }
+  TStoredHeaders headers;
+  headers.reserve(tables.size());
+  for (; at < replies.size(); ++at) {
+    if (replies[at].code != 0) {
+      headers.emplace_back();
+      continue;
+    }
+    std::array<std::uint8_t, kDataHeaderSize> header{};
+    remote::TParamReader(replies[at].body).ReadExact(header.data(), header.size());
+    headers.emplace_back(header);
+  }
+  return headers;
 }
 
 }  // namespace engine

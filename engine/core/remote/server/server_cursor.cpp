@@ -357,7 +357,8 @@ void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std
     add(&table.IndexFile().Header(), kIndexHeaderSize);
     const auto& blob_header = table.BlobFile().HeaderImage();
     add(blob_header.data(), blob_header.size());
-    const bool held = offered && *offered != 0 && *offered == TableStateStamp(bytes);
+    const bool held =
+        offered && *offered != 0 && (*offered == kNoStateWanted || *offered == TableStateStamp(bytes));
     if (offered) reply.WriteU8(held ? 0 : 1);
     if (!held) {
       std::size_t at = 0;

@@ -99,8 +99,14 @@ void EstamparVersion(TBasesDatos& bases, const std::string& tabla, int version, 
 
 TEST_F(ConexionTest, ADatabaseANewerProgramUpgradedStopsTheStartSayingWhatToDo) {
   ASSERT_TRUE(Conectar("Admin", TServidorPrueba::Clave("Admin")));
+  ASSERT_TRUE(ArrancarTrasConexion(*programa_, Ini()).Continuar);
+  // A newer program upgrades a table the same day: this workstation's next
+  // start, that same day, finds it.
   programa_->Bases.UsarBaseRemota();
   EstamparVersion(programa_->Bases, "Anios", 5, programa_->Claves.Tablas);
+  pasos_->Registro()->clear();
+  programa_->Bases.CerrarTablasDatos();
+  ASSERT_TRUE(Conectar("Admin", TServidorPrueba::Clave("Admin")));
 
   const TResultadoArranque r = ArrancarTrasConexion(*programa_, Ini());
   EXPECT_FALSE(r.Continuar);
@@ -109,12 +115,13 @@ TEST_F(ConexionTest, ADatabaseANewerProgramUpgradedStopsTheStartSayingWhatToDo) 
   EXPECT_TRUE(mensaje.contains("Anios")) << mensaje.toStdString();
   EXPECT_TRUE(mensaje.contains("versión 5")) << mensaje.toStdString();
   EXPECT_TRUE(mensaje.contains("Instale en este puesto la misma versión que el servidor")) << mensaje.toStdString();
+  // Every catalogued table's header in one exchange.
+  const engine::TRemoteTraffic antes = programa_->Bases.SesionBd.RemoteTraffic();
   EXPECT_EQ(EstructuraMasReciente(programa_->Bases), mensaje);
+  EXPECT_EQ(programa_->Bases.SesionBd.RemoteTraffic().Requests - antes.Requests, 1u);
   // Nothing of the database was worked on: no daily update.
   EXPECT_FALSE(r.ActualizacionEjecutada);
   EXPECT_TRUE(pasos_->Registro()->empty());
-  // Refused, the workstation checks again at its next start.
-  EXPECT_TRUE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), programa_->Estado.Reloj.Hoy()));
 }
 
 TEST_F(ConexionTest, AReadOnlyUserGetsTheUpdateRunAsTheApplicationAccountThenHisOwnSession) {
@@ -132,10 +139,6 @@ TEST_F(ConexionTest, AReadOnlyUserGetsTheUpdateRunAsTheApplicationAccountThenHis
   EXPECT_EQ(programa_->Bases.SesionBd.RemoteUser(), "consulta");
   EXPECT_TRUE(programa_->Bases.SesionBd.Active());
   EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 6);
-  // The structure was checked: not again that day, again the next.
-  const QDate hoy = programa_->Estado.Reloj.Hoy();
-  EXPECT_FALSE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), hoy));
-  EXPECT_TRUE(ComprobacionEstructuraPendiente(programa_->Estado.RutaConfigIni(), hoy.addDays(1)));
 }
 
 TEST_F(ConexionTest, AReadOnlyUserWithoutTheApplicationPasswordSkipsTheUpdate) {
