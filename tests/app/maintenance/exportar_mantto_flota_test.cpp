@@ -1,0 +1,133 @@
+// "Pasar Datos a Excel" of maintenance records over a generated fleet: the
+// records of every vehicle are read for the whole selection at once, and the
+// workbook equals, row for row, the one made of each vehicle's own export
+// one vehicle after another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/maintenance/exportar_mantto.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "tests/app/calc/calc_fixture.h"
+#include "tests/support/flota_exportacion.h"
+
+namespace mantto::testing {
+namespace {
+
+namespace ss = platform::spreadsheet;
+using TFilasLibro = std::vector<std::vector<ss::TCell>>;
+
+class ExportarManttoFlotaTest : public calc::testing::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ASSERT_EQ(testsupport::EscribirFlota(carpeta_ + "/main", hoy_, 40), 40);
+    // Every fourth vehicle has its older records in the history too.
+    calc::TConsulta q(ctx(), calc::TBase::Principal,
+                      {"Select Codigo, Matricula, Empresa Into Memory DbFlotaMantto from Matriculas"});
+    int n = 0;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next(), ++n) {
+      const int codigo = calc::Entero(q.Campo("CODIGO"));
+      vehiculos_.push_back(codigo);
+      if (n == 0) empresa_ = calc::Entero(q.Campo("EMPRESA"));
+      if (calc::Entero(q.Campo("EMPRESA")) == empresa_) de_empresa_.push_back(codigo);
+      if (n % 4 != 0) continue;
+      Insertar("HistoMatriculas", {{"COD_MATRI", codigo}, {"MATRICULA", calc::Texto(q.Campo("MATRICULA")).toStdString()},
+                                   {"EMPRESA", calc::Entero(q.Campo("EMPRESA"))}});
+      calc::TConsulta(ctx(), calc::TBase::Principal,
+                      {"Insert Into HistoMantto (Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto,",
+                       "Factura, S_Taller, Taller, Num_Pedido, Cod_Mantto)",
+                       "Select Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto, Factura, S_Taller,",
+                       "Taller, Num_Pedido, Codigo from Mantenimiento",
+                       "Where Matricula = " + std::to_string(codigo) + " and Fecha < '" +
+                           common::FechaSql(hoy_.addDays(-150)).toStdString() + "'"})
+          .Ejecutar();
+    }
+    std::sort(vehiculos_.begin(), vehiculos_.end());
+    std::sort(de_empresa_.begin(), de_empresa_.end());
+  }
+
+  // The workbook of the rows given, written through the export flow, read back.
+  TFilasLibro Libro(const char* nombre, const std::vector<TFilaExcelMantto>& filas) {
+    kit::TExportacionExcel e;
+    e.columnas = ColumnasExcelMantto();
+    e.reunir = [&](const std::function<void()>&) { return FilasExcelMantto(filas); };
+    QString ruta;
+    e.elegir = [&] { return QString::fromStdString(carpeta_ + "/" + nombre); };
+    EXPECT_EQ(kit::ExportarExcel(e, &ruta), TResultadoExcel::Escrito);
+    return testsupport::FilasLibro(ruta);
+  }
+
+  std::vector<int> vehiculos_, de_empresa_;  // by code
+  int empresa_ = 0;
+};
+
+TEST_F(ExportarManttoFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRowForRow) {
+  TCriteriosExcelMantto c;
+  c.Desde = hoy_.addDays(-200);  // cuts through every vehicle's records
+  c.VehiSele = 0;
+  // Each vehicle's own export (with its history): the live export lists
+  // them one after another by vehicle code, the history page's export the
+  // archived vehicles by plate.
+  std::map<int, std::vector<TFilaExcelMantto>> propias, archivadas;
+  c.ConHistorico = true;
+  for (int v : vehiculos_) propias[v] = ReunirManttoExcel(ctx(), c, v, false, {});
+  std::vector<std::pair<std::string, int>> por_matricula;
+  {
+    calc::TConsulta q(ctx(), calc::TBase::Principal,
+                      {"Select Cod_Matri, Matricula Into Memory DbArchivados from HistoMatriculas"});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next())
+      por_matricula.emplace_back(calc::Texto(q.Campo("MATRICULA")).toStdString(), calc::Entero(q.Campo("COD_MATRI")));
+  }
+  std::sort(por_matricula.begin(), por_matricula.end());
+  std::vector<int> archivados;
+  for (const auto& [matricula, v] : por_matricula) {
+    archivados.push_back(v);
+    archivadas[v] = ReunirManttoExcel(ctx(), c, v, true, {});
+  }
+
+  struct Caso {
+    const char* nombre;
+    bool historico;
+    int empresa;  // 0: every company
+  };
+  const Caso casos[] = {
+      {"live with history", false, 0},
+      {"one company", false, empresa_},
+      {"history page", true, 0},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    app::shell::TFiltroVehiculos filtro;
+    filtro.Empresa = caso.empresa;
+    std::vector<TFilaExcelMantto> esperadas;
+    for (int v : caso.historico ? archivados : caso.empresa > 0 ? de_empresa_ : vehiculos_) {
+      const std::vector<TFilaExcelMantto>& suyas = caso.historico ? archivadas[v] : propias[v];
+      esperadas.insert(esperadas.end(), suyas.begin(), suyas.end());
+    }
+    ASSERT_GT(esperadas.size(), archivados.size());
+    const TFilasLibro esperado = Libro("propias.xlsx", esperadas);
+
+    c.VehiSele = 1;
+    c.ConHistorico = !caso.historico;
+    int pasos = 0;
+    QString ruta;
+    common::TRespuestasSimuladas respuestas;
+    ASSERT_EQ(ExportarManttoExcel(ctx(), c, 0, caso.historico, filtro,
+                                  [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
+              TResultadoExcel::Escrito);
+    EXPECT_EQ(ReunirManttoExcel(ctx(), c, 0, caso.historico, filtro, [&] { ++pasos; }).size(), esperadas.size());
+    EXPECT_EQ(pasos, static_cast<int>(esperadas.size()));
+    const TFilasLibro flota = testsupport::FilasLibro(ruta);
+    ASSERT_EQ(flota.size(), esperado.size());
+    for (std::size_t i = 0; i < flota.size(); ++i) EXPECT_EQ(flota[i], esperado[i]) << "row " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace mantto::testing
