@@ -30,11 +30,17 @@ std::string Clausula(const calc::CalcContext& ctx, bool historia, int vehiculo, 
 }
 
 kit::TFilaExcel CeldasAveria(const TFilaExcelAveria& f) {
-  return {f.Estado,   f.Matricula, f.NumPedido,   kit::FechaExcel(f.FechaInicio), f.Taller, kit::FechaExcel(f.FechaFin),
-          f.Kilometros, f.Horas,   f.DiasTaller,  f.Factura, f.TotalMob, f.TotalMat, f.TotalRepExt, f.TotalRep};
+  return {f.Estado,      f.Matricula,
+          f.NumPedido,   kit::FechaExcel(f.FechaInicio),
+          f.Taller,      kit::FechaExcel(f.FechaFin),
+          f.Kilometros,  f.Horas,
+          f.DiasTaller,  f.Factura,
+          f.TotalMob,    f.TotalMat,
+          f.TotalRepExt, f.TotalRep};
 }
 
-kit::TExportacionVehiculos<TFilaExcelAveria> Declaracion(const calc::CalcContext& ctx, const TCriteriosExcelAverias& c) {
+kit::TExportacionVehiculos<TFilaExcelAveria> Declaracion(const calc::CalcContext& ctx,
+                                                         const TCriteriosExcelAverias& c) {
   kit::TExportacionVehiculos<TFilaExcelAveria> d;
   d.tablas = {"Averias", "HistoAverias",
               [&ctx, c](bool historia, int vehiculo) { return Clausula(ctx, historia, vehiculo, c); }};
@@ -72,8 +78,8 @@ std::vector<TFilaExcelAveria> ReunirAveriasExcel(const calc::CalcContext& ctx, c
                                                  int vehiculo, bool historico,
                                                  const app::shell::TFiltroVehiculos& filtro,
                                                  const std::function<void()>& paso) {
-  return kit::ReunirExportacion(ctx, Declaracion(ctx, c), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro},
-                                paso);
+  return kit::ReunirExportacion(ctx, Declaracion(ctx, c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelAverias() {
@@ -94,8 +100,9 @@ kit::TResultadoExcel ExportarAveriasExcel(const calc::CalcContext& ctx, const TC
                                           const std::function<QString()>& elegir,
                                           platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                           kit::IProgreso* progreso) {
-  return kit::ExportarVehiculos(ctx, Declaracion(ctx, c), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro},
-                                elegir, abrir, ruta, progreso);
+  return kit::ExportarVehiculos(ctx, Declaracion(ctx, c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir, abrir,
+                                ruta, progreso);
 }
 
 }  // namespace averias

@@ -10,10 +10,23 @@ namespace incidencias {
 namespace {
 
 kit::TFilaExcel CeldasAccidente(const TFilaExcelAccidente& f) {
-  const kit::TValorExcel dias = f.DiasTaller ? kit::TValorExcel(*f.DiasTaller) : kit::TValorExcel(std::monostate{});
-  return {f.Matricula,  kit::FechaExcel(f.Fecha), f.Conductor, f.Kilometros, f.Horas, kit::FechaExcel(f.Comunicado),
-          f.Factura,    f.Taller, kit::FechaExcel(f.EntraTaller), kit::FechaExcel(f.SaleTaller), dias, f.TotalMob,
-          f.TotalMat,   f.TotalRepExt, f.Total};
+  const kit::TValorExcel dias =
+      f.DiasTaller ? kit::TValorExcel(*f.DiasTaller) : kit::TValorExcel(std::monostate{});
+  return {f.Matricula,
+          kit::FechaExcel(f.Fecha),
+          f.Conductor,
+          f.Kilometros,
+          f.Horas,
+          kit::FechaExcel(f.Comunicado),
+          f.Factura,
+          f.Taller,
+          kit::FechaExcel(f.EntraTaller),
+          kit::FechaExcel(f.SaleTaller),
+          dias,
+          f.TotalMob,
+          f.TotalMat,
+          f.TotalRepExt,
+          f.Total};
 }
 
 // The export's rows: Accidentes and HistoAccidentes, by plate and date.
@@ -61,7 +74,8 @@ std::vector<TFilaExcelAccidente> ReunirAccidentesExcel(const calc::CalcContext& 
                                                        const TCriteriosExcelAccidentes& c, int vehiculo,
                                                        bool historico, const app::shell::TFiltroVehiculos& filtro,
                                                        const std::function<void()>& paso) {
-  return kit::ReunirExportacion(ctx, Declaracion(c), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
+  return kit::ReunirExportacion(ctx, Declaracion(c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelAccidentes() {
@@ -83,8 +97,9 @@ kit::TResultadoExcel ExportarAccidentesExcel(const calc::CalcContext& ctx, const
                                              const std::function<QString()>& elegir,
                                              platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                              kit::IProgreso* progreso) {
-  return kit::ExportarVehiculos(ctx, Declaracion(c), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir,
-                                abrir, ruta, progreso);
+  return kit::ExportarVehiculos(ctx, Declaracion(c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir, abrir,
+                                ruta, progreso);
 }
 
 }  // namespace incidencias

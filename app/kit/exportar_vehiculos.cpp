@@ -9,7 +9,8 @@ namespace kit {
 namespace {
 
 // The chosen vehicles of a part, each once, in their list's order.
-std::vector<TVehiculoExportado> Vehiculos(const calc::CalcContext& ctx, const TAlcanceExportacion& a, bool historia) {
+std::vector<TVehiculoExportado> Vehiculos(const calc::CalcContext& ctx, const TAlcanceExportacion& a,
+                                          bool historia) {
   std::vector<TVehiculoExportado> vehiculos;
   const bool uno = a.VehiSele == 0;
   // A vehicle without its code would take every vehicle's rows.
@@ -20,7 +21,8 @@ std::vector<TVehiculoExportado> Vehiculos(const calc::CalcContext& ctx, const TA
     q.Linea("from Matriculas Where Codigo = :c");
     q.Param("c").SetAsInteger(a.vehiculo);
   } else {
-    q.Linea(std::string("from ") + (historia ? "HistoMatriculas" : "Matriculas") + calc::CondicionVehiculos(a.filtro));
+    q.Linea(std::string("from ") + (historia ? "HistoMatriculas" : "Matriculas") +
+            calc::CondicionVehiculos(a.filtro));
     if (historia) q.Linea("ORDER BY Matricula");
   }
   std::unordered_map<int, bool> vistos;
@@ -48,9 +50,10 @@ void RecorrerExportacion(const calc::CalcContext& ctx, const TTablasExportacion&
   std::unordered_map<int, std::size_t> lugar;
   for (std::size_t i = 0; i < vehiculos.size(); ++i) lugar.emplace(vehiculos[i].codigo, i);
   const int uno = a.VehiSele == 0 ? a.vehiculo : 0;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbFilasExportacion",
-                     "from " + (historia ? tablas.historico : tablas.vivo) + tablas.condicion(historia, uno)});
+  calc::TConsulta q(
+      ctx, calc::TBase::Principal,
+      {"Select * Into Memory DbFilasExportacion",
+       "from " + (historia ? tablas.historico : tablas.vivo) + tablas.condicion(historia, uno)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const auto suyo = lugar.find(calc::Entero(q.Campo("MATRICULA")));
     if (suyo == lugar.end()) continue;

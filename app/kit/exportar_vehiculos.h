@@ -90,8 +90,9 @@ std::vector<TFila> ReunirExportacion(const calc::CalcContext& ctx, const TExport
                           if (paso) paso();
                         });
     for (std::vector<TFila>& suyas : por_vehiculo) {
-      std::stable_sort(suyas.begin(), suyas.end(),
-                       [&](const TFila& x, const TFila& y) { return d.fecha(x) < d.fecha(y); });  // no date first
+      std::stable_sort(suyas.begin(), suyas.end(), [&](const TFila& x, const TFila& y) {
+        return d.fecha(x) < d.fecha(y);
+      });  // no date first
       for (TFila& f : suyas) filas.push_back(std::move(f));
     }
   };
@@ -115,10 +116,13 @@ std::vector<TFilaExcel> CeldasExportacion(const std::function<TFilaExcel(const T
 template <class TFila>
 TResultadoExcel ExportarVehiculos(const calc::CalcContext& ctx, const TExportacionVehiculos<TFila>& d,
                                   const TAlcanceExportacion& a, const std::function<QString()>& elegir,
-                                  platform::spreadsheet::IDocumentOpener* abrir, QString* ruta, IProgreso* progreso) {
+                                  platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
+                                  IProgreso* progreso) {
   TExportacionExcel e;
   e.columnas = d.columnas;
-  e.reunir = [&](const std::function<void()>& paso) { return CeldasExportacion(d.celdas, ReunirExportacion(ctx, d, a, paso)); };
+  e.reunir = [&](const std::function<void()>& paso) {
+    return CeldasExportacion(d.celdas, ReunirExportacion(ctx, d, a, paso));
+  };
   e.elegir = elegir;
   e.abrir = abrir;
   e.progreso = progreso;

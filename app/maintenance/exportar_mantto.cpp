@@ -94,15 +94,17 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
     }
     for (e.Abrir(); !e.q().Eof(); e.q().Next()) {
       const auto suyo = lugar.find(calc::Entero(e.q().Fields(0)));
-      if (suyo != lugar.end() && matriculas[suyo->second].isEmpty()) matriculas[suyo->second] = calc::Texto(e.q().Fields(1));
+      if (suyo != lugar.end() && matriculas[suyo->second].isEmpty())
+        matriculas[suyo->second] = calc::Texto(e.q().Fields(1));
     }
   }
   // The labour hours of each record: (record code, machine) -> hours.
   std::map<std::pair<int, int>, double> horas;
   {
-    calc::TConsulta h(ctx, calc::TBase::Principal,
-                      {std::string("Select Cod_Mantto, Cod_Equipo, Horas_Trabajo Into Memory DbHorasExcel from ") +
-                       (historia ? "HistoHorRepMttoEqui" : "HorRepManttoEqui")});
+    calc::TConsulta h(
+        ctx, calc::TBase::Principal,
+        {std::string("Select Cod_Mantto, Cod_Equipo, Horas_Trabajo Into Memory DbHorasExcel from ") +
+         (historia ? "HistoHorRepMttoEqui" : "HorRepManttoEqui")});
     if (uno > 0) {
       h.Linea("Where Cod_Equipo = :e");
       h.Param("e").SetAsInteger(uno);
@@ -193,7 +195,8 @@ std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, co
                                                 int vehiculo, bool historico,
                                                 const app::shell::TFiltroVehiculos& filtro,
                                                 const std::function<void()>& paso) {
-  return kit::ReunirExportacion(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro), paso);
+  return kit::ReunirExportacion(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro),
+                                paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelMantto() {
@@ -211,8 +214,8 @@ TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteri
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir, ss::IDocumentOpener* abrir,
                                     QString* ruta, IProgresoMantto* progreso) {
-  return kit::ExportarVehiculos(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro), elegir, abrir,
-                                ruta, progreso);
+  return kit::ExportarVehiculos(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro),
+                                elegir, abrir, ruta, progreso);
 }
 
 }  // namespace mantto

@@ -8,16 +8,21 @@ namespace ruedas {
 namespace {
 
 kit::TFilaExcel CeldasRueda(const TFilaExcelRueda& f) {
-  return {f.Matricula, kit::FechaExcel(f.Fecha), f.Cantidad, f.Kilometros, f.KmUso, f.Horas, f.HorasUso, f.TotalMob,
-          f.TotalMat,  f.Total,                  f.Factura,  f.Taller};
+  return {f.Matricula, kit::FechaExcel(f.Fecha),
+          f.Cantidad,  f.Kilometros,
+          f.KmUso,     f.Horas,
+          f.HorasUso,  f.TotalMob,
+          f.TotalMat,  f.Total,
+          f.Factura,   f.Taller};
 }
 
 // The export's rows: Ruedas and HistoRuedas. A live job's use is what the
 // page shows, from its vehicle's counters; a history job's is stored.
 kit::TExportacionVehiculos<TFilaExcelRueda> Declaracion(const TCriteriosExcelRuedas& c, bool historico) {
   kit::TExportacionVehiculos<TFilaExcelRueda> d;
-  d.tablas = {"Ruedas", "HistoRuedas",
-              [c](bool, int vehiculo) { return mantto::ClausulaManttoExcel(vehiculo > 0 ? vehiculo : -1, c); }};
+  d.tablas = {"Ruedas", "HistoRuedas", [c](bool, int vehiculo) {
+                return mantto::ClausulaManttoExcel(vehiculo > 0 ? vehiculo : -1, c);
+              }};
   d.leer = [](calc::TConsulta& q, bool historia, const kit::TVehiculoExportado& vehi) {
     TFilaExcelRueda f;
     f.Vehiculo = calc::Entero(q.Campo("MATRICULA"));
@@ -60,8 +65,8 @@ std::vector<TFilaExcelRueda> ReunirRuedasExcel(const calc::CalcContext& ctx, con
                                                int vehiculo, bool historico,
                                                const app::shell::TFiltroVehiculos& filtro,
                                                const std::function<void()>& paso) {
-  return kit::ReunirExportacion(ctx, Declaracion(c, historico), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro},
-                                paso);
+  return kit::ReunirExportacion(ctx, Declaracion(c, historico),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelRuedas() {
@@ -81,8 +86,9 @@ kit::TResultadoExcel ExportarRuedasExcel(const calc::CalcContext& ctx, const TCr
                                          const std::function<QString()>& elegir,
                                          platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                          kit::IProgreso* progreso) {
-  return kit::ExportarVehiculos(ctx, Declaracion(c, historico), {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro},
-                                elegir, abrir, ruta, progreso);
+  return kit::ExportarVehiculos(ctx, Declaracion(c, historico),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir, abrir,
+                                ruta, progreso);
 }
 
 }  // namespace ruedas

@@ -40,13 +40,14 @@ class ExportarAveriasFlotaTest : public calc::testing::CalcTest {
       if (n % 4 != 0) continue;
       archivados_.push_back({matricula, codigo, empresa});
       Insertar("HistoMatriculas", {{"COD_MATRI", codigo}, {"MATRICULA", matricula}, {"EMPRESA", empresa}});
-      calc::TConsulta(ctx(), calc::TBase::Principal,
-                      {"Insert Into HistoAverias (Matricula, S_Matricula, Estado, Num_Pedido, FechaInicio, FechaFin,",
-                       "Taller, S_Taller, Kilometros, Horas, Dias_Taller, Factura, Total_Mob, Total_Mat,",
-                       "Total_Rep_Ext, Total_Rep, Cod_Averia)",
-                       "Select Matricula, S_Matricula, Estado, Num_Pedido, FechaInicio, FechaFin, Taller, S_Taller,",
-                       "Kilometros, Horas, Dias_Taller, Factura, Total_Mob, Total_Mat, Total_Rep_Ext, Total_Rep,",
-                       "Codigo from Averias Where Matricula = " + std::to_string(codigo)})
+      calc::TConsulta(
+          ctx(), calc::TBase::Principal,
+          {"Insert Into HistoAverias (Matricula, S_Matricula, Estado, Num_Pedido, FechaInicio, FechaFin,",
+           "Taller, S_Taller, Kilometros, Horas, Dias_Taller, Factura, Total_Mob, Total_Mat,",
+           "Total_Rep_Ext, Total_Rep, Cod_Averia)",
+           "Select Matricula, S_Matricula, Estado, Num_Pedido, FechaInicio, FechaFin, Taller, S_Taller,",
+           "Kilometros, Horas, Dias_Taller, Factura, Total_Mob, Total_Mat, Total_Rep_Ext, Total_Rep,",
+           "Codigo from Averias Where Matricula = " + std::to_string(codigo)})
           .Ejecutar();
     }
     std::sort(vehiculos_.begin(), vehiculos_.end());
@@ -81,7 +82,8 @@ TEST_F(ExportarAveriasFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRow
   std::map<int, std::vector<TFilaExcelAveria>> propias, archivadas;
   c.ConHistorico = true;
   for (const TVehiculo& v : vehiculos_) propias[v.codigo] = ReunirAveriasExcel(ctx(), c, v.codigo, false, {});
-  for (const TVehiculo& v : archivados_) archivadas[v.codigo] = ReunirAveriasExcel(ctx(), c, v.codigo, true, {});
+  for (const TVehiculo& v : archivados_)
+    archivadas[v.codigo] = ReunirAveriasExcel(ctx(), c, v.codigo, true, {});
 
   struct Caso {
     const char* nombre;
@@ -111,8 +113,9 @@ TEST_F(ExportarAveriasFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRow
     c.ConHistorico = !caso.historico;
     QString ruta;
     common::TRespuestasSimuladas respuestas;
-    ASSERT_EQ(ExportarAveriasExcel(ctx(), c, 0, caso.historico, filtro,
-                                   [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
+    ASSERT_EQ(ExportarAveriasExcel(
+                  ctx(), c, 0, caso.historico, filtro,
+                  [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
               kit::TResultadoExcel::Escrito);
     const TFilasLibro flota = testsupport::FilasLibro(ruta);
     ASSERT_EQ(flota.size(), esperado.size());

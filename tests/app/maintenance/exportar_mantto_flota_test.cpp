@@ -37,15 +37,17 @@ class ExportarManttoFlotaTest : public calc::testing::CalcTest {
       if (n == 0) empresa_ = calc::Entero(q.Campo("EMPRESA"));
       if (calc::Entero(q.Campo("EMPRESA")) == empresa_) de_empresa_.push_back(codigo);
       if (n % 4 != 0) continue;
-      Insertar("HistoMatriculas", {{"COD_MATRI", codigo}, {"MATRICULA", calc::Texto(q.Campo("MATRICULA")).toStdString()},
+      Insertar("HistoMatriculas", {{"COD_MATRI", codigo},
+                                   {"MATRICULA", calc::Texto(q.Campo("MATRICULA")).toStdString()},
                                    {"EMPRESA", calc::Entero(q.Campo("EMPRESA"))}});
-      calc::TConsulta(ctx(), calc::TBase::Principal,
-                      {"Insert Into HistoMantto (Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto,",
-                       "Factura, S_Taller, Taller, Num_Pedido, Cod_Mantto)",
-                       "Select Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto, Factura, S_Taller,",
-                       "Taller, Num_Pedido, Codigo from Mantenimiento",
-                       "Where Matricula = " + std::to_string(codigo) + " and Fecha < '" +
-                           common::FechaSql(hoy_.addDays(-150)).toStdString() + "'"})
+      calc::TConsulta(
+          ctx(), calc::TBase::Principal,
+          {"Insert Into HistoMantto (Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto,",
+           "Factura, S_Taller, Taller, Num_Pedido, Cod_Mantto)",
+           "Select Matricula, S_Matricula, Fecha, Kilometros, Horas, Total_Mantto, Factura, S_Taller,",
+           "Taller, Num_Pedido, Codigo from Mantenimiento",
+           "Where Matricula = " + std::to_string(codigo) + " and Fecha < '" +
+               common::FechaSql(hoy_.addDays(-150)).toStdString() + "'"})
           .Ejecutar();
     }
     std::sort(vehiculos_.begin(), vehiculos_.end());
@@ -82,7 +84,8 @@ TEST_F(ExportarManttoFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRowF
     calc::TConsulta q(ctx(), calc::TBase::Principal,
                       {"Select Cod_Matri, Matricula Into Memory DbArchivados from HistoMatriculas"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next())
-      por_matricula.emplace_back(calc::Texto(q.Campo("MATRICULA")).toStdString(), calc::Entero(q.Campo("COD_MATRI")));
+      por_matricula.emplace_back(calc::Texto(q.Campo("MATRICULA")).toStdString(),
+                                 calc::Entero(q.Campo("COD_MATRI")));
   }
   std::sort(por_matricula.begin(), por_matricula.end());
   std::vector<int> archivados;
@@ -118,10 +121,12 @@ TEST_F(ExportarManttoFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRowF
     int pasos = 0;
     QString ruta;
     common::TRespuestasSimuladas respuestas;
-    ASSERT_EQ(ExportarManttoExcel(ctx(), c, 0, caso.historico, filtro,
-                                  [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
+    ASSERT_EQ(ExportarManttoExcel(
+                  ctx(), c, 0, caso.historico, filtro,
+                  [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
               TResultadoExcel::Escrito);
-    EXPECT_EQ(ReunirManttoExcel(ctx(), c, 0, caso.historico, filtro, [&] { ++pasos; }).size(), esperadas.size());
+    EXPECT_EQ(ReunirManttoExcel(ctx(), c, 0, caso.historico, filtro, [&] { ++pasos; }).size(),
+              esperadas.size());
     EXPECT_EQ(pasos, static_cast<int>(esperadas.size()));
     const TFilasLibro flota = testsupport::FilasLibro(ruta);
     ASSERT_EQ(flota.size(), esperado.size());
