@@ -146,6 +146,20 @@ class TDestino {
   int filas_ = 0;
 };
 
+// A vehicle list row's vehicle: company, unit, make, model, plate and code,
+// its kilometres (into `km`), hours and type.
+void CopiarVehiculo(TDestino& d, const engine::TDataSet& v, const char* km) {
+  d.Copiar("EMPRESA", v, "S_EMPRESA");
+  d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
+  d.Copiar("MARCA", v, "S_MARCA");
+  d.Copiar("MODELO", v, "S_MODELO");
+  d.Copiar("S_MATRICULA", v, "MATRICULA");
+  d.Entero("MATRICULA", CodigoDe(v));
+  d.Copiar(km, v, "KILOMETROS");
+  d.Copiar("HORAS", v, "TOTAL_HORAS");
+  d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+}
+
 // The refuellings of one machine (of every machine with 0).
 QString WhereRepostajes(int equipo, const TCriteriosRepostajesEqui& c) {
   F t(F::TUnion::Where);
@@ -248,15 +262,7 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
     for (tareas->First(); !tareas->Eof(); tareas->Next()) {
       const engine::TDataSet& t = *tareas;
       d.Nueva();
-      d.Copiar("EMPRESA", v, "S_EMPRESA");
-      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
-      d.Copiar("MARCA", v, "S_MARCA");
-      d.Copiar("MODELO", v, "S_MODELO");
-      d.Copiar("S_MATRICULA", v, "MATRICULA");
-      d.Entero("MATRICULA", codigo);
-      d.Copiar("KILOMETROS", v, "KILOMETROS");
-      d.Copiar("HORAS", v, "TOTAL_HORAS");
-      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+      CopiarVehiculo(d, v, "KILOMETROS");
       d.Copiar("TAREA", t, "TAREA");
       d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
       d.Copiar("KMPROXMANTTO", t, "KMPROXMANTTO");
@@ -396,15 +402,7 @@ int PrepararListaIntervalos(const TConexion& principal, const TConexion& local, 
   RecorrerPorUnidad(*vehiculos, *intervalos, "Matricula",
                     [&](const engine::TDataSet& v, const engine::TDataSet& i) {
                       d.Nueva();
-                      d.Copiar("EMPRESA", v, "S_EMPRESA");
-                      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
-                      d.Copiar("MARCA", v, "S_MARCA");
-                      d.Copiar("MODELO", v, "S_MODELO");
-                      d.Copiar("S_MATRICULA", v, "MATRICULA");
-                      d.Entero("MATRICULA", CodigoDe(v));
-                      d.Copiar("KM_ACTUAL", v, "KILOMETROS");
-                      d.Copiar("HORAS", v, "TOTAL_HORAS");
-                      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+                      CopiarVehiculo(d, v, "KM_ACTUAL");
                       d.Copiar("TAREA", i, "TAREA");
                       d.Copiar("S_TAREA", i, "S_TAREA");
                       for (const char* periodo : {"INTERVALOKM", "INTERVALOMESES", "INTERVALODIAS"})

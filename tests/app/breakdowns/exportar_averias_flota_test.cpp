@@ -18,8 +18,7 @@
 namespace averias::testing {
 namespace {
 
-namespace ss = platform::spreadsheet;
-using TFilasLibro = std::vector<std::vector<ss::TCell>>;
+using testsupport::TFilasLibro;
 
 class ExportarAveriasFlotaTest : public calc::testing::CalcTest {
  protected:
@@ -56,13 +55,7 @@ class ExportarAveriasFlotaTest : public calc::testing::CalcTest {
 
   // The workbook of the rows given, written through the export flow, read back.
   TFilasLibro Libro(const char* nombre, const std::vector<TFilaExcelAveria>& filas) {
-    kit::TExportacionExcel e;
-    e.columnas = ColumnasExcelAverias();
-    e.reunir = [&](const std::function<void()>&) { return FilasExcelAverias(filas); };
-    QString ruta;
-    e.elegir = [&] { return QString::fromStdString(carpeta_ + "/" + nombre); };
-    EXPECT_EQ(kit::ExportarExcel(e, &ruta), kit::TResultadoExcel::Escrito);
-    return testsupport::FilasLibro(ruta);
+    return testsupport::LibroDe(carpeta_ + "/" + nombre, ColumnasExcelAverias(), FilasExcelAverias(filas));
   }
 
   struct TVehiculo {
@@ -117,9 +110,7 @@ TEST_F(ExportarAveriasFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRow
                   ctx(), c, 0, caso.historico, filtro,
                   [&] { return QString::fromStdString(carpeta_ + "/flota.xlsx"); }, nullptr, &ruta),
               kit::TResultadoExcel::Escrito);
-    const TFilasLibro flota = testsupport::FilasLibro(ruta);
-    ASSERT_EQ(flota.size(), esperado.size());
-    for (std::size_t i = 0; i < flota.size(); ++i) EXPECT_EQ(flota[i], esperado[i]) << "row " << i + 1;
+    testsupport::ExpectMismoLibro(ruta, esperado);
   }
 }
 

@@ -19,8 +19,7 @@
 namespace mantto::testing {
 namespace {
 
-namespace ss = platform::spreadsheet;
-using TFilasLibro = std::vector<std::vector<ss::TCell>>;
+using testsupport::TFilasLibro;
 
 class ExportarManttoFlotaTest : public calc::testing::CalcTest {
  protected:
@@ -56,13 +55,7 @@ class ExportarManttoFlotaTest : public calc::testing::CalcTest {
 
   // The workbook of the rows given, written through the export flow, read back.
   TFilasLibro Libro(const char* nombre, const std::vector<TFilaExcelMantto>& filas) {
-    kit::TExportacionExcel e;
-    e.columnas = ColumnasExcelMantto();
-    e.reunir = [&](const std::function<void()>&) { return FilasExcelMantto(filas); };
-    QString ruta;
-    e.elegir = [&] { return QString::fromStdString(carpeta_ + "/" + nombre); };
-    EXPECT_EQ(kit::ExportarExcel(e, &ruta), TResultadoExcel::Escrito);
-    return testsupport::FilasLibro(ruta);
+    return testsupport::LibroDe(carpeta_ + "/" + nombre, ColumnasExcelMantto(), FilasExcelMantto(filas));
   }
 
   std::vector<int> vehiculos_, de_empresa_;  // by code
@@ -128,9 +121,7 @@ TEST_F(ExportarManttoFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRowF
     EXPECT_EQ(ReunirManttoExcel(ctx(), c, 0, caso.historico, filtro, [&] { ++pasos; }).size(),
               esperadas.size());
     EXPECT_EQ(pasos, static_cast<int>(esperadas.size()));
-    const TFilasLibro flota = testsupport::FilasLibro(ruta);
-    ASSERT_EQ(flota.size(), esperado.size());
-    for (std::size_t i = 0; i < flota.size(); ++i) EXPECT_EQ(flota[i], esperado[i]) << "row " << i + 1;
+    testsupport::ExpectMismoLibro(ruta, esperado);
   }
 }
 
