@@ -125,5 +125,46 @@ TEST_F(ExportarManttoFlotaTest, EveryVehiclesWorkbookIsEachVehiclesOwnExportRowF
   }
 }
 
+// The machines' maintenance export of every machine: each machine's records
+// under its plate with their labour hours, as its own export gives them.
+TEST_F(ExportarManttoFlotaTest, EveryMachinesWorkbookIsEachMachinesOwnExportRowForRow) {
+  std::vector<int> equipos;
+  for (int i = 0; i < 6; ++i)
+    equipos.push_back(Insertar("Equipos1", {{"COD_EQUIPO", "E" + std::to_string(i)},
+                                            {"MATRI_EQUI", "M-" + std::to_string(5 - i)},
+                                            {"ESTADO_EQUI", "0"}}));
+  // Records written across the machines (the last has none), some with
+  // labour lines.
+  for (int n = 0; n < 15; ++n) {
+    const int e = equipos[static_cast<std::size_t>((n * 2) % 5)];
+    const int registro = Insertar("ManttoEquipos", {{"COD_EQUIPO", e},
+                                                    {"FECHA", calc::DiaMotor(hoy_.addDays(-10 * n))},
+                                                    {"FACTURA", "F-" + std::to_string(n)},
+                                                    {"TOTAL", 10.0 * n}});
+    for (int l = 0; l < n % 3; ++l)
+      Insertar("HorRepManttoEqui", {{"COD_MANTTO", registro}, {"COD_EQUIPO", e}, {"HORAS_TRABAJO", 1.5 + l}});
+  }
+  TCriteriosExcelMantto c;
+  c.Desde = hoy_.addDays(-120);
+  c.VehiSele = 0;
+  // The sheet lists by plate: the machines were given plates in the
+  // opposite order to their codes.
+  std::vector<kit::TFilaExcel> por_matricula;
+  for (auto e = equipos.rbegin(); e != equipos.rend(); ++e)
+    for (kit::TFilaExcel& f : ReunirManttoEquiExcel(ctx(), c, *e)) por_matricula.push_back(f);
+  ASSERT_GT(por_matricula.size(), equipos.size());
+  const TFilasLibro esperado =
+      testsupport::LibroDe(carpeta_ + "/propias.xlsx", ColumnasExcelManttoEqui(), por_matricula);
+
+  c.VehiSele = 1;
+  QString ruta;
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_EQ(
+      ExportarManttoEquiExcel(
+          ctx(), c, 0, [&] { return QString::fromStdString(carpeta_ + "/equipos.xlsx"); }, nullptr, &ruta),
+      TResultadoExcel::Escrito);
+  testsupport::ExpectMismoLibro(ruta, esperado);
+}
+
 }  // namespace
 }  // namespace mantto::testing
