@@ -1,7 +1,5 @@
 #include "app/breakdowns/exportar_averias.h"
 
-#include <algorithm>
-
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
@@ -13,7 +11,7 @@ using app::lists::TTextoFiltro;
 
 namespace {
 
-// The breakdowns of one vehicle in Averias or HistoAverias.
+// The breakdowns in Averias or HistoAverias (of one vehicle, or of any with 0).
 std::string Clausula(const calc::CalcContext& ctx, bool historia, int vehiculo, const TCriteriosExcelAverias& c) {
   TTextoFiltro t(TTextoFiltro::TUnion::Where);
   t.Clave(QStringLiteral("Matricula = "), vehiculo);
@@ -31,14 +29,22 @@ std::string Clausula(const calc::CalcContext& ctx, bool historia, int vehiculo, 
   return " " + t.Resultado().toStdString();
 }
 
-void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, const TCriteriosExcelAverias& c,
-                    std::vector<TFilaExcelAveria>& filas, const std::function<void()>& paso) {
-  // A vehicle without its code would take every vehicle's breakdowns.
-  if (vehiculo <= 0) return;
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbAver",
-                     std::string("from ") + (historia ? "HistoAverias" : "Averias") + Clausula(ctx, historia, vehiculo, c)});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+kit::TFilaExcel CeldasAveria(const TFilaExcelAveria& f) {
+  return {f.Estado,      f.Matricula,
+          f.NumPedido,   kit::FechaExcel(f.FechaInicio),
+          f.Taller,      kit::FechaExcel(f.FechaFin),
+          f.Kilometros,  f.Horas,
+          f.DiasTaller,  f.Factura,
+          f.TotalMob,    f.TotalMat,
+          f.TotalRepExt, f.TotalRep};
+}
+
+kit::TExportacionVehiculos<TFilaExcelAveria> Declaracion(const calc::CalcContext& ctx,
+                                                         const TCriteriosExcelAverias& c) {
+  kit::TExportacionVehiculos<TFilaExcelAveria> d;
+  d.tablas = {"Averias", "HistoAverias",
+              [&ctx, c](bool historia, int vehiculo) { return Clausula(ctx, historia, vehiculo, c); }};
+  d.leer = [](calc::TConsulta& q, bool, const kit::TVehiculoExportado&) {
     TFilaExcelAveria f;
     f.Estado = calc::Texto(q.Campo("ESTADO"));
     f.Matricula = calc::Texto(q.Campo("S_MATRICULA"));
@@ -54,22 +60,16 @@ void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, c
     f.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
     f.TotalRepExt = calc::Numero(q.Campo("TOTAL_REP_EXT"));
     f.TotalRep = calc::Numero(q.Campo("TOTAL_REP"));
-    filas.push_back(std::move(f));
-    if (paso) paso();
-  }
-}
-
-// The vehicles of the filter: Matriculas.CODIGO or HistoMatriculas.COD_MATRI.
-std::vector<int> Vehiculos(const calc::CalcContext& ctx, bool historia, const app::shell::TFiltroVehiculos& filtro) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbMatri", std::string("from ") +
-                                                         (historia ? "HistoMatriculas" : "Matriculas") +
-                                                         calc::CondicionVehiculos(filtro)});
-  std::vector<int> codigos;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    codigos.push_back(calc::Entero(q.Campo(historia ? "COD_MATRI" : "CODIGO")));
-  }
-  return codigos;
+    return f;
+  };
+  d.fecha = [](const TFilaExcelAveria& f) { return f.FechaInicio; };
+  d.orden = [](const TFilaExcelAveria& a, const TFilaExcelAveria& b) {
+    if (a.Matricula != b.Matricula) return a.Matricula < b.Matricula;
+    return a.FechaInicio < b.FechaInicio;  // no date first
+  };
+  d.columnas = ColumnasExcelAverias();
+  d.celdas = CeldasAveria;
+  return d;
 }
 
 }  // namespace
@@ -78,23 +78,8 @@ std::vector<TFilaExcelAveria> ReunirAveriasExcel(const calc::CalcContext& ctx, c
                                                  int vehiculo, bool historico,
                                                  const app::shell::TFiltroVehiculos& filtro,
                                                  const std::function<void()>& paso) {
-  std::vector<TFilaExcelAveria> filas;
-  const bool uno = c.VehiSele == 0;
-  if (!historico) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, false, filtro)) {
-      ReunirVehiculo(ctx, false, v, c, filas, paso);
-    }
-  }
-  if (historico || c.ConHistorico) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, true, v, c, filas, paso);
-    }
-  }
-  std::stable_sort(filas.begin(), filas.end(), [](const TFilaExcelAveria& a, const TFilaExcelAveria& b) {
-    if (a.Matricula != b.Matricula) return a.Matricula < b.Matricula;
-    return a.FechaInicio < b.FechaInicio;  // no date first
-  });
-  return filas;
+  return kit::ReunirExportacion(ctx, Declaracion(ctx, c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelAverias() {
@@ -107,17 +92,7 @@ std::vector<kit::TColumnaExcel> ColumnasExcelAverias() {
 }
 
 std::vector<kit::TFilaExcel> FilasExcelAverias(const std::vector<TFilaExcelAveria>& filas) {
-  std::vector<kit::TFilaExcel> r;
-  r.reserve(filas.size());
-  const auto fecha = [](const QDate& d) -> kit::TValorExcel {
-    if (d.isValid()) return d;
-    return std::monostate{};
-  };
-  for (const TFilaExcelAveria& f : filas) {
-    r.push_back({f.Estado, f.Matricula, f.NumPedido, fecha(f.FechaInicio), f.Taller, fecha(f.FechaFin), f.Kilometros,
-                 f.Horas, f.DiasTaller, f.Factura, f.TotalMob, f.TotalMat, f.TotalRepExt, f.TotalRep});
-  }
-  return r;
+  return kit::CeldasExportacion<TFilaExcelAveria>(CeldasAveria, filas);
 }
 
 kit::TResultadoExcel ExportarAveriasExcel(const calc::CalcContext& ctx, const TCriteriosExcelAverias& c, int vehiculo,
@@ -125,15 +100,9 @@ kit::TResultadoExcel ExportarAveriasExcel(const calc::CalcContext& ctx, const TC
                                           const std::function<QString()>& elegir,
                                           platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                           kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelAverias();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return FilasExcelAverias(ReunirAveriasExcel(ctx, c, vehiculo, historico, filtro, paso));
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarVehiculos(ctx, Declaracion(ctx, c),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir, abrir,
+                                ruta, progreso);
 }
 
 }  // namespace averias

@@ -26,10 +26,9 @@ std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteri
   return equipos;
 }
 
-std::vector<int> AveriasDeCriterios(const calc::CalcContext& ctx, int equipo, const TCriteriosAveriasEqui& c,
-                                    bool grupo_limita) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo, FechaInicio Into Memory DbAverCriterios from AveriasEqui", "Where Cod_Equipo = :e"});
+void CondicionAveriasEqui(calc::TConsulta& q, int equipo, const TCriteriosAveriasEqui& c) {
+  // Every row's code is above 0: the criteria below always join with "and".
+  q.Linea(equipo > 0 ? "Where Cod_Equipo = :e" : "Where Codigo > 0");
   const bool una = c.Alcance == TAlcanceAveriasEqui::Averia;
   if (una) q.Linea("and Codigo = :a");
   if (c.Taller > 0) q.Linea("and Taller = :t");
@@ -37,13 +36,20 @@ std::vector<int> AveriasDeCriterios(const calc::CalcContext& ctx, int equipo, co
   if (c.Estado == 2) q.Linea("and (Estado_Aver = 0 or Estado_Aver = 1)");
   if (c.Desde.isValid()) q.Linea("and FechaInicio >= :d");
   if (c.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By FechaInicio, Codigo");
-  q.Param("e").SetAsInteger(equipo);
+  if (equipo > 0) q.Param("e").SetAsInteger(equipo);
   if (una) q.Param("a").SetAsInteger(c.Averia);
   if (c.Taller > 0) q.Param("t").SetAsInteger(c.Taller);
   if (c.Estado == 0 || c.Estado == 1) q.Param("s").SetAsInteger(c.Estado);
   if (c.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(c.Desde));
   if (c.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(c.Hasta));
+}
+
+std::vector<int> AveriasDeCriterios(const calc::CalcContext& ctx, int equipo, const TCriteriosAveriasEqui& c,
+                                    bool grupo_limita) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, FechaInicio Into Memory DbAverCriterios from AveriasEqui"});
+  CondicionAveriasEqui(q, equipo, c);
+  q.Linea("Order By FechaInicio, Codigo");
   std::set<int> del_grupo;
   const bool por_grupo = grupo_limita && c.Grupo > 0;
   if (por_grupo) {

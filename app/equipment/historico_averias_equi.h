@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/progreso.h"
@@ -42,6 +43,9 @@ void TomarCriteriosDialogo(TCriteriosAveriasEqui& c, const kit::TCriteriosHisto&
 
 // The machines the criteria take, in code order.
 std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c);
+// The criteria's breakdown condition as lines of a query on AveriasEqui,
+// with their values (equipo 0: every machine's breakdowns).
+void CondicionAveriasEqui(calc::TConsulta& q, int equipo, const TCriteriosAveriasEqui& c);
 // The breakdowns of `equipo` the criteria take, in entry order; the group
 // limits them to those with a group row of it for this machine unless
 // `grupo_limita` is false (the list report prints the group's rows only).

@@ -1,5 +1,8 @@
 #include "app/equipment/informe_averias_equi.h"
 
+#include <set>
+#include <vector>
+
 #include "app/calc/calc_datos.h"
 #include "common/mensajes.h"
 
@@ -28,18 +31,28 @@ int PrepararListaAveriasEqui(const calc::CalcContext& ctx, const TCriteriosAveri
   lista->EmptyTable();
   const QDate hoy = ctx.estado->Reloj.Hoy();
   int filas = 0;
-  for (int equipo : EquiposDeCriterios(ctx, c)) {
-    calc::TConsulta e(ctx, calc::TBase::Principal, {"Select * Into Memory BdEquiLista from Equipos1", "Where Codigo = :e"});
-    e.Param("e").SetAsInteger(equipo);
-    e.Abrir();
+  // The machines the criteria take, their rows and their breakdowns in one
+  // query each: machines by code, each one's breakdowns by entry.
+  const std::vector<int> elegidos = EquiposDeCriterios(ctx, c);
+  if (elegidos.empty()) return 0;
+  const std::set<int> equipos(elegidos.begin(), elegidos.end());
+  const int uno = elegidos.size() == 1 ? elegidos.front() : 0;
+  calc::TConsulta e(ctx, calc::TBase::Principal, {"Select * Into Memory BdEquiLista from Equipos1"});
+  if (uno > 0) {
+    e.Linea("Where Codigo = :e");
+    e.Param("e").SetAsInteger(uno);
+  }
+  e.Linea("Order By Codigo");
+  calc::TConsulta a(ctx, calc::TBase::Principal, {"Select * Into Memory BdAverEquiLista from AveriasEqui"});
+  CondicionAveriasEqui(a, uno, c);
+  a.Linea("Order By Cod_Equipo, FechaInicio, Codigo");
+  a.Abrir();
+  for (e.Abrir(); !e.q().Eof(); e.q().Next()) {
+    const int equipo = calc::Entero(e.Campo("CODIGO"));
+    if (equipos.count(equipo) == 0) continue;
     fase.Avanzar();
-    if (e.q().IsEmpty()) continue;
-    for (int averia : AveriasDeCriterios(ctx, equipo, c, false)) {
-      calc::TConsulta a(ctx, calc::TBase::Principal,
-                        {"Select * Into Memory BdAverEquiLista from AveriasEqui", "Where Codigo = :a"});
-      a.Param("a").SetAsInteger(averia);
-      a.Abrir();
-      if (a.q().IsEmpty()) continue;
+    while (!a.q().Eof() && calc::Entero(a.Campo("COD_EQUIPO")) < equipo) a.q().Next();
+    for (; !a.q().Eof() && calc::Entero(a.Campo("COD_EQUIPO")) == equipo; a.q().Next()) {
       engine::TEngineTable& l = lista.t();
       l.Append();
       CopiarListado(l, "S_EMPRESA", e.q(), "S_EMPRESA");

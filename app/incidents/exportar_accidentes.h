@@ -18,6 +18,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/kit/exportar_excel.h"
+#include "app/kit/exportar_vehiculos.h"
 #include "app/kit/progreso.h"
 #include "app/shell/estado_programa.h"
 #include "platform/spreadsheet/spreadsheet.h"

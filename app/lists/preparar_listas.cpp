@@ -1,5 +1,11 @@
 #include "app/lists/preparar_listas.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
 #include "app/lists/filtros_listas.h"
 #include "app/calc/filtros_calc.h"
 #include "app/lists/texto_filtro.h"
@@ -83,6 +89,23 @@ std::unique_ptr<engine::TEngineQuery> Abrir(const TConexion& conexion, const QSt
 
 int CodigoDe(const engine::TDataSet& fila) { return static_cast<int>(fila.FieldByName("Codigo").AsInteger()); }
 
+// Walks the rows of `filas` (ordered by the unit's code in `campo`) beside
+// the units (ordered by Codigo): `fila` hears each row with its unit, the
+// units in their order, a unit's rows in theirs. `unidad`, when given, hears
+// each unit after its rows. Rows of no unit listed are passed over.
+void RecorrerPorUnidad(engine::TEngineQuery& unidades, engine::TEngineQuery& filas, const char* campo,
+                       const std::function<void(const engine::TDataSet&, const engine::TDataSet&)>& fila,
+                       const std::function<void(const engine::TDataSet&)>& unidad = {}) {
+  filas.First();
+  for (unidades.First(); !unidades.Eof(); unidades.Next()) {
+    const std::int64_t codigo = unidades.FieldByName("Codigo").AsLargeInt();
+    while (!filas.Eof() && filas.FieldByName(campo).AsLargeInt() < codigo) filas.Next();
+    for (; !filas.Eof() && filas.FieldByName(campo).AsLargeInt() == codigo; filas.Next())
+      fila(unidades, filas);
+    if (unidad) unidad(unidades);
+  }
+}
+
 // The target table of a list: rows appended field by field.
 class TDestino {
  public:
@@ -123,9 +146,24 @@ class TDestino {
   int filas_ = 0;
 };
 
+// A vehicle list row's vehicle: company, unit, make, model, plate and code,
+// its kilometres (into `km`), hours and type.
+void CopiarVehiculo(TDestino& d, const engine::TDataSet& v, const char* km) {
+  d.Copiar("EMPRESA", v, "S_EMPRESA");
+  d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
+  d.Copiar("MARCA", v, "S_MARCA");
+  d.Copiar("MODELO", v, "S_MODELO");
+  d.Copiar("S_MATRICULA", v, "MATRICULA");
+  d.Entero("MATRICULA", CodigoDe(v));
+  d.Copiar(km, v, "KILOMETROS");
+  d.Copiar("HORAS", v, "TOTAL_HORAS");
+  d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+}
+
+// The refuellings of one machine (of every machine with 0).
 QString WhereRepostajes(int equipo, const TCriteriosRepostajesEqui& c) {
   F t(F::TUnion::Where);
-  t.Condicion(QStringLiteral("Cod_Equipo = %1").arg(equipo));
+  t.Clave(Q("Cod_Equipo = "), equipo);
   if (c.Deposito > 0) t.Condicion(TresLineas(Q("Deposito"), Q("="), QString::number(c.Deposito)));
   if (c.Surtidor > 0) t.Condicion(TresLineas(Q("Surtidor"), Q("="), QString::number(c.Surtidor)));
   if (c.Desde.isValid()) t.Condicion(TresLineas(Q("Fecha"), Q(">="), FechaEntreComillas(c.Desde)));
@@ -149,65 +187,65 @@ void TProgreso::Paso() {
 
 int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& local,
                                 const TCriteriosRepostajesEqui& criterios, TProgreso& progreso) {
-  auto equipos = NuevaConsulta(principal, {Q("Select * Into Memory DbEquipos"), Q("from Equipos1 ") + WhereEquipos(criterios)});
-  equipos->Open();
+  // The machines and their refuellings in one query each, both by machine
+  // code, walked together.
+  auto equipos = Abrir(principal, {Q("Select * Into Memory DbEquipos"),
+                                   Q("from Equipos1 ") + WhereEquipos(criterios), Q("ORDER BY Codigo")});
+  auto repostajes =
+      Abrir(principal,
+            {Q("Select * Into Memory DbCombusEqui"),
+             Q("from CombusEqui ") + WhereRepostajes(criterios.SoloUno ? criterios.Equipo : 0, criterios),
+             Q("ORDER BY Cod_Equipo")});
   TDestino destino(local, "LisCombusEqui");
   engine::TEngineTable& lista = destino.Tabla();
-  for (equipos->First(); !equipos->Eof(); equipos->Next()) {
-    const auto& e = *equipos;
-    auto repostajes = NuevaConsulta(principal, {Q("Select * Into Memory DbCombusEqui"),
-                                                Q("from CombusEqui ") +
-                                                    WhereRepostajes(static_cast<int>(e.FieldByName("Codigo").AsInteger()),
-                                                                    criterios)});
-    repostajes->Open();
-    for (repostajes->First(); !repostajes->Eof(); repostajes->Next()) {
-      const auto& r = *repostajes;
-      for (int n = 1; n <= 3; ++n) {
-        auto campo = [&](const char* nombre) -> engine::TField& {
-          return r.FieldByName(std::string(nombre) + std::to_string(n));
-        };
-        if (campo("COMBUSTIBLE").AsInteger() <= 0) continue;
-        auto texto = [&](const char* campoDestino, const engine::TField& origen) {
-          lista.FieldByName(campoDestino).SetAsString(origen.AsString());
-        };
-        destino.Nueva();
-        texto("EMPRESA", e.FieldByName("S_EMPRESA"));
-        texto("COD_EQUI", e.FieldByName("COD_EQUIPO"));
-        texto("MARCA_EQUI", e.FieldByName("S_MARCA_EQUI"));
-        texto("MODELO_EQUI", e.FieldByName("S_MODELO_EQUI"));
-        texto("MATRI_EQUI", e.FieldByName("MATRI_EQUI"));
-        texto("S_EQUIPO", e.FieldByName("S_TIPO_EQUI"));
-        if (!campo("FECHA").IsNull()) lista.FieldByName("FECHA").SetAsDateTime(campo("FECHA").AsDateTime());
-        const double cantidad = campo("CANTIDAD").AsFloat();
-        const double anterior = campo("HORAS_ANT").AsFloat();
-        const double actual = campo("HORAS_ACT").AsFloat();
-        lista.FieldByName("CANTIDAD").SetAsFloat(cantidad);
-        lista.FieldByName("PRECIO").SetAsFloat(campo("PRECIO").AsFloat());
-        lista.FieldByName("IMPORTE").SetAsFloat(campo("IMPORTE").AsFloat());
-        texto("COMBUSTIBLE", campo("S_COMBUSTIBLE"));
-        lista.FieldByName("H_ANTERIOR").SetAsFloat(anterior);
-        lista.FieldByName("H_ACTUAL").SetAsFloat(actual);
-        // Hours and consumption only when the counter went up.
-        if (actual > anterior) {
-          lista.FieldByName("HORAS_TRABAJO").SetAsFloat(actual - anterior);
-          lista.FieldByName("CONSU_MEDIO_H").SetAsFloat(cantidad / (actual - anterior));
+  RecorrerPorUnidad(
+      *equipos, *repostajes, "Cod_Equipo",
+      [&](const engine::TDataSet& e, const engine::TDataSet& r) {
+        for (int n = 1; n <= 3; ++n) {
+          auto campo = [&](const char* nombre) -> engine::TField& {
+            return r.FieldByName(std::string(nombre) + std::to_string(n));
+          };
+          if (campo("COMBUSTIBLE").AsInteger() <= 0) continue;
+          auto texto = [&](const char* campoDestino, const engine::TField& origen) {
+            lista.FieldByName(campoDestino).SetAsString(origen.AsString());
+          };
+          destino.Nueva();
+          texto("EMPRESA", e.FieldByName("S_EMPRESA"));
+          texto("COD_EQUI", e.FieldByName("COD_EQUIPO"));
+          texto("MARCA_EQUI", e.FieldByName("S_MARCA_EQUI"));
+          texto("MODELO_EQUI", e.FieldByName("S_MODELO_EQUI"));
+          texto("MATRI_EQUI", e.FieldByName("MATRI_EQUI"));
+          texto("S_EQUIPO", e.FieldByName("S_TIPO_EQUI"));
+          if (!campo("FECHA").IsNull()) lista.FieldByName("FECHA").SetAsDateTime(campo("FECHA").AsDateTime());
+          const double cantidad = campo("CANTIDAD").AsFloat();
+          const double anterior = campo("HORAS_ANT").AsFloat();
+          const double actual = campo("HORAS_ACT").AsFloat();
+          lista.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+          lista.FieldByName("PRECIO").SetAsFloat(campo("PRECIO").AsFloat());
+          lista.FieldByName("IMPORTE").SetAsFloat(campo("IMPORTE").AsFloat());
+          texto("COMBUSTIBLE", campo("S_COMBUSTIBLE"));
+          lista.FieldByName("H_ANTERIOR").SetAsFloat(anterior);
+          lista.FieldByName("H_ACTUAL").SetAsFloat(actual);
+          // Hours and consumption only when the counter went up.
+          if (actual > anterior) {
+            lista.FieldByName("HORAS_TRABAJO").SetAsFloat(actual - anterior);
+            lista.FieldByName("CONSU_MEDIO_H").SetAsFloat(cantidad / (actual - anterior));
+          }
+          texto("REPOS_POR", campo("S_REPOS_POR"));
+          texto("FORMAPAGO", campo("S_FORMAPAGO"));
+          texto("DEPOSITO", campo("S_DEPOSITO"));
+          texto("C_PROPIO", campo("S_COMBUS_PROPIO"));
+          // The pump, the discount, the total and the notes of the line.
+          texto("SURTIDOR", campo("S_SURTIDOR"));
+          for (const char* dinero : {"TIPO_DESCUENTO", "DESCUENTO", "TOTAL"}) {
+            const engine::TField& origen = r.FieldByName(std::string(dinero) + "_" + std::to_string(n));
+            if (!origen.IsNull()) lista.FieldByName(dinero).SetAsFloat(origen.AsFloat());
+          }
+          texto("NOTAS", r.FieldByName("NOTAS_" + std::to_string(n)));
+          destino.Post();
         }
-        texto("REPOS_POR", campo("S_REPOS_POR"));
-        texto("FORMAPAGO", campo("S_FORMAPAGO"));
-        texto("DEPOSITO", campo("S_DEPOSITO"));
-        texto("C_PROPIO", campo("S_COMBUS_PROPIO"));
-        // The pump, the discount, the total and the notes of the line.
-        texto("SURTIDOR", campo("S_SURTIDOR"));
-        for (const char* dinero : {"TIPO_DESCUENTO", "DESCUENTO", "TOTAL"}) {
-          const engine::TField& origen = r.FieldByName(std::string(dinero) + "_" + std::to_string(n));
-          if (!origen.IsNull()) lista.FieldByName(dinero).SetAsFloat(origen.AsFloat());
-        }
-        texto("NOTAS", r.FieldByName("NOTAS_" + std::to_string(n)));
-        destino.Post();
-      }
-    }
-    progreso.Paso();
-  }
+      },
+      [&](const engine::TDataSet&) { progreso.Paso(); });
   return destino.Filas();
 }
 
@@ -224,15 +262,7 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
     for (tareas->First(); !tareas->Eof(); tareas->Next()) {
       const engine::TDataSet& t = *tareas;
       d.Nueva();
-      d.Copiar("EMPRESA", v, "S_EMPRESA");
-      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
-      d.Copiar("MARCA", v, "S_MARCA");
-      d.Copiar("MODELO", v, "S_MODELO");
-      d.Copiar("S_MATRICULA", v, "MATRICULA");
-      d.Entero("MATRICULA", codigo);
-      d.Copiar("KILOMETROS", v, "KILOMETROS");
-      d.Copiar("HORAS", v, "TOTAL_HORAS");
-      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+      CopiarVehiculo(d, v, "KILOMETROS");
       d.Copiar("TAREA", t, "TAREA");
       d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
       d.Copiar("KMPROXMANTTO", t, "KMPROXMANTTO");
@@ -276,103 +306,112 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
 
 int PrepararListaProxManttoEqui(const TConexion& principal, const TConexion& local, const TCriteriosEquipos& c,
                                 int taller, const QDate& desde, const QDate& hasta) {
-  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEquipos"), Q("from Equipos1") + WhereEquipos(c)});
-  TDestino d(local, "ListaProxManttoEqui");
-  for (equipos->First(); !equipos->Eof(); equipos->Next()) {
-    const engine::TDataSet& e = *equipos;
-    const QString where = F(F::TUnion::Where)
-                              .Condicion(QStringLiteral("Cod_Equipo = %1").arg(CodigoDe(e)))
-                              .Clave(Q("Taller = "), taller)
-                              .Desde(Q("Fecha"), desde)
-                              .Hasta(Q("Fecha"), hasta)
-                              .Resultado();
-    auto mantto = Abrir(principal, {Q("Select Codigo, Cod_Equipo"), Q("Into Memory BdManttoEqui"), Q("from ManttoEquipos ") + where});
-    for (mantto->First(); !mantto->Eof(); mantto->Next()) {
-      auto tareas = NuevaConsulta(principal, {Q("Select * Into Memory BdProxManttoEqui from ProxManttoEqui"),
-                                              Q("Where Cod_Mantto = :CodMantto"), Q("ORDER BY Tarea")});
-      tareas->ParamByName("CodMantto").SetAsInteger(CodigoDe(*mantto));
-      tareas->Open();
-      for (tareas->First(); !tareas->Eof(); tareas->Next()) {
-        const engine::TDataSet& t = *tareas;
-        d.Nueva();
-        d.Copiar("EMPRESA", e, "S_EMPRESA");
-        d.Copiar("S_EQUIPO", e, "S_TIPO_EQUI");
-        d.Copiar("HORAS", e, "HORAS_TRABAJO");
-        d.Copiar("MATRI_EQUI", e, "MATRI_EQUI");
-        d.Copiar("COD_EQUI", e, "COD_EQUIPO");
-        d.Copiar("MARCA_EQUI", e, "S_MARCA_EQUI");
-        d.Copiar("MODELO_EQUI", e, "S_MODELO_EQUI");
-        d.Copiar("FECHA", t, "FECHA");
-        d.Copiar("TAREA", t, "S_TAREA");
-        d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
-        d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
-        d.Post();
-      }
+  // The machines, their records of the workshop and period, and the records'
+  // next-due tasks in one query each: machines by code, each machine's
+  // records as its table holds them, each record's tasks by task.
+  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEquipos"), Q("from Equipos1") + WhereEquipos(c),
+                                   Q("ORDER BY Codigo")});
+  const QString where = F(F::TUnion::Where)
+                            .Clave(Q("Cod_Equipo = "), c.SoloUno ? c.Equipo : 0)
+                            .Clave(Q("Taller = "), taller)
+                            .Desde(Q("Fecha"), desde)
+                            .Hasta(Q("Fecha"), hasta)
+                            .Resultado();
+  auto mantto = Abrir(principal, {Q("Select Codigo, Cod_Equipo"), Q("Into Memory BdManttoEqui"),
+                                  Q("from ManttoEquipos ") + where, Q("ORDER BY Cod_Equipo")});
+  // Each chosen record's tasks: date, task, next date, next hours.
+  using TTarea = std::array<engine::TValue, 4>;
+  std::unordered_map<std::int64_t, std::vector<TTarea>> tareas;
+  for (mantto->First(); !mantto->Eof(); mantto->Next())
+    tareas.try_emplace(mantto->FieldByName("Codigo").AsLargeInt());
+  if (!tareas.empty()) {
+    auto proximas =
+        Abrir(principal, {Q("Select Cod_Mantto, Fecha, S_Tarea, FechaProxMantto, HorasProxMantto, Tarea"),
+                          Q("Into Memory BdProxManttoEqui from ProxManttoEqui"), Q("ORDER BY Tarea")});
+    for (proximas->First(); !proximas->Eof(); proximas->Next()) {
+      const auto suyas = tareas.find(proximas->Fields(0).AsLargeInt());
+      if (suyas == tareas.end()) continue;
+      suyas->second.push_back({proximas->Fields(1).Value(), proximas->Fields(2).Value(),
+                               proximas->Fields(3).Value(), proximas->Fields(4).Value()});
     }
   }
+  TDestino d(local, "ListaProxManttoEqui");
+  RecorrerPorUnidad(*equipos, *mantto, "Cod_Equipo",
+                    [&](const engine::TDataSet& e, const engine::TDataSet& m) {
+                      for (const TTarea& t : tareas[m.FieldByName("Codigo").AsLargeInt()]) {
+                        d.Nueva();
+                        d.Copiar("EMPRESA", e, "S_EMPRESA");
+                        d.Copiar("S_EQUIPO", e, "S_TIPO_EQUI");
+                        d.Copiar("HORAS", e, "HORAS_TRABAJO");
+                        d.Copiar("MATRI_EQUI", e, "MATRI_EQUI");
+                        d.Copiar("COD_EQUI", e, "COD_EQUIPO");
+                        d.Copiar("MARCA_EQUI", e, "S_MARCA_EQUI");
+                        d.Copiar("MODELO_EQUI", e, "S_MODELO_EQUI");
+                        const char* campos[] = {"FECHA", "TAREA", "FECHAPROXMANTTO", "HORASPROXMANTTO"};
+                        for (std::size_t i = 0; i < t.size(); ++i)
+                          d.Tabla().FieldByName(campos[i]).SetValue(t[i]);
+                        d.Post();
+                      }
+                    });
   return d.Filas();
 }
 
 int PrepararListaHorasEqui(const TConexion& principal, const TConexion& local, const TCriteriosEquipos& c,
                            const QDate& desde, const QDate& hasta, TProgreso& progreso) {
-  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEqui"), Q("from Equipos1 ") + WhereEquipos(c, true)});
+  // The machines and the works of the period in one query each, both by
+  // machine code, walked together.
+  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEqui"),
+                                   Q("from Equipos1 ") + WhereEquipos(c, true), Q("ORDER BY Codigo")});
+  const QString where = F(F::TUnion::Where)
+                            .Clave(Q("Cod_Equipo = "), c.SoloUno ? c.Equipo : 0)
+                            .Desde(Q("Fecha_Ini"), desde)
+                            .Hasta(Q("Fecha_Ini"), hasta)
+                            .Resultado();
+  auto trabajos = Abrir(principal, {Q("Select * Into Memory BdTrabEqui"), Q("from TrabajosEqui") + where,
+                                    Q("ORDER BY Cod_Equipo")});
   TDestino d(local, "ListaTrabajosEqui");
-  for (equipos->First(); !equipos->Eof(); equipos->Next()) {
-    const engine::TDataSet& e = *equipos;
-    const QString where = F(F::TUnion::Where)
-                              .Condicion(QStringLiteral("Cod_Equipo = %1").arg(CodigoDe(e)))
-                              .Desde(Q("Fecha_Ini"), desde)
-                              .Hasta(Q("Fecha_Ini"), hasta)
-                              .Resultado();
-    auto trabajos = Abrir(principal, {Q("Select * Into Memory BdTrabEqui"), Q("from TrabajosEqui") + where});
-    for (trabajos->First(); !trabajos->Eof(); trabajos->Next()) {
-      const engine::TDataSet& t = *trabajos;
-      d.Nueva();
-      d.Copiar("EMPRESA", e, "S_EMPRESA");
-      for (const char* campo : {"COD_EQUIPO", "S_EQUIPO", "MATRI_EQUI", "COD_EQUI", "HORAS_TRABAJO", "FECHA_INI",
-                                "TRABAJO", "NOTAS", "HORAS_ANTERIOR", "HORAS_ACTUAL"})
-        d.Copiar(campo, t, campo);
-      d.Copiar("MARCA_EQUI", t, "S_MARCA_EQUI");
-      d.Copiar("MODELO_EQUI", t, "S_MODELO_EQUI");
-      d.Copiar("HORAS_EQUIPO", e, "HORAS_TRABAJO");
-      d.Post();
-    }
-    progreso.Paso();
-  }
+  RecorrerPorUnidad(
+      *equipos, *trabajos, "Cod_Equipo",
+      [&](const engine::TDataSet& e, const engine::TDataSet& t) {
+        d.Nueva();
+        d.Copiar("EMPRESA", e, "S_EMPRESA");
+        for (const char* campo : {"COD_EQUIPO", "S_EQUIPO", "MATRI_EQUI", "COD_EQUI", "HORAS_TRABAJO",
+                                  "FECHA_INI", "TRABAJO", "NOTAS", "HORAS_ANTERIOR", "HORAS_ACTUAL"})
+          d.Copiar(campo, t, campo);
+        d.Copiar("MARCA_EQUI", t, "S_MARCA_EQUI");
+        d.Copiar("MODELO_EQUI", t, "S_MODELO_EQUI");
+        d.Copiar("HORAS_EQUIPO", e, "HORAS_TRABAJO");
+        d.Post();
+      },
+      [&](const engine::TDataSet&) { progreso.Paso(); });
   return d.Filas();
 }
 
 int PrepararListaIntervalos(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& c,
                             TProgreso& progreso) {
-  auto vehiculos = Abrir(principal, {Q("Select * Into Memory BdTabla from Matriculas ") + WhereVehiculos(c, false)});
+  // The vehicles and the intervals in one query each, both by vehicle code,
+  // walked together.
+  auto vehiculos = Abrir(
+      principal,
+      {Q("Select * Into Memory BdTabla from Matriculas ") + WhereVehiculos(c, false), Q("ORDER BY Codigo")});
+  auto intervalos = Abrir(
+      principal, {Q("Select * Into Memory BdIntervalos from IntervalosMantto") +
+                      F(F::TUnion::Where).Clave(Q("Matricula = "), c.SoloUno ? c.Vehiculo : 0).Resultado(),
+                  Q("ORDER BY Matricula")});
   TDestino d(local, "ListaIntervalos");
-  for (vehiculos->First(); !vehiculos->Eof(); vehiculos->Next()) {
-    const engine::TDataSet& v = *vehiculos;
-    auto intervalos = NuevaConsulta(principal, {Q("Select * Into Memory BdIntervalos from IntervalosMantto"),
-                                                Q("Where Matricula = :CodMatri")});
-    intervalos->ParamByName("CodMatri").SetAsInteger(CodigoDe(v));
-    intervalos->Open();
-    for (intervalos->First(); !intervalos->Eof(); intervalos->Next()) {
-      const engine::TDataSet& i = *intervalos;
-      d.Nueva();
-      d.Copiar("EMPRESA", v, "S_EMPRESA");
-      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
-      d.Copiar("MARCA", v, "S_MARCA");
-      d.Copiar("MODELO", v, "S_MODELO");
-      d.Copiar("S_MATRICULA", v, "MATRICULA");
-      d.Entero("MATRICULA", CodigoDe(v));
-      d.Copiar("KM_ACTUAL", v, "KILOMETROS");
-      d.Copiar("HORAS", v, "TOTAL_HORAS");
-      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
-      d.Copiar("TAREA", i, "TAREA");
-      d.Copiar("S_TAREA", i, "S_TAREA");
-      for (const char* periodo : {"INTERVALOKM", "INTERVALOMESES", "INTERVALODIAS"}) d.CopiarSiNoCero(periodo, i, periodo);
-      d.Copiar("OBSERVACIONES", i, "OBSERVACIONES");
-      d.CopiarSiNoCero("INTERVALOHORAS", i, "INTERVALOHORAS");
-      d.Post();
-      progreso.Paso();
-    }
-  }
+  RecorrerPorUnidad(*vehiculos, *intervalos, "Matricula",
+                    [&](const engine::TDataSet& v, const engine::TDataSet& i) {
+                      d.Nueva();
+                      CopiarVehiculo(d, v, "KM_ACTUAL");
+                      d.Copiar("TAREA", i, "TAREA");
+                      d.Copiar("S_TAREA", i, "S_TAREA");
+                      for (const char* periodo : {"INTERVALOKM", "INTERVALOMESES", "INTERVALODIAS"})
+                        d.CopiarSiNoCero(periodo, i, periodo);
+                      d.Copiar("OBSERVACIONES", i, "OBSERVACIONES");
+                      d.CopiarSiNoCero("INTERVALOHORAS", i, "INTERVALOHORAS");
+                      d.Post();
+                      progreso.Paso();
+                    });
   return d.Filas();
 }
 

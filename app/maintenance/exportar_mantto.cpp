@@ -1,6 +1,9 @@
 #include "app/maintenance/exportar_mantto.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
@@ -19,14 +22,16 @@ void Anadir(std::string& clausula, const std::string& condicion) {
   clausula += condicion;
 }
 
-// The records of one vehicle in Mantenimiento or HistoMantto.
-void ReunirVehiculo(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
-                    const TCriteriosExcelMantto& c, bool porFecha, std::vector<TFilaExcelMantto>& filas,
-                    const std::function<void()>& paso) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbMantto", "from " + tabla + ClausulaManttoExcel(vehiculo, c)});
-  if (porFecha) q.Linea("ORDER BY Fecha");
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+kit::TFilaExcel CeldasMantto(const TFilaExcelMantto& f) {
+  return {f.NumPedido, f.Matricula, f.Fecha, f.Kilometros, f.Horas, f.Total, f.Factura, f.Taller};
+}
+
+// The export's rows: Mantenimiento and HistoMantto, each record as it is.
+kit::TExportacionVehiculos<TFilaExcelMantto> Declaracion(const TCriteriosExcelMantto& c, bool historico) {
+  kit::TExportacionVehiculos<TFilaExcelMantto> d;
+  d.tablas = {"Mantenimiento", "HistoMantto",
+              [c](bool, int vehiculo) { return ClausulaManttoExcel(vehiculo > 0 ? vehiculo : -1, c); }};
+  d.leer = [](calc::TConsulta& q, bool, const kit::TVehiculoExportado&) {
     TFilaExcelMantto f;
     f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO")).left(10);
     f.Vehiculo = calc::Entero(q.Campo("MATRICULA"));
@@ -37,23 +42,25 @@ void ReunirVehiculo(const calc::CalcContext& ctx, const std::string& tabla, int 
     f.Total = calc::Numero(q.Campo("TOTAL_MANTTO"));
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.Taller = calc::Texto(q.Campo("S_TALLER"));
-    filas.push_back(std::move(f));
-    if (paso) paso();
+    return f;
+  };
+  d.fecha = [](const TFilaExcelMantto& f) { return f.Fecha; };
+  // The history export as read (vehicles by plate); the live one, with its
+  // history records, by vehicle and date.
+  if (!historico) {
+    d.orden = [](const TFilaExcelMantto& a, const TFilaExcelMantto& b) {
+      if (a.Vehiculo != b.Vehiculo) return a.Vehiculo < b.Vehiculo;
+      return a.Fecha < b.Fecha;
+    };
   }
+  d.columnas = ColumnasExcelMantto();
+  d.celdas = CeldasMantto;
+  return d;
 }
 
-// The vehicles of the filter: Matriculas.CODIGO or HistoMatriculas.COD_MATRI.
-std::vector<int> Vehiculos(const calc::CalcContext& ctx, bool historia, const app::shell::TFiltroVehiculos& filtro) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbMatri", std::string("from ") +
-                                                         (historia ? "HistoMatriculas" : "Matriculas") +
-                                                         calc::CondicionVehiculos(filtro)});
-  if (historia) q.Linea("ORDER BY Matricula");
-  std::vector<int> codigos;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    codigos.push_back(calc::Entero(q.Campo(historia ? "COD_MATRI" : "CODIGO")));
-  }
-  return codigos;
+kit::TAlcanceExportacion Alcance(const TCriteriosExcelMantto& c, int vehiculo, bool historico,
+                                 const app::shell::TFiltroVehiculos& filtro) {
+  return {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro};
 }
 
 struct TFilaManttoEquiExcel {
@@ -62,26 +69,60 @@ struct TFilaManttoEquiExcel {
   double HorasTrabajo = 0, TotalMob = 0, TotalMat = 0, Total = 0;
 };
 
-// One machine's records of ManttoEquipos or HistoManttoEqui under its
-// plate, each with the hours of its labour lines.
-void ReunirEquipo(const calc::CalcContext& ctx, bool historia, int equipo, const TCriteriosExcelMantto& c,
-                  std::vector<TFilaManttoEquiExcel>& filas, const std::function<void()>& paso) {
-  QString matricula;
+// One part's records (ManttoEquipos, or HistoManttoEqui for the history)
+// of the machines `equipos`, each under its plate with the hours of its
+// labour lines: the plates, the labour lines and the records each in one
+// query, whatever the number of machines. A part's rows come by machine in
+// the order given (each machine once), each machine's in its query's order.
+void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vector<int>& equipos,
+                   const TCriteriosExcelMantto& c, std::vector<TFilaManttoEquiExcel>& filas,
+                   const std::function<void()>& paso) {
+  if (equipos.empty()) return;
+  // Only one machine: its own rows; else every machine's.
+  const int uno = equipos.size() == 1 ? equipos.front() : 0;
+  std::unordered_map<int, std::size_t> lugar;
+  for (int e : equipos) lugar.try_emplace(e, lugar.size());
+  std::vector<QString> matriculas(lugar.size());
   {
+    const std::string codigo = historia ? "Cod_Equi" : "Codigo";
     calc::TConsulta e(ctx, calc::TBase::Principal,
-                      {std::string("Select Matri_Equi Into Memory DbEqui from ") +
-                           (historia ? "HistoEquipos Where Cod_Equi = :e" : "Equipos1 Where Codigo = :e")});
-    e.Param("e").SetAsInteger(equipo);
-    e.Abrir();
-    if (!e.q().IsEmpty()) matricula = calc::Texto(e.q().Fields(0));
+                      {"Select " + codigo + ", Matri_Equi Into Memory DbEqui from " +
+                       (historia ? "HistoEquipos" : "Equipos1")});
+    if (uno > 0) {
+      e.Linea("Where " + codigo + " = :e");
+      e.Param("e").SetAsInteger(uno);
+    }
+    for (e.Abrir(); !e.q().Eof(); e.q().Next()) {
+      const auto suyo = lugar.find(calc::Entero(e.q().Fields(0)));
+      if (suyo != lugar.end() && matriculas[suyo->second].isEmpty())
+        matriculas[suyo->second] = calc::Texto(e.q().Fields(1));
+    }
   }
+  // The labour hours of each record: (record code, machine) -> hours.
+  std::map<std::pair<int, int>, double> horas;
+  {
+    calc::TConsulta h(
+        ctx, calc::TBase::Principal,
+        {std::string("Select Cod_Mantto, Cod_Equipo, Horas_Trabajo Into Memory DbHorasExcel from ") +
+         (historia ? "HistoHorRepMttoEqui" : "HorRepManttoEqui")});
+    if (uno > 0) {
+      h.Linea("Where Cod_Equipo = :e");
+      h.Param("e").SetAsInteger(uno);
+    }
+    for (h.Abrir(); !h.q().Eof(); h.q().Next())
+      horas[{calc::Entero(h.q().Fields(0)), calc::Entero(h.q().Fields(1))}] += calc::Numero(h.q().Fields(2));
+  }
+  std::vector<std::vector<TFilaManttoEquiExcel>> por_equipo(lugar.size());
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbMantto",
                      std::string("from ") + (historia ? "HistoManttoEqui " : "ManttoEquipos ") +
-                         CondicionManttoEquipos(equipo, c.Taller, c.Desde, c.Hasta).toStdString()});
+                         CondicionManttoEquipos(uno, c.Taller, c.Desde, c.Hasta).toStdString()});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const int equipo = calc::Entero(q.Campo("COD_EQUIPO"));
+    const auto suyo = lugar.find(equipo);
+    if (suyo == lugar.end()) continue;
     TFilaManttoEquiExcel f;
-    f.Matricula = matricula;
+    f.Matricula = matriculas[suyo->second];
     f.Fecha = calc::Fecha(q.Campo("FECHA"));
     f.Factura = calc::Texto(q.Campo("FACTURA")).left(12);
     f.Taller = calc::Texto(q.Campo("S_TALLER"));
@@ -90,16 +131,12 @@ void ReunirEquipo(const calc::CalcContext& ctx, bool historia, int equipo, const
     f.Total = calc::Numero(q.Campo("TOTAL"));
     // The live record's code, or the history record's original one.
     const int registro = calc::Entero(q.Campo(historia ? "COD_MANTTO" : "CODIGO"));
-    calc::TConsulta h(ctx, calc::TBase::Principal,
-                      {std::string("Select Horas_Trabajo Into Memory DbHorasExcel from ") +
-                           (historia ? "HistoHorRepMttoEqui" : "HorRepManttoEqui"),
-                       "Where Cod_Mantto = :m and Cod_Equipo = :e"});
-    h.Param("m").SetAsInteger(registro);
-    h.Param("e").SetAsInteger(equipo);
-    for (h.Abrir(); !h.q().Eof(); h.q().Next()) f.HorasTrabajo += calc::Numero(h.q().Fields(0));
-    filas.push_back(std::move(f));
+    if (const auto h = horas.find({registro, equipo}); h != horas.end()) f.HorasTrabajo = h->second;
+    por_equipo[suyo->second].push_back(std::move(f));
     if (paso) paso();
   }
+  for (std::vector<TFilaManttoEquiExcel>& suyas : por_equipo)
+    for (TFilaManttoEquiExcel& f : suyas) filas.push_back(std::move(f));
 }
 
 }  // namespace
@@ -117,10 +154,9 @@ std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx,
   const bool uno = c.VehiSele == 0;
   // "Equipo Seleccionado" without a machine exports none.
   if (!(uno && equipo <= 0)) {
-    for (int e : uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, false)) ReunirEquipo(ctx, false, e, c, filas, paso);
+    ReunirEquipos(ctx, false, uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, false), c, filas, paso);
     if (c.ConHistorico)
-      for (int e : uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, true))
-        ReunirEquipo(ctx, true, e, c, filas, paso);
+      ReunirEquipos(ctx, true, uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, true), c, filas, paso);
   }
   // By plate and date, live and history records together.
   std::stable_sort(filas.begin(), filas.end(), [](const TFilaManttoEquiExcel& a, const TFilaManttoEquiExcel& b) {
@@ -159,29 +195,8 @@ std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, co
                                                 int vehiculo, bool historico,
                                                 const app::shell::TFiltroVehiculos& filtro,
                                                 const std::function<void()>& paso) {
-  std::vector<TFilaExcelMantto> filas;
-  const bool uno = c.VehiSele == 0;
-  if (historico) {
-    // Written in the order gathered: each vehicle's records by date.
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, "HistoMantto", v, c, true, filas, paso);
-    }
-    return filas;
-  }
-  for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, false, filtro)) {
-    ReunirVehiculo(ctx, "Mantenimiento", v, c, false, filas, paso);
-  }
-  if (c.ConHistorico) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, "HistoMantto", v, c, false, filas, paso);
-    }
-  }
-  // Live and history records together, by vehicle and date.
-  std::stable_sort(filas.begin(), filas.end(), [](const TFilaExcelMantto& a, const TFilaExcelMantto& b) {
-    if (a.Vehiculo != b.Vehiculo) return a.Vehiculo < b.Vehiculo;
-    return a.Fecha < b.Fecha;  // no date first
-  });
-  return filas;
+  return kit::ReunirExportacion(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro),
+                                paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelMantto() {
@@ -192,27 +207,15 @@ std::vector<kit::TColumnaExcel> ColumnasExcelMantto() {
 }
 
 std::vector<kit::TFilaExcel> FilasExcelMantto(const std::vector<TFilaExcelMantto>& filas) {
-  std::vector<kit::TFilaExcel> r;
-  r.reserve(filas.size());
-  for (const TFilaExcelMantto& f : filas) {
-    r.push_back({f.NumPedido, f.Matricula, f.Fecha, f.Kilometros, f.Horas, f.Total, f.Factura, f.Taller});
-  }
-  return r;
+  return kit::CeldasExportacion<TFilaExcelMantto>(CeldasMantto, filas);
 }
 
 TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir, ss::IDocumentOpener* abrir,
                                     QString* ruta, IProgresoMantto* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelMantto();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return FilasExcelMantto(ReunirManttoExcel(ctx, c, vehiculo, historico, filtro, paso));
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarVehiculos(ctx, Declaracion(c, historico), Alcance(c, vehiculo, historico, filtro),
+                                elegir, abrir, ruta, progreso);
 }
 
 }  // namespace mantto

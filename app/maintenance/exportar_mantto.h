@@ -20,6 +20,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/kit/exportar_excel.h"
+#include "app/kit/exportar_vehiculos.h"
 #include "app/maintenance/progreso_mantto.h"
 #include "app/maintenance/tipo_mantto.h"
 #include "platform/spreadsheet/spreadsheet.h"

@@ -1,8 +1,5 @@
 #include "app/tyres/exportar_ruedas.h"
 
-#include <algorithm>
-#include <map>
-
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 
@@ -10,29 +7,23 @@ namespace ruedas {
 
 namespace {
 
-// A live job's vehicle counters, as the page computes its use from them.
-struct TContadores {
-  int km = 0;
-  double horas = 0;
-};
-
-TContadores Contadores(const calc::CalcContext& ctx, int vehiculo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Kilometros, Total_Horas Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return {};
-  return {calc::Entero(q.Campo("KILOMETROS")), calc::Numero(q.Campo("TOTAL_HORAS"))};
+kit::TFilaExcel CeldasRueda(const TFilaExcelRueda& f) {
+  return {f.Matricula, kit::FechaExcel(f.Fecha),
+          f.Cantidad,  f.Kilometros,
+          f.KmUso,     f.Horas,
+          f.HorasUso,  f.TotalMob,
+          f.TotalMat,  f.Total,
+          f.Factura,   f.Taller};
 }
 
-void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, const TCriteriosExcelRuedas& c,
-                    std::vector<TFilaExcelRueda>& filas, const std::function<void()>& paso) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbRuedas", std::string("from ") + (historia ? "HistoRuedas" : "Ruedas") +
-                                                          mantto::ClausulaManttoExcel(vehiculo, c),
-                     "ORDER BY Fecha"});
-  const TContadores vehi = historia ? TContadores{} : Contadores(ctx, vehiculo);
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+// The export's rows: Ruedas and HistoRuedas. A live job's use is what the
+// page shows, from its vehicle's counters; a history job's is stored.
+kit::TExportacionVehiculos<TFilaExcelRueda> Declaracion(const TCriteriosExcelRuedas& c, bool historico) {
+  kit::TExportacionVehiculos<TFilaExcelRueda> d;
+  d.tablas = {"Ruedas", "HistoRuedas", [c](bool, int vehiculo) {
+                return mantto::ClausulaManttoExcel(vehiculo > 0 ? vehiculo : -1, c);
+              }};
+  d.leer = [](calc::TConsulta& q, bool historia, const kit::TVehiculoExportado& vehi) {
     TFilaExcelRueda f;
     f.Vehiculo = calc::Entero(q.Campo("MATRICULA"));
     f.Matricula = calc::Texto(q.Campo("S_MATRICULA"));
@@ -52,22 +43,20 @@ void ReunirVehiculo(const calc::CalcContext& ctx, bool historia, int vehiculo, c
     f.Total = calc::Numero(q.Campo("TOTAL"));
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.Taller = calc::Texto(q.Campo("S_TALLER"));
-    filas.push_back(std::move(f));
-    if (paso) paso();
+    return f;
+  };
+  d.fecha = [](const TFilaExcelRueda& f) { return f.Fecha; };
+  // The history export as read (vehicles by plate); the live one, with its
+  // history jobs, by vehicle and date.
+  if (!historico) {
+    d.orden = [](const TFilaExcelRueda& a, const TFilaExcelRueda& b) {
+      if (a.Vehiculo != b.Vehiculo) return a.Vehiculo < b.Vehiculo;
+      return a.Fecha < b.Fecha;
+    };
   }
-}
-
-std::vector<int> Vehiculos(const calc::CalcContext& ctx, bool historia, const app::shell::TFiltroVehiculos& filtro) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbMatri", std::string("from ") +
-                                                         (historia ? "HistoMatriculas" : "Matriculas") +
-                                                         calc::CondicionVehiculos(filtro)});
-  if (historia) q.Linea("ORDER BY Matricula");
-  std::vector<int> codigos;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    codigos.push_back(calc::Entero(q.Campo(historia ? "COD_MATRI" : "CODIGO")));
-  }
-  return codigos;
+  d.columnas = ColumnasExcelRuedas();
+  d.celdas = CeldasRueda;
+  return d;
 }
 
 }  // namespace
@@ -76,28 +65,8 @@ std::vector<TFilaExcelRueda> ReunirRuedasExcel(const calc::CalcContext& ctx, con
                                                int vehiculo, bool historico,
                                                const app::shell::TFiltroVehiculos& filtro,
                                                const std::function<void()>& paso) {
-  std::vector<TFilaExcelRueda> filas;
-  const bool uno = c.VehiSele == 0;
-  if (historico) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, true, v, c, filas, paso);
-    }
-    return filas;
-  }
-  for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, false, filtro)) {
-    ReunirVehiculo(ctx, false, v, c, filas, paso);
-  }
-  if (c.ConHistorico) {
-    for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, true, v, c, filas, paso);
-    }
-  }
-  // Live and history jobs together, by vehicle and date.
-  std::stable_sort(filas.begin(), filas.end(), [](const TFilaExcelRueda& a, const TFilaExcelRueda& b) {
-    if (a.Vehiculo != b.Vehiculo) return a.Vehiculo < b.Vehiculo;
-    return a.Fecha < b.Fecha;
-  });
-  return filas;
+  return kit::ReunirExportacion(ctx, Declaracion(c, historico),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, paso);
 }
 
 std::vector<kit::TColumnaExcel> ColumnasExcelRuedas() {
@@ -109,15 +78,7 @@ std::vector<kit::TColumnaExcel> ColumnasExcelRuedas() {
 }
 
 std::vector<kit::TFilaExcel> FilasExcelRuedas(const std::vector<TFilaExcelRueda>& filas) {
-  std::vector<kit::TFilaExcel> r;
-  r.reserve(filas.size());
-  for (const TFilaExcelRueda& f : filas) {
-    kit::TValorExcel fecha;
-    if (f.Fecha.isValid()) fecha = f.Fecha;
-    r.push_back({f.Matricula, fecha, f.Cantidad, f.Kilometros, f.KmUso, f.Horas, f.HorasUso, f.TotalMob, f.TotalMat,
-                 f.Total, f.Factura, f.Taller});
-  }
-  return r;
+  return kit::CeldasExportacion<TFilaExcelRueda>(CeldasRueda, filas);
 }
 
 kit::TResultadoExcel ExportarRuedasExcel(const calc::CalcContext& ctx, const TCriteriosExcelRuedas& c, int vehiculo,
@@ -125,15 +86,9 @@ kit::TResultadoExcel ExportarRuedasExcel(const calc::CalcContext& ctx, const TCr
                                          const std::function<QString()>& elegir,
                                          platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                          kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelRuedas();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return FilasExcelRuedas(ReunirRuedasExcel(ctx, c, vehiculo, historico, filtro, paso));
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarVehiculos(ctx, Declaracion(c, historico),
+                                {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro}, elegir, abrir,
+                                ruta, progreso);
 }
 
 }  // namespace ruedas

@@ -21,6 +21,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/kit/exportar_excel.h"
+#include "app/kit/exportar_vehiculos.h"
 #include "app/maintenance/exportar_mantto.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
