@@ -99,6 +99,7 @@ bool TEditorRuedas::Mostrar() {
           kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
                               Datos.Kilometros, Datos.Horas);
           km_vacios_ = vehiculo_.ControlMantto == 1;
+          horas_vacias_ = vehiculo_.ControlMantto == 0;
           titulo_ = "Añadir Neumáticos - " + vehiculo_.Titulo();
         },
         [&](TConsulta& q) {
@@ -106,6 +107,7 @@ bool TEditorRuedas::Mostrar() {
           Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
           km_vacios_ = q.Campo("KILOMETROS").IsNull();
           Datos.Horas = Numero(q.Campo("HORAS"));
+          horas_vacias_ = q.Campo("HORAS").IsNull();
           Datos.Factura = calc::Texto(q.Campo("FACTURA"));
           Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
           Datos.Reverso = calc::Texto(q.Campo("REVERSO"));
@@ -219,14 +221,18 @@ void TEditorRuedas::Guardar() {
     } else {
       t.Campo("FECHA").Clear();
     }
-    // A job of a vehicle counted in hours only has no kilometres until some
-    // are given.
+    // A job of a vehicle counted in hours (kilometres) only has no
+    // kilometres (hours) until some are given.
     if (km_vacios_ && Datos.Kilometros == 0) {
       t.Campo("KILOMETROS").Clear();
     } else {
       t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
     }
-    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    if (horas_vacias_ && Datos.Horas == 0) {
+      t.Campo("HORAS").Clear();
+    } else {
+      t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    }
     texto("FACTURA", Datos.Factura.toUpper());
     texto("ANVERSO", Datos.Anverso);
     texto("REVERSO", Datos.Reverso);

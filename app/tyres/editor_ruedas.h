@@ -125,9 +125,10 @@ class TEditorRuedas : public kit::TEditorDocumento {
   TVehiculoRueda vehiculo_;
   std::array<QString, kPosiciones> rotulos_;
   std::array<int, kPosiciones> orden_guardado_{};
-  // KILOMETROS stays empty while no kilometres are given (an hours-only
-  // vehicle's new job, a job stored without them).
+  // KILOMETROS (HORAS) stays empty while none are given: a new job of a
+  // vehicle counted in hours (kilometres) only, a job stored without them.
   bool km_vacios_ = false;
+  bool horas_vacias_ = false;
   TDatos foto_;
 };
 
