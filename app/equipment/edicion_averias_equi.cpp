@@ -7,7 +7,8 @@
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
-#include "common/excepciones.h"
+#include "app/equipment/edicion_mantto_equi.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "common/mensajes.h"
 
 namespace equipos {
@@ -141,23 +142,13 @@ TEditorAveriaEqui::TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int
     : kit::TEditorDocumento(ctx, modo, equipo, averia, DeclaracionAveriaEqui()), equipo_(equipo) {}
 
 void TEditorAveriaEqui::Mostrar() {
-  try {
-    double horas_equipo = 0;
-    {
-      TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :c"});
-      q.Param("c").SetAsInteger(equipo_);
-      q.Abrir();
-      if (q.q().IsEmpty()) throw std::runtime_error("Machine " + std::to_string(equipo_) + " not found");
-      matricula_ = calc::Texto(q.Campo("MATRI_EQUI"));
-      cod_equipo_ = calc::Texto(q.Campo("COD_EQUIPO"));
-      tipo_equipo_ = calc::Texto(q.Campo("S_TIPO_EQUI"));
-      horas_equipo = Numero(q.Campo("HORAS_TRABAJO"));
-    }
-    // Lines left without a breakdown by an earlier run.
-    for (const char* tabla : {"RepuAveriasEqui", "HorRepAverEqui", "RepExternaEqui"}) {
-      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Cod_Averia = 0"});
-      q.Ejecutar();
-    }
+  MostrarDocumento([&] {
+    const TEquipoMantto equipo = LeerEquipoMantto(ctx_, equipo_);
+    matricula_ = equipo.Matricula;
+    cod_equipo_ = equipo.CodEquipo;
+    tipo_equipo_ = equipo.STipoEqui;
+    const double horas_equipo = equipo.Horas;
+    BorrarLineasSinDocumento({"RepuAveriasEqui", "HorRepAverEqui", "RepExternaEqui"});
     const QString cabecera = cod_equipo_.isEmpty() ? matricula_ : matricula_ + " / " + cod_equipo_;
     AbrirDocumento(
         [&] {
@@ -191,16 +182,11 @@ void TEditorAveriaEqui::Mostrar() {
           grupos_foto_ = Grupos().size();
           titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorAveriaEqui::ElegirTaller(int taller) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
-  if (!nombre) return;
-  Datos.Taller = taller;
-  Datos.STaller = nombre->left(40);
+  kit::ElegirDeCatalogo(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
 }
 
 void TEditorAveriaEqui::QuitarTaller() {
@@ -209,10 +195,7 @@ void TEditorAveriaEqui::QuitarTaller() {
 }
 
 void TEditorAveriaEqui::ElegirServicio(int servicio) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio);
-  if (!nombre) return;
-  Datos.Servicio = servicio;
-  Datos.SServicio = nombre->left(60);
+  kit::ElegirDeCatalogo(ctx_, kit::kServicios, servicio, Datos.Servicio, Datos.SServicio);
 }
 
 void TEditorAveriaEqui::QuitarServicio() {
@@ -243,15 +226,7 @@ bool TEditorAveriaEqui::HayCambios() const {
 }
 
 bool TEditorAveriaEqui::AceptarHabilitado() const {
-  if (!HayEdicion()) return false;
-  switch (modo_) {
-    case 1:
-      return Datos.FechaInicio.isValid();
-    case 2:
-      return HayCambios();
-    default:
-      return true;
-  }
+  return HayEdicion() && HabilitadoPorModo(Datos.FechaInicio.isValid(), HayCambios());
 }
 
 void TEditorAveriaEqui::Guardar() {

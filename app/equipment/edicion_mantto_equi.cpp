@@ -9,7 +9,6 @@
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
-#include "common/excepciones.h"
 
 namespace equipos {
 
@@ -220,13 +219,9 @@ TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int
 }
 
 void TEditorManttoEqui::Mostrar() {
-  try {
+  MostrarDocumento([&] {
     equipo_ = LeerEquipoMantto(ctx_, equipo_.Codigo);
-    // Parts lines left without a record by an earlier run.
-    {
-      TConsulta q(ctx_, TBase::Principal, {"Delete from RepuManttoEqui", "Where Cod_Mantto = 0"});
-      q.Ejecutar();
-    }
+    BorrarLineasSinDocumento({"RepuManttoEqui"});
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();
@@ -245,9 +240,7 @@ void TEditorManttoEqui::Mostrar() {
           FotoTareas();
           titulo_ = QStringLiteral("Editar Mantenimiento");
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 std::vector<int> TEditorManttoEqui::TareasQuitadas() const {

@@ -9,7 +9,6 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/maintenance/intervalos_mantto.h"
-#include "common/excepciones.h"
 
 namespace mantto {
 
@@ -45,28 +44,6 @@ std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcC
 }
 
 }  // namespace
-
-TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  TVehiculoMantto v;
-  v.Codigo = vehiculo;
-  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
-  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD"));
-  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
-  v.SMarca = calc::Texto(q.Campo("S_MARCA"));
-  v.SModelo = calc::Texto(q.Campo("S_MODELO"));
-  v.STipoVehi = calc::Texto(q.Campo("S_TIPOVEHI"));
-  v.Marca = Entero(q.Campo("MARCA"));
-  v.Modelo = Entero(q.Campo("MODELO"));
-  v.TipoVehi = Entero(q.Campo("TIPO_VEHI"));
-  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
-  v.Kilometros = Entero(q.Campo("KILOMETROS"));
-  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
-  return v;
-}
 
 const calc::TTipoDocumento& TipoEdicionMantto() {
   static const calc::TTipoDocumento tipo = [] {
@@ -225,19 +202,14 @@ TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int mod
 }
 
 void TEditorMantenimiento::Mostrar() {
-  try {
+  MostrarDocumento([&] {
     vehiculo_ = LeerVehiculo(ctx_, vehiculo_.Codigo);
-    // Lines left without a record by an earlier run.
-    for (const char* tabla : {"HorasRepMantto", "RepuMantto"}) {
-      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Cod_Mantto = 0"});
-      q.Ejecutar();
-    }
-    const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
+    BorrarLineasSinDocumento({"HorasRepMantto", "RepuMantto"});
+    const QString cabecera = vehiculo_.Cabecera();
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();
-          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
-                              Datos.Kilometros, Datos.Horas);
+          kit::LecturaInicial(vehiculo_.Contador(), Datos.Kilometros, Datos.Horas);
           if (desde_pendiente_) AnadirPendientes();
           titulo_ = "Añadir Mantenimiento,  " + cabecera;
         },
@@ -249,9 +221,7 @@ void TEditorMantenimiento::Mostrar() {
           FotoTareas();
           titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorMantenimiento::SalirFecha() {
