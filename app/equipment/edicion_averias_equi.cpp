@@ -8,6 +8,7 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/equipment/edicion_mantto_equi.h"
+#include "app/kit/borrar_documento.h"
 #include "app/kit/eleccion_catalogo.h"
 #include "common/mensajes.h"
 
@@ -74,51 +75,14 @@ std::string EstadoEquipoTrasAveria(const std::string& estado_actual, bool abiert
 
 calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
                                        const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbAver from AveriasEqui", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(averia);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int equipo = Entero(rec.Campo("COD_EQUIPO"));
-
-  calc::BorrarSalidasDocumento(ctx, TipoEdicionAveriaEqui(), averia);
-  {
-    // Only the warehouse lines took units out.
-    TConsulta q(
-        ctx, TBase::Principal,
-        {"Select * Into Memory BdTabla From RepuAveriasEqui", "Where Cod_Averia = :a and Cod_Equipo = :e"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("e").SetAsInteger(equipo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      const int articulo = Entero(q.Campo("COD_ARTICULO"));
-      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, articulo, true);
-    }
-  }
-  tras("stock");
-  for (const calc::TTablaLineas& lineas : TipoEdicionAveriaEqui().lineas) {
-    TConsulta q(ctx, TBase::Principal,
-                {"Delete from " + lineas.detalle, "Where Cod_Averia = :a and Cod_Equipo = :e"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("e").SetAsInteger(equipo);
-    q.Ejecutar();
-  }
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from AveriasEqui", "Where Codigo = :a"});
-    q.Param("a").SetAsInteger(averia);
-    q.Ejecutar();
-  }
-  tras("registro");
   // A machine left "Averiado" by the deleted breakdown alone is back in
   // service.
-  ActualizarEstadoEquipo(ctx, equipo, averia, false);
-  tras("estado");
-  uow.Confirmar();
-  return kTablasAveriaEqui;
+  const bool borrada =
+      kit::BorrarDocumento(ctx, TipoEdicionAveriaEqui(), "AveriasEqui", averia, "COD_EQUIPO", paso, [&](int equipo) {
+        ActualizarEstadoEquipo(ctx, equipo, averia, false);
+        if (paso) paso("estado");
+      });
+  return borrada ? kTablasAveriaEqui : calc::TTablasEscritas{};
 }
 
 // ---- Editor --------------------------------------------------------------------------

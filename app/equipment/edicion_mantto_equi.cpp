@@ -9,6 +9,7 @@
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/borrar_documento.h"
 
 namespace equipos {
 
@@ -142,12 +143,6 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
   rec.Abrir();
   if (rec.q().IsEmpty()) return {};
   const int equipo = Entero(rec.Campo("COD_EQUIPO"));
-  auto ejecutar = [&](const std::string& sql) {
-    TConsulta q(ctx, TBase::Principal, {sql, "Where Cod_Mantto = :r and Cod_Equipo = :e"});
-    q.Param("r").SetAsInteger(registro);
-    q.Param("e").SetAsInteger(equipo);
-    q.Ejecutar();
-  };
 
   // The tasks whose next due this record gave.
   std::vector<int> tareas;
@@ -158,32 +153,16 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
     q.Param("e").SetAsInteger(equipo);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas.push_back(Entero(q.Campo("TAREA")));
   }
-  ejecutar("Delete from ProxManttoEqui");
-  tras("proximo");
-
-  // Issues and stock: only the warehouse lines took units out.
-  calc::BorrarSalidasDocumento(ctx, calc::TipoDocumento("ManttoEqui"), registro);
   {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+    TConsulta q(ctx, TBase::Principal, {"Delete from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
     q.Param("r").SetAsInteger(registro);
     q.Param("e").SetAsInteger(equipo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      const int articulo = Entero(q.Campo("COD_ARTICULO"));
-      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, articulo, true);
-    }
-  }
-  tras("stock");
-
-  for (const calc::TTablaLineas& lineas : TipoEdicionManttoEqui().lineas) ejecutar("Delete from " + lineas.detalle);
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from ManttoEquipos", "Where Codigo = :r"});
-    q.Param("r").SetAsInteger(registro);
     q.Ejecutar();
   }
-  tras("registro");
+  tras("proximo");
+
+  // Stock, issues, lines, tasks and the record, in this transaction.
+  kit::BorrarDocumento(ctx, TipoEdicionManttoEqui(), "ManttoEquipos", registro, "COD_EQUIPO", paso);
 
   RebasarTareasEqui(ctx, equipo, tareas);
   tras("rebase");

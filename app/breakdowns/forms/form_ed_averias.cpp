@@ -30,12 +30,7 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   setWindowTitle("Editar Avería");
   resize(842, 560);
   const TPaginasEditor paginas_editor = CrearPaginas("PcAverias", "PanelDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   // A list with its catalogue button ("..."): the catalogue opens as a
   // picker, the lists are read again after it; the choice is made in the list.

@@ -46,13 +46,8 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
   const TPaginasEditor paginas_editor = CrearPaginas("PcEdAverias", "PnlDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto* campos2 = new QFormLayout;
-  filas->addLayout(campos);
   filas->addLayout(campos2);
   auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) { return EditDatos(en, nombre, etiqueta); };
   fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");

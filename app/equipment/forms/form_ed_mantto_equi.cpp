@@ -30,12 +30,7 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   setWindowTitle("Editar Mantenimiento");
   resize(861, 511);
   const TPaginasEditor paginas_editor = CrearPaginas("PcManttoEqui", "PnlDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
   horas_ = edit("EditHoras", "Horas");

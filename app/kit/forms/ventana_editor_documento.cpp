@@ -23,6 +23,8 @@ TVentanaEditorDocumento::TPaginasEditor TVentanaEditorDocumento::CrearPaginas(co
   p.datos = new QWidget;
   p.datos->setObjectName(datos);
   p.filas = new QHBoxLayout(p.datos);
+  p.campos = new QFormLayout;
+  p.filas->addLayout(p.campos);
   return p;
 }
 

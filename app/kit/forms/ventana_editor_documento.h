@@ -46,12 +46,14 @@ class TVentanaEditorDocumento : public common::tFormBase {
   virtual bool AceptarHabilitado() const = 0;
 
   // The window's layout: the page control (named `paginas`) and the data
-  // page (named `datos`, its fields in rows of `filas`), not yet a tab.
+  // page (named `datos`, not yet a tab), its columns in `filas`, the first
+  // a form (`campos`).
   struct TPaginasEditor {
     QVBoxLayout* raiz;
     QTabWidget* paginas;
     QWidget* datos;
     QHBoxLayout* filas;
+    QFormLayout* campos = nullptr;
   };
   TPaginasEditor CrearPaginas(const char* paginas, const char* datos);
   // A text field of the data page: typing reads the controls and updates

@@ -28,12 +28,7 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   setWindowTitle("Editar Mantenimiento");
   resize(842, 524);
   const TPaginasEditor paginas_editor = CrearPaginas("PcMantto", "PanelDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
   fecha_ = edit("EditFecha", "Fecha");

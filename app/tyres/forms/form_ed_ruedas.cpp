@@ -68,11 +68,7 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
   setObjectName("FormEdRuedas");
   setWindowTitle("Editar Neumaticos");
   const TPaginasEditor paginas_editor = CrearPaginas("PcEdRuedas", "PanelDatos");
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* columnas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  columnas->addLayout(campos);
+  auto [raiz, paginas, datos, columnas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
   connect(fecha_, &QLineEdit::editingFinished, this, [this] {
@@ -147,7 +143,7 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
   campos_.Mostrado(reverso_, &d.Reverso);
   campos_.Memo(notas_, &d.Observaciones);
 
-  AnadirBotones(paginas_editor.raiz);
+  AnadirBotones(raiz);
   abierto_ = editor_->Mostrar();
 }
 
