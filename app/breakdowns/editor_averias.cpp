@@ -161,18 +161,13 @@ void TEditorAverias::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     auto fecha = [&](const char* campo, const QDate& valor) { kit::PonerFechaCampo(t.Campo(campo), valor); };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("EMPRESA").SetAsInteger(vehiculo_.Empresa);
-    texto("S_EMPRESA", vehiculo_.SEmpresa);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "EMPRESA", "S_EMPRESA", vehiculo_.Empresa, vehiculo_.SEmpresa);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
-    t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
-    texto("S_CONDUCTOR", Datos.SConductor);
-    t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
-    texto("S_SERVICIO", Datos.SServicio);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
+    kit::PonerEleccion(t, "CONDUCTOR", "S_CONDUCTOR", Datos.Conductor, Datos.SConductor);
+    kit::PonerEleccion(t, "SERVICIO", "S_SERVICIO", Datos.Servicio, Datos.SServicio);
     texto("NUM_PEDIDO", Datos.NumPedido);
     fecha("FECHAINICIO", Datos.FechaInicio);
     fecha("FECHAFIN", Datos.FechaFin);

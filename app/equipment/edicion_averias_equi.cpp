@@ -213,10 +213,8 @@ void TEditorAveriaEqui::Guardar() {
     t.Campo("S_MODELO_EQUI").Assign(equipo.Campo("S_MODELO_EQUI"));
     texto("S_EQUIPO", calc::Texto(equipo.Campo("S_TIPO_EQUI")));
     texto("S_COD_EQUI", calc::Texto(equipo.Campo("COD_EQUIPO")));
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
-    t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
-    texto("S_SERVICIO", Datos.SServicio);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
+    kit::PonerEleccion(t, "SERVICIO", "S_SERVICIO", Datos.Servicio, Datos.SServicio);
     kit::PonerFechaCampo(t.Campo("FECHAINICIO"), Datos.FechaInicio);
     kit::PonerFechaCampo(t.Campo("FECHAFIN"), Datos.FechaFin);
     kit::PonerFechaCampo(t.Campo("GARANTIA_REP"), Datos.GarantiaRep);

@@ -10,6 +10,7 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/kit/borrar_documento.h"
+#include "app/kit/eleccion_catalogo.h"
 
 namespace equipos {
 
@@ -240,8 +241,7 @@ void TEditorManttoEqui::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller.left(40));
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller.left(40));
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido.left(15));
     kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);

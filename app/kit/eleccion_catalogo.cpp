@@ -21,4 +21,9 @@ void ElegirOQuitar(const calc::CalcContext& ctx, const TCatalogoCabecera& catalo
   nombre.clear();
 }
 
+void PonerEleccion(calc::TTabla& t, const char* campo, const char* campo_texto, int codigo, const QString& nombre) {
+  t.Campo(campo).SetAsInteger(codigo);
+  PonerTextoCampo(t.Campo(campo_texto), nombre);
+}
+
 }  // namespace kit

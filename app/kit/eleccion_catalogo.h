@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 
 namespace kit {
 
@@ -25,5 +26,9 @@ bool ElegirDeCatalogo(const calc::CalcContext& ctx, const TCatalogoCabecera& cat
 // As above, but a code the catalogue has not (0 included) clears the choice.
 void ElegirOQuitar(const calc::CalcContext& ctx, const TCatalogoCabecera& catalogo, int codigo, int& elegido,
                    QString& nombre);
+
+// A choice as a record keeps it: its code in `campo` and its name in
+// `campo_texto` (TALLER and S_TALLER, MATRICULA and S_MATRICULA ...).
+void PonerEleccion(calc::TTabla& t, const char* campo, const char* campo_texto, int codigo, const QString& nombre);
 
 }  // namespace kit

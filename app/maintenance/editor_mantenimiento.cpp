@@ -8,6 +8,7 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "app/maintenance/intervalos_mantto.h"
 
 namespace mantto {
@@ -253,18 +254,13 @@ bool TEditorMantenimiento::HayCambios() const {
 void TEditorMantenimiento::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
-    texto("S_MARCA", vehiculo_.SMarca);
-    t.Campo("MODELO").SetAsInteger(vehiculo_.Modelo);
-    texto("S_MODELO", vehiculo_.SModelo);
-    t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
-    texto("S_TIPOVEHI", vehiculo_.STipoVehi);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "MARCA", "S_MARCA", vehiculo_.Marca, vehiculo_.SMarca);
+    kit::PonerEleccion(t, "MODELO", "S_MODELO", vehiculo_.Modelo, vehiculo_.SModelo);
+    kit::PonerEleccion(t, "TIPO_VEHI", "S_TIPOVEHI", vehiculo_.TipoVehi, vehiculo_.STipoVehi);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
     texto("S_EMPRESA", vehiculo_.SEmpresa);
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido);
     kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);

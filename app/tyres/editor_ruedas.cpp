@@ -160,21 +160,15 @@ bool TEditorRuedas::AceptarHabilitado() const {
 void TEditorRuedas::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("MARCA_VEHI").SetAsInteger(vehiculo_.Marca);
-    texto("S_MARCA_VEHI", vehiculo_.SMarca);
-    t.Campo("MODELO_VEHI").SetAsInteger(vehiculo_.Modelo);
-    texto("S_MODELO_VEHI", vehiculo_.SModelo);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "MARCA_VEHI", "S_MARCA_VEHI", vehiculo_.Marca, vehiculo_.SMarca);
+    kit::PonerEleccion(t, "MODELO_VEHI", "S_MODELO_VEHI", vehiculo_.Modelo, vehiculo_.SModelo);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
-    t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
-    texto("S_TIPO_VEHI", vehiculo_.STipoVehi);
-    t.Campo("EMPRESA").SetAsInteger(vehiculo_.Empresa);
-    texto("S_EMPRESA", vehiculo_.SEmpresa);
+    kit::PonerEleccion(t, "TIPO_VEHI", "S_TIPO_VEHI", vehiculo_.TipoVehi, vehiculo_.STipoVehi);
+    kit::PonerEleccion(t, "EMPRESA", "S_EMPRESA", vehiculo_.Empresa, vehiculo_.SEmpresa);
     t.Campo("CANTIDAD").SetAsInteger(CantidadRuedas());
     // A cleared workshop clears the stored one.
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
     t.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
     kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
     // A job of a vehicle counted in hours (kilometres) only has no
