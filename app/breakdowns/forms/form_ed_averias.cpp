@@ -144,11 +144,8 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
 TFormEdAverias::~TFormEdAverias() = default;
 
 void TFormEdAverias::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PanelDatos"});
   LlenarListas();
-  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
   if (editor_->Averia() > 0 || editor_->Modo() == 1) {
     const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
                                        TTipoLineasAveria::TrabajoExterno};

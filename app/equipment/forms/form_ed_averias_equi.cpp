@@ -164,12 +164,8 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
 TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
 
 void TFormEdAveriasEqui::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PnlDatos", "PanelDatos1"});
   LlenarListas();
-  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
-  findChild<QWidget*>("PanelDatos1")->setEnabled(editor_->DatosHabilitados());
   if (editor_->Averia() > 0) {
     CrearListas(
         lineas_, hojas_,

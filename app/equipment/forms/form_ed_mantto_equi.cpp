@@ -92,12 +92,9 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
 TFormEdManttoEqui::~TFormEdManttoEqui() = default;
 
 void TFormEdManttoEqui::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PnlDatos"});
   LlenarTalleres();
   tareas_.LlenarOfrecidas();
-  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
   if (editor_->Registro() > 0) {
     CrearListas(
         lineas_, hojas_,

@@ -163,14 +163,9 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
 TFormEdAccidentes::~TFormEdAccidentes() = default;
 
 void TFormEdAccidentes::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PnlDatosPropio", "PnlDatosContrario"});
   kit::LlenarComboCatalogo(*conductor_, ctx_, "Conductores", "CONDUCTOR");
   kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
-  for (const char* panel : {"PnlDatosPropio", "PnlDatosContrario"}) {
-    findChild<QWidget*>(panel)->setEnabled(editor_->DatosHabilitados());
-  }
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
   if (editor_->Accidente() > 0 || editor_->Modo() == 1) {

@@ -122,6 +122,15 @@ class TVentanaEditor : public TVentanaEditorDocumento {
   TEditorDocumento& EditorDocumento() override { return *editor_; }
   bool AceptarHabilitado() const override { return editor_->AceptarHabilitado(); }
 
+  // The show step: the dialog not accepted yet, the editor shown, its title
+  // on the window and the data panels (named) enabled unless it deletes.
+  void MostrarEditor(std::initializer_list<const char*> paneles) {
+    ctx_.estado->DialogoAceptado = false;
+    editor_->Mostrar();
+    setWindowTitle(editor_->Titulo());
+    for (const char* panel : paneles) findChild<QWidget*>(panel)->setEnabled(editor_->DatosHabilitados());
+  }
+
   calc::CalcContext ctx_;
   std::unique_ptr<TEditor> editor_;
 };

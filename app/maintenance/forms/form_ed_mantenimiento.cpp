@@ -80,12 +80,9 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
 TFormEdMantenimiento::~TFormEdMantenimiento() = default;
 
 void TFormEdMantenimiento::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PanelDatos"});
   kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   tareas_.LlenarOfrecidas();
-  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
   if (editor_->Registro() > 0) {
     // The line lists of the record, once its code is known.
     CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
