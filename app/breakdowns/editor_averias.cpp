@@ -84,13 +84,8 @@ TEditorAverias::TEditorAverias(const calc::CalcContext& ctx, int modo, int vehic
 
 void TEditorAverias::Mostrar() {
   MostrarDocumento([&] {
-    LeerVehiculo();
-    AbrirDocumento(
-        [&] {
-          Datos.FechaInicio = ctx_.Hoy();
-          LecturaVehiculo(Datos.Kilometros, Datos.Horas);
-          titulo_ = "Añadir Avería - " + vehiculo_.Cabecera();
-        },
+    AbrirVehiculo(
+        Datos.FechaInicio, Datos.Kilometros, Datos.Horas, [&] { titulo_ = "Añadir Avería - " + vehiculo_.Cabecera(); },
         [&](TConsulta& q) {
           Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
           Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));

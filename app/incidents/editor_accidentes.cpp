@@ -104,13 +104,8 @@ TEditorAccidentes::TEditorAccidentes(const calc::CalcContext& ctx, int modo, int
 
 void TEditorAccidentes::Mostrar() {
   MostrarDocumento([&] {
-    LeerVehiculo();
-    AbrirDocumento(
-        [&] {
-          Datos.Fecha = ctx_.Hoy();
-          LecturaVehiculo(Datos.Kilometros, Datos.Horas);
-          titulo_ = QStringLiteral("Añadir Accidente");
-        },
+    AbrirVehiculo(
+        Datos.Fecha, Datos.Kilometros, Datos.Horas, [&] { titulo_ = QStringLiteral("Añadir Accidente"); },
         [&](TConsulta& q) { Leer(q); });
   });
 }

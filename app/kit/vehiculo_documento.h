@@ -3,7 +3,9 @@
 // copy onto the record, show in their titles and start their readings from.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -50,6 +52,20 @@ class TEditorDocumentoVehiculo : public TEditorDocumento {
 
   // Reads the vehicle again (std::runtime_error when it is gone).
   void LeerVehiculo() { vehiculo_ = LeerVehiculoDocumento(ctx_, vehiculo_.Codigo); }
+  // Reads the vehicle and opens the document (AbrirDocumento): a new one
+  // dated today with the vehicle's reading, then `nuevo`; a stored one read
+  // by `leer`.
+  void AbrirVehiculo(QDate& fecha, int& kilometros, double& horas, const std::function<void()>& nuevo,
+                     const std::function<void(calc::TConsulta&)>& leer) {
+    LeerVehiculo();
+    AbrirDocumento(
+        [&] {
+          fecha = ctx_.Hoy();
+          LecturaVehiculo(kilometros, horas);
+          nuevo();
+        },
+        leer);
+  }
   // A new document's reading from the vehicle's.
   void LecturaVehiculo(int& kilometros, double& horas) const {
     LecturaInicial(vehiculo_.Contador(), kilometros, horas);
