@@ -71,9 +71,9 @@ calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionAverias() {
-  static const kit::TDeclaracionEditor d =
-      kit::DeclaracionVehiculo("Averias", TipoEdicionAverias(), QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
-                               "Breakdown not found", {"Averias", "Matriculas", "QMantto", "QManttoPdte"});
+  static const kit::TDeclaracionEditor d = kit::DeclaracionVehiculo(
+      "Averias", TipoEdicionAverias(), QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
+      "Breakdown not found", {"Averias", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
@@ -85,7 +85,8 @@ TEditorAverias::TEditorAverias(const calc::CalcContext& ctx, int modo, int vehic
 void TEditorAverias::Mostrar() {
   MostrarDocumento([&] {
     AbrirVehiculo(
-        Datos.FechaInicio, Datos.Kilometros, Datos.Horas, [&] { titulo_ = "Añadir Avería - " + vehiculo_.Cabecera(); },
+        Datos.FechaInicio, Datos.Kilometros, Datos.Horas,
+        [&] { titulo_ = "Añadir Avería - " + vehiculo_.Cabecera(); },
         [&](TConsulta& q) {
           Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
           Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));

@@ -35,11 +35,11 @@
 #include <string>
 #include <vector>
 
+#include "app/breakdowns/grupos_averia.h"
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/breakdowns/grupos_averia.h"
 #include "app/kit/editor_documento.h"
 #include "app/kit/vehiculo_documento.h"
 

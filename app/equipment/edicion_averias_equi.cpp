@@ -77,11 +77,11 @@ calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
                                        const std::function<void(const std::string&)>& paso) {
   // A machine left "Averiado" by the deleted breakdown alone is back in
   // service.
-  const bool borrada =
-      kit::BorrarDocumento(ctx, TipoEdicionAveriaEqui(), "AveriasEqui", averia, "COD_EQUIPO", paso, [&](int equipo) {
-        ActualizarEstadoEquipo(ctx, equipo, averia, false);
-        if (paso) paso("estado");
-      });
+  const bool borrada = kit::BorrarDocumento(ctx, TipoEdicionAveriaEqui(), "AveriasEqui", averia, "COD_EQUIPO",
+                                            paso, [&](int equipo) {
+                                              ActualizarEstadoEquipo(ctx, equipo, averia, false);
+                                              if (paso) paso("estado");
+                                            });
   return borrada ? kTablasAveriaEqui : calc::TTablasEscritas{};
 }
 

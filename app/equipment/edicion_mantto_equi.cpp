@@ -155,7 +155,8 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas.push_back(Entero(q.Campo("TAREA")));
   }
   {
-    TConsulta q(ctx, TBase::Principal, {"Delete from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+    TConsulta q(ctx, TBase::Principal,
+                {"Delete from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
     q.Param("r").SetAsInteger(registro);
     q.Param("e").SetAsInteger(equipo);
     q.Ejecutar();

@@ -91,9 +91,9 @@ calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accident
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionAccidentes() {
-  static const kit::TDeclaracionEditor d =
-      kit::DeclaracionVehiculo("Accidentes", TipoEdicionAccidentes(), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                               "Accident not found", {"Accidentes", "Matriculas", "QMantto", "QManttoPdte"});
+  static const kit::TDeclaracionEditor d = kit::DeclaracionVehiculo(
+      "Accidentes", TipoEdicionAccidentes(), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+      "Accident not found", {"Accidentes", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
@@ -119,7 +119,8 @@ void TEditorAccidentes::Leer(TConsulta& q) {
   Datos.Kilometros = km_foto_ = Entero(q.Campo("KILOMETROS"));
   Datos.Horas = horas_foto_ = Numero(q.Campo("HORAS"));
   // A stored choice no longer in its catalogue leaves that choice empty.
-  kit::ElegirDeCatalogo(ctx_, kit::kConductores, Entero(q.Campo("CONDUCTOR")), Datos.Conductor, Datos.SConductor);
+  kit::ElegirDeCatalogo(ctx_, kit::kConductores, Entero(q.Campo("CONDUCTOR")), Datos.Conductor,
+                        Datos.SConductor);
   ElegirTaller(Entero(q.Campo("TALLER")));
   Datos.DatosConductor = texto("DATOS_CONDUCTOR");
   Datos.DanosPro = texto("DANOS_PRO");
@@ -185,7 +186,9 @@ bool TEditorAccidentes::HayCambios() const {
   return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios());
 }
 
-bool TEditorAccidentes::AceptarHabilitado() const { return HabilitadoPorModo(Datos.Fecha.isValid(), HayCambios()); }
+bool TEditorAccidentes::AceptarHabilitado() const {
+  return HabilitadoPorModo(Datos.Fecha.isValid(), HayCambios());
+}
 
 void TEditorAccidentes::Guardar() {
   auto campos = [this](TTabla& t) {

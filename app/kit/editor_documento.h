@@ -116,7 +116,9 @@ class TEditorDocumento : public IDocumentoLineas {
   bool MostrarDocumento(const std::function<void()>& pasos);
   // Accept's enable rule by mode: a new document when `nuevo`, an edit when
   // `cambios`, a delete always.
-  bool HabilitadoPorModo(bool nuevo, bool cambios) const { return modo_ == 1 ? nuevo : modo_ == 2 ? cambios : true; }
+  bool HabilitadoPorModo(bool nuevo, bool cambios) const {
+    return modo_ == 1 ? nuevo : modo_ == 2 ? cambios : true;
+  }
   // Posts the record: appended (mode 1) or edited, `campos` writes its
   // fields; a new record's staged rows follow the code the engine gave.
   // Then `totales` writes the totals on the posted record.

@@ -4,8 +4,8 @@
 
 namespace kit {
 
-bool ElegirDeCatalogo(const calc::CalcContext& ctx, const TCatalogoCabecera& catalogo, int codigo, int& elegido,
-                      QString& nombre) {
+bool ElegirDeCatalogo(const calc::CalcContext& ctx, const TCatalogoCabecera& catalogo, int codigo,
+                      int& elegido, QString& nombre) {
   if (codigo <= 0) return false;
   const auto hallado = NombrePorCodigo(ctx, catalogo.tabla, catalogo.campo, codigo);
   if (!hallado) return false;
@@ -21,7 +21,8 @@ void ElegirOQuitar(const calc::CalcContext& ctx, const TCatalogoCabecera& catalo
   nombre.clear();
 }
 
-void PonerEleccion(calc::TTabla& t, const char* campo, const char* campo_texto, int codigo, const QString& nombre) {
+void PonerEleccion(calc::TTabla& t, const char* campo, const char* campo_texto, int codigo,
+                   const QString& nombre) {
   t.Campo(campo).SetAsInteger(codigo);
   PonerTextoCampo(t.Campo(campo_texto), nombre);
 }

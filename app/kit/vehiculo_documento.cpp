@@ -35,14 +35,20 @@ TVehiculoDocumento LeerVehiculoDocumento(const calc::CalcContext& ctx, int vehic
   return v;
 }
 
-TDeclaracionEditor DeclaracionVehiculo(std::string tabla, const calc::TTipoDocumento& tipo, QString pregunta_eliminar,
-                                       std::string no_encontrado, calc::TTablasEscritas escritas) {
-  return {std::move(tabla),        &tipo, "MATRICULA", "S_MATRICULA", std::move(pregunta_eliminar),
-          std::move(no_encontrado), std::move(escritas)};
+TDeclaracionEditor DeclaracionVehiculo(std::string tabla, const calc::TTipoDocumento& tipo,
+                                       QString pregunta_eliminar, std::string no_encontrado,
+                                       calc::TTablasEscritas escritas) {
+  return {std::move(tabla),
+          &tipo,
+          "MATRICULA",
+          "S_MATRICULA",
+          std::move(pregunta_eliminar),
+          std::move(no_encontrado),
+          std::move(escritas)};
 }
 
-TEditorDocumentoVehiculo::TEditorDocumentoVehiculo(const calc::CalcContext& ctx, int modo, int vehiculo, int codigo,
-                                                   const TDeclaracionEditor& declaracion)
+TEditorDocumentoVehiculo::TEditorDocumentoVehiculo(const calc::CalcContext& ctx, int modo, int vehiculo,
+                                                   int codigo, const TDeclaracionEditor& declaracion)
     : TEditorDocumento(ctx, modo, vehiculo, codigo, declaracion) {
   vehiculo_.Codigo = vehiculo;
 }

@@ -34,8 +34,9 @@ TVehiculoDocumento LeerVehiculoDocumento(const calc::CalcContext& ctx, int vehic
 
 // A vehicle document's declaration: its record and lines name the vehicle
 // MATRICULA, its text S_MATRICULA.
-TDeclaracionEditor DeclaracionVehiculo(std::string tabla, const calc::TTipoDocumento& tipo, QString pregunta_eliminar,
-                                       std::string no_encontrado, calc::TTablasEscritas escritas);
+TDeclaracionEditor DeclaracionVehiculo(std::string tabla, const calc::TTipoDocumento& tipo,
+                                       QString pregunta_eliminar, std::string no_encontrado,
+                                       calc::TTablasEscritas escritas);
 
 // The editor of a vehicle's document: the vehicle read when the window
 // shows, its text on the lines, the reading a new document starts with and

@@ -195,7 +195,8 @@ bool TEditorRegistroMantto::EliminarTarea(int fila) { return EliminarFilaTarea(d
 bool TEditorRegistroMantto::EliminarOtraTarea(int fila) { return EliminarFilaTarea(dueno_.LineaOtras, fila); }
 
 bool TEditorRegistroMantto::AceptarHabilitado() const {
-  return HayEdicion() && HabilitadoPorModo(Cabecera().Fecha.isValid() && !Cabecera().STaller.isEmpty(), HayCambios());
+  return HayEdicion() &&
+         HabilitadoPorModo(Cabecera().Fecha.isValid() && !Cabecera().STaller.isEmpty(), HayCambios());
 }
 
 }  // namespace mantto

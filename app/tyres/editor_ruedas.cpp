@@ -44,10 +44,11 @@ QString ComprobarDocumentoRueda(const QString& ruta) { return kit::ComprobarDocu
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionRuedas() {
-  static const kit::TDeclaracionEditor d = kit::DeclaracionVehiculo(
-      "Ruedas", TipoEdicionRuedas(), QStringLiteral("¿Desea ELIMINAR el registro actual?"), "Tyre job not found",
-      {"Ruedas", "HistoRuedas", "HistoHorRepRuedas", "HistoRepuRuedas", "HistoMatriculas", "Matriculas", "QMantto",
-       "QManttoPdte"});
+  static const kit::TDeclaracionEditor d =
+      kit::DeclaracionVehiculo("Ruedas", TipoEdicionRuedas(),
+                               QStringLiteral("¿Desea ELIMINAR el registro actual?"), "Tyre job not found",
+                               {"Ruedas", "HistoRuedas", "HistoHorRepRuedas", "HistoRepuRuedas",
+                                "HistoMatriculas", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
@@ -92,7 +93,8 @@ bool TEditorRuedas::Mostrar() {
             orden_guardado_[k - 1] = Entero(q.Campo(CampoPosicion("COD_LOCA_", k)));
           }
           foto_ = Datos;
-          titulo_ = (modo_ == 2 ? "Editar Neumáticos - " : "Eliminar Neumáticos - ") + TituloVehiculoRueda(vehiculo_);
+          titulo_ = (modo_ == 2 ? "Editar Neumáticos - " : "Eliminar Neumáticos - ") +
+                    TituloVehiculoRueda(vehiculo_);
         });
     abierto = true;
   });
@@ -159,7 +161,9 @@ bool TEditorRuedas::AceptarHabilitado() const {
 
 void TEditorRuedas::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
+    auto texto = [&](const char* campo, const QString& valor) {
+      kit::PonerTextoCampo(t.Campo(campo), valor);
+    };
     kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
     kit::PonerEleccion(t, "MARCA_VEHI", "S_MARCA_VEHI", vehiculo_.Marca, vehiculo_.SMarca);
     kit::PonerEleccion(t, "MODELO_VEHI", "S_MODELO_VEHI", vehiculo_.Modelo, vehiculo_.SModelo);

@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
 
 #include "app/kit/documento_escaneado.h"
@@ -24,7 +24,8 @@
 
 namespace averias {
 
-TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia, QWidget* owner)
+TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia,
+                               QWidget* owner)
     : TVentanaEditor(ctx, owner, modo, vehiculo, averia) {
   setObjectName("FormEdAverias");
   setWindowTitle("Editar Avería");

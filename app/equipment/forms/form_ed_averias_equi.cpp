@@ -15,8 +15,8 @@
 
 #include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
-#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
+#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
@@ -170,8 +170,8 @@ void TFormEdAveriasEqui::FormShow() {
     CrearListas(
         lineas_, hojas_,
         [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-          return CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ctx_.estado->RutaConfigIni(),
-                                std::move(tras), hoja);
+          return CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)),
+                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
         },
         true);
   }

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/kit/forms/combos_catalogo.h"
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
 #include "common/controles_fecha.h"
@@ -99,8 +99,8 @@ void TFormEdManttoEqui::FormShow() {
     CrearListas(
         lineas_, hojas_,
         [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-          return CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)), ctx_.estado->RutaConfigIni(),
-                                std::move(tras), hoja);
+          return CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)),
+                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
         },
         true);
   }

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/kit/forms/combos_catalogo.h"
 #include "app/incidents/forms/form_lineas_accidentes.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
 
 namespace incidencias {
@@ -149,9 +149,9 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
   cd->addRow("Notas", memo("DbmNotas", d.Observaciones));
   paginas_->addTab(contrario, QStringLiteral("Vehículo Contrario"));
 
-  hojas_ = HojasLineas(paginas_, {{"Mano de Obra", "Mano de Obra"},
-                                  {"Materiales", "Materiales"},
-                                  {"Taller externo", "Taller externo"}});
+  hojas_ = HojasLineas(
+      paginas_,
+      {{"Mano de Obra", "Mano de Obra"}, {"Materiales", "Materiales"}, {"Taller externo", "Taller externo"}});
   campos_.Entero(km_, &d.Kilometros);
   campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosSiFraccion);
   campos_.Combo(conductor_, &d.Conductor);
@@ -172,7 +172,8 @@ void TFormEdAccidentes::FormShow() {
     const TTipoLineasAccidente tipos[] = {TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales,
                                           TTipoLineasAccidente::TrabajoExterno};
     CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-      return CrearListaAccidente(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+      return CrearListaAccidente(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras),
+                                 hoja);
     });
   }
   Pintar();

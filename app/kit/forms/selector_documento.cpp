@@ -7,8 +7,9 @@
 
 namespace kit {
 
-QHBoxLayout* SelectorDocumento(QLineEdit* edit, const char* boton, const QString& carpeta, const QString& filtro,
-                               QWidget* owner, std::function<void(const QString&)> elegido, const QString& titulo) {
+QHBoxLayout* SelectorDocumento(QLineEdit* edit, const char* boton, const QString& carpeta,
+                               const QString& filtro, QWidget* owner,
+                               std::function<void(const QString&)> elegido, const QString& titulo) {
   auto* b = new QToolButton;
   b->setObjectName(boton);
   b->setText(QStringLiteral("..."));

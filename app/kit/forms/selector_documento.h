@@ -12,8 +12,8 @@ class QWidget;
 
 namespace kit {
 
-QHBoxLayout* SelectorDocumento(QLineEdit* edit, const char* boton, const QString& carpeta, const QString& filtro,
-                               QWidget* owner, std::function<void(const QString&)> elegido,
-                               const QString& titulo = {});
+QHBoxLayout* SelectorDocumento(QLineEdit* edit, const char* boton, const QString& carpeta,
+                               const QString& filtro, QWidget* owner,
+                               std::function<void(const QString&)> elegido, const QString& titulo = {});
 
 }  // namespace kit

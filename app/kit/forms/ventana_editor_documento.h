@@ -78,7 +78,8 @@ class TVentanaEditorDocumento : public common::tFormBase {
                    bool refrescar = false) {
     if (listas[0] != nullptr) return;
     for (std::size_t i = 0; i < N; ++i) {
-      listas[i] = crear(i, [this] { ActualizarBotonAceptar(); }, hojas[i]);
+      listas[i] = crear(
+          i, [this] { ActualizarBotonAceptar(); }, hojas[i]);
       listas[i]->IncrustarEn(hojas[i]);
       if (refrescar) listas[i]->Refrescar();
     }

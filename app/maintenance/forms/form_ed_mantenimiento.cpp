@@ -86,7 +86,9 @@ void TFormEdMantenimiento::FormShow() {
   if (editor_->Registro() > 0) {
     // The line lists of the record, once its code is known.
     CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-      const auto crear = i == 0 ? CrearListaManoObra : i == 1 ? CrearListaMateriales : CrearListaTrabajoExterno;
+      const auto crear = i == 0   ? CrearListaManoObra
+                         : i == 1 ? CrearListaMateriales
+                                  : CrearListaTrabajoExterno;
       return crear(ctx_, *editor_, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
     });
   }

@@ -16,8 +16,8 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/form_lineas.h"
-#include "app/kit/forms/selector_documento.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/kit/forms/selector_documento.h"
 #include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/tyres/lineas_ruedas.h"
@@ -178,7 +178,8 @@ void TFormEdRuedas::ElegirReverso(const QString& ruta) {
 void TFormEdRuedas::Pintar() {
   pintando_ = true;
   campos_.Pintar();
-  for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setChecked(editor_->Datos.Ruedas[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= kPosiciones; ++k)
+    Posicion(k)->setChecked(editor_->Datos.Ruedas[static_cast<std::size_t>(k - 1)]);
   pintando_ = false;
   ActualizarBotonAceptar();
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/tyres/editor_ruedas.h"
 #include "app/kit/forms/ventana_editor_documento.h"
+#include "app/tyres/editor_ruedas.h"
 
 class QCheckBox;
 class QComboBox;

@@ -16,11 +16,20 @@ using calc::testing::CalcTest;
 class VehiculoDocumentoTest : public CalcTest {};
 
 TEST_F(VehiculoDocumentoTest, ReadsTheVehicleAndItsMeterRule) {
-  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"COD_UNIDAD", "U-7"}, {"EMPRESA", 3},
-                                        {"S_EMPRESA", "TRANSPORTES"}, {"MARCA", 5}, {"S_MARCA", "VOLVO"},
-                                        {"MODELO", 6}, {"S_MODELO", "FH"}, {"TIPO_VEHI", 2},
-                                        {"S_TIPOVEHI", "CAMION"}, {"ESTADO_VEHI", "2"}, {"CONTROL_MANTTO", 2},
-                                        {"KILOMETROS", 60000}, {"TOTAL_HORAS", 812.5}});
+  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"},
+                                        {"COD_UNIDAD", "U-7"},
+                                        {"EMPRESA", 3},
+                                        {"S_EMPRESA", "TRANSPORTES"},
+                                        {"MARCA", 5},
+                                        {"S_MARCA", "VOLVO"},
+                                        {"MODELO", 6},
+                                        {"S_MODELO", "FH"},
+                                        {"TIPO_VEHI", 2},
+                                        {"S_TIPOVEHI", "CAMION"},
+                                        {"ESTADO_VEHI", "2"},
+                                        {"CONTROL_MANTTO", 2},
+                                        {"KILOMETROS", 60000},
+                                        {"TOTAL_HORAS", 812.5}});
   const TVehiculoDocumento d = LeerVehiculoDocumento(ctx(), v);
   EXPECT_EQ(d.Codigo, v);
   EXPECT_EQ(d.Cabecera(), "1234-BCD / U-7");

@@ -374,8 +374,9 @@ TEST_F(EditorRuedasTest, AKilometresOnlyVehicleLeavesTheHoursEmpty) {
   }
   EXPECT_EQ(Num("Ruedas", km, "HORAS"), 15.0);
 
-  const int ambos = Insertar("Matriculas", {{"MATRICULA", "MIXTO-1"}, {"CONTROL_MANTTO", 2}, {"KILOMETROS", 500},
-                                            {"TOTAL_HORAS", 0.0}});
+  const int ambos =
+      Insertar("Matriculas",
+               {{"MATRICULA", "MIXTO-1"}, {"CONTROL_MANTTO", 2}, {"KILOMETROS", 500}, {"TOTAL_HORAS", 0.0}});
   const int mixto = Trabajo(ambos, QDate(2024, 5, 10), 500, {1}, "");
   ASSERT_GT(mixto, 0);
   EXPECT_FALSE(EsNulo("Ruedas", mixto, "HORAS"));
