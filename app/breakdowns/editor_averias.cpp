@@ -5,7 +5,7 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/kit/borrar_documento.h"
-#include "common/excepciones.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "common/mensajes.h"
 
 namespace averias {
@@ -21,24 +21,6 @@ namespace {
 const std::string kGrupos = "GrupoAveriaRealizada";
 
 }  // namespace
-
-TVehiculoAveria LeerVehiculoAveria(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  TVehiculoAveria v;
-  v.Codigo = vehiculo;
-  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
-  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD"));
-  v.Empresa = Entero(q.Campo("EMPRESA"));
-  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
-  v.Estado = calc::Texto(q.Campo("ESTADO_VEHI"));
-  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
-  v.Kilometros = Entero(q.Campo("KILOMETROS"));
-  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
-  return v;
-}
 
 const calc::TTipoDocumento& TipoEdicionAverias() {
   static const calc::TTipoDocumento& tipo = calc::TipoDocumento("Averias");
@@ -89,34 +71,22 @@ calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionAverias() {
-  static const kit::TDeclaracionEditor d{"Averias",
-                                         &TipoEdicionAverias(),
-                                         "MATRICULA",
-                                         "S_MATRICULA",
-                                         QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
-                                         "Breakdown not found",
-                                         {"Averias", "Matriculas", "QMantto", "QManttoPdte"}};
+  static const kit::TDeclaracionEditor d = kit::DeclaracionVehiculo(
+      "Averias", TipoEdicionAverias(), QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
+      "Breakdown not found", {"Averias", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
 }  // namespace
 
 TEditorAverias::TEditorAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia)
-    : kit::TEditorDocumento(ctx, modo, vehiculo, averia, DeclaracionAverias()) {
-  vehiculo_.Codigo = vehiculo;
-}
+    : kit::TEditorDocumentoVehiculo(ctx, modo, vehiculo, averia, DeclaracionAverias()) {}
 
 void TEditorAverias::Mostrar() {
-  try {
-    vehiculo_ = LeerVehiculoAveria(ctx_, vehiculo_.Codigo);
-    const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
-    AbrirDocumento(
-        [&] {
-          Datos.FechaInicio = ctx_.Hoy();
-          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
-                              Datos.Kilometros, Datos.Horas);
-          titulo_ = "Añadir Avería - " + cabecera;
-        },
+  MostrarDocumento([&] {
+    AbrirVehiculo(
+        Datos.FechaInicio, Datos.Kilometros, Datos.Horas,
+        [&] { titulo_ = "Añadir Avería - " + vehiculo_.Cabecera(); },
         [&](TConsulta& q) {
           Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
           Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
@@ -137,31 +107,21 @@ void TEditorAverias::Mostrar() {
           ElegirServicio(Entero(q.Campo("SERVICIO")));
           foto_ = Datos;
           grupos_foto_ = Grupos().size();
-          titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
+          titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + vehiculo_.Cabecera();
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorAverias::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
-  Datos.Taller = nombre ? taller : 0;
-  Datos.STaller = nombre ? nombre->left(40) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
 }
 
 void TEditorAverias::ElegirConductor(int conductor) {
-  const auto nombre =
-      conductor > 0 ? kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
-  Datos.Conductor = nombre ? conductor : 0;
-  Datos.SConductor = nombre ? nombre->left(40) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kConductores, conductor, Datos.Conductor, Datos.SConductor);
 }
 
 void TEditorAverias::ElegirServicio(int servicio) {
-  const auto nombre =
-      servicio > 0 ? kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio) : std::nullopt;
-  Datos.Servicio = nombre ? servicio : 0;
-  Datos.SServicio = nombre ? nombre->left(60) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kServicios, servicio, Datos.Servicio, Datos.SServicio);
 }
 
 bool TEditorAverias::SalirFechaFin() const {
@@ -189,32 +149,21 @@ bool TEditorAverias::HayCambios() const {
 }
 
 bool TEditorAverias::AceptarHabilitado() const {
-  switch (modo_) {
-    case 1:
-      return Datos.FechaInicio.isValid() && !Datos.STaller.isEmpty();
-    case 2:
-      return HayCambios() || (HayEdicion() && Edicion().HayCambios());
-    default:
-      return true;
-  }
+  return HabilitadoPorModo(Datos.FechaInicio.isValid() && !Datos.STaller.isEmpty(),
+                           HayCambios() || (HayEdicion() && Edicion().HayCambios()));
 }
 
 void TEditorAverias::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     auto fecha = [&](const char* campo, const QDate& valor) { kit::PonerFechaCampo(t.Campo(campo), valor); };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("EMPRESA").SetAsInteger(vehiculo_.Empresa);
-    texto("S_EMPRESA", vehiculo_.SEmpresa);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "EMPRESA", "S_EMPRESA", vehiculo_.Empresa, vehiculo_.SEmpresa);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
-    t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
-    texto("S_CONDUCTOR", Datos.SConductor);
-    t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
-    texto("S_SERVICIO", Datos.SServicio);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
+    kit::PonerEleccion(t, "CONDUCTOR", "S_CONDUCTOR", Datos.Conductor, Datos.SConductor);
+    kit::PonerEleccion(t, "SERVICIO", "S_SERVICIO", Datos.Servicio, Datos.SServicio);
     texto("NUM_PEDIDO", Datos.NumPedido);
     fecha("FECHAINICIO", Datos.FechaInicio);
     fecha("FECHAFIN", Datos.FechaFin);
@@ -257,9 +206,6 @@ void TEditorAverias::Guardar() {
   Paso("registro");
 }
 
-void TEditorAverias::TrasStock() {
-  ContadoresVehiculo(vehiculo_.ControlMantto);
-  Paso("avisos");
-}
+void TEditorAverias::TrasStock() { Contadores(); }
 
 }  // namespace averias

@@ -35,26 +35,18 @@
 #include <string>
 #include <vector>
 
+#include "app/breakdowns/grupos_averia.h"
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
-#include "app/breakdowns/grupos_averia.h"
 #include "app/kit/editor_documento.h"
+#include "app/kit/vehiculo_documento.h"
 
 namespace averias {
 
 // The vehicle a breakdown belongs to, as Matriculas holds it.
-struct TVehiculoAveria {
-  int Codigo = 0;
-  QString Matricula, CodUnidad, SEmpresa, Estado;
-  int Empresa = 0;
-  int ControlMantto = 0;  // 0 kilometres, 1 hours, 2 both
-  int Kilometros = 0;
-  double TotalHoras = 0;
-};
-// Reads the vehicle (std::runtime_error when there is none).
-TVehiculoAveria LeerVehiculoAveria(const calc::CalcContext& ctx, int vehiculo);
+using TVehiculoAveria = kit::TVehiculoDocumento;
 
 // The staged-edit kind of a breakdown (parts, labour, external work,
 // groups), all keyed by COD_AVERIA.
@@ -72,7 +64,7 @@ void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo);
 calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
                                    const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAverias : public kit::TEditorDocumento {
+class TEditorAverias : public kit::TEditorDocumentoVehiculo {
  public:
   struct TDatos {
     QString NumPedido;
@@ -98,7 +90,6 @@ class TEditorAverias : public kit::TEditorDocumento {
   void Mostrar();
 
   int Averia() const { return codigo_; }
-  const TVehiculoAveria& Vehiculo() const { return vehiculo_; }
 
   TDatos Datos;
 
@@ -130,9 +121,7 @@ class TEditorAverias : public kit::TEditorDocumento {
   void TrasStock() override;
   calc::TTablasEscritas Borrar() override { return BorrarAveria(ctx_, codigo_, TrasPaso); }
   bool HayCambios() const override;
-  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  TVehiculoAveria vehiculo_;
   TDatos foto_;
   std::size_t grupos_foto_ = 0;
 };

@@ -7,7 +7,9 @@
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
-#include "common/excepciones.h"
+#include "app/equipment/edicion_mantto_equi.h"
+#include "app/kit/borrar_documento.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "common/mensajes.h"
 
 namespace equipos {
@@ -73,51 +75,14 @@ std::string EstadoEquipoTrasAveria(const std::string& estado_actual, bool abiert
 
 calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
                                        const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbAver from AveriasEqui", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(averia);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int equipo = Entero(rec.Campo("COD_EQUIPO"));
-
-  calc::BorrarSalidasDocumento(ctx, TipoEdicionAveriaEqui(), averia);
-  {
-    // Only the warehouse lines took units out.
-    TConsulta q(
-        ctx, TBase::Principal,
-        {"Select * Into Memory BdTabla From RepuAveriasEqui", "Where Cod_Averia = :a and Cod_Equipo = :e"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("e").SetAsInteger(equipo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      const int articulo = Entero(q.Campo("COD_ARTICULO"));
-      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, articulo, true);
-    }
-  }
-  tras("stock");
-  for (const calc::TTablaLineas& lineas : TipoEdicionAveriaEqui().lineas) {
-    TConsulta q(ctx, TBase::Principal,
-                {"Delete from " + lineas.detalle, "Where Cod_Averia = :a and Cod_Equipo = :e"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("e").SetAsInteger(equipo);
-    q.Ejecutar();
-  }
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from AveriasEqui", "Where Codigo = :a"});
-    q.Param("a").SetAsInteger(averia);
-    q.Ejecutar();
-  }
-  tras("registro");
   // A machine left "Averiado" by the deleted breakdown alone is back in
   // service.
-  ActualizarEstadoEquipo(ctx, equipo, averia, false);
-  tras("estado");
-  uow.Confirmar();
-  return kTablasAveriaEqui;
+  const bool borrada = kit::BorrarDocumento(ctx, TipoEdicionAveriaEqui(), "AveriasEqui", averia, "COD_EQUIPO",
+                                            paso, [&](int equipo) {
+                                              ActualizarEstadoEquipo(ctx, equipo, averia, false);
+                                              if (paso) paso("estado");
+                                            });
+  return borrada ? kTablasAveriaEqui : calc::TTablasEscritas{};
 }
 
 // ---- Editor --------------------------------------------------------------------------
@@ -141,23 +106,13 @@ TEditorAveriaEqui::TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int
     : kit::TEditorDocumento(ctx, modo, equipo, averia, DeclaracionAveriaEqui()), equipo_(equipo) {}
 
 void TEditorAveriaEqui::Mostrar() {
-  try {
-    double horas_equipo = 0;
-    {
-      TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :c"});
-      q.Param("c").SetAsInteger(equipo_);
-      q.Abrir();
-      if (q.q().IsEmpty()) throw std::runtime_error("Machine " + std::to_string(equipo_) + " not found");
-      matricula_ = calc::Texto(q.Campo("MATRI_EQUI"));
-      cod_equipo_ = calc::Texto(q.Campo("COD_EQUIPO"));
-      tipo_equipo_ = calc::Texto(q.Campo("S_TIPO_EQUI"));
-      horas_equipo = Numero(q.Campo("HORAS_TRABAJO"));
-    }
-    // Lines left without a breakdown by an earlier run.
-    for (const char* tabla : {"RepuAveriasEqui", "HorRepAverEqui", "RepExternaEqui"}) {
-      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Cod_Averia = 0"});
-      q.Ejecutar();
-    }
+  MostrarDocumento([&] {
+    const TEquipoMantto equipo = LeerEquipoMantto(ctx_, equipo_);
+    matricula_ = equipo.Matricula;
+    cod_equipo_ = equipo.CodEquipo;
+    tipo_equipo_ = equipo.STipoEqui;
+    const double horas_equipo = equipo.Horas;
+    BorrarLineasSinDocumento({"RepuAveriasEqui", "HorRepAverEqui", "RepExternaEqui"});
     const QString cabecera = cod_equipo_.isEmpty() ? matricula_ : matricula_ + " / " + cod_equipo_;
     AbrirDocumento(
         [&] {
@@ -191,16 +146,11 @@ void TEditorAveriaEqui::Mostrar() {
           grupos_foto_ = Grupos().size();
           titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorAveriaEqui::ElegirTaller(int taller) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
-  if (!nombre) return;
-  Datos.Taller = taller;
-  Datos.STaller = nombre->left(40);
+  kit::ElegirDeCatalogo(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
 }
 
 void TEditorAveriaEqui::QuitarTaller() {
@@ -209,10 +159,7 @@ void TEditorAveriaEqui::QuitarTaller() {
 }
 
 void TEditorAveriaEqui::ElegirServicio(int servicio) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Servicios", "SERVICIO", servicio);
-  if (!nombre) return;
-  Datos.Servicio = servicio;
-  Datos.SServicio = nombre->left(60);
+  kit::ElegirDeCatalogo(ctx_, kit::kServicios, servicio, Datos.Servicio, Datos.SServicio);
 }
 
 void TEditorAveriaEqui::QuitarServicio() {
@@ -243,15 +190,7 @@ bool TEditorAveriaEqui::HayCambios() const {
 }
 
 bool TEditorAveriaEqui::AceptarHabilitado() const {
-  if (!HayEdicion()) return false;
-  switch (modo_) {
-    case 1:
-      return Datos.FechaInicio.isValid();
-    case 2:
-      return HayCambios();
-    default:
-      return true;
-  }
+  return HayEdicion() && HabilitadoPorModo(Datos.FechaInicio.isValid(), HayCambios());
 }
 
 void TEditorAveriaEqui::Guardar() {
@@ -274,10 +213,8 @@ void TEditorAveriaEqui::Guardar() {
     t.Campo("S_MODELO_EQUI").Assign(equipo.Campo("S_MODELO_EQUI"));
     texto("S_EQUIPO", calc::Texto(equipo.Campo("S_TIPO_EQUI")));
     texto("S_COD_EQUI", calc::Texto(equipo.Campo("COD_EQUIPO")));
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
-    t.Campo("SERVICIO").SetAsInteger(Datos.Servicio);
-    texto("S_SERVICIO", Datos.SServicio);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
+    kit::PonerEleccion(t, "SERVICIO", "S_SERVICIO", Datos.Servicio, Datos.SServicio);
     kit::PonerFechaCampo(t.Campo("FECHAINICIO"), Datos.FechaInicio);
     kit::PonerFechaCampo(t.Campo("FECHAFIN"), Datos.FechaFin);
     kit::PonerFechaCampo(t.Campo("GARANTIA_REP"), Datos.GarantiaRep);

@@ -9,7 +9,8 @@
 #include "app/calc/prox_mantto_equipo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
-#include "common/excepciones.h"
+#include "app/kit/borrar_documento.h"
+#include "app/kit/eleccion_catalogo.h"
 
 namespace equipos {
 
@@ -143,12 +144,6 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
   rec.Abrir();
   if (rec.q().IsEmpty()) return {};
   const int equipo = Entero(rec.Campo("COD_EQUIPO"));
-  auto ejecutar = [&](const std::string& sql) {
-    TConsulta q(ctx, TBase::Principal, {sql, "Where Cod_Mantto = :r and Cod_Equipo = :e"});
-    q.Param("r").SetAsInteger(registro);
-    q.Param("e").SetAsInteger(equipo);
-    q.Ejecutar();
-  };
 
   // The tasks whose next due this record gave.
   std::vector<int> tareas;
@@ -159,32 +154,17 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
     q.Param("e").SetAsInteger(equipo);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas.push_back(Entero(q.Campo("TAREA")));
   }
-  ejecutar("Delete from ProxManttoEqui");
-  tras("proximo");
-
-  // Issues and stock: only the warehouse lines took units out.
-  calc::BorrarSalidasDocumento(ctx, calc::TipoDocumento("ManttoEqui"), registro);
   {
     TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
+                {"Delete from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
     q.Param("r").SetAsInteger(registro);
     q.Param("e").SetAsInteger(equipo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      const int articulo = Entero(q.Campo("COD_ARTICULO"));
-      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, articulo, true);
-    }
-  }
-  tras("stock");
-
-  for (const calc::TTablaLineas& lineas : TipoEdicionManttoEqui().lineas) ejecutar("Delete from " + lineas.detalle);
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from ManttoEquipos", "Where Codigo = :r"});
-    q.Param("r").SetAsInteger(registro);
     q.Ejecutar();
   }
-  tras("registro");
+  tras("proximo");
+
+  // Stock, issues, lines, tasks and the record, in this transaction.
+  kit::BorrarDocumento(ctx, TipoEdicionManttoEqui(), "ManttoEquipos", registro, "COD_EQUIPO", paso);
 
   RebasarTareasEqui(ctx, equipo, tareas);
   tras("rebase");
@@ -220,13 +200,9 @@ TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int
 }
 
 void TEditorManttoEqui::Mostrar() {
-  try {
+  MostrarDocumento([&] {
     equipo_ = LeerEquipoMantto(ctx_, equipo_.Codigo);
-    // Parts lines left without a record by an earlier run.
-    {
-      TConsulta q(ctx_, TBase::Principal, {"Delete from RepuManttoEqui", "Where Cod_Mantto = 0"});
-      q.Ejecutar();
-    }
+    BorrarLineasSinDocumento({"RepuManttoEqui"});
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();
@@ -245,9 +221,7 @@ void TEditorManttoEqui::Mostrar() {
           FotoTareas();
           titulo_ = QStringLiteral("Editar Mantenimiento");
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 std::vector<int> TEditorManttoEqui::TareasQuitadas() const {
@@ -268,8 +242,7 @@ void TEditorManttoEqui::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller.left(40));
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller.left(40));
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido.left(15));
     kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);

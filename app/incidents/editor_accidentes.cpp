@@ -10,8 +10,8 @@
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/kit/borrar_documento.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "app/shell/line_money.h"
-#include "common/excepciones.h"
 #include "common/mensajes.h"
 
 namespace incidencias {
@@ -45,29 +45,6 @@ void EstadoVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo, bool en
 }
 
 }  // namespace
-
-TVehiculoAccidente LeerVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbVehiAcci from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  TVehiculoAccidente v;
-  v.Codigo = vehiculo;
-  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
-  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD"));
-  v.Empresa = Entero(q.Campo("EMPRESA"));
-  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
-  v.Marca = Entero(q.Campo("MARCA"));
-  v.SMarca = calc::Texto(q.Campo("S_MARCA"));
-  v.Modelo = Entero(q.Campo("MODELO"));
-  v.SModelo = calc::Texto(q.Campo("S_MODELO"));
-  v.Estado = calc::Texto(q.Campo("ESTADO_VEHI"));
-  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
-  v.Kilometros = Entero(q.Campo("KILOMETROS"));
-  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
-  return v;
-}
 
 const calc::TTipoDocumento& TipoEdicionAccidentes() {
   static const calc::TTipoDocumento& tipo = calc::TipoDocumento("Accidentes");
@@ -114,37 +91,23 @@ calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accident
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionAccidentes() {
-  static const kit::TDeclaracionEditor d{"Accidentes",
-                                         &TipoEdicionAccidentes(),
-                                         "MATRICULA",
-                                         "S_MATRICULA",
-                                         QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                         "Accident not found",
-                                         {"Accidentes", "Matriculas", "QMantto", "QManttoPdte"}};
+  static const kit::TDeclaracionEditor d = kit::DeclaracionVehiculo(
+      "Accidentes", TipoEdicionAccidentes(), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+      "Accident not found", {"Accidentes", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
 }  // namespace
 
 TEditorAccidentes::TEditorAccidentes(const calc::CalcContext& ctx, int modo, int vehiculo, int accidente)
-    : kit::TEditorDocumento(ctx, modo, vehiculo, accidente, DeclaracionAccidentes()) {
-  vehiculo_.Codigo = vehiculo;
-}
+    : kit::TEditorDocumentoVehiculo(ctx, modo, vehiculo, accidente, DeclaracionAccidentes()) {}
 
 void TEditorAccidentes::Mostrar() {
-  try {
-    vehiculo_ = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
-    AbrirDocumento(
-        [&] {
-          Datos.Fecha = ctx_.Hoy();
-          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
-                              Datos.Kilometros, Datos.Horas);
-          titulo_ = QStringLiteral("Añadir Accidente");
-        },
+  MostrarDocumento([&] {
+    AbrirVehiculo(
+        Datos.Fecha, Datos.Kilometros, Datos.Horas, [&] { titulo_ = QStringLiteral("Añadir Accidente"); },
         [&](TConsulta& q) { Leer(q); });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorAccidentes::Leer(TConsulta& q) {
@@ -156,11 +119,8 @@ void TEditorAccidentes::Leer(TConsulta& q) {
   Datos.Kilometros = km_foto_ = Entero(q.Campo("KILOMETROS"));
   Datos.Horas = horas_foto_ = Numero(q.Campo("HORAS"));
   // A stored choice no longer in its catalogue leaves that choice empty.
-  if (const auto nombre =
-          kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", Entero(q.Campo("CONDUCTOR")))) {
-    Datos.Conductor = Entero(q.Campo("CONDUCTOR"));
-    Datos.SConductor = nombre->left(40);
-  }
+  kit::ElegirDeCatalogo(ctx_, kit::kConductores, Entero(q.Campo("CONDUCTOR")), Datos.Conductor,
+                        Datos.SConductor);
   ElegirTaller(Entero(q.Campo("TALLER")));
   Datos.DatosConductor = texto("DATOS_CONDUCTOR");
   Datos.DanosPro = texto("DANOS_PRO");
@@ -184,17 +144,12 @@ void TEditorAccidentes::Leer(TConsulta& q) {
 }
 
 void TEditorAccidentes::ElegirConductor(int conductor) {
-  const auto nombre =
-      conductor > 0 ? kit::NombrePorCodigo(ctx_, "Conductores", "CONDUCTOR", conductor) : std::nullopt;
-  Datos.Conductor = nombre ? conductor : 0;
-  Datos.SConductor = nombre ? nombre->left(40) : QString();
-  Datos.DatosConductor = nombre ? DatosConductorAccidente(ctx_, conductor) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kConductores, conductor, Datos.Conductor, Datos.SConductor);
+  Datos.DatosConductor = Datos.Conductor > 0 ? DatosConductorAccidente(ctx_, conductor) : QString();
 }
 
 void TEditorAccidentes::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
-  Datos.Taller = nombre ? taller : 0;
-  Datos.STaller = nombre ? nombre->left(40) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
 }
 
 bool TEditorAccidentes::ElegirImagen(int ranura, const QString& ruta) {
@@ -232,14 +187,7 @@ bool TEditorAccidentes::HayCambios() const {
 }
 
 bool TEditorAccidentes::AceptarHabilitado() const {
-  switch (modo_) {
-    case 1:
-      return Datos.Fecha.isValid();
-    case 2:
-      return HayCambios();
-    default:
-      return true;
-  }
+  return HabilitadoPorModo(Datos.Fecha.isValid(), HayCambios());
 }
 
 void TEditorAccidentes::Guardar() {
@@ -247,24 +195,18 @@ void TEditorAccidentes::Guardar() {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     auto fecha = [&](const char* campo, const QDate& valor) { kit::PonerFechaCampo(t.Campo(campo), valor); };
     // The vehicle as it is now, its state before this accident changes it.
-    const TVehiculoAccidente v = LeerVehiculoAccidente(ctx_, vehiculo_.Codigo);
-    t.Campo("MATRICULA").SetAsInteger(v.Codigo);
-    texto("S_MATRICULA", v.Matricula);
-    t.Campo("MARCA").SetAsInteger(v.Marca);
-    t.Campo("MODELO").SetAsInteger(v.Modelo);
-    texto("S_MARCA", v.SMarca);
-    texto("S_MODELO", v.SModelo);
-    t.Campo("EMPRESA").SetAsInteger(v.Empresa);
-    texto("S_EMPRESA", v.SEmpresa);
+    const TVehiculoAccidente v = kit::LeerVehiculoDocumento(ctx_, vehiculo_.Codigo);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", v.Codigo, v.Matricula);
+    kit::PonerEleccion(t, "MARCA", "S_MARCA", v.Marca, v.SMarca);
+    kit::PonerEleccion(t, "MODELO", "S_MODELO", v.Modelo, v.SModelo);
+    kit::PonerEleccion(t, "EMPRESA", "S_EMPRESA", v.Empresa, v.SEmpresa);
     texto("COD_UNIDAD", v.CodUnidad);
     texto("ESTADO_VEHI", v.Estado);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
     for (int i = 0; i < kImagenesAccidente; ++i) texto(imagenes[i], Datos.Imagenes[i]);
-    t.Campo("CONDUCTOR").SetAsInteger(Datos.Conductor);
-    texto("S_CONDUCTOR", Datos.SConductor);
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
+    kit::PonerEleccion(t, "CONDUCTOR", "S_CONDUCTOR", Datos.Conductor, Datos.SConductor);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
     fecha("FECHA", Datos.Fecha);
     fecha("ENTRA_TALLER", Datos.EntraTaller);
     fecha("SALE_TALLER", Datos.SaleTaller);
@@ -323,9 +265,7 @@ bool TEditorAccidentes::AntesDeAceptar() {
 }
 
 void TEditorAccidentes::TrasStock() {
-  if (!contadores_) return;
-  ContadoresVehiculo(vehiculo_.ControlMantto);
-  Paso("avisos");
+  if (contadores_) Contadores();
 }
 
 }  // namespace incidencias

@@ -40,20 +40,12 @@
 #include "app/calc/edicion_documento.h"
 #include "app/incidents/imagenes_accidente.h"
 #include "app/kit/editor_documento.h"
+#include "app/kit/vehiculo_documento.h"
 
 namespace incidencias {
 
 // The vehicle an accident belongs to, as Matriculas holds it.
-struct TVehiculoAccidente {
-  int Codigo = 0;
-  QString Matricula, CodUnidad, SEmpresa, SMarca, SModelo, Estado;
-  int Empresa = 0, Marca = 0, Modelo = 0;
-  int ControlMantto = 0;  // 0 kilometres, 1 hours, 2 both
-  int Kilometros = 0;
-  double TotalHoras = 0;
-};
-// Reads the vehicle (std::runtime_error when there is none).
-TVehiculoAccidente LeerVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo);
+using TVehiculoAccidente = kit::TVehiculoDocumento;
 
 // The staged-edit kind of an accident (parts, labour, external work), keyed
 // by COD_ACCIDENTE.
@@ -70,7 +62,7 @@ QString DatosConductorAccidente(const calc::CalcContext& ctx, int conductor);
 calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accidente,
                                       const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAccidentes : public kit::TEditorDocumento {
+class TEditorAccidentes : public kit::TEditorDocumentoVehiculo {
  public:
   struct TDatos {
     QDate Fecha, EntraTaller, SaleTaller, Comunicado;
@@ -98,9 +90,6 @@ class TEditorAccidentes : public kit::TEditorDocumento {
   void Mostrar();
 
   int Accidente() const { return codigo_; }
-  const TVehiculoAccidente& Vehiculo() const { return vehiculo_; }
-  bool KmHabilitado() const { return vehiculo_.ControlMantto != 1; }
-  bool HorasHabilitado() const { return vehiculo_.ControlMantto != 0; }
 
   TDatos Datos;
 
@@ -132,9 +121,7 @@ class TEditorAccidentes : public kit::TEditorDocumento {
   void TrasStock() override;
   calc::TTablasEscritas Borrar() override { return BorrarAccidente(ctx_, codigo_, TrasPaso); }
   bool HayCambios() const override;
-  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  TVehiculoAccidente vehiculo_;
   TDatos foto_;
   int km_foto_ = 0;
   double horas_foto_ = 0;

@@ -5,6 +5,7 @@
 
 #include "app/calc/contadores.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "common/excepciones.h"
 
 namespace kit {
 
@@ -58,6 +59,24 @@ void TEditorDocumento::AbrirDocumento(const std::function<void()>& nuevo,
   if (q.q().IsEmpty()) throw std::runtime_error(declaracion_.no_encontrado);
   leer(q);
   edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, *declaracion_.tipo, codigo_, false);
+}
+
+void TEditorDocumento::BorrarLineasSinDocumento(std::initializer_list<const char*> tablas) const {
+  for (const char* tabla : tablas) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {std::string("Delete from ") + tabla, "Where " + declaracion_.tipo->clave + " = 0"});
+    q.Ejecutar();
+  }
+}
+
+bool TEditorDocumento::MostrarDocumento(const std::function<void()>& pasos) {
+  try {
+    pasos();
+    return true;
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), ErrorAlIntentar(modo_));
+    return false;
+  }
 }
 
 void TEditorDocumento::GuardarRegistro(const std::function<void(calc::TTabla&)>& campos,

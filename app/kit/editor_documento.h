@@ -108,6 +108,17 @@ class TEditorDocumento : public IDocumentoLineas {
   // `nuevo`; modes 2 and 3 read the record, run `leer` with it (which may
   // refuse it by throwing) and open the session.
   void AbrirDocumento(const std::function<void()>& nuevo, const std::function<void(calc::TConsulta&)>& leer);
+  // Lines an earlier run left under no document (code 0) in these tables.
+  void BorrarLineasSinDocumento(std::initializer_list<const char*> tablas) const;
+  // The window's show step around `pasos`: an error is recorded (not shown)
+  // with "Error al intentar ... registro." and false returned, the editor
+  // left in the state reached.
+  bool MostrarDocumento(const std::function<void()>& pasos);
+  // Accept's enable rule by mode: a new document when `nuevo`, an edit when
+  // `cambios`, a delete always.
+  bool HabilitadoPorModo(bool nuevo, bool cambios) const {
+    return modo_ == 1 ? nuevo : modo_ == 2 ? cambios : true;
+  }
   // Posts the record: appended (mode 1) or edited, `campos` writes its
   // fields; a new record's staged rows follow the code the engine gave.
   // Then `totales` writes the totals on the posted record.

@@ -8,8 +8,8 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "app/maintenance/intervalos_mantto.h"
-#include "common/excepciones.h"
 
 namespace mantto {
 
@@ -45,28 +45,6 @@ std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcC
 }
 
 }  // namespace
-
-TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  TVehiculoMantto v;
-  v.Codigo = vehiculo;
-  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
-  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD"));
-  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
-  v.SMarca = calc::Texto(q.Campo("S_MARCA"));
-  v.SModelo = calc::Texto(q.Campo("S_MODELO"));
-  v.STipoVehi = calc::Texto(q.Campo("S_TIPOVEHI"));
-  v.Marca = Entero(q.Campo("MARCA"));
-  v.Modelo = Entero(q.Campo("MODELO"));
-  v.TipoVehi = Entero(q.Campo("TIPO_VEHI"));
-  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
-  v.Kilometros = Entero(q.Campo("KILOMETROS"));
-  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
-  return v;
-}
 
 const calc::TTipoDocumento& TipoEdicionMantto() {
   static const calc::TTipoDocumento tipo = [] {
@@ -225,19 +203,14 @@ TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int mod
 }
 
 void TEditorMantenimiento::Mostrar() {
-  try {
+  MostrarDocumento([&] {
     vehiculo_ = LeerVehiculo(ctx_, vehiculo_.Codigo);
-    // Lines left without a record by an earlier run.
-    for (const char* tabla : {"HorasRepMantto", "RepuMantto"}) {
-      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Cod_Mantto = 0"});
-      q.Ejecutar();
-    }
-    const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
+    BorrarLineasSinDocumento({"HorasRepMantto", "RepuMantto"});
+    const QString cabecera = vehiculo_.Cabecera();
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();
-          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
-                              Datos.Kilometros, Datos.Horas);
+          kit::LecturaInicial(vehiculo_.Contador(), Datos.Kilometros, Datos.Horas);
           if (desde_pendiente_) AnadirPendientes();
           titulo_ = "Añadir Mantenimiento,  " + cabecera;
         },
@@ -249,9 +222,7 @@ void TEditorMantenimiento::Mostrar() {
           FotoTareas();
           titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
         });
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-  }
+  });
 }
 
 void TEditorMantenimiento::SalirFecha() {
@@ -283,18 +254,13 @@ bool TEditorMantenimiento::HayCambios() const {
 void TEditorMantenimiento::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
-    texto("S_MARCA", vehiculo_.SMarca);
-    t.Campo("MODELO").SetAsInteger(vehiculo_.Modelo);
-    texto("S_MODELO", vehiculo_.SModelo);
-    t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
-    texto("S_TIPOVEHI", vehiculo_.STipoVehi);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "MARCA", "S_MARCA", vehiculo_.Marca, vehiculo_.SMarca);
+    kit::PonerEleccion(t, "MODELO", "S_MODELO", vehiculo_.Modelo, vehiculo_.SModelo);
+    kit::PonerEleccion(t, "TIPO_VEHI", "S_TIPOVEHI", vehiculo_.TipoVehi, vehiculo_.STipoVehi);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
     texto("S_EMPRESA", vehiculo_.SEmpresa);
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
     t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     texto("NUM_PEDIDO", Datos.NumPedido);
     kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);

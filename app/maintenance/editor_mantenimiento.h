@@ -35,21 +35,16 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/kit/editor_documento.h"
+#include "app/kit/vehiculo_documento.h"
 #include "app/maintenance/editor_registro_mantto.h"
 
 namespace mantto {
 
 // The vehicle a record belongs to, as Matriculas holds it.
-struct TVehiculoMantto {
-  int Codigo = 0;
-  QString Matricula, CodUnidad, SEmpresa, SMarca, SModelo, STipoVehi;
-  int Marca = 0, Modelo = 0, TipoVehi = 0;
-  int ControlMantto = 0;  // 0 kilometres, 1 hours, 2 both
-  int Kilometros = 0;
-  double TotalHoras = 0;
-};
-// Reads the vehicle (std::runtime_error when there is none).
-TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo);
+using TVehiculoMantto = kit::TVehiculoDocumento;
+inline TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo) {
+  return kit::LeerVehiculoDocumento(ctx, vehiculo);
+}
 
 // The staged-edit kind of a maintenance record: the line tables of the
 // shared "Mantto" kind (parts first), then tasks done, other tasks and the
@@ -85,8 +80,8 @@ class TEditorMantenimiento : public TEditorRegistroMantto {
 
   int Registro() const { return codigo_; }
   const TVehiculoMantto& Vehiculo() const { return vehiculo_; }
-  bool KmHabilitado() const { return vehiculo_.ControlMantto != 1; }
-  bool HorasHabilitado() const { return vehiculo_.ControlMantto != 0; }
+  bool KmHabilitado() const { return vehiculo_.KmHabilitado(); }
+  bool HorasHabilitado() const { return vehiculo_.HorasHabilitadas(); }
 
   // The working values the window's edits show and change.
   TDatos Datos;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/kit/eleccion_catalogo.h"
 #include "common/mensajes.h"
 
 namespace mantto {
@@ -72,10 +73,7 @@ void TEditorRegistroMantto::AnadirPendientes() {
 }
 
 void TEditorRegistroMantto::ElegirTaller(int taller) {
-  const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller);
-  if (!nombre) return;
-  Cabecera().Taller = taller;
-  Cabecera().STaller = nombre->left(40);
+  kit::ElegirDeCatalogo(ctx_, kit::kTalleres, taller, Cabecera().Taller, Cabecera().STaller);
 }
 
 void TEditorRegistroMantto::QuitarTaller() {
@@ -197,12 +195,8 @@ bool TEditorRegistroMantto::EliminarTarea(int fila) { return EliminarFilaTarea(d
 bool TEditorRegistroMantto::EliminarOtraTarea(int fila) { return EliminarFilaTarea(dueno_.LineaOtras, fila); }
 
 bool TEditorRegistroMantto::AceptarHabilitado() const {
-  if (!HayEdicion()) return false;
-  switch (modo_) {
-    case 1: return Cabecera().Fecha.isValid() && !Cabecera().STaller.isEmpty();
-    case 2: return HayCambios();
-    default: return true;
-  }
+  return HayEdicion() &&
+         HabilitadoPorModo(Cabecera().Fecha.isValid() && !Cabecera().STaller.isEmpty(), HayCambios());
 }
 
 }  // namespace mantto

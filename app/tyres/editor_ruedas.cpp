@@ -7,9 +7,9 @@
 
 #include "app/calc/contadores.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/kit/eleccion_catalogo.h"
 #include "app/kit/nombre_documento.h"
 #include "app/tyres/borrar_ruedas.h"
-#include "common/excepciones.h"
 #include "common/mensajes.h"
 
 namespace ruedas {
@@ -20,36 +20,15 @@ using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
 
-namespace {
-
-}  // namespace
-
-QString TVehiculoRueda::Titulo() const {
-  QString t = SMarca + " " + SModelo + " / " + Matricula;
-  if (!CodUnidad.isEmpty()) t += " / " + CodUnidad;
+QString TituloVehiculoRueda(const TVehiculoRueda& v) {
+  QString t = v.SMarca + " " + v.SModelo + " / " + v.Matricula;
+  if (!v.CodUnidad.isEmpty()) t += " / " + v.CodUnidad;
   return t;
 }
 
 TVehiculoRueda LeerVehiculoRueda(const calc::CalcContext& ctx, int vehiculo) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(vehiculo);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  TVehiculoRueda v;
-  v.Codigo = vehiculo;
-  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
-  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD")).trimmed();
-  v.Marca = Entero(q.Campo("MARCA"));
-  v.SMarca = calc::Texto(q.Campo("S_MARCA"));
-  v.Modelo = Entero(q.Campo("MODELO"));
-  v.SModelo = calc::Texto(q.Campo("S_MODELO"));
-  v.TipoVehi = Entero(q.Campo("TIPO_VEHI"));
-  v.STipoVehi = calc::Texto(q.Campo("S_TIPOVEHI"));
-  v.Empresa = Entero(q.Campo("EMPRESA"));
-  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
-  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
-  v.Kilometros = Entero(q.Campo("KILOMETROS"));
-  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
+  TVehiculoRueda v = kit::LeerVehiculoDocumento(ctx, vehiculo);
+  v.CodUnidad = v.CodUnidad.trimmed();
   return v;
 }
 
@@ -65,47 +44,44 @@ QString ComprobarDocumentoRueda(const QString& ruta) { return kit::ComprobarDocu
 namespace {
 
 const kit::TDeclaracionEditor& DeclaracionRuedas() {
-  static const kit::TDeclaracionEditor d{"Ruedas",
-                                         &TipoEdicionRuedas(),
-                                         "MATRICULA",
-                                         "S_MATRICULA",
-                                         QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                         "Tyre job not found",
-                                         {"Ruedas", "HistoRuedas", "HistoHorRepRuedas", "HistoRepuRuedas",
-                                          "HistoMatriculas", "Matriculas", "QMantto", "QManttoPdte"}};
+  static const kit::TDeclaracionEditor d =
+      kit::DeclaracionVehiculo("Ruedas", TipoEdicionRuedas(),
+                               QStringLiteral("¿Desea ELIMINAR el registro actual?"), "Tyre job not found",
+                               {"Ruedas", "HistoRuedas", "HistoHorRepRuedas", "HistoRepuRuedas",
+                                "HistoMatriculas", "Matriculas", "QMantto", "QManttoPdte"});
   return d;
 }
 
 }  // namespace
 
 TEditorRuedas::TEditorRuedas(const calc::CalcContext& ctx, int modo, int vehiculo, int rueda)
-    : kit::TEditorDocumento(ctx, modo, vehiculo, rueda, DeclaracionRuedas()) {
-  vehiculo_.Codigo = vehiculo;
-}
+    : kit::TEditorDocumentoVehiculo(ctx, modo, vehiculo, rueda, DeclaracionRuedas()) {}
 
 bool TEditorRuedas::Mostrar() {
-  try {
+  bool abierto = false;
+  MostrarDocumento([&] {
     vehiculo_ = LeerVehiculoRueda(ctx_, vehiculo_.Codigo);
     rotulos_ = RotulosPosiciones(ctx_);
     if (modo_ == 2 && TieneSustituidas(ctx_, codigo_)) {
       common::MostrarMensaje(QStringLiteral("Atención"),
                              QStringLiteral("No se pueden modificar registros con Neumáticos SUSTITUIDOS"),
                              common::TipoMensaje::Atencion);
-      return false;
+      return;
     }
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();
-          kit::LecturaInicial({vehiculo_.ControlMantto, vehiculo_.Kilometros, vehiculo_.TotalHoras},
-                              Datos.Kilometros, Datos.Horas);
+          LecturaVehiculo(Datos.Kilometros, Datos.Horas);
           km_vacios_ = vehiculo_.ControlMantto == 1;
-          titulo_ = "Añadir Neumáticos - " + vehiculo_.Titulo();
+          horas_vacias_ = vehiculo_.ControlMantto == 0;
+          titulo_ = "Añadir Neumáticos - " + TituloVehiculoRueda(vehiculo_);
         },
         [&](TConsulta& q) {
           Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
           Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
           km_vacios_ = q.Campo("KILOMETROS").IsNull();
           Datos.Horas = Numero(q.Campo("HORAS"));
+          horas_vacias_ = q.Campo("HORAS").IsNull();
           Datos.Factura = calc::Texto(q.Campo("FACTURA"));
           Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
           Datos.Reverso = calc::Texto(q.Campo("REVERSO"));
@@ -117,19 +93,16 @@ bool TEditorRuedas::Mostrar() {
             orden_guardado_[k - 1] = Entero(q.Campo(CampoPosicion("COD_LOCA_", k)));
           }
           foto_ = Datos;
-          titulo_ = (modo_ == 2 ? "Editar Neumáticos - " : "Eliminar Neumáticos - ") + vehiculo_.Titulo();
+          titulo_ = (modo_ == 2 ? "Editar Neumáticos - " : "Eliminar Neumáticos - ") +
+                    TituloVehiculoRueda(vehiculo_);
         });
-    return true;
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), kit::ErrorAlIntentar(modo_));
-    return false;
-  }
+    abierto = true;
+  });
+  return abierto;
 }
 
 void TEditorRuedas::ElegirTaller(int taller) {
-  const auto nombre = taller > 0 ? kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", taller) : std::nullopt;
-  Datos.Taller = nombre ? taller : 0;
-  Datos.STaller = nombre ? nombre->left(40) : QString();
+  kit::ElegirOQuitar(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
 }
 
 void TEditorRuedas::Marcar(int k, bool marcado) {
@@ -183,50 +156,37 @@ bool TEditorRuedas::HayCambios() const {
 }
 
 bool TEditorRuedas::AceptarHabilitado() const {
-  switch (modo_) {
-    case 1:
-      return Datos.Fecha.isValid();
-    case 2:
-      return HayCambios() || (HayEdicion() && Edicion().HayCambios());
-    default:
-      return true;
-  }
+  return HabilitadoPorModo(Datos.Fecha.isValid(), HayCambios() || (HayEdicion() && Edicion().HayCambios()));
 }
 
 void TEditorRuedas::Guardar() {
   auto campos = [this](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) {
-      t.Campo(campo).SetAsString(calc::Ansi(valor));
+      kit::PonerTextoCampo(t.Campo(campo), valor);
     };
-    t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
-    texto("S_MATRICULA", vehiculo_.Matricula);
-    t.Campo("MARCA_VEHI").SetAsInteger(vehiculo_.Marca);
-    texto("S_MARCA_VEHI", vehiculo_.SMarca);
-    t.Campo("MODELO_VEHI").SetAsInteger(vehiculo_.Modelo);
-    texto("S_MODELO_VEHI", vehiculo_.SModelo);
+    kit::PonerEleccion(t, "MATRICULA", "S_MATRICULA", vehiculo_.Codigo, vehiculo_.Matricula);
+    kit::PonerEleccion(t, "MARCA_VEHI", "S_MARCA_VEHI", vehiculo_.Marca, vehiculo_.SMarca);
+    kit::PonerEleccion(t, "MODELO_VEHI", "S_MODELO_VEHI", vehiculo_.Modelo, vehiculo_.SModelo);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
-    t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
-    texto("S_TIPO_VEHI", vehiculo_.STipoVehi);
-    t.Campo("EMPRESA").SetAsInteger(vehiculo_.Empresa);
-    texto("S_EMPRESA", vehiculo_.SEmpresa);
+    kit::PonerEleccion(t, "TIPO_VEHI", "S_TIPO_VEHI", vehiculo_.TipoVehi, vehiculo_.STipoVehi);
+    kit::PonerEleccion(t, "EMPRESA", "S_EMPRESA", vehiculo_.Empresa, vehiculo_.SEmpresa);
     t.Campo("CANTIDAD").SetAsInteger(CantidadRuedas());
     // A cleared workshop clears the stored one.
-    t.Campo("TALLER").SetAsInteger(Datos.Taller);
-    texto("S_TALLER", Datos.STaller);
+    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
     t.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
-    if (Datos.Fecha.isValid()) {
-      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
-    } else {
-      t.Campo("FECHA").Clear();
-    }
-    // A job of a vehicle counted in hours only has no kilometres until some
-    // are given.
+    kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
+    // A job of a vehicle counted in hours (kilometres) only has no
+    // kilometres (hours) until some are given.
     if (km_vacios_ && Datos.Kilometros == 0) {
       t.Campo("KILOMETROS").Clear();
     } else {
       t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
     }
-    t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    if (horas_vacias_ && Datos.Horas == 0) {
+      t.Campo("HORAS").Clear();
+    } else {
+      t.Campo("HORAS").SetAsFloat(Datos.Horas);
+    }
     texto("FACTURA", Datos.Factura.toUpper());
     texto("ANVERSO", Datos.Anverso);
     texto("REVERSO", Datos.Reverso);

@@ -34,23 +34,17 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/kit/editor_documento.h"
+#include "app/kit/vehiculo_documento.h"
 #include "app/tyres/posiciones_ruedas.h"
 
 namespace ruedas {
 
-// The vehicle a tyre job belongs to, as Matriculas holds it.
-struct TVehiculoRueda {
-  int Codigo = 0;
-  QString Matricula, CodUnidad, SMarca, SModelo, STipoVehi, SEmpresa;
-  int Marca = 0, Modelo = 0, TipoVehi = 0, Empresa = 0;
-  int ControlMantto = 0;  // 0 kilometres, 1 hours, 2 both
-  int Kilometros = 0;
-  double TotalHoras = 0;
-  // "marca modelo / matrícula[ / unidad]"
-  QString Titulo() const;
-};
-// Reads the vehicle (std::runtime_error when there is none).
+// The vehicle a tyre job belongs to, as Matriculas holds it (its unit
+// code trimmed).
+using TVehiculoRueda = kit::TVehiculoDocumento;
 TVehiculoRueda LeerVehiculoRueda(const calc::CalcContext& ctx, int vehiculo);
+// "marca modelo / matrícula[ / unidad]"
+QString TituloVehiculoRueda(const TVehiculoRueda& v);
 
 // The staged-edit kind of a tyre job (material and labour lines by COD_NEU).
 const calc::TTipoDocumento& TipoEdicionRuedas();
@@ -59,7 +53,7 @@ const calc::TTipoDocumento& TipoEdicionRuedas();
 // empty when the path may be stored.
 QString ComprobarDocumentoRueda(const QString& ruta);
 
-class TEditorRuedas : public kit::TEditorDocumento {
+class TEditorRuedas : public kit::TEditorDocumentoVehiculo {
  public:
   struct TDatos {
     QDate Fecha;
@@ -83,9 +77,8 @@ class TEditorRuedas : public kit::TEditorDocumento {
   bool Mostrar();
 
   int Rueda() const { return codigo_; }
-  const TVehiculoRueda& Vehiculo() const { return vehiculo_; }
-  bool KilometrosHabilitados() const { return vehiculo_.ControlMantto != 1; }
-  bool HorasHabilitadas() const { return vehiculo_.ControlMantto != 0; }
+  bool KilometrosHabilitados() const { return KmHabilitado(); }
+  bool HorasHabilitadas() const { return HorasHabilitado(); }
   // The 24 boxes' captions (empty beyond the catalogue).
   const std::array<QString, kPosiciones>& Rotulos() const { return rotulos_; }
 
@@ -120,14 +113,13 @@ class TEditorRuedas : public kit::TEditorDocumento {
   void TrasStock() override;
   calc::TTablasEscritas Borrar() override;
   bool HayCambios() const override;
-  QString TextoPropietario() const override { return vehiculo_.Matricula; }
 
-  TVehiculoRueda vehiculo_;
   std::array<QString, kPosiciones> rotulos_;
   std::array<int, kPosiciones> orden_guardado_{};
-  // KILOMETROS stays empty while no kilometres are given (an hours-only
-  // vehicle's new job, a job stored without them).
+  // KILOMETROS (HORAS) stays empty while none are given: a new job of a
+  // vehicle counted in hours (kilometres) only, a job stored without them.
   bool km_vacios_ = false;
+  bool horas_vacias_ = false;
   TDatos foto_;
 };
 

@@ -11,44 +11,27 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
+#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
-#include <QFileDialog>
-#include <QToolButton>
 
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/combos_catalogo.h"
+#include "app/kit/forms/selector_documento.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 
 namespace averias {
 
-namespace {
-
-// A catalogue's rows in a combo: an empty first item, then by name.
-void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla, const std::string& campo) {
-  combo->clear();
-  combo->addItem(QString(), 0);
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbCombo from " + tabla + " Order By " + campo});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-}
-
-}  // namespace
-
-TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia, QWidget* owner)
-    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
+TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia,
+                               QWidget* owner)
+    : TVentanaEditor(ctx, owner, modo, vehiculo, averia) {
   setObjectName("FormEdAverias");
   setWindowTitle("Editar Avería");
   resize(842, 560);
   const TPaginasEditor paginas_editor = CrearPaginas("PcAverias", "PanelDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   // A list with its catalogue button ("..."): the catalogue opens as a
   // picker, the lists are read again after it; the choice is made in the list.
@@ -96,29 +79,17 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
                     catalogos::TCatalogo::Servicios);
   // The scanned documents: a path typed or chosen ("Seleccionar fichero").
   const auto documento = [&](const char* nombre, const char* boton, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    auto* b = new QToolButton;
-    b->setObjectName(boton);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Seleccionar fichero"));
-    auto* caja = new QHBoxLayout;
-    caja->addWidget(e, 1);
-    caja->addWidget(b);
-    campos->addRow(QString::fromUtf8(etiqueta), caja);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    connect(b, &QToolButton::clicked, this, [this, e] {
-      const QString fichero = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar fichero"),
-                                                           ctx_.estado->CarpetaPrograma + QStringLiteral("/Documentos"),
-                                                           kit::FiltroDocumentosEscaneados());
-      if (fichero.isEmpty()) return;
-      e->setText(fichero);
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
+    QLineEdit* e = EditSuelto(nombre);
+    campos->addRow(QString::fromUtf8(etiqueta),
+                   kit::SelectorDocumento(
+                       e, boton, ctx_.estado->CarpetaPrograma + QStringLiteral("/Documentos"),
+                       kit::FiltroDocumentosEscaneados(), this,
+                       [this, e](const QString& fichero) {
+                         e->setText(fichero);
+                         LeerControles();
+                         ActualizarBotonAceptar();
+                       },
+                       QStringLiteral("Seleccionar fichero")));
     return e;
   };
   anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Documento escaneado 1");
@@ -140,25 +111,33 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   paginas->addTab(datos, QStringLiteral("Datos Avería"));
 
   auto memo = [&](const char* nombre, const char* titulo) {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nombre);
-    connect(m, &QPlainTextEdit::textChanged, this, [this] {
-      if (pintando_) return;
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
+    QPlainTextEdit* m = MemoDatos(nombre);
     paginas->addTab(m, QString::fromUtf8(titulo));
     return m;
   };
   averia_ = memo("DbmAveria", "Avería");
   reparacion_ = memo("DbmReparacion", "Reparación");
-  for (const char* nombre : {"Mano de Obra", "Materiales", "Trabajos Externos"}) {
-    auto* hoja = new QWidget;
-    hoja->setObjectName(QString::fromUtf8(nombre));
-    hojas_.push_back(hoja);
-    paginas->addTab(hoja, QString::fromUtf8(nombre));
-  }
+  hojas_ = HojasLineas(paginas, {{"Mano de Obra", "Mano de Obra"},
+                                 {"Materiales", "Materiales"},
+                                 {"Trabajos Externos", "Trabajos Externos"}});
   notas_ = memo("DbmObservaciones", "Notas");
+
+  TEditorAverias::TDatos& d = editor_->Datos;
+  campos_.Texto(num_pedido_, &d.NumPedido, 15);
+  campos_.Fecha(fecha_inicio_, &d.FechaInicio);
+  campos_.Fecha(fecha_fin_, &d.FechaFin);
+  campos_.Entero(km_, &d.Kilometros);
+  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosSiFraccion);
+  campos_.Combo(taller_, &d.Taller);
+  campos_.Combo(conductor_, &d.Conductor);
+  campos_.Combo(servicio_, &d.Servicio);
+  campos_.Texto(factura_, &d.Factura, 12, true);
+  campos_.Texto(albaran_, &d.Albaran, 12, true);
+  campos_.Texto(anverso_, &d.Anverso, 250);
+  campos_.Texto(reverso_, &d.Reverso, 250);
+  campos_.Memo(averia_, &d.Averia);
+  campos_.Memo(reparacion_, &d.Reparacion);
+  campos_.Memo(notas_, &d.Observaciones);
 
   AnadirBotones(raiz, true);
 }
@@ -166,71 +145,32 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
 TFormEdAverias::~TFormEdAverias() = default;
 
 void TFormEdAverias::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PanelDatos"});
   LlenarListas();
-  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
-  if (!lineas_[0] && (editor_->Averia() > 0 || editor_->Modo() == 1)) {
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
+  if (editor_->Averia() > 0 || editor_->Modo() == 1) {
     const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
                                        TTipoLineasAveria::TrabajoExterno};
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-      lineas_[i] = CrearListaAveria(ctx_, *editor_, tipos[i], ini, tras, hojas_[i]);
-      lineas_[i]->IncrustarEn(hojas_[i]);
-    }
+    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+      return CrearListaAveria(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+    });
   }
   Pintar();
 }
 
 void TFormEdAverias::LlenarListas() {
-  Llenar(ctx_, taller_, "Talleres", "TALLER");
-  Llenar(ctx_, conductor_, "Conductores", "CONDUCTOR");
-  Llenar(ctx_, servicio_, "Servicios", "SERVICIO");
-  Llenar(ctx_, grupo_, "GrupoAverias", "GRUPO");
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  kit::LlenarComboCatalogo(*conductor_, ctx_, "Conductores", "CONDUCTOR");
+  kit::LlenarComboCatalogo(*servicio_, ctx_, "Servicios", "SERVICIO");
+  kit::LlenarComboCatalogo(*grupo_, ctx_, "GrupoAverias", "GRUPO");
   Pintar();
 }
 
 void TFormEdAverias::Pintar() {
   pintando_ = true;
-  const TEditorAverias::TDatos& d = editor_->Datos;
-  num_pedido_->setText(d.NumPedido);
-  fecha_inicio_->setText(common::TextoFecha(d.FechaInicio));
-  fecha_fin_->setText(common::TextoFecha(d.FechaFin));
-  km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  horas_->setText(common::FormatearNumero(d.Horas, d.Horas == static_cast<long long>(d.Horas) ? 0 : 2));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  conductor_->setCurrentIndex(std::max(0, conductor_->findData(d.Conductor)));
-  servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
-  factura_->setText(d.Factura);
-  albaran_->setText(d.Albaran);
-  anverso_->setText(d.Anverso);
-  reverso_->setText(d.Reverso);
-  if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
-  if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
-  if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
+  campos_.Pintar();
   PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }
-
-void TFormEdAverias::LeerControles() {
-  TEditorAverias::TDatos& d = editor_->Datos;
-  d.NumPedido = num_pedido_->text().left(15);
-  d.FechaInicio = QDate::fromString(fecha_inicio_->text(), "dd/MM/yyyy");
-  d.FechaFin = QDate::fromString(fecha_fin_->text(), "dd/MM/yyyy");
-  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().toUpper().left(12);
-  d.Albaran = albaran_->text().toUpper().left(12);
-  d.Anverso = anverso_->text().left(250);
-  d.Reverso = reverso_->text().left(250);
-  d.Averia = averia_->toPlainText();
-  d.Reparacion = reparacion_->toPlainText();
-  d.Observaciones = notas_->toPlainText();
-}
-
-bool TFormEdAverias::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace averias

@@ -23,14 +23,13 @@ class TFormLineas;
 
 namespace averias {
 
-class TFormEdAverias : public kit::TVentanaEditorDocumento {
+class TFormEdAverias : public kit::TVentanaEditor<TEditorAverias> {
   Q_OBJECT
 
  public:
   TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia = 0, QWidget* owner = nullptr);
   ~TFormEdAverias() override;
 
-  TEditorAverias& Editor() { return *editor_; }
   QLineEdit* EditFeAveria() const { return fecha_inicio_; }
   QLineEdit* EditFeRep() const { return fecha_fin_; }
   QComboBox* CbTaller() const { return taller_; }
@@ -41,18 +40,12 @@ class TFormEdAverias : public kit::TVentanaEditorDocumento {
 
  protected:
   void FormShow() override;
-  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
-  void LeerControles() override;
-  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
   // The catalogue lists read again (after a catalogue button).
   void LlenarListas();
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorAverias> editor_;
-  bool pintando_ = false;
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_inicio_ = nullptr;
   QLineEdit* fecha_fin_ = nullptr;

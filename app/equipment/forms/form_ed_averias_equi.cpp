@@ -15,19 +15,13 @@
 
 #include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
-#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
+#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
 
 namespace equipos {
-
-namespace {
-
-QString TextoFechaAver(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
-QDate FechaDeTextoAver(const QLineEdit* e) { return QDate::fromString(e->text(), "dd/MM/yyyy"); }
-
-}  // namespace
 
 QLayout* TFormEdAveriasEqui::ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda,
                                          catalogos::TCatalogo catalogo) {
@@ -47,18 +41,13 @@ void TFormEdAveriasEqui::EliminarGrupoActual() {
 
 TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
                                        QWidget* owner)
-    : TVentanaEditorDocumento(owner), ctx_(ctx), editor_(std::make_unique<TEditorAveriaEqui>(ctx, modo, equipo, averia)) {
+    : TVentanaEditor(ctx, owner, modo, equipo, averia) {
   setObjectName("TFormEdAveriasEqui");
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
   const TPaginasEditor paginas_editor = CrearPaginas("PcEdAverias", "PnlDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto* campos2 = new QFormLayout;
-  filas->addLayout(campos);
   filas->addLayout(campos2);
   auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) { return EditDatos(en, nombre, etiqueta); };
   fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");
@@ -140,28 +129,34 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   descripcion->setObjectName("PanelDatos1");
   auto* textos = new QFormLayout(descripcion);
   auto memo = [&](const char* nombre, const char* etiqueta) {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nombre);
+    QPlainTextEdit* m = MemoDatos(nombre);
     textos->addRow(QString::fromUtf8(etiqueta), m);
-    connect(m, &QPlainTextEdit::textChanged, this, [this] {
-      if (pintando_) return;
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
     return m;
   };
   averia_ = memo("DbMAveria", "Descripción de la Avería");
   reparacion_ = memo("DbMReparacion", "Descripción de la Reparación");
   observaciones_ = memo("DbmObservaciones", "Notas");
   paginas->addTab(descripcion, "Descripcion");
-  for (const char* nombre : {"TsHorasTrab", "TsMateriales", "TsTrabajosEx"}) {
-    auto* hoja = new QWidget;
-    hoja->setObjectName(nombre);
-    hojas_.push_back(hoja);
+  hojas_ = HojasLineas(paginas, {{"TsHorasTrab", "Horas Trabajo"},
+                                 {"TsMateriales", "Materiales"},
+                                 {"TsTrabajosEx", "Trabajos Extermos"}});
+
+  TEditorAveriaEqui::TDatos& d = editor_->Datos;
+  for (auto [edit, fecha] : {std::pair{fecha_ini_, &d.FechaInicio}, std::pair{fecha_fin_, &d.FechaFin},
+                             std::pair{gar_rep_, &d.GarantiaRep}, std::pair{gar_mat_, &d.GarantiaMat},
+                             std::pair{fecha_pedido_, &d.FechaPedido}}) {
+    campos_.Fecha(edit, fecha);
   }
-  paginas->addTab(hojas_[0], "Horas Trabajo");
-  paginas->addTab(hojas_[1], "Materiales");
-  paginas->addTab(hojas_[2], "Trabajos Extermos");
+  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosOVacio);
+  campos_.Texto(factura_, &d.Factura, 12, true);
+  campos_.Texto(albaran_, &d.Albaran, 12, true);
+  campos_.Texto(anverso_, &d.Anverso, 250);
+  campos_.Texto(reverso_, &d.Reverso, 250);
+  campos_.Combo(taller_, &d.Taller);
+  campos_.Combo(servicio_, &d.Servicio);
+  campos_.Memo(averia_, &d.Averia);
+  campos_.Memo(reparacion_, &d.Reparacion);
+  campos_.Memo(observaciones_, &d.Observaciones);
 
   AnadirBotones(raiz);
 }
@@ -169,80 +164,32 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
 TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
 
 void TFormEdAveriasEqui::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PnlDatos", "PanelDatos1"});
   LlenarListas();
-  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
-  findChild<QWidget*>("PanelDatos1")->setEnabled(editor_->DatosHabilitados());
-  if (!lineas_[0] && editor_->Averia() > 0) {
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-      lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
-      lineas_[i]->IncrustarEn(hojas_[i]);
-      // Painted now, not only when its page first shows (a modal run or a
-      // picture of the window sees the record's lines).
-      lineas_[i]->Refrescar();
-    }
+  if (editor_->Averia() > 0) {
+    CrearListas(
+        lineas_, hojas_,
+        [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+          return CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)),
+                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+        },
+        true);
   }
   Pintar();
 }
 
 void TFormEdAveriasEqui::LlenarListas() {
-  auto llenar = [this](QComboBox* combo, const char* sql, const char* campo) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {sql});
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-    }
-  };
-  llenar(taller_, "Select * Into Memory DbTalleres from Talleres Order By Taller", "TALLER");
-  llenar(servicio_, "Select * Into Memory DbServicios from Servicios Order By Servicio", "SERVICIO");
-  llenar(grupo_, "Select * Into Memory DbGrupos from GrupoAverias Order By Grupo", "GRUPO");
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  kit::LlenarComboCatalogo(*servicio_, ctx_, "Servicios", "SERVICIO");
+  kit::LlenarComboCatalogo(*grupo_, ctx_, "GrupoAverias", "GRUPO");
 }
 
 void TFormEdAveriasEqui::Pintar() {
   pintando_ = true;
-  const TEditorAveriaEqui::TDatos& d = editor_->Datos;
-  fecha_ini_->setText(TextoFechaAver(d.FechaInicio));
-  fecha_fin_->setText(TextoFechaAver(d.FechaFin));
-  gar_rep_->setText(TextoFechaAver(d.GarantiaRep));
-  gar_mat_->setText(TextoFechaAver(d.GarantiaMat));
-  fecha_pedido_->setText(TextoFechaAver(d.FechaPedido));
-  horas_->setText(d.Horas > 0 ? common::FormatearNumero(d.Horas, 2) : QString());
-  factura_->setText(d.Factura);
-  albaran_->setText(d.Albaran);
-  anverso_->setText(d.Anverso);
-  reverso_->setText(d.Reverso);
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
-  if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
-  if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
-  if (observaciones_->toPlainText() != d.Observaciones) observaciones_->setPlainText(d.Observaciones);
+  campos_.Pintar();
   averias::PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
   pintando_ = false;
   ActualizarBotonAceptar();
 }
-
-void TFormEdAveriasEqui::LeerControles() {
-  TEditorAveriaEqui::TDatos& d = editor_->Datos;
-  d.FechaInicio = FechaDeTextoAver(fecha_ini_);
-  d.FechaFin = FechaDeTextoAver(fecha_fin_);
-  d.GarantiaRep = FechaDeTextoAver(gar_rep_);
-  d.GarantiaMat = FechaDeTextoAver(gar_mat_);
-  d.FechaPedido = FechaDeTextoAver(fecha_pedido_);
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().toUpper().left(12);
-  d.Albaran = albaran_->text().toUpper().left(12);
-  d.Anverso = anverso_->text().left(250);
-  d.Reverso = reverso_->text().left(250);
-  d.Averia = averia_->toPlainText();
-  d.Reparacion = reparacion_->toPlainText();
-  d.Observaciones = observaciones_->toPlainText();
-}
-
-bool TFormEdAveriasEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

@@ -31,14 +31,13 @@ class TFormLineas;
 
 namespace equipos {
 
-class TFormEdAveriasEqui : public kit::TVentanaEditorDocumento {
+class TFormEdAveriasEqui : public kit::TVentanaEditor<TEditorAveriaEqui> {
   Q_OBJECT
 
  public:
   TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia = 0, QWidget* owner = nullptr);
   ~TFormEdAveriasEqui() override;
 
-  TEditorAveriaEqui& Editor() { return *editor_; }
   QComboBox* CbGrupoAveria() const { return grupo_; }
   QListWidget* GridGrupoAver() const { return grupos_; }
   QLineEdit* EditFeSalida() const { return fecha_fin_; }
@@ -46,9 +45,6 @@ class TFormEdAveriasEqui : public kit::TVentanaEditorDocumento {
 
  protected:
   void FormShow() override;
-  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
-  void LeerControles() override;
-  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
@@ -58,9 +54,6 @@ class TFormEdAveriasEqui : public kit::TVentanaEditorDocumento {
   QLayout* ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda, catalogos::TCatalogo catalogo);
   void EliminarGrupoActual();
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorAveriaEqui> editor_;
-  bool pintando_ = false;
   QLineEdit *fecha_ini_ = nullptr, *fecha_fin_ = nullptr, *factura_ = nullptr, *gar_rep_ = nullptr,
             *gar_mat_ = nullptr, *fecha_pedido_ = nullptr, *albaran_ = nullptr, *horas_ = nullptr,
             *anverso_ = nullptr, *reverso_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
 #include "common/controles_fecha.h"
@@ -24,19 +25,12 @@ namespace equipos {
 
 TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente, QWidget* owner)
-    : TVentanaEditorDocumento(owner),
-      ctx_(ctx),
-      editor_(std::make_unique<TEditorManttoEqui>(ctx, modo, equipo, registro, desdePendiente)) {
+    : TVentanaEditor(ctx, owner, modo, equipo, registro, desdePendiente) {
   setObjectName("TFormEdManttoEqui");
   setWindowTitle("Editar Mantenimiento");
   resize(861, 511);
   const TPaginasEditor paginas_editor = CrearPaginas("PcManttoEqui", "PnlDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
   horas_ = edit("EditHoras", "Horas");
@@ -85,22 +79,12 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   AccionEmergenteEqui(tareas_.Otras, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
                       [this] { tareas_.EliminarActual(tareas_.Otras); });
   paginas->addTab(datos, "Tareas");
-  for (const char* nombre : {"TsHorasTrabajo", "TsMateriales", "TsTrabExtMttoEqui"}) {
-    auto* hoja = new QWidget;
-    hoja->setObjectName(nombre);
-    hojas_.push_back(hoja);
-  }
-  paginas->addTab(hojas_[0], "Horas Trabajo");
-  paginas->addTab(hojas_[1], "Materiales");
-  paginas->addTab(hojas_[2], "Trabajos Externos");
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotas");
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (pintando_) return;
-    LeerControles();
-    ActualizarBotonAceptar();
-  });
+  hojas_ = HojasLineas(paginas, {{"TsHorasTrabajo", "Horas Trabajo"},
+                                 {"TsMateriales", "Materiales"},
+                                 {"TsTrabExtMttoEqui", "Trabajos Externos"}});
+  notas_ = MemoDatos("DbmNotas");
   paginas->addTab(notas_, "Notas");
+  campos_.Memo(notas_, &editor_->Datos.Notas);
 
   AnadirBotones(raiz);
 }
@@ -108,34 +92,22 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
 TFormEdManttoEqui::~TFormEdManttoEqui() = default;
 
 void TFormEdManttoEqui::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
+  MostrarEditor({"PnlDatos"});
   LlenarTalleres();
   tareas_.LlenarOfrecidas();
-  findChild<QWidget*>("PnlDatos")->setEnabled(editor_->DatosHabilitados());
-  if (!lineas_[0] && editor_->Registro() > 0) {
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-      lineas_[i] = CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)), ini, tras, hojas_[i]);
-      lineas_[i]->IncrustarEn(hojas_[i]);
-      // Painted now, not only when its page first shows (a modal run or a
-      // picture of the window sees the record's lines).
-      lineas_[i]->Refrescar();
-    }
+  if (editor_->Registro() > 0) {
+    CrearListas(
+        lineas_, hojas_,
+        [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+          return CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)),
+                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+        },
+        true);
   }
   Pintar();
 }
 
-void TFormEdManttoEqui::LlenarTalleres() {
-  taller_->clear();
-  taller_->addItem(QString(), 0);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
-  }
-}
+void TFormEdManttoEqui::LlenarTalleres() { kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER"); }
 
 void TFormEdManttoEqui::ElegirOtraTarea() {
   const int elegida = mantto::AbrirTareasMantto(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);
@@ -146,7 +118,7 @@ void TFormEdManttoEqui::Pintar() {
   pintando_ = true;
   const TEditorManttoEqui::TDatos& d = editor_->Datos;
   CamposCabecera().Pintar(d);
-  if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
+  campos_.Pintar();
   tareas_.Pintar();
   pintando_ = false;
   ActualizarBotonAceptar();
@@ -155,13 +127,11 @@ void TFormEdManttoEqui::Pintar() {
 void TFormEdManttoEqui::LeerControles() {
   TEditorManttoEqui::TDatos& d = editor_->Datos;
   CamposCabecera().Leer(d);
-  d.Notas = notas_->toPlainText();
+  campos_.Leer();
 }
 
 mantto::TCamposCabeceraMantto TFormEdManttoEqui::CamposCabecera() const {
   return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 2, 15};
 }
-
-bool TFormEdManttoEqui::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace equipos

@@ -26,7 +26,7 @@ class TFormLineas;
 
 namespace equipos {
 
-class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
+class TFormEdManttoEqui : public kit::TVentanaEditor<TEditorManttoEqui> {
   Q_OBJECT
 
  public:
@@ -34,7 +34,6 @@ class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
                     QWidget* owner = nullptr);
   ~TFormEdManttoEqui() override;
 
-  TEditorManttoEqui& Editor() { return *editor_; }
   QComboBox* CbTaller() const { return taller_; }
   QComboBox* CbTareas() const { return tareas_.CbTareas; }
   QListWidget* GridTareas() const { return tareas_.Tareas; }
@@ -44,18 +43,13 @@ class TFormEdManttoEqui : public kit::TVentanaEditorDocumento {
 
  protected:
   void FormShow() override;
-  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
   void LeerControles() override;
-  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
   mantto::TCamposCabeceraMantto CamposCabecera() const;
   void LlenarTalleres();
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorManttoEqui> editor_;
-  bool pintando_ = false;
   QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
   QComboBox* taller_ = nullptr;
   mantto::TListasTareasMantto tareas_;

@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +16,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/incidents/forms/form_lineas_accidentes.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
 
 namespace incidencias {
@@ -26,24 +26,13 @@ namespace {
 const char* const kFiltroImagenesAcci =
     "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;All (*.*)";
 
-void LlenarComboAcci(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla,
-                     const std::string& campo) {
-  combo->clear();
-  combo->addItem(QString(), 0);
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbComboAcci from " + tabla + " Order By " + campo});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-  }
-}
-
 }  // namespace
 
 using TD = TEditorAccidentes::TDatos;
 
 TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int vehiculo, int accidente,
                                      QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAccidentes>(ctx, modo, vehiculo, accidente)) {
+    : TVentanaEditor(ctx, owner, modo, vehiculo, accidente) {
   setObjectName("FormEdAccidentes");
   setWindowTitle("Editar Accidente");
   resize(785, 560);
@@ -52,27 +41,22 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
   paginas_->setObjectName("PcEdAccidentes");
   raiz->addWidget(paginas_);
 
-  auto memo = [&](const char* nombre, QString TD::*campo) {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nombre);
+  TD& d = editor_->Datos;
+  auto memo = [&](const char* nombre, QString& campo) {
+    QPlainTextEdit* m = MemoDatos(nombre);
     m->setMinimumHeight(48);
-    memos_.emplace_back(m, campo);
-    connect(m, &QPlainTextEdit::textChanged, this, [this] {
-      if (pintando_) return;
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
+    campos_.Memo(m, &campo);
     return m;
   };
-  auto texto = [&](const char* nombre, QString TD::*campo) {
-    QLineEdit* e = Edit(nombre);
-    textos_.emplace_back(e, campo);
+  auto texto = [&](const char* nombre, QString& campo, int largo = 0, bool mayusculas = false) {
+    QLineEdit* e = EditSuelto(nombre);
+    campos_.Texto(e, &campo, largo, mayusculas);
     return e;
   };
-  auto fecha = [&](const char* nombre, QDate TD::*campo) {
-    QLineEdit* e = Edit(nombre);
+  auto fecha = [&](const char* nombre, QDate& campo) {
+    QLineEdit* e = EditSuelto(nombre);
     e->setInputMask("99/99/9999;_");
-    fechas_.emplace_back(e, campo);
+    campos_.Fecha(e, &campo);
     return e;
   };
 
@@ -90,9 +74,9 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
     editor_->ElegirConductor(conductor_->itemData(i).toInt());
     Pintar();
   });
-  izquierda->addRow("Datos Conductor", memo("DbmDatosConductorPro", &TD::DatosConductor));
-  izquierda->addRow("Fecha", fecha("EditFecha", &TD::Fecha));
-  izquierda->addRow("Daños", memo("DbmDanos", &TD::DanosPro));
+  izquierda->addRow("Datos Conductor", memo("DbmDatosConductorPro", d.DatosConductor));
+  izquierda->addRow("Fecha", fecha("EditFecha", d.Fecha));
+  izquierda->addRow("Daños", memo("DbmDanos", d.DanosPro));
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");
   izquierda->addRow("Taller", taller_);
@@ -103,9 +87,9 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
   });
   auto* derecha = new QFormLayout;
   rejilla->addLayout(derecha, 0, 1);
-  derecha->addRow("Descripción", memo("DbmDescripcion", &TD::Descripcion));
+  derecha->addRow("Descripción", memo("DbmDescripcion", d.Descripcion));
   auto* documento = new QHBoxLayout;
-  documento->addWidget(texto("EditAnverso", &TD::Anverso), 1);
+  documento->addWidget(texto("EditAnverso", d.Anverso), 1);
   auto* elegir = new QPushButton("...");
   elegir->setObjectName("BtnSelFicheroA");
   elegir->setToolTip("Seleccionar fichero");
@@ -115,15 +99,15 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
                                                  "All (*.*)"));
   });
   derecha->addRow("Documento", documento);
-  derecha->addRow("Factura", texto("EditFactura", &TD::Factura));
-  km_ = Edit("EditKm");
+  derecha->addRow("Factura", texto("EditFactura", d.Factura, 12, true));
+  km_ = EditSuelto("EditKm");
   common::PrepararEditNumero(km_, false, false);
   derecha->addRow("Kilómetros", km_);
-  horas_ = Edit("EditHoras");
+  horas_ = EditSuelto("EditHoras");
   common::PrepararEditNumero(horas_, true, false);
   derecha->addRow("Horas", horas_);
-  derecha->addRow("Entra Taller", fecha("EditEntraTaller", &TD::EntraTaller));
-  derecha->addRow("Sale Taller", fecha("EditSaleTaller", &TD::SaleTaller));
+  derecha->addRow("Entra Taller", fecha("EditEntraTaller", d.EntraTaller));
+  derecha->addRow("Sale Taller", fecha("EditSaleTaller", d.SaleTaller));
   connect(findChild<QLineEdit*>("EditSaleTaller"), &QLineEdit::editingFinished, this, [this] {
     LeerControles();
     editor_->SalirFechaSalida();
@@ -152,98 +136,53 @@ TFormEdAccidentes::TFormEdAccidentes(const calc::CalcContext& ctx, int modo, int
   auto* cd = new QFormLayout;
   c->addLayout(ci, 0, 0);
   c->addLayout(cd, 0, 1);
-  ci->addRow("Matrícula", texto("EditMatricula", &TD::MatriculaCon));
-  ci->addRow("Marca", texto("EditMarcaVehiCon", &TD::MarcaCon));
-  ci->addRow("Modelo", texto("EditModeloVehiCon", &TD::ModeloCon));
-  ci->addRow("Propietario", texto("EditPropietarioCon", &TD::PropietarioCon));
-  ci->addRow("Conductor", texto("EditConductorCon", &TD::ConductorCon));
-  ci->addRow("Datos Conductor", memo("DbmDatosConduCon", &TD::DatosConducCon));
-  cd->addRow("Aseguradora", texto("EditAseguradoraCon", &TD::SeguroCon));
-  cd->addRow("Póliza Núm", texto("EditSeguroCon", &TD::PolizaCon));
-  cd->addRow("Comunicado", fecha("EditComunicado", &TD::Comunicado));
-  cd->addRow("Daños", memo("DbmDanosCon", &TD::DanosAje));
-  cd->addRow("Notas", memo("DbmNotas", &TD::Observaciones));
+  ci->addRow("Matrícula", texto("EditMatricula", d.MatriculaCon));
+  ci->addRow("Marca", texto("EditMarcaVehiCon", d.MarcaCon));
+  ci->addRow("Modelo", texto("EditModeloVehiCon", d.ModeloCon));
+  ci->addRow("Propietario", texto("EditPropietarioCon", d.PropietarioCon));
+  ci->addRow("Conductor", texto("EditConductorCon", d.ConductorCon));
+  ci->addRow("Datos Conductor", memo("DbmDatosConduCon", d.DatosConducCon));
+  cd->addRow("Aseguradora", texto("EditAseguradoraCon", d.SeguroCon));
+  cd->addRow("Póliza Núm", texto("EditSeguroCon", d.PolizaCon));
+  cd->addRow("Comunicado", fecha("EditComunicado", d.Comunicado));
+  cd->addRow("Daños", memo("DbmDanosCon", d.DanosAje));
+  cd->addRow("Notas", memo("DbmNotas", d.Observaciones));
   paginas_->addTab(contrario, QStringLiteral("Vehículo Contrario"));
 
-  for (const char* nombre : {"Mano de Obra", "Materiales", "Taller externo"}) {
-    auto* hoja = new QWidget;
-    hoja->setObjectName(QString::fromUtf8(nombre));
-    hojas_.push_back(hoja);
-    paginas_->addTab(hoja, QString::fromUtf8(nombre));
-  }
+  hojas_ = HojasLineas(
+      paginas_,
+      {{"Mano de Obra", "Mano de Obra"}, {"Materiales", "Materiales"}, {"Taller externo", "Taller externo"}});
+  campos_.Entero(km_, &d.Kilometros);
+  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosSiFraccion);
+  campos_.Combo(conductor_, &d.Conductor);
+  campos_.Combo(taller_, &d.Taller);
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  aceptar_->setDefault(true);
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  AnadirBotones(raiz, true);
 }
 
 TFormEdAccidentes::~TFormEdAccidentes() = default;
 
-QLineEdit* TFormEdAccidentes::Edit(const char* nombre) {
-  auto* e = new QLineEdit;
-  e->setObjectName(nombre);
-  connect(e, &QLineEdit::textEdited, this, [this] {
-    LeerControles();
-    ActualizarBotonAceptar();
-  });
-  return e;
-}
-
 void TFormEdAccidentes::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
-  LlenarComboAcci(ctx_, conductor_, "Conductores", "CONDUCTOR");
-  LlenarComboAcci(ctx_, taller_, "Talleres", "TALLER");
-  for (const char* panel : {"PnlDatosPropio", "PnlDatosContrario"}) {
-    findChild<QWidget*>(panel)->setEnabled(editor_->DatosHabilitados());
-  }
+  MostrarEditor({"PnlDatosPropio", "PnlDatosContrario"});
+  kit::LlenarComboCatalogo(*conductor_, ctx_, "Conductores", "CONDUCTOR");
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
-  if (!lineas_[0] && (editor_->Accidente() > 0 || editor_->Modo() == 1)) {
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
+  if (editor_->Accidente() > 0 || editor_->Modo() == 1) {
     const TTipoLineasAccidente tipos[] = {TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales,
                                           TTipoLineasAccidente::TrabajoExterno};
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-      lineas_[i] = CrearListaAccidente(ctx_, *editor_, tipos[i], ini, tras, hojas_[i]);
-      lineas_[i]->IncrustarEn(hojas_[i]);
-    }
+    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+      return CrearListaAccidente(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras),
+                                 hoja);
+    });
   }
   Pintar();
-  if (editor_->Modo() == 3) cancelar_->setFocus();
+  if (editor_->Modo() == 3) BtnCancelar()->setFocus();
 }
 
 void TFormEdAccidentes::Pintar() {
   pintando_ = true;
-  const TD& d = editor_->Datos;
-  for (auto& [edit, campo] : textos_) edit->setText(d.*campo);
-  for (auto& [edit, campo] : fechas_) edit->setText(common::TextoFecha(d.*campo));
-  for (auto& [memo, campo] : memos_) {
-    if (memo->toPlainText() != d.*campo) memo->setPlainText(d.*campo);
-  }
-  km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  horas_->setText(common::FormatearNumero(d.Horas, d.Horas == static_cast<long long>(d.Horas) ? 0 : 2));
-  conductor_->setCurrentIndex(std::max(0, conductor_->findData(d.Conductor)));
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
+  campos_.Pintar();
   for (int i = 0; i < kImagenesAccidente; ++i) {
     const QString fichero = editor_->ImagenMostrada(i);
     imagenes_[static_cast<std::size_t>(i)]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));
@@ -251,18 +190,6 @@ void TFormEdAccidentes::Pintar() {
   pintando_ = false;
   ActualizarBotonAceptar();
 }
-
-void TFormEdAccidentes::LeerControles() {
-  TD& d = editor_->Datos;
-  for (auto& [edit, campo] : textos_) d.*campo = edit->text();
-  for (auto& [edit, campo] : fechas_) d.*campo = QDate::fromString(edit->text(), "dd/MM/yyyy");
-  for (auto& [memo, campo] : memos_) d.*campo = memo->toPlainText();
-  d.Factura = d.Factura.toUpper().left(12);
-  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-}
-
-void TFormEdAccidentes::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
 
 void TFormEdAccidentes::ElegirImagen(int ranura, const QString& fichero) {
   LeerControles();
@@ -285,27 +212,6 @@ bool TFormEdAccidentes::eventFilter(QObject* objeto, QEvent* evento) {
     }
   }
   return tFormBase::eventFilter(objeto, evento);
-}
-
-void TFormEdAccidentes::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdAccidentes::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
 }
 
 }  // namespace incidencias

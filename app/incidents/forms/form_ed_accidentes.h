@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "app/incidents/editor_accidentes.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_editor_documento.h"
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,7 +25,7 @@ class TFormLineas;
 
 namespace incidencias {
 
-class TFormEdAccidentes : public common::tFormBase {
+class TFormEdAccidentes : public kit::TVentanaEditor<TEditorAccidentes> {
   Q_OBJECT
 
  public:
@@ -34,9 +33,6 @@ class TFormEdAccidentes : public common::tFormBase {
                     QWidget* owner = nullptr);
   ~TFormEdAccidentes() override;
 
-  TEditorAccidentes& Editor() { return *editor_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QTabWidget* Paginas() const { return paginas_; }
   QLabel* Imagen(int ranura) const { return imagenes_[static_cast<std::size_t>(ranura)]; }
   kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
@@ -48,31 +44,17 @@ class TFormEdAccidentes : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
-  QLineEdit* Edit(const char* nombre);
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorAccidentes> editor_;
-  bool pintando_ = false;
-  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QTabWidget* paginas_ = nullptr;
   QComboBox* conductor_ = nullptr;
   QComboBox* taller_ = nullptr;
-  std::vector<std::pair<QLineEdit*, QString TEditorAccidentes::TDatos::*>> textos_;
-  std::vector<std::pair<QPlainTextEdit*, QString TEditorAccidentes::TDatos::*>> memos_;
-  std::vector<std::pair<QLineEdit*, QDate TEditorAccidentes::TDatos::*>> fechas_;
   QLineEdit* km_ = nullptr;
   QLineEdit* horas_ = nullptr;
   std::array<QLabel*, kImagenesAccidente> imagenes_{};
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
   std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
 };

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,18 +23,48 @@ TVentanaEditorDocumento::TPaginasEditor TVentanaEditorDocumento::CrearPaginas(co
   p.datos = new QWidget;
   p.datos->setObjectName(datos);
   p.filas = new QHBoxLayout(p.datos);
+  p.campos = new QFormLayout;
+  p.filas->addLayout(p.campos);
   return p;
 }
 
 QLineEdit* TVentanaEditorDocumento::EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta) {
+  QLineEdit* e = EditSuelto(nombre);
+  campos->addRow(QString::fromUtf8(etiqueta), e);
+  return e;
+}
+
+QLineEdit* TVentanaEditorDocumento::EditSuelto(const char* nombre) {
   auto* e = new QLineEdit;
   e->setObjectName(nombre);
-  campos->addRow(QString::fromUtf8(etiqueta), e);
   connect(e, &QLineEdit::textEdited, this, [this] {
     LeerControles();
     ActualizarBotonAceptar();
   });
   return e;
+}
+
+QPlainTextEdit* TVentanaEditorDocumento::MemoDatos(const char* nombre) {
+  auto* m = new QPlainTextEdit;
+  m->setObjectName(nombre);
+  connect(m, &QPlainTextEdit::textChanged, this, [this] {
+    if (pintando_) return;
+    LeerControles();
+    ActualizarBotonAceptar();
+  });
+  return m;
+}
+
+std::vector<QWidget*> TVentanaEditorDocumento::HojasLineas(
+    QTabWidget* paginas, std::initializer_list<std::pair<const char*, const char*>> hojas) {
+  std::vector<QWidget*> creadas;
+  for (const auto& [nombre, titulo] : hojas) {
+    auto* hoja = new QWidget;
+    hoja->setObjectName(QString::fromUtf8(nombre));
+    paginas->addTab(hoja, QString::fromUtf8(titulo));
+    creadas.push_back(hoja);
+  }
+  return creadas;
 }
 
 void TVentanaEditorDocumento::AnadirBotones(QBoxLayout* raiz, bool defecto) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
@@ -22,19 +23,12 @@ namespace mantto {
 
 TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente, QWidget* owner)
-    : TVentanaEditorDocumento(owner),
-      ctx_(ctx),
-      editor_(std::make_unique<TEditorMantenimiento>(ctx, modo, vehiculo, registro, desdePendiente)) {
+    : TVentanaEditor(ctx, owner, modo, vehiculo, registro, desdePendiente) {
   setObjectName("FormEdMantenimiento");
   setWindowTitle("Editar Mantenimiento");
   resize(842, 524);
   const TPaginasEditor paginas_editor = CrearPaginas("PcMantto", "PanelDatos");
-  QVBoxLayout* raiz = paginas_editor.raiz;
-  QTabWidget* paginas = paginas_editor.paginas;
-  QWidget* datos = paginas_editor.datos;
-  QHBoxLayout* filas = paginas_editor.filas;
-  auto* campos = new QFormLayout;
-  filas->addLayout(campos);
+  auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
   fecha_ = edit("EditFecha", "Fecha");
@@ -72,20 +66,13 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
                  [this] { Pintar(); });
   connect(tareas_.Catalogo, &QToolButton::clicked, this, &TFormEdMantenimiento::ElegirOtraTarea);
   paginas->addTab(datos, "Tareas");
-  for (const char* nombre : {"Horas Trabajo", "Materiales", "Trabajos Externos"}) {
-    auto* hoja = new QWidget;
-    hoja->setObjectName(QString::fromUtf8(nombre));
-    hojas_.push_back(hoja);
-    paginas->addTab(hoja, QString::fromUtf8(nombre));
-  }
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmObservaciones");
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (pintando_) return;
-    LeerControles();
-    ActualizarBotonAceptar();
-  });
+  hojas_ = HojasLineas(paginas, {{"Horas Trabajo", "Horas Trabajo"},
+                                 {"Materiales", "Materiales"},
+                                 {"Trabajos Externos", "Trabajos Externos"}});
+  notas_ = MemoDatos("DbmObservaciones");
   paginas->addTab(notas_, "Notas");
+  campos_.Entero(km_, &editor_->Datos.Kilometros);
+  campos_.Memo(notas_, &editor_->Datos.Observaciones);
 
   AnadirBotones(raiz);
 }
@@ -93,25 +80,17 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
 TFormEdMantenimiento::~TFormEdMantenimiento() = default;
 
 void TFormEdMantenimiento::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
-  editor_->Mostrar();
-  setWindowTitle(editor_->Titulo());
-  taller_->clear();
-  taller_->addItem(QString(), 0);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
-  }
+  MostrarEditor({"PanelDatos"});
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   tareas_.LlenarOfrecidas();
-  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
-  if (!lineas_[0] && editor_->Registro() > 0) {
+  if (editor_->Registro() > 0) {
     // The line lists of the record, once its code is known.
-    const QString ini = ctx_.estado->RutaConfigIni();
-    const auto tras = [this] { ActualizarBotonAceptar(); };
-    lineas_[0] = CrearListaManoObra(ctx_, *editor_, ini, tras, hojas_[0]);
-    lineas_[1] = CrearListaMateriales(ctx_, *editor_, ini, tras, hojas_[1]);
-    lineas_[2] = CrearListaTrabajoExterno(ctx_, *editor_, ini, tras, hojas_[2]);
-    for (std::size_t i = 0; i < lineas_.size(); ++i) lineas_[i]->IncrustarEn(hojas_[i]);
+    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+      const auto crear = i == 0   ? CrearListaManoObra
+                         : i == 1 ? CrearListaMateriales
+                                  : CrearListaTrabajoExterno;
+      return crear(ctx_, *editor_, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+    });
   }
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
@@ -132,8 +111,7 @@ void TFormEdMantenimiento::Pintar() {
   pintando_ = true;
   const TEditorMantenimiento::TDatos& d = editor_->Datos;
   CamposCabecera().Pintar(d);
-  km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
+  campos_.Pintar();
   tareas_.Pintar();
   pintando_ = false;
   ActualizarBotonAceptar();
@@ -142,14 +120,11 @@ void TFormEdMantenimiento::Pintar() {
 void TFormEdMantenimiento::LeerControles() {
   TEditorMantenimiento::TDatos& d = editor_->Datos;
   CamposCabecera().Leer(d);
-  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Observaciones = notas_->toPlainText();
+  campos_.Leer();
 }
 
 TCamposCabeceraMantto TFormEdMantenimiento::CamposCabecera() const {
   return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 0, 12};
 }
-
-bool TFormEdMantenimiento::AceptarHabilitado() const { return editor_->AceptarHabilitado(); }
 
 }  // namespace mantto

@@ -23,7 +23,7 @@ namespace mantto {
 
 class TFormLineasMantto;
 
-class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
+class TFormEdMantenimiento : public kit::TVentanaEditor<TEditorMantenimiento> {
   Q_OBJECT
 
  public:
@@ -31,7 +31,6 @@ class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
                        bool desdePendiente = false, QWidget* owner = nullptr);
   ~TFormEdMantenimiento() override;
 
-  TEditorMantenimiento& Editor() { return *editor_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QComboBox* CbTaller() const { return taller_; }
   QComboBox* CbTareas() const { return tareas_.CbTareas; }
@@ -45,17 +44,12 @@ class TFormEdMantenimiento : public kit::TVentanaEditorDocumento {
 
  protected:
   void FormShow() override;
-  kit::TEditorDocumento& EditorDocumento() override { return *editor_; }
   void LeerControles() override;
-  bool AceptarHabilitado() const override;
 
  private:
   void Pintar();
   TCamposCabeceraMantto CamposCabecera() const;
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorMantenimiento> editor_;
-  bool pintando_ = false;
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;

@@ -2,23 +2,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/kit/forms/selector_documento.h"
 #include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/tyres/lineas_ruedas.h"
@@ -65,29 +64,12 @@ kit::TFormLineas* CrearLista(const calc::CalcContext& ctx, TEditorRuedas& editor
 }  // namespace
 
 TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehiculo, int rueda, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorRuedas>(ctx, modo, vehiculo, rueda)) {
+    : TVentanaEditor(ctx, owner, modo, vehiculo, rueda) {
   setObjectName("FormEdRuedas");
   setWindowTitle("Editar Neumaticos");
-  auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  paginas->setObjectName("PcEdRuedas");
-  raiz->addWidget(paginas);
-
-  auto* datos = new QWidget;
-  datos->setObjectName("PanelDatos");
-  auto* columnas = new QHBoxLayout(datos);
-  auto* campos = new QFormLayout;
-  columnas->addLayout(campos);
-  auto edit = [&](const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    campos->addRow(QString::fromUtf8(etiqueta), e);
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      LeerControles();
-      ActualizarBotonAceptar();
-    });
-    return e;
-  };
+  const TPaginasEditor paginas_editor = CrearPaginas("PcEdRuedas", "PanelDatos");
+  auto [raiz, paginas, datos, columnas, campos] = paginas_editor;
+  auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
   connect(fecha_, &QLineEdit::editingFinished, this, [this] {
     LeerControles();
@@ -110,38 +92,23 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
     editor_->ElegirTaller(taller_->itemData(i).toInt());
     ActualizarBotonAceptar();
   });
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotas");
+  notas_ = MemoDatos("DbmNotas");
   campos->addRow("Notas", notas_);
-  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-    if (pintando_) return;
-    LeerControles();
-    ActualizarBotonAceptar();
-  });
   auto* documentos = new QGroupBox(" Documentos escaneados ");
   auto* filas_doc = new QFormLayout(documentos);
   auto documento = [&](const char* nombre, const char* boton, const char* etiqueta, bool anverso) {
     auto* e = new QLineEdit;
     e->setObjectName(nombre);
     e->setReadOnly(true);
-    auto* b = new QToolButton;
-    b->setObjectName(boton);
-    b->setText("...");
-    b->setToolTip("Seleccionar fichero");
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(e, 1);
-    fila->addWidget(b);
-    filas_doc->addRow(etiqueta, fila);
-    connect(b, &QToolButton::clicked, this, [this, anverso] {
-      const QString ruta = QFileDialog::getOpenFileName(this, QString(), ctx_.estado->CarpetaPrograma + "/Documentos",
-                                                        kit::FiltroDocumentosEscaneados());
-      if (ruta.isEmpty()) return;
-      if (anverso) {
-        ElegirAnverso(ruta);
-      } else {
-        ElegirReverso(ruta);
-      }
-    });
+    filas_doc->addRow(etiqueta, kit::SelectorDocumento(e, boton, ctx_.estado->CarpetaPrograma + "/Documentos",
+                                                       kit::FiltroDocumentosEscaneados(), this,
+                                                       [this, anverso](const QString& ruta) {
+                                                         if (anverso) {
+                                                           ElegirAnverso(ruta);
+                                                         } else {
+                                                           ElegirReverso(ruta);
+                                                         }
+                                                       }));
     return e;
   };
   anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Anverso", true);
@@ -164,33 +131,19 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
   }
   columnas->addWidget(localizacion);
   paginas->addTab(datos, QString::fromUtf8("Datos Neumático"));
-  for (std::size_t i = 0; i < hojas_.size(); ++i) {
-    const char* nombre = i == 0 ? "TsManoObra" : "TsMateriales";
-    hojas_[i] = new QWidget;
-    hojas_[i]->setObjectName(nombre);
-    paginas->addTab(hojas_[i], i == 0 ? QStringLiteral("Mano de Obra") : QStringLiteral("Materiales"));
-  }
+  hojas_ = HojasLineas(paginas, {{"TsManoObra", "Mano de Obra"}, {"TsMateriales", "Materiales"}});
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip(QString::fromUtf8("Aceptar los datos y cerrar el diálogo"));
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip(QString::fromUtf8("Rechazar los datos y cerrar el diálogo"));
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    LeerControles();
-    if (editor_->Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (!editor_->Cancelar()) return;
-    resuelto_ = true;
-    reject();
-  });
+  TEditorRuedas::TDatos& d = editor_->Datos;
+  campos_.Fecha(fecha_, &d.Fecha);
+  campos_.Entero(km_, &d.Kilometros);
+  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::Entero);
+  campos_.Texto(factura_, &d.Factura, 12, true);
+  campos_.Combo(taller_, &d.Taller);
+  campos_.Mostrado(anverso_, &d.Anverso);
+  campos_.Mostrado(reverso_, &d.Reverso);
+  campos_.Memo(notas_, &d.Observaciones);
+
+  AnadirBotones(raiz);
   abierto_ = editor_->Mostrar();
 }
 
@@ -199,24 +152,19 @@ TFormEdRuedas::~TFormEdRuedas() = default;
 void TFormEdRuedas::FormShow() {
   ctx_.estado->DialogoAceptado = false;
   setWindowTitle(editor_->Titulo());
-  taller_->clear();
-  taller_->addItem(QString(), 0);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
-  }
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setText(editor_->Rotulos()[static_cast<std::size_t>(k - 1)]);
   findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
-  if (abierto_ && !lineas_[0]) {
-    const auto tras = [this] { ActualizarBotonAceptar(); };
-    lineas_[0] = CrearLista(ctx_, *editor_, TTipoLineasRueda::ManoObra, tras, hojas_[0]);
-    lineas_[1] = CrearLista(ctx_, *editor_, TTipoLineasRueda::Materiales, tras, hojas_[1]);
-    for (std::size_t i = 0; i < lineas_.size(); ++i) lineas_[i]->IncrustarEn(hojas_[i]);
+  if (abierto_) {
+    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+      return CrearLista(ctx_, *editor_, i == 0 ? TTipoLineasRueda::ManoObra : TTipoLineasRueda::Materiales,
+                        std::move(tras), hoja);
+    });
   }
   km_->setEnabled(editor_->KilometrosHabilitados());
   horas_->setEnabled(editor_->HorasHabilitadas());
   Pintar();
-  if (editor_->Modo() == 3) cancelar_->setFocus();
+  if (editor_->Modo() == 3) BtnCancelar()->setFocus();
 }
 
 void TFormEdRuedas::ElegirAnverso(const QString& ruta) {
@@ -229,50 +177,11 @@ void TFormEdRuedas::ElegirReverso(const QString& ruta) {
 
 void TFormEdRuedas::Pintar() {
   pintando_ = true;
-  const TEditorRuedas::TDatos& d = editor_->Datos;
-  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
-  km_->setText(common::FormatearNumero(d.Kilometros, 0));
-  horas_->setText(common::FormatearNumero(d.Horas, 0));
-  factura_->setText(d.Factura);
-  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
-  anverso_->setText(d.Anverso);
-  reverso_->setText(d.Reverso);
-  if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
-  for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setChecked(d.Ruedas[static_cast<std::size_t>(k - 1)]);
+  campos_.Pintar();
+  for (int k = 1; k <= kPosiciones; ++k)
+    Posicion(k)->setChecked(editor_->Datos.Ruedas[static_cast<std::size_t>(k - 1)]);
   pintando_ = false;
   ActualizarBotonAceptar();
-}
-
-void TFormEdRuedas::LeerControles() {
-  TEditorRuedas::TDatos& d = editor_->Datos;
-  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
-  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
-  d.Factura = factura_->text().toUpper().left(12);
-  d.Observaciones = notas_->toPlainText();
-}
-
-void TFormEdRuedas::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
-
-void TFormEdRuedas::done(int resultado) {
-  // Closed another way (the window's close button): the staged lines are
-  // undone as Cancel does, after its question; No keeps the editor open.
-  if (abierto_ && resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
-    if (!editor_->Cancelar()) return;
-  }
-  resuelto_ = true;
-  tFormBase::done(resultado);
-}
-
-void TFormEdRuedas::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) {
-      resuelto_ = true;
-      reject();
-    }
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
 }
 
 }  // namespace ruedas

@@ -6,9 +6,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+#include "app/kit/forms/ventana_editor_documento.h"
 #include "app/tyres/editor_ruedas.h"
-#include "common/form_base.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,19 +24,16 @@ class TFormLineas;
 
 namespace ruedas {
 
-class TFormEdRuedas : public common::tFormBase {
+class TFormEdRuedas : public kit::TVentanaEditor<TEditorRuedas> {
   Q_OBJECT
 
  public:
   TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehiculo, int rueda = 0, QWidget* owner = nullptr);
   ~TFormEdRuedas() override;
 
-  TEditorRuedas& Editor() { return *editor_; }
   // False when the editor refused to open (a replaced tyre): the window is
   // not to be shown.
   bool Abierto() const { return abierto_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
   QLineEdit* EditFecha() const { return fecha_; }
   QLineEdit* EditKilometros() const { return km_; }
   QComboBox* CbTaller() const { return taller_; }
@@ -47,19 +45,11 @@ class TFormEdRuedas : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void done(int resultado) override;
 
  private:
   void Pintar();
-  void LeerControles();
-  void ActualizarBotonAceptar();
 
-  calc::CalcContext ctx_;
-  std::unique_ptr<TEditorRuedas> editor_;
   bool abierto_ = false;
-  bool pintando_ = false;
-  bool resuelto_ = false;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;
   QLineEdit* horas_ = nullptr;
@@ -69,9 +59,7 @@ class TFormEdRuedas : public common::tFormBase {
   QLineEdit* reverso_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   std::array<QCheckBox*, kPosiciones> posiciones_{};
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
-  std::array<QWidget*, 2> hojas_{};
+  std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 2> lineas_{};
 };
 

@@ -32,13 +32,11 @@ class TAveriaPrueba : public TEditorDocumento {
   TAveriaPrueba(const calc::CalcContext& ctx, int modo, int equipo, int codigo = 0)
       : TEditorDocumento(ctx, modo, equipo, codigo, Declaracion()) {}
 
-  void Mostrar() {
-    try {
+  bool Mostrar() {
+    return MostrarDocumento([this] {
       AbrirDocumento([this] { Fecha = ctx_.Hoy(); },
                      [this](calc::TConsulta& q) { Fecha = calc::Fecha(q.Campo("FECHAINICIO")); });
-    } catch (...) {
-      common::tExcepcion::Registrar(std::current_exception(), ErrorAlIntentar(modo_));
-    }
+    });
   }
   QDate FechaDocumento() const override { return Fecha; }
 
@@ -124,8 +122,13 @@ TEST_F(EditorDocumentoTest, EditingARecordThatIsGoneOpensNothing) {
   const QString registro = QString::fromStdString(carpeta_ + "/errores.txt");
   common::tExcepcion::EstablecerRutaRegistro(registro);
   TAveriaPrueba ed(ctx(), 2, equipo_, 999);
-  ed.Mostrar();
+  EXPECT_FALSE(ed.Mostrar());
   common::tExcepcion::EstablecerRutaRegistro({});
+  // Recorded for the window to show, with the mode's text.
+  const auto error = common::tExcepcion::ErrorActual();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->textoUsuario, ErrorAlIntentar(2));
+  common::tExcepcion::Limpiar();
   EXPECT_FALSE(ed.Aceptar());
   EXPECT_FALSE(ed.Aceptado());
   EXPECT_EQ(Contar("AveriasEqui"), 0);

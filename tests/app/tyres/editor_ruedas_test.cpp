@@ -350,5 +350,38 @@ TEST_F(EditorRuedasTest, AnHoursOnlyVehicleLeavesTheKilometresEmpty) {
   EXPECT_FALSE(EsNulo("Ruedas", km, "KILOMETROS"));
 }
 
+// The other way round: a vehicle counted in kilometres only has no hours on
+// its jobs, added or edited; a vehicle counted both ways keeps both.
+TEST_F(EditorRuedasTest, AKilometresOnlyVehicleLeavesTheHoursEmpty) {
+  const int km = Trabajo(v_, QDate(2024, 5, 10), 60100, {1}, "");
+  ASSERT_GT(km, 0);
+  EXPECT_TRUE(EsNulo("Ruedas", km, "HORAS"));
+  EXPECT_EQ(Num("Ruedas", km, "KILOMETROS"), 60100.0);
+  {
+    TEditorRuedas edita(ctx(), 2, v_, km);
+    ASSERT_TRUE(edita.Mostrar());
+    EXPECT_FALSE(edita.HorasHabilitadas());
+    edita.Datos.Factura = "F-1";
+    ASSERT_TRUE(edita.Aceptar());
+  }
+  EXPECT_TRUE(EsNulo("Ruedas", km, "HORAS"));
+  // Hours typed on a job stored without them are kept.
+  {
+    TEditorRuedas edita(ctx(), 2, v_, km);
+    ASSERT_TRUE(edita.Mostrar());
+    edita.Datos.Horas = 15;
+    ASSERT_TRUE(edita.Aceptar());
+  }
+  EXPECT_EQ(Num("Ruedas", km, "HORAS"), 15.0);
+
+  const int ambos =
+      Insertar("Matriculas",
+               {{"MATRICULA", "MIXTO-1"}, {"CONTROL_MANTTO", 2}, {"KILOMETROS", 500}, {"TOTAL_HORAS", 0.0}});
+  const int mixto = Trabajo(ambos, QDate(2024, 5, 10), 500, {1}, "");
+  ASSERT_GT(mixto, 0);
+  EXPECT_FALSE(EsNulo("Ruedas", mixto, "HORAS"));
+  EXPECT_FALSE(EsNulo("Ruedas", mixto, "KILOMETROS"));
+}
+
 }  // namespace
 }  // namespace ruedas::testing

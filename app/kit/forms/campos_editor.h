@@ -1,0 +1,46 @@
+// The data page's controls of a document editor's window bound to the
+// editor's working values (the fields of its Datos): Pintar writes every
+// value into its control, Leer takes every control back into its value.
+// Dates show as "dd/MM/yyyy" and an unreadable one reads as none; numbers
+// show by their format and an empty or unreadable one reads as 0; a text
+// may be cut and upper-cased when read. A value only shown (a path the
+// editor checks before taking it) is painted and never read.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kit {
+
+enum class TFormatoNumero {
+  Entero,         // no decimals
+  DosSiFraccion,  // two decimals when not whole
+  DosOVacio,      // two decimals, empty when not above 0
+};
+
+class TCamposEditor {
+ public:
+  void Texto(QLineEdit* edit, QString* valor, int largo = 0, bool mayusculas = false);
+  void Mostrado(QLineEdit* edit, const QString* valor);
+  void Fecha(QLineEdit* edit, QDate* valor);
+  void Memo(QPlainTextEdit* memo, QString* valor);
+  void Entero(QLineEdit* edit, int* valor);
+  void Numero(QLineEdit* edit, double* valor, TFormatoNumero formato);
+  // A catalogue list showing the chosen code (chosen through the editor).
+  void Combo(QComboBox* combo, const int* codigo);
+
+  void Pintar() const;
+  void Leer() const;
+
+ private:
+  std::vector<std::function<void()>> pintar_;
+  std::vector<std::function<void()>> leer_;
+};
+
+}  // namespace kit
