@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/exportar_averias_equi.h"
@@ -56,18 +57,13 @@ TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  CbEstado = new QComboBox(this);
-  CbEstado->setObjectName("CbEstado");
+  const kit::TCriterioLista estado = kit::CrearCriterioLista(
+      *this, QStringLiteral("  Estado"), "CbEstado", "BtnEliminaFiltroEstado", EstadosAveriasEqui(),
+      [this](int i) { estado_ = i; });
+  CbEstado = estado.combo;
   CbEstado->setToolTip(TextoListaAver("Estado de Averías"));
-  CbEstado->addItems(EstadosAveriasEqui());
-  CbEstado->setCurrentIndex(-1);
-  BtnEliminaFiltroEstado = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroEstado");
-  BtnEliminaFiltroEstado->setEnabled(false);
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
-  fila->addWidget(CbEstado, 1);
-  fila->addWidget(BtnEliminaFiltroEstado);
-  raiz->addLayout(fila);
+  BtnEliminaFiltroEstado = estado.quitar;
+  raiz->addLayout(estado.fila);
 
   auto* caja = new QGroupBox(this);
   caja->setObjectName("RgEquiSele");
@@ -83,31 +79,10 @@ TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext
   }
   raiz->addWidget(caja);
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
+  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(false);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  connect(CbEstado, &QComboBox::activated, this, [this](int i) {
-    estado_ = i;
-    BtnEliminaFiltroEstado->setEnabled(true);
-  });
-  auto quitarEstado = [this] {
-    estado_ = -1;
-    CbEstado->setCurrentIndex(-1);
-    BtnEliminaFiltroEstado->setEnabled(false);
-  };
-  connect(BtnEliminaFiltroEstado, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstado, quitarEstado);
   // Every criterion starts empty.
   reglas_.Establecer({});
   controles_->Mostrar();
@@ -153,45 +128,18 @@ TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx,
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  CbEstadoAver = new QComboBox(this);
-  CbEstadoAver->setObjectName("CbEstadoAver");
-  CbEstadoAver->addItems(EstadosAveriasEqui());
-  CbEstadoAver->setCurrentIndex(-1);
-  auto* quitar = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroE");
-  quitar->setEnabled(false);
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
-  fila->addWidget(CbEstadoAver, 1);
-  fila->addWidget(quitar);
-  raiz->addLayout(fila);
+  const kit::TCriterioLista estado = kit::CrearCriterioLista(
+      *this, QStringLiteral("  Estado"), "CbEstadoAver", "BtnEliminaFiltroE", EstadosAveriasEqui(),
+      [this](int i) { estado_ = i; });
+  CbEstadoAver = estado.combo;
+  raiz->addLayout(estado.fila);
   RgVehiSele = RadiosAveriasEqui(this, raiz, "RgVehiSele", "Equipo Seleccionado", "Todos los Equipos");
   RgConHisto = RadiosAveriasEqui(this, raiz, "RgConHisto", "Con Histórico", "Sin Histórico");
   RgConHisto->button(1)->setChecked(true);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
+  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(false);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  connect(CbEstadoAver, &QComboBox::activated, this, [this, quitar](int i) {
-    estado_ = i;
-    quitar->setEnabled(true);
-  });
-  auto quitarEstado = [this, quitar] {
-    estado_ = -1;
-    CbEstadoAver->setCurrentIndex(-1);
-    quitar->setEnabled(false);
-  };
-  connect(quitar, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstadoAver, quitarEstado);
   reglas_.Establecer({});
   controles_->Mostrar();
   if (!elegir_) {
