@@ -36,10 +36,7 @@ constexpr int kNumColumnas = 13;
 
 TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                            QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormAverias");
-  setWindowTitle("Averias");
-  pagina_ = std::make_unique<TPaginaAverias>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormAverias", QStringLiteral("Averias"), owner) {
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormAverias>(
       this, raiz, "PnlNumReg",
@@ -62,10 +59,10 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
-  grid_ = kit::CrearRejillaLista("GridAverias",
-                                 {"E", "Nº Pedido", "Fecha Entrada", "Taller", "Fecha Salida", "Kilómetros", "Horas",
-                                  "Días Taller", "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
-                                 this);
+  CrearListaPagina("GridAverias",
+                   {"E", "Nº Pedido", "Fecha Entrada", "Taller", "Fecha Salida", "Kilómetros", "Horas", "Días Taller",
+                    "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
+                   kColumnas);
   arriba->addWidget(grid_, 1);
   // Its saved column layout (moved columns kept with the modify right).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
@@ -74,16 +71,6 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grupos_->setMaximumWidth(180);
   arriba->addWidget(grupos_);
   raiz->addLayout(arriba, 1);
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    pagina_->ClicTitulo(kColumnas[columna]);
-    Pintar();
-  });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
-  kit::AlElegirFila(*grid_, *this, pagina_->Filas(), [this](int codigo) {
-    pagina_->MostrarDatos(codigo);
-    MostrarLineas();
-    if (estado_.AlCambiar) estado_.AlCambiar();
-  });
 
   notas_ = new QTabWidget(this);
   notas_->setObjectName("PcNotas");
@@ -103,10 +90,8 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   kit::EnlazarEstado(*this, estado_);
 }
 
-TFormAverias::~TFormAverias() { estado_.AlCambiar = nullptr; }
-
 void TFormAverias::FormShow() {
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   Pintar();
   if (!columnas_aplicadas_) {
     columnas_aplicadas_ = true;
@@ -138,54 +123,23 @@ void TFormAverias::Pintar() {
     const QSignalBlocker bloqueo(notas_);
     notas_->setCurrentIndex(pagina_->Pagina());
   }
-  MostrarLineas();
+  MostrarActual();
   grid_->setToolTip(estado_.HintRejilla("GridAverias"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
-void TFormAverias::MostrarLineas() {
+void TFormAverias::MostrarActual() {
   grupos_->clear();
   grupos_->addItems(pagina_->Grupos());
   kit::CambiarLineas(lineas_, pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormAverias::Fila() const { return kit::CodigoFilaActual(*grid_, pagina_->Filas()); }
-
-void TFormAverias::AbrirEditor(int modo) {
-  {
-    TFormEdAverias editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
-    editor.ShowModal();
-  }
-  pagina_->Refrescar();
-  Pintar();
+void TFormAverias::AbrirEditorEn(int modo, int averia) {
+  TFormEdAverias editor(ctx_, modo, pagina_->Vehiculo(), averia, this);
+  editor.ShowModal();
 }
 
-void TFormAverias::Anadir() {
-  if (pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormAverias::Editar() {
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormAverias::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
-}
-
-void TFormAverias::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
-void TFormAverias::PasaDatosHisto() {
-  {
-    TFormPasaHistoAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
-    dialogo.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
-}
+void TFormAverias::PasaDatosHisto() { Dialogo<TFormPasaHistoAverVehi>(ctx_, pagina_->Vehiculo(), this); }
 
 void TFormAverias::PasaDatosExcel() {
   TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
@@ -225,7 +179,7 @@ void TFormAverias::BuscarAveria(bool repetir) {
   q.Abrir();
   if (kit::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
     pagina_->MostrarDatos(Fila());
-    MostrarLineas();
+    MostrarActual();
   }
   estado_.HabilitarAccion("AccionBuscarSiguienteAver", true);
   if (estado_.AlCambiar) estado_.AlCambiar();
@@ -234,14 +188,6 @@ void TFormAverias::BuscarAveria(bool repetir) {
 void TFormAverias::ParteTaller1() { ImprimirParteAveria(ctx_, Fila(), 1); }
 void TFormAverias::ParteTaller2() { ImprimirParteAveria(ctx_, Fila(), 2); }
 
-void TFormAverias::Historico() {
-  {
-    TFormHistoAverias historico(ctx_, ini_, this);
-    historico.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
-}
+void TFormAverias::Historico() { Dialogo<TFormHistoAverias>(ctx_, ini_, this); }
 
 }  // namespace averias

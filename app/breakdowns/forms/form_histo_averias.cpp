@@ -369,19 +369,7 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
   setObjectName("FormVerDatosHistoAver");
   setWindowTitle(QStringLiteral("Histórico de Averías"));
   auto* raiz = new QVBoxLayout(this);
-  auto* navegador = new QHBoxLayout;
-  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
-                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
-  const char* flechas[] = {"|<", "<", ">", ">|"};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QToolButton(this);
-    b->setText(QString::fromLatin1(flechas[i]));
-    b->setToolTip(QString::fromUtf8(pasos[i].second));
-    connect(b, &QToolButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
-    navegador->addWidget(b);
-  }
-  navegador->addStretch();
-  raiz->addLayout(navegador);
+  kit::CrearNavegadorVisor(*this, *raiz, [this](int paso) { Mover(paso); }, false);
   auto* paginas = new QTabWidget(this);
   paginas->setObjectName("PcEdAverias");
   datos_ = new QWidget;

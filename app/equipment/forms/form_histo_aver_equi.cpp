@@ -457,18 +457,10 @@ TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx,
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
   if (modo != TModo::Filtro) {
-    auto* caja = new QGroupBox(this);
-    caja->setObjectName("RgEquiSele");
-    auto* fila = new QVBoxLayout(caja);
-    RgEquiSele = new QButtonGroup(this);
-    const char* opciones[] = {"Avería Seleccionada", "Equipo seleccionado", "Todos los Equipos"};
-    for (int i = 0; i < 3; ++i) {
-      auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
-      radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
-      RgEquiSele->addButton(radio, i);
-      fila->addWidget(radio);
-    }
-    raiz->addWidget(caja);
+    RgEquiSele = kit::CrearRadios(*this, *raiz, "RgEquiSele",
+                                  {TextoHistoAver("Avería Seleccionada"), TextoHistoAver("Equipo seleccionado"),
+                                   TextoHistoAver("Todos los Equipos")},
+                                  3);
   }
   BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(modo == TModo::Filtro);
@@ -532,18 +524,8 @@ TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcCon
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  auto* caja = new QGroupBox(this);
-  caja->setObjectName("RgVehiSele");
-  auto* fila = new QHBoxLayout(caja);
-  RgVehiSele = new QButtonGroup(this);
-  const char* opciones[] = {"Equipo Seleccionado", "Todos los Equipos"};
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
-    radio->setObjectName(QStringLiteral("RgVehiSele%1").arg(i));
-    RgVehiSele->addButton(radio, i);
-    fila->addWidget(radio);
-  }
-  raiz->addWidget(caja);
+  RgVehiSele = kit::CrearRadios(*this, *raiz, "RgVehiSele",
+                                {TextoHistoAver("Equipo Seleccionado"), TextoHistoAver("Todos los Equipos")}, 1);
   BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(false);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
@@ -590,19 +572,7 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
   setObjectName("FormVerDatosHistoAverEqui");
   setWindowTitle(TextoHistoAver("Histórico de Averías"));
   auto* raiz = new QVBoxLayout(this);
-  auto* navegador = new QHBoxLayout;
-  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
-                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
-  const char* flechas[] = {"|<", "<", ">", ">|"};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(QString::fromLatin1(flechas[i]), this);
-    b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
-    b->setToolTip(TextoHistoAver(pasos[i].second));
-    connect(b, &QPushButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
-    navegador->addWidget(b);
-  }
-  navegador->addStretch();
-  raiz->addLayout(navegador);
+  kit::CrearNavegadorVisor(*this, *raiz, [this](int paso) { Mover(paso); }, true, "BtnNavegador");
   PcEdAverias = new QTabWidget(this);
   PcEdAverias->setObjectName("PcEdAverias");
   auto* datos = new QWidget;

@@ -28,24 +28,6 @@ QString TextoListaAver(const char* t) { return QString::fromUtf8(t); }
 
 constexpr int kConduceMateriales = 3;
 
-// A two-item radio group in a box named `nombre`, ids 0 and 1.
-QButtonGroup* RadiosAveriasEqui(QWidget* padre, QVBoxLayout* capa, const char* nombre, const char* primero,
-                                const char* segundo) {
-  auto* caja = new QGroupBox(padre);
-  caja->setObjectName(nombre);
-  auto* fila = new QHBoxLayout(caja);
-  auto* grupo = new QButtonGroup(padre);
-  const char* textos[] = {primero, segundo};
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(TextoListaAver(textos[i]), caja);
-    radio->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
-    grupo->addButton(radio, i);
-    fila->addWidget(radio);
-  }
-  capa->addWidget(caja);
-  return grupo;
-}
-
 }  // namespace
 
 TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
@@ -65,19 +47,10 @@ TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext
   BtnEliminaFiltroEstado = estado.quitar;
   raiz->addLayout(estado.fila);
 
-  auto* caja = new QGroupBox(this);
-  caja->setObjectName("RgEquiSele");
-  auto* rejilla = new QGridLayout(caja);
-  RgEquiSele = new QButtonGroup(this);
-  const char* opciones[] = {"Avería Seleccionada", "Equipo Seleccionado", "Todos los Equipos",
-                            "Conduce de Materiales"};
-  for (int i = 0; i < 4; ++i) {
-    auto* radio = new QRadioButton(TextoListaAver(opciones[i]), caja);
-    radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
-    RgEquiSele->addButton(radio, i);
-    rejilla->addWidget(radio, i % 2, i / 2);
-  }
-  raiz->addWidget(caja);
+  RgEquiSele = kit::CrearRadios(*this, *raiz, "RgEquiSele",
+                                {TextoListaAver("Avería Seleccionada"), TextoListaAver("Equipo Seleccionado"),
+                                 TextoListaAver("Todos los Equipos"), TextoListaAver("Conduce de Materiales")},
+                                2);
 
   BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(false);
@@ -133,8 +106,10 @@ TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx,
       [this](int i) { estado_ = i; });
   CbEstadoAver = estado.combo;
   raiz->addLayout(estado.fila);
-  RgVehiSele = RadiosAveriasEqui(this, raiz, "RgVehiSele", "Equipo Seleccionado", "Todos los Equipos");
-  RgConHisto = RadiosAveriasEqui(this, raiz, "RgConHisto", "Con Histórico", "Sin Histórico");
+  RgVehiSele = kit::CrearRadios(*this, *raiz, "RgVehiSele",
+                                {TextoListaAver("Equipo Seleccionado"), TextoListaAver("Todos los Equipos")}, 1);
+  RgConHisto = kit::CrearRadios(*this, *raiz, "RgConHisto",
+                                {TextoListaAver("Con Histórico"), TextoListaAver("Sin Histórico")}, 1);
   RgConHisto->button(1)->setChecked(true);
   BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   BtnAceptar->setEnabled(false);

@@ -45,10 +45,8 @@ constexpr TTipoLineasAccidente kTiposLineasAccidente[] = {
 
 TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                  QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormAccidentes");
-  setWindowTitle("Accidentes");
-  pagina_ = std::make_unique<TPaginaAccidentes>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormAccidentes", QStringLiteral("Accidentes"),
+                     owner) {
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormAccidentes>(
       this, raiz, "PnlNumReg",
@@ -68,17 +66,11 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionBuscarSiguienteAcci", "Buscar Siguiente", &TFormAccidentes::BuscarSiguiente},
        {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormAccidentes::OcultarColumnas}});
 
-  grid_ = kit::CrearRejillaLista("GridAccidentesVehi",
-                                 {"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller",
-                                  "Entrada", "Salida", "Días Taller", "Mano de Obra", "Materiales", "Rep. Externa",
-                                  "Total"},
-                                 this);
+  CrearListaPagina("GridAccidentesVehi",
+                   {"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller", "Entrada",
+                    "Salida", "Días Taller", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
+                   kColumnasAcci);
   raiz->addWidget(grid_, 1);
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    pagina_->ClicTitulo(kColumnasAcci[columna]);
-    Pintar();
-  });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   // The grid's pop-up menu (PmAccidentes): the toolbar's actions but the
   // print, the export and the move to history.
@@ -94,11 +86,6 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   }
   kit::MenuDeBotones(*grid_, *this,
                      {"-", "AccionBuscarAcci", "AccionBuscarSiguienteAcci", "-", "AccionOcultarColumnas"});
-  kit::AlElegirFila(*grid_, *this, pagina_->Filas(), [this](int codigo) {
-    pagina_->MostrarDatos(codigo);
-    MostrarActual();
-    if (estado_.AlCambiar) estado_.AlCambiar();
-  });
 
   datos_ = new QTabWidget(this);
   datos_->setObjectName("PcDatosAccidentes");
@@ -152,7 +139,7 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   kit::EnlazarEstado(*this, estado_);
 }
 
-TFormAccidentes::~TFormAccidentes() { estado_.AlCambiar = nullptr; }
+TFormAccidentes::~TFormAccidentes() = default;
 
 bool TFormAccidentes::eventFilter(QObject* objeto, QEvent* evento) {
   // A double click on a picture opens that picture's own file.
@@ -191,7 +178,7 @@ void TFormAccidentes::Buscar(bool repetir) {
 }
 
 void TFormAccidentes::FormShow() {
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   {
     const QSignalBlocker b1(datos_), b2(propio_), b3(contrario_);
     datos_->setCurrentIndex(pagina_->PaginaDatos());
@@ -251,27 +238,9 @@ void TFormAccidentes::MostrarActual() {
   kit::CambiarLineas(lineas_, pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormAccidentes::Fila() const { return kit::CodigoFilaActual(*grid_, pagina_->Filas()); }
-
-void TFormAccidentes::AbrirEditor(int modo) {
-  {
-    TFormEdAccidentes editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
-    editor.ShowModal();
-  }
-  pagina_->Refrescar();
-  Pintar();
-}
-
-void TFormAccidentes::Anadir() {
-  if (pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormAccidentes::Editar() {
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormAccidentes::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+void TFormAccidentes::AbrirEditorEn(int modo, int accidente) {
+  TFormEdAccidentes editor(ctx_, modo, pagina_->Vehiculo(), accidente, this);
+  editor.ShowModal();
 }
 
 void TFormAccidentes::Filtro() {
@@ -282,21 +251,10 @@ void TFormAccidentes::Filtro() {
   }
 }
 
-void TFormAccidentes::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
 void TFormAccidentes::PasarDatosHisto() {
   if (!pagina_->PuedePasarHistorico()) return;
-  {
-    TFormFiltroHistoIncidencias dialogo(ctx_, TConjuntoIncidencias::Accidentes, pagina_->Vehiculo(),
-                                        static_cast<long long>(pagina_->Filas().size()), this);
-    dialogo.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
+  Dialogo<TFormFiltroHistoIncidencias>(ctx_, TConjuntoIncidencias::Accidentes, pagina_->Vehiculo(),
+                                       static_cast<long long>(pagina_->Filas().size()), this);
 }
 
 void TFormAccidentes::VerDocumento() { kit::AbrirFichero(pagina_->Documento()); }

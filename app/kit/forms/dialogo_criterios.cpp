@@ -1,6 +1,10 @@
 #include "app/kit/forms/dialogo_criterios.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +41,23 @@ TCriterioLista CrearCriterioLista(QWidget& dialogo, const QString& etiqueta, con
   QObject::connect(quitar, &QPushButton::clicked, &dialogo, borrar);
   QuitarConSuprimir(lista, borrar);
   return c;
+}
+
+QButtonGroup* CrearRadios(QWidget& dialogo, QBoxLayout& capa, const char* nombre, const QStringList& items,
+                          int filas) {
+  auto* caja = new QGroupBox(&dialogo);
+  caja->setObjectName(nombre);
+  auto* rejilla = new QGridLayout(caja);
+  auto* grupo = new QButtonGroup(&dialogo);
+  grupo->setObjectName(nombre);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* radio = new QRadioButton(items[i], caja);
+    radio->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
+    grupo->addButton(radio, i);
+    rejilla->addWidget(radio, i % filas, i / filas);
+  }
+  capa.addWidget(caja);
+  return grupo;
 }
 
 TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {

@@ -4,6 +4,9 @@
 //   ("Eliminar Filtro", disabled while none is chosen); a choice enables the
 //   remove button, which, like the Delete key in the combo, clears the
 //   choice; `elegido(i)` hears each change (-1: cleared);
+// - a box of radio buttons, the box, its group and each button named after
+//   the choice (the button with its index after the name), item i in row
+//   i % filas and column i / filas, none chosen at first;
 // - the dialog's "&Aceptar" and "&Cancelar" at the bottom right; Cancelar
 //   rejects the dialog.
 #pragma once
@@ -13,6 +16,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QButtonGroup;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -27,6 +31,9 @@ struct TCriterioLista {
 };
 TCriterioLista CrearCriterioLista(QWidget& dialogo, const QString& etiqueta, const char* combo, const char* boton,
                                   const QStringList& opciones, std::function<void(int)> elegido);
+
+QButtonGroup* CrearRadios(QWidget& dialogo, QBoxLayout& capa, const char* nombre, const QStringList& items,
+                          int filas);
 
 struct TBotonesDialogo {
   QPushButton* aceptar = nullptr;

@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <span>
@@ -120,6 +122,25 @@ void CrearPieTotal(QBoxLayout& raiz, const char* info) {
   total->setObjectName("LblImporteTotal");
   pie->addWidget(total);
   raiz.addLayout(pie);
+}
+
+void CrearNavegadorVisor(QWidget& visor, QBoxLayout& capa, const std::function<void(int)>& mover, bool pulsadores,
+                         const char* nombre) {
+  auto* fila = new QHBoxLayout;
+  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
+                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
+  const char* flechas[] = {"|<", "<", ">", ">|"};
+  for (int i = 0; i < 4; ++i) {
+    QAbstractButton* b = pulsadores ? static_cast<QAbstractButton*>(new QPushButton(&visor))
+                                    : static_cast<QAbstractButton*>(new QToolButton(&visor));
+    b->setText(QString::fromLatin1(flechas[i]));
+    if (nombre != nullptr) b->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
+    b->setToolTip(QString::fromUtf8(pasos[i].second));
+    QObject::connect(b, &QAbstractButton::clicked, &visor, [mover, paso = pasos[i].first] { mover(paso); });
+    fila->addWidget(b);
+  }
+  fila->addStretch();
+  capa.addLayout(fila);
 }
 
 void AbrirFichero(const QString& ruta) {

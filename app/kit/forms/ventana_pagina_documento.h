@@ -117,6 +117,14 @@ void AlElegirFila(QTableWidget& grid, QObject& receptor, const std::vector<TFila
                    });
 }
 
+// A read-only viewer's navigator on a row of `capa` ended by a stretch:
+// "|<", "<", ">", ">|" ("Primer Registro", "Registro Anterior", "Registro
+// Siguiente", "Ultimo Registro") give `mover` -2, -1, +1, +2. `pulsadores`:
+// push buttons, else tool buttons; `nombre`: each button's name followed by
+// its index (none without it).
+void CrearNavegadorVisor(QWidget& visor, QBoxLayout& capa, const std::function<void(int)>& mover, bool pulsadores,
+                         const char* nombre = nullptr);
+
 // Opens the file with its program; nothing for an empty path (the page
 // has said why).
 void AbrirFichero(const QString& ruta);
