@@ -447,29 +447,23 @@ void TFormHistoAverEqui::DocumentoReverso() { kit::AbrirFichero(pagina_->Documen
 
 TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
                                                    TModo modo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
-  setObjectName(modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
-                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
-                                          : "FormRestaurarHistoAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
+    : TFormCriteriosAveriasEqui(ctx,
+                                modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
+                                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
+                                                          : "FormRestaurarHistoAverEqui",
+                                owner),
+      pagina_(pagina),
+      modo_(modo) {
   if (modo != TModo::Filtro) {
-    RgEquiSele = kit::CrearRadios(*this, *raiz, "RgEquiSele",
+    RgEquiSele = kit::CrearRadios(*this, *raiz_, "RgEquiSele",
                                   {TextoHistoAver("Avería Seleccionada"), TextoHistoAver("Equipo seleccionado"),
                                    TextoHistoAver("Todos los Equipos")},
                                   3);
   }
-  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
-  BtnAceptar->setEnabled(modo == TModo::Filtro);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(modo == TModo::Filtro, false);
   if (RgEquiSele != nullptr)
     connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
 }
-
-TFormFiltroHistoAverEqui::~TFormFiltroHistoAverEqui() = default;
 
 void TFormFiltroHistoAverEqui::FormShow() {
   const TFiltroHistoAverEqui& f = pagina_.Filtro();
@@ -517,29 +511,19 @@ void TFormFiltroHistoAverEqui::Aceptar() {
 TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx,
                                                              TPaginaHistoAverEqui& pagina, QWidget* owner,
                                                              std::function<QString()> elegir)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
-  setObjectName("FormFiltroExcelHistoAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
-  RgVehiSele = kit::CrearRadios(*this, *raiz, "RgVehiSele",
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroExcelHistoAverEqui", owner),
+      pagina_(pagina),
+      elegir_(std::move(elegir)) {
+  RgVehiSele = kit::CrearRadios(*this, *raiz_, "RgVehiSele",
                                 {TextoHistoAver("Equipo Seleccionado"), TextoHistoAver("Todos los Equipos")}, 1);
-  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
-  BtnAceptar->setEnabled(false);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(false, true);
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  reglas_.Establecer({});
-  controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
       return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }
-
-TFormFiltroExcelHistoAverEqui::~TFormFiltroExcelHistoAverEqui() = default;
 
 void TFormFiltroExcelHistoAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;

@@ -30,38 +30,47 @@ constexpr int kConduceMateriales = 3;
 
 }  // namespace
 
-TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
-                                                         int modo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
-  setObjectName("FormFiltroListaAveriasEqui");
+TFormCriteriosAveriasEqui::TFormCriteriosAveriasEqui(const calc::CalcContext& ctx, const char* nombre,
+                                                     QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), reglas_(ctx_) {
+  setObjectName(nombre);
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  raiz_ = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz_, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
+}
+
+TFormCriteriosAveriasEqui::~TFormCriteriosAveriasEqui() = default;
+
+void TFormCriteriosAveriasEqui::Terminar(bool habilitado, bool vacios) {
+  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz_, true).aceptar;
+  BtnAceptar->setEnabled(habilitado);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  if (!vacios) return;
+  reglas_.Establecer({});
+  controles_->Mostrar();
+}
+
+TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
+                                                         int modo, QWidget* owner)
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroListaAveriasEqui", owner), pagina_(pagina), modo_(modo) {
   const kit::TCriterioLista estado = kit::CrearCriterioLista(
       *this, QStringLiteral("  Estado"), "CbEstado", "BtnEliminaFiltroEstado", EstadosAveriasEqui(),
       [this](int i) { estado_ = i; });
   CbEstado = estado.combo;
   CbEstado->setToolTip(TextoListaAver("Estado de Averías"));
   BtnEliminaFiltroEstado = estado.quitar;
-  raiz->addLayout(estado.fila);
+  raiz_->addLayout(estado.fila);
 
-  RgEquiSele = kit::CrearRadios(*this, *raiz, "RgEquiSele",
+  RgEquiSele = kit::CrearRadios(*this, *raiz_, "RgEquiSele",
                                 {TextoListaAver("Avería Seleccionada"), TextoListaAver("Equipo Seleccionado"),
                                  TextoListaAver("Todos los Equipos"), TextoListaAver("Conduce de Materiales")},
                                 2);
 
-  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
-  BtnAceptar->setEnabled(false);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(false, true);
   connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  // Every criterion starts empty.
-  reglas_.Establecer({});
-  controles_->Mostrar();
 }
-
-TFormFiltroListaAveriasEqui::~TFormFiltroListaAveriasEqui() = default;
 
 TCriteriosAveriasEqui TFormFiltroListaAveriasEqui::Criterios() const {
   const int opcion = RgEquiSele->checkedId();
@@ -94,37 +103,25 @@ void TFormFiltroListaAveriasEqui::Aceptar() {
 
 TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
                                                    QWidget* owner, std::function<QString()> elegir)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
-  setObjectName("FormFiltroExcelAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroExcelAverEqui", owner), pagina_(pagina), elegir_(std::move(elegir)) {
   const kit::TCriterioLista estado = kit::CrearCriterioLista(
       *this, QStringLiteral("  Estado"), "CbEstadoAver", "BtnEliminaFiltroE", EstadosAveriasEqui(),
       [this](int i) { estado_ = i; });
   CbEstadoAver = estado.combo;
-  raiz->addLayout(estado.fila);
-  RgVehiSele = kit::CrearRadios(*this, *raiz, "RgVehiSele",
+  raiz_->addLayout(estado.fila);
+  RgVehiSele = kit::CrearRadios(*this, *raiz_, "RgVehiSele",
                                 {TextoListaAver("Equipo Seleccionado"), TextoListaAver("Todos los Equipos")}, 1);
-  RgConHisto = kit::CrearRadios(*this, *raiz, "RgConHisto",
+  RgConHisto = kit::CrearRadios(*this, *raiz_, "RgConHisto",
                                 {TextoListaAver("Con Histórico"), TextoListaAver("Sin Histórico")}, 1);
   RgConHisto->button(1)->setChecked(true);
-  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
-  BtnAceptar->setEnabled(false);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(false, true);
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  reglas_.Establecer({});
-  controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
       return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }
-
-TFormFiltroExcelAverEqui::~TFormFiltroExcelAverEqui() = default;
 
 void TFormFiltroExcelAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;
