@@ -10,6 +10,9 @@
 namespace averias {
 
 enum class TTipoLineasAveria { ManoObra, Materiales, TrabajoExterno };
+// The kinds in the order of the pages' line sheets.
+inline constexpr TTipoLineasAveria kTiposLineasAveria[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
+                                                           TTipoLineasAveria::TrabajoExterno};
 
 const kit::TDescripcionLineas& DescripcionLineasAveria(TTipoLineasAveria tipo);
 // The same lines in their history twins (read-only grids of the history

@@ -27,7 +27,6 @@ using calc::TConsulta;
 namespace {
 
 const QString kSeccion = QStringLiteral("AveriasVehi");
-const QString kVacia = QStringLiteral("La base de datos de Averias está vacía.");
 const QString kTituloTotal = QStringLiteral("Total Averías: ");
 constexpr int kPaginaImportes = 5;
 
@@ -40,14 +39,6 @@ constexpr kit::TOrdenColumna kOrdenes[] = {{"FECHAINICIO", "Orden_FechaIni", "Fe
 
 }  // namespace
 
-const std::array<QString, 6> kEtiquetasManoObraAver = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
-                                                       "LblBImpoMob", "LblImpuMob",    "LblTotalMob"};
-const std::array<QString, 5> kEtiquetasMaterialesAver = {"LblImporteMat", "LblDesctoMat", "LblBImpoMat", "LblImpuMat",
-                                                         "LblTotMat"};
-const std::array<QString, 11> kEtiquetasTrabajoExternoAver = {
-    "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
-    "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
-
 QString TFiltroAverias::TextoEstado() const {
   switch (Estado) {
     case 0: return QStringLiteral(" Vehículos en Taller - ");
@@ -58,15 +49,13 @@ QString TFiltroAverias::TextoEstado() const {
 }
 
 TPaginaAverias::TPaginaAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+    : TPaginaDocumentos(ctx, estado, std::move(rutaIni),
+                        {kSeccion, QStringLiteral("La base de datos de Averias está vacía."),
+                         QStringLiteral("Error al editar Averia."), QStringLiteral("Error al eliminar Averia."),
+                         kOrdenes}) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAverVehi",
                             "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionBuscarAver",
                             "AccionBuscarSiguienteAver"});
-}
-
-void TPaginaAverias::Escribir(const QString& clave, const QString& valor) const {
-  platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccion, clave, valor);
 }
 
 void TPaginaAverias::Mostrar(int vehiculo) {
@@ -83,7 +72,7 @@ void TPaginaAverias::Mostrar(int vehiculo) {
     filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
     filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
     altura_panel_ = ini.ReadInteger(kSeccion, "PnlBdaux", 0);
-    orden_ = ini.ReadString(kSeccion, "OrdenIndice", QString()).left(60);
+    LeerOrden(ini);
     pagina_ = ini.ReadInteger(kSeccion, "Pagina", 0);
   }
   Refrescar();
@@ -107,20 +96,13 @@ void TPaginaAverias::ConsultaFilas(calc::TConsulta& q) const {
   }
   q.Linea("Select * Into Memory DbAverias from Averias");
   q.Linea(t.Resultado().toStdString());
-  q.Linea("Order By " + (orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenes, orden_)));
+  q.Linea(OrdenSql());
 }
 
 void TPaginaAverias::Refrescar() {
-  filas_.clear();
   TConsulta q(ctx_, TBase::Principal);
   ConsultaFilas(q);
-  double total = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    TFilaAveria f;
-    LeerFilaAveria(q, f);
-    total += f.TotalRep;
-    filas_.push_back(f);
-  }
+  const double total = LeerFilas(q, LeerFilaAveria, &TFilaAveria::TotalRep);
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
   estado_.PonerTexto("LblImporteTotal", filas_.empty() ? QString() : kit::TextoTotal(kTituloTotal, total, 2));
   estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Averías - "), vehiculo_));
@@ -131,10 +113,19 @@ void TPaginaAverias::Refrescar() {
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
   kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridAverias"), c, false, filtro_.Activo());
-  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+  MostrarDatos(Ultima());
 }
 
-const TFilaAveria* TPaginaAverias::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
+kit::TImportesLineas ImportesLineasAveria(bool historia) {
+  return {historia ? "HistoHorRepAver" : "HorasRepAver",
+          historia ? "HistoRepuAver" : "RepuAverias",
+          historia ? "HistoRepExterna" : "RepExterna",
+          "Cod_Averia",
+          "Matricula",
+          &kit::kEtiquetasManoObraDoc,
+          &kit::kEtiquetasMaterialesDoc,
+          &kit::kEtiquetasTrabajoExternoDoc};
+}
 
 void LeerFilaAveria(calc::TConsulta& q, TFilaAveria& f) {
   const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
@@ -168,15 +159,7 @@ QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPage
     g.Param("v").SetAsInteger(vehiculo);
     for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
   }
-  const kit::TImportesLineas lineas = {historia ? "HistoHorRepAver" : "HorasRepAver",
-                                       historia ? "HistoRepuAver" : "RepuAverias",
-                                       historia ? "HistoRepExterna" : "RepExterna",
-                                       "Cod_Averia",
-                                       "Matricula",
-                                       &kEtiquetasManoObraAver,
-                                       &kEtiquetasMaterialesAver,
-                                       &kEtiquetasTrabajoExternoAver};
-  kit::PonerImportesLineas(ctx, estado, lineas, averia, vehiculo, desde, hasta);
+  kit::PonerImportesLineas(ctx, estado, ImportesLineasAveria(historia), averia, vehiculo, desde, hasta);
   estado.PonerTexto("LblImporteRep", f ? common::FormatearImporte(f->TotalRep) : QString());
   estado.PonerTexto("MemoAveria", f ? f->Averia : QString());
   estado.PonerTexto("MemoReparacion", f ? f->Reparacion : QString());
@@ -193,11 +176,7 @@ void TPaginaAverias::MostrarDatos(int averia) {
 
 void TPaginaAverias::ActivarAcciones() {
   app::lists::TConteosRegistro c;
-  {
-    // The table's own count: no row is read.
-    calc::TTabla t(ctx_, TBase::Principal, "Matriculas");
-    c.Maestros = t->RecordCount();
-  }
+  c.Maestros = Vehiculos();
   c.Registros = static_cast<long long>(filas_.size());
   c.Filtrado = filtro_.Activo();
   if (const TFilaAveria* f = FilaActual()) {
@@ -217,11 +196,7 @@ int TPaginaAverias::AlturaPanel() const {
 }
 
 void TPaginaAverias::ClicTitulo(const QString& columna) {
-  const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenes, columna);
-  if (o == nullptr) return;
-  orden_ = QLatin1String(o->indice);
-  Escribir("OrdenIndice", orden_);
-  Refrescar();
+  if (OrdenarPorTitulo(columna)) Refrescar();
 }
 
 void TPaginaAverias::CambiarPagina(int pagina) {
@@ -248,22 +223,6 @@ void TPaginaAverias::AplicarFiltro(const TFiltroAverias& filtro) {
 }
 
 void TPaginaAverias::QuitarFiltro() { AplicarFiltro({}); }
-
-bool TPaginaAverias::ConRegistros(const QString& titulo) const {
-  if (!filas_.empty()) return true;
-  common::MostrarMensaje(titulo, kVacia, common::TipoMensaje::Error);
-  return false;
-}
-
-bool TPaginaAverias::PuedeAnadir() const { return kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
-
-bool TPaginaAverias::PuedeEditar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fModificar()) && ConRegistros(QStringLiteral("Error al editar Averia."));
-}
-
-bool TPaginaAverias::PuedeEliminar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) && ConRegistros(QStringLiteral("Error al eliminar Averia."));
-}
 
 QString TPaginaAverias::DocumentoEscaneado(bool anverso) const {
   const TFilaAveria* f = FilaActual();

@@ -21,6 +21,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/pagina_lista_documentos.h"
 #include "app/lists/estado_pagina.h"
 
 namespace averias {
@@ -45,11 +46,10 @@ struct TFilaAveria {
   QString Averia, Reparacion, Observaciones, Anverso, Reverso;
 };
 
-// Names of the amount labels of the "Importes" page.
-extern const std::array<QString, 6> kEtiquetasManoObraAver;
-extern const std::array<QString, 5> kEtiquetasMaterialesAver;
-extern const std::array<QString, 11> kEtiquetasTrabajoExternoAver;
 
+// The breakdown's line tables (`historia`: the history ones) and the
+// labels of their amounts.
+kit::TImportesLineas ImportesLineasAveria(bool historia);
 // A breakdown row of the page's statement (Averias or HistoAverias).
 void LeerFilaAveria(calc::TConsulta& q, TFilaAveria& f);
 // The current breakdown's detail: its line amounts within the page's dates,
@@ -59,7 +59,7 @@ QStringList MostrarDetalleAveria(const calc::CalcContext& ctx, app::lists::TPage
                                  const TFilaAveria* f, int averia, int vehiculo, const QDate& desde,
                                  const QDate& hasta);
 
-class TPaginaAverias {
+class TPaginaAverias : public kit::TPaginaDocumentos<TFilaAveria> {
  public:
   // rutaIni: the workstation's Config.ini.
   TPaginaAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
@@ -71,13 +71,9 @@ class TPaginaAverias {
   // The current breakdown changed: its groups, notes, amounts, actions.
   void MostrarDatos(int averia);
 
-  int Vehiculo() const { return vehiculo_; }
-  const std::vector<TFilaAveria>& Filas() const { return filas_; }
-  int Actual() const { return actual_; }
   // The current breakdown's groups (this vehicle's rows).
   const QStringList& Grupos() const { return grupos_; }
   const TFiltroAverias& Filtro() const { return filtro_; }
-  const QString& Orden() const { return orden_; }
   int Pagina() const { return pagina_; }
   // Lower panel: 200 while the amounts page shows, else the saved height
   // (at least 275).
@@ -91,10 +87,6 @@ class TPaginaAverias {
   void AplicarFiltro(const TFiltroAverias& filtro);
   void QuitarFiltro();
 
-  // ---- Before opening the editor (rights, "vacía" messages): may it open?
-  bool PuedeAnadir() const;
-  bool PuedeEditar() const;
-  bool PuedeEliminar() const;
   // The current breakdown's scanned document (front or back), when the file
   // exists; else "No encuentro el fichero".
   QString DocumentoEscaneado(bool anverso) const;
@@ -103,20 +95,10 @@ class TPaginaAverias {
   void ConsultaFilas(calc::TConsulta& q) const;
 
  private:
-  bool ConRegistros(const QString& titulo) const;
-  void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
-  const TFilaAveria* FilaActual() const;
 
-  calc::CalcContext ctx_;
-  app::lists::TPageState& estado_;
-  QString ini_;
-  int vehiculo_ = 0;
-  std::vector<TFilaAveria> filas_;
-  int actual_ = 0;
   QStringList grupos_;
   TFiltroAverias filtro_;
-  QString orden_;
   int pagina_ = 0;
   int altura_panel_ = 0;
 };

@@ -27,7 +27,6 @@ using calc::TConsulta;
 namespace {
 
 const QString kSeccionAcci = QStringLiteral("AccidentesVehi");
-const QString kVaciaAcci = QStringLiteral("La base de datos de Accidentes está vacía.");
 
 constexpr kit::TOrdenColumna kOrdenesAcci[] = {{"FECHA", "Orden_Fecha", "Fecha"},
                                                {"S_CONDUCTOR", "Orden_Conductor", "S_Conductor"},
@@ -36,37 +35,26 @@ constexpr kit::TOrdenColumna kOrdenesAcci[] = {{"FECHA", "Orden_Fecha", "Fecha"}
                                                {"FACTURA", "Orden_Factura", "Factura"},
                                                {"S_TALLER", "Orden_Taller", "S_Taller"}};
 
-QDate FechaIniAcci(const platform::TIniFile& ini, const QString& seccion, const QString& clave) {
-  // A blank saved date ("  /  /    ") is no criterion.
-  const QString texto = ini.ReadString(seccion, clave, QString());
-  if (texto.size() < 10 || texto.contains(' ') || texto.contains('_')) return {};
-  return ini.ReadDate(seccion, clave, QDate());
-}
-
 }  // namespace
 
-const std::array<QString, 6> kEtiquetasManoObraAcci = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
-                                                       "LblBImpoMob", "LblImpuMob",    "LblTotalMob"};
-const std::array<QString, 5> kEtiquetasMaterialesAcci = {"LblImporteMat", "LblDesctoMat", "LblBImpoMat", "LblImpuMat",
-                                                         "LblTotMat"};
-const std::array<QString, 11> kEtiquetasTrabajoExternoAcci = {
-    "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
-    "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
+kit::TImportesLineas ImportesLineasAccidente() {
+  return {"HorasRepAccidentes",     "RepuAccidentes",           "RepExternaAcci",
+          "Cod_Accidente",          "Matricula",                &kit::kEtiquetasManoObraDoc,
+          &kit::kEtiquetasMaterialesDoc, &kit::kEtiquetasTrabajoExternoDoc};
+}
 
 QString FicheroExistente(const QString& ruta) { return kit::DocumentoEscaneado(ruta); }
 
 TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+    : TPaginaDocumentos(ctx, estado, std::move(rutaIni),
+                        {kSeccionAcci, QStringLiteral("La base de datos de Accidentes está vacía."),
+                         QStringLiteral("Error al editar Accidente."), QStringLiteral("Error al eliminar Accidente."),
+                         kOrdenesAcci}) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAcci",
                             "AccionDocEscaneadoA", "AccionAmpliarImagen1", "AccionAmpliarImagen2",
                             "AccionAmpliarImagen3", "AccionAmpliarImagen4", "AccionImprimir", "AccionPasaDatosExcel",
                             "AccionPasarDatosHistoAcci", "AccionConduceMateriales", "BtnAmpliarImagen",
                             "AccionBuscarAcci"});
-}
-
-void TPaginaAccidentes::Escribir(const QString& clave, const QString& valor) const {
-  platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccionAcci, clave, valor);
 }
 
 void TPaginaAccidentes::Mostrar(int vehiculo) {
@@ -76,9 +64,9 @@ void TPaginaAccidentes::Mostrar(int vehiculo) {
     const platform::TIniFile ini(ini_);
     filtro_.Conductor = ini.ReadInteger(kSeccionAcci, "Conductor", 0);
     filtro_.Taller = ini.ReadInteger(kSeccionAcci, "Taller", 0);
-    filtro_.Desde = FechaIniAcci(ini, kSeccionAcci, "FechaDel");
-    filtro_.Hasta = FechaIniAcci(ini, kSeccionAcci, "FechaAl");
-    orden_ = ini.ReadString(kSeccionAcci, "OrdenIndice", QString()).left(60);
+    filtro_.Desde = LeerFecha(ini, "FechaDel");
+    filtro_.Hasta = LeerFecha(ini, "FechaAl");
+    LeerOrden(ini);
     pagina_datos_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagDatosActiva", 0), 0, 1);
     pagina_propio_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiPropio", 0), 0, kPaginaImportesAcci);
     pagina_contrario_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiContrario", 0), 0, 3);
@@ -93,57 +81,46 @@ std::unique_ptr<TConsulta> TPaginaAccidentes::ConsultaFilas() const {
   t.Clave(QStringLiteral("Taller = "), filtro_.Taller);
   t.Desde(QStringLiteral("Fecha"), filtro_.Desde);
   t.Hasta(QStringLiteral("Fecha"), filtro_.Hasta);
-  const std::string orden = orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenesAcci, orden_);
   return std::make_unique<TConsulta>(
       ctx_, TBase::Principal,
       std::initializer_list<std::string_view>{"Select * Into Memory DbAccidentes from Accidentes",
-                                              t.Resultado().toStdString(),
-                                              "Order By " + (orden.empty() ? std::string("Codigo") : orden)});
+                                              t.Resultado().toStdString(), OrdenSql()});
 }
 
-void TPaginaAccidentes::Refrescar() {
-  filas_.clear();
-  const std::unique_ptr<TConsulta> consulta = ConsultaFilas();
-  TConsulta& q = *consulta;
-  double total = 0;
+namespace {
+
+void LeerFilaAccidente(TConsulta& q, TFilaAccidente& f) {
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  f.Codigo = Entero(q.Campo("CODIGO"));
+  f.Fecha = calc::Fecha(q.Campo("FECHA"));
+  f.Comunicado = calc::Fecha(q.Campo("COMUNICADO"));
+  f.EntraTaller = calc::Fecha(q.Campo("ENTRA_TALLER"));
+  f.SaleTaller = calc::Fecha(q.Campo("SALE_TALLER"));
+  f.Kilometros = Entero(q.Campo("KILOMETROS"));
+  f.ConDias = !q.Campo("DIAS_TALLER").IsNull();
+  f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
+  f.Horas = Numero(q.Campo("HORAS"));
+  f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
+  f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
+  f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
+  f.Total = Numero(q.Campo("TOTAL"));
   const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    auto texto = [&](const char* campo) { return calc::Texto(q.Campo(campo)); };
-    TFilaAccidente f;
-    f.Codigo = Entero(q.Campo("CODIGO"));
-    f.Fecha = calc::Fecha(q.Campo("FECHA"));
-    f.Comunicado = calc::Fecha(q.Campo("COMUNICADO"));
-    f.EntraTaller = calc::Fecha(q.Campo("ENTRA_TALLER"));
-    f.SaleTaller = calc::Fecha(q.Campo("SALE_TALLER"));
-    f.SConductor = texto("S_CONDUCTOR");
-    f.Factura = texto("FACTURA");
-    f.STaller = texto("S_TALLER");
-    f.Kilometros = Entero(q.Campo("KILOMETROS"));
-    f.ConDias = !q.Campo("DIAS_TALLER").IsNull();
-    f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
-    f.Horas = Numero(q.Campo("HORAS"));
-    f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
-    f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
-    f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
-    f.Total = Numero(q.Campo("TOTAL"));
-    f.DatosConductor = texto("DATOS_CONDUCTOR");
-    f.Descripcion = texto("DESCRIPCION");
-    f.DanosPro = texto("DANOS_PRO");
-    f.Anverso = texto("ANVERSO");
-    for (int i = 0; i < kImagenesAccidente; ++i) f.Imagenes[i] = texto(imagenes[i]);
-    f.MatriculaCon = texto("MATRICULA_CON");
-    f.MarcaCon = texto("MARCA_CON");
-    f.ModeloCon = texto("MODELO_CON");
-    f.PropietarioCon = texto("PROPIETARIO_CON");
-    f.ConductorCon = texto("CONDUCTOR_CON");
-    f.SeguroCon = texto("SEGURO_CON");
-    f.PolizaCon = texto("POLIZA_CON");
-    f.DatosConducCon = texto("DATOS_CONDUC_CON");
-    f.DanosAje = texto("DANOS_AJE");
-    f.Observaciones = texto("OBSERVACIONES");
-    total += f.Total;
-    filas_.push_back(f);
-  }
+  for (int i = 0; i < kImagenesAccidente; ++i) f.Imagenes[i] = texto(imagenes[i]);
+  for (auto [campo, destino] :
+       {std::pair{"S_CONDUCTOR", &f.SConductor}, {"FACTURA", &f.Factura}, {"S_TALLER", &f.STaller},
+        {"DATOS_CONDUCTOR", &f.DatosConductor}, {"DESCRIPCION", &f.Descripcion}, {"DANOS_PRO", &f.DanosPro},
+        {"ANVERSO", &f.Anverso}, {"MATRICULA_CON", &f.MatriculaCon}, {"MARCA_CON", &f.MarcaCon},
+        {"MODELO_CON", &f.ModeloCon}, {"PROPIETARIO_CON", &f.PropietarioCon}, {"CONDUCTOR_CON", &f.ConductorCon},
+        {"SEGURO_CON", &f.SeguroCon}, {"POLIZA_CON", &f.PolizaCon}, {"DATOS_CONDUC_CON", &f.DatosConducCon},
+        {"DANOS_AJE", &f.DanosAje}, {"OBSERVACIONES", &f.Observaciones}})
+    *destino = texto(campo);
+}
+
+}  // namespace
+
+void TPaginaAccidentes::Refrescar() {
+  const std::unique_ptr<TConsulta> consulta = ConsultaFilas();
+  const double total = LeerFilas(*consulta, LeerFilaAccidente, &TFilaAccidente::Total);
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
   estado_.PonerTexto("LblImporteTotal", kit::TextoTotal(QStringLiteral("Total Accidentes: "), total));
   estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Accidentes - "), vehiculo_));
@@ -153,22 +130,12 @@ void TPaginaAccidentes::Refrescar() {
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
   kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridAccidentesVehi"), c, false, filtro_.Activo());
-  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+  MostrarDatos(Ultima());
 }
-
-const TFilaAccidente* TPaginaAccidentes::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaAccidentes::MostrarDatos(int accidente) {
   actual_ = accidente;
-  const kit::TImportesLineas lineas = {"HorasRepAccidentes",
-                                       "RepuAccidentes",
-                                       "RepExternaAcci",
-                                       "Cod_Accidente",
-                                       "Matricula",
-                                       &kEtiquetasManoObraAcci,
-                                       &kEtiquetasMaterialesAcci,
-                                       &kEtiquetasTrabajoExternoAcci};
-  kit::PonerImportesLineas(ctx_, estado_, lineas, accidente, vehiculo_, filtro_.Desde, filtro_.Hasta);
+  kit::PonerImportesLineas(ctx_, estado_, ImportesLineasAccidente(), accidente, vehiculo_, filtro_.Desde, filtro_.Hasta);
   const TFilaAccidente* f = FilaActual();
   estado_.PonerTexto("LblImporteAcci", f ? common::FormatearImporte(f->Total) : QString());
   ActivarAcciones();
@@ -176,10 +143,7 @@ void TPaginaAccidentes::MostrarDatos(int accidente) {
 
 void TPaginaAccidentes::ActivarAcciones() {
   app::lists::TConteosRegistro c;
-  {
-    calc::TTabla t(ctx_, TBase::Principal, "Matriculas");
-    c.Maestros = t->RecordCount();
-  }
+  c.Maestros = Vehiculos();
   c.Registros = static_cast<long long>(filas_.size());
   c.Filtrado = filtro_.Activo();
   app::lists::TImagenesPresentes imagenes{};
@@ -204,11 +168,7 @@ void TPaginaAccidentes::ActivarAcciones() {
 }
 
 void TPaginaAccidentes::ClicTitulo(const QString& columna) {
-  const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenesAcci, columna);
-  if (o == nullptr) return;
-  orden_ = QLatin1String(o->indice);
-  Escribir("OrdenIndice", orden_);
-  Refrescar();
+  if (OrdenarPorTitulo(columna)) Refrescar();
 }
 
 void TPaginaAccidentes::AplicarFiltro(const TFiltroAccidentes& filtro) {
@@ -233,24 +193,6 @@ void TPaginaAccidentes::CambiarPaginaPropio(int pagina) {
 void TPaginaAccidentes::CambiarPaginaContrario(int pagina) {
   pagina_contrario_ = pagina;
   Escribir("PagVehiContrario", QString::number(pagina));
-}
-
-bool TPaginaAccidentes::ConRegistros(const QString& titulo) const {
-  if (!filas_.empty()) return true;
-  common::MostrarMensaje(titulo, kVaciaAcci, common::TipoMensaje::Error);
-  return false;
-}
-
-bool TPaginaAccidentes::PuedeAnadir() const { return vehiculo_ > 0 && kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
-
-bool TPaginaAccidentes::PuedeEditar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fModificar()) &&
-         ConRegistros(QStringLiteral("Error al editar Accidente."));
-}
-
-bool TPaginaAccidentes::PuedeEliminar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) &&
-         ConRegistros(QStringLiteral("Error al eliminar Accidente."));
 }
 
 bool TPaginaAccidentes::PuedePasarHistorico() const {

@@ -20,6 +20,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/incidents/imagenes_accidente.h"
+#include "app/kit/pagina_lista_documentos.h"
 #include "app/lists/estado_pagina.h"
 
 namespace calc {
@@ -51,12 +52,11 @@ struct TFilaAccidente {
       DanosAje, Observaciones;
 };
 
-// Names of the amount labels of the "Importes" page.
-extern const std::array<QString, 6> kEtiquetasManoObraAcci;
-extern const std::array<QString, 5> kEtiquetasMaterialesAcci;
-extern const std::array<QString, 11> kEtiquetasTrabajoExternoAcci;
 
-class TPaginaAccidentes {
+// The accident's line tables and the labels of their amounts.
+kit::TImportesLineas ImportesLineasAccidente();
+
+class TPaginaAccidentes : public kit::TPaginaDocumentos<TFilaAccidente> {
  public:
   // rutaIni: the workstation's Config.ini.
   TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
@@ -68,12 +68,7 @@ class TPaginaAccidentes {
   // The current accident changed: its texts, pictures, amounts, actions.
   void MostrarDatos(int accidente);
 
-  int Vehiculo() const { return vehiculo_; }
-  const std::vector<TFilaAccidente>& Filas() const { return filas_; }
-  int Actual() const { return actual_; }
-  const TFilaAccidente* FilaActual() const;
   const TFiltroAccidentes& Filtro() const { return filtro_; }
-  const QString& Orden() const { return orden_; }
   // The lower panel's pages: 0 own vehicle, 1 opposing vehicle; the
   // sub-page of each (kPaginaImportesAcci: the amounts).
   int PaginaDatos() const { return pagina_datos_; }
@@ -89,10 +84,6 @@ class TPaginaAccidentes {
   void CambiarPaginaPropio(int pagina);
   void CambiarPaginaContrario(int pagina);
 
-  // ---- Before opening a window (rights, "vacía" messages): may it open?
-  bool PuedeAnadir() const;
-  bool PuedeEditar() const;
-  bool PuedeEliminar() const;
   // The move to history needs the modify or the delete right.
   bool PuedePasarHistorico() const;
   // The current accident's scanned document or picture (0..3), when the
@@ -103,18 +94,9 @@ class TPaginaAccidentes {
   std::unique_ptr<calc::TConsulta> ConsultaFilas() const;
 
  private:
-  void Escribir(const QString& clave, const QString& valor) const;
-  bool ConRegistros(const QString& titulo) const;
   void ActivarAcciones();
 
-  calc::CalcContext ctx_;
-  app::lists::TPageState& estado_;
-  QString ini_;
-  int vehiculo_ = 0;
-  std::vector<TFilaAccidente> filas_;
-  int actual_ = 0;
   TFiltroAccidentes filtro_;
-  QString orden_;
   int pagina_datos_ = 0, pagina_propio_ = 0, pagina_contrario_ = 0;
 };
 

@@ -21,24 +21,26 @@ namespace {
 
 const QString kSeccionMultas = QStringLiteral("Multas");
 
-QDate FechaIniMultas(const platform::TIniFile& ini, const QString& clave) {
-  const QString texto = ini.ReadString(kSeccionMultas, clave, QString());
-  if (texto.size() < 10 || texto.contains(' ') || texto.contains('_')) return {};
-  return ini.ReadDate(kSeccionMultas, clave, QDate());
+void LeerFilaMulta(TConsulta& q, TFilaMulta& f) {
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  f.Codigo = calc::Entero(q.Campo("CODIGO"));
+  f.Fecha = calc::Fecha(q.Campo("FECHA"));
+  f.Importe = calc::Numero(q.Campo("IMPORTE"));
+  for (auto [campo, destino] : {std::pair{"DOC_VIN", &f.DocVin}, {"EXPEDIENTE", &f.Expediente}, {"TITULAR", &f.Titular},
+                                {"S_NIF", &f.SNif}, {"S_CONDUCTOR", &f.SConductor}, {"INFRACCION", &f.Infraccion},
+                                {"NOTAS", &f.Notas}, {"ANVERSO", &f.Anverso}})
+    *destino = texto(campo);
 }
 
 }  // namespace
 
 TPaginaMultas::TPaginaMultas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+    : TPaginaDocumentos(ctx, estado, std::move(rutaIni),
+                        {kSeccionMultas, QStringLiteral("La base de datos de Multas está vacía."),
+                         QStringLiteral("Error al Editar Multa."), QStringLiteral("Error al Eliminar Multa."), {}}) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroMultas",
                             "AccionDocumentosMultas", "AccionPasarDatosHistoMultas", "AccionImprimirSelec",
                             "AccionImprimirTodos"});
-}
-
-void TPaginaMultas::Escribir(const QString& clave, const QString& valor) const {
-  platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccionMultas, clave, valor);
 }
 
 void TPaginaMultas::Mostrar(int vehiculo) {
@@ -47,14 +49,13 @@ void TPaginaMultas::Mostrar(int vehiculo) {
   {
     const platform::TIniFile ini(ini_);
     filtro_.Conductor = ini.ReadInteger(kSeccionMultas, "Conductor", 0);
-    filtro_.Desde = FechaIniMultas(ini, "FechaDel");
-    filtro_.Hasta = FechaIniMultas(ini, "FechaAl");
+    filtro_.Desde = LeerFecha(ini, "FechaDel");
+    filtro_.Hasta = LeerFecha(ini, "FechaAl");
   }
   Refrescar();
 }
 
 void TPaginaMultas::Refrescar() {
-  filas_.clear();
   app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
   t.Clave(QStringLiteral("Matricula = "), vehiculo_, true);
   t.Clave(QStringLiteral("Conductor = "), filtro_.Conductor);
@@ -62,22 +63,7 @@ void TPaginaMultas::Refrescar() {
   t.Hasta(QStringLiteral("Fecha"), filtro_.Hasta);
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbMultas from Multas", t.Resultado().toStdString(), "Order By Fecha, Codigo"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    auto texto = [&](const char* campo) { return calc::Texto(q.Campo(campo)); };
-    TFilaMulta f;
-    f.Codigo = calc::Entero(q.Campo("CODIGO"));
-    f.DocVin = texto("DOC_VIN");
-    f.Fecha = calc::Fecha(q.Campo("FECHA"));
-    f.Expediente = texto("EXPEDIENTE");
-    f.Titular = texto("TITULAR");
-    f.SNif = texto("S_NIF");
-    f.SConductor = texto("S_CONDUCTOR");
-    f.Importe = calc::Numero(q.Campo("IMPORTE"));
-    f.Infraccion = texto("INFRACCION");
-    f.Notas = texto("NOTAS");
-    f.Anverso = texto("ANVERSO");
-    filas_.push_back(f);
-  }
+  LeerFilas(q, LeerFilaMulta, &TFilaMulta::Importe);
   // The amount covers the vehicle's fines in the date range, whatever the driver.
   double importe = 0;
   bool alguna = false;
@@ -103,21 +89,15 @@ void TPaginaMultas::Refrescar() {
   c.Desde = filtro_.Desde;
   c.Hasta = filtro_.Hasta;
   kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridMultas"), c, false, filtro_.Activo());
-  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+  MostrarDatos(Ultima());
 }
-
-const TFilaMulta* TPaginaMultas::FilaActual() const { return kit::FilaConCodigo(filas_, actual_); }
 
 void TPaginaMultas::MostrarDatos(int multa) {
   actual_ = multa;
   const TFilaMulta* f = FilaActual();
   estado_.PonerTexto("DbmInfraccion", f ? f->Infraccion : QString());
   estado_.PonerTexto("DbmNotas", f ? f->Notas : QString());
-  long long vehiculos = 0;
-  {
-    calc::TTabla t(ctx_, TBase::Principal, "Matriculas");
-    vehiculos = t->RecordCount();
-  }
+  const long long vehiculos = Vehiculos();
   estado_.HabilitarAccion("AccionAnadir", vehiculos > 0);
   estado_.HabilitarAccion("AccionEditar", !filas_.empty());
   estado_.HabilitarAccion("AccionEliminar", !filas_.empty());
@@ -134,22 +114,6 @@ void TPaginaMultas::AplicarFiltro(const TFiltroMultas& filtro) {
   Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
   Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
   Refrescar();
-}
-
-bool TPaginaMultas::ConRegistros(const QString& titulo) const {
-  if (!filas_.empty()) return true;
-  common::MostrarMensaje(titulo, QStringLiteral("La base de datos de Multas está vacía."), common::TipoMensaje::Error);
-  return false;
-}
-
-bool TPaginaMultas::PuedeAnadir() const { return vehiculo_ > 0 && kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
-
-bool TPaginaMultas::PuedeEditar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fModificar()) && ConRegistros(QStringLiteral("Error al Editar Multa."));
-}
-
-bool TPaginaMultas::PuedeEliminar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) && ConRegistros(QStringLiteral("Error al Eliminar Multa."));
 }
 
 bool TPaginaMultas::PuedePasarHistorico() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/pagina_lista_documentos.h"
 #include "app/lists/estado_pagina.h"
 
 namespace incidencias {
@@ -30,7 +31,7 @@ struct TFilaMulta {
   double Importe = 0;
 };
 
-class TPaginaMultas {
+class TPaginaMultas : public kit::TPaginaDocumentos<TFilaMulta> {
  public:
   TPaginaMultas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
 
@@ -38,30 +39,14 @@ class TPaginaMultas {
   void Refrescar();
   void MostrarDatos(int multa);
 
-  int Vehiculo() const { return vehiculo_; }
-  const std::vector<TFilaMulta>& Filas() const { return filas_; }
-  int Actual() const { return actual_; }
-  const TFilaMulta* FilaActual() const;
   const TFiltroMultas& Filtro() const { return filtro_; }
 
   void AplicarFiltro(const TFiltroMultas& filtro);
   void QuitarFiltro() { AplicarFiltro({}); }
 
-  bool PuedeAnadir() const;
-  bool PuedeEditar() const;
-  bool PuedeEliminar() const;
   bool PuedePasarHistorico() const;
 
  private:
-  void Escribir(const QString& clave, const QString& valor) const;
-  bool ConRegistros(const QString& titulo) const;
-
-  calc::CalcContext ctx_;
-  app::lists::TPageState& estado_;
-  QString ini_;
-  int vehiculo_ = 0;
-  std::vector<TFilaMulta> filas_;
-  int actual_ = 0;
   TFiltroMultas filtro_;
 };
 

@@ -7,6 +7,14 @@
 
 namespace kit {
 
+const std::array<QString, 6> kEtiquetasManoObraDoc = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
+                                                      "LblBImpoMob", "LblImpuMob",    "LblTotalMob"};
+const std::array<QString, 5> kEtiquetasMaterialesDoc = {"LblImporteMat", "LblDesctoMat", "LblBImpoMat", "LblImpuMat",
+                                                        "LblTotMat"};
+const std::array<QString, 11> kEtiquetasTrabajoExternoDoc = {
+    "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
+    "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
+
 QString TextoTotal(const QString& titulo, double total, int blancos) {
   return titulo + common::FormatearImporte(total) + QString(blancos, QLatin1Char(' '));
 }

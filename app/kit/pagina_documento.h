@@ -33,6 +33,11 @@ QString LineaVehiculo(const calc::CalcContext& ctx, const QString& prefijo, int 
 void PonerPistaFiltro(const calc::CalcContext& ctx, app::lists::TPageState& estado, const QString& rejilla,
                       const app::lists::TCriteriosDescripcion& criterios, bool historia, bool activo);
 
+// The amounts' labels most document pages name alike ("LblHorasMob"...).
+extern const std::array<QString, 6> kEtiquetasManoObraDoc;
+extern const std::array<QString, 5> kEtiquetasMaterialesDoc;
+extern const std::array<QString, 11> kEtiquetasTrabajoExternoDoc;
+
 // A document's line tables and the labels of their amounts.
 struct TImportesLineas {
   const char* mano_obra;

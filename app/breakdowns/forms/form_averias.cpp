@@ -19,6 +19,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
 
@@ -31,40 +32,11 @@ const char* const kColumnas[] = {"ESTADO",    "NUM_PEDIDO", "FECHAINICIO", "S_TA
                                  "TOTAL_MAT", "TOTAL_REP_EXT", "TOTAL_REP"};
 constexpr int kNumColumnas = 13;
 
-const std::array<QString, 6> kTitulosManoObra = {"Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 5> kTitulosMateriales = {"Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 11> kTitulosTrabajoExterno = {
-    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
-    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
-
-// A notes page in a scroll area: a wide line grid or the tall amounts do
-// not widen the page.
-QWidget* Desplazable(QWidget* contenido) {
-  auto* area = new QScrollArea;
-  area->setWidget(contenido);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  return area;
-}
-
-QLabel* Memo(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(nombre);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  l->setMargin(6);
-  return l;
-}
-
 }  // namespace
 
 TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                            QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormAverias");
-  setWindowTitle("Averias");
-  pagina_ = std::make_unique<TPaginaAverias>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormAverias", QStringLiteral("Averias"), owner) {
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormAverias>(
       this, raiz, "PnlNumReg",
@@ -87,13 +59,10 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
-  grid_ = new QTableWidget(0, kNumColumnas, this);
-  grid_->setObjectName("GridAverias");
-  grid_->setHorizontalHeaderLabels({"E", "Nº Pedido", "Fecha Entrada", "Taller", "Fecha Salida", "Kilómetros", "Horas",
-                                    "Días Taller", "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  CrearListaPagina("GridAverias",
+                   {"E", "Nº Pedido", "Fecha Entrada", "Taller", "Fecha Salida", "Kilómetros", "Horas", "Días Taller",
+                    "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
+                   kColumnas);
   arriba->addWidget(grid_, 1);
   // Its saved column layout (moved columns kept with the modify right).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
@@ -102,72 +71,27 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grupos_->setMaximumWidth(180);
   arriba->addWidget(grupos_);
   raiz->addLayout(arriba, 1);
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    pagina_->ClicTitulo(kColumnas[columna]);
-    Pintar();
-  });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
-      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
-      MostrarLineas();
-      if (estado_.AlCambiar) estado_.AlCambiar();
-    }
-  });
 
   notas_ = new QTabWidget(this);
   notas_->setObjectName("PcNotas");
-  notas_->addTab(Memo("MemoAveria"), "Avería");
-  notas_->addTab(Memo("MemoReparacion"), "Reparación");
-  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
-                                     TTipoLineasAveria::TrabajoExterno};
-  const char* nombres[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    notas_->addTab(Desplazable(hoja), nombres[i]);
-    lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], ini_, hoja);
-    lineas_[i]->IncrustarEn(hoja);
-  }
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    rejilla->addWidget(new QLabel(titulo), fila++, 0);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
-      rejilla->addWidget(l, fila++, 1);
-    }
-  };
-  grupo(" Mano de Obra ", kEtiquetasManoObraAver, kTitulosManoObra);
-  grupo(" Materiales ", kEtiquetasMaterialesAver, kTitulosMateriales);
-  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAver, kTitulosTrabajoExterno);
-  grupo(" Importe Reparación ", std::array<QString, 1>{"LblImporteRep"}, std::array<QString, 1>{"Total"});
-  rejilla->setColumnStretch(2, 1);
-  notas_->addTab(Desplazable(importes), "Importes");
-  notas_->addTab(Memo("MemoNotas"), "Notas");
-  connect(notas_, &QTabWidget::currentChanged, this, [this](int p) {
-    pagina_->CambiarPagina(p);
-    });
+  notas_->addTab(kit::CrearMemo("MemoAveria"), "Avería");
+  notas_->addTab(kit::CrearMemo("MemoReparacion"), "Reparación");
+  lineas_ = kit::AnadirHojasLineas(*notas_, {"Mano de Obra", "Materiales", "Trabajos Externos"},
+                                   [this](std::size_t i, QWidget* hoja) {
+                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], ini_, hoja);
+                                   });
+  notas_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAveria(false), "LblImporteRep",
+                                                              " Importe Reparación ")),
+                 "Importes");
+  notas_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
+  connect(notas_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   raiz->addWidget(notas_, 1);
-
-  auto* pie = new QHBoxLayout;
-  auto* info = new QLabel;
-  info->setObjectName("PnlInfo");
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addWidget(info, 1);
-  pie->addWidget(total);
-  raiz->addLayout(pie);
+  kit::CrearPieTotal(*raiz, "PnlInfo");
   kit::EnlazarEstado(*this, estado_);
 }
 
-TFormAverias::~TFormAverias() { estado_.AlCambiar = nullptr; }
-
 void TFormAverias::FormShow() {
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   Pintar();
   if (!columnas_aplicadas_) {
     columnas_aplicadas_ = true;
@@ -194,78 +118,28 @@ std::array<QString, 13> TextosFilaAveria(const TFilaAveria& f) {
 }
 
 void TFormAverias::Pintar() {
-  const std::vector<TFilaAveria>& filas = pagina_->Filas();
-  {
-    const QSignalBlocker bloqueo(grid_);
-    grid_->setRowCount(static_cast<int>(filas.size()));
-    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-      const TFilaAveria& f = filas[static_cast<std::size_t>(i)];
-      const std::array<QString, kNumColumnas> textos = TextosFilaAveria(f);
-      for (int c = 0; c < kNumColumnas; ++c)
-        grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
-      grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
-    }
-    if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
-  }
+  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), TextosFilaAveria);
   {
     const QSignalBlocker bloqueo(notas_);
     notas_->setCurrentIndex(pagina_->Pagina());
   }
-  MostrarLineas();
+  MostrarActual();
   grid_->setToolTip(estado_.HintRejilla("GridAverias"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
-void TFormAverias::MostrarLineas() {
+void TFormAverias::MostrarActual() {
   grupos_->clear();
   grupos_->addItems(pagina_->Grupos());
-  for (kit::TFormLineas* l : lineas_) {
-    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
-  }
+  kit::CambiarLineas(lineas_, pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormAverias::Fila() const {
-  const int fila = grid_->currentRow();
-  const auto& filas = pagina_->Filas();
-  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
-  return filas.empty() ? 0 : filas.back().Codigo;
+void TFormAverias::AbrirEditorEn(int modo, int averia) {
+  TFormEdAverias editor(ctx_, modo, pagina_->Vehiculo(), averia, this);
+  editor.ShowModal();
 }
 
-void TFormAverias::AbrirEditor(int modo) {
-  {
-    TFormEdAverias editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
-    editor.ShowModal();
-  }
-  pagina_->Refrescar();
-  Pintar();
-}
-
-void TFormAverias::Anadir() {
-  if (pagina_->Vehiculo() > 0 && pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormAverias::Editar() {
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormAverias::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
-}
-
-void TFormAverias::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
-void TFormAverias::PasaDatosHisto() {
-  {
-    TFormPasaHistoAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
-    dialogo.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
-}
+void TFormAverias::PasaDatosHisto() { Dialogo<TFormPasaHistoAverVehi>(ctx_, pagina_->Vehiculo(), this); }
 
 void TFormAverias::PasaDatosExcel() {
   TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
@@ -292,15 +166,8 @@ void TFormAverias::ImprimirTodas() {
   Pintar();
 }
 
-void TFormAverias::DocumentoAnverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(true);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
-
-void TFormAverias::DocumentoReverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(false);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormAverias::DocumentoAnverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(true)); }
+void TFormAverias::DocumentoReverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(false)); }
 
 void TFormAverias::Buscar() { BuscarAveria(false); }
 void TFormAverias::BuscarSiguiente() { BuscarAveria(true); }
@@ -312,7 +179,7 @@ void TFormAverias::BuscarAveria(bool repetir) {
   q.Abrir();
   if (kit::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
     pagina_->MostrarDatos(Fila());
-    MostrarLineas();
+    MostrarActual();
   }
   estado_.HabilitarAccion("AccionBuscarSiguienteAver", true);
   if (estado_.AlCambiar) estado_.AlCambiar();
@@ -321,14 +188,6 @@ void TFormAverias::BuscarAveria(bool repetir) {
 void TFormAverias::ParteTaller1() { ImprimirParteAveria(ctx_, Fila(), 1); }
 void TFormAverias::ParteTaller2() { ImprimirParteAveria(ctx_, Fila(), 2); }
 
-void TFormAverias::Historico() {
-  {
-    TFormHistoAverias historico(ctx_, ini_, this);
-    historico.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
-}
+void TFormAverias::Historico() { Dialogo<TFormHistoAverias>(ctx_, ini_, this); }
 
 }  // namespace averias

@@ -10,18 +10,12 @@
 #include <memory>
 
 #include "app/breakdowns/pagina_averias.h"
-#include "app/lists/estado_pagina.h"
+#include "app/kit/forms/ventana_pagina.h"
 #include "common/buscar_texto.h"
-#include "common/form_base.h"
 
-class QLabel;
 class QListWidget;
-class QTableWidget;
 class QTabWidget;
 
-namespace kit {
-class TFormLineas;
-}
 namespace kit {
 class TColumnasAlmacen;
 }
@@ -31,23 +25,15 @@ namespace averias {
 // A breakdown's cells in the breakdowns grids (the page's and the history's).
 std::array<QString, 13> TextosFilaAveria(const TFilaAveria& f);
 
-class TFormAverias : public common::tFormBase {
+class TFormAverias : public kit::TVentanaPagina<TPaginaAverias> {
   Q_OBJECT
 
  public:
   // vehiculo: the vehicle selected in the main window's vehicle list.
   TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner = nullptr);
-  ~TFormAverias() override;
 
-  TPaginaAverias& Pagina() { return *pagina_; }
-  app::lists::TPageState& Estado() { return estado_; }
-  QTableWidget* Grid() const { return grid_; }
   QListWidget* GridGrupoAver() const { return grupos_; }
 
-  void Anadir();
-  void Editar();
-  void Eliminar();
-  void EliminarFiltro();
   void PasaDatosHisto();
   void PasaDatosExcel();
   void Filtro();
@@ -67,23 +53,16 @@ class TFormAverias : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void Pintar() override;
+  void MostrarActual() override;
+  void AbrirEditorEn(int modo, int averia) override;
 
  private:
-  void Pintar();
-  void MostrarLineas();
-  int Fila() const;
-  void AbrirEditor(int modo);
   void BuscarAveria(bool repetir);
 
-  calc::CalcContext ctx_;
-  QString ini_;
-  std::function<int()> vehiculo_;
-  app::lists::TPageState estado_{"FormAverias"};
-  std::unique_ptr<TPaginaAverias> pagina_;
-  QTableWidget* grid_ = nullptr;
   QListWidget* grupos_ = nullptr;
   QTabWidget* notas_ = nullptr;
-  std::array<kit::TFormLineas*, 3> lineas_{};
+  kit::THojasLineas lineas_{};
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   kit::TColumnasAlmacen* columnas_ = nullptr;
   bool columnas_aplicadas_ = false;

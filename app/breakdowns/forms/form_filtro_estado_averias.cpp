@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace averias {
 
 TFormFiltroEstadoAverias::TFormFiltroEstadoAverias(const calc::CalcContext& ctx, const TTextosFiltroAverias& textos,
@@ -31,19 +33,7 @@ TFormFiltroEstadoAverias::TFormFiltroEstadoAverias(const calc::CalcContext& ctx,
   fila->addWidget(quitar_estado_);
   raiz->addLayout(fila);
   if (textos.estado_primero) criterios();
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  if (textos.aceptar_por_defecto) BtnAceptar->setDefault(true);
-  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz, textos.aceptar_por_defecto, true).aceptar;
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(estado_, &QComboBox::activated, this, [this](int i) {
     dialogo_.ElegirEstado(i);

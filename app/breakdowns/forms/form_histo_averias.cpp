@@ -23,7 +23,9 @@
 #include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -39,31 +41,14 @@ const char* const kColumnasHisto[] = {"ESTADO",     "NUM_PEDIDO", "FECHAINICIO",
 constexpr int kNumColumnasHisto = 13;
 const char* const kColumnasVehiHisto[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 
-QLabel* MemoHisto(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(nombre);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setMargin(6);
-  return l;
-}
-
-QWidget* DesplazableHisto(QWidget* contenido) {
-  auto* area = new QScrollArea;
-  area->setWidget(contenido);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  return area;
-}
-
-QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-  g->setObjectName(nombre);
-  g->setHorizontalHeaderLabels(titulos);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  return g;
+// The history's captions of the amounts.
+const kit::TTitulosImportes& TitulosHisto() {
+  static const kit::TTitulosImportes titulos = {
+      {"Horas:", "Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:"},
+      {"Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:"},
+      {"Horas:", "Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:", "Importe Mat.:", "Dscto Mat.:",
+       "B. Imponible:", "Impuestos Mat.:", "Total Mat.:"}};
+  return titulos;
 }
 
 }  // namespace
@@ -83,9 +68,10 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
   auto* numMatri = new QLabel(izquierda);
   numMatri->setObjectName("PnlNumRegMatri");
   capaIzq->addWidget(numMatri);
-  vehiculos_ = Rejilla(izquierda, "GridHistoMatri",
+  vehiculos_ = kit::CrearRejillaLista("GridHistoMatri",
                        {QStringLiteral("Matrícula"), QStringLiteral("Código"), QStringLiteral("Tipo Vehículo"),
-                        QStringLiteral("Empresa")});
+                        QStringLiteral("Empresa")},
+                       izquierda);
   capaIzq->addWidget(vehiculos_);
   auto* botonesMatri = new QHBoxLayout;
   for (auto [nombre, texto, metodo] :
@@ -123,10 +109,11 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverias::PasaDatosExcel}});
   auto* arriba = new QHBoxLayout;
-  grid_ = Rejilla(derecha, "GridHistoAverias",
+  grid_ = kit::CrearRejillaLista("GridHistoAverias",
                   {"E", QStringLiteral("Nº Pedido"), "Entrada", "Taller", "Salida", QStringLiteral("Kilómetros"),
                    "Horas", QStringLiteral("Días Taller"), "Factura", "Mano de Obra", "Materiales", "Rep. Externa",
-                   "Total"});
+                   "Total"},
+                  derecha);
   arriba->addWidget(grid_, 1);
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(derecha);
@@ -137,46 +124,18 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
 
   notas_ = new QTabWidget(derecha);
   notas_->setObjectName("PcNotas");
-  notas_->addTab(MemoHisto("MemoAveria"), QStringLiteral("Avería"));
-  notas_->addTab(MemoHisto("MemoReparacion"), QStringLiteral("Reparación"));
-  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
-                                     TTipoLineasAveria::TrabajoExterno};
-  const char* nombres[] = {"Horas Trabajo", "Materiales", "Trabajos Externos"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    notas_->addTab(DesplazableHisto(hoja), QString::fromUtf8(nombres[i]));
-    lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], ini_, hoja, true);
-    lineas_[i]->IncrustarEn(hoja);
-  }
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const QStringList& titulos) {
-    rejilla->addWidget(new QLabel(titulo), fila++, 0);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[static_cast<int>(i)]), fila, 0);
-      rejilla->addWidget(l, fila++, 1);
-    }
-  };
-  grupo(" Mano de Obra ", kEtiquetasManoObraAver, {"Horas:", "Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:"});
-  grupo(" Materiales ", kEtiquetasMaterialesAver, {"Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:"});
-  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAver,
-        {"Horas:", "Importe:", "Dscto:", "B. Imponible:", "Impuestos:", "Total:", "Importe Mat.:", "Dscto Mat.:",
-         "B. Imponible:", "Impuestos Mat.:", "Total Mat.:"});
-  grupo(QStringLiteral(" Importe Avería "), std::array<QString, 1>{"LblImporteRep"}, {"Total:"});
-  rejilla->setColumnStretch(2, 1);
-  notas_->addTab(DesplazableHisto(importes), "Importes");
-  notas_->addTab(MemoHisto("MemoNotas"), "Notas");
+  notas_->addTab(kit::CrearMemo("MemoAveria", false), QStringLiteral("Avería"));
+  notas_->addTab(kit::CrearMemo("MemoReparacion", false), QStringLiteral("Reparación"));
+  lineas_ = kit::AnadirHojasLineas(*notas_, {"Horas Trabajo", "Materiales", "Trabajos Externos"},
+                                   [this](std::size_t i, QWidget* hoja) {
+                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], ini_, hoja, true);
+                                   });
+  notas_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAveria(true), "LblImporteRep",
+                                                              QStringLiteral(" Importe Avería "), TitulosHisto())),
+                 "Importes");
+  notas_->addTab(kit::CrearMemo("MemoNotas", false), "Notas");
   capa->addWidget(notas_, 1);
-  auto* pie = new QHBoxLayout;
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addStretch();
-  pie->addWidget(total);
-  capa->addLayout(pie);
+  kit::CrearPieTotal(*capa, nullptr);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
 
@@ -195,13 +154,10 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
     pagina_->ClicTitulo(kColumnasHisto[c]);
     PintarAverias();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int f) {
-    const auto& filas = pagina_->Filas();
-    if (f >= 0 && f < static_cast<int>(filas.size())) {
-      pagina_->ElegirAveria(filas[static_cast<std::size_t>(f)].Codigo);
-      MostrarLineas();
-      if (estado_.AlCambiar) estado_.AlCambiar();
-    }
+  kit::AlElegirFila(*grid_, *this, pagina_->Filas(), [this](int codigo) {
+    pagina_->ElegirAveria(codigo);
+    MostrarLineas();
+    if (estado_.AlCambiar) estado_.AlCambiar();
   });
   connect(notas_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
@@ -241,19 +197,9 @@ void TFormHistoAverias::Pintar() {
 }
 
 void TFormHistoAverias::PintarAverias() {
-  const auto& filas = pagina_->Filas();
   {
-    const QSignalBlocker bloqueo(grid_);
-    grid_->setRowCount(static_cast<int>(filas.size()));
-    int actual = -1;
-    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-      const TFilaHistoAveria& f = filas[static_cast<std::size_t>(i)];
-      const std::array<QString, kNumColumnasHisto> textos = TextosFilaAveria(f);
-      for (int c = 0; c < kNumColumnasHisto; ++c)
-        grid_->setItem(i, c, new QTableWidgetItem(textos[static_cast<std::size_t>(c)]));
-      if (pagina_->Actual() != nullptr && f.Codigo == pagina_->Actual()->Codigo) actual = i;
-    }
-    if (actual >= 0) grid_->setCurrentCell(actual, 0);
+    const TFilaHistoAveria* actual = pagina_->Actual();
+    kit::PintarFilas(*grid_, pagina_->Filas(), actual == nullptr ? -1 : actual->Codigo, TextosFilaAveria);
     // The sorted column's title is plain, the others bold.
     for (int c = 0; c < kNumColumnasHisto; ++c) {
       if (QTableWidgetItem* t = grid_->horizontalHeaderItem(c)) {
@@ -272,9 +218,7 @@ void TFormHistoAverias::MostrarLineas() {
   grupos_->clear();
   grupos_->addItems(pagina_->Grupos());
   const TFilaHistoAveria* f = pagina_->Actual();
-  for (kit::TFormLineas* l : lineas_) {
-    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), f == nullptr ? 0 : f->CodAveria);
-  }
+  kit::CambiarLineas(lineas_, pagina_->Vehiculo(), f == nullptr ? 0 : f->CodAveria);
 }
 
 bool TFormHistoAverias::Filtrar(kit::TCriteriosHisto* c) {
@@ -425,19 +369,7 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
   setObjectName("FormVerDatosHistoAver");
   setWindowTitle(QStringLiteral("Histórico de Averías"));
   auto* raiz = new QVBoxLayout(this);
-  auto* navegador = new QHBoxLayout;
-  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
-                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
-  const char* flechas[] = {"|<", "<", ">", ">|"};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QToolButton(this);
-    b->setText(QString::fromLatin1(flechas[i]));
-    b->setToolTip(QString::fromUtf8(pasos[i].second));
-    connect(b, &QToolButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
-    navegador->addWidget(b);
-  }
-  navegador->addStretch();
-  raiz->addLayout(navegador);
+  kit::CrearNavegadorVisor(*this, *raiz, [this](int paso) { Mover(paso); }, false);
   auto* paginas = new QTabWidget(this);
   paginas->setObjectName("PcEdAverias");
   datos_ = new QWidget;
@@ -455,12 +387,12 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
   grupos_ = new QListWidget;
   grupos_->setObjectName("GridGrupoAver");
   rejilla->addWidget(grupos_, 1, 2, static_cast<int>(campos.size()) - 1, 1);
-  paginas->addTab(DesplazableHisto(datos_), QStringLiteral("Datos Avería"));
+  paginas->addTab(kit::Desplazable(datos_), QStringLiteral("Datos Avería"));
   auto* descripcion = new QWidget;
   auto* capaDesc = new QVBoxLayout(descripcion);
   const auto memo = [&](const char* titulo, const char* nombre) {
     capaDesc->addWidget(new QLabel(QString::fromUtf8(titulo)));
-    QLabel* m = MemoHisto(nombre);
+    QLabel* m = kit::CrearMemo(nombre, false);
     capaDesc->addWidget(m, 1);
     return m;
   };
@@ -468,15 +400,10 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
   reparacion_ = memo("Descripción de la Reparación", "DbMReparacion");
   notas_ = memo("Notas", "DbmObservaciones");
   paginas->addTab(descripcion, QStringLiteral("Descripción"));
-  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
-                                     TTipoLineasAveria::TrabajoExterno};
-  const char* nombres[] = {"Horas Trabajo", "Materiales", "Trabajos Extermos"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    paginas->addTab(DesplazableHisto(hoja), QString::fromUtf8(nombres[i]));
-    lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], rutaIni, hoja, true);
-    lineas_[i]->IncrustarEn(hoja);
-  }
+  lineas_ = kit::AnadirHojasLineas(*paginas, {"Horas Trabajo", "Materiales", "Trabajos Extermos"},
+                                   [this, &rutaIni](std::size_t i, QWidget* hoja) {
+                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], rutaIni, hoja, true);
+                                   });
   raiz->addWidget(paginas, 1);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
@@ -503,9 +430,7 @@ void TFormVerDatosHistoAver::Pintar() {
   averia_->setText(f ? f->Averia : QString());
   reparacion_->setText(f ? f->Reparacion : QString());
   notas_->setText(f ? f->Observaciones : QString());
-  for (kit::TFormLineas* l : lineas_) {
-    if (l != nullptr) l->Cambiar(pagina_.Vehiculo(), f == nullptr ? 0 : f->CodAveria);
-  }
+  kit::CambiarLineas(lineas_, pagina_.Vehiculo(), f == nullptr ? 0 : f->CodAveria);
 }
 
 // ---- The filter dialog
@@ -519,21 +444,9 @@ TFormFiltroHistoAverVehi::TFormFiltroHistoAverVehi(const calc::CalcContext& ctx,
   controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
   controles_->AnadirCriterio(kGrupo, QStringLiteral("Grupo Avería"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, [this] {
-    ctx_.estado->DialogoAceptado = false;
-    reject();
-  });
+  const kit::TBotonesDialogo botones = kit::CrearBotonesDialogo(*this, *raiz, false, true);
+  BtnAceptar = botones.aceptar;
+  connect(botones.cancelar, &QPushButton::clicked, this, [this] { ctx_.estado->DialogoAceptado = false; });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     pagina_.AplicarFiltro(reglas_.Criterios());
     ctx_.estado->DialogoAceptado = true;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
@@ -38,32 +39,18 @@ TFormFiltroListaAverias::TFormFiltroListaAverias(const calc::CalcContext& ctx, i
       vehiculo_(vehiculoActual) {
   Controles().AnadirCriterio("Grupo", TextoInf("Grupo Avería"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  CbEstadoAver = new QComboBox(this);
-  CbEstadoAver->setObjectName("CbEstadoAver");
+  const kit::TCriterioLista estado = kit::CrearCriterioLista(
+      *this, TextoInf("Estado Avería"), "CbEstadoAver", "BtnEliminaFiltroE",
+      {TextoInf("En Taller"), TextoInf("Reparadas"), TextoInf("Todas")}, [this](int i) { Reglas().ElegirEstado(i); });
+  CbEstadoAver = estado.combo;
   CbEstadoAver->setToolTip(TextoInf("Estado de la Avería"));
-  CbEstadoAver->addItems({TextoInf("En Taller"), TextoInf("Reparadas"), TextoInf("Todas")});
-  BtnEliminaFiltroE = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroE");
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(TextoInf("Estado Avería"), this));
-  fila->addWidget(CbEstadoAver, 1);
-  fila->addWidget(BtnEliminaFiltroE);
-  raiz_->insertLayout(0, fila);
+  BtnEliminaFiltroE = estado.quitar;
+  raiz_->insertLayout(0, estado.fila);
   RgConSinEqui = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConSinEqui"),
                                     {TextoInf("Con Equipos"), TextoInf("Sin Equipos")}, 2);
   QStringList ordenes;
   for (const TOrdenListaAverias& o : OrdenesListaAverias()) ordenes << TextoInf(o.opcion);
   RgOrden = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgOrden"), ordenes, 2);
-  connect(CbEstadoAver, &QComboBox::activated, this, [this](int i) {
-    Reglas().ElegirEstado(i);
-    BtnEliminaFiltroE->setEnabled(true);
-  });
-  auto quitarEstado = [this] {
-    Reglas().ElegirEstado(-1);
-    CbEstadoAver->setCurrentIndex(-1);
-    BtnEliminaFiltroE->setEnabled(false);
-  };
-  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstadoAver, quitarEstado);
   connect(RgConSinEqui, &QButtonGroup::idClicked, this, [this](int id) { Reglas().ElegirEquipos(id); });
   connect(RgOrden, &QButtonGroup::idClicked, this, [this](int id) { Reglas().ElegirOrden(id); });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });

@@ -24,6 +24,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/lineas_registro.h"
 #include "app/shell/registro_modulos.h"
 #include "common/buscar_texto.h"
@@ -40,36 +41,12 @@ namespace {
 QString TextoAver(const char* t) { return QString::fromUtf8(t); }
 
 QTableWidget* TablaAverias(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QTableWidget* t = kit::CrearRejillaLista(nombre, titulos);
   QFont negrita = t->horizontalHeader()->font();
   negrita.setBold(true);
   t->horizontalHeader()->setFont(negrita);
   platform::grid::WidenToTitles(*t);
   return t;
-}
-
-// A memo page: the text read-only, named after its field.
-QLabel* MemoAveria(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(nombre);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  l->setMargin(6);
-  return l;
-}
-
-QWidget* DesplazableAveria(QWidget* contenido) {
-  auto* area = new QScrollArea;
-  area->setWidget(contenido);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  return area;
 }
 
 bool EditorRegistrado() {
@@ -139,37 +116,20 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
   abajo->setObjectName("PnlBdAux");
   auto* ab = new QVBoxLayout(abajo);
   ab->setContentsMargins(0, 0, 0, 0);
-  auto* pie = new QHBoxLayout;
-  auto* datos = new QLabel;
-  datos->setObjectName("LblDatosEqui");
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addWidget(datos, 1);
-  pie->addWidget(total);
-  ab->addLayout(pie);
+  kit::CrearPieTotal(*ab, "LblDatosEqui");
   PcInfo = new QTabWidget;
   PcInfo->setObjectName("PcInfo");
-  PcInfo->addTab(MemoAveria("DbmAveria"), TextoAver("Avería"));
-  PcInfo->addTab(MemoAveria("DbmReparacion"), TextoAver("Reparación"));
-  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
-  for (int i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    PcInfo->addTab(DesplazableAveria(hoja), paginas[i]);
-    const TListaEqui& lista = ListaAveriaEqui(i);
-    const kit::TDescripcionLineas* desc = lista.desc;
-    const calc::CalcContext* contexto = &ctx_;
-    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
-        ctx_, lista.ventana,
-        [contexto, desc, ini = ini_](app::lists::TPageState& estado) {
-          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, ini);
-        },
-        false, {}, {}, {}, hoja);
-    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
-  }
+  PcInfo->addTab(kit::CrearMemo("DbmAveria"), TextoAver("Avería"));
+  PcInfo->addTab(kit::CrearMemo("DbmReparacion"), TextoAver("Reparación"));
+  lineas_ = kit::AnadirHojasLineas(*PcInfo, {"Mano de Obra", "Materiales", "Trabajos Externos"},
+                                   [this](std::size_t i, QWidget* hoja) {
+                                     const TListaEqui& lista = ListaAveriaEqui(static_cast<int>(i));
+                                     return kit::CrearDetalleLineas(ctx_, lista.ventana, *lista.desc, ini_, hoja);
+                                   });
   auto* importes = CrearImportesAveriaEqui(app::lists::EtiquetasAveriasEqui());
-  PcInfo->addTab(DesplazableAveria(importes), "Importes");
-  PcInfo->addTab(MemoAveria("DbmOperarios"), "Operarios");
-  PcInfo->addTab(MemoAveria("DbmNotas"), "Notas");
+  PcInfo->addTab(kit::Desplazable(importes), "Importes");
+  PcInfo->addTab(kit::CrearMemo("DbmOperarios"), "Operarios");
+  PcInfo->addTab(kit::CrearMemo("DbmNotas"), "Notas");
   ab->addWidget(PcInfo, 1);
   vertical->addWidget(abajo);
   vertical->setStretchFactor(0, 1);
@@ -253,20 +213,15 @@ void TFormAveriasEqui::Medidas() {
 
 void TFormAveriasEqui::PintarAverias() {
   pintando_ = true;
-  const auto& filas = pagina_->Averias();
   const int columnas = static_cast<int>(ColumnasAveriasEqui().size());
-  GridAveriasEqui->setRowCount(static_cast<int>(filas.size()));
-  int actual = -1;
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaAveriaEqui& f = filas[static_cast<std::size_t>(i)];
-    for (int c = 0; c < columnas; ++c) {
-      auto* item = new QTableWidgetItem(TextoColumnaAveria(f, c));
-      if (c >= 4 && c <= 8) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      GridAveriasEqui->setItem(i, c, item);
-    }
-    if (f.Codigo == pagina_->Averia()) actual = i;
-  }
-  if (actual >= 0) GridAveriasEqui->setCurrentCell(actual, 0);
+  kit::PintarFilas(
+      *GridAveriasEqui, pagina_->Averias(), pagina_->Averia(),
+      [columnas](const TFilaAveriaEqui& f) {
+        QStringList textos;
+        for (int c = 0; c < columnas; ++c) textos << TextoColumnaAveria(f, c);
+        return textos;
+      },
+      {4, 5, 6, 7, 8});
   GridAveriasEqui->setToolTip(estado_.HintRejilla("GridAveriasEqui"));
   pintando_ = false;
   PintarAveria();
@@ -275,9 +230,7 @@ void TFormAveriasEqui::PintarAverias() {
 void TFormAveriasEqui::PintarAveria() {
   GridGrupoAver->clear();
   GridGrupoAver->addItems(pagina_->Grupos());
-  for (kit::TFormLineas* l : lineas_) {
-    if (l != nullptr) l->Cambiar(pagina_->Equipos().Equipo(), pagina_->Averia());
-  }
+  kit::CambiarLineas(lineas_, pagina_->Equipos().Equipo(), pagina_->Averia());
   // The editor opens only once its module has registered it.
   if (!EditorRegistrado()) {
     for (const char* a : {"AccionAnadir", "AccionEditar", "AccionEliminar"}) estado_.HabilitarAccion(a, false);
@@ -377,15 +330,8 @@ void TFormAveriasEqui::EliminarFiltro() {
   PintarAverias();
 }
 
-void TFormAveriasEqui::DocumentoAnverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(true);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
-
-void TFormAveriasEqui::DocumentoReverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(false);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormAveriasEqui::DocumentoAnverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(true)); }
+void TFormAveriasEqui::DocumentoReverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(false)); }
 
 TFormFiltroAveriasEqui::TFormFiltroAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
                                                QWidget* owner)

@@ -30,7 +30,9 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include <QFileDialog>
@@ -50,12 +52,7 @@ namespace {
 QString TextoHistoAver(const char* t) { return QString::fromUtf8(t); }
 
 QTableWidget* TablaHistoAver(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QTableWidget* t = kit::CrearRejillaLista(nombre, titulos);
   platform::grid::WidenToTitles(*t);
   return t;
 }
@@ -99,16 +96,6 @@ const kit::TDescripcionLineas& DescripcionHistoAverEqui(int pagina) {
     return d;
   }();
   return descripciones[static_cast<std::size_t>(pagina)];
-}
-
-QLabel* MemoHistoAver(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(nombre);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  l->setMargin(6);
-  return l;
 }
 
 }  // namespace
@@ -204,45 +191,26 @@ TFormHistoAverEqui::TFormHistoAverEqui(const calc::CalcContext& ctx, QString ini
   }
   kit::MenuDeBotones(*GridHistoEqui, *this, {"-", "AccionOcultarColumnasHistoEqui"});
 
-  auto* pie = new QHBoxLayout;
-  auto* info = new QLabel;
-  info->setObjectName("PnlInfo");
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addWidget(info, 1);
-  pie->addWidget(total);
   PnlBdAux = new QWidget;
   PnlBdAux->setObjectName("PnlBdAux");
   auto* inferior = new QVBoxLayout(PnlBdAux);
   inferior->setContentsMargins(0, 0, 0, 0);
   PcBdAux = new QTabWidget(PnlBdAux);
   PcBdAux->setObjectName("PcBdAux");
-  PcBdAux->addTab(MemoHistoAver("DbmAveria"), TextoHistoAver("Avería"));
-  PcBdAux->addTab(MemoHistoAver("DbmReparacion"), TextoHistoAver("Reparación"));
-  const char* paginas[] = {"Mano de Obra", "Materiales", "Trabajos Extermos"};
+  PcBdAux->addTab(kit::CrearMemo("DbmAveria"), TextoHistoAver("Avería"));
+  PcBdAux->addTab(kit::CrearMemo("DbmReparacion"), TextoHistoAver("Reparación"));
   const char* ventanas[] = {"TFormHistoHorAverEqui", "TFormHistoRepuAverEqui", "TFormHistoRepExtEqui"};
-  for (int i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    PcBdAux->addTab(hoja, paginas[i]);
-    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
-    const calc::CalcContext* contexto = &ctx_;
-    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
-        ctx_, ventanas[i],
-        [contexto, desc](app::lists::TPageState& estado) {
-          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
-        },
-        false, {}, {}, {}, hoja);
-    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
-  }
-  auto* importes = CrearImportesAveriaEqui(app::lists::EtiquetasHistoAverEqui());
-  auto* area = new QScrollArea;
-  area->setWidget(importes);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  PcBdAux->addTab(area, "Importes");
-  PcBdAux->addTab(MemoHistoAver("DbmNotas"), "Notas");
+  lineas_ = kit::AnadirHojasLineas(
+      *PcBdAux, {"Mano de Obra", "Materiales", "Trabajos Extermos"},
+      [this, &ventanas](std::size_t i, QWidget* hoja) {
+        return kit::CrearDetalleLineas(ctx_, ventanas[i], DescripcionHistoAverEqui(static_cast<int>(i)), QString(),
+                                       hoja);
+      },
+      false);
+  PcBdAux->addTab(kit::Desplazable(CrearImportesAveriaEqui(app::lists::EtiquetasHistoAverEqui())), "Importes");
+  PcBdAux->addTab(kit::CrearMemo("DbmNotas"), "Notas");
   inferior->addWidget(PcBdAux, 1);
-  inferior->addLayout(pie);
+  kit::CrearPieTotal(*inferior, "PnlInfo");
   vertical_->addWidget(PnlBdAux);
   vertical_->setStretchFactor(0, 1);
   vertical_->setStretchFactor(1, 0);
@@ -376,24 +344,16 @@ void TFormHistoAverEqui::Pintar() {
 
 void TFormHistoAverEqui::PintarAverias() {
   pintando_ = true;
-  const auto& filas = pagina_->Averias();
-  GridHistoAveriasEqui->setRowCount(static_cast<int>(filas.size()));
-  int actual = -1;
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaHistoAverEqui& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {common::TextoFecha(f.FechaInicio), common::TextoFecha(f.FechaFin), f.STaller,
-                              common::FormatearImporte(f.Horas),   common::FormatearImporte(f.TotalMob),
-                              common::FormatearImporte(f.TotalMat), common::FormatearImporte(f.TotMatRepExt),
-                              common::FormatearImporte(f.TotalRep), f.Factura, f.SGrupo};
-    for (int c = 0; c < 10; ++c) {
-      auto* item = new QTableWidgetItem(textos[c]);
-      if (c >= 3 && c <= 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      GridHistoAveriasEqui->setItem(i, c, item);
-    }
-    GridHistoAveriasEqui->item(i, 0)->setData(Qt::UserRole, f.Codigo);
-    if (f.Codigo == pagina_->Averia()) actual = i;
-  }
-  if (actual >= 0) GridHistoAveriasEqui->setCurrentCell(actual, 0);
+  kit::PintarFilas(
+      *GridHistoAveriasEqui, pagina_->Averias(), pagina_->Averia(),
+      [](const TFilaHistoAverEqui& f) {
+        return std::array<QString, 10>{common::TextoFecha(f.FechaInicio),   common::TextoFecha(f.FechaFin),
+                                       f.STaller,                           common::FormatearImporte(f.Horas),
+                                       common::FormatearImporte(f.TotalMob), common::FormatearImporte(f.TotalMat),
+                                       common::FormatearImporte(f.TotMatRepExt),
+                                       common::FormatearImporte(f.TotalRep), f.Factura, f.SGrupo};
+      },
+      {3, 4, 5, 6, 7});
   GridHistoAveriasEqui->setToolTip(pagina_->TextoFiltroAverias());
   pintando_ = false;
   PintarAveria();
@@ -403,8 +363,7 @@ void TFormHistoAverEqui::PintarAveria() {
   GridGrupoAver->clear();
   GridGrupoAver->addItems(pagina_->Grupos());
   const TFilaHistoAverEqui* f = pagina_->AveriaActual();
-  for (kit::TFormLineas* l : lineas_)
-    if (l != nullptr) l->Cambiar(pagina_->Equipo(), f != nullptr ? f->CodAveria : 0);
+  kit::CambiarLineas(lineas_, pagina_->Equipo(), f != nullptr ? f->CodAveria : 0);
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
@@ -483,59 +442,28 @@ void TFormHistoAverEqui::PasaDatosExcel() {
   GridHistoAveriasEqui->setFocus();
 }
 
-void TFormHistoAverEqui::DocumentoAnverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(true);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
-
-void TFormHistoAverEqui::DocumentoReverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(false);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormHistoAverEqui::DocumentoAnverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(true)); }
+void TFormHistoAverEqui::DocumentoReverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(false)); }
 
 TFormFiltroHistoAverEqui::TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina,
                                                    TModo modo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
-  setObjectName(modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
-                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
-                                          : "FormRestaurarHistoAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
+    : TFormCriteriosAveriasEqui(ctx,
+                                modo == TModo::Filtro     ? "FormFiltroHistoAverEqui"
+                                : modo == TModo::Imprimir ? "FormImprimirHistoAverEqui"
+                                                          : "FormRestaurarHistoAverEqui",
+                                owner),
+      pagina_(pagina),
+      modo_(modo) {
   if (modo != TModo::Filtro) {
-    auto* caja = new QGroupBox(this);
-    caja->setObjectName("RgEquiSele");
-    auto* fila = new QVBoxLayout(caja);
-    RgEquiSele = new QButtonGroup(this);
-    const char* opciones[] = {"Avería Seleccionada", "Equipo seleccionado", "Todos los Equipos"};
-    for (int i = 0; i < 3; ++i) {
-      auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
-      radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
-      RgEquiSele->addButton(radio, i);
-      fila->addWidget(radio);
-    }
-    raiz->addWidget(caja);
+    RgEquiSele = kit::CrearRadios(*this, *raiz_, "RgEquiSele",
+                                  {TextoHistoAver("Avería Seleccionada"), TextoHistoAver("Equipo seleccionado"),
+                                   TextoHistoAver("Todos los Equipos")},
+                                  3);
   }
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
-  BtnAceptar->setEnabled(modo == TModo::Filtro);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(modo == TModo::Filtro, false);
   if (RgEquiSele != nullptr)
     connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
 }
-
-TFormFiltroHistoAverEqui::~TFormFiltroHistoAverEqui() = default;
 
 void TFormFiltroHistoAverEqui::FormShow() {
   const TFiltroHistoAverEqui& f = pagina_.Filtro();
@@ -583,49 +511,19 @@ void TFormFiltroHistoAverEqui::Aceptar() {
 TFormFiltroExcelHistoAverEqui::TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx,
                                                              TPaginaHistoAverEqui& pagina, QWidget* owner,
                                                              std::function<QString()> elegir)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
-  setObjectName("FormFiltroExcelHistoAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
-  auto* caja = new QGroupBox(this);
-  caja->setObjectName("RgVehiSele");
-  auto* fila = new QHBoxLayout(caja);
-  RgVehiSele = new QButtonGroup(this);
-  const char* opciones[] = {"Equipo Seleccionado", "Todos los Equipos"};
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(TextoHistoAver(opciones[i]), caja);
-    radio->setObjectName(QStringLiteral("RgVehiSele%1").arg(i));
-    RgVehiSele->addButton(radio, i);
-    fila->addWidget(radio);
-  }
-  raiz->addWidget(caja);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
-  BtnAceptar->setEnabled(false);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroExcelHistoAverEqui", owner),
+      pagina_(pagina),
+      elegir_(std::move(elegir)) {
+  RgVehiSele = kit::CrearRadios(*this, *raiz_, "RgVehiSele",
+                                {TextoHistoAver("Equipo Seleccionado"), TextoHistoAver("Todos los Equipos")}, 1);
+  Terminar(false, true);
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  reglas_.Establecer({});
-  controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
       return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }
-
-TFormFiltroExcelHistoAverEqui::~TFormFiltroExcelHistoAverEqui() = default;
 
 void TFormFiltroExcelHistoAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;
@@ -658,19 +556,7 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
   setObjectName("FormVerDatosHistoAverEqui");
   setWindowTitle(TextoHistoAver("Histórico de Averías"));
   auto* raiz = new QVBoxLayout(this);
-  auto* navegador = new QHBoxLayout;
-  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
-                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
-  const char* flechas[] = {"|<", "<", ">", ">|"};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(QString::fromLatin1(flechas[i]), this);
-    b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
-    b->setToolTip(TextoHistoAver(pasos[i].second));
-    connect(b, &QPushButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
-    navegador->addWidget(b);
-  }
-  navegador->addStretch();
-  raiz->addLayout(navegador);
+  kit::CrearNavegadorVisor(*this, *raiz, [this](int paso) { Mover(paso); }, true, "BtnNavegador");
   PcEdAverias = new QTabWidget(this);
   PcEdAverias->setObjectName("PcEdAverias");
   auto* datos = new QWidget;
@@ -682,7 +568,7 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
   int fila = 0;
   for (const char* t : titulos) {
     rejilla->addWidget(new QLabel(TextoHistoAver(t)), fila, 0, Qt::AlignTop);
-    QLabel* v = MemoHistoAver("");
+    QLabel* v = kit::CrearMemo("");
     v->setObjectName(QStringLiteral("DbVer%1").arg(fila));
     rejilla->addWidget(v, fila++, 1);
     valores_.push_back(v);
@@ -692,21 +578,14 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
   // Read only: the data panels take no input; only the navigator moves.
   datos->setEnabled(false);
   PcEdAverias->addTab(datos, TextoHistoAver("Datos Avería"));
-  const char* paginas[] = {"Horas Trabajo", "Materiales", "Trabajos Extermos"};
   const char* ventanas[] = {"TFormVerHistoHorAverEqui", "TFormVerHistoRepuAverEqui", "TFormVerHistoRepExtEqui"};
-  for (int i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    PcEdAverias->addTab(hoja, TextoHistoAver(paginas[i]));
-    const kit::TDescripcionLineas* desc = &DescripcionHistoAverEqui(i);
-    const calc::CalcContext* contexto = &ctx_;
-    lineas_[static_cast<std::size_t>(i)] = new kit::TFormLineas(
-        ctx_, ventanas[i],
-        [contexto, desc](app::lists::TPageState& estado) {
-          return std::make_unique<kit::TListaLineas>(*contexto, 0, 0, *desc, estado, QString());
-        },
-        false, {}, {}, {}, hoja);
-    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
-  }
+  lineas_ = kit::AnadirHojasLineas(
+      *PcEdAverias, {"Horas Trabajo", "Materiales", "Trabajos Extermos"},
+      [this, &ventanas](std::size_t i, QWidget* hoja) {
+        return kit::CrearDetalleLineas(ctx_, ventanas[i], DescripcionHistoAverEqui(static_cast<int>(i)), QString(),
+                                       hoja);
+      },
+      false);
   raiz->addWidget(PcEdAverias, 1);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
@@ -757,8 +636,7 @@ void TFormVerDatosHistoAverEqui::Pintar() {
                                  f->Reverso};
   for (std::size_t i = 0; i < valores_.size(); ++i)
     valores_[i]->setText(i < static_cast<std::size_t>(textos.size()) ? textos[static_cast<int>(i)] : QString());
-  for (kit::TFormLineas* l : lineas_)
-    if (l != nullptr) l->Cambiar(pagina_.Equipo(), f != nullptr ? f->CodAveria : 0);
+  kit::CambiarLineas(lineas_, pagina_.Equipo(), f != nullptr ? f->CodAveria : 0);
 }
 
 }  // namespace equipos

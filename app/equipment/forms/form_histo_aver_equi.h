@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/equipment/disposicion_ventana_equi.h"
+#include "app/equipment/forms/form_lista_averias_equi.h"
 #include "app/equipment/pagina_histo_aver_equi.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/estado_pagina.h"
@@ -107,29 +108,23 @@ class TFormHistoAverEqui : public common::tFormBase {
   bool disposicion_leida_ = false;
 };
 
-class TFormFiltroHistoAverEqui : public common::tFormBase {
+class TFormFiltroHistoAverEqui : public TFormCriteriosAveriasEqui {
   Q_OBJECT
 
  public:
   enum class TModo { Filtro, Imprimir, Restaurar };
   TFormFiltroHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, TModo modo,
                            QWidget* owner = nullptr);
-  ~TFormFiltroHistoAverEqui() override;
 
-  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
   QButtonGroup* RgEquiSele = nullptr;  // print and return modes
-  QPushButton* BtnAceptar = nullptr;
-  void Aceptar();
+  void Aceptar() override;
 
  protected:
   void FormShow() override;
 
  private:
-  calc::CalcContext ctx_;
   TPaginaHistoAverEqui& pagina_;
   TModo modo_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
 };
 
 // TFormFiltroExcelHistoAverEqui, "Criterios de filtrado": the history's
@@ -137,24 +132,19 @@ class TFormFiltroHistoAverEqui : public common::tFormBase {
 // RgVehiSele ("Equipo Seleccionado", "Todos los Equipos"); "&Aceptar",
 // enabled once the machines are chosen, exports the archived breakdowns
 // and closes. `elegir` asks for the file (null: the save dialog).
-class TFormFiltroExcelHistoAverEqui : public common::tFormBase {
+class TFormFiltroExcelHistoAverEqui : public TFormCriteriosAveriasEqui {
   Q_OBJECT
 
  public:
   TFormFiltroExcelHistoAverEqui(const calc::CalcContext& ctx, TPaginaHistoAverEqui& pagina, QWidget* owner = nullptr,
                                 std::function<QString()> elegir = {});
-  ~TFormFiltroExcelHistoAverEqui() override;
   QButtonGroup* RgVehiSele = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-  void Aceptar();
+  void Aceptar() override;
   const QString& Ruta() const { return ruta_; }
 
  private:
-  calc::CalcContext ctx_;
   TPaginaHistoAverEqui& pagina_;
   std::function<QString()> elegir_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
   QString ruta_;
 };
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/equipment/exportar_averias_equi.h"
@@ -27,93 +28,49 @@ QString TextoListaAver(const char* t) { return QString::fromUtf8(t); }
 
 constexpr int kConduceMateriales = 3;
 
-// A two-item radio group in a box named `nombre`, ids 0 and 1.
-QButtonGroup* RadiosAveriasEqui(QWidget* padre, QVBoxLayout* capa, const char* nombre, const char* primero,
-                                const char* segundo) {
-  auto* caja = new QGroupBox(padre);
-  caja->setObjectName(nombre);
-  auto* fila = new QHBoxLayout(caja);
-  auto* grupo = new QButtonGroup(padre);
-  const char* textos[] = {primero, segundo};
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(TextoListaAver(textos[i]), caja);
-    radio->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
-    grupo->addButton(radio, i);
-    fila->addWidget(radio);
-  }
-  capa->addWidget(caja);
-  return grupo;
-}
-
 }  // namespace
 
-TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
-                                                         int modo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), modo_(modo), reglas_(ctx_) {
-  setObjectName("FormFiltroListaAveriasEqui");
+TFormCriteriosAveriasEqui::TFormCriteriosAveriasEqui(const calc::CalcContext& ctx, const char* nombre,
+                                                     QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), reglas_(ctx_) {
+  setObjectName(nombre);
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
+  raiz_ = new QVBoxLayout(this);
+  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz_, ctx_, reglas_);
   controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
                              "BtnEliminaFiltroG");
-  CbEstado = new QComboBox(this);
-  CbEstado->setObjectName("CbEstado");
-  CbEstado->setToolTip(TextoListaAver("Estado de Averías"));
-  CbEstado->addItems(EstadosAveriasEqui());
-  CbEstado->setCurrentIndex(-1);
-  BtnEliminaFiltroEstado = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroEstado");
-  BtnEliminaFiltroEstado->setEnabled(false);
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
-  fila->addWidget(CbEstado, 1);
-  fila->addWidget(BtnEliminaFiltroEstado);
-  raiz->addLayout(fila);
+}
 
-  auto* caja = new QGroupBox(this);
-  caja->setObjectName("RgEquiSele");
-  auto* rejilla = new QGridLayout(caja);
-  RgEquiSele = new QButtonGroup(this);
-  const char* opciones[] = {"Avería Seleccionada", "Equipo Seleccionado", "Todos los Equipos",
-                            "Conduce de Materiales"};
-  for (int i = 0; i < 4; ++i) {
-    auto* radio = new QRadioButton(TextoListaAver(opciones[i]), caja);
-    radio->setObjectName(QStringLiteral("RgEquiSele%1").arg(i));
-    RgEquiSele->addButton(radio, i);
-    rejilla->addWidget(radio, i % 2, i / 2);
-  }
-  raiz->addWidget(caja);
+TFormCriteriosAveriasEqui::~TFormCriteriosAveriasEqui() = default;
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
-  BtnAceptar->setEnabled(false);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+void TFormCriteriosAveriasEqui::Terminar(bool habilitado, bool vacios) {
+  BtnAceptar = kit::CrearBotonesDialogo(*this, *raiz_, true).aceptar;
+  BtnAceptar->setEnabled(habilitado);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  connect(CbEstado, &QComboBox::activated, this, [this](int i) {
-    estado_ = i;
-    BtnEliminaFiltroEstado->setEnabled(true);
-  });
-  auto quitarEstado = [this] {
-    estado_ = -1;
-    CbEstado->setCurrentIndex(-1);
-    BtnEliminaFiltroEstado->setEnabled(false);
-  };
-  connect(BtnEliminaFiltroEstado, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstado, quitarEstado);
-  // Every criterion starts empty.
+  if (!vacios) return;
   reglas_.Establecer({});
   controles_->Mostrar();
 }
 
-TFormFiltroListaAveriasEqui::~TFormFiltroListaAveriasEqui() = default;
+TFormFiltroListaAveriasEqui::TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
+                                                         int modo, QWidget* owner)
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroListaAveriasEqui", owner), pagina_(pagina), modo_(modo) {
+  const kit::TCriterioLista estado = kit::CrearCriterioLista(
+      *this, QStringLiteral("  Estado"), "CbEstado", "BtnEliminaFiltroEstado", EstadosAveriasEqui(),
+      [this](int i) { estado_ = i; });
+  CbEstado = estado.combo;
+  CbEstado->setToolTip(TextoListaAver("Estado de Averías"));
+  BtnEliminaFiltroEstado = estado.quitar;
+  raiz_->addLayout(estado.fila);
+
+  RgEquiSele = kit::CrearRadios(*this, *raiz_, "RgEquiSele",
+                                {TextoListaAver("Avería Seleccionada"), TextoListaAver("Equipo Seleccionado"),
+                                 TextoListaAver("Todos los Equipos"), TextoListaAver("Conduce de Materiales")},
+                                2);
+
+  Terminar(false, true);
+  connect(RgEquiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
+}
 
 TCriteriosAveriasEqui TFormFiltroListaAveriasEqui::Criterios() const {
   const int opcion = RgEquiSele->checkedId();
@@ -146,62 +103,25 @@ void TFormFiltroListaAveriasEqui::Aceptar() {
 
 TFormFiltroExcelAverEqui::TFormFiltroExcelAverEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina,
                                                    QWidget* owner, std::function<QString()> elegir)
-    : tFormBase(owner), ctx_(ctx), pagina_(pagina), elegir_(std::move(elegir)), reglas_(ctx_) {
-  setObjectName("FormFiltroExcelAverEqui");
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<kit::TControlesCriteriosHisto>(*this, *raiz, ctx_, reglas_);
-  controles_->AnadirCriterio("Grupo", QStringLiteral("Grupo"), "CbGrupoAveria", "GrupoAverias", "GRUPO",
-                             "BtnEliminaFiltroG");
-  CbEstadoAver = new QComboBox(this);
-  CbEstadoAver->setObjectName("CbEstadoAver");
-  CbEstadoAver->addItems(EstadosAveriasEqui());
-  CbEstadoAver->setCurrentIndex(-1);
-  auto* quitar = kit::BotonQuitarFiltro(this, "BtnEliminaFiltroE");
-  quitar->setEnabled(false);
-  auto* fila = new QHBoxLayout;
-  fila->addWidget(new QLabel(QStringLiteral("  Estado"), this));
-  fila->addWidget(CbEstadoAver, 1);
-  fila->addWidget(quitar);
-  raiz->addLayout(fila);
-  RgVehiSele = RadiosAveriasEqui(this, raiz, "RgVehiSele", "Equipo Seleccionado", "Todos los Equipos");
-  RgConHisto = RadiosAveriasEqui(this, raiz, "RgConHisto", "Con Histórico", "Sin Histórico");
+    : TFormCriteriosAveriasEqui(ctx, "FormFiltroExcelAverEqui", owner), pagina_(pagina), elegir_(std::move(elegir)) {
+  const kit::TCriterioLista estado = kit::CrearCriterioLista(
+      *this, QStringLiteral("  Estado"), "CbEstadoAver", "BtnEliminaFiltroE", EstadosAveriasEqui(),
+      [this](int i) { estado_ = i; });
+  CbEstadoAver = estado.combo;
+  raiz_->addLayout(estado.fila);
+  RgVehiSele = kit::CrearRadios(*this, *raiz_, "RgVehiSele",
+                                {TextoListaAver("Equipo Seleccionado"), TextoListaAver("Todos los Equipos")}, 1);
+  RgConHisto = kit::CrearRadios(*this, *raiz_, "RgConHisto",
+                                {TextoListaAver("Con Histórico"), TextoListaAver("Sin Histórico")}, 1);
   RgConHisto->button(1)->setChecked(true);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setDefault(true);
-  BtnAceptar->setEnabled(false);
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  Terminar(false, true);
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int) { BtnAceptar->setEnabled(true); });
-  connect(CbEstadoAver, &QComboBox::activated, this, [this, quitar](int i) {
-    estado_ = i;
-    quitar->setEnabled(true);
-  });
-  auto quitarEstado = [this, quitar] {
-    estado_ = -1;
-    CbEstadoAver->setCurrentIndex(-1);
-    quitar->setEnabled(false);
-  };
-  connect(quitar, &QPushButton::clicked, this, quitarEstado);
-  kit::QuitarConSuprimir(CbEstadoAver, quitarEstado);
-  reglas_.Establecer({});
-  controles_->Mostrar();
   if (!elegir_) {
     elegir_ = [this] {
       return kit::ElegirArchivoExcel(this, ctx_.estado->CarpetaPrograma);
     };
   }
 }
-
-TFormFiltroExcelAverEqui::~TFormFiltroExcelAverEqui() = default;
 
 void TFormFiltroExcelAverEqui::Aceptar() {
   if (RgVehiSele->checkedId() < 0) return;

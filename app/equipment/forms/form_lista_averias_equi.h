@@ -17,35 +17,54 @@
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace equipos {
 
 inline constexpr int kModoListaAveriasEqui = 105;
 inline constexpr int kModoPasarAveriasEqui = 106;
 
-class TFormFiltroListaAveriasEqui : public common::tFormBase {
+// The frame of the machine breakdown dialogs ("Criterios de filtrado"):
+// the criteria controls with the breakdown group, the dialog's own
+// controls, then "&Aceptar" (answering Enter; it runs Aceptar) and
+// "&Cancelar". `Terminar` closes the frame; `vacios`: every criterion shown
+// empty at once.
+class TFormCriteriosAveriasEqui : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  ~TFormCriteriosAveriasEqui() override;
+  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
+  QPushButton* BtnAceptar = nullptr;
+  virtual void Aceptar() = 0;
+
+ protected:
+  TFormCriteriosAveriasEqui(const calc::CalcContext& ctx, const char* nombre, QWidget* owner);
+  void Terminar(bool habilitado, bool vacios);
+
+  calc::CalcContext ctx_;
+  kit::TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
+  QVBoxLayout* raiz_ = nullptr;
+};
+
+class TFormFiltroListaAveriasEqui : public TFormCriteriosAveriasEqui {
   Q_OBJECT
 
  public:
   TFormFiltroListaAveriasEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina, int modo,
                               QWidget* owner = nullptr);
-  ~TFormFiltroListaAveriasEqui() override;
 
-  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
   QComboBox* CbEstado = nullptr;
   QPushButton* BtnEliminaFiltroEstado = nullptr;
   QButtonGroup* RgEquiSele = nullptr;
-  QPushButton* BtnAceptar = nullptr;
   // The criteria of the choice made (a choice of the first three).
   TCriteriosAveriasEqui Criterios() const;
-  void Aceptar();
+  void Aceptar() override;
 
  private:
-  calc::CalcContext ctx_;
   TPaginaAveriasEqui& pagina_;
   int modo_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
   int estado_ = -1;
 };
 
@@ -55,29 +74,23 @@ class TFormFiltroListaAveriasEqui : public common::tFormBase {
 // "Sin Histórico" at first); "&Aceptar", enabled once the machines are
 // chosen, exports and closes. `elegir` asks for the file (null: the save
 // dialog).
-class TFormFiltroExcelAverEqui : public common::tFormBase {
+class TFormFiltroExcelAverEqui : public TFormCriteriosAveriasEqui {
   Q_OBJECT
 
  public:
   TFormFiltroExcelAverEqui(const calc::CalcContext& ctx, TPaginaAveriasEqui& pagina, QWidget* owner = nullptr,
                            std::function<QString()> elegir = {});
-  ~TFormFiltroExcelAverEqui() override;
 
-  kit::TControlesCriteriosHisto& Controles() { return *controles_; }
   QComboBox* CbEstadoAver = nullptr;
   QButtonGroup* RgVehiSele = nullptr;
   QButtonGroup* RgConHisto = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-  void Aceptar();
+  void Aceptar() override;
   // The file written by the last Accept ("" when none).
   const QString& Ruta() const { return ruta_; }
 
  private:
-  calc::CalcContext ctx_;
   TPaginaAveriasEqui& pagina_;
   std::function<QString()> elegir_;
-  kit::TCriteriosDialogoHisto reglas_;
-  std::unique_ptr<kit::TControlesCriteriosHisto> controles_;
   int estado_ = -1;
   QString ruta_;
 };

@@ -24,6 +24,7 @@
 #include "app/kit/forms/menu_botones.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -38,38 +39,21 @@ const char* const kColumnasAcci[] = {"FECHA",        "S_CONDUCTOR", "KILOMETROS"
                                      "TOTAL_MOB",    "TOTAL_MAT",   "TOTAL_REP_EXT", "TOTAL"};
 constexpr int kNumColumnasAcci = 14;
 
-const std::array<QString, 6> kTitulosManoObraAcci = {"Horas:", "Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"};
-const std::array<QString, 5> kTitulosMaterialesAcci = {"Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"};
-const std::array<QString, 11> kTitulosTrabajoExternoAcci = {
-    "Horas:", "Importe M.O:", "Dscto M.O:", "B. Impo. M.O:", "Impuestos M.O:", "Total M.O:",
-    "Importe Mat.:", "Dscto Mat.:", "B. Impo. Mat:", "Impuestos Mat.:", "Total Mat.:"};
-
-QWidget* DesplazableAcci(QWidget* contenido) {
-  auto* area = new QScrollArea;
-  area->setWidget(contenido);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  return area;
-}
-
-QLabel* MemoAcci(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(nombre);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  l->setMargin(6);
-  return l;
-}
+// The amounts sheet's captions, as the accident screen words them.
+const kit::TTitulosImportes kTitulosImportesAcci = {
+    {"Horas:", "Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"},
+    {"Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"},
+    {"Horas:", "Importe M.O:", "Dscto M.O:", "B. Impo. M.O:", "Impuestos M.O:", "Total M.O:", "Importe Mat.:",
+     "Dscto Mat.:", "B. Impo. Mat:", "Impuestos Mat.:", "Total Mat.:"}};
+constexpr TTipoLineasAccidente kTiposLineasAccidente[] = {
+    TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales, TTipoLineasAccidente::TrabajoExterno};
 
 }  // namespace
 
 TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                  QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormAccidentes");
-  setWindowTitle("Accidentes");
-  pagina_ = std::make_unique<TPaginaAccidentes>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormAccidentes", QStringLiteral("Accidentes"),
+                     owner) {
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormAccidentes>(
       this, raiz, "PnlNumReg",
@@ -89,20 +73,11 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionBuscarSiguienteAcci", "Buscar Siguiente", &TFormAccidentes::BuscarSiguiente},
        {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormAccidentes::OcultarColumnas}});
 
-  grid_ = new QTableWidget(0, kNumColumnasAcci, this);
-  grid_->setObjectName("GridAccidentesVehi");
-  grid_->setHorizontalHeaderLabels({"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller",
-                                    "Entrada", "Salida", "Días Taller", "Mano de Obra", "Materiales", "Rep. Externa",
-                                    "Total"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  CrearListaPagina("GridAccidentesVehi",
+                   {"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller", "Entrada",
+                    "Salida", "Días Taller", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
+                   kColumnasAcci);
   raiz->addWidget(grid_, 1);
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    pagina_->ClicTitulo(kColumnasAcci[columna]);
-    Pintar();
-  });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   // The grid's pop-up menu (PmAccidentes): the toolbar's actions but the
   // print, the export and the move to history.
@@ -118,21 +93,14 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   }
   kit::MenuDeBotones(*grid_, *this,
                      {"-", "AccionBuscarAcci", "AccionBuscarSiguienteAcci", "-", "AccionOcultarColumnas"});
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
-      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
-      MostrarActual();
-      if (estado_.AlCambiar) estado_.AlCambiar();
-    }
-  });
 
   datos_ = new QTabWidget(this);
   datos_->setObjectName("PcDatosAccidentes");
   propio_ = new QTabWidget;
   propio_->setObjectName("PcVehiPropio");
-  propio_->addTab(MemoAcci("MemoDatosConductor"), "Datos Conductor");
-  propio_->addTab(MemoAcci("MemoDescripcion"), "Descripción");
-  propio_->addTab(MemoAcci("MemoDanos"), "Daños");
+  propio_->addTab(kit::CrearMemo("MemoDatosConductor"), "Datos Conductor");
+  propio_->addTab(kit::CrearMemo("MemoDescripcion"), "Descripción");
+  propio_->addTab(kit::CrearMemo("MemoDanos"), "Daños");
   auto* fotos = new QWidget;
   auto* fila_fotos = new QHBoxLayout(fotos);
   for (int i = 0; i < kImagenesAccidente; ++i) {
@@ -148,41 +116,20 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   }
   fila_fotos->addStretch();
   propio_->addTab(fotos, "Imágenes");
-  const TTipoLineasAccidente tipos[] = {TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales,
-                                        TTipoLineasAccidente::TrabajoExterno};
-  const char* nombres[] = {"Mano de Obra", "Materiales", "Taller Externo"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    auto* hoja = new QWidget;
-    propio_->addTab(DesplazableAcci(hoja), nombres[i]);
-    lineas_[i] = CrearDetalleAccidente(ctx_, 0, 0, tipos[i], ini_, hoja);
-    lineas_[i]->IncrustarEn(hoja);
-  }
-  auto* importes = new QWidget;
-  auto* rejilla = new QGridLayout(importes);
-  int fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    rejilla->addWidget(new QLabel(titulo), fila++, 0);
-    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
-      auto* l = new QLabel;
-      l->setObjectName(etiquetas[i]);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
-      rejilla->addWidget(l, fila++, 1);
-    }
-  };
-  grupo(" Mano de Obra ", kEtiquetasManoObraAcci, kTitulosManoObraAcci);
-  grupo(" Materiales ", kEtiquetasMaterialesAcci, kTitulosMaterialesAcci);
-  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAcci, kTitulosTrabajoExternoAcci);
-  grupo(" Importe Reparación  ", std::array<QString, 1>{"LblImporteAcci"}, std::array<QString, 1>{"Total:"});
-  rejilla->setColumnStretch(2, 1);
-  propio_->addTab(DesplazableAcci(importes), "Importes");
+  lineas_ = kit::AnadirHojasLineas(*propio_, {"Mano de Obra", "Materiales", "Taller Externo"},
+                                   [this](std::size_t i, QWidget* hoja) {
+                                     return CrearDetalleAccidente(ctx_, 0, 0, kTiposLineasAccidente[i], ini_, hoja);
+                                   });
+  propio_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAccidente(), "LblImporteAcci",
+                                                               " Importe Reparación  ", kTitulosImportesAcci)),
+                  "Importes");
   datos_->addTab(propio_, "Vehículo Propio");
   contrario_ = new QTabWidget;
   contrario_->setObjectName("PcVehiContrario");
-  contrario_->addTab(MemoAcci("MemoDatosVehiCon"), "Datos Vehículo");
-  contrario_->addTab(MemoAcci("MemoDatosConduCon"), "Datos Conductor");
-  contrario_->addTab(MemoAcci("MemoDanosCon"), "Daños");
-  contrario_->addTab(MemoAcci("MemoNotas"), "Notas");
+  contrario_->addTab(kit::CrearMemo("MemoDatosVehiCon"), "Datos Vehículo");
+  contrario_->addTab(kit::CrearMemo("MemoDatosConduCon"), "Datos Conductor");
+  contrario_->addTab(kit::CrearMemo("MemoDanosCon"), "Daños");
+  contrario_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
   datos_->addTab(contrario_, "Vehículo Contrario");
   raiz->addWidget(datos_, 1);
   connect(datos_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaDatos(p); });
@@ -195,18 +142,11 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
     propio_->setCurrentIndex(kPaginaImportesAcci);
   });
 
-  auto* pie = new QHBoxLayout;
-  auto* info = new QLabel;
-  info->setObjectName("PnlInfo");
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addWidget(info, 1);
-  pie->addWidget(total);
-  raiz->addLayout(pie);
+  kit::CrearPieTotal(*raiz, "PnlInfo");
   kit::EnlazarEstado(*this, estado_);
 }
 
-TFormAccidentes::~TFormAccidentes() { estado_.AlCambiar = nullptr; }
+TFormAccidentes::~TFormAccidentes() = default;
 
 bool TFormAccidentes::eventFilter(QObject* objeto, QEvent* evento) {
   // A double click on a picture opens that picture's own file.
@@ -221,10 +161,7 @@ bool TFormAccidentes::eventFilter(QObject* objeto, QEvent* evento) {
   return tFormBase::eventFilter(objeto, evento);
 }
 
-void TFormAccidentes::AmpliarImagen(int ranura) {
-  const QString fichero = pagina_->Imagen(ranura);
-  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
-}
+void TFormAccidentes::AmpliarImagen(int ranura) { kit::AbrirFichero(pagina_->Imagen(ranura)); }
 
 void TFormAccidentes::MenuImagenes() {
   std::vector<std::pair<QString, std::function<void()>>> entradas;
@@ -248,7 +185,7 @@ void TFormAccidentes::Buscar(bool repetir) {
 }
 
 void TFormAccidentes::FormShow() {
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   {
     const QSignalBlocker b1(datos_), b2(propio_), b3(contrario_);
     datos_->setCurrentIndex(pagina_->PaginaDatos());
@@ -260,31 +197,22 @@ void TFormAccidentes::FormShow() {
 }
 
 void TFormAccidentes::Pintar() {
-  const std::vector<TFilaAccidente>& filas = pagina_->Filas();
-  {
-    const QSignalBlocker bloqueo(grid_);
-    grid_->setRowCount(static_cast<int>(filas.size()));
-    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-      const TFilaAccidente& f = filas[static_cast<std::size_t>(i)];
-      const QString textos[kNumColumnasAcci] = {common::TextoFecha(f.Fecha),
-                                                f.SConductor,
-                                                common::FormatearNumero(f.Kilometros, 0),
-                                                common::FormatearImporte(f.Horas),
-                                                common::TextoFecha(f.Comunicado),
-                                                f.Factura,
-                                                f.STaller,
-                                                common::TextoFecha(f.EntraTaller),
-                                                common::TextoFecha(f.SaleTaller),
-                                                f.ConDias ? QString::number(f.DiasTaller) : QString(),
-                                                common::FormatearImporte(f.TotalMob),
-                                                common::FormatearImporte(f.TotalMat),
-                                                common::FormatearImporte(f.TotalRepExt),
-                                                common::FormatearImporte(f.Total)};
-      for (int c = 0; c < kNumColumnasAcci; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
-      grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
-    }
-    if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
-  }
+  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), [](const TFilaAccidente& f) {
+    return std::array<QString, kNumColumnasAcci>{common::TextoFecha(f.Fecha),
+                                                 f.SConductor,
+                                                 common::FormatearNumero(f.Kilometros, 0),
+                                                 common::FormatearImporte(f.Horas),
+                                                 common::TextoFecha(f.Comunicado),
+                                                 f.Factura,
+                                                 f.STaller,
+                                                 common::TextoFecha(f.EntraTaller),
+                                                 common::TextoFecha(f.SaleTaller),
+                                                 f.ConDias ? QString::number(f.DiasTaller) : QString(),
+                                                 common::FormatearImporte(f.TotalMob),
+                                                 common::FormatearImporte(f.TotalMat),
+                                                 common::FormatearImporte(f.TotalRepExt),
+                                                 common::FormatearImporte(f.Total)};
+  });
   MostrarActual();
   grid_->resizeColumnsToContents();
   // The saved layout wins over the fitted widths.
@@ -314,37 +242,12 @@ void TFormAccidentes::MostrarActual() {
     const QString fichero = f ? ImagenMostrada(f->Imagenes[i], ctx_.estado->RutaImagenes()) : QString();
     imagenes_[static_cast<std::size_t>(i)]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));
   }
-  for (kit::TFormLineas* l : lineas_) {
-    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
-  }
+  kit::CambiarLineas(lineas_, pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormAccidentes::Fila() const {
-  const int fila = grid_->currentRow();
-  const auto& filas = pagina_->Filas();
-  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
-  return filas.empty() ? 0 : filas.back().Codigo;
-}
-
-void TFormAccidentes::AbrirEditor(int modo) {
-  {
-    TFormEdAccidentes editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
-    editor.ShowModal();
-  }
-  pagina_->Refrescar();
-  Pintar();
-}
-
-void TFormAccidentes::Anadir() {
-  if (pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormAccidentes::Editar() {
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormAccidentes::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+void TFormAccidentes::AbrirEditorEn(int modo, int accidente) {
+  TFormEdAccidentes editor(ctx_, modo, pagina_->Vehiculo(), accidente, this);
+  editor.ShowModal();
 }
 
 void TFormAccidentes::Filtro() {
@@ -355,27 +258,13 @@ void TFormAccidentes::Filtro() {
   }
 }
 
-void TFormAccidentes::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
 void TFormAccidentes::PasarDatosHisto() {
   if (!pagina_->PuedePasarHistorico()) return;
-  {
-    TFormFiltroHistoIncidencias dialogo(ctx_, TConjuntoIncidencias::Accidentes, pagina_->Vehiculo(),
-                                        static_cast<long long>(pagina_->Filas().size()), this);
-    dialogo.ShowModal();
-  }
-  ctx_.estado->DialogoAceptado = false;
-  pagina_->Refrescar();
-  Pintar();
+  Dialogo<TFormFiltroHistoIncidencias>(ctx_, TConjuntoIncidencias::Accidentes, pagina_->Vehiculo(),
+                                       static_cast<long long>(pagina_->Filas().size()), this);
 }
 
-void TFormAccidentes::VerDocumento() {
-  const QString fichero = pagina_->Documento();
-  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
-}
+void TFormAccidentes::VerDocumento() { kit::AbrirFichero(pagina_->Documento()); }
 
 void TFormAccidentes::Imprimir() {
   TFormFiltroListaAcci dialogo(ctx_, pagina_->Vehiculo(), pagina_->Orden(), this);

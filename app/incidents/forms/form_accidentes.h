@@ -10,8 +10,7 @@
 #include <memory>
 
 #include "app/incidents/pagina_accidentes.h"
-#include "app/lists/estado_pagina.h"
-#include "common/form_base.h"
+#include "app/kit/forms/ventana_pagina.h"
 
 class QLabel;
 class QTableWidget;
@@ -22,12 +21,11 @@ class TFormBuscarTexto;
 }
 namespace kit {
 class TColumnasAlmacen;
-class TFormLineas;
 }
 
 namespace incidencias {
 
-class TFormAccidentes : public common::tFormBase {
+class TFormAccidentes : public kit::TVentanaPagina<TPaginaAccidentes> {
   Q_OBJECT
 
  public:
@@ -36,16 +34,9 @@ class TFormAccidentes : public common::tFormBase {
                   QWidget* owner = nullptr);
   ~TFormAccidentes() override;
 
-  TPaginaAccidentes& Pagina() { return *pagina_; }
-  app::lists::TPageState& Estado() { return estado_; }
-  QTableWidget* Grid() const { return grid_; }
   QTabWidget* PaginasPropio() const { return propio_; }
 
-  void Anadir();
-  void Editar();
-  void Eliminar();
   void Filtro();
-  void EliminarFiltro();
   void PasarDatosHisto();
   void VerDocumento();
   void Imprimir();
@@ -66,24 +57,16 @@ class TFormAccidentes : public common::tFormBase {
  protected:
   void FormShow() override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void Pintar() override;
+  void MostrarActual() override;
+  void AbrirEditorEn(int modo, int accidente) override;
 
  private:
-  void Pintar();
-  void MostrarActual();
-  int Fila() const;
-  void AbrirEditor(int modo);
-
-  calc::CalcContext ctx_;
-  QString ini_;
-  std::function<int()> vehiculo_;
-  app::lists::TPageState estado_{"FormAccidentes"};
-  std::unique_ptr<TPaginaAccidentes> pagina_;
-  QTableWidget* grid_ = nullptr;
   QTabWidget* datos_ = nullptr;
   QTabWidget* propio_ = nullptr;
   QTabWidget* contrario_ = nullptr;
   std::array<QLabel*, kImagenesAccidente> imagenes_{};
-  std::array<kit::TFormLineas*, 3> lineas_{};
+  kit::THojasLineas lineas_{};
   kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };

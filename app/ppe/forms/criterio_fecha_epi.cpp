@@ -1,14 +1,29 @@
 #include "app/ppe/forms/criterio_fecha_epi.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "app/calc/calc_datos.h"
 #include "common/controles_fecha.h"
 
 namespace ppe {
+
+void LlenarComboEpi(const calc::CalcContext& ctx, QComboBox* combo, const char* sql, const char* campo, int actual,
+                    bool tasa) {
+  combo->clear();
+  combo->addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal, {sql});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const QString texto =
+        tasa ? common::FormatearNumero(calc::Numero(q.Campo(campo)), 2) : calc::Texto(q.Campo(campo));
+    combo->addItem(texto, calc::Entero(q.Campo("CODIGO")));
+  }
+  combo->setCurrentIndex(std::max(0, combo->findData(actual)));
+}
 
 QToolButton* BotonQuitarCriterioEpi(QWidget* padre, const char* nombre) {
   auto* boton = new QToolButton(padre);

@@ -11,6 +11,7 @@
 #include "app/ppe/forms/form_ed_datos_epi.h"
 #include "app/ppe/forms/form_filtro_caduca_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
@@ -21,17 +22,6 @@ namespace ppe {
 namespace {
 
 const char* const kCamposCaduca[] = {"EQUIPO", "CADUCA", "DIASFALTAN"};
-
-QTableWidget* RejillaCaduca(const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
-  g->setObjectName(nombre);
-  g->setHorizontalHeaderLabels(titulos);
-  g->horizontalHeader()->setStretchLastSection(true);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return g;
-}
 
 }  // namespace
 
@@ -50,24 +40,14 @@ TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidge
                                                  {"AccionCerrar", "Cerrar", &TFormCaducaEpi::Cerrar}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  personas_ = RejillaCaduca("GridConductores", {"Personal"});
-  iz->addWidget(personas_, 1);
-  num_personas_ = new QLabel;
-  num_personas_->setObjectName("PnlNumReg");
-  iz->addWidget(num_personas_);
-  division->addWidget(izquierda);
-  avisos_ = RejillaCaduca("GridCaducaEpi", {"Equipo", "Caduca", "Días"});
+  personas_ = CrearPanelPersonasEpi(*division, *this, lista_.Personas(), pintando_, [this](int codigo) {
+    lista_.ElegirPersona(codigo);
+    Pintar();
+  });
+  avisos_ = RejillaListaEpi("GridCaducaEpi", {"Equipo", "Caduca", "Días"});
   avisos_->setToolTip("Contenido de la base de datos (DOBLE CLICK para renovar)");
   division->addWidget(avisos_);
   division->setStretchFactor(1, 1);
-  connect(personas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (pintando_ || fila < 0 || fila >= static_cast<int>(lista_.Personas().size())) return;
-    lista_.ElegirPersona(lista_.Personas()[fila].codigo);
-    Pintar();
-  });
   connect(avisos_, &QTableWidget::cellDoubleClicked, this, [this] { Renovar(); });
   connect(avisos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     lista_.ClicTitulo(kCamposCaduca[columna]);
@@ -89,13 +69,7 @@ void TFormCaducaEpi::FormShow() {
 
 void TFormCaducaEpi::PintarPersonas() {
   pintando_ = true;
-  const auto& personas = lista_.Personas();
-  personas_->setRowCount(static_cast<int>(personas.size()));
-  for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
-    personas_->setItem(i, 0, new QTableWidgetItem(personas[i].nombre));
-    if (personas[i].codigo == lista_.Persona()) personas_->setCurrentCell(i, 0);
-  }
-  num_personas_->setText(QString::number(personas.size()));
+  PintarPersonasEpi(personas_, lista_.Personas(), lista_.Persona());
   pintando_ = false;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ppe/caduca_epi.h"
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -22,7 +23,7 @@ class TFormCaducaEpi : public common::tFormBase {
   TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
 
   TCaducaEpi& Lista() { return lista_; }
-  QTableWidget* GridConductores() const { return personas_; }
+  QTableWidget* GridConductores() const { return personas_.lista; }
   QTableWidget* GridCaducaEpi() const { return avisos_; }
 
   void Renovar();
@@ -42,9 +43,8 @@ class TFormCaducaEpi : public common::tFormBase {
   calc::CalcContext ctx_;
   QString ini_;
   TCaducaEpi lista_;
-  QTableWidget* personas_ = nullptr;
+  TPanelPersonasEpi personas_;
   QTableWidget* avisos_ = nullptr;
-  QLabel* num_personas_ = nullptr;
   QLabel* num_avisos_ = nullptr;
   bool pintando_ = false;
   TRejillaEpi* rejilla_ = nullptr;  // child of the grid

@@ -20,6 +20,7 @@
 #include "app/ppe/forms/form_lista_datos_epi.h"
 #include "app/ppe/forms/form_pasa_histo_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "app/calc/calc_datos.h"
@@ -65,52 +66,23 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
   findChild<QToolButton*>("AccionRenovar")->setVisible(false);
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  personas_ = new QTableWidget(0, 1);
-  personas_->setObjectName("GridConductores");
-  personas_->setHorizontalHeaderLabels({"Personal"});
-  personas_->horizontalHeader()->setStretchLastSection(true);
-  personas_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  personas_->setSelectionMode(QAbstractItemView::SingleSelection);
-  personas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  iz->addWidget(personas_, 1);
-  num_personas_ = new QLabel;
-  num_personas_->setObjectName("PnlNumReg");
-  iz->addWidget(num_personas_);
-  division->addWidget(izquierda);
+  panel_personas_ = CrearPanelPersonasEpi(*division, *this, pagina_.Personas(), pintando_, [this](int codigo) {
+    pagina_.ElegirPersona(codigo);
+    Pintar();
+  });
+  personas_ = panel_personas_.lista;
   auto* derecha = new QWidget;
   auto* de = new QVBoxLayout(derecha);
   de->setContentsMargins(0, 0, 0, 0);
-  lineas_ = new QTableWidget(0, 5);
-  lineas_->setObjectName("GridEquiposEpi");
-  lineas_->setHorizontalHeaderLabels({"Cant.", "Equipo", "Entregado", "Caduca", "Para Caducar"});
-  lineas_->horizontalHeader()->setStretchLastSection(true);
-  lineas_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lineas_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lineas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lineas_ = RejillaListaEpi("GridEquiposEpi", {"Cant.", "Equipo", "Entregado", "Caduca", "Para Caducar"});
   lineas_->setColumnWidth(1, 220);
   de->addWidget(lineas_, 1);
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotas");
-  notas_->setReadOnly(true);
-  notas_->setMaximumHeight(60);
-  de->addWidget(notas_);
-  importes_ = new QLabel;
-  importes_->setObjectName("LblImportes");
-  importes_->setWordWrap(true);
-  de->addWidget(importes_);
+  detalle_ = CrearDetalleLineaEpi(*de, "DbmNotas");
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   info_ = new QLabel;
   info_->setObjectName("PnlInfo");
   raiz->addWidget(info_);
-  connect(personas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Personas().size())) return;
-    pagina_.ElegirPersona(pagina_.Personas()[fila].codigo);
-    Pintar();
-  });
   connect(personas_, &QTableWidget::cellDoubleClicked, this, &TFormDatosEpi::Personal);
   personas_->installEventFilter(this);
   personas_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -185,14 +157,7 @@ void TFormDatosEpi::ElegirPersona(int codigo) {
 void TFormDatosEpi::PintarPersonas() {
   pintando_ = true;
   const auto& personas = pagina_.Personas();
-  personas_->setRowCount(static_cast<int>(personas.size()));
-  for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
-    auto* celda = new QTableWidgetItem(personas[i].nombre);
-    celda->setData(Qt::UserRole, personas[i].codigo);
-    personas_->setItem(i, 0, celda);
-    if (personas[i].codigo == pagina_.Persona()) personas_->setCurrentCell(i, 0);
-  }
-  num_personas_->setText(QString::number(personas.size()));
+  PintarPersonasEpi(panel_personas_, personas, pagina_.Persona());
   const bool hay_filtro = pagina_.HayFiltroPersonal();
   for (QAction* accion : personas_->actions()) {
     accion->setEnabled(accion->property("ConPersona").toBool() ? !personas.empty() : true);
@@ -267,17 +232,7 @@ void TFormDatosEpi::PintarLinea() {
   const int fila = FilaActual();
   findChild<QToolButton*>("AccionRenovar")->setEnabled(pagina_.RenovarHabilitado(fila));
   kit::ActualizarMenuDeBotones(*lineas_);
-  if (fila < 0) {
-    notas_->clear();
-    importes_->clear();
-    return;
-  }
-  const TFilaEpi& f = pagina_.Filas()[fila];
-  notas_->setPlainText(f.notas);
-  importes_->setText(QStringLiteral("Precio: %1  Importe: %2  Descto.: %3  B. Imponible: %4  Impuestos: %5  Total: %6")
-                         .arg(common::FormatearImporte(f.precio), common::FormatearImporte(f.importe),
-                              common::FormatearImporte(f.descuento), common::FormatearImporte(f.base),
-                              common::FormatearImporte(f.impuestos), common::FormatearImporte(f.total)));
+  MostrarLineaEpi(detalle_, fila < 0 ? nullptr : &pagina_.Filas()[static_cast<std::size_t>(fila)]);
 }
 
 int TFormDatosEpi::FilaActual() const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "app/ppe/pagina_epi.h"
 #include "common/form_base.h"
 
@@ -79,13 +80,12 @@ class TFormDatosEpi : public common::tFormBase {
   calc::CalcContext ctx_;
   QString ini_;
   TPaginaEpi pagina_;
-  QTableWidget* personas_ = nullptr;
+  TPanelPersonasEpi panel_personas_;
+  QTableWidget* personas_ = nullptr;  // the panel's list
   QTableWidget* lineas_ = nullptr;
-  QLabel* num_personas_ = nullptr;
   QLabel* num_lineas_ = nullptr;
-  QLabel* importes_ = nullptr;
   QLabel* info_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
+  TDetalleLineaEpi detalle_;
   bool pintando_ = false;
   TRejillaEpi* rejilla_ = nullptr;  // child of the lines' grid
   TTamanoEpi* tamano_ = nullptr;    // child of the window

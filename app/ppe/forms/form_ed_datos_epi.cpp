@@ -16,21 +16,13 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
+#include "app/ppe/forms/criterio_fecha_epi.h"
+
 namespace ppe {
 namespace {
 
 double NumeroEpi(const QLineEdit* e) { return common::NumeroDeEdit(e).value_or(0.0); }
 
-void LlenarCombo(const calc::CalcContext& ctx, QComboBox* combo, const char* sql, const char* campo, bool tasa) {
-  combo->clear();
-  combo->addItem(QString(), 0);
-  calc::TConsulta q(ctx, calc::TBase::Principal, {sql});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    const QString texto =
-        tasa ? common::FormatearNumero(calc::Numero(q.Campo(campo)), 2) : calc::Texto(q.Campo(campo));
-    combo->addItem(texto, calc::Entero(q.Campo("CODIGO")));
-  }
-}
 
 }  // namespace
 
@@ -204,10 +196,9 @@ void TFormEdDatosEpi::reject() {
 }
 
 void TFormEdDatosEpi::LlenarCombos() {
-  LlenarCombo(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEquiposEpi from EquiposEpi Order By Equipo", "EQUIPO",
-              false);
-  LlenarCombo(ctx_, descuento_, "Select Codigo, Descuento Into Memory DbDescuentos from Descuentos", "DESCUENTO", true);
-  LlenarCombo(ctx_, impuesto_, "Select Codigo, Impuestos Into Memory DbImpuestos from Impuestos", "IMPUESTOS", true);
+  LlenarComboEpi(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEquiposEpi from EquiposEpi Order By Equipo", "EQUIPO");
+  LlenarComboEpi(ctx_, descuento_, "Select Codigo, Descuento Into Memory DbDescuentos from Descuentos", "DESCUENTO", 0, true);
+  LlenarComboEpi(ctx_, impuesto_, "Select Codigo, Impuestos Into Memory DbImpuestos from Impuestos", "IMPUESTOS", 0, true);
 }
 
 void TFormEdDatosEpi::FormShow() {

@@ -12,6 +12,8 @@
 #include "app/calc/calc_datos.h"
 #include "common/controles_fecha.h"
 
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace ppe {
 
 TFormFiltroCaducaEpi::TFormFiltroCaducaEpi(const calc::CalcContext& ctx, QWidget* owner) : tFormBase(owner), ctx_(ctx) {
@@ -45,28 +47,13 @@ TFormFiltroCaducaEpi::TFormFiltroCaducaEpi(const calc::CalcContext& ctx, QWidget
   connect(equipo_, qOverload<int>(&QComboBox::activated), this, [this, elegir] { elegir(articulo_); });
   desde_ = CrearFechaCriterioEpi(this, datos, 2, 0, "Desde", "MeDel", "BtnEliminaFiltroDel", {});
   hasta_ = CrearFechaCriterioEpi(this, datos, 3, 0, "Hasta", "MeAl", "BtnEliminaFiltroAl", {});
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(aceptar_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroCaducaEpi::FormShow() {
-  const auto llenar = [this](QComboBox* combo, const char* sql, const char* campo) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {sql});
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-  };
-  llenar(articulo_, "Select Codigo, Articulo Into Memory BdTabla from StockRep Order By Articulo", "ARTICULO");
-  llenar(equipo_, "Select Codigo, Equipo Into Memory BdTabla from EquiposEpi Order By Equipo", "EQUIPO");
+  LlenarComboEpi(ctx_, articulo_, "Select Codigo, Articulo Into Memory BdTabla from StockRep Order By Articulo", "ARTICULO");
+  LlenarComboEpi(ctx_, equipo_, "Select Codigo, Equipo Into Memory BdTabla from EquiposEpi Order By Equipo", "EQUIPO");
   desde_.Poner({});
   hasta_.Poner({});
   findChild<QToolButton*>("BtnEliminaFiltroA")->setEnabled(false);

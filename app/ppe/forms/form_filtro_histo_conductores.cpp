@@ -12,6 +12,8 @@
 #include "app/calc/calc_datos.h"
 #include "app/ppe/forms/criterio_fecha_epi.h"
 
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace ppe {
 
 TFormFiltroHistoConductores::TFormFiltroHistoConductores(const calc::CalcContext& ctx,
@@ -46,29 +48,13 @@ TFormFiltroHistoConductores::TFormFiltroHistoConductores(const calc::CalcContext
     s->addWidget(situaciones_[i]);
   }
   raiz->addWidget(situacion);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(aceptar_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroHistoConductores::FormShow() {
-  const auto llenar = [this](QComboBox* combo, const char* sql, const char* campo, int actual) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {sql});
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-    combo->setCurrentIndex(std::max(0, combo->findData(actual)));
-  };
-  llenar(empresa_, "Select Codigo, Empresa Into Memory DbEmpre from Empresas Order By Empresa", "EMPRESA", c_.Empresa);
-  llenar(cargo_, "Select Codigo, Cargo Into Memory DbCargo from Cargos Order By Cargo", "CARGO", c_.Cargo);
+  LlenarComboEpi(ctx_, empresa_, "Select Codigo, Empresa Into Memory DbEmpre from Empresas Order By Empresa", "EMPRESA", c_.Empresa);
+  LlenarComboEpi(ctx_, cargo_, "Select Codigo, Cargo Into Memory DbCargo from Cargos Order By Cargo", "CARGO", c_.Cargo);
   for (int i = 0; i < 3; ++i) situaciones_[i]->setChecked(c_.Estado == i);
 }
 

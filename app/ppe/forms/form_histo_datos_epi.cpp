@@ -12,6 +12,7 @@
 #include "app/ppe/forms/form_filtro_datos_epi.h"
 #include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
@@ -20,17 +21,6 @@ namespace ppe {
 namespace {
 
 const char* const kCamposHisto[] = {"CANTIDAD", "S_EQUIPO", "FECHAENTREGA", "FECHACADUCA"};
-
-QTableWidget* RejillaHisto(const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
-  g->setObjectName(nombre);
-  g->setHorizontalHeaderLabels(titulos);
-  g->horizontalHeader()->setStretchLastSection(true);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return g;
-}
 
 }  // namespace
 
@@ -50,50 +40,24 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
        {"AccionCerrar", "Salir", &TFormHistoDatosEpi::Cerrar}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  personas_ = RejillaHisto("GridConductores", {"Personal"});
-  iz->addWidget(personas_, 1);
-  num_personas_ = new QLabel;
-  num_personas_->setObjectName("PnlNumReg");
-  iz->addWidget(num_personas_);
-  division->addWidget(izquierda);
+  personas_ = CrearPanelPersonasEpi(*division, *this, histo_.Personas(), pintando_, [this](int codigo) {
+    histo_.ElegirPersona(codigo);
+    Pintar();
+  });
   auto* derecha = new QWidget;
   auto* de = new QVBoxLayout(derecha);
   de->setContentsMargins(0, 0, 0, 0);
-  lineas_ = RejillaHisto("GridHistoEpi", {"Cantidad", "Equipo", "Entregado", "Caduca"});
+  lineas_ = RejillaListaEpi("GridHistoEpi", {"Cantidad", "Equipo", "Entregado", "Caduca"});
   de->addWidget(lineas_, 1);
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("MObservaciones");
-  notas_->setReadOnly(true);
-  notas_->setMaximumHeight(60);
-  de->addWidget(notas_);
-  importes_ = new QLabel;
-  importes_->setObjectName("LblImportes");
-  importes_->setWordWrap(true);
-  de->addWidget(importes_);
+  detalle_ = CrearDetalleLineaEpi(*de, "MObservaciones");
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
-  connect(personas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (pintando_ || fila < 0 || fila >= static_cast<int>(histo_.Personas().size())) return;
-    histo_.ElegirPersona(histo_.Personas()[fila].codigo);
-    Pintar();
-  });
   connect(lineas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (pintando_) return;
     const auto& filas = histo_.Filas();
-    if (fila < 0 || fila >= static_cast<int>(filas.size())) {
-      notas_->clear();
-      importes_->clear();
-      return;
-    }
-    const TFilaEpi& f = filas[fila];
-    notas_->setPlainText(f.notas);
-    importes_->setText(QStringLiteral("Precio: %1  Importe: %2  Descto.: %3  B. Imponible: %4  Impuestos: %5  Total: %6")
-                           .arg(common::FormatearImporte(f.precio), common::FormatearImporte(f.importe),
-                                common::FormatearImporte(f.descuento), common::FormatearImporte(f.base),
-                                common::FormatearImporte(f.impuestos), common::FormatearImporte(f.total)));
+    MostrarLineaEpi(detalle_, fila >= 0 && fila < static_cast<int>(filas.size())
+                                  ? &filas[static_cast<std::size_t>(fila)]
+                                  : nullptr);
   });
   connect(lineas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     histo_.ClicTitulo(kCamposHisto[columna]);
@@ -103,7 +67,7 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
   tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("HistoDatosEpi"), QStringLiteral("FormAncho"),
                                          QStringLiteral("FormAlto"), 737, 560});
   kit::MenuDeBotones(*lineas_, *this, {"AccEliminar", "AccImprimir"});
-  kit::MenuDeBotones(*personas_, *this, {"AccionFiltroPersonal", "AccionEliminarFiltroPersonal"});
+  kit::MenuDeBotones(*personas_.lista, *this, {"AccionFiltroPersonal", "AccionEliminarFiltroPersonal"});
 }
 
 void TFormHistoDatosEpi::FormShow() {
@@ -116,17 +80,11 @@ void TFormHistoDatosEpi::FormShow() {
 
 void TFormHistoDatosEpi::PintarPersonas() {
   pintando_ = true;
-  const auto& personas = histo_.Personas();
-  personas_->setRowCount(static_cast<int>(personas.size()));
-  for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
-    personas_->setItem(i, 0, new QTableWidgetItem(personas[i].nombre));
-    if (personas[i].codigo == histo_.Persona()) personas_->setCurrentCell(i, 0);
-  }
-  num_personas_->setText(QString::number(personas.size()));
+  PintarPersonasEpi(personas_, histo_.Personas(), histo_.Persona());
   findChild<QToolButton*>("AccionEliminarFiltroPersonal")
       ->setEnabled(histo_.CriteriosPersonal().Empresa > 0 || histo_.CriteriosPersonal().Cargo > 0 ||
                    histo_.CriteriosPersonal().Estado >= 0);
-  kit::ActualizarMenuDeBotones(*personas_);
+  kit::ActualizarMenuDeBotones(*personas_.lista);
   pintando_ = false;
 }
 

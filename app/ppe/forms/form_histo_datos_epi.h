@@ -5,6 +5,7 @@
 // history line and the history report.
 #pragma once
 
+#include "app/ppe/forms/panel_personas_epi.h"
 #include "app/ppe/historico_epi.h"
 #include "common/form_base.h"
 
@@ -24,7 +25,7 @@ class TFormHistoDatosEpi : public common::tFormBase {
   TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
 
   THistoEpi& Historico() { return histo_; }
-  QTableWidget* GridConductores() const { return personas_; }
+  QTableWidget* GridConductores() const { return personas_.lista; }
   QTableWidget* GridHistoEpi() const { return lineas_; }
 
   void Eliminar();
@@ -45,12 +46,10 @@ class TFormHistoDatosEpi : public common::tFormBase {
   calc::CalcContext ctx_;
   QString ini_;
   THistoEpi histo_;
-  QTableWidget* personas_ = nullptr;
+  TPanelPersonasEpi personas_;
   QTableWidget* lineas_ = nullptr;
-  QLabel* num_personas_ = nullptr;
   QLabel* num_lineas_ = nullptr;
-  QLabel* importes_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
+  TDetalleLineaEpi detalle_;
   bool pintando_ = false;
   TRejillaEpi* rejilla_ = nullptr;  // child of the grid
   TTamanoEpi* tamano_ = nullptr;    // child of the window

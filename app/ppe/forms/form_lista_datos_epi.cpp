@@ -20,18 +20,11 @@
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
 
+#include "app/ppe/forms/criterio_fecha_epi.h"
+
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace ppe {
-namespace {
-
-void LlenarComboLista(const calc::CalcContext& ctx, QComboBox* combo, const char* sql, const char* campo) {
-  combo->clear();
-  combo->addItem(QString(), 0);
-  calc::TConsulta q(ctx, calc::TBase::Principal, {sql});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-}
-
-}  // namespace
-
 TFormFiltroListaDatosEpi::TFormFiltroListaDatosEpi(const calc::CalcContext& ctx, QString ini, int actual,
                                                    bool historico, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(std::move(ini)), actual_(actual), historico_(historico) {
@@ -120,15 +113,7 @@ TFormFiltroListaDatosEpi::TFormFiltroListaDatosEpi(const calc::CalcContext& ctx,
                                  : grupo("RgTipoListado", " Tipo de Listado ",
                                          {"Seleccionado", "Todos", "Acta de entrega"}, tipos_);
   grupo("RgOrdenar", " Ordenar por... ", {"Personal", "Equipo", "Fecha de entrega", "Fecha de caducidad"}, ordenes_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(tipo, &QButtonGroup::idClicked, this, [this](int id) {
     for (QRadioButton* o : ordenes_) o->setEnabled(id == 1);
     aceptar_->setEnabled(true);
@@ -144,17 +129,16 @@ TFormFiltroListaDatosEpi::TFormFiltroListaDatosEpi(const calc::CalcContext& ctx,
     }
     Imprimir(static_cast<TTipoListadoEpi>(t), orden, c_);
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroListaDatosEpi::FormShow() {
-  LlenarComboLista(ctx_, personal_,
+  LlenarComboEpi(ctx_, personal_,
                    historico_ ? "Select Cod_Conductor as Codigo, Conductor Into Memory DbCondu from HistoConductores "
                                 "Order By Conductor"
                               : "Select Codigo, Conductor Into Memory DbCondu from Conductores Order By Conductor",
                    "CONDUCTOR");
-  LlenarComboLista(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
-  LlenarComboLista(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
+  LlenarComboEpi(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
+  LlenarComboEpi(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
                    "ARTICULO");
   for (QRadioButton* o : ordenes_) o->setEnabled(false);
   aceptar_->setEnabled(false);

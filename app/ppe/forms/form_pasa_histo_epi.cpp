@@ -15,18 +15,11 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
+#include "app/ppe/forms/criterio_fecha_epi.h"
+
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace ppe {
-namespace {
-
-void LlenarComboPasa(const calc::CalcContext& ctx, QComboBox* combo, const char* sql, const char* campo) {
-  combo->clear();
-  combo->addItem(QString(), 0);
-  calc::TConsulta q(ctx, calc::TBase::Principal, {sql});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
-}
-
-}  // namespace
-
 TFormFiltroPasaHistoEpi::TFormFiltroPasaHistoEpi(const calc::CalcContext& ctx, int lineas_vista, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), pasa_(ctx), lineas_vista_(lineas_vista) {
   setObjectName("FormFiltroPasaHistoEpi");
@@ -95,32 +88,21 @@ TFormFiltroPasaHistoEpi::TFormFiltroPasaHistoEpi(const calc::CalcContext& ctx, i
   for (QCheckBox* c : {conduSele_, todosCondu_, equiSele_, todosEqui_}) {
     connect(c, &QCheckBox::clicked, this, [this] { Leer(); });
   }
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false, true).aceptar;
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     Leer();
     const int movidas = pasa_.Aceptar(lineas_vista_);
     if (movidas > 0) movidas_ += movidas;
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroPasaHistoEpi::FormShow() {
   pasa_.Criterios = {};
-  LlenarComboPasa(ctx_, conductor_, "Select Codigo, Conductor Into Memory DbCondu from Conductores Order By Conductor",
+  LlenarComboEpi(ctx_, conductor_, "Select Codigo, Conductor Into Memory DbCondu from Conductores Order By Conductor",
                   "CONDUCTOR");
-  LlenarComboPasa(ctx_, empresa_, "Select Codigo, Empresa Into Memory DbEmpre from Empresas Order By Empresa", "EMPRESA");
-  LlenarComboPasa(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
-  LlenarComboPasa(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
+  LlenarComboEpi(ctx_, empresa_, "Select Codigo, Empresa Into Memory DbEmpre from Empresas Order By Empresa", "EMPRESA");
+  LlenarComboEpi(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
+  LlenarComboEpi(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
                   "ARTICULO");
   pintando_ = true;
   for (const TFechaCriterioEpi& f : fechas_) f.Poner({});
