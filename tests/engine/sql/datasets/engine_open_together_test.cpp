@@ -97,8 +97,10 @@ TEST_F(EngineOpenTogetherTest, TablesOpenAsOneByOneInOneRequestAndAMissingOneFai
       for (TEngineTable* table : {&by_km, &second, &missing}) open_one(*table);
     }
     const TRemoteTraffic& after = Traffic();
+    // The lot's open may ride in one batch with the frees queued before it.
     opened.opens = after.ByCode[remote::REQUEST_OPENCURSOR] - before.ByCode[remote::REQUEST_OPENCURSOR] +
-                   after.ByCode[remote::REQUEST_OPENCURSORS] - before.ByCode[remote::REQUEST_OPENCURSORS];
+                   after.ByCode[remote::REQUEST_OPENCURSORS] - before.ByCode[remote::REQUEST_OPENCURSORS] +
+                   after.ByCode[remote::REQUEST_BATCH] - before.ByCode[remote::REQUEST_BATCH];
     opened.index_changes = after.ByCode[remote::REQUEST_SETINDEXNAME] - before.ByCode[remote::REQUEST_SETINDEXNAME];
     opened.first_reads = after.ByCode[remote::REQUEST_GETNEXTRECORD] - before.ByCode[remote::REQUEST_GETNEXTRECORD];
     EXPECT_FALSE(missing.Active());
