@@ -13,6 +13,7 @@
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/kit/forms/navegador_lineas.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/maintenance/pendiente_informes.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 #include "platform/flow_layout.h"
@@ -22,16 +23,6 @@ namespace mantto {
 namespace {
 
 const char* const kColumnas[] = {"COD_UNIDAD", "S_MATRICULA", "S_TIPO_VEHI", "S_MARCA", "S_MODELO", "S_EMPRESA"};
-
-QTableWidget* Rejilla(const char* nombre, const QStringList& titulos, QWidget* padre) {
-  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-  g->setObjectName(nombre);
-  g->setHorizontalHeaderLabels(titulos);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  return g;
-}
 
 // A tool button with its drop-down menu of actions.
 QToolButton* BotonMenu(QHBoxLayout* barra, const char* nombre, const char* texto, QWidget* padre) {
@@ -82,8 +73,8 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   listado->addAction("Todos los Vehículos", this, [this] { ImprimirTareas(false); });
   imprimir->menu()->addAction("Parte del taller", this, &TFormManttoPendiente::ParteTaller);
   barra->addStretch();
-  vehiculos_ = Rejilla("GridManttoPendiente", {"Código", "Matrícula", "Tipo Vehículo", "Marca", "Modelo", "Empresa"},
-                       izquierda);
+  vehiculos_ = kit::CrearRejillaLista("GridManttoPendiente",
+                                      {"Código", "Matrícula", "Tipo Vehículo", "Marca", "Modelo", "Empresa"}, izquierda);
   columna->addWidget(vehiculos_);
   barra->insertWidget(1, new kit::TNavegadorLineas(*vehiculos_, izquierda));  // after the count
 
@@ -99,7 +90,7 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   eliminar_tareas->menu()->addAction("Tarea seleccionada", this, &TFormManttoPendiente::EliminarTareaSeleccionada);
   eliminar_tareas->menu()->addAction("Todas las tareas", this, &TFormManttoPendiente::EliminarTodasTareas);
   barra2->addStretch();
-  tareas_ = Rejilla("GridTareasPdtes", {"Tarea", "Estado"}, derecha);
+  tareas_ = kit::CrearRejillaLista("GridTareasPdtes", {"Tarea", "Estado"}, derecha);
   columna2->addWidget(tareas_);
   barra2->insertWidget(1, new kit::TNavegadorLineas(*tareas_, derecha));
 
