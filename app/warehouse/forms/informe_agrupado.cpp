@@ -1,5 +1,11 @@
 #include "app/warehouse/forms/informe_agrupado.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "app/warehouse/forms/informe_importes.h"
 
 namespace warehouse {
@@ -15,11 +21,44 @@ constexpr const char* kImportes[] = {"CANTIDAD", "PRECIO", "IMPORTE", "DESCUENTO
                                      "TOTAL"};
 constexpr const char* kTitulosImportes[] = {"CANTIDAD", "PRECIO",    "IMPORTE", "DESCUNETO",
                                             "B.IMPONIBLE", "IMPUESTOS", "TOTAL"};
-constexpr double kAncho = 25;  // mm a column (eleven fit a landscape A4)
+// The amount columns, each at least as wide as its bold title.
+constexpr double kAnchosImportes[] = {20, 18, 20, 23, 24.5, 22, 20};  // mm
+constexpr double kAncho = 25;         // mm a caption or a code column, the second line's unit
+constexpr double kAnchoFecha = 22;    // mm
+constexpr double kAnchoPagina = 277;  // mm of a landscape A4 inside its margins
 
-// The five sums under the amount columns that start at x.
+// The descriptive columns' widths: dates and codes their own, the names
+// (article, supplier) sharing what the amounts leave.
+std::vector<double> AnchosDescriptivas(const std::vector<TColumna>& columnas) {
+  double importes = 0;
+  for (double a : kAnchosImportes) importes += a;
+  const auto es_nombre = [](const TColumna& c) {
+    const std::string_view t = c.titulo;
+    return t == "ARTICULO" || t == "PROVEEDOR";
+  };
+  double fijas = 0;
+  int nombres = 0;
+  for (const TColumna& c : columnas) {
+    if (es_nombre(c)) ++nombres;
+    else fijas += std::string_view(c.titulo) == "FECHA" ? kAnchoFecha : kAncho;
+  }
+  const double nombre = nombres == 0 ? kAncho : std::max(kAncho, (kAnchoPagina - importes - fijas) / nombres);
+  std::vector<double> anchos;
+  for (const TColumna& c : columnas)
+    anchos.push_back(es_nombre(c) ? nombre : std::string_view(c.titulo) == "FECHA" ? kAnchoFecha : kAncho);
+  return anchos;
+}
+
+// The five sums (amount, discount, base, taxes, total) right-aligned under
+// the amount columns that start at x.
 void Sumas(Band& banda, double x, const TSumasImportes& s) {
-  ImprimirSumas(banda, {x + 2 * kAncho, x + 3 * kAncho, x + 4 * kAncho, x + 5 * kAncho, x + 6 * kAncho}, kAncho, s);
+  std::array<double, 5> izquierda{};
+  constexpr double kAnchoSuma = 20;  // the narrowest of those columns
+  for (std::size_t i = 0; i < std::size(kAnchosImportes); ++i) {
+    x += kAnchosImportes[i];
+    if (i >= 2) izquierda[i - 2] = x - kAnchoSuma;
+  }
+  ImprimirSumas(banda, izquierda, kAnchoSuma, s);
 }
 
 }  // namespace
@@ -98,7 +137,9 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
     for (TSumasImportes& s : grupos_) s = {};
     total_ = {};
   };
-  const double x_importes = static_cast<double>(d.descriptivas.size()) * kAncho;
+  const std::vector<double> anchos = AnchosDescriptivas(d.descriptivas);
+  double x_importes = 0;
+  for (double a : anchos) x_importes += a;
   std::size_t nivel = 0;
   for (std::size_t i = 0; i < d.grupos.size(); ++i) {
     const TGrupo& g = d.grupos[i];
@@ -108,13 +149,15 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
     if (i + 1 == d.grupos.size()) {
       Band& titulos = grupo.header.Child();
       double x = 0;
-      for (const TColumna& c : d.descriptivas) {
-        titulos.AddLabel(QRectF(x, 0, kAncho, 6), QString::fromUtf8(c.titulo)).Bold();
-        x += kAncho;
+      for (std::size_t k = 0; k < d.descriptivas.size(); ++k) {
+        titulos.AddLabel(QRectF(x, 0, anchos[k], 6), QString::fromUtf8(d.descriptivas[k].titulo)).Bold();
+        x += anchos[k];
       }
-      for (const char* t : kTitulosImportes) {
-        titulos.AddLabel(QRectF(x, 0, kAncho, 6), t).Bold().Align(Qt::AlignRight | Qt::AlignVCenter);
-        x += kAncho;
+      for (std::size_t k = 0; k < std::size(kTitulosImportes); ++k) {
+        titulos.AddLabel(QRectF(x, 0, kAnchosImportes[k], 6), kTitulosImportes[k])
+            .Bold()
+            .Align(Qt::AlignRight | Qt::AlignVCenter);
+        x += kAnchosImportes[k];
       }
     }
     if (g.pie == nullptr) continue;
@@ -129,22 +172,23 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
   }
   Band& detalle = report_.Detail();
   double x = 0;
-  for (const TColumna& c : d.descriptivas) {
+  for (std::size_t k = 0; k < d.descriptivas.size(); ++k) {
+    const TColumna& c = d.descriptivas[k];
     if (c.campo != nullptr) {
-      detalle.AddDataText(QRectF(x, 0, kAncho, 6), c.campo);
+      detalle.AddDataText(QRectF(x, 0, anchos[k], 6), c.campo);
     } else {
-      detalle.AddExpression(QRectF(x, 0, kAncho, 6), [](const RowView& f) {
+      detalle.AddExpression(QRectF(x, 0, anchos[k], 6), [](const RowView& f) {
         const QString vehiculo = f.Text("S_MATRI_VEHI");
         return vehiculo.isEmpty() ? f.Text("S_MATRI_EQUI") : vehiculo;
       });
     }
-    x += kAncho;
+    x += anchos[k];
   }
-  for (const char* campo : kImportes) {
-    detalle.AddExpression(QRectF(x, 0, kAncho, 6), [campo](const RowView& f) {
+  for (std::size_t k = 0; k < std::size(kImportes); ++k) {
+    detalle.AddExpression(QRectF(x, 0, kAnchosImportes[k], 6), [campo = kImportes[k]](const RowView& f) {
              return TextoImporte(ValorMoneda(f, campo));
            }).Align(Qt::AlignRight | Qt::AlignVCenter);
-    x += kAncho;
+    x += kAnchosImportes[k];
   }
   // The second line: each caption with its field beside it.
   double x2 = 0;
