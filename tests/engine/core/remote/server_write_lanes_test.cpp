@@ -195,6 +195,11 @@ TEST_F(ServerWriteLanesSessionsTest, ManySessionsAndAnotherProcessWriteOneTableE
   table_testing::ChildProcess child;
   ASSERT_TRUE(child.Start([folder = dir_.Path() + "/"](table_testing::ChildProcess& self) {
     table_testing::ChildSession other(folder);
+    // As patient for a record as the server's sessions: on a loaded machine
+    // (a sanitized build) they hold the two records it writes for longer
+    // than the shared child settings wait.
+    other.session->SetLockRetryCount(50);
+    other.session->SetLockWaitTime(20);
     TDataTable* table = nullptr;
     if (other.database->OpenTable("LANES", table, false, false, false, false) != 0 || table == nullptr) return 1;
     if (!self.Told()) return 2;
