@@ -74,7 +74,9 @@ std::vector<std::optional<std::uint16_t>> TDataCursor::GetUserMajorVersions(cons
   versions.reserve(names.size());
   if (const auto headers = backend_->ClosedDataHeaders(names)) {
     for (const auto& header : *headers) {
-      versions.push_back(header ? std::optional(HeaderRecord(*header).UserMajorVersion) : std::nullopt);
+      // The header record is packed: its field is copied out, never bound.
+      versions.push_back(header ? std::optional(static_cast<std::uint16_t>(HeaderRecord(*header).UserMajorVersion))
+                                : std::nullopt);
     }
     return versions;
   }
@@ -83,7 +85,7 @@ std::vector<std::optional<std::uint16_t>> TDataCursor::GetUserMajorVersions(cons
     for (const std::string& name : names) {
       table_name_ = name;
       try {
-        versions.push_back(HeaderRecord(backend_->ClosedDataHeader()).UserMajorVersion);
+        versions.push_back(static_cast<std::uint16_t>(HeaderRecord(backend_->ClosedDataHeader()).UserMajorVersion));
       } catch (const EEngineError&) {
         versions.push_back(std::nullopt);
       }

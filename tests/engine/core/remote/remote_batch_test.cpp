@@ -116,7 +116,7 @@ TEST_F(RemoteBatchTest, ARequestNamingACursorNoneMadeIsRefusedAloneInItsBatch) {
   ASSERT_EQ(replies[3].code, 0);
   TDataFileHeader header{};
   remote::TParamReader(replies[3].body).ReadExact(&header, sizeof header);
-  EXPECT_EQ(header.UserMajorVersion, 30);
+  EXPECT_EQ(static_cast<std::uint16_t>(header.UserMajorVersion), 30);  // a packed field: copied, not bound
   // The session goes on as before.
   EXPECT_EQ(open.GetUserMajorVersion(), 30);
 }
