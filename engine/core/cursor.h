@@ -688,6 +688,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // without reading a record; any other filter is added, activated,
   // counted and dropped (cursor_filter_count.cpp).
   std::int32_t CountFiltered(const TFilterSpec& spec);
+  // That count where one index range answers `spec` whole: its text as
+  // above, or a prepared tree (the SQL executor's WHERE, rated anew each
+  // time); nothing, with no record read, where none does.
+  std::optional<std::int32_t> CountFromIndex(const TFilterSpec& spec);
   // Whether any record of the view passes `spec`: through an index as
   // above, else the first passing record ends the search.
   bool AnyFiltered(const TFilterSpec& spec);

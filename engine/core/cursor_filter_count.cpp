@@ -96,6 +96,11 @@ std::int32_t TDataCursor::CountFiltered(const TFilterSpec& spec) {
   return GetRecordCount();
 }
 
+std::optional<std::int32_t> TDataCursor::CountFromIndex(const TFilterSpec& spec) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  return backend_->CountFromIndex(spec, false);
+}
+
 bool TDataCursor::AnyFiltered(const TFilterSpec& spec) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (const std::optional<std::int32_t> counted = backend_->CountFromIndex(spec, true)) return *counted > 0;
@@ -130,9 +135,17 @@ bool MayNameTheClock(std::string_view text) {
 }  // namespace
 
 std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool /*any*/) {
-  if (spec.text == nullptr || spec.callback || spec.no_index || !ShowsWholeTable()) return std::nullopt;
+  if ((spec.text == nullptr && spec.tree == nullptr) || spec.callback || spec.no_index || !ShowsWholeTable())
+    return std::nullopt;
   TCursorReadBracket bracket(cursor_);
   TCursorIndexRestore restore(cursor_);
+  if (spec.text == nullptr) {
+    // A prepared tree (the SQL executor's WHERE) is rated on the spot: it is
+    // made anew for every run, so there is no text to keep its plan by.
+    TCountPlan plan;
+    if (!PlanTreeRange(*spec.tree, plan)) return std::nullopt;
+    return CountFilterRangeAgain(plan.whole);
+  }
   const TCountPlan& plan = CountPlanFor(spec);
   if (!plan.indexed) return std::nullopt;
   return CountFilterRangeAgain(plan.whole);
@@ -188,6 +201,11 @@ const TLocalCursorBackend::TCountPlan& TLocalCursorBackend::CountPlanFor(const T
 // fills the plan's range.
 bool TLocalCursorBackend::PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan) {
   TExpTokenPtr tree = cursor_.PrepareFilterText(spec.text, spec.no_partial_compare, spec.case_insensitive);
+  return PlanTreeRange(*tree, plan);
+}
+
+bool TLocalCursorBackend::PlanTreeRange(TExpToken& tree_root, TCountPlan& plan) {
+  TExpToken* const tree = &tree_root;
   if (OptimizeFilter(*tree, false, false) != 2) return false;
   std::vector<const TExpToken*> conditions;
   AndOperands(*tree, conditions);

@@ -476,6 +476,9 @@ class TLocalCursorBackend final : public TCursorBackend {
   // the way: the caller restores it).
   const TCountPlan& CountPlanFor(const TFilterSpec& spec);
   bool PlanMakeRange(const TFilterSpec& spec, TCountPlan& plan);
+  // The key range one index answers a prepared filter tree with (rated and
+  // its index selected as for a text); false when none answers it whole.
+  bool PlanTreeRange(TExpToken& tree, TCountPlan& plan);
   // The key range of `conditions` (each a range condition an index
   // answers, all on one column), on the index it selects; false when they
   // do not make one.

@@ -82,11 +82,13 @@ class TStatementReadLock {
 
 // One result column of a checked query.
 struct TCheckedItem {
-  // Typed; for a SUM the SUM node (its argument is summed). Never changed
+  // Typed; for a SUM or COUNT its node (its argument is summed or counted). Never changed
   // once checked: the runs of a statement share the trees of its cache.
   std::shared_ptr<const TExpToken> expression;
   std::string name;
   bool sum = false;
+  bool count = false;      // COUNT(expression): the COUNT node (its argument is counted where not NULL)
+  bool count_all = false;  // COUNT(*)
   TEngineFieldDesc field{};  // the column's definition in a result table
 };
 

@@ -159,37 +159,77 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   while (cursor.GetNextRecord(record.data()) == 0) take();
 }
 
-// One row of SUMs over the part's accepted records.
-void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
+// The number of the part's accepted records where every item is a COUNT(*)
+// and the table is local, without reading a record: the table's record
+// count when there is no WHERE, else the entries of the one index range
+// that answers the WHERE whole (TDataCursor::CountFromIndex). Nothing where
+// no index answers it (or the WHERE names one record of a unique index: the
+// seek reads it), and the records are counted as they are read.
+std::optional<std::int32_t> CountFromIndex(TSelectPart& part) {
+  const std::vector<TCheckedItem>& items = part.checked.Items();
+  TDataCursor& cursor = part.source->Cursor();
+  if (cursor.IsRemote() || part.checked.seek != nullptr ||
+      !std::all_of(items.begin(), items.end(), [](const TCheckedItem& item) { return item.count_all; })) {
+    return std::nullopt;
+  }
+  const TPartReadLock lock(*part.source);
+  if (part.checked.where == nullptr) return cursor.GetTableRecordCount();
+  TExpTokenPtr prepared = PrepareWhere(cursor, *part.checked.where);
+  TFilterSpec spec;
+  spec.tree = prepared.get();
+  return cursor.CountFromIndex(spec);
+}
+
+// One row of SUMs and COUNTs over the part's accepted records.
+void AggregatePart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
   const std::vector<TCheckedItem>& items = part.checked.Items();
   std::vector<TExpTokenPtr> sums(items.size());
+  std::vector<std::int32_t> counts(items.size(), 0);
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  ForEachAccepted(part, record, [&] {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const TExpToken& node = *items[i].expression;
-      const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
-      if (term->IsNull != 0) continue;  // NULL terms are skipped
-      TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
-      if (!sums[i]) {
-        sums[i] = std::move(value);
-        continue;
+  if (const std::optional<std::int32_t> counted = CountFromIndex(part)) {
+    std::fill(counts.begin(), counts.end(), *counted);
+  } else {
+    ForEachAccepted(part, record, [&] {
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].count_all) {
+          ++counts[i];
+          continue;
+        }
+        const TExpToken& node = *items[i].expression;
+        const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
+        if (term->IsNull != 0) continue;  // NULL terms are skipped
+        if (items[i].count) {
+          ++counts[i];
+          continue;
+        }
+        TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
+        if (!sums[i]) {
+          sums[i] = std::move(value);
+          continue;
+        }
+        TExpTokenPtr total = NewExpToken();
+        total->Kind = ekConstant;
+        total->DataType = node.DataType;
+        total->SubType = node.SubType;
+        total->SetDataSize(node.DataSize);
+        total->Scale = node.Scale;
+        EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
+        sums[i] = std::move(total);
       }
-      TExpTokenPtr total = NewExpToken();
-      total->Kind = ekConstant;
-      total->DataType = node.DataType;
-      total->SubType = node.SubType;
-      total->SetDataSize(node.DataSize);
-      total->Scale = node.Scale;
-      EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
-      sums[i] = std::move(total);
-    }
-  });
+    });
+  }
   TDataCursor& out = result.Cursor();
   TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
   out.ClearRecordBuffer(row.record.data());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (sums[i]) {
+    if (items[i].count || items[i].count_all) {
+      // A count is never NULL: 0 when no row counted.
+      TExpTokenPtr count = NewExpToken();
+      count->Kind = ekConstant;
+      count->SetIntegerValue(counts[i]);
+      StoreValue(out, static_cast<std::uint16_t>(i + 1), row.record.data(), *count);
+    } else if (sums[i]) {
       StoreValue(out, static_cast<std::uint16_t>(i + 1), row.record.data(), *sums[i]);
     } else {
       out.PutField(static_cast<std::uint16_t>(i + 1), row.record.data(), false, false, nullptr);
@@ -335,7 +375,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   const bool aggregate = statement.Selects().front()->IsAggregate();
   for (TSelectPart& part : parts) {
     if (aggregate) {
-      SumPart(part, *result, rows);
+      AggregatePart(part, *result, rows);
     } else {
       ReadPart(part, *result, rows);
     }

@@ -245,6 +245,8 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) 
     out.expression = CheckExpression(*item.expression, &query, &cursor, "source columns", false);
     out.name = item.name;
     out.sum = item.sum;
+    out.count = item.count;
+    out.count_all = item.count_all;
     items.push_back(std::move(out));
   }
   made->fields.reserve(items.size());

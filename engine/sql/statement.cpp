@@ -157,10 +157,10 @@ void TSqlStatement::ParseSelectStatement() {
     }
     TSqlQuery& part = NewQuery();
     part.ParseStatement(false, 0, nullptr);
-    if (!part.Items().empty() && part.IsAggregate()) RaiseSyntax("SUM is not supported with UNION");
+    if (!part.Items().empty() && part.IsAggregate()) RaiseSyntax("SUM or COUNT is not supported with UNION");
     selects_.push_back(&part);
   }
-  if (selects_.size() > 1 && first.IsAggregate()) RaiseSyntax("SUM is not supported with UNION");
+  if (selects_.size() > 1 && first.IsAggregate()) RaiseSyntax("SUM or COUNT is not supported with UNION");
   if (parser_.TokenIsKeyword("ORDER")) ParseOrderBy();
 }
 
@@ -246,7 +246,7 @@ void TSqlStatement::ParseInsert() {
   } else if (parser_.TokenIsKeyword("SELECT")) {
     TSqlQuery& select = NewQuery();
     select.ParseStatement(false, 0, nullptr);
-    if (select.IsAggregate()) RaiseSyntax("SUM is not supported in INSERT ... SELECT");
+    if (select.IsAggregate()) RaiseSyntax("SUM or COUNT is not supported in INSERT ... SELECT");
     selects_.push_back(&select);
   } else {
     RaiseSyntax("VALUES or SELECT expected, instead found " + parser_.QuotedToken());

@@ -4,7 +4,8 @@
 // The dialect is the one the programs' own statement texts use:
 //   SELECT * | item, ...  [INTO MEMORY name]  FROM table [alias]  [WHERE cond]
 //     [UNION [ALL] SELECT ... FROM ... [WHERE ...]] ...  [ORDER BY col [ASC], ...]
-//     item: expression [[AS] alias] | SUM(expression) [AS] alias | alias.*
+//     item: expression [[AS] alias] | SUM(expression) [AS] alias | COUNT(*) [AS] alias
+//           | COUNT(expression) [AS] alias | alias.*
 //   INSERT INTO table [bracketed name] (col, ...) VALUES (expression, ...)
 //   INSERT INTO table [bracketed name] (col, ...) SELECT ... FROM ... [WHERE ...]
 //   UPDATE table [alias] SET col = expression, ... [WHERE cond]
@@ -12,7 +13,8 @@
 // Keywords and names are case-insensitive. Expressions are the engine's
 // expression language (parser.h); '' is the NULL constant. Everything outside
 // the dialect (JOIN, a second FROM table, GROUP BY, HAVING, DISTINCT, DESC,
-// sub-selects, aggregates other than SUM, a SUM mixed with other items)
+// sub-selects, aggregates other than SUM and COUNT, an aggregate mixed with
+// other items)
 // raises 11949 "SQL error - ..." when the text is parsed, so that no
 // statement runs with a meaning other than the one written.
 //
@@ -128,6 +130,10 @@ struct TSqlSelectItem {
   bool all_columns = false;
   std::string correlation;  // of alias.*
   bool sum = false;         // SUM(expression): the argument is `expression`
+  // COUNT(expression): `expression` is the COUNT node; COUNT(*) (count_all)
+  // counts every accepted row, its argument the constant 1.
+  bool count = false;
+  bool count_all = false;
 };
 
 // One SELECT of a statement (the statement's own, or a part after UNION),

@@ -69,7 +69,7 @@ TSourceTable& TSqlQuery::AddSourceTable() {
 
 bool TSqlQuery::IsAggregate() const {
   for (const TSqlSelectItem& item : items_) {
-    if (item.sum) return true;
+    if (item.sum || item.count) return true;
   }
   return false;
 }
@@ -125,11 +125,22 @@ void TSqlQuery::ParseSelectList() {
         item.all_columns = true;
         item.correlation = node.TableName;
         item.expression.reset();
-      } else if (node.Kind == ekFunction && node.OpCode == opSum) {
-        if (ContainsAggregate(node.GetArgument(0))) statement_.RaiseSyntax("Aggregates cannot be nested");
-        item.sum = true;
+      } else if (node.Kind == ekFunction && (node.OpCode == opSum || node.OpCode == opCount)) {
+        const TExpToken* argument = node.GetArgument(0);
+        if (ContainsAggregate(argument)) statement_.RaiseSyntax("Aggregates cannot be nested");
+        item.sum = node.OpCode == opSum;
+        item.count = node.OpCode == opCount;
+        if (argument != nullptr && argument->Kind == ekColumn && argument->ColumnName == "*") {
+          if (item.sum || !argument->TableName.empty()) statement_.RaiseSyntax("Only COUNT(*) takes *");
+          // Every row counts: the argument is a constant that is never NULL.
+          TExpTokenPtr one = NewExpToken();
+          one->Kind = ekConstant;
+          one->SetIntegerValue(1);
+          node.ReplaceArgument(0, std::move(one));
+          item.count_all = true;
+        }
       } else if (ContainsAggregate(&node)) {
-        statement_.RaiseSyntax("Only SUM(expression) is supported as an aggregate");
+        statement_.RaiseSyntax("Only SUM(expression), COUNT(*) and COUNT(expression) are supported as aggregates");
       }
       if (!item.all_columns) {
         if (parser.TokenIsKeyword("AS")) {
@@ -146,12 +157,12 @@ void TSqlQuery::ParseSelectList() {
         }
       }
     }
-    if (!item.sum) plain = true;
+    if (!item.sum && !item.count) plain = true;
     items_.push_back(std::move(item));
     if (!parser.TokenIs(',')) break;
     parser.NextToken();
   }
-  if (plain && IsAggregate()) statement_.RaiseSyntax("SUM cannot be mixed with other columns");
+  if (plain && IsAggregate()) statement_.RaiseSyntax("SUM or COUNT cannot be mixed with other columns");
 }
 
 void TSqlQuery::ParseFrom() {

@@ -10,7 +10,12 @@
 //                      each result walked to its end
 //   sql_point_matricula 1,000 SELECTs of every column WHERE MATRICULA = :M
 //                      (unique index IMATRICULA)
-// Ops are the statements. Both sides must read the same rows (the tally of
+//   sql_count_km       100 SELECT COUNT(*) WHERE KM >= :Desde and KM <
+//                      :Hasta over the ranges of sql_range_km (read from
+//                      the index IKM alone) vs SELECT COUNT(*) ... WHERE
+//                      KM >= ? AND KM < ?
+// Ops are the statements. Both sides must read the same rows (the same
+// total of the counts for sql_count_km) (the tally of
 // bench_data.h, the engine's rows identified by CODIGO); a disagreement
 // stops the run with exit code 3. The last line,
 //   sql_range_reads <TAB> records read <TAB> rows matched <TAB> table rows
@@ -35,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sql/datasets/engine_database.h"
@@ -58,13 +64,14 @@ constexpr std::size_t kPointQueries = 1000;
 // the table and its buffers).
 class TSqlSide {
  public:
-  TSqlSide(const std::string& folder, const std::string& where, const std::vector<TBenchRow>& rows)
+  TSqlSide(const std::string& folder, const std::string& where, const std::vector<TBenchRow>& rows,
+           const std::string& items = "*")
       : rows_(rows) {
     database_.SetDatabaseName("Bench");
     database_.SetDirectory(folder);
     database_.Open();
     query_.SetDatabaseName("Bench");
-    query_.SQL().Add("Select * Into Memory BdTabla From BENCH");
+    query_.SQL().Add("Select " + items + " Into Memory BdTabla From BENCH");
     query_.SQL().Add("Where " + where);
   }
   ~TSqlSide() {
@@ -75,6 +82,15 @@ class TSqlSide {
   TSqlSide& operator=(const TSqlSide&) = delete;
 
   engine::TEngineQuery& Query() { return query_; }
+
+  // Runs a one-row, one-column statement with the parameters as set and
+  // gives its integer.
+  std::int64_t RunSingle() {
+    query_.Open();
+    const std::int64_t value = query_.Fields(0).AsInteger();
+    query_.Close();
+    return value;
+  }
 
   // Runs the statement with the parameters as set and adds the rows of the
   // result to `tally` (each row checked against the data by its CODIGO).
@@ -108,6 +124,17 @@ class TSqlSide {
     range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
     range.Run(tally);
   }
+}
+
+[[gnu::noinline]] std::int64_t RunCountSelects(TSqlSide& count,
+                                             const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
+  std::int64_t total = 0;
+  for (const auto& [low, high] : ranges) {
+    count.Query().ParamByName("Desde").SetAsInteger(low);
+    count.Query().ParamByName("Hasta").SetAsInteger(high);
+    total += count.RunSingle();
+  }
+  return total;
 }
 
 [[gnu::noinline]] void RunPointSelects(TSqlSide& point, const std::vector<std::string>& keys, TTally& tally) {
@@ -157,6 +184,22 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.Lookup(keys); });
     Check("sql_point_matricula", engine_tally, sqlite_tally);
     Report("sql_point_matricula", static_cast<double>(keys.size()), engine_seconds, sqlite_seconds);
+  }
+  {
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    for (std::size_t i = 0; i < kRangeQueries && i < work.range_lows.size(); ++i)
+      ranges.emplace_back(work.range_lows[i], work.range_lows[i] + kRangeWidth);
+    TSqlSide count(folder, "Km >= :Desde and Km < :Hasta", work.rows, "Count(*) as N");
+    std::int64_t engine_total = 0;
+    const double engine_seconds = Seconds([&] { engine_total = RunCountSelects(count, ranges); });
+    std::int64_t sqlite_total = 0;
+    const double sqlite_seconds = Seconds([&] { sqlite_total = sqlite_side.CountKm(ranges, false); });
+    if (engine_total != sqlite_total) {
+      std::fprintf(stderr, "engbench: MISMATCH after sql_count_km: engine counted %lld rows, SQLite %lld\n",
+                   static_cast<long long>(engine_total), static_cast<long long>(sqlite_total));
+      std::exit(3);
+    }
+    Report("sql_count_km", static_cast<double>(ranges.size()), engine_seconds, sqlite_seconds);
   }
   {
     engine_side.ReopenCounting(n);
