@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/cursor.h"
+#include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "tests/engine/sql/acceptance/sqltest_format.h"
 #include "tests/engine/sql/sql_database_fixture.h"
@@ -46,7 +47,20 @@ class SqlCountTest : public TSqlDatabaseTest {
 
 TEST_F(SqlCountTest, IndexAndRecordPathsGiveTheRowsASelectGives) {
   // Matriculas: IEMPRESA on EMPRESA, IMATRICULA unique on MATRICULA; 5 rows,
-  // EMPRESA 1,2,1,2,1, KILOMETROS 80000,120000,30000,50000,10000.
+  // then enough more that its records fill many blocks (a count that reads
+  // them buffers some).
+  {
+    TDatabaseTransaction transaction(*database_);
+    TSqlStatement insert;
+    insert.SetText("Insert Into Matriculas (Matricula, Empresa, Kilometros) Values (:M, :E, :K)");
+    for (int i = 0; i < 200; ++i) {
+      insert.ParamByName("M").SetAsString("G" + std::to_string(1000 + i));
+      insert.ParamByName("E").SetAsInteger(i % 4 + 1);
+      insert.ParamByName("K").SetAsInteger(i * 1000);
+      ExecuteStatement(insert, *database_);
+    }
+    transaction.Commit();
+  }
   struct Case {
     const char* where;  // empty: no WHERE
     bool from_index;    // the COUNT(*) reads no record
@@ -58,6 +72,7 @@ TEST_F(SqlCountTest, IndexAndRecordPathsGiveTheRowsASelectGives) {
       {"Empresa > 1 and Empresa <= 2", true},
       {"Empresa Between 1 And 1", true},
       {"Empresa = 7", true},
+      {"Empresa >= 3 and Empresa < 4", true},
       {"Matricula >= 'R'", true},
       {"Matricula = '1234ABC'", false},  // one record of a unique index: the seek reads it
       {"Kilometros > 40000", false},
@@ -69,19 +84,20 @@ TEST_F(SqlCountTest, IndexAndRecordPathsGiveTheRowsASelectGives) {
   for (const Case& c : cases) {
     const std::string where = *c.where != 0 ? std::string(" Where ") + c.where : std::string();
     SCOPED_TRACE(where);
-    const std::int64_t rows = Run("Select * from Matriculas" + where).result->RowCount();
-    // A fresh cursor on the table: the records the counts read are buffered
-    // (or peeked) while it holds the table open.
+    // A fresh cursor on the table, first: the records the count reads are
+    // buffered (or peeked) while it holds the table open.
     TDataCursor probe(*database_);
     probe.SetTableName("Matriculas");
     probe.Open();
     const TDataFile& data = probe.Table()->DataFile();
     const std::size_t before = data.BufferedCount() + data.PeekedCount();
-    EXPECT_EQ(Single("Select Count(*) as N from Matriculas" + where), rows);
+    const std::int64_t counted = Single("Select Count(*) as N from Matriculas" + where);
     const std::size_t read = data.BufferedCount() + data.PeekedCount() - before;
     if (c.from_index) {
       EXPECT_EQ(read, 0u);
     }
+    const std::int64_t rows = Run("Select * from Matriculas" + where).result->RowCount();
+    EXPECT_EQ(counted, rows);
     // CODIGO is never NULL: COUNT(CODIGO) reads every accepted record.
     EXPECT_EQ(Single("Select Count(Codigo) as N from Matriculas" + where), rows);
   }
