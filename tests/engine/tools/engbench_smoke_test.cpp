@@ -161,7 +161,8 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
       EXPECT_EQ(row[4], "only matching records read");
     }
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"sql_range_km", "sql_point_matricula", "sql_range_reads"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"sql_range_km", "sql_point_matricula", "sql_count_km",
+                                             "sql_range_reads"}));
 }
 
 // --only runs the named operations, in the run's own order, after the insert
