@@ -134,7 +134,7 @@ bool MayNameTheClock(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool /*any*/) {
+std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpec& spec, bool any) {
   if ((spec.text == nullptr && spec.tree == nullptr) || spec.callback || spec.no_index || !ShowsWholeTable())
     return std::nullopt;
   TCursorReadBracket bracket(cursor_);
@@ -144,11 +144,12 @@ std::optional<std::int32_t> TLocalCursorBackend::CountFromIndex(const TFilterSpe
     // made anew for every run, so there is no text to keep its plan by.
     TCountPlan plan;
     if (!PlanTreeRange(*spec.tree, plan)) return std::nullopt;
-    return CountFilterRangeAgain(plan.whole);
+    return CountFilterRangeAgain(plan.whole, any);
   }
   const TCountPlan& plan = CountPlanFor(spec);
   if (!plan.indexed) return std::nullopt;
-  return CountFilterRangeAgain(plan.whole);
+  // An existence check stops at the range's first entry.
+  return CountFilterRangeAgain(plan.whole, any);
 }
 
 const TLocalCursorBackend::TCountPlan& TLocalCursorBackend::CountPlanFor(const TFilterSpec& spec) {

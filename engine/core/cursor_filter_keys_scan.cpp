@@ -116,7 +116,7 @@ void TLocalCursorBackend::ScanKeyRange(const std::uint8_t* start, const std::uin
 }
 
 std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const std::uint8_t* end,
-                                                bool& restart) {
+                                                bool& restart, bool any) {
   restart = false;
   const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   if (cursor_.CompareKeys(start, end, key_size) > 0) return 0;
@@ -128,6 +128,9 @@ std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const
   // Logical position (1-based) of the first entry not below `key`
   // (`lower`), or of the last entry not above it; 0 when there is none.
   bool counted = true;
+  // `any`: whether the first entry not below `start`, found in its leaf, is
+  // within the range (-1: not known so).
+  int first_within = -1;
   const auto position_of = [&](const std::uint8_t* key, bool lower) -> std::int64_t {
     std::uint32_t page_no = root;
     std::int64_t before = 0;
@@ -153,7 +156,10 @@ std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const
       if (page->EntryCount() == 0) return 0;
       const int c = cursor_.CompareKeys(page->GetKey(position), key, key_size);
       if (lower) {
-        if (c >= 0) return before + 1;
+        if (c >= 0) {
+          if (any) first_within = cursor_.CompareKeys(page->GetKey(position), end, key_size) <= 0 ? 1 : 0;
+          return before + 1;
+        }
         // Past this leaf: the next leaf's first entry, when there is one.
         return page->NextPage() != 0 ? before + 2 : 0;
       }
@@ -165,6 +171,7 @@ std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const
 
   const std::int64_t first = position_of(start, true);
   if (restart) return 0;
+  if (first_within >= 0) return first_within;
   std::int64_t last = counted ? position_of(end, false) : 0;
   if (restart) return 0;
   if (!counted) {
@@ -180,8 +187,9 @@ std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const
   return static_cast<std::int32_t>(std::min<std::int64_t>(last, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t TLocalCursorBackend::CountFilterRange(const TFilterKeyRange& range, bool& restart) {
-  std::int32_t count = CountKeyRange(range.start, range.end, restart);
+std::int32_t TLocalCursorBackend::CountFilterRange(const TFilterKeyRange& range, bool& restart, bool any) {
+  // A range with the equal part taken away is counted whole.
+  std::int32_t count = CountKeyRange(range.start, range.end, restart, any && !range.minus_equal);
   if (restart || !range.minus_equal) return count;
   count -= CountKeyRange(range.equal_start, range.equal_end, restart);
   return std::max(count, 0);
@@ -247,7 +255,7 @@ std::int32_t TLocalCursorBackend::EstimateMatches(TExpOperator op, const TExpTok
   return CountFilterRangeAgain(range);
 }
 
-std::int32_t TLocalCursorBackend::CountFilterRangeAgain(const TFilterKeyRange& range) {
+std::int32_t TLocalCursorBackend::CountFilterRangeAgain(const TFilterKeyRange& range, bool any) {
   // A page read may take the table's read lock to look for changes; one
   // the caller did not hold goes again after each attempt.
   const bool held = cursor_.read_locked_;
@@ -255,7 +263,7 @@ std::int32_t TLocalCursorBackend::CountFilterRangeAgain(const TFilterKeyRange& r
     bool restart = false;
     std::int32_t count = 0;
     try {
-      count = CountFilterRange(range, restart);
+      count = CountFilterRange(range, restart, any);
     } catch (...) {
       try {
         if (!held && cursor_.read_locked_) cursor_.EndRead();

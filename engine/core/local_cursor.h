@@ -206,7 +206,9 @@ class TLocalCursorBackend final : public TCursorBackend {
                         bool descending, std::uint8_t partial_length, std::uint16_t key_field_size);
   // Entries between two inclusive bounds: through the subtree counts when
   // the index keeps them, else by walking the leaves.
-  std::int32_t CountKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart);
+  // With `any` only whether the count is 0 matters: an entry found at the
+  // range's start answers 1 without the descent to its end.
+  std::int32_t CountKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart, bool any = false);
   // `bitmap` becomes the records of the entries between the bounds.
   void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart,
                     TRecordsBitmap& bitmap);
@@ -451,9 +453,10 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap* bitmap,
                     std::int64_t& count);
   // Counts or scans a filter range (the equal part taken away).
-  std::int32_t CountFilterRange(const TFilterKeyRange& range, bool& restart);
+  // (`any`: as CountKeyRange's.)
+  std::int32_t CountFilterRange(const TFilterKeyRange& range, bool& restart, bool any = false);
   // CountFilterRange, counted again until no table change interrupts it.
-  std::int32_t CountFilterRangeAgain(const TFilterKeyRange& range);
+  std::int32_t CountFilterRangeAgain(const TFilterKeyRange& range, bool any = false);
   // No active filter and no range: the view is every record of the table.
   bool ShowsWholeTable() const;
   // What CountFromIndex worked out for a filter text: whether one key range

@@ -56,6 +56,9 @@ TEST_F(CursorFilterCountTest, IndexAndRecordPathsGiveTheSameCounts) {
       {"KM > 480", true, [](const Vehicle& v) { return v.km > 480; }},
       {"KM < 0", true, [](const Vehicle&) { return false; }},
       {"KM >= 300 AND KM <= 200", true, [](const Vehicle&) { return false; }},
+      // No vehicle has KM 1 or 2 (entries on both sides): the existence check
+      // stops at the first entry above the range.
+      {"KM BETWEEN 1 AND 2", true, [](const Vehicle& v) { return v.km >= 1 && v.km <= 2; }},
       {"MARCA = 'FORD'", true, [&](const Vehicle& v) { return v.marca == ford; }},
       {"MARCA >= 'F' AND MARCA < 'G'", true, [](const Vehicle& v) { return v.marca[0] == 'F'; }},
       {"KM <> 37", false, [](const Vehicle& v) { return v.km != 37; }},
