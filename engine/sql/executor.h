@@ -11,8 +11,13 @@
 // appends the rows of each further SELECT (duplicates stay); ORDER BY sorts
 // ascending by the named result columns, texts by the source table's
 // collation, and equal rows keep their order. A SELECT made only of SUM
-// items gives exactly one row: each SUM skips NULL terms and is NULL when no
-// term was summed.
+// and COUNT items gives exactly one row: each SUM skips NULL terms and is
+// NULL when no term was summed; COUNT(*) counts the accepted records,
+// COUNT(expression) those where the expression is not NULL (0, never NULL,
+// when none). A local table's COUNT(*) items alone are read from the table's
+// record count (no WHERE) or from the one index range that answers the
+// WHERE whole, without reading a record; every other count reads the
+// accepted records.
 //
 // INSERT appends one record (VALUES) or one per row of its SELECT; the
 // target's auto-increment field takes the table's next value. UPDATE and
