@@ -80,7 +80,9 @@ void TServerSession::Close() {
 namespace {
 
 // The processors the process may run on (as it started: a server pinned
-// to some is pinned before it starts).
+// to some is pinned before it starts). Half of them at most hold threads
+// that run requests or look for their next one before a thread sleeps
+// instead of looking (server_busy_threads.h).
 int AllowedProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -91,7 +93,7 @@ int AllowedProcessors() {
 }  // namespace
 
 TEngineServer::TEngineServer(TServerOptions options)
-    : options_(std::move(options)), busy_threads_(AllowedProcessors()) {
+    : options_(std::move(options)), busy_threads_(std::max(1, AllowedProcessors() / 2)) {
   if (options_.config) {
     config_ = *options_.config;
   } else {
