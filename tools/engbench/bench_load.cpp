@@ -2,6 +2,8 @@
 // in processes of their own (EngineSrv, and this program with --load-client).
 #include "tools/engbench/bench_load.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -35,9 +37,12 @@ struct TLoadOptions {
   std::int32_t seconds = 30;
   std::int32_t n = 100000;
   std::int32_t increments = 20;  // percent of the requests
+  std::vector<int> server_cpus;  // empty: those of this process
+  bool tcp = false;              // no same-machine channel
 };
 
-constexpr const char* kLoadUsage = "usage: engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
+constexpr const char* kLoadUsage =
+    "usage: engbench --remote --clients N [--seconds S] [--n N] [--increments P] [--server-cpus C,...] [--tcp]\n";
 
 std::int32_t Number(const std::string& option, const char* text, std::int32_t max) {
   return OptionNumber(option, text, max, kLoadUsage);
@@ -179,6 +184,41 @@ double ProcessCpuMs(pid_t pid) {
   return static_cast<double>(user_ticks + system_ticks) * 1000.0 / static_cast<double>(ticks_per_second);
 }
 
+// The clients log in a few at a time: a server takes only so many
+// connections of one address that have not logged in yet (server.h), and
+// every client of this run comes from the loopback.
+constexpr int kLoginsAtOnce = 4;
+// How long the parent waits for a client's login.
+constexpr int kLoginWaitMs = 60000;
+
+// A pipe whose end `inherited` (0 read, 1 write) a client keeps and whose
+// other end stays with this process; -1s when it cannot be made.
+struct TClientPipe {
+  int fds[2] = {-1, -1};
+  explicit TClientPipe(int inherited) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    ::fcntl(fds[inherited], F_SETFD, 0);
+  }
+  ~TClientPipe() {
+    CloseEnd(0);
+    CloseEnd(1);
+  }
+  TClientPipe(const TClientPipe&) = delete;
+  TClientPipe& operator=(const TClientPipe&) = delete;
+  void CloseEnd(int end) {
+    if (fds[end] >= 0) ::close(fds[end]);
+    fds[end] = -1;
+  }
+};
+
+// One byte of a client saying it has logged in; false when none came in
+// time (a client that failed ends without it).
+bool AwaitLogin(int ready_fd) {
+  pollfd waiting{ready_fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&waiting, 1, kLoginWaitMs) == 1 && ::read(ready_fd, &byte, 1) == 1;
+}
+
 pid_t StartClient(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -200,14 +240,21 @@ bool WaitForClients(const std::vector<pid_t>& clients, std::chrono::steady_clock
 }  // namespace
 
 int RunLoadClient(int argc, char** argv) {
-  // engbench --load-client PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH
-  if (argc != 8) OptionUsageExit("--load-client wants PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH", kLoadUsage);
+  // engbench --load-client PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH READY_FD GO_FD
+  if (argc != 10) {
+    OptionUsageExit("--load-client wants PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH READY_FD GO_FD",
+                    kLoadUsage);
+  }
   const auto port = static_cast<std::uint16_t>(Number("PORT", argv[2], 65535));
   const std::int32_t seconds = Number("SECONDS", argv[3], 3600);
   const std::int32_t n = Number("N", argv[4], 100000000);
   const std::int32_t seed = Number("SEED", argv[5], 1000000);
   const std::int32_t increment_percent = ZeroOrNumber("INCREMENT_PERCENT", argv[6], 100);
   const std::string result_path = argv[7];
+  // Logged in, the client says so on READY_FD and waits for the end of
+  // GO_FD: every client starts its timed run at the same moment.
+  const int ready_fd = ZeroOrNumber("READY_FD", argv[8], 1024);
+  const int go_fd = ZeroOrNumber("GO_FD", argv[9], 1024);
 
   engine::InitializeEngine();
   TClientResult result;
@@ -216,6 +263,13 @@ int RunLoadClient(int argc, char** argv) {
     engine::TDataDirectory* database = OpenBenchDatabase(session, port, false);
     auto cursor = OpenRemoteTable(*database, false);
     cursor->SetIndexName("");
+    const char ready = 'r';
+    if (::write(ready_fd, &ready, 1) != 1) return 1;
+    ::close(ready_fd);
+    char go = 0;
+    while (::read(go_fd, &go, 1) > 0) {
+    }
+    ::close(go_fd);
     std::vector<std::uint8_t> key(cursor->RecordSize());
     std::vector<std::uint8_t> record(cursor->RecordSize());
     std::mt19937 random(static_cast<std::uint32_t>(seed));
@@ -284,6 +338,10 @@ int RunLoadBench(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--remote") continue;
+    if (arg == "--tcp") {
+      options.tcp = true;
+      continue;
+    }
     if (i + 1 >= argc) OptionUsageExit("missing value after " + arg, kLoadUsage);
     const char* value = argv[++i];
     if (arg == "--clients") {
@@ -294,6 +352,8 @@ int RunLoadBench(int argc, char** argv) {
       options.n = Number(arg, value, 10000000);
     } else if (arg == "--increments") {
       options.increments = ZeroOrNumber(arg, value, 100);
+    } else if (arg == "--server-cpus") {
+      options.server_cpus = CpuList(arg, value, kLoadUsage);
     } else {
       OptionUsageExit("unknown option " + arg, kLoadUsage);
     }
@@ -318,20 +378,34 @@ int RunLoadBench(int argc, char** argv) {
     // The server has the table to itself while the load runs.
     local.CloseDirectory(database);
 
-    TBenchServer server(folder, run_folder.Path());
-    std::printf("settings: clients=%d seconds=%d n=%d increments=%d%% port=%u\n", options.clients, options.seconds,
-                options.n, options.increments, server.Port());
+    // Every client logs in as the run's one user.
+    TBenchServer server(folder, run_folder.Path(), options.server_cpus,
+                        static_cast<std::size_t>(options.clients) + 1, options.tcp);
+    std::printf("settings: clients=%d seconds=%d n=%d increments=%d%% port=%u way=%s\n", options.clients,
+                options.seconds, options.n, options.increments, server.Port(),
+                options.tcp ? "tcp" : "same-machine channel");
     std::fflush(stdout);
 
-    const double server_cpu_before = ProcessCpuMs(server.Pid());
+    TClientPipe ready(1);
+    TClientPipe go(0);
+    if (ready.fds[0] < 0 || go.fds[0] < 0) {
+      std::fprintf(stderr, "engbench: cannot make the clients' pipes\n");
+      status = 1;
+    }
     std::vector<pid_t> clients;
     std::vector<std::string> results;
-    for (std::int32_t i = 0; i < options.clients; ++i) {
+    std::int32_t logged_in = 0;
+    for (std::int32_t i = 0; i < options.clients && status == 0; ++i) {
+      if (static_cast<std::int32_t>(clients.size()) - logged_in >= kLoginsAtOnce) {
+        if (!AwaitLogin(ready.fds[0])) break;
+        ++logged_in;
+      }
       results.push_back(folder + "client" + std::to_string(i) + ".txt");
       const pid_t pid = StartClient(program, {"--load-client", std::to_string(server.Port()),
                                               std::to_string(options.seconds), std::to_string(options.n),
                                               std::to_string(i + 1), std::to_string(options.increments),
-                                              results.back()});
+                                              results.back(), std::to_string(ready.fds[1]),
+                                              std::to_string(go.fds[0])});
       if (pid < 0) {
         std::fprintf(stderr, "engbench: client %d did not start\n", i + 1);
         status = 1;
@@ -339,6 +413,14 @@ int RunLoadBench(int argc, char** argv) {
       }
       clients.push_back(pid);
     }
+    while (logged_in < static_cast<std::int32_t>(clients.size()) && AwaitLogin(ready.fds[0])) ++logged_in;
+    if (status == 0 && logged_in < options.clients) {
+      std::fprintf(stderr, "engbench: %d of %d clients logged in\n", logged_in, options.clients);
+      status = 1;
+    }
+    // Every client starts now; the server's time counts from here.
+    const double server_cpu_before = ProcessCpuMs(server.Pid());
+    go.CloseEnd(1);
     const auto started = std::chrono::steady_clock::now();
     if (!WaitForClients(clients, started + std::chrono::seconds(options.seconds + 60))) {
       status = status == 0 ? 1 : status;

@@ -1,16 +1,23 @@
-// engbench --remote --clients N [--seconds S] [--n N] [--increments P]: a
+// engbench --remote --clients N [--seconds S] [--n N] [--increments P]
+// [--server-cpus C,...] [--tcp]: a
 // load on the engine's database server. The server (EngineSrv in a child
 // process: bench_remote_server.h) runs on the loopback over one table of N
 // records (the remote mode's table: bench_remote.h); N client processes
-// (this program started again) each open a remote session and, for S
-// seconds (default 30), send one request after the other: point lookups by
+// (this program started again) each open a remote session (a few log in at
+// a time, as the server takes only so many connections of one address
+// before their login; the server takes N connections of the run's user)
+// and, all starting together once every one has logged in, for S seconds
+// (default 30), send one request after the other: point lookups by
 // CODIGO and, P % of the time (default 20; 0 for lookups alone), increments
 // of a record's KM by 1 (record locked, read, changed, written). Then it
 // prints
-//   settings: clients=N seconds=S n=N increments=P% port=PORT
+//   settings: clients=N seconds=S n=N increments=P% port=PORT way=WAY
+// (WAY: the same-machine channel the clients take by default, local_channel.h,
+// or with --tcp "tcp": the server offers no channel)
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms <TAB> refused
 //   server_cpu <TAB> ms <TAB> us/request (the server's processor time, user
-//     and system, while the clients ran, and per request: what its threads
+//     and system, from the clients' start to their end (their logins and
+//     logouts outside it), and per request: what its threads
 //     spend waking and waiting for each other shows as a cost per request
 //     that grows with the clients; left out when /proc cannot be read)
 //   kind <TAB> timed <TAB> p50 ms <TAB> p90 ms <TAB> p99 ms <TAB> max ms
@@ -30,6 +37,11 @@
 // must equal the sum at the start plus the increments acknowledged;
 // otherwise the run ends with exit code 3. A client that has not ended
 // 60 s after its time is killed (exit code 1).
+//
+// --server-cpus runs the server on those processors and the clients where
+// this program runs: on a shared machine
+//   taskset -c 4-7 engbench --remote --clients 50 --server-cpus 2,3
+// keeps the server's threads from waiting behind its own clients.
 //
 // Profiling the server under the load (an optimised build with symbols):
 //   build/tools/engbench/engbench --remote --clients 10 --seconds 15 &

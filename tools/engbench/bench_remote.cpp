@@ -51,22 +51,24 @@ struct TRemoteOptions {
 constexpr const char* kRemoteUsage =
     "usage: engbench --remote [--n N] [--lookups L] [--block B] [--repeat R] [--server-cpus C,...] [--compress]\n";
 
-// The processor numbers of `text` ("2" or "2,3"); else the run ends with
-// exit code 2.
-std::vector<int> CpuList(const std::string& option, std::string_view text) {
+}  // namespace
+
+std::vector<int> CpuList(const std::string& option, std::string_view text, const char* usage) {
   std::vector<int> cpus;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t comma = std::min(text.find(',', at), text.size());
     int cpu = -1;
     const auto [end, ec] = std::from_chars(text.data() + at, text.data() + comma, cpu);
     if (ec != std::errc() || end != text.data() + comma || cpu < 0 || cpu >= CPU_SETSIZE) {
-      OptionUsageExit(option + " wants processor numbers separated by commas", kRemoteUsage);
+      OptionUsageExit(option + " wants processor numbers separated by commas", usage);
     }
     cpus.push_back(cpu);
     at = comma + 1;
   }
   return cpus;
 }
+
+namespace {
 
 // The middle one of `times` (the upper middle one of an even count).
 double Median(std::vector<double> times) {
@@ -95,7 +97,7 @@ TRemoteOptions ReadOptions(int argc, char** argv) {
     } else if (arg == "--repeat") {
       options.repeat = OptionNumber(arg, value, 1000, kRemoteUsage);
     } else if (arg == "--server-cpus") {
-      options.server_cpus = CpuList(arg, value);
+      options.server_cpus = CpuList(arg, value, kRemoteUsage);
     } else {
       OptionUsageExit("unknown option " + arg, kRemoteUsage);
     }

@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
@@ -53,6 +55,9 @@ inline constexpr std::uint16_t kRemoteCodigo = 1, kRemoteMatricula = 2, kRemoteK
 // the run ends with `problem`, the `usage` line and exit code 2.
 std::int32_t OptionNumber(const std::string& option, const char* text, std::int32_t max, const char* usage);
 [[noreturn]] void OptionUsageExit(const std::string& problem, const char* usage);
+// The processor numbers of `text` ("2" or "2,3") for `option`; else the run
+// ends with the `usage` line and exit code 2.
+std::vector<int> CpuList(const std::string& option, std::string_view text, const char* usage);
 
 // Creates the table in `database` with `n` records (CODIGO 1 to n).
 void FillRemoteTable(engine::TDataDirectory& database, std::int32_t n);

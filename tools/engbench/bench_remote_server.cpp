@@ -84,7 +84,7 @@ std::string FindEngineSrv() {
 }
 
 TBenchServer::TBenchServer(const std::string& data_folder, const std::string& work_folder,
-                           const std::vector<int>& cpus) {
+                           const std::vector<int>& cpus, std::size_t sessions_per_user, bool tcp_only) {
   const std::string program = FindEngineSrv();
   if (program.empty()) {
     throw std::runtime_error("EngineSrv not found beside engbench; give its path in ENGBENCH_ENGINESRV");
@@ -100,6 +100,11 @@ TBenchServer::TBenchServer(const std::string& data_folder, const std::string& wo
       throw std::runtime_error("cannot write " + password_file);
     }
   }
+  if (sessions_per_user != 0) {
+    std::ofstream ini(folder + "/EngineSrv.ini");
+    ini << "[Server Parameters]\nMax Connections Per User=" << sessions_per_user << "\n";
+    if (!ini.flush()) throw std::runtime_error("cannot write " + folder + "/EngineSrv.ini");
+  }
   TFd log{::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
   int pipe_fds[2] = {-1, -1};
   if (log.fd < 0 || ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot prepare EngineSrv's output");
@@ -109,6 +114,7 @@ TBenchServer::TBenchServer(const std::string& data_folder, const std::string& wo
   std::vector<std::string> args = {program,    "--folder", folder,        "--port",          "0",
                                    "--data",   data_folder, "--user", kBenchUser, "--password-file",
                                    password_file};
+  if (tcp_only) args.insert(args.end(), {"--local-channel", "0"});
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

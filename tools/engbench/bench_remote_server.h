@@ -18,6 +18,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,9 +32,14 @@ class TBenchServer {
  public:
   // Starts EngineSrv over `data_folder`, with its own files in
   // `work_folder`/EngineSrv, on the processors `cpus` (empty: those of this
-  // process); raises std::runtime_error (the log attached) when it does not
-  // start listening within kStartSeconds.
-  TBenchServer(const std::string& data_folder, const std::string& work_folder, const std::vector<int>& cpus = {});
+  // process), taking up to `sessions_per_user` connections of the run's
+  // user (0: the server's own limit; its EngineSrv.ini says so); raises
+  // std::runtime_error (the log attached) when it does not start listening
+  // within kStartSeconds.
+  // With `tcp_only` the server offers no same-machine channel
+  // (local_channel.h): its clients connect over TCP.
+  TBenchServer(const std::string& data_folder, const std::string& work_folder, const std::vector<int>& cpus = {},
+               std::size_t sessions_per_user = 0, bool tcp_only = false);
   ~TBenchServer() { Stop(); }
   TBenchServer(const TBenchServer&) = delete;
   TBenchServer& operator=(const TBenchServer&) = delete;

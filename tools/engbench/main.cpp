@@ -135,7 +135,7 @@ constexpr const char* kUsage =
     "       engbench [those options] --engine-defaults\n"
     "       engbench [those options] --only OPERATION[,OPERATION...]\n"
     "       engbench --remote [--n N] [--lookups L] [--block B] [--repeat R] [--server-cpus C,...] [--compress]\n"
-    "       engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
+    "       engbench --remote --clients N [--seconds S] [--n N] [--increments P] [--server-cpus C,...] [--tcp]\n";
 
 int Help() {
   std::printf(
@@ -154,7 +154,9 @@ int Help() {
       "  --remote      the database server against the local engine (its own options above)\n"
       "  --remote --clients N  N client processes on the server for S seconds (default 30): lookups and,\n"
       "                P %% of the time (default 20; 0: lookups alone), increments; prints requests/s,\n"
-      "                latencies and the check that no increment was lost\n"
+      "                latencies and the check that no increment was lost; --server-cpus puts the server\n"
+      "                on those processors (the clients stay where engbench runs); --tcp: over TCP, not\n"
+      "                the same-machine channel\n"
       "  --help        this text\n"
       "prints: \"settings: ...\", the line \"operation<TAB>engine ops/s<TAB>SQLite ops/s<TAB>ratio engine/SQLite\"\n"
       "        and one such line per operation (--remote: local and remote in place of engine and SQLite)\n"

@@ -3,6 +3,7 @@
 #include "engine/core/remote/server/server.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,7 +77,23 @@ void TServerSession::Close() {
   if (server != nullptr) server->ReleaseCommitHolds(*this);
 }
 
-TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(options)) {
+namespace {
+
+// The processors the process may run on (as it started: a server pinned
+// to some is pinned before it starts). Half of them at most hold threads
+// that run requests or look for their next one before a thread sleeps
+// instead of looking (server_busy_threads.h).
+int AllowedProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
+}  // namespace
+
+TEngineServer::TEngineServer(TServerOptions options)
+    : options_(std::move(options)), busy_threads_(std::max(1, AllowedProcessors() / 2)) {
   if (options_.config) {
     config_ = *options_.config;
   } else {
@@ -489,8 +506,8 @@ std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& ide
   session->server = this;
   session->administration = administration;
   session->login_time = NowAsDateTime();
-  session->last_request_time = session->login_time.load();
-  session->last_active_ms = SteadyMs();
+  session->login_ms = SteadyMs();
+  session->last_active_ms = session->login_ms.load();
   session->no_compression = no_compression;
   session->engine = std::make_unique<TDataSession>(false);
   std::lock_guard lock(mutex_);

@@ -406,7 +406,7 @@ std::optional<TEngineServer::TSessionInfo> TEngineServer::DataSession(std::size_
   if (!session) return std::nullopt;
   info.id = session->id;
   info.login_time = session->login_time;
-  info.last_request_time = session->last_request_time;
+  info.last_request_time = session->LastRequestTime();
   info.last_address = session->peer;
   // The asking session's own request holds its mutex already.
   std::unique_lock lock(session->mutex, std::defer_lock);

@@ -9,8 +9,17 @@
 // half-written. A request that meets a hold waits for its release as a lock
 // is waited for (the session's lock retry settings), then fails with 10249.
 // Release (RELEASECOMMITS, or the holding session's end) lets them in.
+//
+// Entering and leaving take no lock while no hold is on (every request of
+// every session does both): an entry is counted first and then the holder
+// looked at, a hold sets its holder first and then looks at the count,
+// both in one order for all threads, so at least one of the two sees the
+// other; an entry that sees a hold takes itself back and waits under the
+// lock. A leave that may have been the last one a hold waits for wakes it
+// under the lock.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,12 +42,17 @@ class TCommitHold {
   bool Held() const;
 
  private:
+  // Takes back one entry (an entry that met a hold); wakes a hold's wait
+  // for the last entry when a hold is on.
+  void TakeBack();
+  void WakeHold();
+
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  int entries_ = 0;
-  // The holding session (0: none) and whether its hold is in force (it
-  // may still wait for the entries).
-  std::uint32_t holder_ = 0;
+  std::atomic<int> entries_{0};
+  // The holding session (0: none; changed under mutex_), whose hold may
+  // still wait for the entries.
+  std::atomic<std::uint32_t> holder_{0};
 };
 
 }  // namespace engine::remote

@@ -201,10 +201,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
   bool ended = false;
   std::string why;
   if (!session) why = std::chrono::steady_clock::now() >= login_deadline ? "no login in time" : "no handshake";
-  const auto still_ours = [&] {
-    std::lock_guard lock(mutex_);
-    return session->generation == generation;
-  };
+  const auto still_ours = [&] { return session->generation == generation; };
   // Guarded by the session's mutex, like the login it mirrors.
   bool logged_in = false;
   const auto in_time = [&] { return logged_in || std::chrono::steady_clock::now() < login_deadline; };
@@ -222,20 +219,24 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     {
       std::lock_guard lock(session->mutex);
       logged_in = session->logged_in;
-      if (logged_in) {
+      // A resumed session comes logged in: the registry learns its user
+      // once (a login's reply tells it below).
+      if (logged_in && !state->logged_in) {
         std::lock_guard registry(mutex_);
         state->user = session->user;
       }
     }
     state->logged_in = logged_in;
     // Only after a reply: a connection that has not been answered yet waits
-    // for its first request asleep.
+    // for its first request asleep; and only while a processor is free.
     if (count > 0) {
+      const TBusyThreads::TLook look(busy_threads_);
       const bool prepared = read_ahead.Ready();
-      next_request.Await(socket, prepared ? kNextBlockLook : kNextRequestLook, prepared);
+      if (look.Held()) next_request.Await(socket, prepared ? kNextBlockLook : kNextRequestLook, prepared);
     }
     const TReceiveResult received =
         ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
+    const TBusyThreads::TRunning running(busy_threads_);
     std::unique_lock lock(session->mutex);
     if (!still_ours()) break;
     const bool compress = !session->no_compression;
@@ -270,7 +271,6 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     }
     // The client sent something new: it has read the previous reply.
     session->reply_acknowledged = true;
-    session->last_request_time = NowAsDateTime();
     session->last_active_ms = SteadyMs();
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && !options_.drop_executes) break;
 

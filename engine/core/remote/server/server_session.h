@@ -80,12 +80,18 @@ struct TServerSession {
   // (which serves only the administration requests, server_admin.cpp).
   TEngineServer* server = nullptr;
   bool administration = false;
-  // When it connected (or logged in) and last sent a request, as days since
-  // 30 December 1899 (local time); the steady time of that request for the
-  // inactivity limit (milliseconds).
+  // When it connected (or logged in), as days since 30 December 1899
+  // (local time), and at the same moment on the steady clock; the steady
+  // time of its last request, for the inactivity limit (milliseconds).
+  // A request notes only the steady time (the local time costs a look at
+  // the time zone under a lock of the whole process).
   std::atomic<double> login_time{0};
-  std::atomic<double> last_request_time{0};
+  std::atomic<std::int64_t> login_ms{0};
   std::atomic<std::int64_t> last_active_ms{0};
+  // When it last sent a request, as login_time counts.
+  double LastRequestTime() const {
+    return login_time + static_cast<double>(last_active_ms - login_ms) / 86400000.0;
+  }
 
   // Held while a request runs and while the session's state changes.
   std::mutex mutex;
@@ -128,10 +134,11 @@ struct TServerSession {
   // True from a RECONNECT to the first request after it.
   bool replay_window = false;
 
-  // Attachment to a connection (guarded by the server's mutex): each attach
-  // increments the generation, so a superseded connection thread knows it
-  // lost the session; `fd` lets a reconnect wake that thread.
-  std::uint64_t generation = 0;
+  // Attachment to a connection (changed under the server's mutex): each
+  // attach increments the generation, so a superseded connection thread
+  // knows it lost the session (it reads the generation without that
+  // mutex, at every request); `fd` lets a reconnect wake that thread.
+  std::atomic<std::uint64_t> generation{0};
   int fd = -1;
   bool attached = false;
   std::chrono::steady_clock::time_point detached_at;

@@ -4,8 +4,11 @@
 // releases it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "engine/core/remote/server/server_commit_hold.h"
 
@@ -45,6 +48,46 @@ TEST(CommitHoldTest, AHoldWaitsForEntriesAndEntriesWaitForItsRelease) {
   hold.Leave();
   EXPECT_TRUE(hold.Hold(8, milliseconds(0)));
   EXPECT_TRUE(hold.Release(8));
+}
+
+// Entries come and go without a lock while no hold is on: racing them
+// against holds taken again and again, no entry is ever inside a hold in
+// force, and every hold is taken.
+TEST(CommitHoldTest, EntriesRacingHoldsNeverGetInsideOne) {
+  TCommitHold hold;
+  std::atomic<bool> held{false};
+  std::atomic<bool> done{false};
+  std::atomic<int> inside{0};
+  std::atomic<int> seen_inside_hold{0};
+  std::vector<std::thread> entries;
+  for (int i = 0; i < 3; ++i) {
+    entries.emplace_back([&] {
+      while (!done) {
+        if (!hold.Enter(milliseconds(5000))) continue;
+        ++inside;
+        if (held) ++seen_inside_hold;
+        --inside;
+        hold.Leave();
+      }
+    });
+  }
+  int taken = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (!hold.Hold(1, milliseconds(5000))) continue;
+    ++taken;
+    held = true;
+    if (inside != 0) ++seen_inside_hold;
+    std::this_thread::yield();
+    if (inside != 0) ++seen_inside_hold;
+    held = false;
+    hold.Release(1);
+  }
+  done = true;
+  for (std::thread& entry : entries) entry.join();
+  EXPECT_EQ(taken, 100);
+  EXPECT_EQ(seen_inside_hold, 0);
+  // Nothing is left counted: a hold is taken at once.
+  EXPECT_TRUE(hold.Hold(2, milliseconds(0)));
 }
 
 }  // namespace server_commit_hold_test
