@@ -147,7 +147,7 @@ TEST_F(LineaMaterialTest, StockBoxShowsTheArticleAsTheWarehouseHoldsIt) {
   EXPECT_EQ(Nueva(doc, m, 7, a, "1")->CajaStock(), (TCajaStock{true, M("12.5"), M("6"), M("21"), M("10")}));
   TEdicionLineaMaterial editada(ctx(), doc, m, TModoEdicion::Editar, primera->Linea(), Padre(m, 7));
   EXPECT_EQ(editada.CajaStock(), (TCajaStock{true, M("12.5"), M("10"), M("21"), M("10")}));
-  // Nothing left: 0, never below.
+  // Nothing left: 0.
   auto resto = Nueva(doc, m, 7, a, "6");
   ASSERT_TRUE(resto->Aceptar());
   EXPECT_EQ(Nueva(doc, m, 7, a, "1")->CajaStock().stock, M("0"));
