@@ -1,7 +1,7 @@
-// The vehicle editor's line tabs (fuel, parts used, drivers): a toolbar
-// ending in the record count, one read-only grid under it with its saved
-// layout and column chooser. LineasCambiadas runs after each change so the
-// vehicle editor re-evaluates its Accept.
+// The vehicle editor's line tabs (fuel, parts used, drivers, tools): a
+// toolbar ending in the record count, one read-only grid under it with its
+// saved layout and column chooser. LineasCambiadas runs after each change so
+// the vehicle editor re-evaluates its Accept.
 #pragma once
 
 #include <QStringList>

@@ -438,7 +438,8 @@ class ColumnasFormsTest : public LineasTest {
     return {
         {"GridCombusVehi", [this] { return Abrir<TFormCombusVehi>(&TFormCombusVehi::Columnas, ctx(), *sesion_, abierto_); }},
         {"GridConductorVehi", [this] { return Abrir<TFormConductorVehi>(&TFormConductorVehi::Columnas, ctx(), *sesion_, abierto_); }},
-        {"GridDotacion", [this] { return Abrir(&TFormDotacion::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridDotacion",
+         [this] { return Abrir<TFormDotacion>(&TFormDotacion::Columnas, ctx(), *sesion_, abierto_); }},
         {"GridRepuMatri", [this] { return Abrir<TFormRepuMatri>(&TFormRepuMatri::Columnas, ctx(), abierto_); }},
         {"GridHistoMatri", [this] { return Abrir(&TFormHistoDotacion::ColumnasVehiculos, ctx()); }},
         {"GridHistoDotacion", [this] { return Abrir(&TFormHistoDotacion::ColumnasLineas, ctx()); }},
