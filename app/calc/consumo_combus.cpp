@@ -43,6 +43,25 @@ void Vaciar(const CalcContext& ctx, const std::string& tabla) {
   TConsulta(ctx, TBase::Local, {"Delete from " + tabla}).Ejecutar();
 }
 
+// The rows of a fuel sheet (its fields end in n) the sums cover: the
+// owner's and the sheet's criteria, the driver's where asked, the dates.
+std::string CondicionHoja(const std::string& n, const std::string& campo_clave, int clave, const TFiltroCombus& filtro,
+                          bool con_repostado) {
+  std::string condicion;
+  Numero(condicion, campo_clave, clave);
+  Numero(condicion, "Combustible" + n, filtro.combustible);
+  Numero(condicion, "Deposito" + n, filtro.deposito);
+  Numero(condicion, "Surtidor" + n, filtro.surtidor);
+  Numero(condicion, "Forma_Pago" + n, filtro.forma_pago);
+  if (con_repostado) Numero(condicion, "Repostado_Por" + n, filtro.repostado_por);
+  for (const auto& [fecha, op] : {std::pair{filtro.desde, " >= '"}, std::pair{filtro.hasta, " <= '"}}) {
+    if (!fecha.isValid()) continue;
+    condicion += condicion.empty() ? " Where " : " and ";
+    condicion += "Fecha" + n + op + common::FechaSql(fecha).toStdString() + "'";
+  }
+  return condicion;
+}
+
 }  // namespace
 
 ConsumptionFigures Cifras(double distancia, double horas, double cantidad, double importe) {
@@ -62,17 +81,7 @@ ConsumptionFigures CalcularConsumoMedio(const CalcContext& ctx, int pagina, std:
   double distancia = 0, horas = 0, cantidad = 0, importe = 0;
   if (filas > 0 && pagina >= 0 && pagina <= 2) {
     const std::string n = std::to_string(pagina + 1);
-    std::string condicion;
-    Numero(condicion, campo_clave, clave);
-    Numero(condicion, "Combustible" + n, filtro.combustible);
-    Numero(condicion, "Deposito" + n, filtro.deposito);
-    Numero(condicion, "Surtidor" + n, filtro.surtidor);
-    Numero(condicion, "Forma_Pago" + n, filtro.forma_pago);
-    for (const auto& [fecha, op] : {std::pair{filtro.desde, " >= '"}, std::pair{filtro.hasta, " <= '"}}) {
-      if (!fecha.isValid()) continue;
-      condicion += condicion.empty() ? " Where " : " and ";
-      condicion += "Fecha" + n + op + common::FechaSql(fecha).toStdString() + "'";
-    }
+    const std::string condicion = CondicionHoja(n, campo_clave, clave, filtro, false);
     TConsulta q(ctx, TBase::Principal,
                 {"Select SUM(Km_Actual" + n + " - Km_Anterior" + n + ") as RecorridoKm,",
                  "SUM(H_Actual" + n + " - H_Anterior" + n + ") as TotHoras,",
@@ -110,19 +119,8 @@ ConsumptionFigures CalcularConsumoMedioEqui(const CalcContext& ctx, int pagina, 
   }
   if (pagina < 0 || pagina > 2) return c;
   const std::string n = std::to_string(pagina + 1);
-  std::string condicion;
-  Numero(condicion, campo_clave, clave);
-  Numero(condicion, "Combustible" + n, filtro.combustible);
-  Numero(condicion, "Deposito" + n, filtro.deposito);
-  Numero(condicion, "Surtidor" + n, filtro.surtidor);
-  Numero(condicion, "Forma_Pago" + n, filtro.forma_pago);
-  Numero(condicion, "Repostado_Por" + n, filtro.repostado_por);
   // The dates too: the sums cover the rows the sheet lists, no more.
-  for (const auto& [fecha, op] : {std::pair{filtro.desde, " >= '"}, std::pair{filtro.hasta, " <= '"}}) {
-    if (!fecha.isValid()) continue;
-    condicion += condicion.empty() ? " Where " : " and ";
-    condicion += "Fecha" + n + op + common::FechaSql(fecha).toStdString() + "'";
-  }
+  const std::string condicion = CondicionHoja(n, campo_clave, clave, filtro, true);
   TConsulta q(ctx, TBase::Principal,
               {"Select SUM(Horas_Act" + n + " - Horas_Ant" + n + ") as HorasTrab,",
                "SUM(Cantidad" + n + ") as Cantidad, SUM(Total_" + n + ") as Importe ",

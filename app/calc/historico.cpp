@@ -347,22 +347,72 @@ void CopiarRegistroEqui(const CalcContext& ctx, int equipo) {
   Copiar(ctx, "Equipos1", "HistoEquipos", "COD_EQUI", equipo);
 }
 
+namespace {
+
+using TCopiados = std::vector<std::pair<const THijoHistorico*, int>>;
+
+// The row of a record (or history row) by its code, read whole.
+class TFilaPadre {
+ public:
+  TFilaPadre(const CalcContext& ctx, const TConjuntoHistorico& conjunto, const std::string& tabla, int codigo)
+      : conjunto_(conjunto), q_(ctx, TBase::Principal, {"Select * Into Memory DbPadre from " + tabla, "Where Codigo = :c"}) {
+    q_.Param("c").SetAsInteger(codigo);
+    q_.Abrir();
+  }
+  bool Existe() { return !q_.q().IsEmpty(); }
+  engine::TEngineQuery& Fila() { return q_.q(); }
+  // The record's master (vehicle, equipment, person); 0 without one.
+  int Maestro() const { return conjunto_.campo_maestro.empty() ? 0 : Entero(q_.Campo(conjunto_.campo_maestro)); }
+  // A history row's former code (its own where the set keeps none).
+  int Original(int codigo_histo) const {
+    return conjunto_.clave_histo.empty() ? codigo_histo : Entero(q_.Campo(conjunto_.clave_histo));
+  }
+
+ private:
+  const TConjuntoHistorico& conjunto_;
+  TConsulta q_;
+};
+
+void ParamsHijo(TConsulta& q, const THijoHistorico& hijo, int codigo, int maestro) {
+  q.Param("c").SetAsInteger(codigo);
+  if (!hijo.campo_maestro.empty()) q.Param("m").SetAsInteger(maestro);
+}
+
+// Copies the rows of a child of record `codigo` from table `desde` to
+// `hacia`, linked there to `enlace`; notes each row copied.
+void CopiarHijo(const CalcContext& ctx, const THijoHistorico& hijo, const std::string& desde, const std::string& hacia,
+                int codigo, int maestro, int enlace, const TConjuntoHistorico* paso, TCopiados& copiados) {
+  TConsulta filas(ctx, TBase::Principal, {"Select * Into Memory DbHijos from " + desde, CondicionHijo(hijo)});
+  ParamsHijo(filas, hijo, codigo, maestro);
+  engine::TEngineQuery& f = filas.Abrir();
+  if (f.IsEmpty()) return;
+  TTabla copia(ctx, TBase::Principal, hacia);
+  for (f.First(); !f.Eof(); f.Next()) {
+    copia->Append();
+    CopiarCamposIguales(f, copia.t());
+    copia.Campo(hijo.enlace).SetAsInteger(enlace);
+    if (paso != nullptr && paso->paso_hijo) paso->paso_hijo(hijo, f, copia.t());
+    copia->Post();
+    copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
+  }
+}
+
+}  // namespace
+
 int THistoryMover::MoverAHistorico(const std::string& condicion) {
   int movidos = 0;
   for (int codigo : Codigos(ctx_, conjunto_.tabla, condicion)) {
     TUnidadTrabajo uow(ctx_);
-    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.tabla, "Where Codigo = :c"});
-    padre.Param("c").SetAsInteger(codigo);
-    padre.Abrir();
-    if (padre.q().IsEmpty()) continue;
-    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
+    TFilaPadre padre(ctx_, conjunto_, conjunto_.tabla, codigo);
+    if (!padre.Existe()) continue;
+    const int maestro = padre.Maestro();
     // The children's link in the history: the record's code, or the
     // history row's own where the set keeps no former code.
     int enlace_histo = codigo;
     {
       TTabla histo(ctx_, TBase::Principal, conjunto_.histo);
       histo->Append();
-      CopiarCamposIguales(padre.q(), histo.t());
+      CopiarCamposIguales(padre.Fila(), histo.t());
       if (!conjunto_.clave_histo.empty()) histo.Campo(conjunto_.clave_histo).SetAsInteger(codigo);
       CamposMaestro(ctx_, conjunto_, maestro, histo.t());
       if (conjunto_.ajustar_padre) conjunto_.ajustar_padre(histo.t(), false);
@@ -370,22 +420,9 @@ int THistoryMover::MoverAHistorico(const std::string& condicion) {
       if (conjunto_.clave_histo.empty()) enlace_histo = Entero(histo.Campo("CODIGO"));
     }
     CopiarMaestro(ctx_, conjunto_, maestro);
-    std::vector<std::pair<const THijoHistorico*, int>> copiados;
+    TCopiados copiados;
     for (const THijoHistorico& hijo : conjunto_.hijos) {
-      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.tabla, CondicionHijo(hijo)});
-      filas.Param("c").SetAsInteger(codigo);
-      if (!hijo.campo_maestro.empty()) filas.Param("m").SetAsInteger(maestro);
-      engine::TEngineQuery& f = filas.Abrir();
-      if (f.IsEmpty()) continue;
-      TTabla histo(ctx_, TBase::Principal, hijo.histo);
-      for (f.First(); !f.Eof(); f.Next()) {
-        histo->Append();
-        CopiarCamposIguales(f, histo.t());
-        histo.Campo(hijo.enlace).SetAsInteger(enlace_histo);
-        if (conjunto_.paso_hijo) conjunto_.paso_hijo(hijo, f, histo.t());
-        histo->Post();
-        copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
-      }
+      CopiarHijo(ctx_, hijo, hijo.tabla, hijo.histo, codigo, maestro, enlace_histo, &conjunto_, copiados);
     }
     if (!conjunto_.campo_lecturas.empty() && Lecturas()) Lecturas()(ctx_, conjunto_, codigo, enlace_histo, true);
     if (TrasCopiar) TrasCopiar(codigo);
@@ -408,40 +445,26 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
   int devueltos = 0;
   for (int codigo_histo : Codigos(ctx_, conjunto_.histo, condicion)) {
     TUnidadTrabajo uow(ctx_);
-    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.histo, "Where Codigo = :c"});
-    padre.Param("c").SetAsInteger(codigo_histo);
-    padre.Abrir();
-    if (padre.q().IsEmpty()) continue;
-    const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
-    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
+    TFilaPadre padre(ctx_, conjunto_, conjunto_.histo, codigo_histo);
+    if (!padre.Existe()) continue;
+    const int original = padre.Original(codigo_histo);
+    const int maestro = padre.Maestro();
     int nuevo = 0;
     {
       TTabla actual(ctx_, TBase::Principal, conjunto_.tabla);
       actual->Append();
-      CopiarCamposIguales(padre.q(), actual.t());
+      CopiarCamposIguales(padre.Fila(), actual.t());
       for (const auto& [campo, valor] : conjunto_.valores_devolver) actual.Campo(campo).SetValue(valor);
       if (conjunto_.ajustar_padre) conjunto_.ajustar_padre(actual.t(), true);
       actual->Post();
       // The record keeps the code the post gave.
       nuevo = actual.Campo("CODIGO").AsInteger();
     }
-    std::vector<std::pair<const THijoHistorico*, int>> copiados;
+    TCopiados copiados;
     // A history row without its former code (0) has no children of its own.
-    static const std::vector<THijoHistorico> kSinHijos;
-    const std::vector<THijoHistorico>& hijos = original > 0 ? conjunto_.hijos : kSinHijos;
-    for (const THijoHistorico& hijo : hijos) {
-      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.histo, CondicionHijo(hijo)});
-      filas.Param("c").SetAsInteger(original);
-      if (!hijo.campo_maestro.empty()) filas.Param("m").SetAsInteger(maestro);
-      engine::TEngineQuery& f = filas.Abrir();
-      if (f.IsEmpty()) continue;
-      TTabla actual(ctx_, TBase::Principal, hijo.tabla);
-      for (f.First(); !f.Eof(); f.Next()) {
-        actual->Append();
-        CopiarCamposIguales(f, actual.t());
-        actual.Campo(hijo.enlace).SetAsInteger(nuevo);
-        actual->Post();
-        copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
+    if (original > 0) {
+      for (const THijoHistorico& hijo : conjunto_.hijos) {
+        CopiarHijo(ctx_, hijo, hijo.histo, hijo.tabla, original, maestro, nuevo, nullptr, copiados);
       }
     }
     for (const TReferenciaHistorico& r : conjunto_.referencias) {
@@ -466,21 +489,19 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
   int borrados = 0;
   for (int codigo_histo : Codigos(ctx_, conjunto_.histo, condicion)) {
     TUnidadTrabajo uow(ctx_);
-    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.histo, "Where Codigo = :c"});
-    padre.Param("c").SetAsInteger(codigo_histo);
-    padre.Abrir();
-    if (padre.q().IsEmpty()) continue;
+    TFilaPadre padre(ctx_, conjunto_, conjunto_.histo, codigo_histo);
+    if (!padre.Existe()) continue;
     // Lines without a record (code 0) belong to none: they stay.
-    const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
-    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
-    for (const THijoHistorico& hijo : original > 0 ? conjunto_.hijos : std::vector<THijoHistorico>{}) {
-      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, CondicionHijo(hijo)});
-      q.Param("c").SetAsInteger(original);
-      if (!hijo.campo_maestro.empty()) q.Param("m").SetAsInteger(maestro);
-      q.Ejecutar();
+    const int original = padre.Original(codigo_histo);
+    if (original > 0) {
+      for (const THijoHistorico& hijo : conjunto_.hijos) {
+        TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, CondicionHijo(hijo)});
+        ParamsHijo(q, hijo, original, padre.Maestro());
+        q.Ejecutar();
+      }
     }
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
-    if (conjunto_.tras_borrar) conjunto_.tras_borrar(ctx_, padre.q());
+    if (conjunto_.tras_borrar) conjunto_.tras_borrar(ctx_, padre.Fila());
     uow.Confirmar();
     ++borrados;
   }

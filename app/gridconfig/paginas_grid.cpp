@@ -12,15 +12,198 @@
 // "Matrícula", six of the equipment breakdown history's), and so are the
 // tools and equipment-interval pages, which no list asks for. "Grupo
 // Avería" on the breakdowns page stays hidden: the list has no such column.
+//
+// Each group below: tab sheet, component name, caption, grid, and its boxes
+// separated by '|', "caption=key" where the key differs and a leading '!'
+// for a box kept hidden. A sheet named again adds a group to its page. Box
+// lists that several pages share are named once.
 #include "app/gridconfig/paginas_grid.h"
+
+#include <QStringList>
 
 namespace app::gridconfig {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+struct TFuenteGrupo {
+  const char16_t* hoja;
+  const char16_t* nombre;
+  const char16_t* titulo;
+  const char16_t* rejilla;
+  const char16_t* casillas;
+};
 
-TCasilla C(const QString& titulo) { return {titulo, titulo}; }
+constexpr char16_t kVehiculos[] = u"Matrícula|Código|Tipo Vehículo|Empresa";
+constexpr char16_t kCombusVehi[] = u"Combustible|Fecha|Km. Anterior|Km. Actual|Recorrido|Repostado|Precio|"
+    u"Importe|Consumo X 100 Km|H. Anterior|H. Actual|Horas Trabajo|Consumo X Hora|Combus Propio|Depósito|"
+    u"Surtidor|Forma de Pago|Repostado por...";
+constexpr char16_t kRutas[] = u"Expediente|Conductor|Servicio|Salida|Hora Sale|Llegada|Hora Llega|Remolque|"
+    u"Recorrido|Horas|Ingresos|Gastos";
+constexpr char16_t kManoObra[] = u"Fecha|Operario|Horas trabajo=Horas Trabajo|Precio hora=Precio Hora|"
+    u"Importe|Tipo descuento=% Dcto.|Descuento|Base imponible=Base Imponible|Tipo impuesto=% Aplicado|"
+    u"Impuestos|Total";
+constexpr char16_t kSalidaCombus[] = u"Depósito|Fecha|Cantidad|Precio|Importe|Matrícula|Código|"
+    u"Tipo de Vehículo=Tipo|Marca|Modelo";
+constexpr char16_t kCombusEqui[] = u"Fecha|Horas Ant.|Horas Act.|Horas Trabajo|Cantidad|Precio|Importe|"
+    u"Consumo X Hora|Combus. Própio=Combus. Propio|Depósito|Surtidor|Forma de pago=Forma de Pago|"
+    u"Repostado Por...";
+constexpr char16_t kHistoCombusEqui[] = u"Fecha|Horas Ant.|Horas Act.|Horas Trabajo|Cantidad|Precio|"
+    u"Importe|Consumo X Hora|Combus. Propio|Depósito|Surtidor|Forma de pago=Forma de Pago|Repostado Por...";
+constexpr char16_t kCombusRuta[] = u"Fecha|Km. Anterior|Km. Actual|Recorrido|Repostado|Precio|Importe|"
+    u"Consumo X 100 Km|Combus Propio|Depósito|Surtidor|Forma de Pago|Repostado por...";
+constexpr char16_t kAccidentes[] = u"Fecha|Conductor|Kilómetros|Horas|Comunicado|Factura|Taller|Entrada|"
+    u"Salida|Días Taller|Mano de Obra|Materiales|Rep. Externa|Total";
+constexpr char16_t kSalidaRep[] = u"Fecha|Matrícula Vehi.|Matrícula Equi.|Familia|Referencia|Artículo|"
+    u"Cantidad|Marca|Modelo|Tipo|Medida|Proveedor";
+constexpr char16_t kMateriales[] = u"Fecha|Referencia|Material|Tipo|Medida|Cantidad|Precio|Importe|% Dcto.|"
+    u"Descuento|Base Imponible|% Aplicado|Impuestos|Total|Proveedor";
+constexpr char16_t kTrabajosExternos[] = u"Entrada|Salida|Taller|Horas|Precio Hora|Importe M.O.|"
+    u"% Dcto. M.O.|Descto. M.O.|Base Impo. M.O.|% Aplicado M.O.|Impuestos M.O.|Total M.O.|Importe Mat.|"
+    u"% Dcto. Mat.|Descto. Mat.|Base Impo. Mat.|% Aplicado Mat.|Impuestos Mat.|Total Mat.|Total Reparacion";
+
+constexpr TFuenteGrupo kGrupos[] = {
+    {u"TsMatriculas", u"", u" Matrículas ", u"GridVehi", u"Empresa|Código|Matrícula|Tipo Vehículo|Marca|"
+     u"Modelo|Kilómetros|Horas|Localización"},
+    {u"TsManttoVehi", u"", u" Mantenimiento  ", u"GridManttoVehi", u"Parte Nº|Fecha|Kilómetros|Horas|"
+     u"Total|Factura|Taller"},
+    {u"TsAveriasVehi", u"", u" Averías  ", u"GridAverias", u"Nº Pedido|Estado=E|Entrada=Fecha Entrada|"
+     u"Taller|Salida=Fecha Salida|!Grupo Avería|Kilómetros|Horas|Días Taller|Factura|Mano de Obra|"
+     u"Materiales|Rep. Externa|Total"},
+    {u"TsMatriVehi", u"", u" Vehículos  ", u"GridMatri", kVehiculos},
+    {u"TsRuedas", u"", u" Ruedas  ", u"GridNeu", u"Fecha|Cantidad|Kilómetros|Km. Uso|Horas|Horas Uso|"
+     u"Factura|Taller"},
+    {u"TsCombusVehi", u"", u" Combustible  ", u"GridCombus", kCombusVehi},
+    {u"TsRutas", u"", u" Rutas  ", u"GridRutas", kRutas},
+    {u"TsStockRepu", u"", u" Stock de Repuestos  ", u"GridStockRep", u"Revisado|Fecha|Referencia|Artículo|"
+     u"Cantidad|Marca|Modelo|Tipo|Medida Artículo|Medida Rueda|Proveedor"},
+    {u"TsPedidos", u"GbPedidos", u"Pedidos ", u"GridPedidos", u"Estado|Pedido|Fecha|Referencia|"
+     u"Denominación|Operario|Proveedor"},
+    {u"TsPedidos", u"GbMaterialPed", u" Materiales  ", u"GridMatPed", u"Familia|Artículo|Referencia|Tipo|"
+     u"Medida|Proveedor"},
+    {u"TsHorasManttoVehi", u"", u" Mano de Obra ", u"GridHorasManttoVehi", kManoObra},
+    {u"TsHorasAverVehi", u"", u" Mano de Obra ", u"GridHorasRepAverVehi", u"Fecha|Operario|"
+     u"Horas trabajo=Horas Trabajo|Precio hora=Precio Hora|Importe|% Dcto.|Descuento|"
+     u"Base imponible=Base Imponible|% Aplicado|Impuestos|Total"},
+    {u"TsHistoManttoVehi", u"", u" Hisotórico de mantto ", u"GridHistoMantto", u"Fecha|Kilómetros|Horas|"
+     u"Importe=Importe Total|Factura|Taller"},
+    {u"TsHistoAverVehi", u"", u" Histórico de averías  ", u"GridHistoAverias", u"Nº Pedido|Estado=E|"
+     u"Entrada|Taller|Salida|Kilómetros|Horas|Días Taller|Factura|Mano de Obra|Materiales|Rep. Externa|"
+     u"Total"},
+    {u"TsHorasRepRuedas", u"", u" Mano de Obra ", u"GridHorasRepRuedas", kManoObra},
+    {u"TsHistoNeu", u"", u" Histórico de Ruedas  ", u"GridHistoRuedas", u"Fecha|Cantidad|"
+     u"Km. Sustitución=Kilómetros|Km. Uso|Horas Sustitución=Horas|Horas Uso|Taller|Factura"},
+    {u"TsManttoPdteVehi", u"", u" Campos ", u"GridManttoPendiente", kVehiculos},
+    {u"TsHistoSaleCombus", u"", u" Histórico Salida Combustible  ", u"GridHistoSaleCombus", kSalidaCombus},
+    {u"TsSaleCombus", u"", u" Salida Combustible  ", u"GridSaleCombus", kSalidaCombus},
+    {u"TsCombusVehi2", u"", u" Combustible  ", u"GridCombus2", kCombusVehi},
+    {u"TsCombusVehi3", u"", u" Combustible  ", u"GridCombus3", kCombusVehi},
+    {u"TsHistoCombusV1", u"", u" Combustible  ", u"GridHistoCombus1", kCombusVehi},
+    {u"TsHistoCombusV2", u"", u" Historico Combustible  ", u"GridHistoCombus2", kCombusVehi},
+    {u"TsHistoCombusV3", u"", u" Historico Combustible  ", u"GridHistoCombus3", kCombusVehi},
+    {u"TsEquipos", u"", u" Equipos  ", u"GridEquipos", u"Empresa|Matrícula Vehi.|Matrícula Equi.|Código|"
+     u"Equipo|Marca|Modelo|Fecha Alta|Horas|Localización"},
+    {u"TsEquiMantto", u"", u" Equipos  ", u"GridEqui", u"Matrícula Equipo|Código Equipo|Equipo|"
+     u"Horas Trabajo|Matrícula Vehículo"},
+    {u"TsManttoEqui", u"", u" Mantenimiento  ", u"GridManttoEqui", u"Fecha|Horas|Total|Taller|Factura"},
+    {u"TsHorManttoEqui", u"", u" Mano de Obra ", u"GridHorManttoEqui", kManoObra},
+    {u"TsMatManttoEqui", u"", u" Materiales ", u"GridMatManttoEqui", u"Fecha|Materiales|Tipo|Medida|"
+     u"Cantidad|Precio|Importe|% Descto.|Descuento|Base imponible=Base Imponible|% Impuestos|Impuestos|"
+     u"Total|Proveedor"},
+    {u"TsHistoMttoEqui", u"", u" Histo Mantto. Equi. ", u"GridHistoManttoEqui", u"Fecha|Horas|Taller|"
+     u"Factura"},
+    {u"TsAveriasEqui", u"", u" Averías  ", u"GridAveriasEqui", u"Estado|Entrada|Taller|Salida|Horas|"
+     u"Mano de Obra|Materiales|Rep. Externa|Total|Grupo Averías|Servicio|Factura"},
+    {u"TsHorAverEqui", u"", u" Mano de Obra ", u"GridHorAverEqui", u"Fecha|Operario|"
+     u"Horas trabajo=Horas Trabajo|Precio hora=Precio Hora|Importe|Tipo descuento=% Descto.|Descuento|"
+     u"Base imponible=Base Imponible|Tipo impuesto=% Aplicado|Impuestos|Total"},
+    {u"TsRepuAverEqui", u"", u" Materiales ", u"GridRepuAverEqui", u"Fecha|Materiales|Tipo|Medida|"
+     u"Cantidad|Precio|Importe|% Descto.|Descuento|Base imponible=Base Imponible|% Aplicado|Impuestos|"
+     u"Total|Proveedor"},
+    {u"TsHistoAverEqui", u"", u" Histórico Averías  ", u"GridHistoAveriasEqui", u"Entrada|Horas|Salida|"
+     u"Taller|Factura"},
+    {u"TsCombusEqui1", u"", u" Combustible  ", u"GridCombusEqui1", kCombusEqui},
+    {u"TsCombusEqui2", u"", u" Combustible  ", u"GridCombusEqui2", kCombusEqui},
+    {u"TsCombusEqui3", u"", u" Combustible  ", u"GridCombusEqui3", kCombusEqui},
+    {u"TsHistoCombusE1", u"", u" Combustible  ", u"GridHistoCombusEqui1", kHistoCombusEqui},
+    {u"TsHistoCombusE2", u"", u" Combustible  ", u"GridHistoCombusEqui2", kHistoCombusEqui},
+    {u"TsHistoCombusE3", u"", u" Combustible  ", u"GridHistoCombusEqui3", kHistoCombusEqui},
+    {u"TsControlEqui", u"", u" Controles de Equipos  ", u"GridControlesEqui", u"Empresa que presta el servicio|"
+     u"Control|Renovación|Caducidad|Para Caducar o Caducado"},
+    {u"TsHistoRutas", u"", u" Historico Rutas  ", u"GridHistoRutas", kRutas},
+    {u"TsCombusRuta1", u"", u" Combustible Ruta ", u"GridCombusRuta1", kCombusRuta},
+    {u"TsCombusRuta2", u"", u" Combustible Ruta ", u"GridCombusRuta2", kCombusRuta},
+    {u"TsCombusRuta3", u"", u" Combustible Ruta ", u"GridCombusRuta3", kCombusRuta},
+    {u"TsHistoMatri", u"", u" Histórico Vehículos  ", u"GridHistoMatri", kVehiculos},
+    {u"TsArtiRep", u"", u" Repuestos ", u"GridArtiRep", u"Referencia|Artículo|Cantidad|Marca|Modelo|Tipo|"
+     u"Medida|Proveedor"},
+    {u"TsIntervMtto", u"", u" Intervalos Mtto  ", u"GridIntervalosMtto", u"Tarea|Kilómetros|Meses|Días|"
+     u"Horas"},
+    {u"TsAccidentes", u"", u" Accidentes  ", u"GridAccidentesVehi", kAccidentes},
+    {u"TsEntradaRep", u"", u" Entrada de Repuestos  ", u"GridEntradaRep", u"Albarán|Fecha|Familia|"
+     u"Referencia|Artículo|Cantidad|Marca|Modelo|Tipo|Medida|Proveedor"},
+    {u"TsHistoEntraRep", u"", u" Histo Entra Repuestos  ", u"GridHistoEntradaRep", u"Fecha|Referencia|"
+     u"Artículo|Cantidad|Marca|Modelo|Tipo|Medida|Proveedor"},
+    {u"TsStockMinRep", u"", u" Stock Mínimo  ", u"GridStockMinRep", u"Familia|Referencia|Artículo|Marca|"
+     u"Modelo|Tipo|Medida|Proveedor"},
+    {u"TsSaleRep", u"", u" Salida de Repuestos  ", u"GridSalidaRep", kSalidaRep},
+    {u"TsHistoSaleRep", u"", u" Histo Salida de Repu.  ", u"GridHistoSalidaRep", kSalidaRep},
+    {u"TsRepuMatri", u"", u" Repuestos Vehículo  ", u"GridRepuMatri", u"Referencia|Artículo|Marca|Modelo|"
+     u"Tipo|Medida|Proveedor"},
+    {u"TsEmpresas", u"", u" Empresas ", u"GridEmpresas", u"Empresa|CIF/NIF=C.I.F / N.I.F|Dirección|"
+     u"Población|Provincia|Código Postal=Cod. Postal|Contacto=Persona de Contacto|Teléfono 1|Teléfono 2|"
+     u"Fax|Movil|E-Mail"},
+    {u"TsEmpreServ", u"", u" Empresas ", u"GridEmpreServ", u"Empresa|Dirección|Población|Provincia|"
+     u"Código Postal=Cod. Postal|Contacto=Persona de Contacto|Teléfono 1|Teléfono 2|Fax|Movil|E-Mail"},
+    {u"TsPropietarios", u"", u" Propietarios ", u"GridPropietarios", u"Propietario|C.I.F / N.I.F|"
+     u"Pasaporte|Permiso Residencia|Teléfono|Movil|Dirección|Cod. Postal|Población|Provincia|E-Mail"},
+    {u"TsRepExtAverEqui", u"", u" Trabajos Externos ", u"GridTrabExtEqui", u"Entrada|Salida|Taller|Horas|"
+     u"Precio Hora|Importe M.O.|% Descto M.O.|Descuento M.O.|Base Impo. M.O.|% Aplicado M.O.|"
+     u"Impuestos M.O.|Total M.O.|Importe Mat.|% Dscto. Mat.|Descto. Mat.|Base Impo. Mat.|% Aplicado Mat.|"
+     u"Impuestos Mat.|Total Mat.|Total Rep. Externa"},
+    {u"TsHistoAcciVehi", u"", u" Histórico de Accidentes  ", u"GridHistoAcciVehi", kAccidentes},
+    {u"TsPersonal", u"", u" Personal ", u"GridPersonal", u"Empresa|Situación|Nombre|NIF|P. Residencia|"
+     u"Pasaporte|Permisos de Conducir|Caducidad|Validez|Domicilio|Población|Provincia|Cod. Postal|"
+     u"Teléfono|Movil"},
+    {u"TsHorasAcciVehi", u"", u" Mano de Obra ", u"GridHorasRepAcciVehi", u"Fecha|Operario|Horas Trabajo|"
+     u"Precio hora=Precio Hora|Importe|% Dcto.|Descuento|Base imponible=Base Imponible|% Aplicado|"
+     u"Impuestos|Total"},
+    {u"TsRepuManttoVehi", u"", u" Materiales ", u"GridRepuManttoVehi", kMateriales},
+    {u"TsRepuAverVehi", u"", u" Materiales ", u"GridRepuAverVehi", kMateriales},
+    {u"TsRepExtAverVehi", u"", u" Trabajos Externos ", u"GridRepExtAverVehi", kTrabajosExternos},
+    {u"TsRepuRuedasVehi", u"", u" Materiales ", u"GridRepuRuedas", kMateriales},
+    {u"TsItinerarioRuta", u"", u" Materiales ", u"GridItinerariosRuta", u"Expediente|Cliente|Ruta|"
+     u"Itinerario|Km. Inicio|Km. Fin|Recorrido|Precio|% Aplicado|Impuestos|Total"},
+    {u"TsGastoRuta", u"", u" Materiales ", u"GridGastosRuta", u"Fecha|Gasto|Cantidad|Precio|"
+     u"Base Imponible|% Aplicado|Impuestos|Total|Factura"},
+    {u"TsRepuAcciVehi", u"", u" Materiales ", u"GridRepuAcciVehi", kMateriales},
+    {u"TsRepExtAcciVehi", u"", u" Trabajos Externos ", u"GridRepExtAcciVehi", kTrabajosExternos},
+};
+
+std::vector<TCasilla> Casillas(const char16_t* texto) {
+  std::vector<TCasilla> casillas;
+  for (QString c : QString::fromUtf16(texto).split(u'|')) {
+    const bool oculta = c.startsWith(u'!');
+    if (oculta) c.remove(0, 1);
+    const qsizetype igual = c.indexOf(u'=');
+    if (igual < 0) {
+      casillas.push_back({c, c, oculta});
+    } else {
+      casillas.push_back({c.left(igual), c.mid(igual + 1), oculta});
+    }
+  }
+  return casillas;
+}
+
+std::vector<TPaginaGrid> Paginas() {
+  std::vector<TPaginaGrid> paginas;
+  for (const TFuenteGrupo& g : kGrupos) {
+    const QString hoja = QString::fromUtf16(g.hoja);
+    if (paginas.empty() || paginas.back().Hoja != hoja) paginas.push_back({hoja, {}});
+    paginas.back().Grupos.push_back({QString::fromUtf16(g.nombre), QString::fromUtf16(g.titulo),
+                                     QString::fromUtf16(g.rejilla), Casillas(g.casillas)});
+  }
+  return paginas;
+}
 
 }  // namespace
 
@@ -31,617 +214,7 @@ int TPaginaGrid::TotalCasillas() const {
 }
 
 const std::vector<TPaginaGrid>& PaginasGrid() {
-  static const std::vector<TPaginaGrid> paginas = {
-      {u"TsMatriculas"_s,
-       {
-      {u""_s, u" Matrículas "_s, u"GridVehi"_s,
-         {
-          C(u"Empresa"_s), C(u"Código"_s), C(u"Matrícula"_s), C(u"Tipo Vehículo"_s), C(u"Marca"_s), C(u"Modelo"_s),
-          C(u"Kilómetros"_s), C(u"Horas"_s), C(u"Localización"_s)
-         }}
-       }},
-      {u"TsManttoVehi"_s,
-       {
-      {u""_s, u" Mantenimiento  "_s, u"GridManttoVehi"_s,
-         {
-          C(u"Parte Nº"_s), C(u"Fecha"_s), C(u"Kilómetros"_s), C(u"Horas"_s), C(u"Total"_s), C(u"Factura"_s),
-          C(u"Taller"_s)
-         }}
-       }},
-      {u"TsAveriasVehi"_s,
-       {
-      {u""_s, u" Averías  "_s, u"GridAverias"_s,
-         {
-          C(u"Nº Pedido"_s), {u"Estado"_s, u"E"_s}, {u"Entrada"_s, u"Fecha Entrada"_s}, C(u"Taller"_s),
-          {u"Salida"_s, u"Fecha Salida"_s}, {u"Grupo Avería"_s, u"Grupo Avería"_s, true}, C(u"Kilómetros"_s),
-          C(u"Horas"_s), C(u"Días Taller"_s), C(u"Factura"_s), C(u"Mano de Obra"_s), C(u"Materiales"_s),
-          C(u"Rep. Externa"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsMatriVehi"_s,
-       {
-      {u""_s, u" Vehículos  "_s, u"GridMatri"_s,
-         {
-          C(u"Matrícula"_s), C(u"Código"_s), C(u"Tipo Vehículo"_s), C(u"Empresa"_s)
-         }}
-       }},
-      {u"TsRuedas"_s,
-       {
-      {u""_s, u" Ruedas  "_s, u"GridNeu"_s,
-         {
-          C(u"Fecha"_s), C(u"Cantidad"_s), C(u"Kilómetros"_s), C(u"Km. Uso"_s), C(u"Horas"_s), C(u"Horas Uso"_s),
-          C(u"Factura"_s), C(u"Taller"_s)
-         }}
-       }},
-      {u"TsCombusVehi"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombus"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsRutas"_s,
-       {
-      {u""_s, u" Rutas  "_s, u"GridRutas"_s,
-         {
-          C(u"Expediente"_s), C(u"Conductor"_s), C(u"Servicio"_s), C(u"Salida"_s), C(u"Hora Sale"_s),
-          C(u"Llegada"_s), C(u"Hora Llega"_s), C(u"Remolque"_s), C(u"Recorrido"_s), C(u"Horas"_s),
-          C(u"Ingresos"_s), C(u"Gastos"_s)
-         }}
-       }},
-      {u"TsStockRepu"_s,
-       {
-      {u""_s, u" Stock de Repuestos  "_s, u"GridStockRep"_s,
-         {
-          C(u"Revisado"_s), C(u"Fecha"_s), C(u"Referencia"_s), C(u"Artículo"_s), C(u"Cantidad"_s), C(u"Marca"_s),
-          C(u"Modelo"_s), C(u"Tipo"_s), C(u"Medida Artículo"_s), C(u"Medida Rueda"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsPedidos"_s,
-       {
-      {u"GbPedidos"_s, u"Pedidos "_s, u"GridPedidos"_s,
-         {
-          C(u"Estado"_s), C(u"Pedido"_s), C(u"Fecha"_s), C(u"Referencia"_s), C(u"Denominación"_s),
-          C(u"Operario"_s), C(u"Proveedor"_s)
-         }},
-      {u"GbMaterialPed"_s, u" Materiales  "_s, u"GridMatPed"_s,
-         {
-          C(u"Familia"_s), C(u"Artículo"_s), C(u"Referencia"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsHorasManttoVehi"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorasManttoVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), {u"Horas trabajo"_s, u"Horas Trabajo"_s},
-          {u"Precio hora"_s, u"Precio Hora"_s}, C(u"Importe"_s), {u"Tipo descuento"_s, u"% Dcto."_s},
-          C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s}, {u"Tipo impuesto"_s, u"% Aplicado"_s},
-          C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsHorasAverVehi"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorasRepAverVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), {u"Horas trabajo"_s, u"Horas Trabajo"_s},
-          {u"Precio hora"_s, u"Precio Hora"_s}, C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s),
-          {u"Base imponible"_s, u"Base Imponible"_s}, C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsHistoManttoVehi"_s,
-       {
-      {u""_s, u" Hisotórico de mantto "_s, u"GridHistoMantto"_s,
-         {
-          C(u"Fecha"_s), C(u"Kilómetros"_s), C(u"Horas"_s), {u"Importe"_s, u"Importe Total"_s}, C(u"Factura"_s),
-          C(u"Taller"_s)
-         }}
-       }},
-      {u"TsHistoAverVehi"_s,
-       {
-      {u""_s, u" Histórico de averías  "_s, u"GridHistoAverias"_s,
-         {
-          C(u"Nº Pedido"_s), {u"Estado"_s, u"E"_s}, C(u"Entrada"_s), C(u"Taller"_s), C(u"Salida"_s),
-          C(u"Kilómetros"_s), C(u"Horas"_s), C(u"Días Taller"_s), C(u"Factura"_s), C(u"Mano de Obra"_s),
-          C(u"Materiales"_s), C(u"Rep. Externa"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsHorasRepRuedas"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorasRepRuedas"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), {u"Horas trabajo"_s, u"Horas Trabajo"_s},
-          {u"Precio hora"_s, u"Precio Hora"_s}, C(u"Importe"_s), {u"Tipo descuento"_s, u"% Dcto."_s},
-          C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s}, {u"Tipo impuesto"_s, u"% Aplicado"_s},
-          C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsHistoNeu"_s,
-       {
-      {u""_s, u" Histórico de Ruedas  "_s, u"GridHistoRuedas"_s,
-         {
-          C(u"Fecha"_s), C(u"Cantidad"_s), {u"Km. Sustitución"_s, u"Kilómetros"_s}, C(u"Km. Uso"_s),
-          {u"Horas Sustitución"_s, u"Horas"_s}, C(u"Horas Uso"_s), C(u"Taller"_s), C(u"Factura"_s)
-         }}
-       }},
-      {u"TsManttoPdteVehi"_s,
-       {
-      {u""_s, u" Campos "_s, u"GridManttoPendiente"_s,
-         {
-          C(u"Matrícula"_s), C(u"Código"_s), C(u"Tipo Vehículo"_s), C(u"Empresa"_s)
-         }}
-       }},
-      {u"TsHistoSaleCombus"_s,
-       {
-      {u""_s, u" Histórico Salida Combustible  "_s, u"GridHistoSaleCombus"_s,
-         {
-          C(u"Depósito"_s), C(u"Fecha"_s), C(u"Cantidad"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Matrícula"_s),
-          C(u"Código"_s), {u"Tipo de Vehículo"_s, u"Tipo"_s}, C(u"Marca"_s), C(u"Modelo"_s)
-         }}
-       }},
-      {u"TsSaleCombus"_s,
-       {
-      {u""_s, u" Salida Combustible  "_s, u"GridSaleCombus"_s,
-         {
-          C(u"Depósito"_s), C(u"Fecha"_s), C(u"Cantidad"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Matrícula"_s),
-          C(u"Código"_s), {u"Tipo de Vehículo"_s, u"Tipo"_s}, C(u"Marca"_s), C(u"Modelo"_s)
-         }}
-       }},
-      {u"TsCombusVehi2"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombus2"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsCombusVehi3"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombus3"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusV1"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridHistoCombus1"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusV2"_s,
-       {
-      {u""_s, u" Historico Combustible  "_s, u"GridHistoCombus2"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusV3"_s,
-       {
-      {u""_s, u" Historico Combustible  "_s, u"GridHistoCombus3"_s,
-         {
-          C(u"Combustible"_s), C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s),
-          C(u"Repostado"_s), C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"H. Anterior"_s),
-          C(u"H. Actual"_s), C(u"Horas Trabajo"_s), C(u"Consumo X Hora"_s), C(u"Combus Propio"_s),
-          C(u"Depósito"_s), C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsEquipos"_s,
-       {
-      {u""_s, u" Equipos  "_s, u"GridEquipos"_s,
-         {
-          C(u"Empresa"_s), C(u"Matrícula Vehi."_s), C(u"Matrícula Equi."_s), C(u"Código"_s), C(u"Equipo"_s),
-          C(u"Marca"_s), C(u"Modelo"_s), C(u"Fecha Alta"_s), C(u"Horas"_s), C(u"Localización"_s)
-         }}
-       }},
-      {u"TsEquiMantto"_s,
-       {
-      {u""_s, u" Equipos  "_s, u"GridEqui"_s,
-         {
-          C(u"Matrícula Equipo"_s), C(u"Código Equipo"_s), C(u"Equipo"_s), C(u"Horas Trabajo"_s),
-          C(u"Matrícula Vehículo"_s)
-         }}
-       }},
-      {u"TsManttoEqui"_s,
-       {
-      {u""_s, u" Mantenimiento  "_s, u"GridManttoEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas"_s), C(u"Total"_s), C(u"Taller"_s), C(u"Factura"_s)
-         }}
-       }},
-      {u"TsHorManttoEqui"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorManttoEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), {u"Horas trabajo"_s, u"Horas Trabajo"_s},
-          {u"Precio hora"_s, u"Precio Hora"_s}, C(u"Importe"_s), {u"Tipo descuento"_s, u"% Dcto."_s},
-          C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s}, {u"Tipo impuesto"_s, u"% Aplicado"_s},
-          C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsMatManttoEqui"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridMatManttoEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Materiales"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s), C(u"Precio"_s),
-          C(u"Importe"_s), C(u"% Descto."_s), C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s},
-          C(u"% Impuestos"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsHistoMttoEqui"_s,
-       {
-      {u""_s, u" Histo Mantto. Equi. "_s, u"GridHistoManttoEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas"_s), C(u"Taller"_s), C(u"Factura"_s)
-         }}
-       }},
-      {u"TsAveriasEqui"_s,
-       {
-      {u""_s, u" Averías  "_s, u"GridAveriasEqui"_s,
-         {
-          C(u"Estado"_s), C(u"Entrada"_s), C(u"Taller"_s), C(u"Salida"_s), C(u"Horas"_s), C(u"Mano de Obra"_s),
-          C(u"Materiales"_s), C(u"Rep. Externa"_s), C(u"Total"_s), C(u"Grupo Averías"_s), C(u"Servicio"_s),
-          C(u"Factura"_s)
-         }}
-       }},
-      {u"TsHorAverEqui"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorAverEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), {u"Horas trabajo"_s, u"Horas Trabajo"_s},
-          {u"Precio hora"_s, u"Precio Hora"_s}, C(u"Importe"_s), {u"Tipo descuento"_s, u"% Descto."_s},
-          C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s}, {u"Tipo impuesto"_s, u"% Aplicado"_s},
-          C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsRepuAverEqui"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridRepuAverEqui"_s,
-         {
-          C(u"Fecha"_s), C(u"Materiales"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s), C(u"Precio"_s),
-          C(u"Importe"_s), C(u"% Descto."_s), C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s},
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsHistoAverEqui"_s,
-       {
-      {u""_s, u" Histórico Averías  "_s, u"GridHistoAveriasEqui"_s,
-         {
-          C(u"Entrada"_s), C(u"Horas"_s), C(u"Salida"_s), C(u"Taller"_s), C(u"Factura"_s)
-         }}
-       }},
-      {u"TsCombusEqui1"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombusEqui1"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), {u"Combus. Própio"_s, u"Combus. Propio"_s},
-          C(u"Depósito"_s), C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsCombusEqui2"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombusEqui2"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), {u"Combus. Própio"_s, u"Combus. Propio"_s},
-          C(u"Depósito"_s), C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsCombusEqui3"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridCombusEqui3"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), {u"Combus. Própio"_s, u"Combus. Propio"_s},
-          C(u"Depósito"_s), C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusE1"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridHistoCombusEqui1"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), C(u"Combus. Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusE2"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridHistoCombusEqui2"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), C(u"Combus. Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsHistoCombusE3"_s,
-       {
-      {u""_s, u" Combustible  "_s, u"GridHistoCombusEqui3"_s,
-         {
-          C(u"Fecha"_s), C(u"Horas Ant."_s), C(u"Horas Act."_s), C(u"Horas Trabajo"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X Hora"_s), C(u"Combus. Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), {u"Forma de pago"_s, u"Forma de Pago"_s}, C(u"Repostado Por..."_s)
-         }}
-       }},
-      {u"TsControlEqui"_s,
-       {
-      {u""_s, u" Controles de Equipos  "_s, u"GridControlesEqui"_s,
-         {
-          C(u"Empresa que presta el servicio"_s), C(u"Control"_s), C(u"Renovación"_s), C(u"Caducidad"_s),
-          C(u"Para Caducar o Caducado"_s)
-         }}
-       }},
-      {u"TsHistoRutas"_s,
-       {
-      {u""_s, u" Historico Rutas  "_s, u"GridHistoRutas"_s,
-         {
-          C(u"Expediente"_s), C(u"Conductor"_s), C(u"Servicio"_s), C(u"Salida"_s), C(u"Hora Sale"_s),
-          C(u"Llegada"_s), C(u"Hora Llega"_s), C(u"Remolque"_s), C(u"Recorrido"_s), C(u"Horas"_s),
-          C(u"Ingresos"_s), C(u"Gastos"_s)
-         }}
-       }},
-      {u"TsCombusRuta1"_s,
-       {
-      {u""_s, u" Combustible Ruta "_s, u"GridCombusRuta1"_s,
-         {
-          C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s), C(u"Repostado"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"Combus Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsCombusRuta2"_s,
-       {
-      {u""_s, u" Combustible Ruta "_s, u"GridCombusRuta2"_s,
-         {
-          C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s), C(u"Repostado"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"Combus Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsCombusRuta3"_s,
-       {
-      {u""_s, u" Combustible Ruta "_s, u"GridCombusRuta3"_s,
-         {
-          C(u"Fecha"_s), C(u"Km. Anterior"_s), C(u"Km. Actual"_s), C(u"Recorrido"_s), C(u"Repostado"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"Consumo X 100 Km"_s), C(u"Combus Propio"_s), C(u"Depósito"_s),
-          C(u"Surtidor"_s), C(u"Forma de Pago"_s), C(u"Repostado por..."_s)
-         }}
-       }},
-      {u"TsHistoMatri"_s,
-       {
-      {u""_s, u" Histórico Vehículos  "_s, u"GridHistoMatri"_s,
-         {
-          C(u"Matrícula"_s), C(u"Código"_s), C(u"Tipo Vehículo"_s), C(u"Empresa"_s)
-         }}
-       }},
-      {u"TsArtiRep"_s,
-       {
-      {u""_s, u" Repuestos "_s, u"GridArtiRep"_s,
-         {
-          C(u"Referencia"_s), C(u"Artículo"_s), C(u"Cantidad"_s), C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s),
-          C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsIntervMtto"_s,
-       {
-      {u""_s, u" Intervalos Mtto  "_s, u"GridIntervalosMtto"_s,
-         {
-          C(u"Tarea"_s), C(u"Kilómetros"_s), C(u"Meses"_s), C(u"Días"_s), C(u"Horas"_s)
-         }}
-       }},
-      {u"TsAccidentes"_s,
-       {
-      {u""_s, u" Accidentes  "_s, u"GridAccidentesVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Conductor"_s), C(u"Kilómetros"_s), C(u"Horas"_s), C(u"Comunicado"_s), C(u"Factura"_s),
-          C(u"Taller"_s), C(u"Entrada"_s), C(u"Salida"_s), C(u"Días Taller"_s), C(u"Mano de Obra"_s),
-          C(u"Materiales"_s), C(u"Rep. Externa"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsEntradaRep"_s,
-       {
-      {u""_s, u" Entrada de Repuestos  "_s, u"GridEntradaRep"_s,
-         {
-          C(u"Albarán"_s), C(u"Fecha"_s), C(u"Familia"_s), C(u"Referencia"_s), C(u"Artículo"_s), C(u"Cantidad"_s),
-          C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsHistoEntraRep"_s,
-       {
-      {u""_s, u" Histo Entra Repuestos  "_s, u"GridHistoEntradaRep"_s,
-         {
-          C(u"Fecha"_s), C(u"Referencia"_s), C(u"Artículo"_s), C(u"Cantidad"_s), C(u"Marca"_s), C(u"Modelo"_s),
-          C(u"Tipo"_s), C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsStockMinRep"_s,
-       {
-      {u""_s, u" Stock Mínimo  "_s, u"GridStockMinRep"_s,
-         {
-          C(u"Familia"_s), C(u"Referencia"_s), C(u"Artículo"_s), C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s),
-          C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsSaleRep"_s,
-       {
-      {u""_s, u" Salida de Repuestos  "_s, u"GridSalidaRep"_s,
-         {
-          C(u"Fecha"_s), {u"Matrícula Vehi."_s, u"Matrícula Vehi."_s},
-          {u"Matrícula Equi."_s, u"Matrícula Equi."_s}, C(u"Familia"_s), C(u"Referencia"_s), C(u"Artículo"_s),
-          C(u"Cantidad"_s), C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsHistoSaleRep"_s,
-       {
-      {u""_s, u" Histo Salida de Repu.  "_s, u"GridHistoSalidaRep"_s,
-         {
-          C(u"Fecha"_s), {u"Matrícula Vehi."_s, u"Matrícula Vehi."_s},
-          {u"Matrícula Equi."_s, u"Matrícula Equi."_s}, C(u"Familia"_s), C(u"Referencia"_s), C(u"Artículo"_s),
-          C(u"Cantidad"_s), C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsRepuMatri"_s,
-       {
-      {u""_s, u" Repuestos Vehículo  "_s, u"GridRepuMatri"_s,
-         {
-          C(u"Referencia"_s), C(u"Artículo"_s), C(u"Marca"_s), C(u"Modelo"_s), C(u"Tipo"_s), C(u"Medida"_s),
-          C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsEmpresas"_s,
-       {
-      {u""_s, u" Empresas "_s, u"GridEmpresas"_s,
-         {
-          C(u"Empresa"_s), {u"CIF/NIF"_s, u"C.I.F / N.I.F"_s}, C(u"Dirección"_s), C(u"Población"_s),
-          C(u"Provincia"_s), {u"Código Postal"_s, u"Cod. Postal"_s}, {u"Contacto"_s, u"Persona de Contacto"_s},
-          C(u"Teléfono 1"_s), C(u"Teléfono 2"_s), C(u"Fax"_s), C(u"Movil"_s), C(u"E-Mail"_s)
-         }}
-       }},
-      {u"TsEmpreServ"_s,
-       {
-      {u""_s, u" Empresas "_s, u"GridEmpreServ"_s,
-         {
-          C(u"Empresa"_s), C(u"Dirección"_s), C(u"Población"_s), C(u"Provincia"_s),
-          {u"Código Postal"_s, u"Cod. Postal"_s}, {u"Contacto"_s, u"Persona de Contacto"_s}, C(u"Teléfono 1"_s),
-          C(u"Teléfono 2"_s), C(u"Fax"_s), C(u"Movil"_s), C(u"E-Mail"_s)
-         }}
-       }},
-      {u"TsPropietarios"_s,
-       {
-      {u""_s, u" Propietarios "_s, u"GridPropietarios"_s,
-         {
-          C(u"Propietario"_s), C(u"C.I.F / N.I.F"_s), C(u"Pasaporte"_s), C(u"Permiso Residencia"_s),
-          C(u"Teléfono"_s), C(u"Movil"_s), C(u"Dirección"_s), C(u"Cod. Postal"_s), C(u"Población"_s),
-          C(u"Provincia"_s), C(u"E-Mail"_s)
-         }}
-       }},
-      {u"TsRepExtAverEqui"_s,
-       {
-      {u""_s, u" Trabajos Externos "_s, u"GridTrabExtEqui"_s,
-         {
-          C(u"Entrada"_s), C(u"Salida"_s), C(u"Taller"_s), C(u"Horas"_s), C(u"Precio Hora"_s),
-          C(u"Importe M.O."_s), C(u"% Descto M.O."_s), C(u"Descuento M.O."_s), C(u"Base Impo. M.O."_s),
-          C(u"% Aplicado M.O."_s), C(u"Impuestos M.O."_s), C(u"Total M.O."_s), C(u"Importe Mat."_s),
-          C(u"% Dscto. Mat."_s), C(u"Descto. Mat."_s), C(u"Base Impo. Mat."_s), C(u"% Aplicado Mat."_s),
-          C(u"Impuestos Mat."_s), C(u"Total Mat."_s), C(u"Total Rep. Externa"_s)
-         }}
-       }},
-      {u"TsHistoAcciVehi"_s,
-       {
-      {u""_s, u" Histórico de Accidentes  "_s, u"GridHistoAcciVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Conductor"_s), C(u"Kilómetros"_s), C(u"Horas"_s), C(u"Comunicado"_s), C(u"Factura"_s),
-          C(u"Taller"_s), C(u"Entrada"_s), C(u"Salida"_s), C(u"Días Taller"_s), C(u"Mano de Obra"_s),
-          C(u"Materiales"_s), C(u"Rep. Externa"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsPersonal"_s,
-       {
-      {u""_s, u" Personal "_s, u"GridPersonal"_s,
-         {
-          C(u"Empresa"_s), C(u"Situación"_s), C(u"Nombre"_s), C(u"NIF"_s), C(u"P. Residencia"_s),
-          C(u"Pasaporte"_s), C(u"Permisos de Conducir"_s), C(u"Caducidad"_s), C(u"Validez"_s), C(u"Domicilio"_s),
-          C(u"Población"_s), C(u"Provincia"_s), C(u"Cod. Postal"_s), C(u"Teléfono"_s), C(u"Movil"_s)
-         }}
-       }},
-      {u"TsHorasAcciVehi"_s,
-       {
-      {u""_s, u" Mano de Obra "_s, u"GridHorasRepAcciVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Operario"_s), C(u"Horas Trabajo"_s), {u"Precio hora"_s, u"Precio Hora"_s},
-          C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s), {u"Base imponible"_s, u"Base Imponible"_s},
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsRepuManttoVehi"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridRepuManttoVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Referencia"_s), C(u"Material"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s), C(u"Base Imponible"_s),
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsRepuAverVehi"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridRepuAverVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Referencia"_s), C(u"Material"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s), C(u"Base Imponible"_s),
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsRepExtAverVehi"_s,
-       {
-      {u""_s, u" Trabajos Externos "_s, u"GridRepExtAverVehi"_s,
-         {
-          C(u"Entrada"_s), C(u"Salida"_s), C(u"Taller"_s), C(u"Horas"_s), C(u"Precio Hora"_s),
-          C(u"Importe M.O."_s), C(u"% Dcto. M.O."_s), C(u"Descto. M.O."_s), C(u"Base Impo. M.O."_s),
-          C(u"% Aplicado M.O."_s), C(u"Impuestos M.O."_s), C(u"Total M.O."_s), C(u"Importe Mat."_s),
-          C(u"% Dcto. Mat."_s), C(u"Descto. Mat."_s), C(u"Base Impo. Mat."_s), C(u"% Aplicado Mat."_s),
-          C(u"Impuestos Mat."_s), C(u"Total Mat."_s), C(u"Total Reparacion"_s)
-         }}
-       }},
-      {u"TsRepuRuedasVehi"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridRepuRuedas"_s,
-         {
-          C(u"Fecha"_s), C(u"Referencia"_s), C(u"Material"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s), C(u"Base Imponible"_s),
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsItinerarioRuta"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridItinerariosRuta"_s,
-         {
-          C(u"Expediente"_s), C(u"Cliente"_s), C(u"Ruta"_s), C(u"Itinerario"_s), C(u"Km. Inicio"_s),
-          C(u"Km. Fin"_s), C(u"Recorrido"_s), C(u"Precio"_s), C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s)
-         }}
-       }},
-      {u"TsGastoRuta"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridGastosRuta"_s,
-         {
-          C(u"Fecha"_s), C(u"Gasto"_s), C(u"Cantidad"_s), C(u"Precio"_s), C(u"Base Imponible"_s),
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Factura"_s)
-         }}
-       }},
-      {u"TsRepuAcciVehi"_s,
-       {
-      {u""_s, u" Materiales "_s, u"GridRepuAcciVehi"_s,
-         {
-          C(u"Fecha"_s), C(u"Referencia"_s), C(u"Material"_s), C(u"Tipo"_s), C(u"Medida"_s), C(u"Cantidad"_s),
-          C(u"Precio"_s), C(u"Importe"_s), C(u"% Dcto."_s), C(u"Descuento"_s), C(u"Base Imponible"_s),
-          C(u"% Aplicado"_s), C(u"Impuestos"_s), C(u"Total"_s), C(u"Proveedor"_s)
-         }}
-       }},
-      {u"TsRepExtAcciVehi"_s,
-       {
-      {u""_s, u" Trabajos Externos "_s, u"GridRepExtAcciVehi"_s,
-         {
-          C(u"Entrada"_s), C(u"Salida"_s), C(u"Taller"_s), C(u"Horas"_s), C(u"Precio Hora"_s),
-          C(u"Importe M.O."_s), C(u"% Dcto. M.O."_s), C(u"Descto. M.O."_s), C(u"Base Impo. M.O."_s),
-          C(u"% Aplicado M.O."_s), C(u"Impuestos M.O."_s), C(u"Total M.O."_s), C(u"Importe Mat."_s),
-          C(u"% Dcto. Mat."_s), C(u"Descto. Mat."_s), C(u"Base Impo. Mat."_s), C(u"% Aplicado Mat."_s),
-          C(u"Impuestos Mat."_s), C(u"Total Mat."_s), C(u"Total Reparacion"_s)
-         }}
-       }},
-  };
+  static const std::vector<TPaginaGrid> paginas = Paginas();
   return paginas;
 }
 

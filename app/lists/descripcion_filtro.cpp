@@ -73,30 +73,31 @@ TDescripcion DescripcionFiltroVehi(const TCriteriosDescripcionVehi& c) {
   return d;
 }
 
-TDescripcion DescripcionFiltroEqui(const TCriteriosDescripcionEqui& c) {
+namespace {
+
+// The machine lists' filter: the same criteria, worded by each list.
+TDescripcion DescripcionMaquinas(const TCriteriosDescripcionEqui& c, const char* tipo, const char* localizacion,
+                                 const char* desde, const char* hasta) {
   TDescripcion d;
   d.Clave(Q("Empresa: "), Q("Empresas"), Q("EMPRESA"), c.Empresa)
-      .Clave(Q("Equipo: "), Q("TiposEqui"), Q("EQUIPO"), c.Tipo)
+      .Clave(Q(tipo), Q("TiposEqui"), Q("EQUIPO"), c.Tipo)
       .Clave(Q("Marca: "), Q("MarcasEqui"), Q("MARCA"), c.Marca)
       .Clave(Q("Modelo: "), Q("ModelosEqui"), Q("MODELO"), c.Modelo)
-      .Clave(Q("Localización: "), Q("LocaEqui"), Q("LOCALIZACION"), c.Localizacion)
+      .Clave(Q(localizacion), Q("LocaEqui"), Q("LOCALIZACION"), c.Localizacion)
       .Texto(Q("Estado: "), c.Estado)
-      .Fecha(Q("Fecha Alta Del: "), c.Desde)
-      .Fecha(Q("Fecha Alta Al:   "), c.Hasta);
+      .Fecha(Q(desde), c.Desde)
+      .Fecha(Q(hasta), c.Hasta);
   return d;
 }
 
+}  // namespace
+
+TDescripcion DescripcionFiltroEqui(const TCriteriosDescripcionEqui& c) {
+  return DescripcionMaquinas(c, "Equipo: ", "Localización: ", "Fecha Alta Del: ", "Fecha Alta Al:   ");
+}
+
 TDescripcion DescripcionFiltroEquipos(const TCriteriosDescripcionEqui& c) {
-  TDescripcion d;
-  d.Clave(Q("Empresa: "), Q("Empresas"), Q("EMPRESA"), c.Empresa)
-      .Clave(Q("Tipo: "), Q("TiposEqui"), Q("EQUIPO"), c.Tipo)
-      .Clave(Q("Marca: "), Q("MarcasEqui"), Q("MARCA"), c.Marca)
-      .Clave(Q("Modelo: "), Q("ModelosEqui"), Q("MODELO"), c.Modelo)
-      .Clave(Q("Localizacion: "), Q("LocaEqui"), Q("LOCALIZACION"), c.Localizacion)
-      .Texto(Q("Estado: "), c.Estado)
-      .Fecha(Q("Fecha Alta: "), c.Desde)
-      .Fecha(Q("Fecha Alta: "), c.Hasta);
-  return d;
+  return DescripcionMaquinas(c, "Tipo: ", "Localizacion: ", "Fecha Alta: ", "Fecha Alta: ");
 }
 
 TDescripcion DescripcionFiltroHistoEqui(const TCriteriosDescripcionHistoEqui& c) {

@@ -51,17 +51,7 @@ void THistoEpi::ElegirPersona(int codigo) {
 void THistoEpi::Refrescar() {
   filas_.clear();
   if (persona_ <= 0) return;
-  std::string orden = "FechaEntrega";
-  if (indice_ == "Orden_Equipo") orden = "S_Equipo, FechaEntrega";
-  if (indice_ == "Orden_Caduca") orden = "FechaCaduca";
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoLineasEpi from HistoDatosEpi" + CondicionEpi(persona_, criterios_),
-                     "Order By " + orden + ", Codigo"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    TFilaEpi f;
-    LeerFilaEpi(q, f);
-    filas_.push_back(f);
-  }
+  filas_ = LineasPersonaEpi(ctx_, "HistoDatosEpi", persona_, criterios_, indice_);
 }
 
 void THistoEpi::AplicarFiltro(const TCriteriosEpi& c) {

@@ -87,6 +87,19 @@ void LeerFilaEpi(calc::TConsulta& q, TFilaEpi& f) {
   f.total = calc::Numero(q.Campo("TOTAL"));
 }
 
+std::vector<TFilaEpi> LineasPersonaEpi(const calc::CalcContext& ctx, const std::string& tabla, int persona,
+                                       const TCriteriosEpi& c, const std::string& indice) {
+  std::string orden = "FechaEntrega";
+  if (indice == "Orden_Equipo") orden = "S_Equipo, FechaEntrega";
+  if (indice == "Orden_Caduca") orden = "FechaCaduca";
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbLineasEpi from " + tabla + CondicionEpi(persona, c),
+                     "Order By " + orden + ", Codigo"});
+  std::vector<TFilaEpi> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) LeerFilaEpi(q, filas.emplace_back());
+  return filas;
+}
+
 std::string CondicionEpi(int persona, const TCriteriosEpi& c, bool con_caducidad) {
   std::string condicion;
   AnadirTerminoEpi(condicion, "Personal = " + std::to_string(persona));
@@ -180,18 +193,10 @@ void TPaginaEpi::EliminarFiltroPersonal() {
 void TPaginaEpi::Refrescar() {
   filas_.clear();
   if (persona_ <= 0) return;
-  std::string orden = "FechaEntrega";
-  if (indice_ == "Orden_Equipo") orden = "S_Equipo, FechaEntrega";
-  if (indice_ == "Orden_Caduca") orden = "FechaCaduca";
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory DbLineasEpi from DatosEpi" + CondicionEpi(persona_, criterios_),
-                     "Order By " + orden + ", Codigo"});
+  filas_ = LineasPersonaEpi(ctx_, "DatosEpi", persona_, criterios_, indice_);
   const QDate hoy = ctx_.Hoy();
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    TFilaEpi f;
-    LeerFilaEpi(q, f);
+  for (TFilaEpi& f : filas_) {
     if (f.entrega.isValid() && f.caduca.isValid()) f.dias_faltan = calc::TextoDiasFaltan(hoy, f.caduca);
-    filas_.push_back(f);
   }
 }
 

@@ -64,6 +64,10 @@ struct TFilaEpi {
 // A line of DatosEpi or HistoDatosEpi as the lists show it (all but the
 // days left).
 void LeerFilaEpi(calc::TConsulta& q, TFilaEpi& f);
+// A person's lines of DatosEpi or HistoDatosEpi under the criteria, in the
+// order of the index chosen (by delivery date when none).
+std::vector<TFilaEpi> LineasPersonaEpi(const calc::CalcContext& ctx, const std::string& tabla, int persona,
+                                       const TCriteriosEpi& c, const std::string& indice);
 
 // The persons of the saved personnel filter (section "Conductores"), by name.
 std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini);

@@ -35,48 +35,52 @@ QString LetraEstado(int estado) {
   }
 }
 
+namespace {
+
+// The criteria as a section keeps them. The history's keep no state and
+// read a negative number as none.
+TFiltroPedidosRep LeerSeccion(const QString& config_ini, const QString& seccion, bool historia) {
+  const platform::TIniFile ini(config_ini);
+  const auto numero = [&](const char* clave) {
+    const int n = ini.ReadInteger(seccion, clave, 0);
+    return historia ? std::max(0, n) : n;
+  };
+  TFiltroPedidosRep f;
+  f.del_pedido = numero("DelPedido");
+  f.al_pedido = numero("AlPedido");
+  f.estado = historia ? -1 : ini.ReadInteger(seccion, "IEstado", 0);
+  f.proveedor = numero("Proveedor");
+  f.desde = ini.ReadDate(seccion, "FechaDel", {});
+  f.hasta = ini.ReadDate(seccion, "FechaAl", {});
+  return f;
+}
+
+void GuardarSeccion(const QString& config_ini, const QString& seccion, bool historia, const TFiltroPedidosRep& f) {
+  platform::TIniFile ini(config_ini);
+  ini.WriteInteger(seccion, "DelPedido", f.del_pedido);
+  ini.WriteInteger(seccion, "AlPedido", f.al_pedido);
+  if (!historia) {
+    ini.WriteInteger(seccion, "IEstado", f.estado);
+    ini.WriteString(seccion, "SEstado", LetraEstado(f.estado));
+  }
+  ini.WriteInteger(seccion, "Proveedor", f.proveedor);
+  ini.WriteDate(seccion, "FechaDel", f.desde);
+  ini.WriteDate(seccion, "FechaAl", f.hasta);
+}
+
+}  // namespace
+
 TFiltroPedidosRep LeerFiltroPedidos(const QString& config_ini) {
-  const platform::TIniFile ini(config_ini);
-  TFiltroPedidosRep f;
-  f.del_pedido = ini.ReadInteger(kSeccionPedidos, "DelPedido", 0);
-  f.al_pedido = ini.ReadInteger(kSeccionPedidos, "AlPedido", 0);
-  f.estado = ini.ReadInteger(kSeccionPedidos, "IEstado", 0);
-  f.proveedor = ini.ReadInteger(kSeccionPedidos, "Proveedor", 0);
-  f.desde = ini.ReadDate(kSeccionPedidos, "FechaDel", {});
-  f.hasta = ini.ReadDate(kSeccionPedidos, "FechaAl", {});
-  return f;
+  return LeerSeccion(config_ini, kSeccionPedidos, false);
 }
-
 void GuardarFiltroPedidos(const QString& config_ini, const TFiltroPedidosRep& f) {
-  platform::TIniFile ini(config_ini);
-  ini.WriteInteger(kSeccionPedidos, "DelPedido", f.del_pedido);
-  ini.WriteInteger(kSeccionPedidos, "AlPedido", f.al_pedido);
-  ini.WriteInteger(kSeccionPedidos, "IEstado", f.estado);
-  ini.WriteString(kSeccionPedidos, "SEstado", LetraEstado(f.estado));
-  ini.WriteInteger(kSeccionPedidos, "Proveedor", f.proveedor);
-  ini.WriteDate(kSeccionPedidos, "FechaDel", f.desde);
-  ini.WriteDate(kSeccionPedidos, "FechaAl", f.hasta);
+  GuardarSeccion(config_ini, kSeccionPedidos, false, f);
 }
-
 TFiltroPedidosRep LeerFiltroHistoPedidos(const QString& config_ini) {
-  const platform::TIniFile ini(config_ini);
-  TFiltroPedidosRep f;
-  f.estado = -1;
-  f.del_pedido = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "DelPedido", 0));
-  f.al_pedido = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "AlPedido", 0));
-  f.proveedor = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "Proveedor", 0));
-  f.desde = ini.ReadDate(kSeccionHistoPedidos, "FechaDel", {});
-  f.hasta = ini.ReadDate(kSeccionHistoPedidos, "FechaAl", {});
-  return f;
+  return LeerSeccion(config_ini, kSeccionHistoPedidos, true);
 }
-
 void GuardarFiltroHistoPedidos(const QString& config_ini, const TFiltroPedidosRep& f) {
-  platform::TIniFile ini(config_ini);
-  ini.WriteInteger(kSeccionHistoPedidos, "DelPedido", f.del_pedido);
-  ini.WriteInteger(kSeccionHistoPedidos, "AlPedido", f.al_pedido);
-  ini.WriteInteger(kSeccionHistoPedidos, "Proveedor", f.proveedor);
-  ini.WriteDate(kSeccionHistoPedidos, "FechaDel", f.desde);
-  ini.WriteDate(kSeccionHistoPedidos, "FechaAl", f.hasta);
+  GuardarSeccion(config_ini, kSeccionHistoPedidos, true, f);
 }
 
 }  // namespace purchasing

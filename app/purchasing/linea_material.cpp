@@ -167,6 +167,32 @@ warehouse::TLineMoney TEdicionLineaMaterial::Importes() const {
   return warehouse::BloqueDeCodigos(CtxDocumento(), q, p, datos_.tipo_descuento, datos_.tipo_impuesto);
 }
 
+QString TituloImpuestoCaja(const TMiembroMaterial& miembro) {
+  return miembro.tabla == "RepuMantto" ? "% Imp:" : "% Apli:";
+}
+
+TCajaStock TEdicionLineaMaterial::CajaStock() const {
+  TCajaStock caja;
+  if (!datos_.almacen || datos_.articulo <= 0) return caja;
+  calc::TConsulta q(CtxDocumento(), calc::TBase::Principal,
+                    {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(datos_.articulo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return caja;
+  const engine::TDataSet& a = q.q();
+  caja.visible = true;
+  caja.precio = warehouse::LeerMonedaCero(a.FieldByName("PRECIO"));
+  if (modo_ == TModoEdicion::Anadir) {
+    const double disponible = documento_.StockDisponibleArticulo(datos_.articulo);
+    caja.stock = disponible > 0 ? Moneda(disponible) : 0;
+  } else {
+    caja.stock = warehouse::LeerMonedaCero(a.FieldByName("CANTIDAD"));
+  }
+  caja.impuesto = calc::PorcentajeImpuesto(CtxDocumento(), Entero(a.FieldByName("TIPO_IMPUESTO")));
+  caja.descuento = calc::PorcentajeDescuento(CtxDocumento(), Entero(a.FieldByName("TIPO_DESCUENTO")));
+  return caja;
+}
+
 QString TEdicionLineaMaterial::Comprobar() const {
   if (modo_ == TModoEdicion::Eliminar || !datos_.almacen) return {};
   const TCurrency q = datos_.cantidad.value_or(0);

@@ -68,6 +68,20 @@ struct TDatosLinea {
   bool operator==(const TDatosLinea&) const = default;
 };
 
+// The stock box of a warehouse line: the article it draws from as the
+// warehouse holds it now. "Precio:" its price, "Stock:" its quantity (a
+// new line: what the document's staged lines leave of it, not below 0),
+// "% Imp:" (the vehicle maintenance line; the others "% Apli:") and
+// "% Dcto:" the rates of its tax and discount codes. Shown only for a
+// warehouse line whose article exists.
+struct TCajaStock {
+  bool visible = false;
+  TCurrency precio = 0, stock = 0, impuesto = 0, descuento = 0;
+  bool operator==(const TCajaStock&) const = default;
+};
+// The box's title of the tax rate for a member.
+QString TituloImpuestoCaja(const TMiembroMaterial& miembro);
+
 class TEdicionLineaMaterial {
  public:
   // Add (linea unused), modify (journals the line now) or delete the line
@@ -84,6 +98,8 @@ class TEdicionLineaMaterial {
   // The money block the line will store (0 unless quantity or price is
   // above 0).
   warehouse::TLineMoney Importes() const;
+  // The stock box of the line's article (see TCajaStock).
+  TCajaStock CajaStock() const;
 
   // The refusal text ("Atención"), empty when the line may be saved.
   QString Comprobar() const;

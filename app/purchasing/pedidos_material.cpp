@@ -83,7 +83,7 @@ void BorrarMaterial(const calc::CalcContext& ctx, int linea) {
 }
 
 TEdicionPedidoMaterial::TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido)
-    : ctx_(ctx), modo_(modo), codigo_(pedido) {
+    : TEdicionFichaMaterial(ctx, modo, pedido) {
   if (modo_ == TModoEdicion::Anadir) {
     datos_.fecha = ctx_.Hoy();
     return;
@@ -139,7 +139,7 @@ bool TEdicionPedidoMaterial::Aceptar() {
 }
 
 TEdicionMaterial::TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea)
-    : ctx_(ctx), modo_(modo), pedido_(pedido), codigo_(linea) {
+    : TEdicionFichaMaterial(ctx, modo, linea), pedido_(pedido) {
   if (modo_ == TModoEdicion::Anadir) return;
   warehouse::TFilaCodigo q(ctx_, "Materiales", codigo_);
   datos_.referencia = calc::Texto(q.Campo("REFERENCIA"));
@@ -198,7 +198,7 @@ bool TEdicionMaterial::Aceptar() {
 
 TEdicionRecepcionMaterial::TEdicionRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea,
                                                      int recepcion)
-    : ctx_(ctx), modo_(modo), linea_(linea), codigo_(recepcion) {
+    : TEdicionFichaMaterial(ctx, modo, recepcion), linea_(linea) {
   if (modo_ == TModoEdicion::Anadir) return;
   warehouse::TFilaCodigo q(ctx_, "Recepcion", codigo_);
   // The reception's own line, whatever line the screen stands on.

@@ -46,22 +46,32 @@ struct TDatosPedidoMaterial {
   bool operator==(const TDatosPedidoMaterial&) const = default;
 };
 
-class TEdicionPedidoMaterial {
+// What the material-order editors share: the workstation, the mode, the
+// record's CODIGO (0 until an added one is saved) and the values edited.
+template <class TDatos>
+class TEdicionFichaMaterial {
+ public:
+  TDatos& Datos() { return datos_; }
+  int Codigo() const { return codigo_; }
+
+ protected:
+  TEdicionFichaMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
+      : ctx_(ctx), modo_(modo), codigo_(codigo) {}
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int codigo_ = 0;
+  TDatos datos_;
+};
+
+class TEdicionPedidoMaterial : public TEdicionFichaMaterial<TDatosPedidoMaterial> {
  public:
   TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido = 0);
-  TDatosPedidoMaterial& Datos() { return datos_; }
-  int Codigo() const { return codigo_; }
   // A vehicle and a date (delete: always).
   bool PuedeAceptar() const;
   // Saves, or (after the question) deletes the order with its lines and
   // receptions.
   bool Aceptar();
-
- private:
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosPedidoMaterial datos_;
 };
 
 // A line of an order: reference, material, ordered quantity, notes.
@@ -71,21 +81,16 @@ struct TDatosMaterial {
   bool operator==(const TDatosMaterial&) const = default;
 };
 
-class TEdicionMaterial {
+class TEdicionMaterial : public TEdicionFichaMaterial<TDatosMaterial> {
  public:
   TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
-  TDatosMaterial& Datos() { return datos_; }
-  int Codigo() const { return codigo_; }
   bool PuedeAceptar() const;
   // Saves (a quantity below what arrived is refused: "Cantidad erronea"),
   // or (after the question) deletes the line with its receptions.
   bool Aceptar();
 
  private:
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int pedido_ = 0, codigo_ = 0;
-  TDatosMaterial datos_;
+  int pedido_ = 0;
 };
 
 struct TDatosRecepcionMaterial {
@@ -94,15 +99,13 @@ struct TDatosRecepcionMaterial {
   bool operator==(const TDatosRecepcionMaterial&) const = default;
 };
 
-class TEdicionRecepcionMaterial {
+class TEdicionRecepcionMaterial : public TEdicionFichaMaterial<TDatosRecepcionMaterial> {
  public:
   // Add a reception to the line with that CODIGO, or edit or delete the
   // reception with that CODIGO (on its own line).
   TEdicionRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion = 0);
 
-  TDatosRecepcionMaterial& Datos() { return datos_; }
   int Linea() const { return linea_; }
-  int Codigo() const { return codigo_; }
 
   // A date and a quantity (delete: always).
   bool PuedeAceptar() const;
@@ -116,10 +119,8 @@ class TEdicionRecepcionMaterial {
  private:
   void Guardar();
   void Eliminar();
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int linea_ = 0, codigo_ = 0;
-  TDatosRecepcionMaterial datos_;
+
+  int linea_ = 0;
   bool hecho_ = false;
 };
 

@@ -114,9 +114,28 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   fila_art->addWidget(btn_articulo_);
   fila_art->addWidget(nombre_escrito_, 1);
   f->addRow(v.dotacion ? "Herramienta" : "Artículo", fila_art);
-  lbl_cantidad_ = new QLabel(datos_);
+  // The stock box: the article drawn from, as the warehouse holds it.
+  info_ = new QGroupBox(datos_);
+  info_->setObjectName("GbInfo");
+  auto* caja = new QFormLayout(info_);
+  const auto cifra = [this, caja](const char* nombre, const QString& titulo) {
+    auto* l = new QLabel(info_);
+    l->setObjectName(nombre);
+    caja->addRow(titulo, l);
+    return l;
+  };
+  info_precio_ = cifra("DBTPrecio", "Precio:");
+  lbl_cantidad_ = new QLabel(info_);
   lbl_cantidad_->setObjectName("LblCantidad");
-  f->addRow("Stock:", lbl_cantidad_);
+  info_stock_ = new QLabel(info_);
+  info_stock_->setObjectName("DBTCantidad");
+  auto* fila_stock = new QHBoxLayout;
+  fila_stock->addWidget(lbl_cantidad_);
+  fila_stock->addWidget(info_stock_);
+  caja->addRow("Stock:", fila_stock);
+  info_impuesto_ = cifra("DBTImpuesto", TituloImpuestoCaja(miembro_));
+  info_descuento_ = cifra("DBTDescuento", "% Dcto:");
+  f->addRow(info_);
   referencia_ = new QLineEdit(datos_);
   referencia_->setObjectName("EditReferencia");
   tipo_ = new QLineEdit(datos_);
@@ -240,6 +259,9 @@ void TFormEdMaterialRep::FormShow() {
   descontar_->setEnabled(modo_ == TModoEdicion::Anadir && ctx_.Config().Almacen_Repu);
   datos_->setEnabled(modo_ != TModoEdicion::Eliminar);
   continuar_->setVisible(modo_ == TModoEdicion::Anadir);
+  // A new line shows what is still available, a stored one the stock.
+  lbl_cantidad_->setVisible(modo_ == TModoEdicion::Anadir);
+  info_stock_->setVisible(modo_ != TModoEdicion::Anadir);
   lbl_cantidad_->clear();
   Mostrar();
   if (modo_ == TModoEdicion::Eliminar) cancelar_->setFocus();
@@ -258,7 +280,14 @@ void TFormEdMaterialRep::Disposicion() {
   const bool elegir = !familias || editor_->Datos().familia > 0;
   nombre_almacen_->setEnabled(elegir);
   btn_articulo_->setEnabled(elegir);
-  lbl_cantidad_->setVisible(almacen);
+  const TCajaStock caja = editor_->CajaStock();
+  info_->setVisible(caja.visible);
+  if (!caja.visible) return;
+  info_precio_->setText(TextoImporte(caja.precio));
+  info_stock_->setText(TextoImporte(caja.stock));
+  lbl_cantidad_->setText(TextoImporte(caja.stock));
+  info_impuesto_->setText(TextoImporte(caja.impuesto));
+  info_descuento_->setText(TextoImporte(caja.descuento));
 }
 
 void TFormEdMaterialRep::Mostrar() {
@@ -316,15 +345,8 @@ void TFormEdMaterialRep::ElegirArticulo() {
   const int familia = ctx_.Config().Familia_Repu ? d.familia : 0;
   const int codigo = warehouse::ElegirArticuloRep(ctx_, warehouse::FiltroArticulos(familia), this);
   if (codigo <= 0 || !editor_->ElegirArticulo(codigo)) return;
-  MostrarDisponible(codigo);
   Mostrar();
   cantidad_->setFocus();
-}
-
-void TFormEdMaterialRep::MostrarDisponible(int articulo) {
-  // What the document's lines leave of it.
-  const double disponible = documento_.StockDisponibleArticulo(articulo);
-  lbl_cantidad_->setText(TextoImporte(disponible > 0 ? warehouse::Moneda(disponible) : 0));
 }
 
 void TFormEdMaterialRep::ImpuestoPorDefecto() {
@@ -341,10 +363,7 @@ bool TFormEdMaterialRep::eventFilter(QObject* objeto, QEvent* evento) {
     const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (objeto == cod_barras_ && (intro || tecla == Qt::Key_Tab) && editor_->Datos().almacen) {
       const int codigo = warehouse::ArticuloPorCodBarras(ctx_, cod_barras_->text());
-      if (codigo > 0 && editor_->ElegirArticulo(codigo)) {
-        MostrarDisponible(codigo);
-        Mostrar();
-      }
+      if (codigo > 0 && editor_->ElegirArticulo(codigo)) Mostrar();
       cantidad_->setFocus();
       return true;
     }

@@ -71,7 +71,6 @@ class TFormEdMaterialRep : public common::tFormBase {
   void Mostrar();
   void Actualizar();
   void ImpuestoPorDefecto();
-  void MostrarDisponible(int articulo);
 
   calc::CalcContext ctx_;
   calc::TEdicionDocumento& documento_;
@@ -91,7 +90,9 @@ class TFormEdMaterialRep : public common::tFormBase {
   QToolButton* btn_articulo_ = nullptr;
   QComboBox *familia_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
   QComboBox* medida_neu_ = nullptr;  // the tyre job's line only
-  QLabel* lbl_cantidad_ = nullptr;
+  QGroupBox* info_ = nullptr;  // the stock box
+  QLabel *lbl_cantidad_ = nullptr, *info_precio_ = nullptr, *info_stock_ = nullptr, *info_impuesto_ = nullptr,
+         *info_descuento_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
 };

@@ -19,12 +19,12 @@ namespace vehicles {
 
 TFormCombusVehi::TFormCombusVehi(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
                                  TVehiculoAbierto& vehiculo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), sesion_(&sesion), vehiculo_(&vehiculo) {
+    : TFormLineasVehiculo(ctx, owner), sesion_(&sesion), vehiculo_(&vehiculo) {
   Construir();
 }
 
 TFormCombusVehi::TFormCombusVehi(const calc::CalcContext& ctx, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx) {
+    : TFormLineasVehiculo(ctx, owner) {
   Construir();
 }
 
@@ -54,19 +54,11 @@ void TFormCombusVehi::Construir() {
           [this] { Eliminar(TAlcanceBorradoCombus::TodosLosVehiculos); });
   eliminar->setMenu(menu);
   barra->addWidget(eliminar);
-  barra->addStretch(1);
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumRegCombusVehi");
-  barra->addWidget(num_reg_);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName("DbGridCombusVehi");
-  PrepararRejillaLineas(*grid_, {"Orden", "Combustible", "Matrícula", "Código", "Propio", "Depósito Preferente"});
+  Montar(*layout, *barra,
+         {"PnlNumRegCombusVehi", "DbGridCombusVehi",
+          {"Orden", "Combustible", "Matrícula", "Código", "Propio", "Depósito Preferente"}, "GridCombusVehi"});
   if (vehiculo_ != nullptr) connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormCombusVehi::OrdenarPorColumna);
-  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridCombusVehi"), QStringLiteral("fConfigGridCombusVehi"),
-                                 false);
-  layout->addLayout(barra);
-  layout->addWidget(grid_, 1);
 }
 
 void TFormCombusVehi::FormShow() {
@@ -78,18 +70,13 @@ void TFormCombusVehi::FormShow() {
                     {QString::number(f.orden), f.combustible, f.matricula, f.cod_unidad, f.TextoPropio(),
                      f.deposito.nombre});
   }
-  num_reg_->setText(QString::number(grid_->rowCount()));
+  MostrarCuenta();
 }
 
 void TFormCombusVehi::OrdenarPorColumna(int columna) {
   if (columna == 1) indice_ = "Orden_Combus";
   if (columna == 2) indice_ = "Orden_Matri";
   FormShow();
-}
-
-void TFormCombusVehi::Cambio() {
-  FormShow();
-  if (LineasCambiadas) LineasCambiadas();
 }
 
 void TFormCombusVehi::Anadir() {

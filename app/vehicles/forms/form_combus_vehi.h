@@ -3,26 +3,17 @@
 // dialog of the main window, of every vehicle (delete only).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/calc/edicion_documento.h"
 #include "app/vehicles/combus_vehi.h"
-#include "common/form_base.h"
+#include "app/vehicles/forms/form_lineas_vehiculo.h"
 
-class QLabel;
-class QTableWidget;
 class QToolButton;
-
-namespace app::lists {
-class TColumnasLinea;
-}  // namespace app::lists
 
 namespace vehicles {
 
-using app::lists::TColumnasLinea;
-
-class TFormCombusVehi : public common::tFormBase {
+class TFormCombusVehi : public TFormLineasVehiculo {
   Q_OBJECT
 
  public:
@@ -31,13 +22,6 @@ class TFormCombusVehi : public common::tFormBase {
   // "Combustible Vehículos": every vehicle's lines.
   explicit TFormCombusVehi(const calc::CalcContext& ctx, QWidget* owner = nullptr);
 
-  // Runs after each change (the vehicle editor re-evaluates its Accept).
-  std::function<void()> LineasCambiadas;
-
-  QTableWidget* Grid() const { return grid_; }
-  QLabel* NumReg() const { return num_reg_; }
-  // The grid's saved layout "GridCombusVehi" and its column chooser.
-  TColumnasLinea& Columnas() const { return *columnas_; }
   void Anadir();
   void Editar();
   void Eliminar(TAlcanceBorradoCombus alcance);
@@ -50,15 +34,10 @@ class TFormCombusVehi : public common::tFormBase {
 
  private:
   void Construir();
-  void Cambio();
 
-  calc::CalcContext ctx_;
   calc::TEdicionDocumento* sesion_ = nullptr;
   TVehiculoAbierto* vehiculo_ = nullptr;
   std::string indice_;
-  QTableWidget* grid_ = nullptr;
-  QLabel* num_reg_ = nullptr;
-  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

@@ -17,7 +17,7 @@ namespace vehicles {
 
 TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
                                        TVehiculoAbierto& vehiculo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), sesion_(sesion), vehiculo_(vehiculo) {
+    : TFormLineasVehiculo(ctx, owner), sesion_(sesion), vehiculo_(vehiculo) {
   setObjectName("TFormConductorVehi");
   setWindowTitle("Conductores Vehículo");
   auto* layout = new QVBoxLayout(this);
@@ -25,20 +25,11 @@ TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdic
   AnadirBotonesAccion(*barra, *this,
                       {{"Añadir", [this] { Anadir(); }}, {"Editar", [this] { Editar(); }},
                        {"Eliminar", [this] { Eliminar(); }}});
-  barra->addStretch(1);
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName("DbGridConductoresAsignados");
-  grid_->setToolTip("Doble Click para Editrar Registro");
-  PrepararRejillaLineas(*grid_, {"Conductor", "Teléfono", "Movil"});
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   // The page's name for these columns is longer than a saved layout's name holds.
-  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridConductorVehi"),
-                                 QStringLiteral("fConfigGridConductorVehi"), false);
-  layout->addLayout(barra);
-  layout->addWidget(grid_, 1);
+  Montar(*layout, *barra,
+         {"PnlNumReg", "DbGridConductoresAsignados", {"Conductor", "Teléfono", "Movil"}, "GridConductorVehi"});
+  grid_->setToolTip("Doble Click para Editrar Registro");
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
 }
 
 void TFormConductorVehi::FormShow() {
@@ -47,12 +38,7 @@ void TFormConductorVehi::FormShow() {
   for (const TFilaConductorVehi& f : FilasConductorVehi(ctx_, vehiculo_.codigo)) {
     AnadirFilaLinea(*grid_, f.codigo, {f.conductor, f.telefono, f.movil});
   }
-  num_reg_->setText(QString::number(grid_->rowCount()));
-}
-
-void TFormConductorVehi::Cambio() {
-  FormShow();
-  if (LineasCambiadas) LineasCambiadas();
+  MostrarCuenta();
 }
 
 void TFormConductorVehi::Anadir() {

@@ -23,8 +23,7 @@ namespace vehicles {
 
 TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion, TVehiculoAbierto& vehiculo,
                              QWidget* owner)
-    : common::tFormBase(owner),
-      ctx_(ctx),
+    : TFormLineasVehiculo(ctx, owner),
       sesion_(sesion),
       vehiculo_(vehiculo),
       pagina_(ctx, vehiculo.codigo),

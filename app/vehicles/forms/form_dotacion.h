@@ -13,22 +13,14 @@
 #include "app/calc/edicion_documento.h"
 #include "app/vehicles/dotacion.h"
 #include "app/warehouse/modo_edicion.h"
-#include "common/form_base.h"
+#include "app/vehicles/forms/form_lineas_vehiculo.h"
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
-
-namespace app::lists {
-class TColumnasLinea;
-}  // namespace app::lists
 
 namespace vehicles {
 
-using app::lists::TColumnasLinea;
-
-class TFormDotacion : public common::tFormBase {
+class TFormDotacion : public TFormLineasVehiculo {
   Q_OBJECT
 
  public:
@@ -39,16 +31,10 @@ class TFormDotacion : public common::tFormBase {
   // when it changed something.
   using TEditorLinea = std::function<bool(warehouse::TModoEdicion modo, int linea)>;
   void FijarEditorLinea(TEditorLinea editor);
-  // Runs after each change (the vehicle editor re-evaluates its Accept).
-  std::function<void()> LineasCambiadas;
   // A renewal was accepted (DotacionRenovada).
   bool DotacionRenovada() const { return renovada_; }
 
   TPaginaDotacion& Pagina() { return pagina_; }
-  QTableWidget* Grid() const { return grid_; }
-  QLabel* NumReg() const { return num_reg_; }
-  // The grid's saved layout "GridDotacion" and its column chooser.
-  TColumnasLinea& Columnas() const { return *columnas_; }
   QPushButton* Boton(const QString& nombre) const;
 
   void Anadir();
@@ -68,16 +54,12 @@ class TFormDotacion : public common::tFormBase {
   void Cambio();
   void Linea(warehouse::TModoEdicion modo, TPaginaDotacion::TAccion accion);
 
-  calc::CalcContext ctx_;
   calc::TEdicionDocumento& sesion_;
   TVehiculoAbierto& vehiculo_;
   TPaginaDotacion pagina_;
   TEditorLinea editor_;
   bool renovada_ = false;
-  QTableWidget* grid_ = nullptr;
-  QLabel* num_reg_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
-  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

@@ -25,7 +25,7 @@ const QString kSeccion = QStringLiteral("RepuestosMatri");
 }  // namespace
 
 TFormRepuMatri::TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbierto& vehiculo, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), vehiculo_(vehiculo) {
+    : TFormLineasVehiculo(ctx, owner), vehiculo_(vehiculo) {
   setObjectName("TFormRepuMatri");
   setWindowTitle("Repuestos que usa cada vehículo");
   auto* layout = new QVBoxLayout(this);
@@ -44,18 +44,10 @@ TFormRepuMatri::TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbie
   connect(mover, &QPushButton::clicked, this, &TFormRepuMatri::Mover);
   barra->addWidget(eliminar_);
   barra->addWidget(mover);
-  barra->addStretch(1);
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumRegRepu");
-  barra->addWidget(num_reg_);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName("GridRepuMatri");
-  PrepararRejillaLineas(*grid_, {"Referencia", "Artículo", "Marca", "Modelo", "Tipo", "Medida", "Proveedor"});
+  Montar(*layout, *barra,
+         {"PnlNumRegRepu", "GridRepuMatri",
+          {"Referencia", "Artículo", "Marca", "Modelo", "Tipo", "Medida", "Proveedor"}, "GridRepuMatri"});
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormRepuMatri::OrdenarPorColumna);
-  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridRepuMatri"), QStringLiteral("fConfigGridRepuMatri"),
-                                 false);
-  layout->addLayout(barra);
-  layout->addWidget(grid_, 1);
 }
 
 void TFormRepuMatri::FormShow() {
@@ -67,7 +59,7 @@ void TFormRepuMatri::FormShow() {
   for (const TFilaRepuMatri& f : FilasRepuMatri(ctx_, vehiculo_.codigo, indice_)) {
     AnadirFilaLinea(*grid_, f.codigo, {f.referencia, f.articulo, f.marca, f.modelo, f.tipo, f.medida, f.proveedor});
   }
-  num_reg_->setText(QString::number(grid_->rowCount()));
+  MostrarCuenta();
   eliminar_->setEnabled(grid_->rowCount() > 0);
 }
 
@@ -93,11 +85,6 @@ void TFormRepuMatri::EliminarSeleccionado() {
 
 void TFormRepuMatri::EliminarTodos() {
   if (PuedeEliminar() && EliminarTodosRepuMatri(ctx_, vehiculo_.codigo)) Cambio();
-}
-
-void TFormRepuMatri::Cambio() {
-  FormShow();
-  if (LineasCambiadas) LineasCambiadas();
 }
 
 void TFormRepuMatri::Mover() {

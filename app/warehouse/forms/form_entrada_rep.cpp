@@ -22,17 +22,7 @@ TDefinicionLista Definicion() {
           78,
           "EntradaRep",
           "IndiceEntraRep",
-          {{"ALBARAN", "Albarán", false, "Orden_Albaran"},
-           {"FECHA", "Fecha", false, "Orden_Fecha"},
-           {"S_FAMILIA", "Familia", false, "Orden_Familia"},
-           {"REFERENCIA", "Referencia", false, "Orden_Ref"},
-           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-           {"CANTIDAD", "Cantidad", true, nullptr},
-           {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
-           {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
-           {"TIPO", "Tipo", false, "Orden_Tipo"},
-           {"MEDIDA", "Medida", false, "Orden_Medida"},
-           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+          ColumnasEntradas(false)};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
+#include <string_view>
 
 #include "app/lists/codigos_pantalla.h"
 #include "app/warehouse/exportar_movimientos.h"
@@ -14,6 +16,50 @@
 #include "app/warehouse/forms/informe_historico.h"
 
 namespace warehouse {
+
+namespace {
+
+// The columns but those of the fields left out.
+std::vector<TColumnaLista> Sin(std::vector<TColumnaLista> columnas, std::initializer_list<std::string_view> fuera) {
+  std::erase_if(columnas, [&](const TColumnaLista& c) {
+    return std::find(fuera.begin(), fuera.end(), c.campo) != fuera.end();
+  });
+  return columnas;
+}
+
+}  // namespace
+
+std::vector<TColumnaLista> ColumnasSalidas(bool historia) {
+  std::vector<TColumnaLista> c = {{"FECHA", "Fecha", false, "Orden_Fecha"},
+                                  {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
+                                  {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
+                                  {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
+                                  {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+                                  {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                                  {"CANTIDAD", "Cantidad", true, nullptr},
+                                  {"MARCA_ARTI", "Marca", false, "Orden_Marca"},
+                                  {"MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+                                  {"TIPO", "Tipo", false, "Orden_Tipo"},
+                                  {"MEDIDA", "Medida", false, "Orden_Medida"},
+                                  {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}};
+  return historia ? Sin(std::move(c), {"MARCA_ARTI", "MODELO_ARTI"}) : c;
+}
+
+std::vector<TColumnaLista> ColumnasEntradas(bool historia) {
+  std::vector<TColumnaLista> c = {{"ALBARAN", "Albarán", false, "Orden_Albaran"},
+                                  {"FECHA", "Fecha", false, "Orden_Fecha"},
+                                  {"S_FAMILIA", "Familia", false, "Orden_Familia"},
+                                  {"REFERENCIA", "Referencia", false, "Orden_Ref"},
+                                  {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                                  {"CANTIDAD", "Cantidad", true, nullptr},
+                                  {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
+                                  {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+                                  {"TIPO", "Tipo", false, "Orden_Tipo"},
+                                  {"MEDIDA", "Medida", false, "Orden_Medida"},
+                                  {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}};
+  return historia ? Sin(std::move(c), {"ALBARAN", "S_FAMILIA"}) : c;
+}
+
 namespace {
 
 TDefinicionLista DefinicionHistoSalidas() {
@@ -25,16 +71,7 @@ TDefinicionLista DefinicionHistoSalidas() {
                      85,
                      "HistoSaleRep",
                      "IndiceHisto",
-                     {{"FECHA", "Fecha", false, "Orden_Fecha"},
-                      {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
-                      {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
-                      {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
-                      {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
-                      {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-                      {"CANTIDAD", "Cantidad", true, nullptr},
-                      {"TIPO", "Tipo", false, "Orden_Tipo"},
-                      {"MEDIDA", "Medida", false, "Orden_Medida"},
-                      {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+                     ColumnasSalidas(true)};
   d.busqueda = "Salidas de Repuestos (Histórico)";
   return d;
 }
@@ -48,15 +85,7 @@ TDefinicionLista DefinicionHistoEntradas() {
                      84,
                      "HistoEntraRep",
                      "IndiceHisto",
-                     {{"FECHA", "Fecha", false, "Orden_Fecha"},
-                      {"REFERENCIA", "Referencia", false, "Orden_Ref"},
-                      {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-                      {"CANTIDAD", "Cantidad", true, nullptr},
-                      {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
-                      {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
-                      {"TIPO", "Tipo", false, "Orden_Tipo"},
-                      {"MEDIDA", "Medida", false, "Orden_Medida"},
-                      {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+                     ColumnasEntradas(true)};
   d.busqueda = "Entradas de Repuestos (Histórico)";
   return d;
 }

@@ -16,6 +16,12 @@
 
 namespace warehouse {
 
+// The columns of the issues and the entries lists; their histories leave
+// out what they do not keep (the issues' brand and model, the entries'
+// delivery note and family).
+std::vector<TColumnaLista> ColumnasSalidas(bool historia);
+std::vector<TColumnaLista> ColumnasEntradas(bool historia);
+
 struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false);
 std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran = true);

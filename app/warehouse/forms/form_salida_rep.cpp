@@ -18,18 +18,7 @@ TDefinicionLista Definicion() {
           73,
           "SalidaRep",
           "IndiceSaleRep",
-          {{"FECHA", "Fecha", false, "Orden_Fecha"},
-           {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
-           {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
-           {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
-           {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
-           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-           {"CANTIDAD", "Cantidad", true, nullptr},
-           {"MARCA_ARTI", "Marca", false, "Orden_Marca"},
-           {"MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
-           {"TIPO", "Tipo", false, "Orden_Tipo"},
-           {"MEDIDA", "Medida", false, "Orden_Medida"},
-           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+          ColumnasSalidas(false)};
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "app/purchasing/filtro_pedidos.h"
 #include "app/purchasing/historico_pedidos.h"
+#include "platform/ini_file.h"
 #include "common/mensajes.h"
 #include "tests/app/purchasing/pedidos_fixture.h"
 
@@ -35,6 +37,22 @@ class HistoricoPedidosTest : public PedidosTest {
   int diez_ = 0, doce_ = 0;
   TCriteriosPedidos criterios_{10, 20, QDate(2023, 1, 1), QDate(2023, 12, 31)};
 };
+
+// The orders' and the history's saved criteria: each section its own, the
+// history's without a state and never below 0.
+TEST_F(HistoricoPedidosTest, SavedCriteriaOfTheOrdersAndOfTheHistory) {
+  const QString ini = estado().RutaConfigIni();
+  const TFiltroPedidosRep pedidos{3, 8, 2, 5, QDate(2023, 1, 1), QDate(2023, 3, 31)};
+  GuardarFiltroPedidos(ini, pedidos);
+  EXPECT_EQ(LeerFiltroPedidos(ini), pedidos);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("PedidosRep", "SEstado", {}), "T");
+  GuardarFiltroHistoPedidos(ini, {4, 9, 1, 6, QDate(2022, 5, 1), {}});
+  EXPECT_EQ(LeerFiltroHistoPedidos(ini), (TFiltroPedidosRep{4, 9, -1, 6, QDate(2022, 5, 1), {}}));
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("HistoPedidosRep", "IEstado", "none"), "none");
+  EXPECT_EQ(LeerFiltroPedidos(ini), pedidos);  // the orders' section untouched
+  platform::TIniFile(ini).WriteInteger("HistoPedidosRep", "Proveedor", -7);
+  EXPECT_EQ(LeerFiltroHistoPedidos(ini).proveedor, 0);
+}
 
 TEST_F(HistoricoPedidosTest, ClosedOrdersOfTheCriteriaMoveWithTheirLinesAndReceptions) {
   Ordenes();

@@ -125,6 +125,35 @@ TEST_F(LineaMaterialTest, LineMoneyAndNamesOfAPickedMaintenanceLine) {
   EXPECT_EQ(Contar("RepuMantto"), 1);
 }
 
+TEST_F(LineaMaterialTest, StockBoxShowsTheArticleAsTheWarehouseHoldsIt) {
+  EXPECT_EQ(TituloImpuestoCaja(MiembroMaterial("RepuMantto")), "% Imp:");
+  EXPECT_EQ(TituloImpuestoCaja(MiembroMaterial("RepuAccidentes")), "% Apli:");
+  const TMiembroMaterial& m = MiembroMaterial("RepuAccidentes");
+  const int a = Articulo("BOMBA", 10.0, 12.5);  // 10 % discount, 21 % tax
+  calc::TEdicionDocumento doc(ctx(), calc::TipoDocumento(m.documento), 7, true);
+  // A typed line has no box, nor a warehouse line before its article.
+  TEdicionLineaMaterial escrita(ctx(), doc, m, TModoEdicion::Anadir, 0, Padre(m, 7));
+  escrita.Datos().almacen = false;
+  escrita.Datos().articulo = a;
+  EXPECT_EQ(escrita.CajaStock(), TCajaStock{});
+  escrita.Datos().almacen = true;
+  escrita.Datos().articulo = 0;
+  EXPECT_FALSE(escrita.CajaStock().visible);
+  // A first line takes 4 of the 10.
+  auto primera = Nueva(doc, m, 7, a, "4");
+  EXPECT_EQ(primera->CajaStock(), (TCajaStock{true, M("12.5"), M("10"), M("21"), M("10")}));
+  ASSERT_TRUE(primera->Aceptar());
+  // A new line sees what the staged lines leave; the stored line the stock.
+  EXPECT_EQ(Nueva(doc, m, 7, a, "1")->CajaStock(), (TCajaStock{true, M("12.5"), M("6"), M("21"), M("10")}));
+  TEdicionLineaMaterial editada(ctx(), doc, m, TModoEdicion::Editar, primera->Linea(), Padre(m, 7));
+  EXPECT_EQ(editada.CajaStock(), (TCajaStock{true, M("12.5"), M("10"), M("21"), M("10")}));
+  // Nothing left: 0.
+  auto resto = Nueva(doc, m, 7, a, "6");
+  ASSERT_TRUE(resto->Aceptar());
+  EXPECT_EQ(Nueva(doc, m, 7, a, "1")->CajaStock().stock, M("0"));
+  doc.Cancelar();
+}
+
 TEST_F(LineaMaterialTest, TwoWorkstationsCannotIssueTheSameUnits) {
   const TMiembroMaterial& m = MiembroMaterial("RepuAccidentes");
   const calc::TTipoDocumento& tipo = calc::TipoDocumento(m.documento);

@@ -102,6 +102,37 @@ TEST_F(FormulariosMaterialTest, WarehouseLineThroughThePickerInEveryMember) {
   }
 }
 
+TEST_F(FormulariosMaterialTest, StockBoxShowsThePickedArticle) {
+  const TMiembroMaterial& m = MiembroMaterial("RepuMantto");
+  const int a = Articulo("DISCO", 3.0, 8.0);  // 10 % discount, 21 % tax
+  calc::TEdicionDocumento doc(ctx(), calc::TipoDocumento(m.documento), 4, true);
+  TFormEdMaterialRep w(ctx(), doc, m, TModoEdicion::Anadir, 0, Padre(m, 4));
+  w.Refrescar();
+  auto* caja = w.findChild<QGroupBox*>("GbInfo");
+  const auto texto = [&](const char* nombre) { return caja->findChild<QLabel*>(nombre)->text(); };
+  EXPECT_FALSE(caja->isVisibleTo(&w));
+  w.DescontarAlmacen(true);
+  EXPECT_FALSE(caja->isVisibleTo(&w));  // no article yet
+  {
+    common::TModalesSimulados modales(Elige(a));
+    w.ElegirArticulo();
+  }
+  ASSERT_TRUE(caja->isVisibleTo(&w));
+  QStringList titulos;
+  for (const QLabel* l : caja->findChildren<QLabel*>()) titulos << l->text();
+  EXPECT_TRUE(titulos.contains("% Imp:")) << titulos.join('|').toStdString();
+  EXPECT_TRUE(titulos.contains("% Dcto:"));
+  EXPECT_EQ(texto("DBTPrecio"), "8,00");
+  EXPECT_EQ(texto("LblCantidad"), "3,00");
+  EXPECT_TRUE(w.LblCantidad()->isVisibleTo(&w));
+  EXPECT_FALSE(caja->findChild<QLabel*>("DBTCantidad")->isVisibleTo(&w));
+  EXPECT_EQ(texto("DBTImpuesto"), "21,00");
+  EXPECT_EQ(texto("DBTDescuento"), "10,00");
+  w.DescontarAlmacen(false);
+  EXPECT_FALSE(caja->isVisibleTo(&w));
+  doc.Cancelar();
+}
+
 TEST_F(FormulariosMaterialTest, TypedLineContinueAndModify) {
   estado().Config.F_Impuestos = true;
   estado().Config.Impuestos = impuesto21_;

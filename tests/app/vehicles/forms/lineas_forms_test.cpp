@@ -436,10 +436,11 @@ class ColumnasFormsTest : public LineasTest {
   }
   std::vector<std::pair<const char*, TAbrir>> Ventanas() {
     return {
-        {"GridCombusVehi", [this] { return Abrir(&TFormCombusVehi::Columnas, ctx(), *sesion_, abierto_); }},
-        {"GridConductorVehi", [this] { return Abrir(&TFormConductorVehi::Columnas, ctx(), *sesion_, abierto_); }},
-        {"GridDotacion", [this] { return Abrir(&TFormDotacion::Columnas, ctx(), *sesion_, abierto_); }},
-        {"GridRepuMatri", [this] { return Abrir(&TFormRepuMatri::Columnas, ctx(), abierto_); }},
+        {"GridCombusVehi", [this] { return Abrir<TFormCombusVehi>(&TFormCombusVehi::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridConductorVehi", [this] { return Abrir<TFormConductorVehi>(&TFormConductorVehi::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridDotacion",
+         [this] { return Abrir<TFormDotacion>(&TFormDotacion::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridRepuMatri", [this] { return Abrir<TFormRepuMatri>(&TFormRepuMatri::Columnas, ctx(), abierto_); }},
         {"GridHistoMatri", [this] { return Abrir(&TFormHistoDotacion::ColumnasVehiculos, ctx()); }},
         {"GridHistoDotacion", [this] { return Abrir(&TFormHistoDotacion::ColumnasLineas, ctx()); }},
     };
