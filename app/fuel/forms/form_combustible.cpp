@@ -21,6 +21,7 @@
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_stock_combus.h"
 #include "app/fuel/repostaje.h"
+#include "app/kit/forms/pestanas_paginas.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/pistas_barra.h"
@@ -201,13 +202,7 @@ void TFormCombustible::FormShow() {
 
 void TFormCombustible::Pintar() {
   pintando_ = true;
-  const calc::TPaginas& p = pagina_->Pestanas();
-  for (int i = 0; i < 3; ++i) {
-    pestanas_->setTabVisible(i, p.visible[static_cast<std::size_t>(i)]);
-    pestanas_->setTabText(i, p.titulo[static_cast<std::size_t>(i)].isEmpty() ? QString::number(i + 1)
-                                                                            : p.titulo[static_cast<std::size_t>(i)]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  kit::PintarPestanasPaginas(*pestanas_, pagina_->Pestanas());
   const int linea = pagina_->Linea();
   if (linea > 0) {
     QTableWidget* grid = Grid(linea);

@@ -18,6 +18,7 @@
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/kit/forms/pestanas_paginas.h"
 #include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
 #include "app/kit/forms/buscar_rejilla.h"
@@ -223,13 +224,7 @@ void TFormHistoCombustible::LlenarVehiculos() {
 
 void TFormHistoCombustible::Pintar() {
   pintando_ = true;
-  const calc::TPaginas& p = pagina_->Pestanas();
-  for (int i = 0; i < 3; ++i) {
-    pestanas_->setTabVisible(i, p.visible[static_cast<std::size_t>(i)]);
-    pestanas_->setTabText(i, p.titulo[static_cast<std::size_t>(i)].isEmpty() ? QString::number(i + 1)
-                                                                            : p.titulo[static_cast<std::size_t>(i)]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  kit::PintarPestanasPaginas(*pestanas_, pagina_->Pestanas());
   const int linea = pagina_->Linea();
   // The saved layouts, each grid the first time it shows.
   columnas_matri_->AplicarAlMostrar();
