@@ -8,9 +8,12 @@ namespace controles {
 
 const char* TextoErrorLectura(TModoLectura modo) {
   switch (modo) {
-    case TModoLectura::Editar: return "Error al EDITAR registro.";
-    case TModoLectura::Eliminar: return "Error al ELIMINAR registro.";
-    default: return "Error al AÑADIR registro.";
+    case TModoLectura::Editar:
+      return "Error al EDITAR registro.";
+    case TModoLectura::Eliminar:
+      return "Error al ELIMINAR registro.";
+    default:
+      return "Error al AÑADIR registro.";
   }
 }
 
@@ -19,7 +22,8 @@ bool ConfirmarEliminarLectura(const QString& pregunta) {
                                  common::TipoMensaje::Confirmacion);
 }
 
-void AbrirFilaLectura(const calc::CalcContext& ctx, calc::TTabla& t, TModoLectura modo, int vehiculo, int lectura) {
+void AbrirFilaLectura(const calc::CalcContext& ctx, calc::TTabla& t, TModoLectura modo, int vehiculo,
+                      int lectura) {
   if (modo != TModoLectura::Anadir) {
     if (!t->Locate("CODIGO", lectura)) throw std::runtime_error("La lectura ya no existe");
     t->Edit();

@@ -17,6 +17,7 @@ bool ConfirmarEliminarLectura(const QString& pregunta);
 // Adding: appends a row of the vehicle (its code and registration, the
 // sample-data mark). Editing: the stored row `lectura` in edit; it throws
 // when another workstation deleted it.
-void AbrirFilaLectura(const calc::CalcContext& ctx, calc::TTabla& t, TModoLectura modo, int vehiculo, int lectura);
+void AbrirFilaLectura(const calc::CalcContext& ctx, calc::TTabla& t, TModoLectura modo, int vehiculo,
+                      int lectura);
 
 }  // namespace controles

@@ -136,8 +136,9 @@ namespace {
 // vehicle as each job's owner and as the group, the page heading (the
 // catalogue's, with the installation's logo and the user on the right),
 // the vehicle's heading and the job's band.
-kit::TOpcionesInformeLineas OpcionesListado(const calc::CalcContext& ctx, const QString& titulo, const char* lista,
-                                            void (*cabeceraVehiculo)(Band&), void (*documento)(Band&)) {
+kit::TOpcionesInformeLineas OpcionesListado(const calc::CalcContext& ctx, const QString& titulo,
+                                            const char* lista, void (*cabeceraVehiculo)(Band&),
+                                            void (*documento)(Band&)) {
   kit::TOpcionesInformeLineas o;
   o.Titulo = titulo;
   o.Lista = lista;
@@ -168,8 +169,8 @@ std::optional<kit::TInformeLineas> SiHayDatos(int filas, FInforme informe) {
 }  // namespace
 
 kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
-  kit::TOpcionesInformeLineas o = OpcionesListado(ctx, QStringLiteral("Listado de Neumáticos"), "ListaNeu",
-                                                  CabeceraVehiculo, BandaRueda);
+  kit::TOpcionesInformeLineas o =
+      OpcionesListado(ctx, QStringLiteral("Listado de Neumáticos"), "ListaNeu", CabeceraVehiculo, BandaRueda);
   o.CampoClave = QStringLiteral("COD_NEU");
   o.CampoEmpresa = QStringLiteral("EMPRESA");
   o.CabeceraEmpresa = ctx.Config().Empre_Activa;
@@ -274,8 +275,8 @@ int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHis
 }
 
 kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empresas) {
-  kit::TOpcionesInformeLineas o = OpcionesListado(ctx, QStringLiteral("Histórico de Neumáticos"), "ListaHistoNeu",
-                                                  CabeceraVehiculoHisto, BandaHistoRueda);
+  kit::TOpcionesInformeLineas o = OpcionesListado(ctx, QStringLiteral("Histórico de Neumáticos"),
+                                                  "ListaHistoNeu", CabeceraVehiculoHisto, BandaHistoRueda);
   o.CampoClave = QStringLiteral("COD_RUEDA");
   o.CampoClaveLinea = QStringLiteral("Cod_Neu");
   o.CampoEmpresa = QStringLiteral("S_EMPRESA");
@@ -292,7 +293,8 @@ kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empres
 
 std::optional<kit::TInformeLineas> GenerarInformeHistoRuedas(const calc::CalcContext& ctx,
                                                              const TCriteriosInformeHistoRuedas& c, int codMatri) {
-  return SiHayDatos(LlenarListaHistoNeu(ctx, c, codMatri), [&] { return InformeHistoRuedas(ctx, c.Empresa > 0); });
+  return SiHayDatos(LlenarListaHistoNeu(ctx, c, codMatri),
+                    [&] { return InformeHistoRuedas(ctx, c.Empresa > 0); });
 }
 
 }  // namespace ruedas

@@ -53,8 +53,9 @@ bool Actual(const engine::TDataSet& fila, int k) {
 
 // The history row of an earlier job: only the replaced positions, each
 // with the earlier job's date and counters, and what the tyres ran.
-void EscribirHistorico(const calc::CalcContext& ctx, const engine::TDataSet& anterior, const engine::TDataSet& nueva,
-                       const std::set<int>& sustituidas, const TTrabajoNuevo& nuevo) {
+void EscribirHistorico(const calc::CalcContext& ctx, const engine::TDataSet& anterior,
+                       const engine::TDataSet& nueva, const std::set<int>& sustituidas,
+                       const TTrabajoNuevo& nuevo) {
   TTabla histo(ctx, TBase::Principal, "HistoRuedas");
   histo->Append();
   calc::CopiarCamposIguales(anterior, histo.t(), {"CODIGO"});

@@ -16,13 +16,13 @@
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
 #include "app/kit/buscar_vehiculo_histo.h"
-#include "app/kit/forms/buscar_rejilla.h"
-#include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/rejillas_historico.h"
-#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -47,9 +47,10 @@ TFormHistoNotasControles::TFormHistoNotasControles(const calc::CalcContext& ctx,
       this, raiz, "PnlNumReg",
       {{"AccionEliminar", "Eliminar", &TFormHistoNotasControles::Eliminar},
        {"AccionCerrar", "Cerrar", &TFormHistoNotasControles::Cerrar}});
-  grid_ = kit::CrearRejillaHisto(this, "GridHistoNotasControles",
-                                {QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Control"),
-                                 QStringLiteral("Caduca"), QStringLiteral("Nueva Fecha"), QStringLiteral("Modificado")});
+  grid_ = kit::CrearRejillaHisto(
+      this, "GridHistoNotasControles",
+      {QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Control"),
+       QStringLiteral("Caduca"), QStringLiteral("Nueva Fecha"), QStringLiteral("Modificado")});
   raiz->addWidget(grid_, 1);
   texto_ = new QPlainTextEdit(this);
   texto_->setObjectName(QStringLiteral("DbmNotas"));
@@ -114,8 +115,8 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                         {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas",
                                          &TFormHistoControles::OcultarColumnasMatri}});
   vehiculos_ = kit::CrearRejillaHisto(izquierda, "GridHistoMatri",
-                                     {QStringLiteral("Matrícula"), QStringLiteral("Código"),
-                                      QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
   columnas_matri_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   auto* derecha = new QWidget(arriba);
@@ -136,10 +137,11 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                 {"AccionDocEscaneadoA", "Ver documento 1"},
                                 {"AccionDocEscaneadoR", "Ver documento 2"},
                                 {"AccionPasaDatosExcel", "Pasar Datos a Excel"}});
-  registros_ = kit::CrearRejillaHisto(derecha, "GridHistoControles",
-                                     {QStringLiteral("Notas"), QStringLiteral("Empresa que presta el servicio"),
-                                      QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
-                                      QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
+  registros_ =
+      kit::CrearRejillaHisto(derecha, "GridHistoControles",
+                             {QStringLiteral("Notas"), QStringLiteral("Empresa que presta el servicio"),
+                              QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
+                              QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
   capa_der->addWidget(registros_, 1);
   columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   auto* detalle = new QHBoxLayout;

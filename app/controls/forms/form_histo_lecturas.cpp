@@ -59,8 +59,8 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionEliminarMatri", "Eliminar Registro", &TFormHistoHorasTrabajo::EliminarMatri},
        {"AccionImprimir", "Imprimir", &TFormHistoHorasTrabajo::Imprimir}});
   vehiculos_ = kit::CrearRejillaHisto(pnl_matri, "GridHistoMatri",
-                                    {QStringLiteral("Matrícula"), QStringLiteral("Código"),
-                                     QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_matri->addWidget(vehiculos_, 1);
   // The vehicle grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
@@ -75,9 +75,10 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionEliminarFiltroKmVehi", "Eliminar Filtro", &TFormHistoHorasTrabajo::QuitarFiltroKm},
        {"AccionEliminarKm", "Eliminar", &TFormHistoHorasTrabajo::EliminarKm},
        {"AccionVolverABdOrigenHistoKm", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarKm}});
-  km_ = kit::CrearRejillaHisto(hoja_km, "GridHistoKm",
-                             {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
-                              QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
+  km_ = kit::CrearRejillaHisto(
+      hoja_km, "GridHistoKm",
+      {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
+       QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
   capa_km->addWidget(km_, 2);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
   auto* barra_remolques = new QHBoxLayout;
@@ -89,9 +90,10 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   barra_remolques->addWidget(eliminar_remolque);
   barra_remolques->addStretch();
   capa_km->addLayout(barra_remolques);
-  remolques_ = kit::CrearRejillaHisto(hoja_km, "GridHistoRemolques",
-                                    {QStringLiteral("Fecha"), QStringLiteral("Remolque"), QStringLiteral("Km. Anterior"),
-                                     QStringLiteral("Km. Actual"), QStringLiteral("Recorrido")});
+  remolques_ = kit::CrearRejillaHisto(
+      hoja_km, "GridHistoRemolques",
+      {QStringLiteral("Fecha"), QStringLiteral("Remolque"), QStringLiteral("Km. Anterior"),
+       QStringLiteral("Km. Actual"), QStringLiteral("Recorrido")});
   capa_km->addWidget(remolques_, 1);
   paginas->addTab(hoja_km, QStringLiteral("Kilómetros"));
   auto* hoja_horas = new QWidget;
@@ -104,8 +106,8 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionEliminaHoras", "Eliminar", &TFormHistoHorasTrabajo::EliminarHoras},
        {"AccionVolverBdOrigenHistoHoras", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarHoras}});
   horas_ = kit::CrearRejillaHisto(hoja_horas, "GridHistoHoras",
-                                {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
-                                 QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
+                                  {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
+                                   QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
   capa_horas->addWidget(horas_, 1);
   columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);
   total_horas_ = new QLabel(hoja_horas);

@@ -15,8 +15,8 @@
 #include "app/fuel/entrada_combus.h"
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
-#include "app/kit/forms/rejillas_historico.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -124,10 +124,11 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
   findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
   raiz->addLayout(barra);
   const bool por_cantidad = ctx_.Config().F_Cantidad;
-  grid_ = kit::CrearRejillaHisto(this, por_cantidad ? "GridEntraCombus" : "GridEntraCombus1",
-                                 por_cantidad ? QStringList{"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Aplicado",
-                                         "Impuestos", "Impu. Descarga", "Total", "Precio Final", "Proveedor"}
-                           : QStringList{"Fecha", "Depósito", "Importe", "Proveedor"});
+  grid_ = kit::CrearRejillaHisto(
+      this, por_cantidad ? "GridEntraCombus" : "GridEntraCombus1",
+      por_cantidad ? QStringList{"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Aplicado",
+                                 "Impuestos", "Impu. Descarga", "Total", "Precio Final", "Proveedor"}
+                   : QStringList{"Fecha", "Depósito", "Importe", "Proveedor"});
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editor(2); });
   raiz->addWidget(grid_, 1);

@@ -12,8 +12,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/fuel/forms/form_histo_tanques.h"
-#include "app/kit/forms/rejillas_historico.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -108,8 +108,8 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
   barra->addStretch(1);
   raiz->addLayout(barra);
   grid_ = kit::CrearRejillaHisto(this, "GridSaleCombus",
-                                 {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento", "Descuento", "Total",
-               "Matrícula", "Código", "Tipo", "Marca", "Modelo"});
+                                 {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento",
+                                  "Descuento", "Total", "Matrícula", "Código", "Tipo", "Marca", "Modelo"});
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);

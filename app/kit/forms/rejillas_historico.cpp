@@ -1,7 +1,10 @@
 #include "app/kit/forms/rejillas_historico.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 #include <exception>
 
 #include "app/calc/historico.h"
@@ -16,6 +19,23 @@ QTableWidget* CrearRejillaHisto(QWidget* padre, const char* nombre, const QStrin
   g->setObjectName(QLatin1String(nombre));
   app::lists::PrepararRejillaLineas(*g, titulos);
   return g;
+}
+
+QTableWidget* CrearRejillaTitulosNegrita(const QString& nombre, const QStringList& titulos) {
+  auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
+  grid->setObjectName(nombre);
+  grid->setHorizontalHeaderLabels(titulos);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setVisible(false);
+  QFont negrita = grid->horizontalHeader()->font();
+  negrita.setBold(true);
+  const QFontMetrics medidas(negrita);
+  for (int c = 0; c < titulos.size(); ++c)
+    grid->horizontalHeader()->resizeSection(
+        c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
+  return grid;
 }
 
 void LlenarRejillaHisto(QTableWidget& g, const std::vector<QStringList>& filas, int actual) {

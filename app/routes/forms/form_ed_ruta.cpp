@@ -135,15 +135,16 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
     fin = EditKmRuta(grupo, nombre_fin);
     recorrido = new QLabel(grupo);
     recorrido->setObjectName(nombre_recorrido);
-    for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", inicio}, {"Al terminar", fin},
+    for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", inicio},
+                            {"Al terminar", fin},
                             {"Recorrido", recorrido}}) {
       fila->addWidget(new QLabel(texto, grupo));
       fila->addWidget(w);
     }
     return grupo;
   };
-  rejilla->addWidget(grupo_km(" Kilómetros Vehículo ", km_inicio_, km_fin_, recorrido_, "EditKmInicio", "EditKmFin",
-                              "DbtRecorrido"),
+  rejilla->addWidget(grupo_km(" Kilómetros Vehículo ", km_inicio_, km_fin_, recorrido_, "EditKmInicio",
+                              "EditKmFin", "DbtRecorrido"),
                      3, 0, 1, 3);
   rejilla->addWidget(grupo_km(" Kilómetros Remolque ", km_ini_remol_, km_fin_remol_, recorrido_remol_,
                               "EditKmIniRemolque", "EditKmFinRemolque", "DbtRecorridoRemolque"),

@@ -15,9 +15,9 @@
 
 #include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/rejillas_historico.h"
-#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
@@ -84,8 +84,8 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   kit::CrearBarra<TFormHistoRuedas>(this, capa_izq, "PnlNumRegMatri",
                                     {{"AccionEliminarMatri", "Eliminar", &TFormHistoRuedas::EliminarMatri}});
   vehiculos_ = kit::CrearRejillaHisto(izquierda, "GridHistoMatri",
-                            {QStringLiteral("Matrícula"), QStringLiteral("Código"), QStringLiteral("Tipo Vehículo"),
-                             QStringLiteral("Empresa")});
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
 
   auto* derecha = new QWidget(arriba);
@@ -109,10 +109,11 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
                                 {"AccionEliminarFiltro", "Eliminar filtro"},
                                 {"AccionDocEscaneadoA", "Ver Documento escaneado"},
                                 {"AccionDocEscaneadoR", "Ver Documento escaneado"}});
-  registros_ = kit::CrearRejillaHisto(derecha, "GridHistoRuedas",
-                            {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
-                             QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
-                             QStringLiteral("Factura"), QStringLiteral("Taller")});
+  registros_ = kit::CrearRejillaHisto(
+      derecha, "GridHistoRuedas",
+      {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
+       QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
+       QStringLiteral("Factura"), QStringLiteral("Taller")});
   capa_der->addWidget(registros_, 1);
   columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   arriba->setStretchFactor(1, 2);
@@ -123,16 +124,18 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   auto* notas = new QTabWidget(partido);
   notas->setObjectName(QStringLiteral("PcNotas"));
   notas->addTab(CrearHojaPosiciones(posiciones_, &estados_), QStringLiteral("Localización"));
-  mano_obra_ = kit::CrearRejillaHisto(notas, "GridHistoMobNeu",
-                            {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.", "Descuento",
-                             "Base Imponible", "% Aplicado", "Impuestos", "Total"});
+  mano_obra_ =
+      kit::CrearRejillaHisto(notas, "GridHistoMobNeu",
+                             {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.",
+                              "Descuento", "Base Imponible", "% Aplicado", "Impuestos", "Total"});
   notas->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
-  materiales_ = kit::CrearRejillaHisto(notas, "GridHistoMatNeu",
-                             {QStringLiteral("Fecha"), QStringLiteral("Artículo"), QStringLiteral("Medida"),
-                              QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Importe"),
-                              QStringLiteral("% Descto."), QStringLiteral("Descuento"), QStringLiteral("Base Imponible"),
-                              QStringLiteral("% Impuesto"), QStringLiteral("Impuestos"), QStringLiteral("Total"),
-                              QStringLiteral("Proveedor")});
+  materiales_ = kit::CrearRejillaHisto(
+      notas, "GridHistoMatNeu",
+      {QStringLiteral("Fecha"), QStringLiteral("Artículo"), QStringLiteral("Medida"),
+       QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Importe"),
+       QStringLiteral("% Descto."), QStringLiteral("Descuento"), QStringLiteral("Base Imponible"),
+       QStringLiteral("% Impuesto"), QStringLiteral("Impuestos"), QStringLiteral("Total"),
+       QStringLiteral("Proveedor")});
   notas->addTab(materiales_, QStringLiteral("Materiales"));
   notas->addTab(CrearHojaImportesRueda(false), QStringLiteral("Importes"));
   notas->addTab(kit::CrearMemo("DbmNotas", false), QStringLiteral("Notas"));

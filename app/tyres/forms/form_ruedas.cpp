@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
-#include "app/tyres/forms/hojas_ruedas.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
 #include "app/tyres/forms/form_histo_ruedas.h"
+#include "app/tyres/forms/hojas_ruedas.h"
 #include "app/tyres/lineas_ruedas.h"
 #include "common/controles_fecha.h"
 
@@ -46,8 +46,9 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionEliminarTodas", "Eliminar Registros"},
                                 {"AccionFiltroRuedas", "Filtro"},
                                 {"AccionEliminarFiltroRuedas", "Eliminar filtro"}});
-  grid_ = kit::CrearRejillaLista("GridNeu", {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
-                                             "Horas Uso", "Factura", "Taller"},
+  grid_ = kit::CrearRejillaLista("GridNeu",
+                                 {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
+                                  "Horas Uso", "Factura", "Taller"},
                                  this);
   raiz->addWidget(grid_, 1);
   // The grid's saved layout (column order, widths, hidden columns).

@@ -48,9 +48,9 @@ QWidget* CrearHojaImportesRueda(bool pagina) {
                                                             {"B. Imponible:", "LblBImpoMat"},
                                                             {"Impuestos:", "LblImpuMat"},
                                                             {"Total:", "LblTotMat"}};
-  const std::pair<const char*, const char*> mano_obra[] = {{"Horas:", "LblHorasMob"},   {"Importe:", "LblImporteMob"},
-                                                           {"Dscto:", "LblDesctoMob"},  {"B. Imponible:", "LblBImpoMob"},
-                                                           {"Impuestos:", "LblImpuMob"}, {"Total:", "LblTotalMob"}};
+  const std::pair<const char*, const char*> mano_obra[] = {
+      {"Horas:", "LblHorasMob"},        {"Importe:", "LblImporteMob"}, {"Dscto:", "LblDesctoMob"},
+      {"B. Imponible:", "LblBImpoMob"}, {"Impuestos:", "LblImpuMob"},  {"Total:", "LblTotalMob"}};
   const auto grupo = [&](int columna, const QString& titulo, const auto& filas) {
     cifras->addWidget(new QLabel(titulo), 0, columna);
     int fila = 1;

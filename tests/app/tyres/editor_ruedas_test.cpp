@@ -396,7 +396,8 @@ TEST_F(EditorRuedasTest, AReplacementLeavesTheCounterTheVehicleDoesNotKeepEmpty)
   EXPECT_TRUE(EsNulo("HistoRuedas", km[0], "HORAS_SUSTI"));
   EXPECT_TRUE(EsNulo("HistoRuedas", km[0], "HORAS_RUEDA"));
 
-  const int grua = Insertar("Matriculas", {{"MATRICULA", "GRUA-1"}, {"CONTROL_MANTTO", 1}, {"TOTAL_HORAS", 1200.0}});
+  const int grua =
+      Insertar("Matriculas", {{"MATRICULA", "GRUA-1"}, {"CONTROL_MANTTO", 1}, {"TOTAL_HORAS", 1200.0}});
   auto trabajo_horas = [&](const QDate& fecha, double horas) {
     TEditorRuedas ed(ctx(), 1, grua);
     EXPECT_TRUE(ed.Mostrar());
