@@ -4,7 +4,7 @@
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
@@ -37,11 +37,7 @@ platform::report::PreparedReport InformeCaducaControlesEqui(const calc::CalcCont
     filas_informe.AddRow({f.Matricula, f.SEquipo, f.CodEqui, f.SControl, common::TextoFecha(f.Caduca), f.DiasFaltan});
   const QString titulo = QStringLiteral("Controles de Equipos para Renovar");
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas_informe);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas_informe, QRectF{50, 14, 110, 7});
   platform::report::Group& equipo = r.AddGroupByField("MATRI_EQUI");
   equipo.repeat_header = true;  // a machine going on to a new page heads it again
   equipo.header.height = 12;

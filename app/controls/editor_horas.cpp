@@ -1,12 +1,10 @@
 #include "app/controls/editor_horas.h"
 
-#include <stdexcept>
-
 #include "app/calc/calc_datos.h"
 #include "app/calc/contadores.h"
 #include "app/controls/cadena_lecturas.h"
+#include "app/controls/fila_lectura.h"
 #include "common/excepciones.h"
-#include "common/mensajes.h"
 
 namespace controles {
 
@@ -61,13 +59,8 @@ bool TEditorHoras::PuedeAceptar() const {
 }
 
 bool TEditorHoras::Aceptar() {
-  const char* error = modo_ == TModoLectura::Editar ? "Error al EDITAR registro." : "Error al AÑADIR registro.";
   if (modo_ == TModoLectura::Eliminar) {
-    error = "Error al ELIMINAR registro.";
-    if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
+    if (!ConfirmarEliminarLectura("¿Desea ELIMINAR el registro actual?")) return false;
   } else if (!PuedeAceptar()) {
     return false;
   }
@@ -83,18 +76,7 @@ bool TEditorHoras::Aceptar() {
       Encadenar(ctx_, LecturasHoras(), "MATRICULA", vehiculo_, ancla);
     } else {
       TTabla t(ctx_, TBase::Principal, "HorasTrab");
-      if (modo_ == TModoLectura::Anadir) {
-        t->Append();
-        TConsulta v(ctx_, TBase::Principal, {"Select Matricula Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-        v.Param("c").SetAsInteger(vehiculo_);
-        v.Abrir();
-        t.Campo("MATRICULA").SetAsInteger(vehiculo_);
-        t.Campo("S_MATRICULA").Assign(v.Campo("MATRICULA"));
-        t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-      } else {
-        if (!t->Locate("CODIGO", lectura_)) throw std::runtime_error("La lectura ya no existe");
-        t->Edit();
-      }
+      AbrirFilaLectura(ctx_, t, modo_, vehiculo_, lectura_);
       t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.fecha));
       t.Campo("HORAS_ANT").SetAsFloat(Datos.horas_ant);
       t.Campo("HORAS_ACT").SetAsFloat(Datos.horas_act);
@@ -117,7 +99,7 @@ bool TEditorHoras::Aceptar() {
     uow.Confirmar();
   } catch (...) {
     lectura_ = lectura_abierta;
-    common::tExcepcion::Procesar(std::current_exception(), error);
+    common::tExcepcion::Procesar(std::current_exception(), TextoErrorLectura(modo_));
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/contadores.h"
 #include "app/controls/cadena_lecturas.h"
+#include "app/controls/fila_lectura.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
@@ -40,14 +41,6 @@ int KmVehiculo(const calc::CalcContext& ctx, int vehiculo) {
   TConsulta q(ctx, TBase::Principal, {"Select Kilometros Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(vehiculo);
   return q.Abrir().IsEmpty() ? 0 : calc::Entero(q.Campo("KILOMETROS"));
-}
-
-const char* TextoError(TModoLectura modo) {
-  switch (modo) {
-    case TModoLectura::Editar: return "Error al EDITAR registro.";
-    case TModoLectura::Eliminar: return "Error al ELIMINAR registro.";
-    default: return "Error al AÑADIR registro.";
-  }
 }
 
 }  // namespace
@@ -182,10 +175,7 @@ void TEditorKilometros::GuardarRemolque(int fila) {
 
 bool TEditorKilometros::Aceptar() {
   if (modo_ == TModoLectura::Eliminar) {
-    if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro seleccionado?", true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
+    if (!ConfirmarEliminarLectura("¿Desea ELIMINAR el registro seleccionado?")) return false;
   } else if (!PuedeAceptar()) {
     return false;
   }
@@ -202,18 +192,7 @@ bool TEditorKilometros::Aceptar() {
       }
     } else {
       TTabla t(ctx_, TBase::Principal, "Kilometros");
-      if (modo_ == TModoLectura::Anadir) {
-        t->Append();
-        TConsulta v(ctx_, TBase::Principal, {"Select Matricula Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-        v.Param("c").SetAsInteger(vehiculo_);
-        v.Abrir();
-        t.Campo("MATRICULA").SetAsInteger(vehiculo_);
-        t.Campo("S_MATRICULA").Assign(v.Campo("MATRICULA"));
-        t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-      } else {
-        if (!t->Locate("CODIGO", lectura_)) throw std::runtime_error("La lectura ya no existe");
-        t->Edit();
-      }
+      AbrirFilaLectura(ctx_, t, modo_, vehiculo_, lectura_);
       t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.fecha));
       t.Campo("KM_ANTERIOR").SetAsInteger(Datos.km_anterior);
       t.Campo("KM_ACTUAL").SetAsInteger(Datos.km_actual);
@@ -244,7 +223,7 @@ bool TEditorKilometros::Aceptar() {
   } catch (...) {
     lectura_ = lectura_abierta;
     fila_remolque_ = fila_abierta;
-    common::tExcepcion::Procesar(std::current_exception(), TextoError(modo_));
+    common::tExcepcion::Procesar(std::current_exception(), TextoErrorLectura(modo_));
     return false;
   }
   abierto_ = Datos;

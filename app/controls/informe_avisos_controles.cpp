@@ -8,7 +8,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/notas_informe.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -87,11 +87,7 @@ platform::report::PreparedReport InformeCaducaControles(const calc::CalcContext&
   platform::binding::TDataSetRows filas(lista.t());
   const QString titulo = QString::fromUtf8(kTituloCaduca);
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{50, 14, 110, 7});
   platform::report::Group& empresa = r.AddGroupByField("S_EMPRE_MATRI");
   empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "EMPRESA: " + v.Text("S_EMPRE_MATRI"); })
       .Bold();
@@ -131,11 +127,7 @@ std::optional<platform::report::PreparedReport> ParteControl(const calc::CalcCon
                calc::Texto(a.FieldByName("S_EMPRE_MATRI"))});
   const QString titulo = QStringLiteral("Parte de Renovación");
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&fila);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({60, 14, 90, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &fila, QRectF{60, 14, 90, 7});
   r.PageHeader().AddExpression({60, 21, 130, 6}, [](const RowView& v) { return v.Text("S_EMPRE_MATRI"); });
   platform::report::Band& d = r.Detail();
   d.height = 30;
@@ -178,11 +170,7 @@ std::optional<platform::report::PreparedReport> InformeNotasControles(const calc
   }
   const QString titulo = QStringLiteral("Notas de Controles");
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({60, 14, 90, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{60, 14, 90, 7});
   platform::report::Band& cab = r.ColumnHeader();
   cab.height = 12;
   cab.AddExpression({0, 0, 190, 6}, [](const RowView& v) {

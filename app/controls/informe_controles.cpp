@@ -7,7 +7,7 @@
 #include "app/calc/filtros_calc.h"
 #include "app/controls/historico_controles.h"
 #include "app/controls/notas_informe.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -52,15 +52,6 @@ int Copiar(const calc::CalcContext& ctx, engine::TEngineQuery& filas, TTabla& li
   return n;
 }
 
-void Sumar(TSumasControles& s, const engine::TDataSet& f) {
-  s.Importe += calc::Numero(f.FieldByName("IMPORTE"));
-  s.Emisiones += calc::Numero(f.FieldByName("CONTROL_EMISIONES"));
-  s.Base += calc::Numero(f.FieldByName("BASE_IMPONIBLE"));
-  s.Impuestos += calc::Numero(f.FieldByName("IMPUESTOS"));
-  s.Trafico += calc::Numero(f.FieldByName("TASA_TRAFICO"));
-  s.Consorcio += calc::Numero(f.FieldByName("CONSORCIO"));
-  s.Total += calc::Numero(f.FieldByName("TOTAL"));
-}
 
 QString Fila(const TSumasControles& s) {
   return common::FormatearImporte(s.Importe) + "  " + common::FormatearImporte(s.Emisiones) + "  " +
@@ -70,6 +61,16 @@ QString Fila(const TSumasControles& s) {
 }
 
 }  // namespace
+
+void SumarControl(TSumasControles& s, const engine::TDataSet& f) {
+  s.Importe += calc::Numero(f.FieldByName("IMPORTE"));
+  s.Emisiones += calc::Numero(f.FieldByName("CONTROL_EMISIONES"));
+  s.Base += calc::Numero(f.FieldByName("BASE_IMPONIBLE"));
+  s.Impuestos += calc::Numero(f.FieldByName("IMPUESTOS"));
+  s.Trafico += calc::Numero(f.FieldByName("TASA_TRAFICO"));
+  s.Consorcio += calc::Numero(f.FieldByName("CONSORCIO"));
+  s.Total += calc::Numero(f.FieldByName("TOTAL"));
+}
 
 int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaControles& c, int vehiculo,
                          const app::shell::TFiltroVehiculos& filtro) {
@@ -124,9 +125,9 @@ TTotalesControles TotalesListaControles(const calc::CalcContext& ctx) {
   TTotalesControles t;
   TTabla lista(ctx, TBase::Local, "ListaHistoControles");
   for (lista->First(); !lista->Eof(); lista->Next()) {
-    Sumar(t.Empresas[calc::Texto(lista.Campo("S_EMPRE_MATRI"))], lista.t());
-    Sumar(t.Vehiculos[calc::Texto(lista.Campo("S_MATRICULA"))], lista.t());
-    Sumar(t.Informe, lista.t());
+    SumarControl(t.Empresas[calc::Texto(lista.Campo("S_EMPRE_MATRI"))], lista.t());
+    SumarControl(t.Vehiculos[calc::Texto(lista.Campo("S_MATRICULA"))], lista.t());
+    SumarControl(t.Informe, lista.t());
   }
   return t;
 }
@@ -141,10 +142,7 @@ platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, 
   platform::binding::TDataSetRows filas(lista.t());
   const QString titulo = historico ? QStringLiteral("CONTROLES (Histórico)") : QStringLiteral("CONTROLES");
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  kit::PrepararInforme(r, ctx, titulo, &filas);
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRE_MATRI");
     empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRE_MATRI"); })

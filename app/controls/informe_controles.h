@@ -15,6 +15,10 @@
 #include "app/calc/calc_context.h"
 #include "platform/report/prepared_report.h"
 
+namespace engine {
+class TDataSet;
+}
+
 namespace controles {
 
 struct TCriteriosListaControles {
@@ -38,6 +42,8 @@ int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int ti
 struct TSumasControles {
   double Importe = 0, Emisiones = 0, Base = 0, Impuestos = 0, Trafico = 0, Consorcio = 0, Total = 0;
 };
+// Adds a staged row's seven amounts (vehicles' and machines' lists alike).
+void SumarControl(TSumasControles& s, const engine::TDataSet& f);
 // The staged rows' totals by company, by vehicle and for the report.
 struct TTotalesControles {
   std::map<QString, TSumasControles> Empresas, Vehiculos;

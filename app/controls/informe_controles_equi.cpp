@@ -3,7 +3,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/notas_informe_equi.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -18,16 +18,6 @@ using calc::TConsulta;
 using calc::TTabla;
 
 namespace {
-
-void SumarEqui(TSumasControlesEqui& s, const engine::TDataSet& f) {
-  s.Importe += calc::Numero(f.FieldByName("IMPORTE"));
-  s.Emisiones += calc::Numero(f.FieldByName("CONTROL_EMISIONES"));
-  s.Base += calc::Numero(f.FieldByName("BASE_IMPONIBLE"));
-  s.Impuestos += calc::Numero(f.FieldByName("IMPUESTOS"));
-  s.Trafico += calc::Numero(f.FieldByName("TASA_TRAFICO"));
-  s.Consorcio += calc::Numero(f.FieldByName("CONSORCIO"));
-  s.Total += calc::Numero(f.FieldByName("TOTAL"));
-}
 
 // The sums in the report's column order (the history prints no
 // consortium).
@@ -116,10 +106,10 @@ TTotalesControlesEqui TotalesControlesEquiImprimir(const calc::CalcContext& ctx)
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
   for (lista->First(); !lista->Eof(); lista->Next()) {
     const QString matricula = calc::Texto(lista.Campo("MATRI_EQUI"));
-    SumarEqui(t.Empresas[calc::Texto(lista.Campo("S_EMPRESA"))], lista.t());
-    SumarEqui(t.Equipos[matricula], lista.t());
-    SumarEqui(t.Controles[ClaveControlEqui(matricula, calc::Texto(lista.Campo("S_CONTROL")))], lista.t());
-    SumarEqui(t.Informe, lista.t());
+    SumarControl(t.Empresas[calc::Texto(lista.Campo("S_EMPRESA"))], lista.t());
+    SumarControl(t.Equipos[matricula], lista.t());
+    SumarControl(t.Controles[ClaveControlEqui(matricula, calc::Texto(lista.Campo("S_CONTROL")))], lista.t());
+    SumarControl(t.Informe, lista.t());
   }
   return t;
 }
@@ -137,12 +127,8 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   lista->SetIndexName(empresas ? "Orden_Empre" : "Orden_Matri");
   platform::binding::TDataSetRows filas(lista.t());
   platform::report::Report r;
-  r.title = titulo;
   r.page.orientation = QPageLayout::Landscape;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({100, 14, 90, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{100, 14, 90, 7});
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
     empresa.new_page_after_footer = true;  // each company on its own pages

@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/controls/filtro_histo_controles_equi.h"
+#include "app/controls/informe_controles.h"
 #include "platform/report/prepared_report.h"
 
 namespace controles {
@@ -32,9 +33,7 @@ int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, i
 // its dates bounding CADUCIDAD.
 int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, const TFiltroHistoControlesEqui& filtro);
 
-struct TSumasControlesEqui {
-  double Importe = 0, Emisiones = 0, Base = 0, Impuestos = 0, Trafico = 0, Consorcio = 0, Total = 0;
-};
+using TSumasControlesEqui = TSumasControles;
 struct TTotalesControlesEqui {
   std::map<QString, TSumasControlesEqui> Empresas, Equipos;
   // By machine and control type ("E-0001|SEGURO").

@@ -5,7 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/historico_lecturas.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -197,11 +197,7 @@ platform::report::PreparedReport InformeLecturas(const calc::CalcContext& ctx, b
             : (historico ? QStringLiteral("Histórico de Actualización de Kilómetros")
                          : QStringLiteral("Actualización de Kilómetros"));
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{50, 14, 110, 7});
   // Companies: the kilometre report heads them only when companies are in
   // use, and always totals them.
   platform::report::Group& empresa = r.AddGroupByField("EMPRESA");

@@ -2,7 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/controls/notas_informe.h"
-#include "app/kit/cabecera_informe.h"
+#include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "platform/report/report.h"
 #include "platform/report/row_source.h"
@@ -44,11 +44,7 @@ platform::report::PreparedReport InformeNotasControlesEqui(const calc::CalcConte
   LeerNotasInformeEqui(ctx, equipo, filas);
   const QString titulo = QStringLiteral("Notas Controles de Equipos");
   platform::report::Report r;
-  r.title = titulo;
-  r.SetSource(&filas);
-  r.SetPrintTime(ctx.estado->Reloj.Ahora());
-  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({60, 14, 90, 7}, titulo).Bold();
+  kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{60, 14, 90, 7});
   platform::report::Group& equipo_grupo = r.AddGroupByField("MATRI_EQUI");
   equipo_grupo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
     return "Matrícula: " + v.Text("MATRI_EQUI") + "  Código: " + v.Text("COD_UNIDAD") + "  Equipo: " + v.Text("S_EQUIPO");

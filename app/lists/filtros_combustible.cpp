@@ -30,8 +30,16 @@ QString FiltroLineas(const QString& prefijo, int clave, int posicion, const TCri
   return t.Resultado();
 }
 
-// The line whose fields a history position filters: 0 and 1 the first.
-int LineaDePosicion(int posicion) { return posicion <= 1 ? 1 : posicion; }
+// A history position's conditions (0..3; 0 and 1 filter the first line's
+// fields): its order, the payment form (0: any) and the dates.
+void PosicionHisto(F& t, int posicion, int formaPago, const QDate& desde, const QDate& hasta) {
+  if (posicion < 0 || posicion > 3) return;
+  const int linea = posicion <= 1 ? 1 : posicion;
+  t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
+      .Clave(N("Forma_Pago", linea) + Q(" = "), formaPago)
+      .Desde(N("Fecha", linea), desde)
+      .Hasta(N("Fecha", linea), hasta);
+}
 
 }  // namespace
 
@@ -51,37 +59,21 @@ QString FiltroHistoCombus(int vehiculo, int deposito1, int deposito2, int lineaD
     const QString campo = N("Deposito", lineaDeposito + 1);
     t.Condicion(QStringLiteral("(%1 = %2 or %1 = %3)").arg(campo).arg(deposito1).arg(deposito2));
   }
-  if (posicion >= 0 && posicion <= 3) {
-    const int linea = LineaDePosicion(posicion);
-    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
-        .Clave(N("Forma_Pago", linea) + Q(" = "), formaPago)
-        .Desde(N("Fecha", linea), desde)
-        .Hasta(N("Fecha", linea), hasta);
-  }
+  PosicionHisto(t, posicion, formaPago, desde, hasta);
   return t.Resultado();
 }
 
 QString FiltroCombusRuta(int ruta, int posicion, const QDate& desde, const QDate& hasta) {
   F t;
   t.Clave(Q("Cod_Ruta = "), ruta, true);
-  if (posicion >= 0 && posicion <= 3) {
-    const int linea = LineaDePosicion(posicion);
-    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
-        .Desde(N("Fecha", linea), desde)
-        .Hasta(N("Fecha", linea), hasta);
-  }
+  PosicionHisto(t, posicion, 0, desde, hasta);
   return t.Resultado();
 }
 
 QString FiltroHistoCombusRuta(int ruta, int vehiculo, int posicion, const QDate& desde, const QDate& hasta) {
   F t;
   t.Clave(Q("Cod_Ruta = "), ruta, true).Clave(Q("Matricula = "), vehiculo, true);
-  if (posicion >= 0 && posicion <= 3) {
-    const int linea = LineaDePosicion(posicion);
-    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
-        .Desde(N("Fecha", linea), desde)
-        .Hasta(N("Fecha", linea), hasta);
-  }
+  PosicionHisto(t, posicion, 0, desde, hasta);
   return t.Resultado();
 }
 

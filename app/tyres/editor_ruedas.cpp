@@ -221,8 +221,7 @@ void TEditorRuedas::Guardar() {
   GuardarRegistro(campos, totales);
   Paso("registro");
   if (modo_ != 1) return;
-  const int tocadas = SustituirRuedas(
-      ctx_, {vehiculo_.Codigo, codigo_, Datos.Kilometros, Datos.Horas, Datos.Observaciones.trimmed()});
+  const int tocadas = SustituirRuedas(ctx_, {vehiculo_.Codigo, codigo_, Datos.Observaciones.trimmed()});
   if (tocadas > 0) {
     // The new job's notes went into the history rows of the tyres it replaced.
     TTabla t(ctx_, TBase::Principal, "Ruedas");

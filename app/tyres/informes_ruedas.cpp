@@ -130,42 +130,62 @@ int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& 
   return filas;
 }
 
-kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
-  const QString titulo = QStringLiteral("Listado de Neumáticos");
+namespace {
+
+// What both tyre listings set alike: the title, the staged list, the
+// vehicle as each job's owner and as the group, the page heading (the
+// catalogue's, with the installation's logo and the user on the right),
+// the vehicle's heading and the job's band.
+kit::TOpcionesInformeLineas OpcionesListado(const calc::CalcContext& ctx, const QString& titulo,
+                                            const char* lista, void (*cabeceraVehiculo)(Band&),
+                                            void (*documento)(Band&)) {
   kit::TOpcionesInformeLineas o;
   o.Titulo = titulo;
-  o.Lista = "ListaNeu";
-  o.CampoClave = QStringLiteral("COD_NEU");
+  o.Lista = lista;
   o.CampoPropietario = QStringLiteral("MATRICULA");
   o.CampoPropietarioLinea = QStringLiteral("Matricula");
-  o.CampoEmpresa = QStringLiteral("EMPRESA");
   o.CampoGrupo = QStringLiteral("S_MATRICULA");
   const app::shell::TConfig& config = ctx.Config();
-  o.CabeceraEmpresa = config.Empre_Activa;
-  o.PieEmpresa = config.Empre_Activa;
+  o.Cabecera = [&config, logo = catalogos::LogoInstalacion(ctx), titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = cabeceraVehiculo;
+  o.Documento = documento;
+  return o;
+}
+
+// "No hay datos para generar el informe" when the list is empty.
+template <class FInforme>
+std::optional<kit::TInformeLineas> SiHayDatos(int filas, FInforme informe) {
+  if (filas < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return informe();
+}
+
+}  // namespace
+
+kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
+  kit::TOpcionesInformeLineas o =
+      OpcionesListado(ctx, QStringLiteral("Listado de Neumáticos"), "ListaNeu", CabeceraVehiculo, BandaRueda);
+  o.CampoClave = QStringLiteral("COD_NEU");
+  o.CampoEmpresa = QStringLiteral("EMPRESA");
+  o.CabeceraEmpresa = ctx.Config().Empre_Activa;
+  o.PieEmpresa = ctx.Config().Empre_Activa;
   o.TablaManoObra = "HorasRepRuedas";
   o.TablaMateriales = "RepuRuedas";
   o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
-  const QImage logo = catalogos::LogoInstalacion(ctx);
-  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
-    catalogos::CabeceraCatalogo(r, config, titulo, logo);
-    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
-  };
-  o.CabeceraGrupo = CabeceraVehiculo;
-  o.Documento = BandaRueda;
   return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
 }
 
 std::optional<kit::TInformeLineas> GenerarInformeRuedas(const calc::CalcContext& ctx,
                                                         const TCriteriosInformeRuedas& c, int vehiculo) {
-  if (LlenarListaNeu(ctx, c, vehiculo) < 1) {
-    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
-                           common::TipoMensaje::Error);
-    return std::nullopt;
-  }
-  return InformeRuedas(ctx);
+  return SiHayDatos(LlenarListaNeu(ctx, c, vehiculo), [&] { return InformeRuedas(ctx); });
 }
 
 namespace {
@@ -255,16 +275,11 @@ int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHis
 }
 
 kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empresas) {
-  const QString titulo = QStringLiteral("Histórico de Neumáticos");
-  kit::TOpcionesInformeLineas o;
-  o.Titulo = titulo;
-  o.Lista = "ListaHistoNeu";
+  kit::TOpcionesInformeLineas o = OpcionesListado(ctx, QStringLiteral("Histórico de Neumáticos"),
+                                                  "ListaHistoNeu", CabeceraVehiculoHisto, BandaHistoRueda);
   o.CampoClave = QStringLiteral("COD_RUEDA");
   o.CampoClaveLinea = QStringLiteral("Cod_Neu");
-  o.CampoPropietario = QStringLiteral("MATRICULA");
-  o.CampoPropietarioLinea = QStringLiteral("Matricula");
   o.CampoEmpresa = QStringLiteral("S_EMPRESA");
-  o.CampoGrupo = QStringLiteral("S_MATRICULA");
   o.CabeceraEmpresa = empresas;
   o.PieEmpresa = empresas;
   o.TablaManoObra = "HistoHorRepRuedas";
@@ -273,25 +288,13 @@ kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empres
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"),
                         QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales  (Mano de obra + Materiales)"), QStringLiteral("Total:")};
-  const app::shell::TConfig& config = ctx.Config();
-  const QImage logo = catalogos::LogoInstalacion(ctx);
-  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
-    catalogos::CabeceraCatalogo(r, config, titulo, logo);
-    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
-  };
-  o.CabeceraGrupo = CabeceraVehiculoHisto;
-  o.Documento = BandaHistoRueda;
   return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
 }
 
 std::optional<kit::TInformeLineas> GenerarInformeHistoRuedas(const calc::CalcContext& ctx,
                                                              const TCriteriosInformeHistoRuedas& c, int codMatri) {
-  if (LlenarListaHistoNeu(ctx, c, codMatri) < 1) {
-    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
-                           common::TipoMensaje::Error);
-    return std::nullopt;
-  }
-  return InformeHistoRuedas(ctx, c.Empresa > 0);
+  return SiHayDatos(LlenarListaHistoNeu(ctx, c, codMatri),
+                    [&] { return InformeHistoRuedas(ctx, c.Empresa > 0); });
 }
 
 }  // namespace ruedas

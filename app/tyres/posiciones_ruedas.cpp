@@ -1,6 +1,7 @@
 #include "app/tyres/posiciones_ruedas.h"
 
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "app/calc/historico.h"
@@ -52,7 +53,8 @@ bool Actual(const engine::TDataSet& fila, int k) {
 
 // The history row of an earlier job: only the replaced positions, each
 // with the earlier job's date and counters, and what the tyres ran.
-void EscribirHistorico(const calc::CalcContext& ctx, const engine::TDataSet& anterior, const std::set<int>& sustituidas,
+void EscribirHistorico(const calc::CalcContext& ctx, const engine::TDataSet& anterior,
+                       const engine::TDataSet& nueva, const std::set<int>& sustituidas,
                        const TTrabajoNuevo& nuevo) {
   TTabla histo(ctx, TBase::Principal, "HistoRuedas");
   histo->Append();
@@ -78,10 +80,19 @@ void EscribirHistorico(const calc::CalcContext& ctx, const engine::TDataSet& ant
     }
   }
   histo.Campo("FECHA_SUSTI").Assign(anterior.FieldByName("FECHA"));
-  histo.Campo("KM_SUSTI").SetAsInteger(Entero(anterior.FieldByName("KILOMETROS")));
-  histo.Campo("HORAS_SUSTI").SetAsFloat(Numero(anterior.FieldByName("HORAS")));
-  histo.Campo("KM_RUEDA").SetAsInteger(nuevo.kilometros - Entero(anterior.FieldByName("KILOMETROS")));
-  histo.Campo("HORAS_RUEDA").SetAsFloat(nuevo.horas - Numero(anterior.FieldByName("HORAS")));
+  // Each counter as the earlier job kept it, and what the tyres ran by it
+  // when both jobs keep it; empty otherwise.
+  for (const auto& [campo, susti, uso] : {std::tuple{"KILOMETROS", "KM_SUSTI", "KM_RUEDA"},
+                                          std::tuple{"HORAS", "HORAS_SUSTI", "HORAS_RUEDA"}}) {
+    histo.Campo(susti).Assign(anterior.FieldByName(campo));
+    if (anterior.FieldByName(campo).IsNull() || nueva.FieldByName(campo).IsNull()) {
+      histo.Campo(uso).Clear();
+    } else if (std::string(campo) == "KILOMETROS") {
+      histo.Campo(uso).SetAsInteger(Entero(nueva.FieldByName(campo)) - Entero(anterior.FieldByName(campo)));
+    } else {
+      histo.Campo(uso).SetAsFloat(Numero(nueva.FieldByName(campo)) - Numero(anterior.FieldByName(campo)));
+    }
+  }
   histo.Campo("CANTIDAD").SetAsInteger(static_cast<int>(sustituidas.size()));
   if (notas.isEmpty()) {
     histo.Campo("OBSERVACIONES").Clear();
@@ -146,14 +157,12 @@ void Liberar(const calc::CalcContext& ctx, int rueda, const std::set<int>& susti
 
 int SustituirRuedas(const calc::CalcContext& ctx, const TTrabajoNuevo& nuevo) {
   std::set<int> posiciones;
-  {
-    TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbNueva from Ruedas", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(nuevo.rueda);
-    q.Abrir();
-    if (q.q().IsEmpty()) return 0;
-    for (int k = 1; k <= kPosiciones; ++k) {
-      if (Actual(q.q(), k)) posiciones.insert(k);
-    }
+  TConsulta nueva(ctx, TBase::Principal, {"Select * Into Memory DbNueva from Ruedas", "Where Codigo = :c"});
+  nueva.Param("c").SetAsInteger(nuevo.rueda);
+  nueva.Abrir();
+  if (nueva.q().IsEmpty()) return 0;
+  for (int k = 1; k <= kPosiciones; ++k) {
+    if (Actual(nueva.q(), k)) posiciones.insert(k);
   }
   if (posiciones.empty()) return 0;
   TConsulta anteriores(ctx, TBase::Principal, {"Select * Into Memory DbAnteriores from Ruedas",
@@ -170,7 +179,7 @@ int SustituirRuedas(const calc::CalcContext& ctx, const TTrabajoNuevo& nuevo) {
     if (sustituidas.empty()) continue;
     if (tocadas == 0) calc::CopiarRegistroMatri(ctx, nuevo.vehiculo);
     const int codigo = Entero(fila.FieldByName("CODIGO"));
-    EscribirHistorico(ctx, fila, sustituidas, nuevo);
+    EscribirHistorico(ctx, fila, nueva.q(), sustituidas, nuevo);
     MoverLineas(ctx, nuevo.vehiculo, codigo);
     Liberar(ctx, codigo, sustituidas);
     ++tocadas;

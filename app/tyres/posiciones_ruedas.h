@@ -36,12 +36,12 @@ std::optional<QString> NombrePosicion(const calc::CalcContext& ctx, int k);
 // Whether a job holds a replaced tyre ("S" in any ESTADO_k).
 bool TieneSustituidas(const calc::CalcContext& ctx, int rueda);
 
-// What the new job brings to the history rows of the tyres it replaces.
+// What the new job brings to the history rows of the tyres it replaces;
+// its kilometres and hours are read from its posted row (a counter the
+// vehicle does not keep is empty there, and stays empty in the history).
 struct TTrabajoNuevo {
   int vehiculo = 0;
   int rueda = 0;  // the new job's CODIGO (posted)
-  int kilometros = 0;
-  double horas = 0;
   QString notas;
 };
 // Replaces, inside the caller's transaction, the earlier tyres at the

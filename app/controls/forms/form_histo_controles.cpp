@@ -16,12 +16,13 @@
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
 #include "app/kit/buscar_vehiculo_histo.h"
-#include "app/kit/forms/buscar_rejilla.h"
-#include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -35,23 +36,6 @@ namespace {
 const char* const kColumnasHistoControles[] = {"HAY_NOTAS", "S_EMPRE_SERV", "S_TIPO_CONTROL",
                                                "RENOVACION", "CADUCIDAD", "POLIZA_SEG"};
 
-QTableWidget* RejillaHistoControles(QWidget* padre, const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(padre);
-  g->setObjectName(QLatin1String(nombre));
-  app::lists::PrepararRejillaLineas(*g, titulos);
-  return g;
-}
-
-void LlenarRejillaHistoControles(QTableWidget& g, const std::vector<QStringList>& filas, int actual) {
-  const QSignalBlocker bloqueo(&g);
-  g.setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const QStringList& f = filas[static_cast<std::size_t>(i)];
-    for (int c = 0; c < f.size() && c < g.columnCount(); ++c) g.setItem(i, c, new QTableWidgetItem(f[c]));
-  }
-  if (actual >= 0) g.setCurrentCell(actual, 0);
-}
-
 }  // namespace
 
 TFormHistoNotasControles::TFormHistoNotasControles(const calc::CalcContext& ctx, int vehiculo, int tipo, QWidget* owner)
@@ -63,9 +47,10 @@ TFormHistoNotasControles::TFormHistoNotasControles(const calc::CalcContext& ctx,
       this, raiz, "PnlNumReg",
       {{"AccionEliminar", "Eliminar", &TFormHistoNotasControles::Eliminar},
        {"AccionCerrar", "Cerrar", &TFormHistoNotasControles::Cerrar}});
-  grid_ = RejillaHistoControles(this, "GridHistoNotasControles",
-                                {QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Control"),
-                                 QStringLiteral("Caduca"), QStringLiteral("Nueva Fecha"), QStringLiteral("Modificado")});
+  grid_ = kit::CrearRejillaHisto(
+      this, "GridHistoNotasControles",
+      {QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Control"),
+       QStringLiteral("Caduca"), QStringLiteral("Nueva Fecha"), QStringLiteral("Modificado")});
   raiz->addWidget(grid_, 1);
   texto_ = new QPlainTextEdit(this);
   texto_->setObjectName(QStringLiteral("DbmNotas"));
@@ -87,7 +72,7 @@ void TFormHistoNotasControles::Pintar() {
     filas.push_back({n.CodUnidad, n.Matricula, n.Control, common::TextoFecha(n.Caduca), common::TextoFecha(n.NuevaFecha),
                      common::TextoFecha(n.Modificado)});
   }
-  LlenarRejillaHistoControles(*grid_, filas, filas.empty() ? -1 : 0);
+  kit::LlenarRejillaHisto(*grid_, filas, filas.empty() ? -1 : 0);
   texto_->setPlainText(notas_.empty() ? QString() : notas_.front().Notas);
   num_reg_->setText(QString::number(notas_.size()));
 }
@@ -129,9 +114,9 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                          &TFormHistoControles::RepetirBuscarMatri},
                                         {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas",
                                          &TFormHistoControles::OcultarColumnasMatri}});
-  vehiculos_ = RejillaHistoControles(izquierda, "GridHistoMatri",
-                                     {QStringLiteral("Matrícula"), QStringLiteral("Código"),
-                                      QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+  vehiculos_ = kit::CrearRejillaHisto(izquierda, "GridHistoMatri",
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
   columnas_matri_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   auto* derecha = new QWidget(arriba);
@@ -152,10 +137,11 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                 {"AccionDocEscaneadoA", "Ver documento 1"},
                                 {"AccionDocEscaneadoR", "Ver documento 2"},
                                 {"AccionPasaDatosExcel", "Pasar Datos a Excel"}});
-  registros_ = RejillaHistoControles(derecha, "GridHistoControles",
-                                     {QStringLiteral("Notas"), QStringLiteral("Empresa que presta el servicio"),
-                                      QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
-                                      QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
+  registros_ =
+      kit::CrearRejillaHisto(derecha, "GridHistoControles",
+                             {QStringLiteral("Notas"), QStringLiteral("Empresa que presta el servicio"),
+                              QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
+                              QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
   capa_der->addWidget(registros_, 1);
   columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   auto* detalle = new QHBoxLayout;
@@ -230,7 +216,7 @@ void TFormHistoControles::PintarVehiculos() {
     if (v.CodMatri == pagina_.Vehiculo()) actual = static_cast<int>(filas.size());
     filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
   }
-  LlenarRejillaHistoControles(*vehiculos_, filas, actual);
+  kit::LlenarRejillaHisto(*vehiculos_, filas, actual);
   estado_.PonerTexto("PnlNumRegMatri", QString::number(filas.size()));
   if (auto* b = findChild<QToolButton*>("AccionBuscarHistoMatri")) b->setEnabled(!filas.empty());
   if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(buscado_ && !filas.empty());
@@ -243,7 +229,7 @@ void TFormHistoControles::PintarRegistros() {
     filas.push_back({r.HayNotas, r.EmpreServ, r.STipo, common::TextoFecha(r.Renovacion), common::TextoFecha(r.Caducidad),
                      r.Poliza});
   }
-  LlenarRejillaHistoControles(*registros_, filas, filas.empty() ? -1 : 0);
+  kit::LlenarRejillaHisto(*registros_, filas, filas.empty() ? -1 : 0);
   registros_->setToolTip(pagina_.HintRejilla());
   estado_.PonerTexto("PnlNumReg", QString::number(filas.size()));
   estado_.PonerTexto("PnlInfo", pagina_.Info());
@@ -373,21 +359,9 @@ void TFormHistoControles::OcultarColumnasMatri() {
 }
 
 void TFormHistoControles::EliminarMatri() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
-  const auto avisar = [](const QString& titulo, const QString& texto) {
-    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
-  };
-  try {
-    if (calc::BorrarMatriculaHisto(ctx_, pagina_.Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
-      pagina_.Refrescar();
-      PintarVehiculos();
-    }
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-  }
+  if (!kit::EliminarVehiculoHisto(ctx_, pagina_.Vehiculo())) return;
+  pagina_.Refrescar();
+  PintarVehiculos();
 }
 
 }  // namespace controles

@@ -14,6 +14,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/kit/orden_columnas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
@@ -26,21 +27,9 @@ namespace controles {
 
 namespace {
 
-QTableWidget* RejillaHistoLecturas(QWidget* padre, const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(padre);
-  g->setObjectName(QLatin1String(nombre));
-  app::lists::PrepararRejillaLineas(*g, titulos);
-  return g;
-}
-
+// The rows, the last one chosen.
 void LlenarHistoLecturas(QTableWidget& g, const std::vector<QStringList>& filas) {
-  const QSignalBlocker bloqueo(&g);
-  g.setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const QStringList& f = filas[static_cast<std::size_t>(i)];
-    for (int c = 0; c < f.size() && c < g.columnCount(); ++c) g.setItem(i, c, new QTableWidgetItem(f[c]));
-  }
-  if (!filas.empty()) g.setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  kit::LlenarRejillaHisto(g, filas, static_cast<int>(filas.size()) - 1);
 }
 
 QString KmHistoLecturas(int v) { return common::FormatearNumero(v, 0); }
@@ -69,9 +58,9 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas", &TFormHistoHorasTrabajo::OcultarColumnas},
        {"AccionEliminarMatri", "Eliminar Registro", &TFormHistoHorasTrabajo::EliminarMatri},
        {"AccionImprimir", "Imprimir", &TFormHistoHorasTrabajo::Imprimir}});
-  vehiculos_ = RejillaHistoLecturas(pnl_matri, "GridHistoMatri",
-                                    {QStringLiteral("Matrícula"), QStringLiteral("Código"),
-                                     QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+  vehiculos_ = kit::CrearRejillaHisto(pnl_matri, "GridHistoMatri",
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_matri->addWidget(vehiculos_, 1);
   // The vehicle grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
@@ -86,9 +75,10 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionEliminarFiltroKmVehi", "Eliminar Filtro", &TFormHistoHorasTrabajo::QuitarFiltroKm},
        {"AccionEliminarKm", "Eliminar", &TFormHistoHorasTrabajo::EliminarKm},
        {"AccionVolverABdOrigenHistoKm", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarKm}});
-  km_ = RejillaHistoLecturas(hoja_km, "GridHistoKm",
-                             {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
-                              QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
+  km_ = kit::CrearRejillaHisto(
+      hoja_km, "GridHistoKm",
+      {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
+       QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
   capa_km->addWidget(km_, 2);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
   auto* barra_remolques = new QHBoxLayout;
@@ -100,9 +90,10 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   barra_remolques->addWidget(eliminar_remolque);
   barra_remolques->addStretch();
   capa_km->addLayout(barra_remolques);
-  remolques_ = RejillaHistoLecturas(hoja_km, "GridHistoRemolques",
-                                    {QStringLiteral("Fecha"), QStringLiteral("Remolque"), QStringLiteral("Km. Anterior"),
-                                     QStringLiteral("Km. Actual"), QStringLiteral("Recorrido")});
+  remolques_ = kit::CrearRejillaHisto(
+      hoja_km, "GridHistoRemolques",
+      {QStringLiteral("Fecha"), QStringLiteral("Remolque"), QStringLiteral("Km. Anterior"),
+       QStringLiteral("Km. Actual"), QStringLiteral("Recorrido")});
   capa_km->addWidget(remolques_, 1);
   paginas->addTab(hoja_km, QStringLiteral("Kilómetros"));
   auto* hoja_horas = new QWidget;
@@ -114,9 +105,9 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
        {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro", &TFormHistoHorasTrabajo::QuitarFiltroHoras},
        {"AccionEliminaHoras", "Eliminar", &TFormHistoHorasTrabajo::EliminarHoras},
        {"AccionVolverBdOrigenHistoHoras", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarHoras}});
-  horas_ = RejillaHistoLecturas(hoja_horas, "GridHistoHoras",
-                                {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
-                                 QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
+  horas_ = kit::CrearRejillaHisto(hoja_horas, "GridHistoHoras",
+                                  {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
+                                   QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
   capa_horas->addWidget(horas_, 1);
   columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);
   total_horas_ = new QLabel(hoja_horas);
@@ -275,21 +266,9 @@ void TFormHistoHorasTrabajo::OcultarColumnas() {
 }
 
 void TFormHistoHorasTrabajo::EliminarMatri() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
-  const auto avisar = [](const QString& titulo, const QString& texto) {
-    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
-  };
-  try {
-    if (calc::BorrarMatriculaHisto(ctx_, pagina_.Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
-      pagina_.Refrescar();
-      PintarVehiculos();
-    }
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-  }
+  if (!kit::EliminarVehiculoHisto(ctx_, pagina_.Vehiculo())) return;
+  pagina_.Refrescar();
+  PintarVehiculos();
 }
 
 void TFormHistoHorasTrabajo::Imprimir() {

@@ -387,27 +387,15 @@ bool TFormHorasTrabajo::DialogoRango(TRangoLecturas& r) {
   return true;
 }
 
-void TFormHorasTrabajo::FiltrarKm() {
-  TRangoLecturas r = pagina_.Rango(false);
+void TFormHorasTrabajo::Filtrar(bool horas) {
+  TRangoLecturas r = pagina_.Rango(horas);
   if (!DialogoRango(r)) return;
-  pagina_.Filtrar(false, r);
+  pagina_.Filtrar(horas, r);
   Pintar();
 }
 
-void TFormHorasTrabajo::QuitarFiltroKm() {
-  pagina_.QuitarFiltro(false);
-  Pintar();
-}
-
-void TFormHorasTrabajo::FiltrarHoras() {
-  TRangoLecturas r = pagina_.Rango(true);
-  if (!DialogoRango(r)) return;
-  pagina_.Filtrar(true, r);
-  Pintar();
-}
-
-void TFormHorasTrabajo::QuitarFiltroHoras() {
-  pagina_.QuitarFiltro(true);
+void TFormHorasTrabajo::QuitarFiltro(bool horas) {
+  pagina_.QuitarFiltro(horas);
   Pintar();
 }
 

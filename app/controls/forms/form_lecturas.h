@@ -97,10 +97,10 @@ class TFormHorasTrabajo : public common::tFormBase {
   void AnadirHoras();
   void EditarHoras();
   void EliminarHoras();
-  void FiltrarKm();
-  void QuitarFiltroKm();
-  void FiltrarHoras();
-  void QuitarFiltroHoras();
+  void FiltrarKm() { Filtrar(false); }
+  void QuitarFiltroKm() { QuitarFiltro(false); }
+  void FiltrarHoras() { Filtrar(true); }
+  void QuitarFiltroHoras() { QuitarFiltro(true); }
   void Imprimir();
   // "Pasar Datos al Histórico": the menu of the two choices, and each.
   void MenuHistoKm();
@@ -116,6 +116,8 @@ class TFormHorasTrabajo : public common::tFormBase {
   void PintarRemolques();
   // The range dialog over the page's range `r`; false when cancelled.
   bool DialogoRango(TRangoLecturas& r);
+  void Filtrar(bool horas);
+  void QuitarFiltro(bool horas);
   int Actual(QTableWidget* grid, bool horas) const;
   // Checks the right, opens the reading dialog of the mode on the current
   // reading (none to add) and shows the page again.

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_caduca_controles.h"
 #include "app/controls/forms/form_datos_controles.h"
@@ -41,11 +42,7 @@ class TPaginaModuloControles : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
+  int VehiculoActual() const { return kit::VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   bool lecturas_;

@@ -23,8 +23,10 @@
 #include "app/fuel/repostaje.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_peticion.h"
+#include "app/kit/forms/pestanas_paginas.h"
+#include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/excepciones.h"
 #include "platform/grid/header_titles.h"
@@ -115,20 +117,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   QStringList titulos;
   for (const char* t : TitulosColumnasCombus()) titulos << QString::fromUtf8(t);
   for (int n = 1; n <= 3; ++n) {
-    auto* grid = new QTableWidget(0, kColumnasCombus);
-    grid->setObjectName(NombreGridCombus(n));
-    grid->setHorizontalHeaderLabels(titulos);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setVisible(false);
-    // Each title fits its column, bold as the titles are drawn.
-    QFont negrita = grid->horizontalHeader()->font();
-    negrita.setBold(true);
-    const QFontMetrics medidas(negrita);
-    for (int c = 0; c < kColumnasCombus; ++c)
-      grid->horizontalHeader()->resizeSection(
-          c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
+    QTableWidget* grid = kit::CrearRejillaTitulosNegrita(NombreGridCombus(n), titulos);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;
@@ -201,13 +190,7 @@ void TFormCombustible::FormShow() {
 
 void TFormCombustible::Pintar() {
   pintando_ = true;
-  const calc::TPaginas& p = pagina_->Pestanas();
-  for (int i = 0; i < 3; ++i) {
-    pestanas_->setTabVisible(i, p.visible[static_cast<std::size_t>(i)]);
-    pestanas_->setTabText(i, p.titulo[static_cast<std::size_t>(i)].isEmpty() ? QString::number(i + 1)
-                                                                            : p.titulo[static_cast<std::size_t>(i)]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  kit::PintarPestanasPaginas(*pestanas_, pagina_->Pestanas());
   const int linea = pagina_->Linea();
   if (linea > 0) {
     QTableWidget* grid = Grid(linea);

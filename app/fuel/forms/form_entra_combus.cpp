@@ -16,6 +16,7 @@
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -122,26 +123,19 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
   eliminar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
   findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
   raiz->addLayout(barra);
-  grid_ = new QTableWidget(this);
   const bool por_cantidad = ctx_.Config().F_Cantidad;
-  grid_->setObjectName(por_cantidad ? "GridEntraCombus" : "GridEntraCombus1");
+  grid_ = kit::CrearRejillaHisto(
+      this, por_cantidad ? "GridEntraCombus" : "GridEntraCombus1",
+      por_cantidad ? QStringList{"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Aplicado",
+                                 "Impuestos", "Impu. Descarga", "Total", "Precio Final", "Proveedor"}
+                   : QStringList{"Fecha", "Depósito", "Importe", "Proveedor"});
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
-  app::lists::PrepararRejillaLineas(
-      *grid_, por_cantidad ? QStringList{"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Aplicado",
-                                         "Impuestos", "Impu. Descarga", "Total", "Precio Final", "Proveedor"}
-                           : QStringList{"Fecha", "Depósito", "Importe", "Proveedor"});
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editor(2); });
   raiz->addWidget(grid_, 1);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  tot_cantidad_ = new QLabel(this);
-  tot_cantidad_->setObjectName("LblTotCantidad");
+  const TPieTanque pie = CrearPieTanque(*this, *raiz);
+  tot_cantidad_ = pie.cantidad;
+  total_ = pie.total;
   tot_cantidad_->setVisible(por_cantidad);
-  pie->addWidget(tot_cantidad_);
-  total_ = new QLabel(this);
-  total_->setObjectName("LblTotal");
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
 }
 
 void TFormEntraCombus::FormShow() {

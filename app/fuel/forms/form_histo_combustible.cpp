@@ -14,46 +14,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/calc/historico.h"
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_retorna_histo_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
+#include "app/fuel/historico_combus.h"
 #include "app/kit/buscar_vehiculo_histo.h"
 #include "app/kit/criterios_historico.h"
-#include "app/kit/forms/buscar_rejilla.h"
-#include "app/kit/forms/columnas_peticion.h"
-#include "app/lists/forms/columnas_lineas.h"
-#include "common/buscar_texto.h"
-#include "common/vista_previa.h"
-#include "app/calc/historico.h"
-#include "app/fuel/historico_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_peticion.h"
+#include "app/kit/forms/pestanas_paginas.h"
+#include "app/kit/forms/rejillas_historico.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 
 namespace fuel {
 namespace {
 
 // The fuel history's block of the column chooser's pages.
 constexpr std::uint8_t kModuloHistoCombus = 77;
-
-QTableWidget* RejillaSoloLectura(const QString& nombre, const QStringList& titulos) {
-  auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
-  grid->setObjectName(nombre);
-  grid->setHorizontalHeaderLabels(titulos);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->verticalHeader()->setVisible(false);
-  QFont negrita = grid->horizontalHeader()->font();
-  negrita.setBold(true);
-  const QFontMetrics medidas(negrita);
-  for (int c = 0; c < titulos.size(); ++c)
-    grid->horizontalHeader()->resizeSection(
-        c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
-  return grid;
-}
 
 }  // namespace
 
@@ -83,7 +68,8 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
        {"AccionBuscarSiguiente", "Buscar Siguiente", &TFormHistoCombustible::BuscarSiguienteCombus}});
   if (auto* b = findChild<QToolButton*>("AccionBuscar")) b->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* partido = new QSplitter(this);
-  matriculas_ = RejillaSoloLectura("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  matriculas_ =
+      kit::CrearRejillaTitulosNegrita("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   partido->addWidget(matriculas_);
   auto* derecha = new QWidget;
   auto* capa = new QVBoxLayout(derecha);
@@ -96,7 +82,7 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   QStringList titulos;
   for (const char* t : TitulosColumnasCombus()) titulos << QString::fromUtf8(t);
   for (int n = 1; n <= 3; ++n) {
-    QTableWidget* grid = RejillaSoloLectura("GridHistoCombus" + QString::number(n), titulos);
+    QTableWidget* grid = kit::CrearRejillaTitulosNegrita("GridHistoCombus" + QString::number(n), titulos);
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;
       const auto& filas = pagina_->Filas();
@@ -223,13 +209,7 @@ void TFormHistoCombustible::LlenarVehiculos() {
 
 void TFormHistoCombustible::Pintar() {
   pintando_ = true;
-  const calc::TPaginas& p = pagina_->Pestanas();
-  for (int i = 0; i < 3; ++i) {
-    pestanas_->setTabVisible(i, p.visible[static_cast<std::size_t>(i)]);
-    pestanas_->setTabText(i, p.titulo[static_cast<std::size_t>(i)].isEmpty() ? QString::number(i + 1)
-                                                                            : p.titulo[static_cast<std::size_t>(i)]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  kit::PintarPestanasPaginas(*pestanas_, pagina_->Pestanas());
   const int linea = pagina_->Linea();
   // The saved layouts, each grid the first time it shows.
   columnas_matri_->AplicarAlMostrar();

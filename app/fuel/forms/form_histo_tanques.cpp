@@ -17,6 +17,7 @@
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -76,24 +77,17 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
   if (entradas) findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
   barra->addStretch(1);
   raiz->addLayout(barra);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName(entradas ? "GridHistoEntraCombus" : "GridHistoSaleCombus");
-  app::lists::PrepararRejillaLineas(*grid_, TitulosHistoTanque(tabla_, ctx_.Config().F_Cantidad));
+  grid_ = kit::CrearRejillaHisto(this, entradas ? "GridHistoEntraCombus" : "GridHistoSaleCombus",
+                                 TitulosHistoTanque(tabla_, ctx_.Config().F_Cantidad));
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);
   connect(this, &QDialog::finished, this, [this] {
     catalogos::GuardarTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_), {height(), width()});
   });
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  tot_cantidad_ = new QLabel(this);
-  tot_cantidad_->setObjectName("LblTotCantidad");
-  pie->addWidget(tot_cantidad_);
-  total_ = new QLabel(this);
-  total_->setObjectName("LblTotal");
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
+  const TPieTanque pie = CrearPieTanque(*this, *raiz);
+  tot_cantidad_ = pie.cantidad;
+  total_ = pie.total;
 }
 
 void TFormHistoTanque::FormShow() {
@@ -231,6 +225,18 @@ bool AbrirPasoHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, int 
 void AbrirHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, QWidget* padre) {
   TFormHistoTanque ventana(ctx, tabla, padre);
   ventana.ShowModal();
+}
+
+TPieTanque CrearPieTanque(QWidget& ventana, QBoxLayout& raiz) {
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  TPieTanque etiquetas{new QLabel(&ventana), new QLabel(&ventana)};
+  etiquetas.cantidad->setObjectName("LblTotCantidad");
+  pie->addWidget(etiquetas.cantidad);
+  etiquetas.total->setObjectName("LblTotal");
+  pie->addWidget(etiquetas.total);
+  raiz.addLayout(pie);
+  return etiquetas;
 }
 
 }  // namespace fuel

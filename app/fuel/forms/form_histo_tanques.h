@@ -19,6 +19,7 @@
 #include "app/kit/orden_columnas.h"
 #include "common/form_base.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -98,5 +99,13 @@ class TFormPasaHistoTanque : public common::tFormBase {
 // history window.
 bool AbrirPasoHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, int registro, QWidget* padre);
 void AbrirHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, QWidget* padre);
+
+// The tank screens' footer under `raiz`: the quantity total
+// ("LblTotCantidad") and the amount total ("LblTotal"), right-aligned.
+struct TPieTanque {
+  QLabel* cantidad = nullptr;
+  QLabel* total = nullptr;
+};
+TPieTanque CrearPieTanque(QWidget& ventana, QBoxLayout& raiz);
 
 }  // namespace fuel

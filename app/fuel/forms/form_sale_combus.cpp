@@ -13,6 +13,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/fuel/forms/form_histo_tanques.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -106,23 +107,15 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
   raiz->addLayout(barra);
-  grid_ = new QTableWidget(this);
-  grid_->setObjectName("GridSaleCombus");
-  app::lists::PrepararRejillaLineas(
-      *grid_, {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento", "Descuento", "Total",
-               "Matrícula", "Código", "Tipo", "Marca", "Modelo"});
+  grid_ = kit::CrearRejillaHisto(this, "GridSaleCombus",
+                                 {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento",
+                                  "Descuento", "Total", "Matrícula", "Código", "Tipo", "Marca", "Modelo"});
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  tot_cantidad_ = new QLabel(this);
-  tot_cantidad_->setObjectName("LblTotCantidad");
-  pie->addWidget(tot_cantidad_);
-  total_ = new QLabel(this);
-  total_->setObjectName("LblTotal");
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
+  const TPieTanque pie = CrearPieTanque(*this, *raiz);
+  tot_cantidad_ = pie.cantidad;
+  total_ = pie.total;
 }
 
 void TFormSaleCombus::FormShow() {

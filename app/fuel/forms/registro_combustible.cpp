@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/fuel/forms/form_combustible.h"
 #include "app/fuel/forms/form_entra_combus.h"
 #include "app/fuel/forms/form_sale_combus.h"
@@ -41,11 +42,7 @@ class TPaginaModuloCombustible : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
+  int VehiculoActual() const { return kit::VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   std::function<void()> avisos_;

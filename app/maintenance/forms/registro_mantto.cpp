@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/lists/entorno_programa.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
@@ -49,11 +50,7 @@ class TPaginaModuloMantto : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
+  int VehiculoActual() const { return kit::VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   bool intervalos_;

@@ -125,30 +125,30 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
   rejilla->addWidget(hora_llega_, 2, 3);
   rejilla->addWidget(new QLabel("Remolque", datos), 2, 4);
   rejilla->addWidget(remolque_, 2, 5);
-  auto* grupo_km = new QGroupBox(" Kilómetros Vehículo ", datos);
-  auto* fk = new QHBoxLayout(grupo_km);
-  km_inicio_ = EditKmRuta(grupo_km, "EditKmInicio");
-  km_fin_ = EditKmRuta(grupo_km, "EditKmFin");
-  recorrido_ = new QLabel(grupo_km);
-  recorrido_->setObjectName("DbtRecorrido");
-  for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", km_inicio_}, {"Al terminar", km_fin_},
-                          {"Recorrido", recorrido_}}) {
-    fk->addWidget(new QLabel(texto, grupo_km));
-    fk->addWidget(w);
-  }
-  rejilla->addWidget(grupo_km, 3, 0, 1, 3);
-  auto* grupo_remol = new QGroupBox(" Kilómetros Remolque ", datos);
-  auto* fr = new QHBoxLayout(grupo_remol);
-  km_ini_remol_ = EditKmRuta(grupo_remol, "EditKmIniRemolque");
-  km_fin_remol_ = EditKmRuta(grupo_remol, "EditKmFinRemolque");
-  recorrido_remol_ = new QLabel(grupo_remol);
-  recorrido_remol_->setObjectName("DbtRecorridoRemolque");
-  for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", km_ini_remol_}, {"Al terminar", km_fin_remol_},
-                          {"Recorrido", recorrido_remol_}}) {
-    fr->addWidget(new QLabel(texto, grupo_remol));
-    fr->addWidget(w);
-  }
-  rejilla->addWidget(grupo_remol, 3, 3, 1, 3);
+  // The vehicle's and the trailer's kilometres: at the start, at the end,
+  // the distance.
+  const auto grupo_km = [&](const char* titulo, QLineEdit*& inicio, QLineEdit*& fin, QLabel*& recorrido,
+                            const char* nombre_inicio, const char* nombre_fin, const char* nombre_recorrido) {
+    auto* grupo = new QGroupBox(titulo, datos);
+    auto* fila = new QHBoxLayout(grupo);
+    inicio = EditKmRuta(grupo, nombre_inicio);
+    fin = EditKmRuta(grupo, nombre_fin);
+    recorrido = new QLabel(grupo);
+    recorrido->setObjectName(nombre_recorrido);
+    for (auto [texto, w] : {std::pair<const char*, QWidget*>{"Al comenzar", inicio},
+                            {"Al terminar", fin},
+                            {"Recorrido", recorrido}}) {
+      fila->addWidget(new QLabel(texto, grupo));
+      fila->addWidget(w);
+    }
+    return grupo;
+  };
+  rejilla->addWidget(grupo_km(" Kilómetros Vehículo ", km_inicio_, km_fin_, recorrido_, "EditKmInicio",
+                              "EditKmFin", "DbtRecorrido"),
+                     3, 0, 1, 3);
+  rejilla->addWidget(grupo_km(" Kilómetros Remolque ", km_ini_remol_, km_fin_remol_, recorrido_remol_,
+                              "EditKmIniRemolque", "EditKmFinRemolque", "DbtRecorridoRemolque"),
+                     3, 3, 1, 3);
   // The front and back scanned documents, picked from the program's
   // documents folder.
   auto* grupo_doc = new QGroupBox(" Documentos Asociados  ", datos);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/lists/entorno_programa.h"
 #include "app/catalogues/ventanas_catalogos.h"
 #include "app/routes/forms/catalogos_lineas_ruta.h"
@@ -32,11 +33,7 @@ class TPaginaModuloRutas : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
+  int VehiculoActual() const { return kit::VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   QPointer<TFormRutas> pagina_;

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCursor>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,17 +15,19 @@
 
 #include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/rejillas_historico.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
+#include "app/tyres/forms/hojas_ruedas.h"
 #include "app/tyres/historico_ruedas.h"
 #include "app/tyres/informes_ruedas.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
-#include "common/util_sistema.h"
 #include "common/vista_previa_preparada.h"
 
 namespace ruedas {
@@ -35,29 +36,6 @@ namespace {
 
 const char* const kColumnasRegistros[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KM_RUEDA",
                                           "HORAS", "HORAS_RUEDA", "FACTURA", "S_TALLER"};
-
-QTableWidget* RejillaHisto(QWidget* padre, const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(padre);
-  g->setObjectName(QLatin1String(nombre));
-  app::lists::PrepararRejillaLineas(*g, titulos);
-  return g;
-}
-
-void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
-  const QSignalBlocker bloqueo(&g);
-  g.setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const QStringList& f = filas[static_cast<std::size_t>(i)];
-    for (int c = 0; c < f.size() && c < g.columnCount(); ++c) g.setItem(i, c, new QTableWidgetItem(f[c]));
-  }
-}
-
-QLabel* Etiqueta(const char* nombre) {
-  auto* l = new QLabel;
-  l->setObjectName(QLatin1String(nombre));
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return l;
-}
 
 }  // namespace
 
@@ -105,9 +83,9 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   capa_izq->setContentsMargins(0, 0, 0, 0);
   kit::CrearBarra<TFormHistoRuedas>(this, capa_izq, "PnlNumRegMatri",
                                     {{"AccionEliminarMatri", "Eliminar", &TFormHistoRuedas::EliminarMatri}});
-  vehiculos_ = RejillaHisto(izquierda, "GridHistoMatri",
-                            {QStringLiteral("Matrícula"), QStringLiteral("Código"), QStringLiteral("Tipo Vehículo"),
-                             QStringLiteral("Empresa")});
+  vehiculos_ = kit::CrearRejillaHisto(izquierda, "GridHistoMatri",
+                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
 
   auto* derecha = new QWidget(arriba);
@@ -131,10 +109,11 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
                                 {"AccionEliminarFiltro", "Eliminar filtro"},
                                 {"AccionDocEscaneadoA", "Ver Documento escaneado"},
                                 {"AccionDocEscaneadoR", "Ver Documento escaneado"}});
-  registros_ = RejillaHisto(derecha, "GridHistoRuedas",
-                            {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
-                             QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
-                             QStringLiteral("Factura"), QStringLiteral("Taller")});
+  registros_ = kit::CrearRejillaHisto(
+      derecha, "GridHistoRuedas",
+      {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
+       QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
+       QStringLiteral("Factura"), QStringLiteral("Taller")});
   capa_der->addWidget(registros_, 1);
   columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   arriba->setStretchFactor(1, 2);
@@ -144,64 +123,22 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   partido->addWidget(arriba);
   auto* notas = new QTabWidget(partido);
   notas->setObjectName(QStringLiteral("PcNotas"));
-  auto* localizacion = new QWidget;
-  auto* rejilla = new QGridLayout(localizacion);
-  for (int k = 1; k <= kPosiciones; ++k) {
-    auto* c = new QCheckBox;
-    c->setObjectName(QStringLiteral("CheckBox%1").arg(k));
-    c->setAttribute(Qt::WA_TransparentForMouseEvents);
-    c->setFocusPolicy(Qt::NoFocus);
-    auto* e = new QLineEdit;
-    e->setObjectName(QStringLiteral("DbeEstado%1").arg(k));
-    e->setReadOnly(true);
-    e->setMaximumWidth(28);
-    const int fila = (k - 1) % 6, columna = ((k - 1) / 6) * 2;
-    rejilla->addWidget(c, fila, columna);
-    rejilla->addWidget(e, fila, columna + 1);
-    posiciones_[static_cast<std::size_t>(k - 1)] = c;
-    estados_[static_cast<std::size_t>(k - 1)] = e;
-  }
-  rejilla->addWidget(new QLabel(QStringLiteral("S = Sustituida")), 6, 0, 1, 8);
-  notas->addTab(localizacion, QStringLiteral("Localización"));
-  mano_obra_ = RejillaHisto(notas, "GridHistoMobNeu",
-                            {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.", "Descuento",
-                             "Base Imponible", "% Aplicado", "Impuestos", "Total"});
+  notas->addTab(CrearHojaPosiciones(posiciones_, &estados_), QStringLiteral("Localización"));
+  mano_obra_ =
+      kit::CrearRejillaHisto(notas, "GridHistoMobNeu",
+                             {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.",
+                              "Descuento", "Base Imponible", "% Aplicado", "Impuestos", "Total"});
   notas->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
-  materiales_ = RejillaHisto(notas, "GridHistoMatNeu",
-                             {QStringLiteral("Fecha"), QStringLiteral("Artículo"), QStringLiteral("Medida"),
-                              QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Importe"),
-                              QStringLiteral("% Descto."), QStringLiteral("Descuento"), QStringLiteral("Base Imponible"),
-                              QStringLiteral("% Impuesto"), QStringLiteral("Impuestos"), QStringLiteral("Total"),
-                              QStringLiteral("Proveedor")});
+  materiales_ = kit::CrearRejillaHisto(
+      notas, "GridHistoMatNeu",
+      {QStringLiteral("Fecha"), QStringLiteral("Artículo"), QStringLiteral("Medida"),
+       QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Importe"),
+       QStringLiteral("% Descto."), QStringLiteral("Descuento"), QStringLiteral("Base Imponible"),
+       QStringLiteral("% Impuesto"), QStringLiteral("Impuestos"), QStringLiteral("Total"),
+       QStringLiteral("Proveedor")});
   notas->addTab(materiales_, QStringLiteral("Materiales"));
-  auto* importes = new QWidget;
-  auto* cifras = new QGridLayout(importes);
-  const std::pair<const char*, const char*> mat[] = {{"Importe:", "LblImporteMat"}, {"Dscto:", "LblDesctoMat"},
-                                                     {"B. Imponible:", "LblBImpoMat"}, {"Impuestos:", "LblImpuMat"},
-                                                     {"Total:", "LblTotMat"}};
-  const std::pair<const char*, const char*> mob[] = {{"Horas:", "LblHorasMob"},       {"Importe:", "LblImporteMob"},
-                                                     {"Dscto:", "LblDesctoMob"},      {"B. Imponible:", "LblBImpoMob"},
-                                                     {"Impuestos:", "LblImpuMob"},    {"Total:", "LblTotalMob"}};
-  cifras->addWidget(new QLabel(QStringLiteral(" Materiales ")), 0, 0);
-  cifras->addWidget(new QLabel(QStringLiteral(" Mano de Obra ")), 0, 2);
-  for (int i = 0; i < 5; ++i) {
-    cifras->addWidget(new QLabel(QString::fromUtf8(mat[i].first)), i + 1, 0);
-    cifras->addWidget(Etiqueta(mat[i].second), i + 1, 1);
-  }
-  for (int i = 0; i < 6; ++i) {
-    cifras->addWidget(new QLabel(QString::fromUtf8(mob[i].first)), i + 1, 2);
-    cifras->addWidget(Etiqueta(mob[i].second), i + 1, 3);
-  }
-  cifras->addWidget(new QLabel(QStringLiteral(" Importe")), 0, 4);
-  cifras->addWidget(Etiqueta("LblImporte"), 1, 4);
-  cifras->setColumnStretch(5, 1);
-  notas->addTab(importes, QStringLiteral("Importes"));
-  auto* memo = new QLabel;
-  memo->setObjectName(QStringLiteral("DbmNotas"));
-  memo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  memo->setWordWrap(true);
-  memo->setMargin(6);
-  notas->addTab(memo, QStringLiteral("Notas"));
+  notas->addTab(CrearHojaImportesRueda(false), QStringLiteral("Importes"));
+  notas->addTab(kit::CrearMemo("DbmNotas", false), QStringLiteral("Notas"));
   partido->setStretchFactor(0, 3);
   partido->setStretchFactor(1, 2);
   raiz->addWidget(partido, 1);
@@ -260,11 +197,7 @@ void TFormHistoRuedas::PintarVehiculos() {
     if (v.CodMatri == pagina_->Vehiculo()) actual = static_cast<int>(filas.size());
     filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
   }
-  Llenar(*vehiculos_, filas);
-  if (actual >= 0) {
-    const QSignalBlocker bloqueo(vehiculos_);
-    vehiculos_->setCurrentCell(actual, 0);
-  }
+  kit::LlenarRejillaHisto(*vehiculos_, filas, actual);
   PintarRegistros();
 }
 
@@ -277,11 +210,7 @@ void TFormHistoRuedas::PintarRegistros() {
                      common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
                      common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller});
   }
-  Llenar(*registros_, filas);
-  if (actual >= 0) {
-    const QSignalBlocker bloqueo(registros_);
-    registros_->setCurrentCell(actual, 0);
-  }
+  kit::LlenarRejillaHisto(*registros_, filas, actual);
   registros_->setToolTip(estado_.HintRejilla("GridHistoRuedas"));
   PintarDetalle();
 }
@@ -293,8 +222,8 @@ void TFormHistoRuedas::PintarDetalle() {
     posiciones_[i]->setChecked(r != nullptr && r->Montadas[i]);
     estados_[i]->setText(r != nullptr ? r->Estados[i] : QString());
   }
-  Llenar(*mano_obra_, pagina_->Lineas().ManoObra);
-  Llenar(*materiales_, pagina_->Lineas().Materiales);
+  kit::LlenarRejillaHisto(*mano_obra_, pagina_->Lineas().ManoObra);
+  kit::LlenarRejillaHisto(*materiales_, pagina_->Lineas().Materiales);
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
@@ -359,15 +288,9 @@ void TFormHistoRuedas::EliminarFiltro() {
   PintarRegistros();
 }
 
-void TFormHistoRuedas::VerAnverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(true);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormHistoRuedas::VerAnverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(true)); }
 
-void TFormHistoRuedas::VerReverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(false);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormHistoRuedas::VerReverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(false)); }
 
 void TFormHistoRuedas::Restaurar() {
   int devueltos = 0;
@@ -388,21 +311,9 @@ void TFormHistoRuedas::PasaDatosExcel() {
 }
 
 void TFormHistoRuedas::EliminarMatri() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
-  const auto avisar = [](const QString& titulo, const QString& texto) {
-    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
-  };
-  try {
-    if (calc::BorrarMatriculaHisto(ctx_, pagina_->Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
-      pagina_->Refrescar();
-      PintarVehiculos();
-    }
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
-  }
+  if (!kit::EliminarVehiculoHisto(ctx_, pagina_->Vehiculo())) return;
+  pagina_->Refrescar();
+  PintarVehiculos();
 }
 
 }  // namespace ruedas

@@ -1,7 +1,5 @@
 #include "app/tyres/forms/form_ruedas.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,15 +8,16 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
 #include "app/tyres/forms/form_histo_ruedas.h"
+#include "app/tyres/forms/hojas_ruedas.h"
 #include "app/tyres/lineas_ruedas.h"
 #include "common/controles_fecha.h"
-#include "common/util_sistema.h"
 
 namespace ruedas {
 
@@ -47,13 +46,10 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionEliminarTodas", "Eliminar Registros"},
                                 {"AccionFiltroRuedas", "Filtro"},
                                 {"AccionEliminarFiltroRuedas", "Eliminar filtro"}});
-  grid_ = new QTableWidget(0, 8, this);
-  grid_->setObjectName("GridNeu");
-  grid_->setHorizontalHeaderLabels({"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
-                                    "Horas Uso", "Factura", "Taller"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_ = kit::CrearRejillaLista("GridNeu",
+                                 {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
+                                  "Horas Uso", "Factura", "Taller"},
+                                 this);
   raiz->addWidget(grid_, 1);
   // The grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
@@ -64,80 +60,26 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
     if (columna >= 0 && columna < 8) pagina_->ClicTitulo(QString::fromLatin1(campos[columna]));
     Pintar();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
-      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
-      MostrarDetalle();
-      if (estado_.AlCambiar) estado_.AlCambiar();
-    }
+  kit::AlElegirFila(*grid_, *this, pagina_->Filas(), [this](int codigo) {
+    pagina_->MostrarDatos(codigo);
+    MostrarDetalle();
+    if (estado_.AlCambiar) estado_.AlCambiar();
   });
 
   auto* detalle = new QTabWidget(this);
   detalle->setObjectName("PcNotas");
-  auto* localizacion = new QWidget;
-  auto* rejilla = new QGridLayout(localizacion);
-  for (int k = 1; k <= kPosiciones; ++k) {
-    auto* c = new QCheckBox;
-    c->setObjectName(QStringLiteral("CheckBox%1").arg(k));
-    // The positions are shown, never changed here: jobs change in the editor.
-    c->setAttribute(Qt::WA_TransparentForMouseEvents);
-    c->setFocusPolicy(Qt::NoFocus);
-    rejilla->addWidget(c, (k - 1) % 6, (k - 1) / 6);
-    posiciones_[static_cast<std::size_t>(k - 1)] = c;
-  }
-  detalle->addTab(localizacion, QString::fromUtf8("Localización"));
+  detalle->addTab(CrearHojaPosiciones(posiciones_), QString::fromUtf8("Localización"));
   const TTipoLineasRueda tipos[] = {TTipoLineasRueda::ManoObra, TTipoLineasRueda::Materiales};
   const char* nombres[] = {"Mano de Obra", "Materiales"};
   for (std::size_t i = 0; i < 2; ++i) {
     auto* hoja = new QWidget;
     detalle->addTab(hoja, QString::fromUtf8(nombres[i]));
-    const kit::TDescripcionLineas& desc = DescripcionLineasRueda(tipos[i]);
-    lineas_[i] = new kit::TFormLineas(
-        ctx_, i == 0 ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
-        [this, &desc](app::lists::TPageState& estado) {
-          return std::make_unique<kit::TListaLineas>(ctx_, 0, 0, desc, estado, ini_);
-        },
-        false, {}, {}, {}, hoja);
+    lineas_[i] = kit::CrearDetalleLineas(ctx_, i == 0 ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
+                                         DescripcionLineasRueda(tipos[i]), ini_, hoja);
     lineas_[i]->IncrustarEn(hoja);
   }
-  auto* notas = new QLabel;
-  notas->setObjectName("DbmNotas");
-  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  notas->setWordWrap(true);
-  notas->setMargin(6);
-  auto* importes = new QWidget;
-  auto* cifras = new QGridLayout(importes);
-  const std::pair<const char*, const char*> materiales[] = {{"Importe:", "LblImporteMat"},
-                                                            {"Dscto:", "LblDesctoMat"},
-                                                            {"B. Imponible:", "LblBImpoMat"},
-                                                            {"Impuestos:", "LblImpuMat"},
-                                                            {"Total:", "LblTotMat"}};
-  const std::pair<const char*, const char*> mano_obra[] = {{"Horas:", "LblHorasMob"},          {"Importe:", "LblImporteMob"},
-                                                           {"Dscto:", "LblDesctoMob"},         {"B. Imponible:", "LblBImpoMob"},
-                                                           {"Impuestos:", "LblImpuMob"},       {"Total:", "LblTotalMob"}};
-  const auto grupo = [cifras](int columna, const QString& titulo, const auto& filas) {
-    cifras->addWidget(new QLabel(titulo), 0, columna);
-    int fila = 1;
-    for (const auto& [texto, nombre] : filas) {
-      auto* valor = new QLabel;
-      valor->setObjectName(QString::fromLatin1(nombre));
-      valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      valor->setMinimumWidth(80);
-      cifras->addWidget(new QLabel(QString::fromUtf8(texto)), fila, columna);
-      cifras->addWidget(valor, fila++, columna + 1);
-    }
-  };
-  grupo(0, QStringLiteral(" Materiales "), materiales);
-  grupo(2, QStringLiteral(" Mano de Obra "), mano_obra);
-  auto* importe = new QLabel;
-  importe->setObjectName(QStringLiteral("LblImporte"));
-  importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  cifras->addWidget(new QLabel(QStringLiteral(" Importe")), 0, 4);
-  cifras->addWidget(importe, 1, 4);
-  cifras->setColumnStretch(5, 1);
-  cifras->setRowStretch(7, 1);
-  detalle->addTab(importes, QStringLiteral("Importes"));
-  detalle->addTab(notas, "Notas");
+  detalle->addTab(CrearHojaImportesRueda(true), QStringLiteral("Importes"));
+  detalle->addTab(kit::CrearMemo("DbmNotas", false), "Notas");
   pestanas_ = detalle;
   connect(detalle, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   raiz->addWidget(detalle);
@@ -204,12 +146,7 @@ void TFormRuedas::MostrarDetalle() {
   for (kit::TFormLineas* l : lineas_) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormRuedas::Fila() const {
-  const int fila = grid_->currentRow();
-  const auto& filas = pagina_->Filas();
-  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
-  return filas.empty() ? 0 : filas.back().Codigo;
-}
+int TFormRuedas::Fila() const { return kit::CodigoFilaActual(*grid_, pagina_->Filas()); }
 
 void TFormRuedas::AbrirEditor(int modo) {
   TFormEdRuedas editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
@@ -275,15 +212,9 @@ void TFormRuedas::VerHistorico() {
   Pintar();
 }
 
-void TFormRuedas::VerAnverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(true);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormRuedas::VerAnverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(true)); }
 
-void TFormRuedas::VerReverso() {
-  const QString ruta = pagina_->DocumentoEscaneado(false);
-  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
-}
+void TFormRuedas::VerReverso() { kit::AbrirFichero(pagina_->DocumentoEscaneado(false)); }
 
 void TFormRuedas::PasaDatosExcel() {
   TFormFiltroExcelRuedas dialogo(ctx_, pagina_->Vehiculo(), this);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -16,13 +17,6 @@ namespace ruedas {
 namespace {
 
 using app::shell::TEntornoModulos;
-
-// The vehicle current in the main window's vehicle list (0 when none).
-int VehiculoPrincipal(app::shell::TPrograma& programa) {
-  engine::TEngineTable* vehiculos = programa.Bases.BuscarTabla("TblMatriculas");
-  if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-  return vehiculos->FieldByName("CODIGO").AsInteger();
-}
 
 // The tyres page: created once in its tab sheet for the vehicle current in
 // the main window's vehicle list, shown again later.
@@ -38,7 +32,7 @@ class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
-  int VehiculoActual() const { return VehiculoPrincipal(programa_); }
+  int VehiculoActual() const { return kit::VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   QPointer<TFormRuedas> pagina_;
@@ -58,7 +52,7 @@ void RegistrarRuedas(app::shell::TRegistroModulos& registro) {
     return true;
   });
   registro.Catalogo(app::shell::TCatalogo::LocaNeu, [](const TEntornoModulos& e) {
-    TFormLocaNeu lista(app::lists::ContextoPrograma(e.Programa), VehiculoPrincipal(e.Programa), e.Principal);
+    TFormLocaNeu lista(app::lists::ContextoPrograma(e.Programa), kit::VehiculoPrincipal(e.Programa), e.Principal);
     lista.ShowModal();
     return true;
   });

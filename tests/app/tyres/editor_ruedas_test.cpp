@@ -383,5 +383,38 @@ TEST_F(EditorRuedasTest, AKilometresOnlyVehicleLeavesTheHoursEmpty) {
   EXPECT_FALSE(EsNulo("Ruedas", mixto, "KILOMETROS"));
 }
 
+// A replacement's history rows leave empty what the jobs leave empty: the
+// hours of a vehicle counted in kilometres only, the kilometres of one
+// counted in hours only.
+TEST_F(EditorRuedasTest, AReplacementLeavesTheCounterTheVehicleDoesNotKeepEmpty) {
+  const int a = Trabajo(v_, QDate(2024, 5, 10), 40000, {1}, "");
+  ASSERT_GT(Trabajo(v_, QDate(2025, 3, 10), 60000, {1}, ""), 0);
+  const std::vector<int> km = Codigos("HistoRuedas", Donde("Cod_Rueda", a));
+  ASSERT_EQ(km.size(), 1u);
+  EXPECT_EQ(Num("HistoRuedas", km[0], "KM_SUSTI"), 40000);
+  EXPECT_EQ(Num("HistoRuedas", km[0], "KM_RUEDA"), 20000);
+  EXPECT_TRUE(EsNulo("HistoRuedas", km[0], "HORAS_SUSTI"));
+  EXPECT_TRUE(EsNulo("HistoRuedas", km[0], "HORAS_RUEDA"));
+
+  const int grua =
+      Insertar("Matriculas", {{"MATRICULA", "GRUA-1"}, {"CONTROL_MANTTO", 1}, {"TOTAL_HORAS", 1200.0}});
+  auto trabajo_horas = [&](const QDate& fecha, double horas) {
+    TEditorRuedas ed(ctx(), 1, grua);
+    EXPECT_TRUE(ed.Mostrar());
+    ed.Datos.Fecha = fecha;
+    ed.Datos.Horas = horas;
+    ed.Marcar(2, true);
+    return ed.Aceptar() ? ed.Rueda() : 0;
+  };
+  const int b = trabajo_horas(QDate(2024, 5, 10), 1000);
+  ASSERT_GT(trabajo_horas(QDate(2025, 3, 10), 1250), 0);
+  const std::vector<int> horas = Codigos("HistoRuedas", Donde("Cod_Rueda", b));
+  ASSERT_EQ(horas.size(), 1u);
+  EXPECT_EQ(Num("HistoRuedas", horas[0], "HORAS_SUSTI"), 1000.0);
+  EXPECT_EQ(Num("HistoRuedas", horas[0], "HORAS_RUEDA"), 250.0);
+  EXPECT_TRUE(EsNulo("HistoRuedas", horas[0], "KM_SUSTI"));
+  EXPECT_TRUE(EsNulo("HistoRuedas", horas[0], "KM_RUEDA"));
+}
+
 }  // namespace
 }  // namespace ruedas::testing
