@@ -49,7 +49,7 @@ TTotals TotalsOf(const TMuestra& muestra, const TPerson& mechanic, double hours,
 
 void Lines(TMuestra& muestra, const std::string& labour_table, const std::string& parts_table, const std::string& key,
            std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic, double hours,
-           const TParts& parts) {
+           const TParts& parts, bool family_name) {
   TSampleTables& t = muestra.t;
   const TRates& rates = muestra.rates;
   const TLineMoney work = LineMoney(hours, mechanic.hourly, 0, rates.tax);
@@ -69,7 +69,7 @@ void Lines(TMuestra& muestra, const std::string& labour_table, const std::string
                           {"TOTAL", work.total}});
   for (const auto& [article, quantity] : parts) {
     const TLineMoney m = LineMoney(quantity, article->price, rates.discount, rates.tax);
-    t.Append(parts_table, {{"MATRICULA", v.plate.code},
+    TRow row = {{"MATRICULA", v.plate.code},
                            {key, record},
                            {"FECHA", TDay{date}},
                            {"COD_ARTICULO", article->name.code},
@@ -88,7 +88,9 @@ void Lines(TMuestra& muestra, const std::string& labour_table, const std::string
                            {"TIPO_IMPUESTO", rates.tax_code},
                            {"IMPUESTOS", m.tax},
                            {"TOTAL", m.total},
-                           {"DESCONT_ALMA", true}});
+                           {"DESCONT_ALMA", true}};
+    if (!family_name) std::erase_if(row, [](const auto& field) { return field.first == "S_GRUPO_REPU"; });
+    t.Append(parts_table, row);
   }
 }
 

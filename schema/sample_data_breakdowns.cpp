@@ -1,5 +1,8 @@
 // The sample data set's breakdowns, all closed (the sample vehicles are in
-// service): one of them on the first vehicle, with the workshop's note.
+// service): one of them on the first vehicle, with the workshop's note, and
+// an older one of that vehicle already passed to the history, as the
+// history move leaves it (the record, its group and its lines copied under
+// the breakdown's code, the vehicle's copy in HistoMatriculas).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -33,6 +36,7 @@ void Averias(TMuestra& m) {
     double hours;
     TParts parts;
     const char* note;
+    bool history = false;
   };
   const char* const brake_note =
       "Pastillas de freno delanteras gastadas. Se cambian y se revisan los discos.";
@@ -40,6 +44,7 @@ void Averias(TMuestra& m) {
       {0, 30, 1, 1, 3, 3.0, {{&articles[3], 1}}, brake_note},
       {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}, nullptr},
       {4, 5, 2, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}, nullptr},
+      {0, 200, 3, 0, 4, 5.0, {{&articles[1], 2}}, "Fuga de aceite en el cárter. Se cambia la junta.", true},
   };
   const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
                                                    AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
@@ -81,13 +86,29 @@ void Averias(TMuestra& m) {
     }
     if (b.note != nullptr) row.push_back({"OBSERVACIONES", std::string(b.note)});
     const std::int32_t code = t.Append("Averias", row);
-    t.Append("GrupoAveriaRealizada", {{"MATRICULA", v.plate.code},
-                                      {"S_MATRICULA", v.plate.text},
-                                      {"GRUPO_AVERIA", group.code},
-                                      {"S_GRUPO_AVERIA", group.text},
-                                      {"FECHA", TDay{date}},
-                                      {"COD_AVERIA", code}});
-    lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
+    const TRow group_row = {{"MATRICULA", v.plate.code},
+                            {"S_MATRICULA", v.plate.text},
+                            {"GRUPO_AVERIA", group.code},
+                            {"S_GRUPO_AVERIA", group.text},
+                            {"FECHA", TDay{date}},
+                            {"COD_AVERIA", code}};
+    if (!b.history) {
+      t.Append("GrupoAveriaRealizada", group_row);
+      lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
+      continue;
+    }
+    // The history keeps the breakdown's code and the vehicle's names, not
+    // its state.
+    t.Remove("Averias", code);
+    std::erase_if(row, [](const auto& field) { return field.first == "ESTADO_AVER"; });
+    row.push_back({"COD_AVERIA", code});
+    row.push_back({"MARCA", v.make->text});
+    row.push_back({"MODELO", v.model->text});
+    row.push_back({"TIPO_VEHI", v.type->text});
+    t.Append("HistoAverias", row);
+    t.Append("HistoGrupAverReali", group_row);
+    lines("HistoHorRepAver", "HistoRepuAver", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts, false);
+    HistoVehiculo(m, v);
   }
 }
 

@@ -106,9 +106,11 @@ struct TTotals {
   double labour = 0, parts = 0;
 };
 TTotals TotalsOf(const TMuestra& m, const TPerson& mechanic, double hours, const TParts& parts);
+// A record's labour line and parts lines; `family_name` false for a parts
+// table without the family's name (the breakdowns' parts history).
 void Lines(TMuestra& m, const std::string& labour_table, const std::string& parts_table, const std::string& key,
            std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic, double hours,
-           const TParts& parts);
+           const TParts& parts, bool family_name = true);
 // The vehicle's history row (HistoMatriculas), as a move to history
 // writes it; written once however many history records name the vehicle.
 void HistoVehiculo(TMuestra& m, const TVehicle& v);

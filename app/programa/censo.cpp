@@ -811,18 +811,39 @@ QStringList TextosDesbordados(const platform::report::PreparedReport& informe, i
   // Measured as a PDF or a printer draws the pages: 600 dots an inch.
   constexpr double kPuntosMm = 600 / 25.4;
   constexpr double kHolguraMm = 0.3;
+  // A value cut at its column's edge reads as part of the next column's
+  // text when that text starts this close after the edge (or, for a value
+  // aligned right, ends this close before it).
+  constexpr double kJuntoMm = 1.0;
   QImage medida(1, 1, QImage::Format_RGB32);
   medida.setDotsPerMeterX(qRound(kPuntosMm * 1000));
   medida.setDotsPerMeterY(qRound(kPuntosMm * 1000));
   QStringList desbordados;
   QSet<QString> vistos;
   for (int p = 0; p < std::min(paginas, informe.PageCount()); ++p) {
-    for (const DrawItem& item : informe.pages[static_cast<std::size_t>(p)].items) {
-      if (item.type != DrawItem::Type::Text || item.word_wrap || !item.font.bold()) continue;
+    const std::vector<DrawItem>& items = informe.pages[static_cast<std::size_t>(p)].items;
+    // The text drawn right after (or before) `item` on its line, at most
+    // kJuntoMm away from its edge.
+    const auto vecino = [&](const DrawItem& item, bool a_la_derecha) {
+      for (const DrawItem& otro : items) {
+        if (&otro == &item || otro.type != DrawItem::Type::Text || informe.ItemText(otro).trimmed().isEmpty())
+          continue;
+        if (otro.rect.bottom() <= item.rect.top() || otro.rect.top() >= item.rect.bottom()) continue;
+        const double hueco =
+            a_la_derecha ? otro.rect.left() - item.rect.right() : item.rect.left() - otro.rect.right();
+        if (hueco >= -kHolguraMm && hueco <= kJuntoMm) return true;
+      }
+      return false;
+    };
+    for (const DrawItem& item : items) {
+      if (item.type != DrawItem::Type::Text || item.word_wrap) continue;
       const QString texto = informe.ItemText(item);
       if (texto.trimmed().isEmpty() || texto.contains('\n') || vistos.contains(texto)) continue;
       const double ancho = QFontMetricsF(item.font, &medida).horizontalAdvance(texto) / kPuntosMm;
       if (ancho <= item.rect.width() + kHolguraMm) continue;
+      // A title is a fault wherever it is cut; a value only where what is
+      // left of it runs into its neighbour's text.
+      if (!item.font.bold() && !vecino(item, !(item.alignment & Qt::AlignRight))) continue;
       vistos << texto;
       desbordados << QStringLiteral("página %1 \"%2\" (%3 mm en %4 mm)")
                          .arg(p + 1)

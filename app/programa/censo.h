@@ -28,7 +28,8 @@
 //                 accion-sin-filas an action on a row (edit, delete) enabled
 //                              while every list of its window is empty
 //                 informe-desborda a report preview's title wider than its
-//                              place on the page (TextosDesbordados)
+//                              place on the page, or a value cut where
+//                              it runs into the next text (TextosDesbordados)
 //               (recortado covers bold column titles, grid cells and
 //               combo texts too)
 //                 accion-muda  an enabled action opened nothing, said nothing
@@ -90,7 +91,9 @@ TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& 
 
 // The titles (bold texts) of a report's first `paginas` pages that do not
 // fit their place (a column title wider than its column runs into the next
-// one, or is cut), each once:
+// one, or is cut), and the values cut at their column's edge right where
+// the next column's text starts (a value aligned right: where the previous
+// one ends), so that the two read as one; each once:
 // "página N \"TEXT\" (W mm en X mm)".
 QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas = 2);
 

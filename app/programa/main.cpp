@@ -46,6 +46,7 @@
 #include "app/shell/guion.h"
 #include "app/programa/censo.h"
 #include "app/programa/censo_flota.h"
+#include "app/programa/censo_muestra.h"
 #include "app/programa/ejecucion_guion.h"
 #include "app/programa/modulos_programa.h"
 #include "app/programa/servicios_programa.h"
@@ -255,6 +256,9 @@ int main(int argc, char** argv) {
         if (!ejecucion.Terminar()) resultado = 1;
       }
       if (parser.isSet(opcion_censo) && !perdida && !principal.Cerrada()) {
+        // The simulations' list shows one, made as a user would.
+        if (!parser.isSet(opcion_solo_flota))
+          common::EjecutarProtegido([&] { return programa::AnadirSimulacionDeMuestra(programa); });
         if (!parser.isSet(opcion_solo_flota) && !programa::EjecutarCenso(principal, parser.value(opcion_censo), [&] { return programa.Bases.SesionBd.RemoteTraffic(); })) {
           std::fprintf(stderr, "GarventoMU: cannot write the census in %s\n", qPrintable(parser.value(opcion_censo)));
           resultado = 1;

@@ -284,6 +284,16 @@ const TReference kReferences[] = {
     {"GrupoAveriaRealizada", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"GrupoAveriaRealizada", "GRUPO_AVERIA", "S_GRUPO_AVERIA", "GrupoAverias", "GRUPO"},
     {"GrupoAveriaRealizada", "COD_AVERIA", "", "Averias", ""},
+    {"HistoAverias", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoAverias", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoAverias", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"HistoAverias", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoAverias", "SERVICIO", "S_SERVICIO", "Servicios", "SERVICIO"},
+    {"HistoGrupAverReali", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoGrupAverReali", "GRUPO_AVERIA", "S_GRUPO_AVERIA", "GrupoAverias", "GRUPO"},
+    {"HistoHorRepAver", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoHorRepAver", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoRepuAver", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Ruedas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Ruedas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"Ruedas", "TALLER", "S_TALLER", "Talleres", "TALLER"},
@@ -556,7 +566,7 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
       {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
       {"DevolucionesRep", 2},   {"OtrasDevoRep", 1},  {"HistoMantto", 1}, {"HistoSaleRep", 1},
-      {"HistoMatriculas", 2},
+      {"HistoMatriculas", 2},   {"HistoAverias", 1},  {"HistoGrupAverReali", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -693,7 +703,8 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
        {TRecordKind{"Mantenimiento", "CODIGO", "COD_MANTTO", "HorasRepMantto", "RepuMantto", "TOTAL_MANTTO"},
         TRecordKind{"HistoMantto", "COD_MANTTO", "COD_MANTTO", "HistoHorRepMantto", "HistoRepuMantto",
                     "TOTAL_MANTTO"},
-        TRecordKind{"Averias", "CODIGO", "COD_AVERIA", "HorasRepAver", "RepuAverias", "TOTAL_REP"}}) {
+        TRecordKind{"Averias", "CODIGO", "COD_AVERIA", "HorasRepAver", "RepuAverias", "TOTAL_REP"},
+        TRecordKind{"HistoAverias", "COD_AVERIA", "COD_AVERIA", "HistoHorRepAver", "HistoRepuAver", "TOTAL_REP"}}) {
     SCOPED_TRACE(kind.record);
     for (const TReadRow& record : db_->Rows(kind.record)) {
       double sums[2] = {0, 0};

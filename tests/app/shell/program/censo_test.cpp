@@ -272,6 +272,26 @@ TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
   EXPECT_TRUE(desbordados[0].startsWith("página 1 \"REFERENCIA\"")) << desbordados[0].toStdString();
   informe.pages[0].items[0].rect.setWidth(30);
   EXPECT_TRUE(programa::TextosDesbordados(informe, 1).isEmpty());
+
+  // A value cut where the next column's text starts reads as one with it
+  // ("FRENOS Y NEUMÁTICOS DEL NORTE SL" cut and followed by "01/02/2025");
+  // a value aligned right is cut on its left, against the previous text.
+  const auto valor = [&](const QString& t, double x, double ancho, Qt::Alignment alineado) {
+    DrawItem item = texto(t, x, ancho);
+    item.font.setBold(false);
+    item.alignment = alineado | Qt::AlignVCenter;
+    return item;
+  };
+  platform::report::PreparedPage valores;
+  valores.items = {valor("FRENOS Y NEUMÁTICOS DEL NORTE SL", 10, 20, Qt::AlignLeft), valor("01/02/2025", 30, 20, Qt::AlignLeft),
+                   valor("LITROS", 52, 16, Qt::AlignLeft), valor("1.234.567.890,00", 68, 8, Qt::AlignRight),
+                   valor("ACEITE MOTOR 10W40 (LITRO)", 100, 10, Qt::AlignLeft), valor("12,00", 115, 10, Qt::AlignRight)};
+  informe.pages = {valores};
+  QStringList cortados = programa::TextosDesbordados(informe);
+  cortados.sort();
+  ASSERT_EQ(cortados.size(), 2) << cortados.join('\n').toStdString();
+  EXPECT_TRUE(cortados[0].startsWith("página 1 \"1.234.567.890,00\"")) << cortados[0].toStdString();
+  EXPECT_TRUE(cortados[1].startsWith("página 1 \"FRENOS Y NEUMÁTICOS")) << cortados[1].toStdString();
 }
 
 class CensoTest : public testing::ServidorTest {
