@@ -22,6 +22,7 @@
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
 #include "app/equipment/forms/menu_equipos_rejilla.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
@@ -43,18 +44,6 @@ namespace {
 // The machines' and the records' columns (field, title).
 constexpr const char* kCamposEquipos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO", "S_MATRI_VEHI"};
 constexpr const char* kCamposMantto[] = {"FECHA", "HORAS", "TOTAL", "S_TALLER", "FACTURA"};
-
-QTableWidget* RejillaManttoEqui(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(QLatin1String(nombre));
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 QTableWidgetItem* CeldaNumero(const QString& texto) {
   auto* item = new QTableWidgetItem(texto);
@@ -111,7 +100,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   auto* num_equipos = new QLabel;
   num_equipos->setObjectName("PnlNumRegEqui");
   capa_equipos->addWidget(num_equipos);
-  GridEqui = RejillaManttoEqui(
+  GridEqui = RejillaListaEqui(
       "GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"});
   capa_equipos->addWidget(GridEqui, 1);
   division_->addWidget(equipos);
@@ -122,7 +111,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   capa_centro->setContentsMargins(0, 0, 0, 0);
   auto* arriba = new QSplitter(Qt::Horizontal);
   arriba->setChildrenCollapsible(false);
-  GridManttoEqui = RejillaManttoEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
+  GridManttoEqui = RejillaListaEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
   arriba->addWidget(GridManttoEqui);
   panel_tareas_ = new QSplitter(Qt::Vertical);
   panel_tareas_->setObjectName("PnlTareas");

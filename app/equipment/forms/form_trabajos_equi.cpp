@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/forms/menu_equipos_rejilla.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -30,18 +32,6 @@
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaTrabajos(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 QPushButton* BotonDialogo(QHBoxLayout* fila, const char* nombre, const char* texto) {
   auto* b = new QPushButton(QString::fromUtf8(texto));
@@ -74,12 +64,12 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
   num_equipos_ = new QLabel;
   num_equipos_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equipos_);
-  GridEqui = TablaTrabajos("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
+  GridEqui = RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
   GridEqui->setToolTip("Doble Click para editar registro");
   iz->addWidget(GridEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QSplitter(Qt::Vertical);
-  GridTrabajosEqui = TablaTrabajos("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
+  GridTrabajosEqui = RejillaListaEqui("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
   GridTrabajosEqui->setToolTip("Doble Click para editar");
   derecha->addWidget(GridTrabajosEqui);
   auto* abajo = new QWidget;
@@ -118,6 +108,14 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
   menu_equipos_->RefrescarAvisos = [this] {
     if (RefrescarAvisos) RefrescarAvisos();
   };
+  // After the register's commands, the machines' column chooser on the
+  // works page's own request; the saved layout is applied on every show.
+  columnas_equipos_ =
+      new kit::TColumnasAlmacen(ctx_, *GridEqui, {QStringLiteral("fConfigGridEquiTrabajos"), kPaginaTrabajosEqui});
+  auto* columnas = new QAction(QStringLiteral("Ocultar/Visualizar Columnas"), GridEqui);
+  columnas->setObjectName("AccionOcultarColumnasEqui");
+  connect(columnas, &QAction::triggered, this, [this] { columnas_equipos_->OcultarVisualizar(this); });
+  GridEqui->addAction(columnas);
   connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
     if (!EditarEquipo) {
       menu_equipos_->Editar();
@@ -167,6 +165,7 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
 
 void TFormTrabajosEqui::FormShow() {
   pagina_.Mostrar();
+  columnas_equipos_->Aplicar();
   Pintar();
 }
 

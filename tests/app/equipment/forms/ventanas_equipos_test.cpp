@@ -10,6 +10,7 @@
 #include <tuple>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_modelos.h"
@@ -841,6 +843,47 @@ TEST_F(VentanasEquiposTest, ElMenuDeLosTrabajosOfreceSusAccionesYEditarSinTrabaj
   pagina.Editar();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Trabajos está vacía.");
+}
+
+// The works page's machines offer their column chooser after the
+// register's commands, on the machines' designed page; the choice is kept
+// and the page opened again shows it.
+TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasRecuerda) {
+  common::TRespuestasSimuladas respuestas;
+  TFormTrabajosEqui pagina(ctx(), Ini());
+  pagina.Refrescar();
+  QStringList entradas;
+  for (QAction* a : pagina.GridEqui->actions())
+    if (!a->isSeparator()) entradas << a->objectName();
+  ASSERT_FALSE(entradas.isEmpty());
+  EXPECT_EQ(entradas.back(), "AccionOcultarColumnasEqui");
+  auto* elegir = pagina.GridEqui->findChild<QAction*>("AccionOcultarColumnasEqui");
+  ASSERT_NE(elegir, nullptr);
+  EXPECT_EQ(elegir->text(), "Ocultar/Visualizar Columnas");
+  const int vehiculo = 4;  // "Matrícula Vehi."
+  QString grupo;
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& w) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&w);
+      EXPECT_NE(c, nullptr) << w.objectName().toStdString();
+      if (c == nullptr) return int(QDialog::Rejected);
+      grupo = c->findChild<QGroupBox*>()->title();
+      QCheckBox* casilla = c->Casilla(QStringLiteral("Matrícula Vehículo"));
+      EXPECT_NE(casilla, nullptr);
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    elegir->trigger();
+  }
+  EXPECT_EQ(grupo, " Equipos  ");
+  EXPECT_TRUE(pagina.GridEqui->isColumnHidden(vehiculo));
+  EXPECT_FALSE(pagina.GridTrabajosEqui->isColumnHidden(vehiculo - 1));
+  TFormTrabajosEqui otra(ctx(), Ini());
+  otra.Refrescar();
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(vehiculo));
+  EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
