@@ -34,11 +34,12 @@ QLayout* ListaConCatalogoEqui(const calc::CalcContext& ctx, QComboBox* combo, co
 
 QLayout* DocumentoConSelectorEqui(const calc::CalcContext& ctx, QLineEdit* edit, const char* boton,
                                   const QString& filtro, QWidget* owner, std::function<void()> elegido) {
-  QHBoxLayout* fila = kit::SelectorDocumento(edit, boton, ctx.estado->CarpetaPrograma + "/Documentos", filtro, owner,
-                                             [edit, elegido = std::move(elegido)](const QString& fichero) {
-                                               edit->setText(fichero.left(edit->maxLength()));
-                                               if (elegido) elegido();
-                                             });
+  QHBoxLayout* fila =
+      kit::SelectorDocumento(edit, boton, ctx.estado->CarpetaPrograma + "/Documentos", filtro, owner,
+                             [edit, elegido = std::move(elegido)](const QString& fichero) {
+                               edit->setText(fichero.left(edit->maxLength()));
+                               if (elegido) elegido();
+                             });
   fila->setContentsMargins(0, 0, 0, 0);
   return fila;
 }

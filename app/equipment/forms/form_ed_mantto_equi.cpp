@@ -38,8 +38,8 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
   factura_ = edit("EditFactura", "Factura");
   campos->addRow("Taller", ListaConCatalogoEqui(ctx_, CrearTaller(), "BtnBdAuxTaller",
-                                                "Base de datos auxiliar de Talleres", catalogos::TCatalogo::Talleres,
-                                                this, [this] {
+                                                "Base de datos auxiliar de Talleres",
+                                                catalogos::TCatalogo::Talleres, this, [this] {
                                                   LeerControles();
                                                   LlenarTalleres();
                                                   Pintar();
@@ -57,8 +57,9 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
                                                                    ActualizarBotonAceptar();
                                                                  }));
 
-  CrearTareas(filas, {"DBGrid2", "Doble click: Eliminar Tarea de Mantenimiento", "DBGrid3", "Doble click: Eliminar",
-                      "BtnBdAuxOtrasTarManttoEqui", "Base de datos auxiliar de Otras Tareas"});
+  CrearTareas(filas,
+              {"DBGrid2", "Doble click: Eliminar Tarea de Mantenimiento", "DBGrid3", "Doble click: Eliminar",
+               "BtnBdAuxOtrasTarManttoEqui", "Base de datos auxiliar de Otras Tareas"});
   AccionEmergenteEqui(tareas_.Tareas, "AccionEliminarTareaMantto", "Eliminar Tarea de Mantenimiento", this,
                       [this] { tareas_.EliminarActual(tareas_.Tareas); });
   AccionEmergenteEqui(tareas_.Otras, "AccionEliminarOtrasTareasMantto", "Eliminar", this,

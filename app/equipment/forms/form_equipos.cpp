@@ -15,13 +15,13 @@
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_equipos.h"
-#include "common/vista_previa_preparada.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {

@@ -20,6 +20,7 @@
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
+#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/equipment/orden_histo_equipos.h"
@@ -30,7 +31,6 @@
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
-#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/buscar_texto.h"
@@ -135,8 +135,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   auto* arriba = new QSplitter(Qt::Horizontal);
   arriba->setObjectName("Splitter2");
   arriba->setChildrenCollapsible(false);
-  GridHistoManttoEqui =
-      RejillaListaEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
+  GridHistoManttoEqui = RejillaListaEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
   GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
   auto* registros = new QWidget;
   auto* capa_registros = new QVBoxLayout(registros);

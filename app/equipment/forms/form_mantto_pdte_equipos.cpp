@@ -10,9 +10,9 @@
 #include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_pendientes_equipo.h"
 #include "app/kit/forms/barra.h"
-#include "common/vista_previa_preparada.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {

@@ -23,10 +23,10 @@
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
-#include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
@@ -64,12 +64,14 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
   num_equipos_ = new QLabel;
   num_equipos_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equipos_);
-  GridEqui = RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
+  GridEqui =
+      RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
   GridEqui->setToolTip("Doble Click para editar registro");
   iz->addWidget(GridEqui, 1);
   division->addWidget(izquierda);
   auto* derecha = new QSplitter(Qt::Vertical);
-  GridTrabajosEqui = RejillaListaEqui("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
+  GridTrabajosEqui =
+      RejillaListaEqui("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
   GridTrabajosEqui->setToolTip("Doble Click para editar");
   derecha->addWidget(GridTrabajosEqui);
   auto* abajo = new QWidget;
@@ -110,8 +112,8 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
   };
   // After the register's commands, the machines' column chooser on the
   // works page's own request; the saved layout is applied on every show.
-  columnas_equipos_ =
-      new kit::TColumnasAlmacen(ctx_, *GridEqui, {QStringLiteral("fConfigGridEquiTrabajos"), kPaginaTrabajosEqui});
+  columnas_equipos_ = new kit::TColumnasAlmacen(
+      ctx_, *GridEqui, {QStringLiteral("fConfigGridEquiTrabajos"), kPaginaTrabajosEqui});
   auto* columnas = new QAction(QStringLiteral("Ocultar/Visualizar Columnas"), GridEqui);
   columnas->setObjectName("AccionOcultarColumnasEqui");
   connect(columnas, &QAction::triggered, this, [this] { columnas_equipos_->OcultarVisualizar(this); });

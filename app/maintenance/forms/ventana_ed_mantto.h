@@ -80,7 +80,8 @@ class TVentanaEdMantto : public kit::TVentanaEditor<TEditor> {
     this->campos_.Leer();
   }
 
-  QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
+  QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr,
+            *anverso_ = nullptr;
   QComboBox* taller_ = nullptr;
   TListasTareasMantto tareas_;
   QPlainTextEdit* notas_ = nullptr;

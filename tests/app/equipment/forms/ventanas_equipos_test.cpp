@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMenu>
-#include <tuple>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <tuple>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/registro_catalogos.h"
@@ -27,14 +27,14 @@
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/shell/filtros_guardados.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_modelos.h"
-#include "app/equipment/forms/form_trabajos_equi.h"
-#include "app/shell/filtros_guardados.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
