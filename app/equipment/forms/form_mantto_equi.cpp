@@ -28,6 +28,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
@@ -113,21 +114,8 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   arriba->setChildrenCollapsible(false);
   GridManttoEqui = RejillaListaEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
   arriba->addWidget(GridManttoEqui);
-  panel_tareas_ = new QSplitter(Qt::Vertical);
-  panel_tareas_->setObjectName("PnlTareas");
-  panel_tareas_->setChildrenCollapsible(false);
-  panel_tareas_->setMinimumWidth(200);
-  panel_tareas_->setMaximumWidth(450);
-  auto tareas = [this](const char* nombre, const char* titulo) {
-    auto* g = new QTableWidget(panel_tareas_);
-    g->setObjectName(QLatin1String(nombre));
-    app::lists::PrepararRejillaLineas(*g, {QString::fromUtf8(titulo)});
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-  };
-  tareas_ = tareas("GridTareasRealizadas", "Tareas de Mantenimiento");
-  otras_tareas_ = tareas("GridOtrasTareasRealizadas", "Otras Tareas");
-  arriba->addWidget(panel_tareas_);
+  tareas_.Crear("PnlTareas", "GridTareasRealizadas", "GridOtrasTareasRealizadas", 200);
+  arriba->addWidget(tareas_.Panel);
   arriba->setStretchFactor(0, 1);
   auto* vertical = new QSplitter(Qt::Vertical);
   vertical->setChildrenCollapsible(false);
@@ -151,13 +139,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     lineas_[static_cast<std::size_t>(i)] = l;
   }
   detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblImporteTotal")), QStringLiteral("Importes"));
-  auto* notas = new QLabel;
-  notas->setObjectName("MemoNotas");
-  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  notas->setWordWrap(true);
-  notas->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  notas->setMargin(6);
-  detalle_->addTab(notas, "Notas");
+  detalle_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
   vertical->addWidget(detalle_);
   vertical->setStretchFactor(0, 1);
   capa_centro->addWidget(vertical, 1);
@@ -174,9 +156,10 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   raiz->addLayout(pie);
 
   connect(division_, &QSplitter::splitterMoved, this, [this] { pagina_.MoverEquipos(division_->widget(0)->width()); });
-  connect(arriba, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverTareas(panel_tareas_->width()); });
-  connect(panel_tareas_, &QSplitter::splitterMoved, this,
-          [this] { pagina_.Mantto().MoverOtrasTareas(otras_tareas_->height()); });
+  connect(arriba, &QSplitter::splitterMoved, this,
+          [this] { pagina_.Mantto().MoverTareas(tareas_.Panel->width()); });
+  connect(tareas_.Panel, &QSplitter::splitterMoved, this,
+          [this] { pagina_.Mantto().MoverOtrasTareas(tareas_.Otras->height()); });
   connect(vertical, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverDetalle(detalle_->height()); });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
     if (!pintando_) pagina_.Mantto().CambiarPagina(p);
@@ -254,12 +237,12 @@ void TFormManttoEqui::FormShow() {
   const int total = division_->width();
   if (pagina_.AnchoEquipos() > 0 && total > pagina_.AnchoEquipos())
     division_->setSizes({pagina_.AnchoEquipos(), total - pagina_.AnchoEquipos()});
-  if (auto* arriba = qobject_cast<QSplitter*>(panel_tareas_->parentWidget()); arriba && m.AnchoTareas() > 0) {
+  if (auto* arriba = qobject_cast<QSplitter*>(tareas_.Panel->parentWidget()); arriba && m.AnchoTareas() > 0) {
     const int ancho = arriba->width();
     if (ancho > m.AnchoTareas()) arriba->setSizes({ancho - m.AnchoTareas(), m.AnchoTareas()});
   }
-  if (m.AlturaOtrasTareas() > 0 && panel_tareas_->height() > m.AlturaOtrasTareas())
-    panel_tareas_->setSizes({panel_tareas_->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
+  if (m.AlturaOtrasTareas() > 0 && tareas_.Panel->height() > m.AlturaOtrasTareas())
+    tareas_.Panel->setSizes({tareas_.Panel->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
   columnas_equipos_->Aplicar();
   columnas_mantto_->Aplicar();
   Pintar();
@@ -310,12 +293,7 @@ void TFormManttoEqui::PintarRegistros() {
 void TFormManttoEqui::MostrarLineas() {
   for (kit::TFormLineas* l : lineas_)
     if (l != nullptr) l->Cambiar(pagina_.Equipo(), pagina_.Mantto().Actual());
-  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{tareas_, &pagina_.Mantto().Tareas()},
-                                                                 {otras_tareas_, &pagina_.Mantto().OtrasTareas()}};
-  for (const auto& [grid, textos] : tareas) {
-    app::lists::VaciarRejillaLineas(*grid);
-    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
-  }
+  tareas_.Pintar(pagina_.Mantto().Tareas(), pagina_.Mantto().OtrasTareas());
   if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
 }
 
