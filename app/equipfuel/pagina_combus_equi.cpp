@@ -18,8 +18,10 @@ namespace {
 
 constexpr const char* kSeccionCombusEqui = "CombusEqui";
 
-warehouse::TClavesFiltro ClavesCombusEqui(app::lists::TCriteriosCombus& f) {
-  return {kSeccionCombusEqui,
+}  // namespace
+
+warehouse::TClavesFiltro ClavesFiltroCombusEqui(const char* seccion, app::lists::TCriteriosCombus& f) {
+  return {seccion,
           {{"Combustible", &f.Combustible},
            {"DepositoCombus", &f.Deposito},
            {"SurtidorCombus", &f.Surtidor},
@@ -29,12 +31,10 @@ warehouse::TClavesFiltro ClavesCombusEqui(app::lists::TCriteriosCombus& f) {
           {{"FechaDel", &f.Desde}, {"FechaAl", &f.Hasta}}};
 }
 
-}  // namespace
-
 void TPaginaCombusEqui::LeerConfiguracion() {
   if (ini_.isEmpty()) return;
   app::lists::TCriteriosCombus f;
-  warehouse::LeerClavesFiltro(ini_, ClavesCombusEqui(f));
+  warehouse::LeerClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionCombusEqui, f));
   // A blank saved date keeps the date the page had.
   if (!f.Desde.isValid()) f.Desde = criterios_.Desde;
   if (!f.Hasta.isValid()) f.Hasta = criterios_.Hasta;
@@ -50,7 +50,7 @@ void TPaginaCombusEqui::LeerConfiguracion() {
 void TPaginaCombusEqui::GuardarCriterios() const {
   if (ini_.isEmpty()) return;
   app::lists::TCriteriosCombus copia = criterios_;
-  warehouse::GuardarClavesFiltro(ini_, ClavesCombusEqui(copia));
+  warehouse::GuardarClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionCombusEqui, copia));
 }
 
 void TPaginaCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& criterios) {
