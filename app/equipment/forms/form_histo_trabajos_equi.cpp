@@ -60,19 +60,12 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   division->setObjectName("Splitter1");
   division_ = division;
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
   QStringList titulos_equipos;
   for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
   GridHistoEqui = RejillaListaEqui("GridHistoEqui", titulos_equipos);
   // Five columns in a narrow panel: each as wide as its title, scrolled.
   GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
-  iz->addWidget(GridHistoEqui, 1);
-  division->addWidget(izquierda);
+  division->addWidget(PanelEquipos(GridHistoEqui, num_equipos_));
   auto* derecha = new QSplitter(Qt::Vertical);
   derecha->setObjectName("Splitter2");
   derecha_ = derecha;

@@ -94,17 +94,10 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   division_->setChildrenCollapsible(false);
   raiz->addWidget(division_, 1);
   // The machines.
-  auto* equipos = new QWidget;
-  equipos->setObjectName("PnlEquipos");
-  auto* capa_equipos = new QVBoxLayout(equipos);
-  capa_equipos->setContentsMargins(0, 0, 0, 0);
-  auto* num_equipos = new QLabel;
-  num_equipos->setObjectName("PnlNumRegEqui");
-  capa_equipos->addWidget(num_equipos);
   GridEqui = RejillaListaEqui(
       "GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"});
-  capa_equipos->addWidget(GridEqui, 1);
-  division_->addWidget(equipos);
+  QLabel* num_equipos = nullptr;
+  division_->addWidget(PanelEquipos(GridEqui, num_equipos, "PnlEquipos"));
 
   // The records with the detail below, the tasks on the right.
   auto* centro = new QWidget;
@@ -250,18 +243,7 @@ void TFormManttoEqui::FormShow() {
 
 void TFormManttoEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = pagina_.Equipos().Filas();
-  GridEqui->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
-    GridEqui->setItem(i, 0, new QTableWidgetItem(f.Matricula));
-    GridEqui->setItem(i, 1, new QTableWidgetItem(f.CodEquipo));
-    GridEqui->setItem(i, 2, new QTableWidgetItem(f.Tipo));
-    GridEqui->setItem(i, 3, CeldaNumero(common::FormatearNumero(f.Horas, 2)));
-    GridEqui->setItem(i, 4, new QTableWidgetItem(f.MatriVehi));
-  }
-  const int actual = pagina_.Equipos().FilaActual();
-  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  PintarRejillaEquipos(*GridEqui, pagina_.Equipos());
   GridEqui->setToolTip(pagina_.PistaEquipos());
   menu_equipos_->Actualizar();
   pintando_ = false;

@@ -58,17 +58,10 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
        {"BtnVerHisto", "Histórico", &TFormTrabajosEqui::Historico}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
   GridEqui =
       RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
   GridEqui->setToolTip("Doble Click para editar registro");
-  iz->addWidget(GridEqui, 1);
-  division->addWidget(izquierda);
+  division->addWidget(PanelEquipos(GridEqui, num_equipos_));
   auto* derecha = new QSplitter(Qt::Vertical);
   GridTrabajosEqui =
       RejillaListaEqui("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
@@ -173,17 +166,8 @@ void TFormTrabajosEqui::FormShow() {
 
 void TFormTrabajosEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = pagina_.Equipos().Filas();
-  GridEqui->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaEquipo& f = filas[i];
-    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
-    for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
-    GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  const int actual = pagina_.Equipos().FilaActual();
-  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
-  num_equipos_->setText(QString::number(filas.size()));
+  PintarRejillaEquipos(*GridEqui, pagina_.Equipos());
+  num_equipos_->setText(QString::number(pagina_.Equipos().Filas().size()));
   menu_equipos_->Actualizar();
   pintando_ = false;
   PintarTrabajos();
