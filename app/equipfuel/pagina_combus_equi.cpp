@@ -8,8 +8,9 @@
 #include "app/fuel/campos_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/filtros_combustible.h"
-#include "common/controles_fecha.h"
+#include "app/lists/servicios_apoyo.h"
 #include "app/warehouse/filtros_listas.h"
+#include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -59,15 +60,7 @@ void TPaginaCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& crite
 }
 
 calc::TFiltroCombus TPaginaCombusEqui::FiltroCalculo() const {
-  calc::TFiltroCombus f;
-  f.combustible = criterios_.Combustible;
-  f.deposito = criterios_.Deposito;
-  f.surtidor = criterios_.Surtidor;
-  f.forma_pago = criterios_.FormaPago;
-  f.repostado_por = criterios_.RepostadoPor;
-  f.desde = criterios_.Desde;
-  f.hasta = criterios_.Hasta;
-  return f;
+  return app::lists::apoyo::FiltroCalculo(criterios_);
 }
 
 void TPaginaCombusEqui::Equipo(int equipo) {

@@ -7,6 +7,7 @@
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/lists/servicios_apoyo.h"
 #include "app/warehouse/filtros_listas.h"
 #include "common/mensajes.h"
 
@@ -69,16 +70,9 @@ std::vector<TFilaCombusEqui> TPaginaHistoCombusEqui::Filas() const {
 
 calc::ConsumptionFigures TPaginaHistoCombusEqui::Totales() const {
   const int n = Linea();
-  calc::TFiltroCombus f;
-  f.combustible = criterios_.Combustible;
-  f.deposito = criterios_.Deposito;
-  f.surtidor = criterios_.Surtidor;
-  f.forma_pago = criterios_.FormaPago;
-  f.repostado_por = criterios_.RepostadoPor;
-  f.desde = criterios_.Desde;
-  f.hasta = criterios_.Hasta;
-  return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()), "HistoConsuMedioEqui",
-                                        "HistoCombusEqui", "Cod_Equipo", equipo_, f);
+  return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()),
+                                        "HistoConsuMedioEqui", "HistoCombusEqui", "Cod_Equipo", equipo_,
+                                        app::lists::apoyo::FiltroCalculo(criterios_));
 }
 
 int TPaginaHistoCombusEqui::BuscarCombus(int actual, const std::function<bool(engine::TDataSet&)>& buscar) const {

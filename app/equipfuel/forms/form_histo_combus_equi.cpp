@@ -172,12 +172,7 @@ void TFormHistoCombusEqui::Pintar() {
 void TFormHistoCombusEqui::PintarCombus() {
   pintando_ = true;
   const calc::TPaginas& p = pagina_.Paginas();
-  for (int i = 0; i < 3; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    pestanas_->setTabVisible(i, p.visible[k]);
-    pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  PintarPestanasCombusEqui(*pestanas_, p);
   columnas_equi_->AplicarAlMostrar();
   if (p.activa >= 0) Columnas(p.activa)->AplicarAlMostrar();
   filas_ = pagina_.Filas();
