@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "app/kit/forms/combo_eleccion.h"
 #include "app/kit/forms/ventana_editor_documento.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
 
@@ -47,15 +48,9 @@ class TVentanaEdMantto : public kit::TVentanaEditor<TEditor> {
   QComboBox* CrearTaller() {
     taller_ = new QComboBox;
     taller_->setObjectName("CbTaller");
-    QObject::connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-      const int codigo = taller_->itemData(i).toInt();
-      if (codigo > 0) {
-        this->editor_->ElegirTaller(codigo);
-      } else {
-        this->editor_->QuitarTaller();
-      }
-      this->ActualizarBotonAceptar();
-    });
+    kit::ConectarEleccion(
+        taller_, this, [this](int codigo) { this->editor_->ElegirTaller(codigo); },
+        [this] { this->editor_->QuitarTaller(); }, [this] { this->ActualizarBotonAceptar(); });
     return taller_;
   }
   // The task lists in a column of `filas`; the catalogue's button opens
