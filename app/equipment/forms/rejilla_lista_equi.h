@@ -10,9 +10,8 @@
 
 #include <QStringList>
 
-class QTableWidget;
-
 class QLabel;
+class QTableWidget;
 class QWidget;
 
 namespace equipos {
