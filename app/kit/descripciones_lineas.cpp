@@ -2,36 +2,39 @@
 
 namespace kit {
 
+namespace {
+
+// `lineas`: what the messages call the lines ("Horas Trabajadas").
+TDescripcionLineas Descripcion(const char* tabla, const char* rejilla, const char* seccion,
+                               const QString& lineas, std::vector<TColumnaLinea> columnas,
+                               std::vector<QString> etiquetas) {
+  return {tabla,
+          rejilla,
+          seccion,
+          "NOTAS",
+          "Fecha",
+          true,
+          "Error al editar " + lineas + ".",
+          "Error al eliminar " + lineas + ".",
+          "La base de datos de " + lineas + QStringLiteral(" está vacía."),
+          std::move(columnas),
+          std::move(etiquetas)};
+}
+
+}  // namespace
+
 TDescripcionLineas DescripcionManoObra(const char* tabla, const char* rejilla, const char* seccion,
                                        const char* titulo_fecha) {
-  TDescripcionLineas d{tabla,
-                       rejilla,
-                       seccion,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Horas Trabajadas."),
-                       QStringLiteral("Error al eliminar Horas Trabajadas."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       ColumnasManoObra(titulo_fecha),
-                       EtiquetasManoObra()};
+  TDescripcionLineas d = Descripcion(tabla, rejilla, seccion, QStringLiteral("Horas Trabajadas"),
+                                     ColumnasManoObra(titulo_fecha), EtiquetasManoObra());
   d.totales = TTotalesLineas::ManoObra;
   return d;
 }
 
 TDescripcionLineas DescripcionMateriales(const char* tabla, const char* rejilla, const char* seccion,
                                          std::vector<TColumnaLinea> columnas) {
-  TDescripcionLineas d{tabla,
-                       rejilla,
-                       seccion,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Materiales."),
-                       QStringLiteral("Error al eliminar Materiales."),
-                       QStringLiteral("La base de datos de Materiales está vacía."),
-                       std::move(columnas),
-                       {}};
+  TDescripcionLineas d =
+      Descripcion(tabla, rejilla, seccion, QStringLiteral("Materiales"), std::move(columnas), {});
   d.piezas = true;
   return d;
 }
