@@ -860,7 +860,8 @@ TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasR
   auto* elegir = pagina.GridEqui->findChild<QAction*>("AccionOcultarColumnasEqui");
   ASSERT_NE(elegir, nullptr);
   EXPECT_EQ(elegir->text(), "Ocultar/Visualizar Columnas");
-  const int vehiculo = 4;  // "Matrícula Vehi."
+  // A title the page's grid shares with the machines' designed page.
+  const int horas = 3;  // "Horas Trabajo"
   QString grupo;
   {
     common::TModalesSimulados modales([&](common::tFormBase& w) {
@@ -868,7 +869,7 @@ TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasR
       EXPECT_NE(c, nullptr) << w.objectName().toStdString();
       if (c == nullptr) return int(QDialog::Rejected);
       grupo = c->findChild<QGroupBox*>()->title();
-      QCheckBox* casilla = c->Casilla(QStringLiteral("Matrícula Vehículo"));
+      QCheckBox* casilla = c->Casilla(QStringLiteral("Horas Trabajo"));
       EXPECT_NE(casilla, nullptr);
       if (casilla != nullptr) casilla->click();
       c->findChild<QPushButton*>("BtnAceptar")->click();
@@ -877,11 +878,11 @@ TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasR
     elegir->trigger();
   }
   EXPECT_EQ(grupo, " Equipos  ");
-  EXPECT_TRUE(pagina.GridEqui->isColumnHidden(vehiculo));
-  EXPECT_FALSE(pagina.GridTrabajosEqui->isColumnHidden(vehiculo - 1));
+  EXPECT_TRUE(pagina.GridEqui->isColumnHidden(horas));
+  EXPECT_FALSE(pagina.GridTrabajosEqui->isColumnHidden(horas));  // the works' own "Horas Trabajo"
   TFormTrabajosEqui otra(ctx(), Ini());
   otra.Refrescar();
-  EXPECT_TRUE(otra.GridEqui->isColumnHidden(vehiculo));
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(horas));
   EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
   EXPECT_TRUE(respuestas.Mostrados().empty());
 }
