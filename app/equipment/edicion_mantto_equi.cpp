@@ -120,11 +120,9 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
     if (paso) paso(nombre);
   };
   calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from ManttoEquipos", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(registro);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int equipo = Entero(rec.Campo("COD_EQUIPO"));
+  const std::optional<int> dueno = mantto::DuenoDeRegistro(ctx, "ManttoEquipos", registro, "COD_EQUIPO");
+  if (!dueno) return {};
+  const int equipo = *dueno;
 
   // The tasks whose next due this record gave.
   std::vector<int> tareas;

@@ -65,11 +65,9 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
     if (paso) paso(nombre);
   };
   calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from Mantenimiento", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(registro);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int vehiculo = Entero(rec.Campo("MATRICULA"));
+  const std::optional<int> dueno = DuenoDeRegistro(ctx, "Mantenimiento", registro, "MATRICULA");
+  if (!dueno) return {};
+  const int vehiculo = *dueno;
   auto ejecutar = [&](const std::string& sql, const std::string& condicion, int valor) {
     TConsulta q(ctx, TBase::Principal, {sql, condicion});
     q.Param("p").SetAsInteger(valor);
