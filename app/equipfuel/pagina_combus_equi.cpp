@@ -8,8 +8,9 @@
 #include "app/fuel/campos_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/filtros_combustible.h"
-#include "common/controles_fecha.h"
+#include "app/lists/servicios_apoyo.h"
 #include "app/warehouse/filtros_listas.h"
+#include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -18,8 +19,10 @@ namespace {
 
 constexpr const char* kSeccionCombusEqui = "CombusEqui";
 
-warehouse::TClavesFiltro ClavesCombusEqui(app::lists::TCriteriosCombus& f) {
-  return {kSeccionCombusEqui,
+}  // namespace
+
+warehouse::TClavesFiltro ClavesFiltroCombusEqui(const char* seccion, app::lists::TCriteriosCombus& f) {
+  return {seccion,
           {{"Combustible", &f.Combustible},
            {"DepositoCombus", &f.Deposito},
            {"SurtidorCombus", &f.Surtidor},
@@ -29,12 +32,10 @@ warehouse::TClavesFiltro ClavesCombusEqui(app::lists::TCriteriosCombus& f) {
           {{"FechaDel", &f.Desde}, {"FechaAl", &f.Hasta}}};
 }
 
-}  // namespace
-
 void TPaginaCombusEqui::LeerConfiguracion() {
   if (ini_.isEmpty()) return;
   app::lists::TCriteriosCombus f;
-  warehouse::LeerClavesFiltro(ini_, ClavesCombusEqui(f));
+  warehouse::LeerClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionCombusEqui, f));
   // A blank saved date keeps the date the page had.
   if (!f.Desde.isValid()) f.Desde = criterios_.Desde;
   if (!f.Hasta.isValid()) f.Hasta = criterios_.Hasta;
@@ -50,7 +51,7 @@ void TPaginaCombusEqui::LeerConfiguracion() {
 void TPaginaCombusEqui::GuardarCriterios() const {
   if (ini_.isEmpty()) return;
   app::lists::TCriteriosCombus copia = criterios_;
-  warehouse::GuardarClavesFiltro(ini_, ClavesCombusEqui(copia));
+  warehouse::GuardarClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionCombusEqui, copia));
 }
 
 void TPaginaCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& criterios) {
@@ -59,15 +60,7 @@ void TPaginaCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& crite
 }
 
 calc::TFiltroCombus TPaginaCombusEqui::FiltroCalculo() const {
-  calc::TFiltroCombus f;
-  f.combustible = criterios_.Combustible;
-  f.deposito = criterios_.Deposito;
-  f.surtidor = criterios_.Surtidor;
-  f.forma_pago = criterios_.FormaPago;
-  f.repostado_por = criterios_.RepostadoPor;
-  f.desde = criterios_.Desde;
-  f.hasta = criterios_.Hasta;
-  return f;
+  return app::lists::apoyo::FiltroCalculo(criterios_);
 }
 
 void TPaginaCombusEqui::Equipo(int equipo) {

@@ -27,6 +27,9 @@
 namespace engine {
 class TDataSet;
 }
+namespace warehouse {
+struct TClavesFiltro;
+}
 namespace equipos {
 class TPaginaEquipos;
 }
@@ -36,6 +39,12 @@ namespace equipfuel {
 inline constexpr std::uint8_t kPaginaCombusEqui = 58;
 
 // One row of a sheet: the fields of the sheet's line.
+// The machine fuel filter's keys under Config.ini section `seccion`
+// ("CombusEqui": the page's, "HistoCombusEqui": the history's):
+// Combustible, DepositoCombus, SurtidorCombus, FormaPago, ReposPor,
+// FechaDel and FechaAl.
+warehouse::TClavesFiltro ClavesFiltroCombusEqui(const char* seccion, app::lists::TCriteriosCombus& f);
+
 struct TFilaCombusEqui {
   int codigo = 0;
   QDate fecha;

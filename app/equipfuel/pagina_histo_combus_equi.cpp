@@ -3,9 +3,11 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/pagina_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/lists/servicios_apoyo.h"
 #include "app/warehouse/filtros_listas.h"
 #include "common/mensajes.h"
 
@@ -14,21 +16,11 @@ namespace {
 
 constexpr const char* kSeccionHistoCombusEqui = "HistoCombusEqui";
 
-warehouse::TClavesFiltro ClavesHistoCombusEqui(app::lists::TCriteriosCombus& f) {
-  return {kSeccionHistoCombusEqui,
-          {{"Combustible", &f.Combustible},
-           {"DepositoCombus", &f.Deposito},
-           {"SurtidorCombus", &f.Surtidor},
-           {"FormaPago", &f.FormaPago},
-           {"ReposPor", &f.RepostadoPor}},
-          {},
-          {{"FechaDel", &f.Desde}, {"FechaAl", &f.Hasta}}};
-}
-
 }  // namespace
 
 void TPaginaHistoCombusEqui::Mostrar(bool todos) {
-  if (!ini_.isEmpty()) warehouse::LeerClavesFiltro(ini_, ClavesHistoCombusEqui(criterios_));
+  if (!ini_.isEmpty())
+    warehouse::LeerClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionHistoCombusEqui, criterios_));
   todos_ = todos || ini_.isEmpty();
   if (!ini_.isEmpty()) orden_equipos_.Leer(ini_);
   equipos_ = todos_ ? equipos::TodosEquiposArchivados(ctx_, orden_equipos_.Indice())
@@ -67,7 +59,7 @@ void TPaginaHistoCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& 
   criterios_ = criterios;
   if (ini_.isEmpty()) return;
   app::lists::TCriteriosCombus copia = criterios_;
-  warehouse::GuardarClavesFiltro(ini_, ClavesHistoCombusEqui(copia));
+  warehouse::GuardarClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionHistoCombusEqui, copia));
 }
 
 std::vector<TFilaCombusEqui> TPaginaHistoCombusEqui::Filas() const {
@@ -78,16 +70,9 @@ std::vector<TFilaCombusEqui> TPaginaHistoCombusEqui::Filas() const {
 
 calc::ConsumptionFigures TPaginaHistoCombusEqui::Totales() const {
   const int n = Linea();
-  calc::TFiltroCombus f;
-  f.combustible = criterios_.Combustible;
-  f.deposito = criterios_.Deposito;
-  f.surtidor = criterios_.Surtidor;
-  f.forma_pago = criterios_.FormaPago;
-  f.repostado_por = criterios_.RepostadoPor;
-  f.desde = criterios_.Desde;
-  f.hasta = criterios_.Hasta;
-  return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()), "HistoConsuMedioEqui",
-                                        "HistoCombusEqui", "Cod_Equipo", equipo_, f);
+  return calc::CalcularConsumoMedioEqui(ctx_, n - 1, static_cast<std::int64_t>(Filas().size()),
+                                        "HistoConsuMedioEqui", "HistoCombusEqui", "Cod_Equipo", equipo_,
+                                        app::lists::apoyo::FiltroCalculo(criterios_));
 }
 
 int TPaginaHistoCombusEqui::BuscarCombus(int actual, const std::function<bool(engine::TDataSet&)>& buscar) const {

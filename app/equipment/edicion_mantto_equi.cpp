@@ -11,6 +11,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/kit/borrar_documento.h"
 #include "app/kit/eleccion_catalogo.h"
+#include "app/maintenance/ultimo_mantto_tarea.h"
 
 namespace equipos {
 
@@ -95,29 +96,9 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
       borrar.Ejecutar();
     }
     if (!intervalo) continue;
-    std::set<int> hechos;
-    {
-      TConsulta q(ctx, TBase::Principal,
-                  {"Select Cod_Mantto Into Memory DbHechos from TareasMttoEquiRealizadas",
-                   "Where Cod_Equipo = :e and Tarea = :t"});
-      q.Param("e").SetAsInteger(equipo);
-      q.Param("t").SetAsInteger(tarea);
-      for (q.Abrir(); !q.q().Eof(); q.q().Next()) hechos.insert(Entero(q.Campo("COD_MANTTO")));
-    }
-    TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbRegistros from ManttoEquipos", "Where Cod_Equipo = :e"});
-    q.Param("e").SetAsInteger(equipo);
-    int ultimo = 0;
-    QDate fecha;
-    std::optional<double> horas;
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      const int codigo = Entero(q.Campo("CODIGO"));
-      const QDate f = calc::Fecha(q.Campo("FECHA"));
-      if (!hechos.count(codigo)) continue;
-      if (ultimo != 0 && (f < fecha || (f == fecha && codigo < ultimo))) continue;
-      ultimo = codigo;
-      fecha = f;
-      horas = q.Campo("HORAS").IsNull() ? std::nullopt : std::optional<double>(Numero(q.Campo("HORAS")));
-    }
+    const mantto::TUltimoManttoTarea u =
+        mantto::UltimoManttoConTarea(ctx, mantto::DuenoManttoEquipo(), "ManttoEquipos", false, equipo, tarea);
+    const int ultimo = u.Codigo;
     if (ultimo == 0) {
       // As the interval editor plans it: from today and the current hours.
       const double actuales = LeerEquipoMantto(ctx, equipo).Horas;
@@ -127,7 +108,7 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
       continue;
     }
     calc::GuardarProxManttoEqui(ctx, tarea, ultimo, calc::Ansi(intervalo->STarea.left(40)), intervalo->Meses,
-                                intervalo->Dias, intervalo->Horas, equipo, horas, fecha);
+                                intervalo->Dias, intervalo->Horas, equipo, u.Horas, u.Fecha);
   }
 }
 
@@ -139,11 +120,9 @@ calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int
     if (paso) paso(nombre);
   };
   calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from ManttoEquipos", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(registro);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int equipo = Entero(rec.Campo("COD_EQUIPO"));
+  const std::optional<int> dueno = mantto::DuenoDeRegistro(ctx, "ManttoEquipos", registro, "COD_EQUIPO");
+  if (!dueno) return {};
+  const int equipo = *dueno;
 
   // The tasks whose next due this record gave.
   std::vector<int> tareas;

@@ -22,25 +22,6 @@ kit::TValorExcel NumeroExcelAver(const engine::TField& f) {
   return f.IsNull() ? kit::TValorExcel() : kit::TValorExcel(calc::Numero(f));
 }
 
-// The archived machines the criteria take (by their live code COD_EQUI).
-std::vector<int> EquiposHistoricoExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c) {
-  if (c.Alcance != TAlcanceAveriasEqui::Todos) return c.Equipo > 0 ? std::vector<int>{c.Equipo} : std::vector<int>{};
-  std::string condicion = calc::CondicionEquipos(c.FiltroEquipos);
-  const auto anadir = [&condicion](const std::string& texto) {
-    condicion += condicion.empty() ? " Where " : " and ";
-    condicion += texto;
-  };
-  if (c.FiltroEquipos.FechaDel.isValid()) anadir("Fecha_Alta >= :Del");
-  if (c.FiltroEquipos.FechaAl.isValid()) anadir("Fecha_Alta <= :Al");
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Cod_Equi Into Memory DbHistoEquiExcel from HistoEquipos" + condicion});
-  if (c.FiltroEquipos.FechaDel.isValid()) q.Param("Del").SetAsDate(calc::DiaMotor(c.FiltroEquipos.FechaDel));
-  if (c.FiltroEquipos.FechaAl.isValid()) q.Param("Al").SetAsDate(calc::DiaMotor(c.FiltroEquipos.FechaAl));
-  std::vector<int> equipos;
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
-  return equipos;
-}
-
 // The archived breakdowns of a machine under the criteria (no state); a
 // group matches the archived group rows of this machine.
 void ReunirHistoricoExcel(const calc::CalcContext& ctx, int equipo, const TCriteriosAveriasEqui& c,
@@ -136,7 +117,7 @@ std::vector<kit::TFilaExcel> ReunirAveriasEquiExcel(const calc::CalcContext& ctx
     }
   }
   if (con_historico)
-    for (int equipo : EquiposHistoricoExcel(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
+    for (int equipo : EquiposArchivadosDeCriterios(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
   return OrdenadasExcelAver(filas);
 }
 
@@ -166,7 +147,7 @@ const std::vector<kit::TColumnaExcel>& ColumnasExcelHistoAverEqui() {
 std::vector<kit::TFilaExcel> ReunirHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
                                                       const std::function<void()>& paso) {
   std::vector<TFilaExcelAverEqui> filas;
-  for (int equipo : EquiposHistoricoExcel(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
+  for (int equipo : EquiposArchivadosDeCriterios(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
   // The live export's columns, in this export's order.
   static constexpr int kColumnas[] = {1, 7, 3, 5, 8, 10, 11, 12, 13, 9, 4};
   for (TFilaExcelAverEqui& f : filas) {

@@ -115,15 +115,7 @@ std::vector<TFilaTrabajo> TrabajosArchivados(const calc::CalcContext& ctx, int e
   const std::unique_ptr<TConsulta> q = ConsultaTrabajosArchivados(ctx, equipo, f, indice);
   std::vector<TFilaTrabajo> v;
   for (engine::TEngineQuery& r = q->Abrir(); !r.Eof(); r.Next()) {
-    TFilaTrabajo t;
-    t.Codigo = calc::Entero(r.Fields(0));
-    t.Fecha = calc::Fecha(r.Fields(1));
-    t.Anterior = calc::Numero(r.Fields(2));
-    t.Actual = calc::Numero(r.Fields(3));
-    t.Trabajadas = t.Actual > 0 ? t.Actual - t.Anterior : 0;
-    t.Trabajo = calc::Texto(r.Fields(4));
-    t.Notas = calc::Texto(r.Fields(5));
-    v.push_back(std::move(t));
+    v.push_back(LeerFilaTrabajo(r));
   }
   return v;
 }

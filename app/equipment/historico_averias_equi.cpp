@@ -8,7 +8,12 @@
 
 namespace equipos {
 
-std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c) {
+namespace {
+
+// The machines the criteria take from `seleccion` (the live register or
+// the archived one), in `orden` when given.
+std::vector<int> EquiposSeleccionados(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                                      const std::string& seleccion, const char* orden) {
   if (c.Alcance != TAlcanceAveriasEqui::Todos) return c.Equipo > 0 ? std::vector<int>{c.Equipo} : std::vector<int>{};
   std::string condicion = calc::CondicionEquipos(c.FiltroEquipos);
   const auto anadir = [&condicion](const std::string& texto) {
@@ -17,13 +22,25 @@ std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteri
   };
   if (c.FiltroEquipos.FechaDel.isValid()) anadir("Fecha_Alta >= :Del");
   if (c.FiltroEquipos.FechaAl.isValid()) anadir("Fecha_Alta <= :Al");
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo Into Memory DbEquiAverias from Equipos1" + condicion, "Order By Codigo"});
+  calc::TConsulta q(ctx, calc::TBase::Principal, {seleccion + condicion});
+  if (orden != nullptr) q.Linea(orden);
   if (c.FiltroEquipos.FechaDel.isValid()) q.Param("Del").SetAsDate(calc::DiaMotor(c.FiltroEquipos.FechaDel));
   if (c.FiltroEquipos.FechaAl.isValid()) q.Param("Al").SetAsDate(calc::DiaMotor(c.FiltroEquipos.FechaAl));
   std::vector<int> equipos;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
   return equipos;
+}
+
+}  // namespace
+
+std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c) {
+  return EquiposSeleccionados(ctx, c, "Select Codigo Into Memory DbEquiAverias from Equipos1",
+                              "Order By Codigo");
+}
+
+std::vector<int> EquiposArchivadosDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c) {
+  return EquiposSeleccionados(ctx, c, "Select Cod_Equi Into Memory DbHistoEquiExcel from HistoEquipos",
+                              nullptr);
 }
 
 void CondicionAveriasEqui(calc::TConsulta& q, int equipo, const TCriteriosAveriasEqui& c) {

@@ -43,6 +43,8 @@ void TomarCriteriosDialogo(TCriteriosAveriasEqui& c, const kit::TCriteriosHisto&
 
 // The machines the criteria take, in code order.
 std::vector<int> EquiposDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c);
+// The archived machines the criteria take (by their live code COD_EQUI).
+std::vector<int> EquiposArchivadosDeCriterios(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c);
 // The criteria's breakdown condition as lines of a query on AveriasEqui,
 // with their values (equipo 0: every machine's breakdowns).
 void CondicionAveriasEqui(calc::TConsulta& q, int equipo, const TCriteriosAveriasEqui& c);

@@ -1,5 +1,7 @@
 #include "app/equipment/lineas_averias_equi.h"
 
+#include "app/kit/descripciones_lineas.h"
+
 namespace equipos {
 
 namespace {
@@ -33,28 +35,18 @@ namespace {
 // A breakdown labour line needs only its date; it starts with the default
 // tax and keeps its notes height.
 TDescripcionLineas ManoObraAveriaEqui() {
-  TDescripcionLineas d{"HorRepAverEqui",
-                       "GridHorAverEqui",
-                       "HorasRepAverEqui",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Horas Trabajadas."),
-                       QStringLiteral("Error al eliminar Horas Trabajadas."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       {{"Fecha", TClaseAver::Fecha, "FECHA"},
-                        {"Operario", TClaseAver::Texto, "S_OPERARIO"},
-                        {"Horas Trabajo", TClaseAver::Importe, "HORAS_TRABAJO"},
-                        {"Precio Hora", TClaseAver::Importe, "PRECIO_HORA"},
-                        {"Importe", TClaseAver::Importe, "IMPORTE"},
-                        {"% Descto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClaseAver::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
-                        {"Total", TClaseAver::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
-  d.totales = kit::TTotalesLineas::ManoObra;
+  TDescripcionLineas d = kit::DescripcionManoObra("HorRepAverEqui", "GridHorAverEqui", "HorasRepAverEqui");
+  d.columnas = {{"Fecha", TClaseAver::Fecha, "FECHA"},
+                {"Operario", TClaseAver::Texto, "S_OPERARIO"},
+                {"Horas Trabajo", TClaseAver::Importe, "HORAS_TRABAJO"},
+                {"Precio Hora", TClaseAver::Importe, "PRECIO_HORA"},
+                {"Importe", TClaseAver::Importe, "IMPORTE"},
+                {"% Descto.", TClaseAver::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                {"Descuento", TClaseAver::Importe, "DESCUENTO"},
+                {"Base Imponible", TClaseAver::Importe, "BASE_IMPONIBLE"},
+                {"% Aplicado", TClaseAver::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                {"Impuestos", TClaseAver::Importe, "IMPUESTOS"},
+                {"Total", TClaseAver::Importe, "TOTAL"}};
   d.campo_documento = "COD_AVERIA";
   d.campo_propietario = "COD_EQUIPO";
   d.exige_importe = false;
@@ -62,20 +54,13 @@ TDescripcionLineas ManoObraAveriaEqui() {
 }
 
 TDescripcionLineas MaterialesAveriaEqui() {
-  TDescripcionLineas d{"RepuAveriasEqui",
-                       "GridRepuAverEqui",
-                       "RepuAverEqui",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Repuestos de Avería."),
-                       QStringLiteral("Error al eliminar Repuestos de Avería."),
-                       QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
-                       ColumnasMaterialesEqui(),
-                       {}};
+  TDescripcionLineas d = kit::DescripcionMateriales("RepuAveriasEqui", "GridRepuAverEqui", "RepuAverEqui",
+                                                    ColumnasMaterialesEqui());
+  d.errorEditar = QStringLiteral("Error al editar Repuestos de Avería.");
+  d.errorEliminar = QStringLiteral("Error al eliminar Repuestos de Avería.");
+  d.vacia = QStringLiteral("La base de datos de Repuestos de Averías está vacía.");
   d.campo_documento = "COD_AVERIA";
   d.campo_propietario = "COD_EQUIPO";
-  d.piezas = true;
   return d;
 }
 

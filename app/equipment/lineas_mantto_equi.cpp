@@ -1,6 +1,7 @@
 #include "app/equipment/lineas_mantto_equi.h"
 
 #include "app/equipment/lineas_averias_equi.h"
+#include "app/kit/descripciones_lineas.h"
 
 namespace equipos {
 
@@ -12,17 +13,7 @@ using kit::TDescripcionLineas;
 // amount typed and an edit leaves MODIFICADO alone; the list keeps no notes
 // height.
 TDescripcionLineas ManoObraManttoEqui() {
-  TDescripcionLineas d{"HorRepManttoEqui",
-                       "GridHorManttoEqui",
-                       nullptr,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Horas Trabajadas."),
-                       QStringLiteral("Error al eliminar Horas Trabajadas."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
-  d.totales = kit::TTotalesLineas::ManoObra;
+  TDescripcionLineas d = kit::DescripcionManoObra("HorRepManttoEqui", "GridHorManttoEqui", nullptr);
   d.campo_propietario = "COD_EQUIPO";
   d.impuesto_por_defecto = false;
   d.mano_obra = kit::ImportesImporteTecleado;
@@ -31,19 +22,9 @@ TDescripcionLineas ManoObraManttoEqui() {
 }
 
 TDescripcionLineas MaterialesManttoEqui() {
-  TDescripcionLineas d{"RepuManttoEqui",
-                       "GridMatManttoEqui",
-                       "RepuManttoEqui",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Materiales."),
-                       QStringLiteral("Error al eliminar Materiales."),
-                       QStringLiteral("La base de datos de Materiales está vacía."),
-                       ColumnasMaterialesEqui(),
-                       {}};
+  TDescripcionLineas d = kit::DescripcionMateriales("RepuManttoEqui", "GridMatManttoEqui", "RepuManttoEqui",
+                                                    ColumnasMaterialesEqui());
   d.campo_propietario = "COD_EQUIPO";
-  d.piezas = true;
   return d;
 }
 

@@ -10,6 +10,18 @@
 
 namespace equipos {
 
+TFilaTrabajo LeerFilaTrabajo(engine::TEngineQuery& r) {
+  TFilaTrabajo t;
+  t.Codigo = calc::Entero(r.Fields(0));
+  t.Fecha = calc::Fecha(r.Fields(1));
+  t.Anterior = calc::Numero(r.Fields(2));
+  t.Actual = calc::Numero(r.Fields(3));
+  t.Trabajadas = t.Actual > 0 ? t.Actual - t.Anterior : 0;
+  t.Trabajo = calc::Texto(r.Fields(4));
+  t.Notas = calc::Texto(r.Fields(5));
+  return t;
+}
+
 namespace {
 
 const QString kSeccionTrabajos = QStringLiteral("TrabajosEqui");
@@ -71,15 +83,7 @@ void TPaginaTrabajosEqui::LeerTrabajos() {
     if (desde_.isValid()) q.Param("Desde").SetAsDate(calc::DiaMotor(desde_));
     if (hasta_.isValid()) q.Param("Hasta").SetAsDate(calc::DiaMotor(hasta_));
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
-      TFilaTrabajo t;
-      t.Codigo = calc::Entero(r.Fields(0));
-      t.Fecha = calc::Fecha(r.Fields(1));
-      t.Anterior = calc::Numero(r.Fields(2));
-      t.Actual = calc::Numero(r.Fields(3));
-      t.Trabajadas = t.Actual > 0 ? t.Actual - t.Anterior : 0;
-      t.Trabajo = calc::Texto(r.Fields(4));
-      t.Notas = calc::Texto(r.Fields(5));
-      trabajos_.push_back(std::move(t));
+      trabajos_.push_back(LeerFilaTrabajo(r));
     }
   }
   // The last work when the one asked for is not listed.

@@ -19,6 +19,10 @@
 #include "app/equipment/menu_equipos.h"
 #include "app/equipment/pagina_equipos.h"
 
+namespace engine {
+class TEngineQuery;
+}
+
 namespace equipos {
 
 inline constexpr std::uint8_t kPaginaTrabajosEqui = 63;
@@ -29,6 +33,10 @@ struct TFilaTrabajo {
   double Anterior = 0, Actual = 0, Trabajadas = 0;
   QString Trabajo, Notas;
 };
+// A work from a query's row: code, date, hours before and after, work
+// done and notes, in that order (the hours worked only once the reading
+// after is there).
+TFilaTrabajo LeerFilaTrabajo(engine::TEngineQuery& r);
 
 class TPaginaTrabajosEqui {
  public:

@@ -1,6 +1,5 @@
 #include "app/maintenance/editor_mantenimiento.h"
 
-#include <set>
 #include <stdexcept>
 
 #include "app/calc/contadores.h"
@@ -10,6 +9,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/kit/eleccion_catalogo.h"
 #include "app/maintenance/intervalos_mantto.h"
+#include "app/maintenance/ultimo_mantto_tarea.h"
 
 namespace mantto {
 
@@ -65,11 +65,9 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
     if (paso) paso(nombre);
   };
   calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from Mantenimiento", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(registro);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int vehiculo = Entero(rec.Campo("MATRICULA"));
+  const std::optional<int> dueno = DuenoDeRegistro(ctx, "Mantenimiento", registro, "MATRICULA");
+  if (!dueno) return {};
+  const int vehiculo = *dueno;
   auto ejecutar = [&](const std::string& sql, const std::string& condicion, int valor) {
     TConsulta q(ctx, TBase::Principal, {sql, condicion});
     q.Param("p").SetAsInteger(valor);
@@ -120,31 +118,11 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
   for (const auto& [tarea, texto] : tareas) {
     const auto intervalo = IntervaloVehiculo(ctx, vehiculo, tarea);
     if (!intervalo) continue;
-    std::set<int> hechos;
-    {
-      TConsulta q(ctx, TBase::Principal,
-                  {"Select Cod_Mantto Into Memory DbHechos from TareasManttoRealizadas",
-                   "Where Matricula = :v and Tarea = :t"});
-      q.Param("v").SetAsInteger(vehiculo);
-      q.Param("t").SetAsInteger(tarea);
-      for (q.Abrir(); !q.q().Eof(); q.q().Next()) hechos.insert(Entero(q.Campo("COD_MANTTO")));
-    }
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory DbRegistros from Mantenimiento", "Where Matricula = :v"});
-    q.Param("v").SetAsInteger(vehiculo);
-    int ultimo = 0, km = 0;
-    double horas = 0;
-    QDate fecha;
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      const int codigo = Entero(q.Campo("CODIGO"));
-      const QDate f = calc::Fecha(q.Campo("FECHA"));
-      if (!hechos.count(codigo)) continue;
-      if (ultimo != 0 && (f < fecha || (f == fecha && codigo < ultimo))) continue;
-      ultimo = codigo;
-      fecha = f;
-      km = Entero(q.Campo("KILOMETROS"));
-      horas = Numero(q.Campo("HORAS"));
-    }
+    const TUltimoManttoTarea u =
+        UltimoManttoConTarea(ctx, DuenoManttoVehiculo(), "Mantenimiento", true, vehiculo, tarea);
+    const int ultimo = u.Codigo, km = u.Kilometros;
+    const double horas = u.Horas.value_or(0);
+    const QDate fecha = u.Fecha;
     if (ultimo == 0) {
       GrabarProxMantto(ctx, vehiculo, tarea, intervalo->first, intervalo->second, true);
       continue;

@@ -27,6 +27,14 @@ const TDuenoMantto& DuenoManttoEquipo() {
   return d;
 }
 
+std::optional<int> DuenoDeRegistro(const calc::CalcContext& ctx, const char* tabla, int registro, const char* campo) {
+  TConsulta rec(ctx, TBase::Principal, {std::string("Select * Into Memory DbMtto from ") + tabla, "Where Codigo = :c"});
+  rec.Param("c").SetAsInteger(registro);
+  rec.Abrir();
+  if (rec.q().IsEmpty()) return std::nullopt;
+  return Entero(rec.Campo(campo));
+}
+
 TEditorRegistroMantto::TEditorRegistroMantto(const calc::CalcContext& ctx, int modo, int dueno, int registro,
                                              const kit::TDeclaracionEditor& declaracion, const TDuenoMantto& tipo)
     : kit::TEditorDocumento(ctx, modo, dueno, registro, declaracion), dueno_(tipo) {}

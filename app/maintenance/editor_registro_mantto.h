@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TDuenoMantto {
   std::size_t LineaTareas, LineaOtras;
 };
 const TDuenoMantto& DuenoManttoVehiculo();
+// The owner (field `campo`) of record `registro` of the records table
+// `tabla`; none when no record has that code (a delete's first read).
+std::optional<int> DuenoDeRegistro(const calc::CalcContext& ctx, const char* tabla, int registro, const char* campo);
 const TDuenoMantto& DuenoManttoEquipo();
 
 // A task row of the record (tasks done or other tasks).

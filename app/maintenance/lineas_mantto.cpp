@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/lista_personal.h"
+#include "app/kit/descripciones_lineas.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/mano_obra_mantto.h"
@@ -19,50 +20,27 @@ namespace {
 using TClase = kit::TColumnaLinea::TClase;
 
 TDescripcionLineas ManoObra() {
-  TDescripcionLineas d{"HorasRepMantto",
-                       "GridHorasManttoVehi",
-                       "HorRepManttoVehi",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Horas Trabajadas."),
-                       QStringLiteral("Error al eliminar Horas Trabajadas."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(),
-                       kit::EtiquetasManoObra()};
-  d.totales = kit::TTotalesLineas::ManoObra;
-  return d;
+  return kit::DescripcionManoObra("HorasRepMantto", "GridHorasManttoVehi", "HorRepManttoVehi");
 }
 
 TDescripcionLineas Materiales() {
-  TDescripcionLineas d{"RepuMantto",
-                       "GridRepuManttoVehi",
-                       "RepuManttoVehi",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Materiales."),
-                       QStringLiteral("Error al eliminar Materiales."),
-                       QStringLiteral("La base de datos de Materiales está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
-                        {"Referencia", TClase::Texto, "REFERENCIA"},
-                        // A line stored without the list text shows the part as typed.
-                        {"Material", TClase::Texto, "ARTI_REPU", nullptr, "REPUESTOS"},
-                        {"Tipo", TClase::Texto, "TIPO"},
-                        {"Medida", TClase::Texto, "MEDIDA"},
-                        {"Cantidad", TClase::Importe, "CANTIDAD"},
-                        {"Precio", TClase::Importe, "PRECIO"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Calculado, "IDescuento"},
-                        {"Base Imponible", TClase::Calculado, "BaseImponible"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Calculado, "TotImporte"},
-                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
-                       {}};
-  d.piezas = true;
-  return d;
+  return kit::DescripcionMateriales("RepuMantto", "GridRepuManttoVehi", "RepuManttoVehi",
+                                    {{"Fecha", TClase::Fecha, "FECHA"},
+                                     {"Referencia", TClase::Texto, "REFERENCIA"},
+                                     // A line stored without the list text shows the part as typed.
+                                     {"Material", TClase::Texto, "ARTI_REPU", nullptr, "REPUESTOS"},
+                                     {"Tipo", TClase::Texto, "TIPO"},
+                                     {"Medida", TClase::Texto, "MEDIDA"},
+                                     {"Cantidad", TClase::Importe, "CANTIDAD"},
+                                     {"Precio", TClase::Importe, "PRECIO"},
+                                     {"Importe", TClase::Importe, "IMPORTE"},
+                                     {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                                     {"Descuento", TClase::Calculado, "IDescuento"},
+                                     {"Base Imponible", TClase::Calculado, "BaseImponible"},
+                                     {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                                     {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                                     {"Total", TClase::Calculado, "TotImporte"},
+                                     {"Proveedor", TClase::Texto, "S_PROVEEDOR"}});
 }
 
 TDescripcionLineas TrabajoExterno() {

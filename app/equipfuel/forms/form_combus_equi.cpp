@@ -21,6 +21,7 @@
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipfuel/informe_grupos_combus_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
@@ -61,17 +62,10 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
 
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  izquierda->setObjectName("PnlEquipos");
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
   grid_equi_ = TablaCombusEqui("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
-  iz->addWidget(grid_equi_, 1);
+  QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_, "PnlEquipos");
   columnas_equi_ = kit::ColumnasConPeticion(
       ctx_, *grid_equi_, "AccionOcultarColumnasEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
         return kit::TPeticionColumnas{QStringLiteral("fConfigGridEquiCombus"), kPaginaCombusEqui};
@@ -164,17 +158,8 @@ void TFormCombusEqui::FormShow() {
 
 void TFormCombusEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = equipos_.Filas();
-  grid_equi_->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const equipos::TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
-    for (int c = 0; c < 5; ++c) grid_equi_->setItem(i, c, new QTableWidgetItem(textos[c]));
-    grid_equi_->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  const int actual = equipos_.FilaActual();
-  if (actual >= 0) grid_equi_->setCurrentCell(actual, 0);
-  num_equipos_->setText(QString::number(filas.size()));
+  equipos::PintarRejillaEquipos(*grid_equi_, equipos_);
+  num_equipos_->setText(QString::number(equipos_.Filas().size()));
   menu_equipos_->Actualizar();
   pintando_ = false;
   PintarCombus();
@@ -188,12 +173,7 @@ void TFormCombusEqui::PintarCombus() {
   // The sheet chosen stays while the machine shows it.
   pagina_.Equipo(equipos_.Equipo());
   const calc::TPaginas& p = pagina_.Paginas();
-  for (int i = 0; i < 3; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    pestanas_->setTabVisible(i, p.visible[k]);
-    pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  PintarPestanasCombusEqui(*pestanas_, p);
   columnas_equi_->AplicarAlMostrar();
   if (p.activa >= 0) Columnas(p.activa + 1)->AplicarAlMostrar();
   filas_ = pagina_.Filas();

@@ -18,6 +18,7 @@
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
 #include "app/equipfuel/informe_histo_combus_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/documento_lineas.h"
@@ -58,16 +59,10 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   findChild<QToolButton*>("AccionBuscar")->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
   QStringList titulos_equipos;
   for (const char* t : equipos::kTitulosHistoEquiposSinHoras) titulos_equipos << QString::fromUtf8(t);
   grid_equi_ = TablaCombusEqui("GridHistoEqui", titulos_equipos);
-  iz->addWidget(grid_equi_, 1);
+  QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_);
   // The machines' pop-up: the search and the column chooser.
   columnas_equi_ = kit::ColumnasConPeticion(
       ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
@@ -177,12 +172,7 @@ void TFormHistoCombusEqui::Pintar() {
 void TFormHistoCombusEqui::PintarCombus() {
   pintando_ = true;
   const calc::TPaginas& p = pagina_.Paginas();
-  for (int i = 0; i < 3; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    pestanas_->setTabVisible(i, p.visible[k]);
-    pestanas_->setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
-  }
-  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  PintarPestanasCombusEqui(*pestanas_, p);
   columnas_equi_->AplicarAlMostrar();
   if (p.activa >= 0) Columnas(p.activa)->AplicarAlMostrar();
   filas_ = pagina_.Filas();

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "common/controles_fecha.h"
@@ -29,6 +30,15 @@ QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos)
   t->verticalHeader()->setVisible(false);
   platform::grid::WidenToTitles(*t);
   return t;
+}
+
+void PintarPestanasCombusEqui(QTabWidget& pestanas, const calc::TPaginas& p) {
+  for (int i = 0; i < 3; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    pestanas.setTabVisible(i, p.visible[k]);
+    pestanas.setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
+  }
+  if (p.activa >= 0) pestanas.setCurrentIndex(p.activa);
 }
 
 QStringList TitulosCombusEqui() {

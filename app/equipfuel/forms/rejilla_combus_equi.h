@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "app/calc/consumo_combus.h"
+#include "app/calc/pestanas_combus.h"
 #include "app/equipfuel/pagina_combus_equi.h"
 
 class QLabel;
+class QTabWidget;
 class QTableWidget;
 class QWidget;
 
 namespace equipfuel {
 
 QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos);
+// The fuel sheets as the machine has them: each shown or hidden, titled by
+// its fuel (or its number), the active one current.
+void PintarPestanasCombusEqui(QTabWidget& pestanas, const calc::TPaginas& paginas);
 QStringList TitulosCombusEqui();
 // The rows; the row of `actual` (else the last) current. The code of the
 // current row (0: none).

@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/selector_documento.h"
 #include "app/shell/estado_programa.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/excepciones.h"
@@ -34,21 +34,13 @@ QLayout* ListaConCatalogoEqui(const calc::CalcContext& ctx, QComboBox* combo, co
 
 QLayout* DocumentoConSelectorEqui(const calc::CalcContext& ctx, QLineEdit* edit, const char* boton,
                                   const QString& filtro, QWidget* owner, std::function<void()> elegido) {
-  auto* fila = new QHBoxLayout;
+  QHBoxLayout* fila =
+      kit::SelectorDocumento(edit, boton, ctx.estado->CarpetaPrograma + "/Documentos", filtro, owner,
+                             [edit, elegido = std::move(elegido)](const QString& fichero) {
+                               edit->setText(fichero.left(edit->maxLength()));
+                               if (elegido) elegido();
+                             });
   fila->setContentsMargins(0, 0, 0, 0);
-  auto* b = new QToolButton;
-  b->setObjectName(boton);
-  b->setText("...");
-  b->setToolTip("Seleccionar fichero");
-  fila->addWidget(edit, 1);
-  fila->addWidget(b);
-  const QString carpeta = ctx.estado->CarpetaPrograma + "/Documentos";
-  QObject::connect(b, &QToolButton::clicked, owner, [owner, edit, carpeta, filtro, elegido = std::move(elegido)] {
-    const QString fichero = QFileDialog::getOpenFileName(owner, QString(), carpeta, filtro);
-    if (fichero.isEmpty()) return;
-    edit->setText(fichero.left(edit->maxLength()));
-    if (elegido) elegido();
-  });
   return fila;
 }
 

@@ -15,10 +15,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/equipment/forms/importes_averias_equi.h"
-#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_histo_aver_equi.h"
+#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_lista_averias_equi.h"
+#include "app/equipment/forms/importes_averias_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
@@ -183,17 +184,7 @@ void TFormAveriasEqui::FormShow() {
 
 void TFormAveriasEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = pagina_->Equipos().Filas();
-  GridEqui->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
-    for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
-    GridEqui->item(i, 0)->setData(Qt::UserRole, f.Codigo);
-    GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  const int actual = pagina_->Equipos().FilaActual();
-  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  PintarRejillaEquipos(*GridEqui, pagina_->Equipos());
   GridEqui->setToolTip(estado_.HintRejilla("GridEqui"));
   PcInfo->setCurrentIndex(pagina_->Pagina());
   Medidas();

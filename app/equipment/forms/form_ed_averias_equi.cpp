@@ -18,6 +18,7 @@
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/forms/combo_eleccion.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "common/controles_fecha.h"
 
@@ -102,24 +103,13 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Anverso");
   reverso_ = documento("EditReverso", "BtnSelFicheroR", "Reverso");
   campos2->addRow(documentos);
-  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int codigo = taller_->itemData(i).toInt();
-    if (codigo > 0) {
-      editor_->ElegirTaller(codigo);
-    } else {
-      editor_->QuitarTaller();
-    }
-    ActualizarBotonAceptar();
-  });
-  connect(servicio_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int codigo = servicio_->itemData(i).toInt();
-    if (codigo > 0) {
-      editor_->ElegirServicio(codigo);
-    } else {
-      editor_->QuitarServicio();
-    }
-    ActualizarBotonAceptar();
-  });
+  const auto aceptar = [this] { ActualizarBotonAceptar(); };
+  kit::ConectarEleccion(
+      taller_, this, [this](int codigo) { editor_->ElegirTaller(codigo); },
+      [this] { editor_->QuitarTaller(); }, aceptar);
+  kit::ConectarEleccion(
+      servicio_, this, [this](int codigo) { editor_->ElegirServicio(codigo); },
+      [this] { editor_->QuitarServicio(); }, aceptar);
   averias::ConectarGruposAveria(
       this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
       [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });

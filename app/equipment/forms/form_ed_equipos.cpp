@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/equipment/forms/form_ed_combus_usa_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/barra.h"
@@ -30,18 +31,6 @@
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaLectura(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 const char* const kEstadosEquipo[] = {"En Servicio", "Averiado", "Baja"};
 
@@ -249,7 +238,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
 
   auto* combus = new QWidget;
   auto* capa_combus = new QVBoxLayout(combus);
-  GridCombus = TablaLectura("GridCombus", {"Orden", "Combustible", "Propio"});
+  GridCombus = RejillaListaEqui("GridCombus", {"Orden", "Combustible", "Propio"});
   capa_combus->addWidget(GridCombus, 1);
   auto* fila = new QHBoxLayout;
   combustible_ = new QComboBox;
@@ -281,7 +270,7 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   connect(quitar, &QPushButton::clicked, this, &TFormEdEquipos::EliminarCombustible);
   connect(GridCombus, &QTableWidget::cellDoubleClicked, this, &TFormEdEquipos::EditarCombustible);
 
-  intervalos_ = TablaLectura("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
+  intervalos_ = RejillaListaEqui("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
   paginas->addTab(intervalos_, "Intervalos");
   datos_tec_ = new QPlainTextEdit;
   datos_tec_->setObjectName("DbmDatosTec");

@@ -25,7 +25,7 @@ namespace equipos {
 
 TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente, QWidget* owner)
-    : TVentanaEditor(ctx, owner, modo, equipo, registro, desdePendiente) {
+    : TVentanaEdMantto(ctx, owner, 2, 15, modo, equipo, registro, desdePendiente) {
   setObjectName("TFormEdManttoEqui");
   setWindowTitle("Editar Mantenimiento");
   resize(861, 511);
@@ -37,23 +37,13 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
   common::PrepararEditNumero(horas_, true, false);
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
   factura_ = edit("EditFactura", "Factura");
-  taller_ = new QComboBox;
-  taller_->setObjectName("CbTaller");
-  campos->addRow("Taller", ListaConCatalogoEqui(ctx_, taller_, "BtnBdAuxTaller", "Base de datos auxiliar de Talleres",
+  campos->addRow("Taller", ListaConCatalogoEqui(ctx_, CrearTaller(), "BtnBdAuxTaller",
+                                                "Base de datos auxiliar de Talleres",
                                                 catalogos::TCatalogo::Talleres, this, [this] {
                                                   LeerControles();
                                                   LlenarTalleres();
                                                   Pintar();
                                                 }));
-  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int codigo = taller_->itemData(i).toInt();
-    if (codigo > 0) {
-      editor_->ElegirTaller(codigo);
-    } else {
-      editor_->QuitarTaller();
-    }
-    ActualizarBotonAceptar();
-  });
   anverso_ = new QLineEdit;
   anverso_->setObjectName("EditAnverso");
   anverso_->setMaxLength(250);
@@ -67,13 +57,9 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
                                                                    ActualizarBotonAceptar();
                                                                  }));
 
-  auto* listas = new QVBoxLayout;
-  filas->addLayout(listas);
-  tareas_.Crear(this, listas, *editor_,
-                 {"DBGrid2", "Doble click: Eliminar Tarea de Mantenimiento", "DBGrid3", "Doble click: Eliminar",
-                  "BtnBdAuxOtrasTarManttoEqui", "Base de datos auxiliar de Otras Tareas"},
-                 [this] { Pintar(); });
-  connect(tareas_.Catalogo, &QToolButton::clicked, this, &TFormEdManttoEqui::ElegirOtraTarea);
+  CrearTareas(filas,
+              {"DBGrid2", "Doble click: Eliminar Tarea de Mantenimiento", "DBGrid3", "Doble click: Eliminar",
+               "BtnBdAuxOtrasTarManttoEqui", "Base de datos auxiliar de Otras Tareas"});
   AccionEmergenteEqui(tareas_.Tareas, "AccionEliminarTareaMantto", "Eliminar Tarea de Mantenimiento", this,
                       [this] { tareas_.EliminarActual(tareas_.Tareas); });
   AccionEmergenteEqui(tareas_.Otras, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
@@ -112,26 +98,6 @@ void TFormEdManttoEqui::LlenarTalleres() { kit::LlenarComboCatalogo(*taller_, ct
 void TFormEdManttoEqui::ElegirOtraTarea() {
   const int elegida = mantto::AbrirTareasMantto(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);
   tareas_.ElegidaDelCatalogo(elegida);
-}
-
-void TFormEdManttoEqui::Pintar() {
-  pintando_ = true;
-  const TEditorManttoEqui::TDatos& d = editor_->Datos;
-  CamposCabecera().Pintar(d);
-  campos_.Pintar();
-  tareas_.Pintar();
-  pintando_ = false;
-  ActualizarBotonAceptar();
-}
-
-void TFormEdManttoEqui::LeerControles() {
-  TEditorManttoEqui::TDatos& d = editor_->Datos;
-  CamposCabecera().Leer(d);
-  campos_.Leer();
-}
-
-mantto::TCamposCabeceraMantto TFormEdManttoEqui::CamposCabecera() const {
-  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 2, 15};
 }
 
 }  // namespace equipos

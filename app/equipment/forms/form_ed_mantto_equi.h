@@ -6,19 +6,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
-#include <vector>
 
 #include "app/equipment/edicion_mantto_equi.h"
-#include "app/maintenance/forms/listas_tareas_mantto.h"
-#include "app/kit/forms/ventana_editor_documento.h"
-
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QWidget;
+#include "app/maintenance/forms/ventana_ed_mantto.h"
 
 namespace kit {
 class TFormLineas;
@@ -26,7 +16,7 @@ class TFormLineas;
 
 namespace equipos {
 
-class TFormEdManttoEqui : public kit::TVentanaEditor<TEditorManttoEqui> {
+class TFormEdManttoEqui : public mantto::TVentanaEdMantto<TEditorManttoEqui> {
   Q_OBJECT
 
  public:
@@ -34,27 +24,15 @@ class TFormEdManttoEqui : public kit::TVentanaEditor<TEditorManttoEqui> {
                     QWidget* owner = nullptr);
   ~TFormEdManttoEqui() override;
 
-  QComboBox* CbTaller() const { return taller_; }
-  QComboBox* CbTareas() const { return tareas_.CbTareas; }
-  QListWidget* GridTareas() const { return tareas_.Tareas; }
-  // The other-task catalogue as a picker (adding only).
-  void ElegirOtraTarea();
+  void ElegirOtraTarea() override;
   kit::TFormLineas* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
 
  protected:
   void FormShow() override;
-  void LeerControles() override;
 
  private:
-  void Pintar();
-  mantto::TCamposCabeceraMantto CamposCabecera() const;
   void LlenarTalleres();
 
-  QLineEdit *num_pedido_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr, *factura_ = nullptr, *anverso_ = nullptr;
-  QComboBox* taller_ = nullptr;
-  mantto::TListasTareasMantto tareas_;
-  QPlainTextEdit* notas_ = nullptr;
-  std::vector<QWidget*> hojas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
 };
 

@@ -13,33 +13,18 @@
 #include "app/equipment/forms/form_ed_equipos.h"
 #include "app/equipment/forms/form_filtro_equipos.h"
 #include "app/equipment/forms/form_intervalos_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_equipos.h"
-#include "common/vista_previa_preparada.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
-
-namespace {
-
-QTableWidget* TablaEquipos(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
-
-}  // namespace
 
 TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(ini), pagina_(ctx_, std::move(ini)) {
@@ -63,7 +48,7 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   raiz->addWidget(division_, 1);
   QStringList titulos;
   for (const TColumnaEquipos& c : ColumnasEquipos()) titulos << QString::fromUtf8(c.titulo);
-  GridEquipos = TablaEquipos("GridEquipos", titulos);
+  GridEquipos = RejillaListaEqui("GridEquipos", titulos);
   QFont negrita = GridEquipos->horizontalHeader()->font();
   negrita.setBold(true);
   GridEquipos->horizontalHeader()->setFont(negrita);
@@ -81,8 +66,8 @@ TFormEquipos::TFormEquipos(const calc::CalcContext& ctx, QString ini, QWidget* o
   datos_tec_->setObjectName("DbmDatosTec");
   datos_tec_->setReadOnly(true);
   datos_tec_->setFrameShape(QFrame::NoFrame);
-  combus_ = TablaEquipos("DBGrid4", {"Orden", "Combustible", "Propio"});
-  intervalos_ = TablaEquipos("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
+  combus_ = RejillaListaEqui("DBGrid4", {"Orden", "Combustible", "Propio"});
+  intervalos_ = RejillaListaEqui("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   notas_->setReadOnly(true);

@@ -20,6 +20,8 @@
 #include "app/equipment/forms/form_filtro_excel_histo_mantto_equi.h"
 #include "app/equipment/forms/form_retorna_histo_mantto_equi.h"
 #include "app/equipment/forms/form_ver_datos_histo_mantto_equi.h"
+#include "app/equipment/forms/importes_mantto_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/equipment/pagina_mantto_equi.h"
@@ -29,7 +31,6 @@
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
-#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/buscar_texto.h"
@@ -43,18 +44,6 @@
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaHistoManttoEqui(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 void PonerCelda(QTableWidget& t, int fila, int columna, const QString& texto, bool numero = false) {
   auto* c = new QTableWidgetItem(texto);
@@ -131,7 +120,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
        {"AccionOcultarColumnasHistoEqui", "Ocultar/Visualizar Columnas", &TFormHistoManttoEqui::OcultarColumnasEquipos}});
   QStringList titulos_equipos;
   for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
-  GridHistoEqui = TablaHistoManttoEqui("GridHistoEqui", titulos_equipos);
+  GridHistoEqui = RejillaListaEqui("GridHistoEqui", titulos_equipos);
   // Five columns in a narrow panel: each as wide as its title, scrolled.
   GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
   platform::grid::WidenToTitles(*GridHistoEqui);
@@ -146,8 +135,7 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   auto* arriba = new QSplitter(Qt::Horizontal);
   arriba->setObjectName("Splitter2");
   arriba->setChildrenCollapsible(false);
-  GridHistoManttoEqui =
-      TablaHistoManttoEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
+  GridHistoManttoEqui = RejillaListaEqui("GridHistoManttoEqui", {"Fecha", "Horas", "Taller", "Factura"});
   GridHistoManttoEqui->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para visualizar)"));
   auto* registros = new QWidget;
   auto* capa_registros = new QVBoxLayout(registros);

@@ -17,10 +17,11 @@
 #include "app/equipment/borrar_histo_trabajos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
@@ -31,18 +32,6 @@
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaHisto(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 // The works grid's fields, by column (the machines' are the equipment histories' own).
 const char* const kCamposHistoTrabajos[] = {"FECHA_INI", "HORAS_ANTERIOR", "HORAS_ACTUAL", "HORAS_TRABAJO"};
@@ -71,24 +60,17 @@ TFormHistoTrabajosEqui::TFormHistoTrabajosEqui(const calc::CalcContext& ctx, QSt
   division->setObjectName("Splitter1");
   division_ = division;
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
   QStringList titulos_equipos;
   for (const char* t : kTitulosHistoEquipos) titulos_equipos << QString::fromUtf8(t);
-  GridHistoEqui = TablaHisto("GridHistoEqui", titulos_equipos);
+  GridHistoEqui = RejillaListaEqui("GridHistoEqui", titulos_equipos);
   // Five columns in a narrow panel: each as wide as its title, scrolled.
   GridHistoEqui->horizontalHeader()->setStretchLastSection(false);
-  iz->addWidget(GridHistoEqui, 1);
-  division->addWidget(izquierda);
+  division->addWidget(PanelEquipos(GridHistoEqui, num_equipos_));
   auto* derecha = new QSplitter(Qt::Vertical);
   derecha->setObjectName("Splitter2");
   derecha_ = derecha;
   GridHistoTrabajosEqui =
-      TablaHisto("GridHistoTrabajosEqui", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
+      RejillaListaEqui("GridHistoTrabajosEqui", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   derecha->addWidget(GridHistoTrabajosEqui);
   auto* memos = new QSplitter(Qt::Horizontal);
   memos->setObjectName("PnlBdAux");

@@ -17,17 +17,19 @@
 
 #include "app/equipment/forms/form_ed_mantto_equi.h"
 #include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
-#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_histo_mantto_equi.h"
+#include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_pasa_mantto_equi_histo.h"
 #include "app/equipment/forms/form_ver_prox_mantto_equi.h"
+#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/equipment/forms/menu_equipos_rejilla.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
-#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/menu_botones.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
-#include "app/equipment/forms/importes_mantto_equi.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
 #include "common/colores_foco.h"
@@ -43,18 +45,6 @@ namespace {
 // The machines' and the records' columns (field, title).
 constexpr const char* kCamposEquipos[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO", "S_MATRI_VEHI"};
 constexpr const char* kCamposMantto[] = {"FECHA", "HORAS", "TOTAL", "S_TALLER", "FACTURA"};
-
-QTableWidget* RejillaManttoEqui(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(QLatin1String(nombre));
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 QTableWidgetItem* CeldaNumero(const QString& texto) {
   auto* item = new QTableWidgetItem(texto);
@@ -104,17 +94,10 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   division_->setChildrenCollapsible(false);
   raiz->addWidget(division_, 1);
   // The machines.
-  auto* equipos = new QWidget;
-  equipos->setObjectName("PnlEquipos");
-  auto* capa_equipos = new QVBoxLayout(equipos);
-  capa_equipos->setContentsMargins(0, 0, 0, 0);
-  auto* num_equipos = new QLabel;
-  num_equipos->setObjectName("PnlNumRegEqui");
-  capa_equipos->addWidget(num_equipos);
-  GridEqui = RejillaManttoEqui(
+  GridEqui = RejillaListaEqui(
       "GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"});
-  capa_equipos->addWidget(GridEqui, 1);
-  division_->addWidget(equipos);
+  QLabel* num_equipos = nullptr;
+  division_->addWidget(PanelEquipos(GridEqui, num_equipos, "PnlEquipos"));
 
   // The records with the detail below, the tasks on the right.
   auto* centro = new QWidget;
@@ -122,23 +105,10 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   capa_centro->setContentsMargins(0, 0, 0, 0);
   auto* arriba = new QSplitter(Qt::Horizontal);
   arriba->setChildrenCollapsible(false);
-  GridManttoEqui = RejillaManttoEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
+  GridManttoEqui = RejillaListaEqui("GridManttoEqui", {"Fecha", "Horas", "Total", "Taller", "Factura"});
   arriba->addWidget(GridManttoEqui);
-  panel_tareas_ = new QSplitter(Qt::Vertical);
-  panel_tareas_->setObjectName("PnlTareas");
-  panel_tareas_->setChildrenCollapsible(false);
-  panel_tareas_->setMinimumWidth(200);
-  panel_tareas_->setMaximumWidth(450);
-  auto tareas = [this](const char* nombre, const char* titulo) {
-    auto* g = new QTableWidget(panel_tareas_);
-    g->setObjectName(QLatin1String(nombre));
-    app::lists::PrepararRejillaLineas(*g, {QString::fromUtf8(titulo)});
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-  };
-  tareas_ = tareas("GridTareasRealizadas", "Tareas de Mantenimiento");
-  otras_tareas_ = tareas("GridOtrasTareasRealizadas", "Otras Tareas");
-  arriba->addWidget(panel_tareas_);
+  tareas_.Crear("PnlTareas", "GridTareasRealizadas", "GridOtrasTareasRealizadas", 200);
+  arriba->addWidget(tareas_.Panel);
   arriba->setStretchFactor(0, 1);
   auto* vertical = new QSplitter(Qt::Vertical);
   vertical->setChildrenCollapsible(false);
@@ -162,13 +132,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     lineas_[static_cast<std::size_t>(i)] = l;
   }
   detalle_->addTab(CrearImportesManttoEqui(QStringLiteral("LblImporteTotal")), QStringLiteral("Importes"));
-  auto* notas = new QLabel;
-  notas->setObjectName("MemoNotas");
-  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  notas->setWordWrap(true);
-  notas->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  notas->setMargin(6);
-  detalle_->addTab(notas, "Notas");
+  detalle_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
   vertical->addWidget(detalle_);
   vertical->setStretchFactor(0, 1);
   capa_centro->addWidget(vertical, 1);
@@ -185,9 +149,10 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   raiz->addLayout(pie);
 
   connect(division_, &QSplitter::splitterMoved, this, [this] { pagina_.MoverEquipos(division_->widget(0)->width()); });
-  connect(arriba, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverTareas(panel_tareas_->width()); });
-  connect(panel_tareas_, &QSplitter::splitterMoved, this,
-          [this] { pagina_.Mantto().MoverOtrasTareas(otras_tareas_->height()); });
+  connect(arriba, &QSplitter::splitterMoved, this,
+          [this] { pagina_.Mantto().MoverTareas(tareas_.Panel->width()); });
+  connect(tareas_.Panel, &QSplitter::splitterMoved, this,
+          [this] { pagina_.Mantto().MoverOtrasTareas(tareas_.Otras->height()); });
   connect(vertical, &QSplitter::splitterMoved, this, [this] { pagina_.Mantto().MoverDetalle(detalle_->height()); });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
     if (!pintando_) pagina_.Mantto().CambiarPagina(p);
@@ -265,12 +230,12 @@ void TFormManttoEqui::FormShow() {
   const int total = division_->width();
   if (pagina_.AnchoEquipos() > 0 && total > pagina_.AnchoEquipos())
     division_->setSizes({pagina_.AnchoEquipos(), total - pagina_.AnchoEquipos()});
-  if (auto* arriba = qobject_cast<QSplitter*>(panel_tareas_->parentWidget()); arriba && m.AnchoTareas() > 0) {
+  if (auto* arriba = qobject_cast<QSplitter*>(tareas_.Panel->parentWidget()); arriba && m.AnchoTareas() > 0) {
     const int ancho = arriba->width();
     if (ancho > m.AnchoTareas()) arriba->setSizes({ancho - m.AnchoTareas(), m.AnchoTareas()});
   }
-  if (m.AlturaOtrasTareas() > 0 && panel_tareas_->height() > m.AlturaOtrasTareas())
-    panel_tareas_->setSizes({panel_tareas_->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
+  if (m.AlturaOtrasTareas() > 0 && tareas_.Panel->height() > m.AlturaOtrasTareas())
+    tareas_.Panel->setSizes({tareas_.Panel->height() - m.AlturaOtrasTareas(), m.AlturaOtrasTareas()});
   columnas_equipos_->Aplicar();
   columnas_mantto_->Aplicar();
   Pintar();
@@ -278,18 +243,7 @@ void TFormManttoEqui::FormShow() {
 
 void TFormManttoEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = pagina_.Equipos().Filas();
-  GridEqui->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaEquipo& f = filas[static_cast<std::size_t>(i)];
-    GridEqui->setItem(i, 0, new QTableWidgetItem(f.Matricula));
-    GridEqui->setItem(i, 1, new QTableWidgetItem(f.CodEquipo));
-    GridEqui->setItem(i, 2, new QTableWidgetItem(f.Tipo));
-    GridEqui->setItem(i, 3, CeldaNumero(common::FormatearNumero(f.Horas, 2)));
-    GridEqui->setItem(i, 4, new QTableWidgetItem(f.MatriVehi));
-  }
-  const int actual = pagina_.Equipos().FilaActual();
-  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
+  PintarRejillaEquipos(*GridEqui, pagina_.Equipos());
   GridEqui->setToolTip(pagina_.PistaEquipos());
   menu_equipos_->Actualizar();
   pintando_ = false;
@@ -321,12 +275,7 @@ void TFormManttoEqui::PintarRegistros() {
 void TFormManttoEqui::MostrarLineas() {
   for (kit::TFormLineas* l : lineas_)
     if (l != nullptr) l->Cambiar(pagina_.Equipo(), pagina_.Mantto().Actual());
-  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{tareas_, &pagina_.Mantto().Tareas()},
-                                                                 {otras_tareas_, &pagina_.Mantto().OtrasTareas()}};
-  for (const auto& [grid, textos] : tareas) {
-    app::lists::VaciarRejillaLineas(*grid);
-    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
-  }
+  tareas_.Pintar(pagina_.Mantto().Tareas(), pagina_.Mantto().OtrasTareas());
   if (pagina_.Estado().AlCambiar) pagina_.Estado().AlCambiar();
 }
 

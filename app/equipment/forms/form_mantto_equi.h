@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/equipment/pagina_mantto_equi.h"
+#include "app/maintenance/forms/panel_tareas_mantto.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -39,8 +40,8 @@ class TFormManttoEqui : public common::tFormBase {
   TPaginaManttoEqui& Pagina() { return pagina_; }
   QTableWidget* GridEqui = nullptr;
   QTableWidget* GridManttoEqui = nullptr;
-  QTableWidget* GridTareas() const { return tareas_; }
-  QTableWidget* GridOtrasTareas() const { return otras_tareas_; }
+  QTableWidget* GridTareas() const { return tareas_.Tareas; }
+  QTableWidget* GridOtrasTareas() const { return tareas_.Otras; }
 
   void Anadir();
   void Editar();
@@ -83,9 +84,8 @@ class TFormManttoEqui : public common::tFormBase {
   QString ini_;
   TPaginaManttoEqui pagina_;
   QSplitter* division_ = nullptr;
-  QSplitter* panel_tareas_ = nullptr;
   QTabWidget* detalle_ = nullptr;
-  QTableWidget *tareas_ = nullptr, *otras_tareas_ = nullptr;
+  mantto::TPanelTareasMantto tareas_;
   std::array<kit::TFormLineas*, 3> lineas_{};
   kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   kit::TColumnasAlmacen* columnas_mantto_ = nullptr;

@@ -7,28 +7,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_pendientes_equipo.h"
 #include "app/kit/forms/barra.h"
-#include "common/vista_previa_preparada.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaPendientes(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 constexpr std::uint8_t kPaginaPendientesEqui = 49;
 
@@ -48,9 +37,9 @@ TFormManttoPdteEqui::TFormManttoPdteEqui(const calc::CalcContext& ctx, QWidget* 
   auto* division = new QSplitter(Qt::Horizontal, this);
   division->setObjectName("Splitter1");
   raiz->addWidget(division, 1);
-  GridManttoPdteEqui = TablaPendientes("GridManttoPdteEqui", {"Matrícula", "Equipo", "Marca", "Modelo"});
+  GridManttoPdteEqui = RejillaListaEqui("GridManttoPdteEqui", {"Matrícula", "Equipo", "Marca", "Modelo"});
   GridManttoPdteEqui->setToolTip("Contenido de la base de datos (DOBLE CLICK para actualizar mantenimiento)");
-  GridTarMttoPdteEqui = TablaPendientes("GridTarMttoPdteEqui", {"Tarea", "Estado"});
+  GridTarMttoPdteEqui = RejillaListaEqui("GridTarMttoPdteEqui", {"Tarea", "Estado"});
   division->addWidget(GridManttoPdteEqui);
   division->addWidget(GridTarMttoPdteEqui);
   division->setStretchFactor(0, 1);

@@ -18,30 +18,20 @@
 #include <QVBoxLayout>
 
 #include "app/equipment/forms/menu_equipos_rejilla.h"
+#include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/informe_trabajos_equipo.h"
 #include "app/kit/forms/barra.h"
-#include "common/vista_previa_preparada.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 #include "platform/grid/header_titles.h"
 
 namespace equipos {
 
 namespace {
-
-QTableWidget* TablaTrabajos(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
 
 QPushButton* BotonDialogo(QHBoxLayout* fila, const char* nombre, const char* texto) {
   auto* b = new QPushButton(QString::fromUtf8(texto));
@@ -68,18 +58,13 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
        {"BtnVerHisto", "Histórico", &TFormTrabajosEqui::Historico}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  auto* izquierda = new QWidget;
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  num_equipos_ = new QLabel;
-  num_equipos_->setObjectName("PnlNumRegEqui");
-  iz->addWidget(num_equipos_);
-  GridEqui = TablaTrabajos("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
+  GridEqui =
+      RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
   GridEqui->setToolTip("Doble Click para editar registro");
-  iz->addWidget(GridEqui, 1);
-  division->addWidget(izquierda);
+  division->addWidget(PanelEquipos(GridEqui, num_equipos_));
   auto* derecha = new QSplitter(Qt::Vertical);
-  GridTrabajosEqui = TablaTrabajos("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
+  GridTrabajosEqui =
+      RejillaListaEqui("GridTrabajosEqui", {"Fecha", "Horas Anteriores", "Horas Actuales", "Horas Trabajo"});
   GridTrabajosEqui->setToolTip("Doble Click para editar");
   derecha->addWidget(GridTrabajosEqui);
   auto* abajo = new QWidget;
@@ -118,6 +103,14 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
   menu_equipos_->RefrescarAvisos = [this] {
     if (RefrescarAvisos) RefrescarAvisos();
   };
+  // After the register's commands, the machines' column chooser on the
+  // works page's own request; the saved layout is applied on every show.
+  columnas_equipos_ = new kit::TColumnasAlmacen(
+      ctx_, *GridEqui, {QStringLiteral("fConfigGridEquiTrabajos"), kPaginaTrabajosEqui});
+  auto* columnas = new QAction(QStringLiteral("Ocultar/Visualizar Columnas"), GridEqui);
+  columnas->setObjectName("AccionOcultarColumnasEqui");
+  connect(columnas, &QAction::triggered, this, [this] { columnas_equipos_->OcultarVisualizar(this); });
+  GridEqui->addAction(columnas);
   connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
     if (!EditarEquipo) {
       menu_equipos_->Editar();
@@ -167,22 +160,14 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
 
 void TFormTrabajosEqui::FormShow() {
   pagina_.Mostrar();
+  columnas_equipos_->Aplicar();
   Pintar();
 }
 
 void TFormTrabajosEqui::Pintar() {
   pintando_ = true;
-  const auto& filas = pagina_.Equipos().Filas();
-  GridEqui->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaEquipo& f = filas[i];
-    const QString textos[] = {f.Matricula, f.CodEquipo, f.Tipo, common::FormatearNumero(f.Horas, 2), f.MatriVehi};
-    for (int c = 0; c < 5; ++c) GridEqui->setItem(i, c, new QTableWidgetItem(textos[c]));
-    GridEqui->item(i, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  const int actual = pagina_.Equipos().FilaActual();
-  if (actual >= 0) GridEqui->setCurrentCell(actual, 0);
-  num_equipos_->setText(QString::number(filas.size()));
+  PintarRejillaEquipos(*GridEqui, pagina_.Equipos());
+  num_equipos_->setText(QString::number(pagina_.Equipos().Filas().size()));
   menu_equipos_->Actualizar();
   pintando_ = false;
   PintarTrabajos();

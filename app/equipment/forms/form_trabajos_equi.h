@@ -20,6 +20,10 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace equipos {
 
 class TMenuEquiposRejilla;
@@ -63,6 +67,7 @@ class TFormTrabajosEqui : public common::tFormBase {
   calc::CalcContext ctx_;
   TPaginaTrabajosEqui pagina_;
   TMenuEquiposRejilla* menu_equipos_ = nullptr;
+  kit::TColumnasAlmacen* columnas_equipos_ = nullptr;
   QLabel *num_equipos_ = nullptr, *num_trabajos_ = nullptr, *info_ = nullptr;
   QPlainTextEdit *notas_ = nullptr, *trabajo_ = nullptr;
   bool pintando_ = false;

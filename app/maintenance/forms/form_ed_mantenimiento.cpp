@@ -23,7 +23,7 @@ namespace mantto {
 
 TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente, QWidget* owner)
-    : TVentanaEditor(ctx, owner, modo, vehiculo, registro, desdePendiente) {
+    : TVentanaEdMantto(ctx, owner, 0, 12, modo, vehiculo, registro, desdePendiente) {
   setObjectName("FormEdMantenimiento");
   setWindowTitle("Editar Mantenimiento");
   resize(842, 524);
@@ -42,29 +42,13 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   common::PrepararEditNumero(km_, false, false);
   horas_ = edit("EditHoras", "Horas");
   common::PrepararEditNumero(horas_, false, false);
-  taller_ = new QComboBox;
-  taller_->setObjectName("CbTaller");
+  campos->addRow("Taller", CrearTaller());
   taller_->setToolTip("Campo obligatorio");
-  campos->addRow("Taller", taller_);
-  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-    const int codigo = taller_->itemData(i).toInt();
-    if (codigo > 0) {
-      editor_->ElegirTaller(codigo);
-    } else {
-      editor_->QuitarTaller();
-    }
-    ActualizarBotonAceptar();
-  });
   factura_ = edit("EditFactura", "Factura");
   anverso_ = edit("EditAnverso", "Documento escaneado");
 
-  auto* listas = new QVBoxLayout;
-  filas->addLayout(listas);
-  tareas_.Crear(this, listas, *editor_,
-                 {"GridTareas", "", "GridOtrasTareas", "", "BtnBdAuxOtrasTareas",
-                  "Base de datos Auxiliar de Otras Tareas"},
-                 [this] { Pintar(); });
-  connect(tareas_.Catalogo, &QToolButton::clicked, this, &TFormEdMantenimiento::ElegirOtraTarea);
+  CrearTareas(filas, {"GridTareas", "", "GridOtrasTareas", "", "BtnBdAuxOtrasTareas",
+                      "Base de datos Auxiliar de Otras Tareas"});
   paginas->addTab(datos, "Tareas");
   hojas_ = HojasLineas(paginas, {{"Horas Trabajo", "Horas Trabajo"},
                                  {"Materiales", "Materiales"},
@@ -105,26 +89,6 @@ void TFormEdMantenimiento::ElegirOtraTarea() {
     elegida = lista.Elegida();
   }
   tareas_.ElegidaDelCatalogo(elegida);
-}
-
-void TFormEdMantenimiento::Pintar() {
-  pintando_ = true;
-  const TEditorMantenimiento::TDatos& d = editor_->Datos;
-  CamposCabecera().Pintar(d);
-  campos_.Pintar();
-  tareas_.Pintar();
-  pintando_ = false;
-  ActualizarBotonAceptar();
-}
-
-void TFormEdMantenimiento::LeerControles() {
-  TEditorMantenimiento::TDatos& d = editor_->Datos;
-  CamposCabecera().Leer(d);
-  campos_.Leer();
-}
-
-TCamposCabeceraMantto TFormEdMantenimiento::CamposCabecera() const {
-  return {num_pedido_, fecha_, horas_, taller_, factura_, anverso_, 0, 12};
 }
 
 }  // namespace mantto

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/calc/prox_mantto_vehiculo.h"
 #include "app/kit/forms/hoja_importes.h"
 #include "app/kit/forms/navegador_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
@@ -23,7 +25,6 @@
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/maintenance/forms/titulos_importes_mantto.h"
-#include "app/calc/prox_mantto_vehiculo.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
@@ -78,26 +79,14 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   auto* capa_registros = new QVBoxLayout(izquierda);
   capa_registros->setContentsMargins(0, 0, 0, 0);
   capa_registros->addWidget(grid_, 1);
-  panel_tareas_ = new QSplitter(Qt::Vertical, division);
-  panel_tareas_->setObjectName("Panel5");
-  panel_tareas_->setChildrenCollapsible(false);
-  panel_tareas_->setMinimumWidth(260);
-  panel_tareas_->setMaximumWidth(450);
-  auto tareas = [this](const char* nombre, const char* titulo) {
-    auto* g = new QTableWidget(panel_tareas_);
-    g->setObjectName(QLatin1String(nombre));
-    app::lists::PrepararRejillaLineas(*g, {QString::fromUtf8(titulo)});
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-  };
-  tareas_ = tareas("GridTareas", "Tareas de Mantenimiento");
-  otras_tareas_ = tareas("GridOtrasTareas", "Otras Tareas");
+  tareas_.Crear("Panel5", "GridTareas", "GridOtrasTareas", 260, division);
   division->setStretchFactor(0, 1);
   division->setStretchFactor(1, 0);
   raiz->addWidget(division, 1);
-  connect(division, &QSplitter::splitterMoved, this, [this] { pagina_->MoverTareas(panel_tareas_->width()); });
-  connect(panel_tareas_, &QSplitter::splitterMoved, this,
-          [this] { pagina_->MoverOtrasTareas(otras_tareas_->height()); });
+  connect(division, &QSplitter::splitterMoved, this,
+          [this] { pagina_->MoverTareas(tareas_.Panel->width()); });
+  connect(tareas_.Panel, &QSplitter::splitterMoved, this,
+          [this] { pagina_->MoverOtrasTareas(tareas_.Otras->height()); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     pagina_->ClicTitulo(kColumnas[columna]);
     Pintar();
@@ -133,13 +122,7 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
                                             kTitulosTrabajoExterno}},
                                           QStringLiteral("LblImporteTotal"), QStringLiteral(" Importe Total ")),
                    "Importes");
-  auto* notas = new QLabel;
-  notas->setObjectName("MemoNotas");
-  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  notas->setWordWrap(true);
-  notas->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  notas->setMargin(6);
-  detalle_->addTab(notas, "Notas");
+  detalle_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   capa_registros->addWidget(detalle_);
 
@@ -159,13 +142,13 @@ TFormMantenimiento::~TFormMantenimiento() { estado_.AlCambiar = nullptr; }
 void TFormMantenimiento::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
   if (pagina_->AnchoTareas() > 0 || pagina_->AlturaOtrasTareas() > 0) {
-    auto* division = static_cast<QSplitter*>(panel_tareas_->parentWidget());
-    const int ancho = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : panel_tareas_->width();
+    auto* division = static_cast<QSplitter*>(tareas_.Panel->parentWidget());
+    const int ancho = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : tareas_.Panel->width();
     const int total = division->width();
     if (total > ancho) division->setSizes({total - ancho, ancho});
     const int alto = pagina_->AlturaOtrasTareas();
-    const int alto_total = panel_tareas_->height();
-    if (alto > 0 && alto_total > alto) panel_tareas_->setSizes({alto_total - alto, alto});
+    const int alto_total = tareas_.Panel->height();
+    if (alto > 0 && alto_total > alto) tareas_.Panel->setSizes({alto_total - alto, alto});
   }
   Pintar();
 }
@@ -195,12 +178,7 @@ void TFormMantenimiento::MostrarLineas() {
   for (TFormLineasMantto* l : lineas_) {
     if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
   }
-  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{tareas_, &pagina_->Tareas()},
-                                                                 {otras_tareas_, &pagina_->OtrasTareas()}};
-  for (const auto& [grid, textos] : tareas) {
-    app::lists::VaciarRejillaLineas(*grid);
-    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
-  }
+  tareas_.Pintar(pagina_->Tareas(), pagina_->OtrasTareas());
 }
 
 void TFormMantenimiento::SeguirActual() {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "app/lists/estado_pagina.h"
+#include "app/maintenance/forms/panel_tareas_mantto.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 #include "common/form_base.h"
 
@@ -67,8 +68,8 @@ class TFormMantenimiento : public common::tFormBase {
   // The records grid's pop-up menu (PmMantto) as it shows now: each entry
   // runs the toolbar button of its action and is enabled as that button.
   QMenu* MenuRegistros();
-  QTableWidget* GridTareas() const { return tareas_; }
-  QTableWidget* GridOtrasTareas() const { return otras_tareas_; }
+  QTableWidget* GridTareas() const { return tareas_.Tareas; }
+  QTableWidget* GridOtrasTareas() const { return tareas_.Otras; }
 
  protected:
   void FormShow() override;
@@ -94,10 +95,8 @@ class TFormMantenimiento : public common::tFormBase {
   QLabel* total_ = nullptr;
   QLabel* info_ = nullptr;
   std::array<TFormLineasMantto*, 3> lineas_{};
-  QSplitter* panel_tareas_ = nullptr;
   QMenu* menu_registros_ = nullptr;
-  QTableWidget* tareas_ = nullptr;
-  QTableWidget* otras_tareas_ = nullptr;
+  TPanelTareasMantto tareas_;
   // The search dialog when the program has none of its own.
   std::unique_ptr<common::TFormBuscarTexto> buscar_propio_;
 };

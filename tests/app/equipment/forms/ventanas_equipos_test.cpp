@@ -4,19 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMenu>
-#include <tuple>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <tuple>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/registro_catalogos.h"
@@ -26,13 +27,14 @@
 #include "app/equipment/forms/form_histo_trabajos_equi.h"
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
+#include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/shell/filtros_guardados.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_modelos.h"
-#include "app/equipment/forms/form_trabajos_equi.h"
-#include "app/shell/filtros_guardados.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -841,6 +843,48 @@ TEST_F(VentanasEquiposTest, ElMenuDeLosTrabajosOfreceSusAccionesYEditarSinTrabaj
   pagina.Editar();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Trabajos está vacía.");
+}
+
+// The works page's machines offer their column chooser after the
+// register's commands, on the machines' designed page; the choice is kept
+// and the page opened again shows it.
+TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasRecuerda) {
+  common::TRespuestasSimuladas respuestas;
+  TFormTrabajosEqui pagina(ctx(), Ini());
+  pagina.Refrescar();
+  QStringList entradas;
+  for (QAction* a : pagina.GridEqui->actions())
+    if (!a->isSeparator()) entradas << a->objectName();
+  ASSERT_FALSE(entradas.isEmpty());
+  EXPECT_EQ(entradas.back(), "AccionOcultarColumnasEqui");
+  auto* elegir = pagina.GridEqui->findChild<QAction*>("AccionOcultarColumnasEqui");
+  ASSERT_NE(elegir, nullptr);
+  EXPECT_EQ(elegir->text(), "Ocultar/Visualizar Columnas");
+  // A title the page's grid shares with the machines' designed page.
+  const int horas = 3;  // "Horas Trabajo"
+  QString grupo;
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& w) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&w);
+      EXPECT_NE(c, nullptr) << w.objectName().toStdString();
+      if (c == nullptr) return int(QDialog::Rejected);
+      grupo = c->findChild<QGroupBox*>()->title();
+      QCheckBox* casilla = c->Casilla(QStringLiteral("Horas Trabajo"));
+      EXPECT_NE(casilla, nullptr);
+      if (casilla != nullptr) casilla->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    elegir->trigger();
+  }
+  EXPECT_EQ(grupo, " Equipos  ");
+  EXPECT_TRUE(pagina.GridEqui->isColumnHidden(horas));
+  EXPECT_FALSE(pagina.GridTrabajosEqui->isColumnHidden(horas));  // the works' own "Horas Trabajo"
+  TFormTrabajosEqui otra(ctx(), Ini());
+  otra.Refrescar();
+  EXPECT_TRUE(otra.GridEqui->isColumnHidden(horas));
+  EXPECT_FALSE(otra.GridEqui->isColumnHidden(0));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
