@@ -112,7 +112,6 @@ void TEditorAveriaEqui::Mostrar() {
     cod_equipo_ = equipo.CodEquipo;
     tipo_equipo_ = equipo.STipoEqui;
     const double horas_equipo = equipo.Horas;
-    BorrarLineasSinDocumento({"RepuAveriasEqui", "HorRepAverEqui", "RepExternaEqui"});
     const QString cabecera = cod_equipo_.isEmpty() ? matricula_ : matricula_ + " / " + cod_equipo_;
     AbrirDocumento(
         [&] {

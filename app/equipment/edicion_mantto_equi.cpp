@@ -181,7 +181,6 @@ TEditorManttoEqui::TEditorManttoEqui(const calc::CalcContext& ctx, int modo, int
 void TEditorManttoEqui::Mostrar() {
   MostrarDocumento([&] {
     equipo_ = LeerEquipoMantto(ctx_, equipo_.Codigo);
-    BorrarLineasSinDocumento({"RepuManttoEqui"});
     AbrirDocumento(
         [&] {
           Datos.Fecha = ctx_.Hoy();

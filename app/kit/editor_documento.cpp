@@ -61,14 +61,6 @@ void TEditorDocumento::AbrirDocumento(const std::function<void()>& nuevo,
   edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, *declaracion_.tipo, codigo_, false);
 }
 
-void TEditorDocumento::BorrarLineasSinDocumento(std::initializer_list<const char*> tablas) const {
-  for (const char* tabla : tablas) {
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {std::string("Delete from ") + tabla, "Where " + declaracion_.tipo->clave + " = 0"});
-    q.Ejecutar();
-  }
-}
-
 bool TEditorDocumento::MostrarDocumento(const std::function<void()>& pasos) {
   try {
     pasos();

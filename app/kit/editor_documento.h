@@ -108,8 +108,6 @@ class TEditorDocumento : public IDocumentoLineas {
   // `nuevo`; modes 2 and 3 read the record, run `leer` with it (which may
   // refuse it by throwing) and open the session.
   void AbrirDocumento(const std::function<void()>& nuevo, const std::function<void(calc::TConsulta&)>& leer);
-  // Lines an earlier run left under no document (code 0) in these tables.
-  void BorrarLineasSinDocumento(std::initializer_list<const char*> tablas) const;
   // The window's show step around `pasos`: an error is recorded (not shown)
   // with "Error al intentar ... registro." and false returned, the editor
   // left in the state reached.

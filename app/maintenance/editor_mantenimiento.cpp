@@ -183,7 +183,6 @@ TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int mod
 void TEditorMantenimiento::Mostrar() {
   MostrarDocumento([&] {
     vehiculo_ = LeerVehiculo(ctx_, vehiculo_.Codigo);
-    BorrarLineasSinDocumento({"HorasRepMantto", "RepuMantto"});
     const QString cabecera = vehiculo_.Cabecera();
     AbrirDocumento(
         [&] {

@@ -19,11 +19,19 @@ long long BorrarLineasSinVehiculo(TBasesDatos& bases) {
   bd->Open();
   TTransaccionBd transaccion(*bd);
   long long filas = 0;
-  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
+  struct TLineas {
+    const char* tabla;
+    const char* padre;
+  };
+  static constexpr TLineas kLineas[] = {
+      {"Dotacion", "Matricula"},         {"CombusVehi", "Matricula"},      {"ConductorVehi", "Matricula"},
+      {"HorasRepMantto", "COD_MANTTO"},  {"RepuMantto", "COD_MANTTO"},     {"RepuManttoEqui", "COD_MANTTO"},
+      {"RepuAveriasEqui", "COD_AVERIA"}, {"HorRepAverEqui", "COD_AVERIA"}, {"RepExternaEqui", "COD_AVERIA"}};
+  for (const TLineas& lineas : kLineas) {
     engine::TEngineQuery consulta;
     consulta.SetSessionName(sesion);
     consulta.SetDatabaseName(base);
-    consulta.SQL().Add(std::string("Delete from ") + tabla + " Where Matricula = 0");
+    consulta.SQL().Add(std::string("Delete from ") + lineas.tabla + " Where " + lineas.padre + " = 0");
     consulta.ExecSQL();
     filas += std::max<std::int64_t>(consulta.RowsAffected(), 0);
   }

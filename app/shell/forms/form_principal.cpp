@@ -29,8 +29,9 @@
 namespace app::shell::forms {
 namespace {
 
-// The rows the vehicle panel's column widths are measured on.
-constexpr int kFilasAnchoMatriculas = 40;
+// The most rows the vehicle panel's column widths are measured on: fewer
+// than a block of the grid's reader holds of the largest vehicle record.
+constexpr int kFilasAnchoMatriculas = 30;
 
 struct TAccionAvisoInfo {
   const char* nombre;
@@ -296,7 +297,6 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
   // the columns, sized from the field's length, grow to the rows shown.
   // Their widths are measured on a screenful of rows, not on the first
   // thousand of a large fleet (each row read from the server).
-  GridMatri->horizontalHeader()->setResizeContentsPrecision(kFilasAnchoMatriculas);
   connect(GridMatri->model(), &QAbstractItemModel::modelReset, this, [this] { AnchoPanelMatriculas(); });
   connect(GridMatri->model(), &QAbstractItemModel::layoutChanged, this, [this] { AnchoPanelMatriculas(); });
   connect(GridMatri->model(), &QAbstractItemModel::rowsInserted, this, [this] { AnchoPanelMatriculas(); });
@@ -307,6 +307,13 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
 }
 
 void TFormPrincipal::AnchoPanelMatriculas() {
+  // The rows on screen (a screenful before the panel has its size), at
+  // most the rows of one block of the grid's reader: the same requests on
+  // any fleet.
+  const int alto_fila = std::max(1, GridMatri->verticalHeader()->defaultSectionSize());
+  const int alto = GridMatri->viewport()->height();
+  const int en_pantalla = alto > alto_fila ? alto / alto_fila + 1 : kFilasAnchoMatriculas;
+  GridMatri->horizontalHeader()->setResizeContentsPrecision(std::clamp(en_pantalla, 1, kFilasAnchoMatriculas));
   for (int c = 0; c < GridMatri->model()->columnCount(); ++c) {
     const int ancho = GridMatri->columnWidth(c);
     GridMatri->resizeColumnToContents(c);

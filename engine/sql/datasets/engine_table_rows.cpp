@@ -2,8 +2,8 @@
 // row reader, counts, bookmarks, edits and writes.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -32,6 +32,20 @@ class TCursorPlace {
   TDataCursor& cursor_;
   TKeptCursorPlace place_;
   bool dismissed_ = false;
+};
+
+// Keeps the rows read ahead for the length of a scope; a scope within
+// another leaves the flag as it found it.
+class TKeepRowBlock {
+ public:
+  explicit TKeepRowBlock(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~TKeepRowBlock() { flag_ = was_; }
+  TKeepRowBlock(const TKeepRowBlock&) = delete;
+  TKeepRowBlock& operator=(const TKeepRowBlock&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
 };
 
 // The most rows and bytes one block read of the row reader asks for: about
@@ -95,7 +109,7 @@ bool TEngineTable::InternalPrior() {
 void TEngineTable::InternalReadRecord(TRecordBuffer& buffer) { RecordToBuffer(record_.data(), buffer); }
 
 bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
-  TFlagScope keep(keep_row_block_);
+  TKeepRowBlock keep(keep_row_block_);
   if (n < 0 || n >= InternalRecordCount()) return false;
   if (Call([&] { return cursor_->IsRemote(); })) {
     if (!RowBlockHolds(n) && !ReadRowBlock(n)) return false;
@@ -168,7 +182,10 @@ std::int32_t TEngineTable::GetTableRecordCount() {
   return Call([&] { return cursor_->GetTableRecordCount(); });
 }
 
+// The count and the row number only look: the rows read ahead stay (their
+// stamp still tells whether the view changed meanwhile).
 std::int64_t TEngineTable::InternalRecordCount() {
+  TKeepRowBlock keep(keep_row_block_);
   return Call([&] {
     // Another user's writes count: the read bracket takes them up.
     TCursorReadBracket bracket(*cursor_);
@@ -177,6 +194,7 @@ std::int64_t TEngineTable::InternalRecordCount() {
 }
 
 std::int64_t TEngineTable::InternalGetRowIndex() {
+  TKeepRowBlock keep(keep_row_block_);
   const std::int32_t number = Call([&] { return cursor_->GetRecordNumber(); });
   return number > 0 ? number - 1 : -1;
 }

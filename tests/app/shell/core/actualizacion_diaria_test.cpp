@@ -240,9 +240,11 @@ TEST_F(ActualizacionDiariaTest, FewStaleVehiclesOfALargerFleetAreFoundByCode) {
 namespace app::shell {
 namespace {
 
-// The daily update removes the vehicle lines left without a vehicle
-// (MATRICULA 0), and only those.
-TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutAVehicle) {
+// The daily update removes the lines left without their parent: vehicle
+// lines without a vehicle (MATRICULA 0) and maintenance and machine
+// breakdown lines without a document (code 0), and only those (the editors
+// no longer remove them at each opening).
+TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutTheirParent) {
   const TNombresBases& nombres = programa_->Bases.Nombres();
   const auto sql = [&](const std::string& texto) {
     engine::TEngineQuery q;
@@ -256,21 +258,32 @@ TEST_F(ActualizacionDiariaTest, TheUpdateRemovesTheLinesWithoutAVehicle) {
     q.ExecSQL();
     return std::int64_t{0};
   };
-  const auto de_cinco = [&](const char* tabla) {
-    return sql(std::string("Select * Into Memory DbCinco from ") + tabla + " Where Matricula = 5");
+  struct TLineas {
+    const char* tabla;
+    const char* padre;
+  };
+  const TLineas casos[] = {{"Dotacion", "Matricula"},         {"CombusVehi", "Matricula"},
+                           {"ConductorVehi", "Matricula"},    {"HorasRepMantto", "COD_MANTTO"},
+                           {"RepuMantto", "COD_MANTTO"},      {"RepuManttoEqui", "COD_MANTTO"},
+                           {"RepuAveriasEqui", "COD_AVERIA"}, {"HorRepAverEqui", "COD_AVERIA"},
+                           {"RepExternaEqui", "COD_AVERIA"}};
+  const auto contar = [&](const TLineas& c, int padre) {
+    return sql(std::string("Select * Into Memory DbCuenta from ") + c.tabla + " Where " + c.padre + " = " +
+               std::to_string(padre));
   };
   std::vector<std::int64_t> cinco;
-  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
-    for (int matricula : {0, 0, 5}) {
-      sql(std::string("Insert into ") + tabla + " (Matricula) Values (" + std::to_string(matricula) + ")");
+  for (const TLineas& c : casos) {
+    for (int padre : {0, 0, 5}) {
+      sql(std::string("Insert into ") + c.tabla + " (" + c.padre + ") Values (" + std::to_string(padre) + ")");
     }
-    cinco.push_back(de_cinco(tabla));
+    ASSERT_EQ(contar(c, 0), 2) << c.tabla;
+    cinco.push_back(contar(c, 5));
   }
   ASSERT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
   std::size_t i = 0;
-  for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
-    EXPECT_EQ(sql(std::string("Select * Into Memory DbCero from ") + tabla + " Where Matricula = 0"), 0) << tabla;
-    EXPECT_EQ(de_cinco(tabla), cinco[i++]) << tabla;
+  for (const TLineas& c : casos) {
+    EXPECT_EQ(contar(c, 0), 0) << c.tabla;
+    EXPECT_EQ(contar(c, 5), cinco[i++]) << c.tabla;
   }
 }
 

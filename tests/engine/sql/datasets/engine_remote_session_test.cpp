@@ -351,6 +351,63 @@ TEST_F(EngineRemoteSessionTest, GridRowsComeInBlocksAndTheCurrentRowStays) {
   EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
 }
 
+// Two grids on one dataset, each asking the count and the current row
+// before it paints: the rows read ahead serve both (one block request), as
+// the count and the row number only look; a filter that changes the view
+// reads its rows anew, each way.
+TEST_F(EngineRemoteSessionTest, TheCountAndTheRowNumberKeepTheRowsReadAhead) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 300; ++codigo) AppendVehicle(*local, codigo);
+  }
+  database_.Open();
+  TEngineTable table;
+  table.SetSessionName("SesionRemota");
+  table.SetDatabaseName(kRemoteDatabase);
+  table.SetTableName("VEHICULOS");
+  table.Open();
+  const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+  const std::size_t marca = static_cast<std::size_t>(table.FieldByName("MARCA").Index());
+  TRecordBuffer row;
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  // A grid's paint: the count, the current row, then a screenful of rows.
+  auto paint = [&] {
+    std::vector<std::string> rows;
+    const std::int64_t count = table.RecordCount();
+    EXPECT_GE(table.RecNo(), 1);
+    for (std::int64_t n = 0; n < std::min<std::int64_t>(count, 25); ++n) {
+      EXPECT_TRUE(table.ReadRow(n, row)) << n;
+      rows.push_back(std::to_string(row[codigo].Integer()) + " " + row[marca].String());
+    }
+    return rows;
+  };
+  auto screenful = [](std::vector<std::string> rows) {
+    rows.resize(25);
+    return rows;
+  };
+  std::uint64_t before = traffic.Requests;
+  const std::vector<std::string> first = paint();
+  EXPECT_LE(traffic.Requests - before, 2u);
+  EXPECT_EQ(first, screenful(Expected(1, 300)));
+  before = traffic.Requests;
+  EXPECT_EQ(paint(), first);
+  EXPECT_EQ(traffic.Requests - before, 0u);
+
+  table.SetFilter("CODIGO > 100");
+  table.SetFiltered(true);
+  before = traffic.Requests;
+  const std::vector<std::string> filtered = paint();
+  EXPECT_LE(traffic.Requests - before, 2u);
+  EXPECT_EQ(filtered, screenful(Expected(101, 300)));
+
+  // A change of the view reads the rows anew.
+  table.SetFiltered(false);
+  before = traffic.Requests;
+  EXPECT_EQ(paint(), first);
+  EXPECT_LE(traffic.Requests - before, 2u);
+  EXPECT_GE(traffic.Requests - before, 1u);
+}
+
 // A dataset on the fixture's remote database through the session `sesion`.
 std::unique_ptr<TEngineTable> RemoteCloseTestTable(const std::string& sesion, const std::string& base) {
   auto table = std::make_unique<TEngineTable>();
