@@ -273,10 +273,13 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
   // query each, whatever the fleet's size: the vehicles as the register
   // holds them, each vehicle's tasks by task, then each of its machines (as
   // their table holds them) with the machine's tasks by task.
-  auto vehiculos = Abrir(principal, {Q("Select * Into Memory DbMatri"), Q("from Matriculas") + WhereVehiculos(c, true)});
+  auto vehiculos = Abrir(principal, {Q("Select Codigo, S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, "
+                                        "Kilometros, Total_Horas, S_TipoVehi Into Memory DbMatri"),
+                                      Q("from Matriculas") + WhereVehiculos(c, true)});
   static constexpr std::array<const char*, 5> kTarea = {"TAREA", "FECHAPROXMANTTO", "KMPROXMANTTO",
                                                         "HORASPROXMANTTO", "FECHA"};
-  auto tareas = PorUnidad(*Abrir(principal, {Q("Select * Into Memory DbProx from ProxMantto") +
+  auto tareas = PorUnidad(*Abrir(principal, {Q("Select Matricula, Tarea, FechaProxMantto, KmProxMantto, HorasProxMantto, Fecha Into Memory DbProx "
+                                                   "from ProxMantto") +
                                                  F(F::TUnion::Where).Clave(Q("Matricula = "), c.SoloUno ? c.Vehiculo : 0).Resultado(),
                                              Q("ORDER BY Tarea")}),
                           "Matricula", kTarea);
@@ -287,10 +290,12 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
   decltype(PorUnidad(std::declval<engine::TEngineQuery&>(), "", kEquipo)) equipos;
   decltype(PorUnidad(std::declval<engine::TEngineQuery&>(), "", kTareaEqui)) tareasEqui;
   if (conEquipos) {
-    equipos = PorUnidad(*Abrir(principal, {Q("Select * Into Memory BdEqui from Equipos1") +
+    equipos = PorUnidad(*Abrir(principal, {Q("Select Codigo, S_Empresa, Cod_Equipo, Matri_Equi, S_Marca_Equi, S_Modelo_Equi, S_Tipo_Equi, "
+                                                 "Horas_Trabajo, Matri_Vehi Into Memory BdEqui from Equipos1") +
                                                F(F::TUnion::Where).Clave(Q("Matri_Vehi = "), c.SoloUno ? c.Vehiculo : 0).Resultado()}),
                         "Matri_Vehi", kEquipo);
-    tareasEqui = PorUnidad(*Abrir(principal, {Q("Select * Into Memory DbMantto from ProxManttoEqui"), Q("ORDER BY Tarea")}),
+    tareasEqui = PorUnidad(*Abrir(principal, {Q("Select Cod_Equipo, S_Tarea, FechaProxMantto, HorasProxMantto, Fecha, Tarea "
+                                     "Into Memory DbMantto from ProxManttoEqui"), Q("ORDER BY Tarea")}),
                            "Cod_Equipo", kTareaEqui);
   }
   TDestino d(local, "ListaProxMantto");
