@@ -44,6 +44,16 @@ QString FilaSumasEqui(const TSumasControlesEqui& s, bool consorcio = true) {
 
 QString ClaveControlEqui(const QString& matricula, const QString& control) { return matricula + "|" + control; }
 
+// Stages the control (or archived period) `c` in AuxDatConEqui, under the
+// machine's company, which the control keeps as EMPRE_EQUI.
+void EscribirControlEqui(TTabla& lista, const engine::TDataSet& c) {
+  lista->Append();
+  calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
+  lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
+  lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
+  lista->Post();
+}
+
 }  // namespace
 
 void VaciarControlesEquiImprimir(const calc::CalcContext& ctx) {
@@ -83,12 +93,7 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
       for (const std::vector<std::int64_t>& filas : suyas) {
         for (const std::int64_t fila : filas) {
           c.SetRecNo(fila);
-          lista->Append();
-          calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
-          // The machine's company, which the control keeps as EMPRE_EQUI.
-          lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
-          lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
-          lista->Post();
+          EscribirControlEqui(lista, c);
           ++n;
         }
       }
@@ -118,11 +123,7 @@ int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, c
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
   int n = 0;
   for (c.First(); !c.Eof(); c.Next()) {
-    lista->Append();
-    calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
-    lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
-    lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
-    lista->Post();
+    EscribirControlEqui(lista, c);
     ++n;
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
