@@ -1,5 +1,9 @@
 #include "app/controls/informe_controles_equi.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/notas_informe_equi.h"
@@ -30,6 +34,16 @@ QString FilaSumasEqui(const TSumasControlesEqui& s, bool consorcio = true) {
 
 QString ClaveControlEqui(const QString& matricula, const QString& control) { return matricula + "|" + control; }
 
+// Stages the control (or archived period) `c` in AuxDatConEqui, under the
+// machine's company, which the control keeps as EMPRE_EQUI.
+void EscribirControlEqui(TTabla& lista, const engine::TDataSet& c) {
+  lista->Append();
+  calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
+  lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
+  lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
+  lista->Post();
+}
+
 }  // namespace
 
 void VaciarControlesEquiImprimir(const calc::CalcContext& ctx) {
@@ -47,22 +61,31 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
       condicion = " Where Codigo = " + std::to_string(equipo) +
                   (condicion_equipos.empty() ? std::string() : " and " + condicion_equipos.substr(7));
     }
-    TConsulta maquinas(ctx, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1" + condicion});
-    engine::TEngineQuery& m = maquinas.Abrir();
-    TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
-    for (m.First(); !m.Eof(); m.Next()) {
+    // The machines and their controls in one query each, whatever the
+    // number of machines; each machine's controls staged as its table holds
+    // them, the machines in the register's order.
+    TConsulta maquinas(ctx, TBase::Principal, {"Select Codigo Into Memory DbEqui from Equipos1" + condicion});
+    std::unordered_map<int, std::size_t> lugar;
+    for (engine::TEngineQuery& m = maquinas.Abrir(); !m.Eof(); m.Next())
+      lugar.try_emplace(calc::Entero(m.Fields(0)), lugar.size());
+    if (!lugar.empty()) {
       TConsulta q(ctx, TBase::Principal,
                   {"Select * Into Memory DbControles from DatosControlesEqui" +
-                   CondicionHistoControlesEqui(calc::Entero(m.FieldByName("CODIGO")), tipo, desde, hasta)});
+                   CondicionHistoControlesEqui(lugar.size() == 1 ? lugar.begin()->first : 0, tipo, desde, hasta)});
       engine::TEngineQuery& c = q.Abrir();
+      // Each machine's rows of the result, by their number in it.
+      std::vector<std::vector<std::int64_t>> suyas(lugar.size());
       for (c.First(); !c.Eof(); c.Next()) {
-        lista->Append();
-        calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
-        // The machine's company, which the control keeps as EMPRE_EQUI.
-        lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
-        lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
-        lista->Post();
-        ++n;
+        const auto suyo = lugar.find(calc::Entero(c.FieldByName("COD_EQUIPO")));
+        if (suyo != lugar.end()) suyas[suyo->second].push_back(c.RecNo());
+      }
+      TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
+      for (const std::vector<std::int64_t>& filas : suyas) {
+        for (const std::int64_t fila : filas) {
+          c.SetRecNo(fila);
+          EscribirControlEqui(lista, c);
+          ++n;
+        }
       }
     }
   }
@@ -90,11 +113,7 @@ int LlenarHistoControlesEquiImprimir(const calc::CalcContext& ctx, int equipo, c
   TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
   int n = 0;
   for (c.First(); !c.Eof(); c.Next()) {
-    lista->Append();
-    calc::CopiarCamposIguales(c, lista.t(), {"CODIGO"});
-    lista.Campo("EMPRESA").Assign(c.FieldByName("EMPRE_EQUI"));
-    lista.Campo("S_EMPRESA").Assign(c.FieldByName("S_EMPRE_EQUI"));
-    lista->Post();
+    EscribirControlEqui(lista, c);
     ++n;
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);

@@ -1,10 +1,14 @@
 #include "app/equipment/exportar_averias_equi.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/kit/exportar_equipos.h"
 
 namespace equipos {
 
@@ -22,45 +26,106 @@ kit::TValorExcel NumeroExcelAver(const engine::TField& f) {
   return f.IsNull() ? kit::TValorExcel() : kit::TValorExcel(calc::Numero(f));
 }
 
-// The archived breakdowns of a machine under the criteria (no state); a
-// group matches the archived group rows of this machine.
-void ReunirHistoricoExcel(const calc::CalcContext& ctx, int equipo, const TCriteriosAveriasEqui& c,
-                          std::vector<TFilaExcelAverEqui>& filas, const std::function<void()>& paso) {
+// A breakdown row's cells: `ext` the external work's total (none for a
+// live breakdown), `total` the repair's.
+kit::TFilaExcel ValoresAver(const engine::TDataSet& r, const QString& matricula, const QDate& entrada,
+                            const kit::TValorExcel& ext, const kit::TValorExcel& total) {
+  return {calc::Texto(r.FieldByName("ESTADO")),  matricula,
+          kit::TValorExcel(),                    FechaExcelAver(entrada),
+          calc::Texto(r.FieldByName("S_TALLER")), FechaExcelAver(calc::Fecha(r.FieldByName("FECHAFIN"))),
+          kit::TValorExcel(),                    NumeroExcelAver(r.FieldByName("HORAS")),
+          NumeroExcelAver(r.FieldByName("DIAS_TALLER")), calc::Texto(r.FieldByName("FACTURA")),
+          NumeroExcelAver(r.FieldByName("TOTAL_MOB")), NumeroExcelAver(r.FieldByName("TOTAL_MAT")),
+          ext,                                   total};
+}
+
+// The (breakdown, machine) pairs of group `grupo` in `tabla` (its group
+// rows), in one query.
+std::set<std::pair<int, int>> DelGrupoExcel(const calc::CalcContext& ctx, const char* tabla, int grupo) {
+  std::set<std::pair<int, int>> pares;
+  calc::TConsulta g(ctx, calc::TBase::Principal,
+                    {std::string("Select Cod_Averia, Cod_Equipo Into Memory DbGrupoExcel from ") + tabla,
+                     "Where Grupo_Averia = :g"});
+  g.Param("g").SetAsInteger(grupo);
+  for (engine::TEngineQuery& r = g.Abrir(); !r.Eof(); r.Next())
+    pares.emplace(calc::Entero(r.Fields(0)), calc::Entero(r.Fields(1)));
+  return pares;
+}
+
+// The rows of `por_equipo`, machine after machine, appended to `filas`.
+void Juntar(std::vector<std::vector<TFilaExcelAverEqui>>& por_equipo, std::vector<TFilaExcelAverEqui>& filas) {
+  for (std::vector<TFilaExcelAverEqui>& suyas : por_equipo)
+    for (TFilaExcelAverEqui& f : suyas) filas.push_back(std::move(f));
+}
+
+// The archived breakdowns of the archived machines `equipos` under the
+// criteria (no state), in one query whatever their number; a group
+// matches the archived group rows of the breakdown's machine. Each
+// machine's rows as the table holds them, the machines in the list's order.
+void ReunirHistoricoExcel(const calc::CalcContext& ctx, const std::vector<int>& equipos,
+                          const TCriteriosAveriasEqui& c, std::vector<TFilaExcelAverEqui>& filas,
+                          const std::function<void()>& paso) {
+  std::unordered_map<int, std::size_t> lugar;
+  for (int e : equipos) lugar.try_emplace(e, lugar.size());
+  if (lugar.empty()) return;
+  const int uno = lugar.size() == 1 ? lugar.begin()->first : 0;
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbHistoAverExcel from HistoAverEqui", "Where Cod_Equipo = :e"});
+                    {"Select * Into Memory DbHistoAverExcel from HistoAverEqui",
+                     uno > 0 ? "Where Cod_Equipo = :e" : "Where Cod_Equipo > 0"});
   if (c.Taller > 0) q.Linea("and Taller = :t");
   if (c.Desde.isValid()) q.Linea("and FechaInicio >= :d");
   if (c.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Param("e").SetAsInteger(equipo);
+  if (uno > 0) q.Param("e").SetAsInteger(uno);
   if (c.Taller > 0) q.Param("t").SetAsInteger(c.Taller);
   if (c.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(c.Desde));
   if (c.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(c.Hasta));
-  std::set<int> del_grupo;
-  if (c.Grupo > 0) {
-    calc::TConsulta g(ctx, calc::TBase::Principal,
-                      {"Select Cod_Averia Into Memory DbHistoGrupoExcel from HistoGrupAverReali",
-                       "Where Cod_Equipo = :e and Grupo_Averia = :g"});
-    g.Param("e").SetAsInteger(equipo);
-    g.Param("g").SetAsInteger(c.Grupo);
-    for (engine::TEngineQuery& r = g.Abrir(); !r.Eof(); r.Next()) del_grupo.insert(calc::Entero(r.Fields(0)));
-  }
+  std::set<std::pair<int, int>> del_grupo;
+  if (c.Grupo > 0) del_grupo = DelGrupoExcel(ctx, "HistoGrupAverReali", c.Grupo);
+  std::vector<std::vector<TFilaExcelAverEqui>> por_equipo(lugar.size());
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
-    if (c.Grupo > 0 && del_grupo.count(calc::Entero(r.FieldByName("COD_AVERIA"))) == 0) continue;
+    const int equipo = calc::Entero(r.FieldByName("COD_EQUIPO"));
+    const auto suyo = lugar.find(equipo);
+    if (suyo == lugar.end()) continue;
+    if (c.Grupo > 0 && del_grupo.count({calc::Entero(r.FieldByName("COD_AVERIA")), equipo}) == 0) continue;
     const double ext = calc::Numero(r.FieldByName("TOT_MOB_REP_EXT")) + calc::Numero(r.FieldByName("TOT_MAT_REP_EXT"));
     const double total = ext + calc::Numero(r.FieldByName("TOTAL_MOB")) + calc::Numero(r.FieldByName("TOTAL_MAT"));
     TFilaExcelAverEqui f;
     f.Matricula = calc::Texto(r.FieldByName("S_MATRI_EQUI"));
     f.Entrada = calc::Fecha(r.FieldByName("FECHAINICIO"));
-    f.Valores = {calc::Texto(r.FieldByName("ESTADO")),  f.Matricula,
-                 kit::TValorExcel(),                    FechaExcelAver(f.Entrada),
-                 calc::Texto(r.FieldByName("S_TALLER")), FechaExcelAver(calc::Fecha(r.FieldByName("FECHAFIN"))),
-                 kit::TValorExcel(),                    NumeroExcelAver(r.FieldByName("HORAS")),
-                 NumeroExcelAver(r.FieldByName("DIAS_TALLER")), calc::Texto(r.FieldByName("FACTURA")),
-                 NumeroExcelAver(r.FieldByName("TOTAL_MOB")), NumeroExcelAver(r.FieldByName("TOTAL_MAT")),
-                 ext,                                   total};
-    filas.push_back(std::move(f));
+    f.Valores = ValoresAver(r, f.Matricula, f.Entrada, ext, total);
+    por_equipo[suyo->second].push_back(std::move(f));
     if (paso) paso();
   }
+  Juntar(por_equipo, filas);
+}
+
+// The live breakdowns the criteria take, in one query whatever the number
+// of machines (with their plates and, under a group, the group's rows each
+// in one more): each machine's by entry date and code, the machines in
+// code order, each under its machine's plate.
+void ReunirVivasExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
+                      std::vector<TFilaExcelAverEqui>& filas, const std::function<void()>& paso) {
+  const kit::TEquiposExportados maquinas(ctx, false, EquiposDeCriterios(ctx, c));
+  if (maquinas.Vacio()) return;
+  std::set<std::pair<int, int>> del_grupo;
+  if (c.Grupo > 0) del_grupo = DelGrupoExcel(ctx, "GrupoAveriaRealizada", c.Grupo);
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbAverExcel from AveriasEqui"});
+  CondicionAveriasEqui(q, maquinas.Uno(), c);
+  q.Linea("Order By FechaInicio, Codigo");
+  std::vector<std::vector<TFilaExcelAverEqui>> por_equipo(maquinas.Cuantos());
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    const int equipo = calc::Entero(r.FieldByName("COD_EQUIPO"));
+    const std::optional<std::size_t> lugar = maquinas.Lugar(equipo);
+    if (!lugar) continue;
+    if (c.Grupo > 0 && del_grupo.count({calc::Entero(r.FieldByName("CODIGO")), equipo}) == 0) continue;
+    TFilaExcelAverEqui f;
+    f.Matricula = maquinas.Matricula(*lugar);
+    f.Entrada = calc::Fecha(r.FieldByName("FECHAINICIO"));
+    f.Valores = ValoresAver(r, f.Matricula, f.Entrada, kit::TValorExcel(), NumeroExcelAver(r.FieldByName("TOTAL_REP")));
+    por_equipo[*lugar].push_back(std::move(f));
+    if (paso) paso();
+  }
+  Juntar(por_equipo, filas);
 }
 
 // The rows by plate, then entry date.
@@ -91,33 +156,8 @@ const std::vector<kit::TColumnaExcel>& ColumnasExcelAverEqui() {
 std::vector<kit::TFilaExcel> ReunirAveriasEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
                                                     bool con_historico, const std::function<void()>& paso) {
   std::vector<TFilaExcelAverEqui> filas;
-  for (int equipo : EquiposDeCriterios(ctx, c)) {
-    for (int averia : AveriasDeCriterios(ctx, equipo, c)) {
-      calc::TConsulta a(ctx, calc::TBase::Principal,
-                        {"Select * Into Memory DbAverExcel from AveriasEqui", "Where Codigo = :a"});
-      a.Param("a").SetAsInteger(averia);
-      engine::TEngineQuery& r = a.Abrir();
-      if (r.IsEmpty()) continue;
-      calc::TConsulta m(ctx, calc::TBase::Principal,
-                        {"Select Matri_Equi Into Memory DbEquiExcel from Equipos1", "Where Codigo = :e"});
-      m.Param("e").SetAsInteger(equipo);
-      m.Abrir();
-      TFilaExcelAverEqui f;
-      f.Matricula = m.q().IsEmpty() ? QString() : calc::Texto(m.q().Fields(0));
-      f.Entrada = calc::Fecha(r.FieldByName("FECHAINICIO"));
-      f.Valores = {calc::Texto(r.FieldByName("ESTADO")),  f.Matricula,
-                   kit::TValorExcel(),                    FechaExcelAver(f.Entrada),
-                   calc::Texto(r.FieldByName("S_TALLER")), FechaExcelAver(calc::Fecha(r.FieldByName("FECHAFIN"))),
-                   kit::TValorExcel(),                    NumeroExcelAver(r.FieldByName("HORAS")),
-                   NumeroExcelAver(r.FieldByName("DIAS_TALLER")), calc::Texto(r.FieldByName("FACTURA")),
-                   NumeroExcelAver(r.FieldByName("TOTAL_MOB")), NumeroExcelAver(r.FieldByName("TOTAL_MAT")),
-                   kit::TValorExcel(),                    NumeroExcelAver(r.FieldByName("TOTAL_REP"))};
-      filas.push_back(std::move(f));
-      if (paso) paso();
-    }
-  }
-  if (con_historico)
-    for (int equipo : EquiposArchivadosDeCriterios(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
+  ReunirVivasExcel(ctx, c, filas, paso);
+  if (con_historico) ReunirHistoricoExcel(ctx, EquiposArchivadosDeCriterios(ctx, c), c, filas, paso);
   return OrdenadasExcelAver(filas);
 }
 
@@ -147,7 +187,7 @@ const std::vector<kit::TColumnaExcel>& ColumnasExcelHistoAverEqui() {
 std::vector<kit::TFilaExcel> ReunirHistoAverEquiExcel(const calc::CalcContext& ctx, const TCriteriosAveriasEqui& c,
                                                       const std::function<void()>& paso) {
   std::vector<TFilaExcelAverEqui> filas;
-  for (int equipo : EquiposArchivadosDeCriterios(ctx, c)) ReunirHistoricoExcel(ctx, equipo, c, filas, paso);
+  ReunirHistoricoExcel(ctx, EquiposArchivadosDeCriterios(ctx, c), c, filas, paso);
   // The live export's columns, in this export's order.
   static constexpr int kColumnas[] = {1, 7, 3, 5, 8, 10, 11, 12, 13, 9, 4};
   for (TFilaExcelAverEqui& f : filas) {

@@ -1,8 +1,10 @@
 #include "app/equipment/exportar_histo_mantto_equi.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/exportar_equipos.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 
 namespace equipos {
@@ -33,24 +35,22 @@ std::vector<kit::TFilaExcel> ReunirHistoManttoEquiExcel(const calc::CalcContext&
   } else if (c.Seleccion == 1) {
     codigos = equipos;
   }
-  std::vector<TFilaHistoManttoEquiExcel> filas;
-  for (const int equipo : codigos) {
-    QString matricula;
-    {
-      calc::TConsulta e(ctx, calc::TBase::Principal,
-                        {"Select * Into Memory DbEqui from HistoEquipos", "Where Cod_Equi = :CodEqui"});
-      e.Param("CodEqui").SetAsInteger(equipo);
-      e.Abrir();
-      if (!e.q().IsEmpty()) matricula = calc::Texto(e.Campo("MATRI_EQUI"));
-    }
+  // The plates and the records each in one query, whatever the number of
+  // machines: each machine's records by date, the machines in the list's
+  // order.
+  const kit::TEquiposExportados maquinas(ctx, true, codigos);
+  std::vector<std::vector<TFilaHistoManttoEquiExcel>> por_equipo(maquinas.Cuantos());
+  if (!maquinas.Vacio()) {
     calc::TConsulta q(ctx, calc::TBase::Principal,
                       {"Select * Into Memory DbMantto", "from HistoManttoEqui" +
                                                             calc::Ansi(mantto::CondicionManttoEquipos(
-                                                                equipo, c.Taller, c.Desde, c.Hasta)),
+                                                                maquinas.Uno(), c.Taller, c.Desde, c.Hasta)),
                        "ORDER BY Fecha"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      const std::optional<std::size_t> lugar = maquinas.Lugar(calc::Entero(q.Campo("COD_EQUIPO")));
+      if (!lugar) continue;
       TFilaHistoManttoEquiExcel f;
-      f.Matricula = matricula;
+      f.Matricula = maquinas.Matricula(*lugar);
       f.Fecha = calc::Fecha(q.Campo("FECHA"));
       f.Horas = calc::Numero(q.Campo("HORAS"));
       f.Factura = calc::Texto(q.Campo("FACTURA")).left(12);
@@ -58,10 +58,13 @@ std::vector<kit::TFilaExcel> ReunirHistoManttoEquiExcel(const calc::CalcContext&
       f.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
       f.Total = calc::Numero(q.Campo("TOTAL"));
       f.Taller = calc::Texto(q.Campo("S_TALLER"));
-      filas.push_back(std::move(f));
+      por_equipo[*lugar].push_back(std::move(f));
       if (paso) paso();
     }
   }
+  std::vector<TFilaHistoManttoEquiExcel> filas;
+  for (std::vector<TFilaHistoManttoEquiExcel>& suyas : por_equipo)
+    for (TFilaHistoManttoEquiExcel& f : suyas) filas.push_back(std::move(f));
   // By plate, each machine's records by date.
   std::stable_sort(filas.begin(), filas.end(),
                    [](const TFilaHistoManttoEquiExcel& a, const TFilaHistoManttoEquiExcel& b) {

@@ -16,7 +16,11 @@ std::vector<TVehiculoExportado> Vehiculos(const calc::CalcContext& ctx, const TA
   // A vehicle without its code would take every vehicle's rows.
   if (uno && a.vehiculo <= 0) return vehiculos;
   if (uno && historia) return {{a.vehiculo, 0, 0}};
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbVehiExportacion"});
+  // Only the fields the rows need: the vehicle record's pictures and notes
+  // are not read.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {historia ? "Select Cod_Matri, Matricula Into Memory DbVehiExportacion"
+                              : "Select Codigo, Kilometros, Total_Horas Into Memory DbVehiExportacion"});
   if (uno) {
     q.Linea("from Matriculas Where Codigo = :c");
     q.Param("c").SetAsInteger(a.vehiculo);

@@ -249,52 +249,80 @@ int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& loc
   return destino.Filas();
 }
 
+namespace {
+
+// The values of `campos` of every row of `filas`, filed by the row's unit
+// (the integer field `unidad`), each unit's rows in the query's order.
+template <std::size_t N>
+std::unordered_map<std::int64_t, std::vector<std::array<engine::TValue, N>>> PorUnidad(
+    engine::TEngineQuery& filas, const char* unidad, const std::array<const char*, N>& campos) {
+  std::unordered_map<std::int64_t, std::vector<std::array<engine::TValue, N>>> r;
+  for (filas.First(); !filas.Eof(); filas.Next()) {
+    std::array<engine::TValue, N> valores;
+    for (std::size_t i = 0; i < N; ++i) valores[i] = filas.FieldByName(campos[i]).Value();
+    r[filas.FieldByName(unidad).AsLargeInt()].push_back(std::move(valores));
+  }
+  return r;
+}
+
+}  // namespace
+
 int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& c,
                             bool conEquipos, TProgreso& progreso) {
-  auto vehiculos = Abrir(principal, {Q("Select * Into Memory DbMatri"), Q("from Matriculas") + WhereVehiculos(c, true)});
+  // The vehicles, the tasks, the mounted machines and their tasks in one
+  // query each, whatever the fleet's size: the vehicles as the register
+  // holds them, each vehicle's tasks by task, then each of its machines (as
+  // their table holds them) with the machine's tasks by task.
+  auto vehiculos = Abrir(principal, {Q("Select Codigo, S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, "
+                                        "Kilometros, Total_Horas, S_TipoVehi Into Memory DbMatri"),
+                                      Q("from Matriculas") + WhereVehiculos(c, true)});
+  static constexpr std::array<const char*, 5> kTarea = {"TAREA", "FECHAPROXMANTTO", "KMPROXMANTTO",
+                                                        "HORASPROXMANTTO", "FECHA"};
+  auto tareas = PorUnidad(*Abrir(principal, {Q("Select Matricula, Tarea, FechaProxMantto, KmProxMantto, HorasProxMantto, Fecha Into Memory DbProx "
+                                                   "from ProxMantto") +
+                                                 F(F::TUnion::Where).Clave(Q("Matricula = "), c.SoloUno ? c.Vehiculo : 0).Resultado(),
+                                             Q("ORDER BY Tarea")}),
+                          "Matricula", kTarea);
+  static constexpr std::array<const char*, 8> kEquipo = {"CODIGO",        "S_EMPRESA",     "COD_EQUIPO",
+                                                         "MATRI_EQUI",    "S_MARCA_EQUI",  "S_MODELO_EQUI",
+                                                         "S_TIPO_EQUI",   "HORAS_TRABAJO"};
+  static constexpr std::array<const char*, 4> kTareaEqui = {"S_TAREA", "FECHAPROXMANTTO", "HORASPROXMANTTO", "FECHA"};
+  decltype(PorUnidad(std::declval<engine::TEngineQuery&>(), "", kEquipo)) equipos;
+  decltype(PorUnidad(std::declval<engine::TEngineQuery&>(), "", kTareaEqui)) tareasEqui;
+  if (conEquipos) {
+    equipos = PorUnidad(*Abrir(principal, {Q("Select Codigo, S_Empresa, Cod_Equipo, Matri_Equi, S_Marca_Equi, S_Modelo_Equi, S_Tipo_Equi, "
+                                                 "Horas_Trabajo, Matri_Vehi Into Memory BdEqui from Equipos1") +
+                                               F(F::TUnion::Where).Clave(Q("Matri_Vehi = "), c.SoloUno ? c.Vehiculo : 0).Resultado()}),
+                        "Matri_Vehi", kEquipo);
+    tareasEqui = PorUnidad(*Abrir(principal, {Q("Select Cod_Equipo, S_Tarea, FechaProxMantto, HorasProxMantto, Fecha, Tarea "
+                                     "Into Memory DbMantto from ProxManttoEqui"), Q("ORDER BY Tarea")}),
+                           "Cod_Equipo", kTareaEqui);
+  }
   TDestino d(local, "ListaProxMantto");
+  const auto valores = [&d](const auto& campos, const auto& fila) {
+    for (std::size_t i = 0; i < fila.size(); ++i) d.Tabla().FieldByName(campos[i]).SetValue(fila[i]);
+  };
   for (vehiculos->First(); !vehiculos->Eof(); vehiculos->Next()) {
     const engine::TDataSet& v = *vehiculos;
     const int codigo = CodigoDe(v);
-    auto tareas = Abrir(principal, {Q("Select * Into Memory DbProx"),
-                                    Q("from ProxMantto ") + QStringLiteral(" Where Matricula = %1").arg(codigo),
-                                    Q("ORDER BY Tarea")});
-    for (tareas->First(); !tareas->Eof(); tareas->Next()) {
-      const engine::TDataSet& t = *tareas;
+    for (const auto& t : tareas[codigo]) {
       d.Nueva();
       CopiarVehiculo(d, v, "KILOMETROS");
-      d.Copiar("TAREA", t, "TAREA");
-      d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
-      d.Copiar("KMPROXMANTTO", t, "KMPROXMANTTO");
-      d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
-      d.Copiar("FECHA", t, "FECHA");
+      valores(kTarea, t);
       d.Entero("ORDEN", 1);
       d.Post();
     }
     progreso.Paso();
     if (!conEquipos) continue;
-    auto equipos = NuevaConsulta(principal, {Q("Select * Into Memory BdEqui from Equipos1 "), Q("Where Matri_Vehi = :MatriVehi")});
-    equipos->ParamByName("MatriVehi").SetAsInteger(codigo);
-    equipos->Open();
-    for (equipos->First(); !equipos->Eof(); equipos->Next()) {
-      const engine::TDataSet& e = *equipos;
-      auto tareasEqui = Abrir(principal, {Q("Select * Into Memory DbMantto "),
-                                          Q("from ProxManttoEqui") + QStringLiteral(" Where Cod_Equipo = %1").arg(CodigoDe(e)),
-                                          Q("ORDER BY Tarea")});
-      for (tareasEqui->First(); !tareasEqui->Eof(); tareasEqui->Next()) {
-        const engine::TDataSet& t = *tareasEqui;
+    for (const auto& e : equipos[codigo]) {
+      static constexpr std::array<const char*, 8> kDestinoEquipo = {nullptr, "EMPRESA",  "COD_UNIDAD", "S_MATRICULA",
+                                                                    "MARCA",  "MODELO", "TIPO_VEHI",  "HORAS"};
+      for (const auto& t : tareasEqui[e[0].IsNull() ? 0 : e[0].Integer()]) {
         d.Nueva();
-        d.Copiar("EMPRESA", e, "S_EMPRESA");
-        d.Copiar("COD_UNIDAD", e, "COD_EQUIPO");
-        d.Copiar("S_MATRICULA", e, "MATRI_EQUI");
-        d.Copiar("MARCA", e, "S_MARCA_EQUI");
-        d.Copiar("MODELO", e, "S_MODELO_EQUI");
-        d.Copiar("TIPO_VEHI", e, "S_TIPO_EQUI");
-        d.Copiar("HORAS", e, "HORAS_TRABAJO");
-        d.Copiar("TAREA", t, "S_TAREA");
-        d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
-        d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
-        d.Copiar("FECHA", t, "FECHA");
+        for (std::size_t i = 1; i < e.size(); ++i) d.Tabla().FieldByName(kDestinoEquipo[i]).SetValue(e[i]);
+        static constexpr std::array<const char*, 4> kDestinoTarea = {"TAREA", "FECHAPROXMANTTO", "HORASPROXMANTTO",
+                                                                     "FECHA"};
+        valores(kDestinoTarea, t);
         d.Entero("ORDEN", 2);
         d.Post();
       }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/kit/exportar_equipos.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/util_sistema.h"
@@ -77,27 +79,10 @@ struct TFilaManttoEquiExcel {
 void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vector<int>& equipos,
                    const TCriteriosExcelMantto& c, std::vector<TFilaManttoEquiExcel>& filas,
                    const std::function<void()>& paso) {
-  if (equipos.empty()) return;
+  const kit::TEquiposExportados maquinas(ctx, historia, equipos);
+  if (maquinas.Vacio()) return;
   // Only one machine: its own rows; else every machine's.
-  const int uno = equipos.size() == 1 ? equipos.front() : 0;
-  std::unordered_map<int, std::size_t> lugar;
-  for (int e : equipos) lugar.try_emplace(e, lugar.size());
-  std::vector<QString> matriculas(lugar.size());
-  {
-    const std::string codigo = historia ? "Cod_Equi" : "Codigo";
-    calc::TConsulta e(ctx, calc::TBase::Principal,
-                      {"Select " + codigo + ", Matri_Equi Into Memory DbEqui from " +
-                       (historia ? "HistoEquipos" : "Equipos1")});
-    if (uno > 0) {
-      e.Linea("Where " + codigo + " = :e");
-      e.Param("e").SetAsInteger(uno);
-    }
-    for (e.Abrir(); !e.q().Eof(); e.q().Next()) {
-      const auto suyo = lugar.find(calc::Entero(e.q().Fields(0)));
-      if (suyo != lugar.end() && matriculas[suyo->second].isEmpty())
-        matriculas[suyo->second] = calc::Texto(e.q().Fields(1));
-    }
-  }
+  const int uno = maquinas.Uno();
   // The labour hours of each record: (record code, machine) -> hours.
   std::map<std::pair<int, int>, double> horas;
   {
@@ -112,17 +97,17 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
     for (h.Abrir(); !h.q().Eof(); h.q().Next())
       horas[{calc::Entero(h.q().Fields(0)), calc::Entero(h.q().Fields(1))}] += calc::Numero(h.q().Fields(2));
   }
-  std::vector<std::vector<TFilaManttoEquiExcel>> por_equipo(lugar.size());
+  std::vector<std::vector<TFilaManttoEquiExcel>> por_equipo(maquinas.Cuantos());
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbMantto",
                      std::string("from ") + (historia ? "HistoManttoEqui " : "ManttoEquipos ") +
                          CondicionManttoEquipos(uno, c.Taller, c.Desde, c.Hasta).toStdString()});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const int equipo = calc::Entero(q.Campo("COD_EQUIPO"));
-    const auto suyo = lugar.find(equipo);
-    if (suyo == lugar.end()) continue;
+    const std::optional<std::size_t> lugar = maquinas.Lugar(equipo);
+    if (!lugar) continue;
     TFilaManttoEquiExcel f;
-    f.Matricula = matriculas[suyo->second];
+    f.Matricula = maquinas.Matricula(*lugar);
     f.Fecha = calc::Fecha(q.Campo("FECHA"));
     f.Factura = calc::Texto(q.Campo("FACTURA")).left(12);
     f.Taller = calc::Texto(q.Campo("S_TALLER"));
@@ -132,7 +117,7 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
     // The live record's code, or the history record's original one.
     const int registro = calc::Entero(q.Campo(historia ? "COD_MANTTO" : "CODIGO"));
     if (const auto h = horas.find({registro, equipo}); h != horas.end()) f.HorasTrabajo = h->second;
-    por_equipo[suyo->second].push_back(std::move(f));
+    por_equipo[*lugar].push_back(std::move(f));
     if (paso) paso();
   }
   for (std::vector<TFilaManttoEquiExcel>& suyas : por_equipo)

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "app/breakdowns/exportar_averias.h"
+#include "app/controls/informe_controles_equi.h"
+#include "app/equipment/exportar_averias_equi.h"
+#include "app/equipment/exportar_histo_mantto_equi.h"
 #include "app/fuel/exportar_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/incidents/exportar_accidentes.h"
 #include "app/lists/entorno_programa.h"
 #include "app/maintenance/exportar_mantto.h"
+#include "app/maintenance/historico_mantto.h"
+#include "app/maintenance/prox_mantto_vista.h"
 #include "app/shell/programa.h"
 #include "app/vehreports/dialogo_listados.h"
 #include "app/vehreports/informe_gastos.h"
@@ -183,7 +188,45 @@ class TCensoFlota {
                 averias::TCriteriosExcelAverias{}, &averias::ExportarAveriasExcel);
     exportacion(QStringLiteral("Accidentes: Pasar Datos a Excel"), QStringLiteral("accidentes.xlsx"),
                 incidencias::TCriteriosExcelAccidentes{}, &incidencias::ExportarAccidentesExcel);
+    r.push_back({QStringLiteral("Próximo Mantenimiento: Todos los Vehículos"), [this] {
+                   const auto informe = mantto::ImprimirProxMantto(ctx_, false, vehiculo_, true, QString());
+                   return informe ? Paginas(*informe, QStringLiteral("proxmantto")) : 0LL;
+                 }});
+    AnadirEquipos(r);
     return r;
+  }
+
+  // The machine side's "Todos los Equipos" runs: the controls print, the
+  // breakdown exports (live with history, history alone) and the history
+  // maintenance export.
+  void AnadirEquipos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Controles de Equipos: Imprimir Todos los Equipos"), [this] {
+                   if (controles::LlenarControlesEquiImprimir(ctx_, false, 0, std::string(), 0, {}, {}) == 0) return 0LL;
+                   return Paginas(controles::InformeControlesEqui(ctx_), QStringLiteral("controlesequi"));
+                 }});
+    r.push_back({QStringLiteral("Averías de Equipos: Pasar Datos a Excel"), [this] {
+                   equipos::TCriteriosAveriasEqui c;
+                   const QString archivo = QStringLiteral("averiasequi.xlsx");
+                   return Exportado(archivo, equipos::ExportarAveriasEquiExcel(
+                                                 ctx_, c, true, [this, archivo] { return Archivo(archivo); }, nullptr,
+                                                 nullptr, nullptr));
+                 }});
+    r.push_back({QStringLiteral("Histórico Averías de Equipos: Pasar Datos a Excel"), [this] {
+                   equipos::TCriteriosAveriasEqui c;
+                   const QString archivo = QStringLiteral("histoaveriasequi.xlsx");
+                   return Exportado(archivo, equipos::ExportarHistoAverEquiExcel(
+                                                 ctx_, c, [this, archivo] { return Archivo(archivo); }, nullptr,
+                                                 nullptr, nullptr));
+                 }});
+    r.push_back({QStringLiteral("Histórico Mantenimiento de Equipos: Pasar Datos a Excel"), [this] {
+                   kit::TCriteriosHisto c;
+                   c.Seleccion = 1;
+                   const QString archivo = QStringLiteral("histomanttoequi.xlsx");
+                   return Exportado(archivo, equipos::ExportarHistoManttoEquiExcel(
+                                                 ctx_, c, 0, mantto::EquiposDelFiltro(ctx_, true),
+                                                 [this, archivo] { return Archivo(archivo); }, nullptr, nullptr,
+                                                 nullptr));
+                 }});
   }
 
   calc::CalcContext ctx_;

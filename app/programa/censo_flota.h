@@ -1,6 +1,7 @@
 // The large-fleet part of the census (GarventoMU --census DIR
 // --census-fleet): every whole-fleet run of the vehicle side, run through
-// its rules with its "Todos los Vehículos" choice, each report also saved
+// its rules with its "Todos los Vehículos" choice, and the machine side's
+// "Todos los Equipos" prints and exports, each report also saved
 // as PDF and each export written, both into a temporary folder dropped
 // afterwards. Each run adds a line to DIR/medidas.txt in the census's
 // columns:

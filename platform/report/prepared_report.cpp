@@ -8,7 +8,10 @@
 
 namespace platform::report {
 
-QString PreparedReport::ItemText(const DrawItem& item) const {
+namespace {
+
+// The text an item shows in a report of `count` pages.
+QString FilledText(const DrawItem& item, int count) {
   if (item.type != DrawItem::Type::PageNumber) return item.text;
   QString text = item.text;
   // Fill both numbers in one pass so a filled-in number is never re-read.
@@ -16,7 +19,7 @@ QString PreparedReport::ItemText(const DrawItem& item) const {
   result.reserve(text.size() + 8);
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == u'%' && i + 1 < text.size() && (text[i + 1] == u'1' || text[i + 1] == u'2')) {
-      result += QString::number(text[i + 1] == u'1' ? item.page_number : PageCount());
+      result += QString::number(text[i + 1] == u'1' ? item.page_number : count);
       ++i;
     } else {
       result += text[i];
@@ -24,6 +27,48 @@ QString PreparedReport::ItemText(const DrawItem& item) const {
   }
   return result;
 }
+
+// Paints a page of a report of `count` pages.
+void PaintItems(const PreparedPage& page, int count, QPainter& painter, double dots_per_mm) {
+  auto scaled = [dots_per_mm](const QRectF& r) {
+    return QRectF(r.x() * dots_per_mm, r.y() * dots_per_mm, r.width() * dots_per_mm,
+                  r.height() * dots_per_mm);
+  };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const DrawItem& item : page.items) {
+    painter.save();
+    painter.setClipRect(scaled(item.clip));
+    switch (item.type) {
+      case DrawItem::Type::Image:
+        painter.drawImage(scaled(item.rect), item.image);
+        break;
+      case DrawItem::Type::Line: {
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(item.line_width * dots_per_mm, 1.0));
+        painter.setPen(pen);
+        painter.drawLine(QLineF(item.line.p1() * dots_per_mm, item.line.p2() * dots_per_mm));
+        break;
+      }
+      case DrawItem::Type::Text:
+      case DrawItem::Type::PageNumber: {
+        painter.setPen(Qt::black);
+        painter.setFont(item.font);
+        int flags = static_cast<int>(item.alignment);
+        if (item.word_wrap) flags |= Qt::TextWordWrap;
+        painter.drawText(scaled(item.rect), flags, FilledText(item, count));
+        break;
+      }
+    }
+    painter.restore();
+  }
+  painter.restore();
+}
+
+}  // namespace
+
+QString PreparedReport::ItemText(const DrawItem& item) const { return FilledText(item, PageCount()); }
 
 namespace {
 
@@ -63,40 +108,7 @@ void PreparedReport::Append(PreparedReport&& part) {
 
 void PreparedReport::PaintPage(int index, QPainter& painter, double dots_per_mm) const {
   if (index < 0 || index >= PageCount()) return;
-  auto scaled = [dots_per_mm](const QRectF& r) {
-    return QRectF(r.x() * dots_per_mm, r.y() * dots_per_mm, r.width() * dots_per_mm,
-                  r.height() * dots_per_mm);
-  };
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  for (const DrawItem& item : pages[static_cast<size_t>(index)].items) {
-    painter.save();
-    painter.setClipRect(scaled(item.clip));
-    switch (item.type) {
-      case DrawItem::Type::Image:
-        painter.drawImage(scaled(item.rect), item.image);
-        break;
-      case DrawItem::Type::Line: {
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(item.line_width * dots_per_mm, 1.0));
-        painter.setPen(pen);
-        painter.drawLine(QLineF(item.line.p1() * dots_per_mm, item.line.p2() * dots_per_mm));
-        break;
-      }
-      case DrawItem::Type::Text:
-      case DrawItem::Type::PageNumber: {
-        painter.setPen(Qt::black);
-        painter.setFont(item.font);
-        int flags = static_cast<int>(item.alignment);
-        if (item.word_wrap) flags |= Qt::TextWordWrap;
-        painter.drawText(scaled(item.rect), flags, ItemText(item));
-        break;
-      }
-    }
-    painter.restore();
-  }
-  painter.restore();
+  PaintItems(pages[static_cast<size_t>(index)], PageCount(), painter, dots_per_mm);
 }
 
 QImage PreparedReport::PageImage(int index, double dots_per_mm) const {
@@ -138,21 +150,64 @@ bool PaintAll(const PreparedReport& report, QPagedPaintDevice& device, QString* 
 }  // namespace
 
 bool PreparedReport::ExportPdf(const QString& path, QString* error) const {
+  PdfPageWriter pdf(path, *this);
+  for (const PreparedPage& page : pages) pdf.Add(page, PageCount());
+  return pdf.Finish(error);
+}
+
+struct PdfPageWriter::State {
+  State(const QString& file) : writer(file) {}
+  QPdfWriter writer;
+  QPainter painter;
+};
+
+PdfPageWriter::PdfPageWriter(const QString& path, const PreparedReport& paper) : path_(path) {
   if (path.isEmpty()) {
-    if (error) *error = QStringLiteral("no file name given");
+    message_ = QStringLiteral("no file name given");
+    return;
+  }
+  state_ = std::make_unique<State>(path);
+  state_->writer.setResolution(600);
+  state_->writer.setPageLayout(paper.Layout());
+  state_->writer.setCreator(QStringLiteral("Report"));
+}
+
+PdfPageWriter::~PdfPageWriter() {
+  if (state_ && state_->painter.isActive()) state_->painter.end();
+}
+
+void PdfPageWriter::Add(const PreparedPage& page, int count) {
+  if (!state_ || !message_.isEmpty()) return;
+  if (pages_ == 0) {
+    if (!state_->painter.begin(&state_->writer)) {
+      message_ = QStringLiteral("cannot start printing");
+      return;
+    }
+  } else if (!state_->writer.newPage()) {
+    message_ = QStringLiteral("cannot start page %1").arg(pages_ + 1);
+    return;
+  }
+  ++pages_;
+  PaintItems(page, count, state_->painter, state_->writer.logicalDpiX() / 25.4);
+}
+
+bool PdfPageWriter::Finish(QString* error) {
+  if (!state_) {
+    if (error) *error = message_;
     return false;
   }
-  QPdfWriter writer(path);
-  writer.setResolution(600);
-  writer.setPageLayout(Layout());
-  writer.setCreator(QStringLiteral("Report"));
-  QString message;
-  if (!PaintAll(*this, writer, &message)) {
-    if (error) *error = QStringLiteral("cannot write \"%1\": %2").arg(path, message);
+  // A report without pages still makes its one blank page.
+  if (pages_ == 0 && message_.isEmpty() && !state_->painter.begin(&state_->writer))
+    message_ = QStringLiteral("cannot start printing");
+  if (state_->painter.isActive() && !state_->painter.end() && message_.isEmpty())
+    message_ = QStringLiteral("cannot finish printing");
+  state_.reset();
+  if (!message_.isEmpty()) {
+    if (error) *error = QStringLiteral("cannot write \"%1\": %2").arg(path_, message_);
     return false;
   }
-  if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-    if (error) *error = QStringLiteral("cannot write \"%1\"").arg(path);
+  if (!QFileInfo(path_).isFile() || QFileInfo(path_).size() == 0) {
+    if (error) *error = QStringLiteral("cannot write \"%1\"").arg(path_);
     return false;
   }
   return true;

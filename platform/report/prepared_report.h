@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -66,6 +67,30 @@ class PreparedReport {
  private:
   // The pictures held, by their pixels' hash.
   std::vector<std::pair<size_t, QImage>> images_;
+};
+
+// A PDF file written a page at a time: each page is painted when it is
+// handed over and may be dropped then, so a report of any length is
+// written holding one page. `paper` gives the pages' paper (its pages are
+// not read).
+class PdfPageWriter {
+ public:
+  PdfPageWriter(const QString& path, const PreparedReport& paper);
+  ~PdfPageWriter();
+  PdfPageWriter(const PdfPageWriter&) = delete;
+  PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+
+  // Paints `page` as a page of a report of `count` pages.
+  void Add(const PreparedPage& page, int count);
+  // Ends the file; false with a message when it could not be written.
+  bool Finish(QString* error = nullptr);
+
+ private:
+  struct State;
+  QString path_;
+  QString message_;
+  int pages_ = 0;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform::report

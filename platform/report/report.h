@@ -190,6 +190,13 @@ class Report {
 
   // Runs the report into pages.
   PreparedReport Prepare();
+  // Runs the report handing each page to `page` as soon as it is laid out
+  // (with its number from 1) and keeping none; the pages made.
+  int PrepareEach(const std::function<void(PreparedPage&& page, int number)>& page);
+  // Writes the report to a PDF page by page: a first run counts the pages
+  // (for "page N of M"), a second paints each page as it is laid out, so
+  // only one page is held at a time. False with a message on failure.
+  bool ExportPdf(const QString& path, QString* error = nullptr);
 
  private:
   friend class Layouter;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -39,7 +40,10 @@ class EmptyRow final : public RowView {
 
 class Layouter {
  public:
-  explicit Layouter(Report& report) : report_(report) {
+  // With `page`: each page goes there as soon as it is laid out and none is
+  // kept (the run's PreparedReport then holds no pages).
+  explicit Layouter(Report& report, std::function<void(PreparedPage&&, int)> page = {})
+      : report_(report), page_(std::move(page)) {
     out_.page_size = report.page.size;
     out_.orientation = report.page.orientation;
     out_.paper_mm = report.PaperSize();
@@ -71,6 +75,8 @@ class Layouter {
     EndPage(true);
     return std::move(out_);
   }
+
+  int PagesMade() const { return pages_made_; }
 
  private:
   void WalkRows(RowSource& source, RowSnapshot& last) {
@@ -238,7 +244,7 @@ class Layouter {
             item.rect.setHeight(std::max(e.rect.height(), height - e.rect.top()));
           if (e.kind == ElementKind::SystemData && e.system == SystemField::PageNumber) {
             item.type = DrawItem::Type::PageNumber;
-            item.page_number = static_cast<int>(out_.pages.size());
+            item.page_number = pages_made_;
           } else if (item.text.isEmpty()) {
             continue;
           }
@@ -251,7 +257,7 @@ class Layouter {
 
   void NewPage() {
     out_.pages.emplace_back();
-    const bool first = out_.pages.size() == 1;
+    const bool first = ++pages_made_ == 1;
     y_ = report_.page.margins.top();
     if (!first || report_.header_on_first_page) PlaceFixed(report_.page_header_, y_);
     body_top_ = y_;
@@ -271,9 +277,15 @@ class Layouter {
 
   void EndPage(bool last) {
     if (!last || report_.footer_on_last_page) PlaceFixed(report_.page_footer_, footer_top_);
+    if (!page_) return;
+    PreparedPage done = std::move(out_.pages.back());
+    out_.pages.clear();
+    page_(std::move(done), pages_made_);
   }
 
   Report& report_;
+  std::function<void(PreparedPage&&, int)> page_;
+  int pages_made_ = 0;
   PreparedReport out_;
   EmptyRow empty_;
   const RowView* current_row_ = &empty_;
@@ -286,5 +298,24 @@ class Layouter {
 };
 
 PreparedReport Report::Prepare() { return Layouter(*this).Run(); }
+
+int Report::PrepareEach(const std::function<void(PreparedPage&& page, int number)>& page) {
+  Layouter layouter(*this, page ? page : [](PreparedPage&&, int) {});
+  layouter.Run();
+  return layouter.PagesMade();
+}
+
+bool Report::ExportPdf(const QString& path, QString* error) {
+  // One run counts the pages (for "page N of M"), the next paints each page
+  // as it is laid out: only one page is held at a time.
+  const int count = PrepareEach({});
+  PreparedReport paper;
+  paper.page_size = page.size;
+  paper.orientation = page.orientation;
+  paper.paper_mm = PaperSize();
+  PdfPageWriter pdf(path, paper);
+  PrepareEach([&](PreparedPage&& made, int) { pdf.Add(made, count); });
+  return pdf.Finish(error);
+}
 
 }  // namespace platform::report

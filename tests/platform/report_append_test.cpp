@@ -9,7 +9,11 @@
 
 #include <set>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "tests/platform/heap_in_use.h"
+#include "tests/platform/report_test_support.h"
 
 using namespace platform::report;
 
@@ -66,12 +70,10 @@ TEST(ReportAppend, PartsKeepOnePictureAndNumberTheirPagesOn) {
   EXPECT_FALSE(joined.paper_mm.isEmpty());
 }
 
-// A report of `pages` pages, one row a page, under a header with a large
-// picture.
-PreparedReport Pages(int pages, const QImage& logo) {
-  MemoryRows data({"N", "TEXTO"});
+// Fills `report` with `data`'s rows, one a page, under a header with a
+// large picture and a "page of pages" footer.
+void OneRowAPage(Report& report, MemoryRows& data, int pages, const QImage& logo) {
   for (int i = 0; i < pages; ++i) data.AddRow({i, QStringLiteral("Fila número %1 de la prueba").arg(i)});
-  Report report;
   report.SetSource(&data);
   report.PageHeader().AddImage(QRectF(0, 0, 60, 30), logo);
   report.PageHeader().AddLabel(QRectF(70, 0, 80, 6), QStringLiteral("Listado de prueba"));
@@ -80,6 +82,14 @@ PreparedReport Pages(int pages, const QImage& logo) {
   report.Detail().AddDataText(QRectF(0, 0, 20, 5), QStringLiteral("N"));
   report.Detail().AddDataText(QRectF(20, 0, 100, 5), QStringLiteral("TEXTO"));
   report.Detail().height = 240;  // one row a page
+}
+
+// A report of `pages` pages, one row a page, under a header with a large
+// picture.
+PreparedReport Pages(int pages, const QImage& logo) {
+  MemoryRows data({"N", "TEXTO"});
+  Report report;
+  OneRowAPage(report, data, pages, logo);
   return report.Prepare();
 }
 
@@ -106,6 +116,60 @@ TEST(ReportMemory, APagesCostIsItsDrawingItemsNotItsPicture) {
   EXPECT_LT(per_item, 600.0) << small << " -> " << large << " bytes for " << items_small << " -> " << items_large
                              << " items";
   EXPECT_LT(large, std::size_t(logo.sizeInBytes()) + items_large * 600);
+}
+
+}  // namespace
+
+namespace {
+
+// Laid out page by page, a report holds one page at a time: what the run
+// holds at its last page is what it held at its tenth, and each page
+// comes numbered as the whole report's. Its PDF is written so, every page
+// with its number of the total.
+TEST(ReportMemory, PageByPageTheRunHoldsOnePageAtATime) {
+  QImage logo(400, 200, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  constexpr int kPages = 300;
+  MemoryRows data({"N", "TEXTO"});
+  Report report;
+  OneRowAPage(report, data, kPages, logo);
+  std::size_t at_tenth = 0;
+  std::size_t at_last = 0;
+  int seen = 0;
+  std::size_t items = 0;
+  const int made = report.PrepareEach([&](PreparedPage&& page, int number) {
+    EXPECT_EQ(number, ++seen);
+    items += page.items.size();
+    for (const DrawItem& item : page.items) {
+      if (item.type == DrawItem::Type::PageNumber) {
+        EXPECT_EQ(item.page_number, number);
+      }
+    }
+    if (number == 10) at_tenth = platform_test::HeapInUse();
+    if (number == kPages) at_last = platform_test::HeapInUse();
+  });
+  ASSERT_EQ(made, kPages);
+  // The whole report's items would hold far more (at least their texts).
+  EXPECT_GT(items, std::size_t(3 * kPages));
+  EXPECT_LT(at_last, at_tenth + 64 * 1024) << at_tenth << " -> " << at_last << " bytes";
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath(QStringLiteral("largo.pdf"));
+  QString error;
+  ASSERT_TRUE(report.ExportPdf(pdf, &error)) << error.toStdString();
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), kPages);
+  if (report_test::HavePdfToText()) {
+    const QStringList pages = report_test::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), kPages);
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("%1 / %1").arg(kPages))) << pages.back().toStdString();
+    EXPECT_TRUE(pages[9].contains(QStringLiteral("10 / %1").arg(kPages))) << pages[9].toStdString();
+  }
+  EXPECT_FALSE(report.ExportPdf(QString(), &error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 }  // namespace

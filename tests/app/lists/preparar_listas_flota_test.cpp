@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -32,11 +33,12 @@ class PrepararListasFlotaTest : public ::testing::Test {
     return codigos;
   }
 
-  // The rows of a list table in the order they were staged, each as the
-  // texts of `campos`.
-  std::vector<QStringList> Filas(const char* tabla, const QStringList& campos) {
-    auto q = NuevaConsulta(
-        db.Local(), {QString("Select %1, Codigo From %2 Order By Codigo").arg(campos.join(", "), tabla)});
+  // The rows of a list table in the order they were staged (by Codigo, or
+  // as stored for a table without one), each as the texts of `campos`.
+  std::vector<QStringList> Filas(const char* tabla, const QStringList& campos, bool por_codigo = true) {
+    auto q = NuevaConsulta(db.Local(), {por_codigo ? QString("Select %1, Codigo From %2 Order By Codigo")
+                                                         .arg(campos.join(", "), tabla)
+                                                   : QString("Select %1 From %2").arg(campos.join(", "), tabla)});
     q->Open();
     std::vector<QStringList> filas;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -51,19 +53,19 @@ class PrepararListasFlotaTest : public ::testing::Test {
   // A list staged for every unit, and for each unit alone one after another:
   // the same rows. `preparar(unidad)`: 0 every unit.
   void MismasFilas(const char* tabla, const QStringList& campos, const std::vector<int>& unidades,
-                   const std::function<int(int)>& preparar) {
+                   const std::function<int(int)>& preparar, bool por_codigo = true) {
     SCOPED_TRACE(tabla);
     std::vector<QStringList> propias;
     for (int u : unidades) {
       db.VaciarLocal({tabla});
       const int filas = preparar(u);
-      const std::vector<QStringList> suyas = Filas(tabla, campos);
+      const std::vector<QStringList> suyas = Filas(tabla, campos, por_codigo);
       EXPECT_EQ(filas, static_cast<int>(suyas.size())) << u;
       propias.insert(propias.end(), suyas.begin(), suyas.end());
     }
     db.VaciarLocal({tabla});
     EXPECT_EQ(preparar(0), static_cast<int>(propias.size()));
-    const std::vector<QStringList> todas = Filas(tabla, campos);
+    const std::vector<QStringList> todas = Filas(tabla, campos, por_codigo);
     EXPECT_GT(todas.size(), unidades.size());
     EXPECT_EQ(todas, propias);
   }
@@ -107,6 +109,62 @@ TEST_F(PrepararListasFlotaTest, EveryVehiclesIntervalsAreEachVehiclesOwnRows) {
               });
   EXPECT_EQ(pasos, 2 * TBasesDePrueba::Columna(db.Principal(), "Select Codigo From IntervalosMantto").size())
       << "one step per interval";
+}
+
+TEST_F(PrepararListasFlotaTest, EveryVehiclesNextMaintenanceIsEachVehiclesOwnRows) {
+  db.VaciarPrincipal({"ProxMantto"});
+  db.VaciarLocal({"ListaProxMantto"});
+  for (int i = 0; i < 7; ++i)
+    db.Principal(QString("Insert Into Matriculas (Matricula, Estado_Vehi, S_Empresa, Kilometros, Total_Horas) "
+                         "Values ('V%1', '0', 'Empresa %2', %3, %4)")
+                     .arg(i)
+                     .arg(i % 2)
+                     .arg(500 * i)
+                     .arg(i * 2.5));
+  const std::vector<int> vehiculos = Codigos("Matriculas");
+  // Tasks written across the vehicles out of order (the fourth has none);
+  // machines mounted on some vehicles (the first carries two), one loose.
+  for (int n = 0; n < 18; ++n) {
+    const int v = vehiculos[static_cast<std::size_t>((n * 5) % 7)];
+    if (v == vehiculos[3]) continue;
+    db.Principal(QString("Insert Into ProxMantto (Matricula, Tarea, KmProxMantto, HorasProxMantto, FechaProxMantto) "
+                         "Values (%1, 'Tarea %2', %3, %4, '2025-%5-01')")
+                     .arg(v)
+                     .arg(QChar('A' + (18 - n) % 5))
+                     .arg(1000 * n)
+                     .arg(n * 0.5)
+                     .arg(1 + n % 12, 2, 10, QChar('0')));
+  }
+  for (int i = 0; i < 5; ++i)
+    db.Principal(QString("Insert Into Equipos1 (Cod_Equipo, Matri_Equi, S_Empresa, Horas_Trabajo, Matri_Vehi) "
+                         "Values ('E%1', 'M-%1', 'Empresa 9', %2, %3)")
+                     .arg(i)
+                     .arg(10 * i)
+                     .arg(i == 4 ? 0 : vehiculos[std::array<std::size_t, 4>{0, 0, 3, 5}[static_cast<std::size_t>(i)]]));
+  for (const int e : Codigos("Equipos1"))
+    for (int t : {2, 3, 1})
+      db.Principal(QString("Insert Into ProxManttoEqui (Cod_Equipo, Tarea, S_Tarea, HorasProxMantto) "
+                           "Values (%1, %2, 'Tarea %2 de %1', %3)")
+                       .arg(e)
+                       .arg(t)
+                       .arg(e * 10 + t));
+  int pasos = 0;
+  TProgreso progreso([&](int) { ++pasos; });
+  MismasFilas(
+      "ListaProxMantto",
+      {"Matricula", "S_Matricula", "Empresa", "Cod_Unidad", "Kilometros", "Horas", "Tarea", "KmProxMantto",
+       "HorasProxMantto", "FechaProxMantto", "Orden"},
+      vehiculos,
+      [&](int v) {
+        TCriteriosVehiculos c;
+        c.SoloUno = v > 0;
+        c.Vehiculo = v;
+        return PrepararListaProxMantto(db.Principal(), db.Local(), c, true, progreso);
+      },
+      false);
+  EXPECT_EQ(pasos, 2 * (7 + 4)) << "one step per vehicle and per machine mounted";
+  EXPECT_EQ(TBasesDePrueba::Columna(db.Local(), "Select Orden From ListaProxMantto Where Orden = 2").size(), 12)
+      << "the mounted machines' tasks";
 }
 
 TEST_F(PrepararListasFlotaTest, EveryMachinesListsAreEachMachinesOwnRows) {
