@@ -1,5 +1,7 @@
 #include "app/incidents/lineas_accidentes.h"
 
+#include <vector>
+
 namespace incidencias {
 
 namespace {
@@ -66,6 +68,23 @@ const kit::TDescripcionLineas& DescripcionLineasAccidente(TTipoLineasAccidente t
   static const kit::TDescripcionLineas descripciones[] = {ManoObraAccidente(), MaterialesAccidente(),
                                                           TrabajoExternoAccidente()};
   return descripciones[static_cast<int>(tipo)];
+}
+
+const kit::TDescripcionLineas& DescripcionLineasHistoAccidente(TTipoLineasAccidente tipo) {
+  static const std::vector<kit::TDescripcionLineas> descripciones = [] {
+    std::vector<kit::TDescripcionLineas> d = {ManoObraAccidente(), MaterialesAccidente(), TrabajoExternoAccidente()};
+    const char* tablas[][2] = {{"HistoHorRepAcci", "GridHorasRepAcciVehi"},
+                               {"HistoRepuAcci", "GridMatRepAcciVehi"},
+                               {"HistoRepExtAcci", "GridTaExtAcciVehi"}};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      d[i].tabla = tablas[i][0];
+      d[i].rejilla = tablas[i][1];
+      d[i].seccion = nullptr;
+      d[i].derechos = false;
+    }
+    return d;
+  }();
+  return descripciones[static_cast<std::size_t>(tipo)];
 }
 
 purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx,
