@@ -143,6 +143,10 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   r.SetPrintTime(ctx.estado->Reloj.Ahora());
   platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
   r.PageHeader().AddLabel({100, 14, 90, 7}, titulo).Bold();
+  // With the company option the controls' page names its machines' company.
+  if (empresas && !historico) {
+    r.PageHeader().AddExpression({0, 7, 150, 6}, [](const RowView& v) { return v.Text("S_EMPRESA"); });
+  }
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
     empresa.new_page_after_footer = true;  // each company on its own pages

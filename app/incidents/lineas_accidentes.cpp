@@ -1,5 +1,7 @@
 #include "app/incidents/lineas_accidentes.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace incidencias {
@@ -76,11 +78,23 @@ const kit::TDescripcionLineas& DescripcionLineasHistoAccidente(TTipoLineasAccide
     const char* tablas[][2] = {{"HistoHorRepAcci", "GridHorasRepAcciVehi"},
                                {"HistoRepuAcci", "GridMatRepAcciVehi"},
                                {"HistoRepExtAcci", "GridTaExtAcciVehi"}};
+    // The history screen's grids word some titles their own way.
+    const std::pair<const char*, const char*> titulos[] = {{"% Dcto.", "% Descto."},
+                                                           {"% Dcto. M.O.", "% Descto.M.O."},
+                                                           {"Descto. M.O.", "Descuento M.O."},
+                                                           {"Base Impo. M.O.", "Base Imponible M.O."},
+                                                           {"% Dcto. Mat.", "% Descto. Mat."},
+                                                           {"Total Reparacion", "Total"}};
     for (std::size_t i = 0; i < d.size(); ++i) {
       d[i].tabla = tablas[i][0];
       d[i].rejilla = tablas[i][1];
       d[i].seccion = nullptr;
       d[i].derechos = false;
+      for (kit::TColumnaLinea& c : d[i].columnas) {
+        for (const auto& [antes, despues] : titulos) {
+          if (std::string_view(c.titulo) == antes) c.titulo = despues;
+        }
+      }
     }
     return d;
   }();

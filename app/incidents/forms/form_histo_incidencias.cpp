@@ -110,8 +110,9 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
             &TFormHistoIncidencias::VisualizarDatos);
     connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Imprimir);
-    connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
-            &TFormHistoIncidencias::PasarDatosExcel);
+    QToolButton* excel = BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel");
+    excel->setToolTip(QStringLiteral("Pasar datos a Excel"));
+    connect(excel, &QToolButton::clicked, this, &TFormHistoIncidencias::PasarDatosExcel);
   }
   barra->addStretch();
   auto* cuerpo = new QSplitter(Qt::Horizontal, this);

@@ -61,6 +61,10 @@ TEST_F(HistoAccidentesVentanaTest, TheLowerPanelFollowsTheCurrentHistoryAccident
   EXPECT_EQ(lineas("GridMatRepAcciVehi"), 1);
   panel->Propio()->setCurrentIndex(6);
   EXPECT_EQ(lineas("GridTaExtAcciVehi"), 1);
+  QStringList titulos;
+  const QTableWidget* externos = historico.findChild<QTableWidget*>("GridTaExtAcciVehi");
+  for (int i = 0; i < externos->columnCount(); ++i) titulos << externos->horizontalHeaderItem(i)->text();
+  EXPECT_TRUE(titulos.contains("% Descto.M.O.") && titulos.contains("Base Imponible M.O.")) << titulos.join('|').toStdString();
   EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoAcciVehi", "PagVehiPropio", ""), "6");
   EXPECT_EQ(historico.findChild<QLabel*>("LblTotalMob")->text(), "54,45");
   EXPECT_TRUE(historico.findChild<QLabel*>("LblImporteTotal")->text().startsWith("Total: "));
