@@ -32,6 +32,8 @@ TEST_F(AceptarHistoricoCombusEquiTest, TheRightTheRowsAndTheQuestionComeInTurn) 
   EXPECT_EQ(AceptarRetornarCombusEqui(ctx(), true, m_, 0, {}), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 2u);
   for (const QString& t : Textos(respuestas)) EXPECT_TRUE(t.startsWith("Operación no permitida a ")) << t.toStdString();
+  EXPECT_EQ(respuestas.Mostrados()[0].tipo, common::TipoMensaje::Atencion);
+  EXPECT_EQ(respuestas.Mostrados()[1].tipo, common::TipoMensaje::Informacion);
   EXPECT_EQ(Contar("HistoCombusEqui"), 0);
   // Either right is enough; No to the question moves nothing.
   estado().Derechos.fCrear = true;
