@@ -14,6 +14,8 @@ namespace incidencias {
 namespace {
 
 const QString kSeccionHistoAcci = QStringLiteral("HistoAcciVehi");
+const catalogos::TClavesTamano kTamanoHistoAcci = {kSeccionHistoAcci, QStringLiteral("FormAncho"),
+                                                   QStringLiteral("FormAlto"), 903, 637};
 
 // A saved date criterion: empty (or not a date) is none.
 QDate FechaGuardada(const platform::TIniFile& ini, const QString& clave) {
@@ -45,7 +47,10 @@ void TPaginaHistoAccidentes::Mostrar() {
     pagina_datos_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "PagDatosActiva", 0), 0, 1);
     pagina_propio_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "PagVehiPropio", 0), 0, kPaginaImportesAcci);
     pagina_contrario_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "PagVehiContrario", 0), 0, 3);
+    ancho_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "Ancho", 0), 182, 580);
+    alto_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "Alto", 0), 275, 500);
   }
+  tamano_ = catalogos::LeerTamanoVentana(ruta, kTamanoHistoAcci);
   orden_.Leer(ruta);
   TPaginaHistoIncidencias::Mostrar();
 }
@@ -141,6 +146,21 @@ void TPaginaHistoAccidentes::CambiarPaginaPropio(int pagina) {
 void TPaginaHistoAccidentes::CambiarPaginaContrario(int pagina) {
   pagina_contrario_ = pagina;
   Escribir("PagVehiContrario", QString::number(pagina));
+}
+
+void TPaginaHistoAccidentes::CambiarTamano(const catalogos::TTamanoVentana& tamano) {
+  tamano_ = tamano;
+  catalogos::GuardarTamanoVentana(ctx_.estado->RutaConfigIni(), kTamanoHistoAcci, tamano);
+}
+
+void TPaginaHistoAccidentes::CambiarAnchoVehiculos(int ancho) {
+  ancho_ = ancho;
+  Escribir("Ancho", QString::number(ancho));
+}
+
+void TPaginaHistoAccidentes::CambiarAltoDatos(int alto) {
+  alto_ = alto;
+  Escribir("Alto", QString::number(alto));
 }
 
 QString TPaginaHistoAccidentes::Documento(bool anverso) const {

@@ -11,7 +11,9 @@
 // filter and after its removal and read when the screen opens; the order
 // (`OrdenIndice`, written after every title click); the pages
 // (`PagDatosActiva` 0 own / 1 opposing vehicle, `PagVehiPropio` 0..7,
-// `PagVehiContrario` 0..3).
+// `PagVehiContrario` 0..3); the layout (`FormAncho`, `FormAlto`: the
+// window, at least 903 x 637; `Ancho`: the vehicles' panel, 182 to 580;
+// `Alto`: the lower panel, 275 to 500), each written as it changes.
 //
 // What it shows goes into its TPageState: the memos, the amounts' labels,
 // "LblImporteAcci" (the accident's total), "LblImporteTotal" ("Total: " and
@@ -22,6 +24,7 @@
 #include <QString>
 #include <vector>
 
+#include "app/catalogues/orden_lista.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "app/incidents/pagina_histo_incidencias.h"
 #include "app/kit/orden_columnas.h"
@@ -56,6 +59,14 @@ class TPaginaHistoAccidentes : public TPaginaHistoIncidencias {
   void CambiarPaginaPropio(int pagina);
   void CambiarPaginaContrario(int pagina);
 
+  // The layout read when the screen opened, within its bounds.
+  const catalogos::TTamanoVentana& Tamano() const { return tamano_; }
+  int AnchoVehiculos() const { return ancho_; }
+  int AltoDatos() const { return alto_; }
+  void CambiarTamano(const catalogos::TTamanoVentana& tamano);
+  void CambiarAnchoVehiculos(int ancho);
+  void CambiarAltoDatos(int alto);
+
   // The current accident's scanned document (front or back) or picture
   // (0..3) when its file exists; else empty after "No encuentro el fichero".
   QString Documento(bool anverso) const;
@@ -73,6 +84,8 @@ class TPaginaHistoAccidentes : public TPaginaHistoIncidencias {
   int actual_ = 0;
   kit::TOrdenColumnas orden_;
   int pagina_datos_ = 0, pagina_propio_ = 0, pagina_contrario_ = 0;
+  catalogos::TTamanoVentana tamano_;
+  int ancho_ = 0, alto_ = 0;
 };
 
 }  // namespace incidencias

@@ -1,6 +1,7 @@
 #include "app/incidents/forms/form_histo_incidencias.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,7 +116,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     connect(excel, &QToolButton::clicked, this, &TFormHistoIncidencias::PasarDatosExcel);
   }
   barra->addStretch();
-  auto* cuerpo = new QSplitter(Qt::Horizontal, this);
+  auto* cuerpo = division_ = new QSplitter(Qt::Horizontal, this);
   cuerpo->setObjectName("Splitter2");
   cuerpo->setChildrenCollapsible(false);
   raiz->addWidget(cuerpo, 1);
@@ -148,7 +149,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
                                         this);
   if (acci) {
     // The accidents over their lower panel (Splitter1).
-    auto* derecha = new QSplitter(Qt::Vertical, cuerpo);
+    auto* derecha = datos_ = new QSplitter(Qt::Vertical, cuerpo);
     derecha->setObjectName("Splitter1");
     derecha->setChildrenCollapsible(false);
     derecha->addWidget(grid_);
@@ -162,6 +163,10 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
       panel_->MostrarActual();
     });
     kit::EnlazarEstado(*this, estado_);
+    // The layout is kept as the user leaves it.
+    connect(derecha, &QSplitter::splitterMoved, this, [this] { acci_->CambiarAltoDatos(panel_->height()); });
+    connect(cuerpo, &QSplitter::splitterMoved, this,
+            [this, panel_matri] { acci_->CambiarAnchoVehiculos(panel_matri->width()); });
   } else {
     cuerpo->addWidget(grid_);
   }
@@ -235,8 +240,19 @@ TFormHistoIncidencias::~TFormHistoIncidencias() { estado_.AlCambiar = nullptr; }
 void TFormHistoIncidencias::FormShow() {
   pagina_->Mostrar();
   columnas_matri_->AplicarAlMostrar();
-  if (panel_ != nullptr) panel_->MostrarPaginas();
+  if (panel_ != nullptr) {
+    panel_->MostrarPaginas();
+    const catalogos::TTamanoVentana tamano = acci_->Tamano();
+    resize(tamano.ancho, tamano.alto);
+    division_->setSizes({acci_->AnchoVehiculos(), std::max(1, tamano.ancho - acci_->AnchoVehiculos())});
+    datos_->setSizes({std::max(1, tamano.alto - acci_->AltoDatos()), acci_->AltoDatos()});
+  }
   PintarVehiculos();
+}
+
+void TFormHistoIncidencias::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  if (acci_ != nullptr && isVisible()) acci_->CambiarTamano({height(), width()});
 }
 
 void TFormHistoIncidencias::ClicTitulo(int columna) {

@@ -25,6 +25,8 @@ class TColumnasLinea;
 }
 
 class QListWidget;
+class QResizeEvent;
+class QSplitter;
 class QTableWidget;
 class QLabel;
 
@@ -74,6 +76,7 @@ class TFormHistoIncidencias : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void Pintar();
@@ -93,6 +96,8 @@ class TFormHistoIncidencias : public common::tFormBase {
   std::unique_ptr<TPaginaHistoIncidencias> pagina_;
   TPaginaHistoAccidentes* acci_ = nullptr;  // pagina_ for accidents
   TPanelHistoAcci* panel_ = nullptr;
+  QSplitter* division_ = nullptr;  // Splitter2: the vehicles | the records
+  QSplitter* datos_ = nullptr;     // Splitter1 (accidents): the records over their panel
   QTableWidget* vehiculos_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;

@@ -50,8 +50,18 @@ TEST_F(PaginaHistoAccidentesTest, OpensWithTheSavedCriteriaOrderAndPagesAndWrite
   Guardar("PagDatosActiva", "1");
   Guardar("PagVehiPropio", "5");
   Guardar("PagVehiContrario", "9");  // out of range: the last one
+  Guardar("Ancho", "900");             // beyond the panel's widest
   TPaginaHistoAccidentes pagina(ctx(), estado_pagina_);
   pagina.Mostrar();
+  // The layout within its bounds: nothing saved gives the smallest.
+  EXPECT_EQ(pagina.AnchoVehiculos(), 580);
+  EXPECT_EQ(pagina.AltoDatos(), 275);
+  EXPECT_EQ(pagina.Tamano().ancho, 903);
+  EXPECT_EQ(pagina.Tamano().alto, 637);
+  pagina.CambiarAltoDatos(320);
+  pagina.CambiarTamano({700, 1000});
+  EXPECT_EQ(Ini("Alto"), "320");
+  EXPECT_EQ(Ini("FormAncho"), "1000");
   EXPECT_EQ(estado().PantallaActual, 83);
   EXPECT_EQ(pagina.Criterios().Otro(kConductor), conductor_);
   EXPECT_FALSE(pagina.Criterios().Desde.isValid());
