@@ -1,6 +1,8 @@
 // The sample data set's accidents and fines: an accident of the first
 // truck, closed, with one line of each kind (its part bought outside the
-// warehouse), and a fine of its driver with a linked document.
+// warehouse), and a fine of its driver with a linked document; an older
+// accident of the same truck in history, with its labour and outside
+// workshop lines.
 #include <string>
 
 #include "schema/sample_data_parts.h"
@@ -76,6 +78,49 @@ void Accidentes(TMuestra& m) {
                    {"S_CONDUCTOR", driver.name.text}, {"S_NIF", std::string("12345678Z")},
                    {"DOC_VIN", std::string("X")}});
     t.Append("DocVinc", {{"COD_MULTA", fine}, {"DOCUMENTO", std::string("Documentos/denuncia_EXP-2024-0117.pdf")}});
+  }
+  // ---- The history: an accident moved there, its code taken from the
+  // live table as a move keeps it.
+  {
+    const TVehicle& v = vehicles.front();
+    const TPerson& driver = people[0];
+    const TPerson& mechanic = people[3];
+    const engine::TEngineDate date = today - 200;
+    const TLineMoney work = LineMoney(4, mechanic.hourly, 0, rates.tax);
+    const TLineMoney outside = LineMoney(2, 45.0, 0, rates.tax);
+    TRow record = {{"MATRICULA", v.plate.code},        {"S_MATRICULA", v.plate.text},
+                   {"COD_UNIDAD", v.unit},             {"ESTADO_VEHI", std::string("0")},
+                   {"FECHA", TDay{date}},              {"CONDUCTOR", driver.name.code},
+                   {"S_CONDUCTOR", driver.name.text},  {"TALLER", workshops[0].code},
+                   {"S_TALLER", workshops[0].text},    {"ENTRA_TALLER", TDay{date}},
+                   {"SALE_TALLER", TDay{date + 2}},    {"DIAS_TALLER", std::int32_t{2}},
+                   {"KILOMETROS", v.km - 20000},       {"FACTURA", std::string("F-ACC-00")},
+                   {"DESCRIPCION", std::string("Golpe lateral al maniobrar en el muelle de carga.")},
+                   {"DANOS_PRO", std::string("Puerta lateral y retrovisor derecho.")},
+                   {"MATRICULA_CON", std::string("4321-GHJ")}, {"MARCA_CON", std::string("RENAULT")},
+                   {"MODELO_CON", std::string("KANGOO")},
+                   {"TOTAL_MOB", work.total},          {"TOTAL_MAT", 0.0},
+                   {"TOTAL_REP_EXT", outside.total},   {"TOTAL", work.total + outside.total}};
+    const std::int32_t spent = t.Append("Accidentes", record);
+    t.Remove("Accidentes", spent);
+    record.push_back({"COD_ACCIDENTE", spent});
+    t.Append("HistoAccidentes", record);
+    t.Append("HistoHorRepAcci", {{"MATRICULA", v.plate.code},      {"S_MATRICULA", v.plate.text},
+                                 {"COD_ACCIDENTE", spent},         {"FECHA", TDay{date}},
+                                 {"OPERARIO", mechanic.name.code}, {"S_OPERARIO", mechanic.name.text},
+                                 {"HORAS_TRABAJO", 4.0},           {"PRECIO_HORA", mechanic.hourly},
+                                 {"IMPORTE", work.amount},         {"DESCUENTO", work.discount},
+                                 {"BASE_IMPONIBLE", work.base},    {"TIPO_IMPUESTO", rates.tax_code},
+                                 {"IMPUESTOS", work.tax},          {"TOTAL", work.total}});
+    t.Append("HistoRepExtAcci", {{"MATRICULA", v.plate.code},          {"S_MATRICULA", v.plate.text},
+                                 {"COD_ACCIDENTE", spent},             {"TALLER", workshops[1].code},
+                                 {"S_TALLER", workshops[1].text},      {"FECHA_INI", TDay{date}},
+                                 {"FECHA_FIN", TDay{date + 1}},        {"HORAS_TALLER", 2.0},
+                                 {"PRECIO_HORA", 45.0},                {"IMPORTE_MOB", outside.amount},
+                                 {"BASE_IMPONIBLE_MOB", outside.base}, {"TIPO_IMPU_MOB", rates.tax_code},
+                                 {"IMPUESTOS_MOB", outside.tax},       {"TOTAL_MOB", outside.total},
+                                 {"TOTAL", outside.total}});
+    HistoVehiculo(m, v);
   }
 }
 

@@ -148,6 +148,10 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   platform::report::Report r;
   r.page.orientation = QPageLayout::Landscape;
   kit::PrepararInforme(r, ctx, titulo, &filas, QRectF{100, 14, 90, 7});
+  // With the company option the controls' page names its machines' company.
+  if (empresas && !historico) {
+    r.PageHeader().AddExpression({0, 7, 150, 6}, [](const RowView& v) { return v.Text("S_EMPRESA"); });
+  }
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
     empresa.new_page_after_footer = true;  // each company on its own pages

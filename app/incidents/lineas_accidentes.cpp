@@ -1,5 +1,9 @@
 #include "app/incidents/lineas_accidentes.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace incidencias {
 
 namespace {
@@ -66,6 +70,35 @@ const kit::TDescripcionLineas& DescripcionLineasAccidente(TTipoLineasAccidente t
   static const kit::TDescripcionLineas descripciones[] = {ManoObraAccidente(), MaterialesAccidente(),
                                                           TrabajoExternoAccidente()};
   return descripciones[static_cast<int>(tipo)];
+}
+
+const kit::TDescripcionLineas& DescripcionLineasHistoAccidente(TTipoLineasAccidente tipo) {
+  static const std::vector<kit::TDescripcionLineas> descripciones = [] {
+    std::vector<kit::TDescripcionLineas> d = {ManoObraAccidente(), MaterialesAccidente(), TrabajoExternoAccidente()};
+    const char* tablas[][2] = {{"HistoHorRepAcci", "GridHorasRepAcciVehi"},
+                               {"HistoRepuAcci", "GridMatRepAcciVehi"},
+                               {"HistoRepExtAcci", "GridTaExtAcciVehi"}};
+    // The history screen's grids word some titles their own way.
+    const std::pair<const char*, const char*> titulos[] = {{"% Dcto.", "% Descto."},
+                                                           {"% Dcto. M.O.", "% Descto.M.O."},
+                                                           {"Descto. M.O.", "Descuento M.O."},
+                                                           {"Base Impo. M.O.", "Base Imponible M.O."},
+                                                           {"% Dcto. Mat.", "% Descto. Mat."},
+                                                           {"Total Reparacion", "Total"}};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      d[i].tabla = tablas[i][0];
+      d[i].rejilla = tablas[i][1];
+      d[i].seccion = nullptr;
+      d[i].derechos = false;
+      for (kit::TColumnaLinea& c : d[i].columnas) {
+        for (const auto& [antes, despues] : titulos) {
+          if (std::string_view(c.titulo) == antes) c.titulo = despues;
+        }
+      }
+    }
+    return d;
+  }();
+  return descripciones[static_cast<std::size_t>(tipo)];
 }
 
 purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx,

@@ -12,6 +12,9 @@ namespace incidencias {
 enum class TTipoLineasAccidente { ManoObra, Materiales, TrabajoExterno };
 
 const kit::TDescripcionLineas& DescripcionLineasAccidente(TTipoLineasAccidente tipo);
+// The same kinds in history (HistoHorRepAcci, HistoRepuAcci,
+// HistoRepExtAcci), read-only and shown without rights.
+const kit::TDescripcionLineas& DescripcionLineasHistoAccidente(TTipoLineasAccidente tipo);
 
 // What a new parts line of the open accident gets (keys and date).
 purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx, const TEditorAccidentes& editor);

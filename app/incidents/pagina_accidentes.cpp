@@ -43,6 +43,23 @@ kit::TImportesLineas ImportesLineasAccidente() {
           &kit::kEtiquetasMaterialesDoc, &kit::kEtiquetasTrabajoExternoDoc};
 }
 
+std::span<const kit::TOrdenColumna> OrdenesAccidentes() { return kOrdenesAcci; }
+
+kit::TImportesLineas ImportesLineasHistoAccidente() {
+  kit::TImportesLineas l = ImportesLineasAccidente();
+  l.mano_obra = "HistoHorRepAcci";
+  l.materiales = "HistoRepuAcci";
+  l.externos = "HistoRepExtAcci";
+  return l;
+}
+
+QString TextoVehiculoContrario(const TFilaAccidente& f) {
+  return QStringLiteral("Matrícula: %1\nMarca: %2\nModelo: %3\nPropietário: %4\nConductor: %5\nComunicado: %6\n"
+                        "Aseguradora: %7\nPóliza Núm: %8")
+      .arg(f.MatriculaCon, f.MarcaCon, f.ModeloCon, f.PropietarioCon, f.ConductorCon,
+           common::TextoFecha(f.Comunicado), f.SeguroCon, f.PolizaCon);
+}
+
 QString FicheroExistente(const QString& ruta) { return kit::DocumentoEscaneado(ruta); }
 
 TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
@@ -87,8 +104,6 @@ std::unique_ptr<TConsulta> TPaginaAccidentes::ConsultaFilas() const {
                                               t.Resultado().toStdString(), OrdenSql()});
 }
 
-namespace {
-
 void LeerFilaAccidente(TConsulta& q, TFilaAccidente& f) {
   const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
   f.Codigo = Entero(q.Campo("CODIGO"));
@@ -112,11 +127,10 @@ void LeerFilaAccidente(TConsulta& q, TFilaAccidente& f) {
         {"ANVERSO", &f.Anverso}, {"MATRICULA_CON", &f.MatriculaCon}, {"MARCA_CON", &f.MarcaCon},
         {"MODELO_CON", &f.ModeloCon}, {"PROPIETARIO_CON", &f.PropietarioCon}, {"CONDUCTOR_CON", &f.ConductorCon},
         {"SEGURO_CON", &f.SeguroCon}, {"POLIZA_CON", &f.PolizaCon}, {"DATOS_CONDUC_CON", &f.DatosConducCon},
-        {"DANOS_AJE", &f.DanosAje}, {"OBSERVACIONES", &f.Observaciones}})
+        {"DANOS_AJE", &f.DanosAje}, {"OBSERVACIONES", &f.Observaciones}, {"REVERSO", &f.Reverso}})
     *destino = texto(campo);
+  if (const engine::TField* c = q.q().FindField("COD_ACCIDENTE")) f.CodAccidente = Entero(*c);
 }
-
-}  // namespace
 
 void TPaginaAccidentes::Refrescar() {
   const std::unique_ptr<TConsulta> consulta = ConsultaFilas();

@@ -16,10 +16,12 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/incidents/imagenes_accidente.h"
+#include "app/kit/orden_columnas.h"
 #include "app/kit/pagina_lista_documentos.h"
 #include "app/lists/estado_pagina.h"
 
@@ -46,15 +48,25 @@ struct TFilaAccidente {
   int Kilometros = 0, DiasTaller = 0;
   bool ConDias = false;
   double Horas = 0, TotalMob = 0, TotalMat = 0, TotalRepExt = 0, Total = 0;
-  QString DatosConductor, Descripcion, DanosPro, Anverso;
+  QString DatosConductor, Descripcion, DanosPro, Anverso, Reverso;
+  int CodAccidente = 0;  // in history: the accident's former code, its lines' key
   TImagenesAccidente Imagenes;
   QString MatriculaCon, MarcaCon, ModeloCon, PropietarioCon, ConductorCon, SeguroCon, PolizaCon, DatosConducCon,
       DanosAje, Observaciones;
 };
 
 
-// The accident's line tables and the labels of their amounts.
+// The accident's line tables and the labels of their amounts (in history:
+// the history line tables).
 kit::TImportesLineas ImportesLineasAccidente();
+kit::TImportesLineas ImportesLineasHistoAccidente();
+
+// The accident lists' sorting columns (the page's and the history's).
+std::span<const kit::TOrdenColumna> OrdenesAccidentes();
+// A row of Accidentes (HistoAccidentes) as the lists show it.
+void LeerFilaAccidente(calc::TConsulta& q, TFilaAccidente& f);
+// The opposing vehicle's data as its page shows them, one per line.
+QString TextoVehiculoContrario(const TFilaAccidente& f);
 
 class TPaginaAccidentes : public kit::TPaginaDocumentos<TFilaAccidente> {
  public:

@@ -85,6 +85,7 @@ void TPaginaHistoIncidencias::ElegirVehiculo(int codMatri) {
 
 void TPaginaHistoIncidencias::AplicarFiltro(const TCriteriosHisto& c) {
   criterios_ = c;
+  CriteriosCambiados();
   Refrescar();
 }
 
@@ -182,6 +183,7 @@ bool TPaginaHistoIncidencias::EliminarTodos(const std::function<bool(TCriteriosH
   TCriteriosHisto c = criterios_;
   if (!filtrar || !filtrar(c)) return false;
   criterios_ = c;
+  CriteriosCambiados();
   std::vector<int> vehiculos;
   {
     TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatriTodos From HistoMatriculas"});

@@ -42,9 +42,10 @@ struct TFilaHisto {
 class TPaginaHistoIncidencias {
  public:
   TPaginaHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto);
+  virtual ~TPaginaHistoIncidencias() = default;
 
   // Shows the page: its code, the archived vehicles, the first one's rows.
-  void Mostrar();
+  virtual void Mostrar();
   void ElegirVehiculo(int codMatri);
   // A click on a title of the vehicles (its field: MATRICULA, COD_UNIDAD,
   // S_TIPOVEHI, S_EMPRESA): the vehicles in that order, the order saved;
@@ -84,8 +85,11 @@ class TPaginaHistoIncidencias {
   // with archived vehicles, "Eliminar Filtro" with a criterion set.
   std::vector<std::pair<const char*, bool>> Acciones() const;
 
- private:
-  void Refrescar();
+ protected:
+  // The current vehicle's rows within the criteria, again.
+  virtual void Refrescar();
+  // The criteria were set (the filter, or the deletion of all records).
+  virtual void CriteriosCambiados() {}
   bool PuedeBorrar() const;
   bool Vacia() const;
   int Borrar(const std::string& condicion);

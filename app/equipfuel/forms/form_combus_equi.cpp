@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/equipfuel/aceptar_historico_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/forms/form_ed_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
@@ -273,15 +274,11 @@ void TFormCombusEqui::ExportarExcel() {
 }
 
 void TFormCombusEqui::PasarHistorico() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear() || ctx_.estado->fModificar())) return;
   TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::PasaHisto);
   dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
-    if (!common::MostrarPregunta("Atención", kMensajePasaHistoCombus, true, common::BotonesPregunta::SiNo,
-                                 common::TipoMensaje::Confirmacion))
-      return;
     common::EjecutarProtegido([&] {
       kit::TVentanaProgreso progreso;
-      PasarCombusEquiAHistorico(ctx_, seleccionado ? equipos_.Equipo() : 0, criterios, {}, &progreso);
+      AceptarPasarCombusEquiHistorico(ctx_, seleccionado ? equipos_.Equipo() : 0, criterios, &progreso);
       return true;
     });
     actual_ = 0;

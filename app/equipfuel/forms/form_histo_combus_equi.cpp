@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "app/equipfuel/aceptar_historico_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
@@ -227,19 +228,12 @@ void TFormHistoCombusEqui::OcultarColumnas() {
 }
 
 void TFormHistoCombusEqui::VolverABdOriginal() {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear() || ctx_.estado->fModificar())) return;
   TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Retorna);
   dialogo.Ejecutar = [this](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
-    if (seleccionado && filas_.empty()) {
-      common::MostrarMensaje("Atención", "No hay datos en el Histórico para Restaurar", common::TipoMensaje::Atencion);
-      return;
-    }
-    if (!common::MostrarPregunta("Atención", kMensajeRetornaHisto, true, common::BotonesPregunta::SiNo,
-                                 common::TipoMensaje::Confirmacion))
-      return;
     common::EjecutarProtegido([&] {
       kit::TVentanaProgreso progreso;
-      if (DevolverCombusEquiDeHistorico(ctx_, seleccionado ? pagina_.Equipo() : 0, criterios, &progreso) > 0)
+      if (AceptarRetornarCombusEqui(ctx_, seleccionado, pagina_.Equipo(), static_cast<long long>(filas_.size()),
+                                    criterios, &progreso) > 0)
         cambiado_ = true;
       return true;
     });

@@ -352,7 +352,7 @@ void TFormManttoEqui::PasarDatosHisto() {
   const int equipo = pagina_.Equipo();
   bool aceptado = false;
   common::EjecutarProtegido([&] {
-    TFormPasaManttoEquiHisto dialogo(ctx_, equipo, this);
+    TFormPasaManttoEquiHisto dialogo(ctx_, equipo, static_cast<long long>(pagina_.Mantto().Filas().size()), this);
     aceptado = dialogo.ShowModal() == QDialog::Accepted;
     return true;
   });

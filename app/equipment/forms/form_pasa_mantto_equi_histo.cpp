@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "app/equipment/pasa_mantto_equi_histo.h"
+
 namespace equipos {
 
 namespace {
@@ -14,14 +16,19 @@ std::unique_ptr<mantto::TPasaHistoManttoVehi> ReglasPasaEqui(const calc::CalcCon
 
 }  // namespace
 
-TFormPasaManttoEquiHisto::TFormPasaManttoEquiHisto(const calc::CalcContext& ctx, int equipoActual, QWidget* owner)
+TFormPasaManttoEquiHisto::TFormPasaManttoEquiHisto(const calc::CalcContext& ctx, int equipoActual,
+                                                   long long registrosPagina, QWidget* owner)
     : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormPasaManttoEquiHisto"), ReglasPasaEqui(ctx),
                                QStringLiteral("RgEquiSele"),
                                {QStringLiteral("Equipo seleccionado"), QStringLiteral("Todos los Equipos")}, 2, owner),
-      equipo_(equipoActual) {
+      contexto_(ctx),
+      equipo_(equipoActual),
+      registros_(registrosPagina) {
   setFixedSize(481, 222);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    if (kit::ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(equipo_); })) accept();
+    if (kit::ConProgreso(Reglas().Pasos.Avanzar,
+                         [this] { return AceptarPasaManttoEqui(contexto_, Reglas(), equipo_, registros_); }))
+      accept();
   });
 }
 

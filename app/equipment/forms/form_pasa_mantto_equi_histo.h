@@ -13,11 +13,15 @@ namespace equipos {
 class TFormPasaManttoEquiHisto : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
-  TFormPasaManttoEquiHisto(const calc::CalcContext& ctx, int equipoActual, QWidget* owner = nullptr);
+  // registrosPagina: the records the maintenance page shows.
+  TFormPasaManttoEquiHisto(const calc::CalcContext& ctx, int equipoActual, long long registrosPagina,
+                           QWidget* owner = nullptr);
   mantto::TPasaHistoManttoVehi& Reglas() { return static_cast<mantto::TPasaHistoManttoVehi&>(*reglas_); }
 
  private:
+  calc::CalcContext contexto_;
   int equipo_;
+  long long registros_;
 };
 
 }  // namespace equipos

@@ -37,8 +37,6 @@ namespace {
 const char* const kColumnasAcci[] = {"FECHA",        "S_CONDUCTOR", "KILOMETROS",  "HORAS",     "COMUNICADO",
                                      "FACTURA",      "S_TALLER",    "ENTRA_TALLER", "SALE_TALLER", "DIAS_TALLER",
                                      "TOTAL_MOB",    "TOTAL_MAT",   "TOTAL_REP_EXT", "TOTAL"};
-constexpr int kNumColumnasAcci = 14;
-
 // The amounts sheet's captions, as the accident screen words them.
 const kit::TTitulosImportes kTitulosImportesAcci = {
     {"Horas:", "Importe:", "Dscto:", "Base Impo.:", "Impuestos:", "Total:"},
@@ -49,6 +47,25 @@ constexpr TTipoLineasAccidente kTiposLineasAccidente[] = {
     TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales, TTipoLineasAccidente::TrabajoExterno};
 
 }  // namespace
+
+const kit::TTitulosImportes& TitulosImportesAccidente() { return kTitulosImportesAcci; }
+
+std::array<QString, kNumColumnasAcci> TextosFilaAccidente(const TFilaAccidente& f) {
+  return {common::TextoFecha(f.Fecha),
+          f.SConductor,
+          common::FormatearNumero(f.Kilometros, 0),
+          common::FormatearImporte(f.Horas),
+          common::TextoFecha(f.Comunicado),
+          f.Factura,
+          f.STaller,
+          common::TextoFecha(f.EntraTaller),
+          common::TextoFecha(f.SaleTaller),
+          f.ConDias ? QString::number(f.DiasTaller) : QString(),
+          common::FormatearImporte(f.TotalMob),
+          common::FormatearImporte(f.TotalMat),
+          common::FormatearImporte(f.TotalRepExt),
+          common::FormatearImporte(f.Total)};
+}
 
 TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                  QWidget* owner)
@@ -197,22 +214,7 @@ void TFormAccidentes::FormShow() {
 }
 
 void TFormAccidentes::Pintar() {
-  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), [](const TFilaAccidente& f) {
-    return std::array<QString, kNumColumnasAcci>{common::TextoFecha(f.Fecha),
-                                                 f.SConductor,
-                                                 common::FormatearNumero(f.Kilometros, 0),
-                                                 common::FormatearImporte(f.Horas),
-                                                 common::TextoFecha(f.Comunicado),
-                                                 f.Factura,
-                                                 f.STaller,
-                                                 common::TextoFecha(f.EntraTaller),
-                                                 common::TextoFecha(f.SaleTaller),
-                                                 f.ConDias ? QString::number(f.DiasTaller) : QString(),
-                                                 common::FormatearImporte(f.TotalMob),
-                                                 common::FormatearImporte(f.TotalMat),
-                                                 common::FormatearImporte(f.TotalRepExt),
-                                                 common::FormatearImporte(f.Total)};
-  });
+  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), TextosFilaAccidente);
   MostrarActual();
   grid_->resizeColumnsToContents();
   // The saved layout wins over the fitted widths.
@@ -232,12 +234,7 @@ void TFormAccidentes::MostrarActual() {
   memo("MemoDatosConduCon", f ? f->DatosConducCon : QString());
   memo("MemoDanosCon", f ? f->DanosAje : QString());
   memo("MemoNotas", f ? f->Observaciones : QString());
-  memo("MemoDatosVehiCon",
-       f ? QStringLiteral("Matrícula: %1\nMarca: %2\nModelo: %3\nPropietário: %4\nConductor: %5\nComunicado: %6\n"
-                          "Aseguradora: %7\nPóliza Núm: %8")
-               .arg(f->MatriculaCon, f->MarcaCon, f->ModeloCon, f->PropietarioCon, f->ConductorCon,
-                    common::TextoFecha(f->Comunicado), f->SeguroCon, f->PolizaCon)
-         : QString());
+  memo("MemoDatosVehiCon", f ? TextoVehiculoContrario(*f) : QString());
   for (int i = 0; i < kImagenesAccidente; ++i) {
     const QString fichero = f ? ImagenMostrada(f->Imagenes[i], ctx_.estado->RutaImagenes()) : QString();
     imagenes_[static_cast<std::size_t>(i)]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));

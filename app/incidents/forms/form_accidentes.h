@@ -21,9 +21,16 @@ class TFormBuscarTexto;
 }
 namespace kit {
 class TColumnasAlmacen;
+struct TTitulosImportes;
 }
 
 namespace incidencias {
+
+inline constexpr int kNumColumnasAcci = 14;
+// The amounts sheet's captions, as the accident screens word them.
+const kit::TTitulosImportes& TitulosImportesAccidente();
+// A listed accident's cells in the grid's column order (Fecha ... Total).
+std::array<QString, kNumColumnasAcci> TextosFilaAccidente(const TFilaAccidente& f);
 
 class TFormAccidentes : public kit::TVentanaPagina<TPaginaAccidentes> {
   Q_OBJECT

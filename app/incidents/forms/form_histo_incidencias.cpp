@@ -1,6 +1,7 @@
 #include "app/incidents/forms/form_histo_incidencias.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "app/incidents/editor_multas.h"
+#include "app/incidents/forms/form_accidentes.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/forms/form_histo_acci_datos.h"
 #include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/informe_multas.h"
 #include "app/kit/forms/barra.h"
@@ -20,6 +23,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/lists/filtros_listas.h"
@@ -47,16 +51,31 @@ QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const
 
 // The fields of the vehicles' columns, in the grid's order.
 const char* const kColumnasHistoMatriIncid[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+// The fields of the accidents' columns, in the grid's order.
+const char* const kColumnasHistoAcci[] = {"FECHA",        "S_CONDUCTOR", "KILOMETROS",   "HORAS",       "COMUNICADO",
+                                          "FACTURA",      "S_TALLER",    "ENTRA_TALLER", "SALE_TALLER", "DIAS_TALLER",
+                                          "TOTAL_MOB",    "TOTAL_MAT",   "TOTAL_REP_EXT", "TOTAL"};
 
 }  // namespace
 
 TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto,
                                              QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), conjunto_(conjunto), pagina_(ctx, conjunto) {
+    : tFormBase(owner),
+      ctx_(ctx),
+      conjunto_(conjunto),
+      estado_(conjunto == TConjuntoIncidencias::Accidentes ? "FormHistoAccidentes" : "FormHistoMultas") {
   const bool acci = conjunto == TConjuntoIncidencias::Accidentes;
+  if (acci) {
+    auto pagina = std::make_unique<TPaginaHistoAccidentes>(ctx_, estado_);
+    acci_ = pagina.get();
+    pagina_ = std::move(pagina);
+  } else {
+    pagina_ = std::make_unique<TPaginaHistoIncidencias>(ctx_, conjunto);
+  }
   setObjectName(acci ? "FormHistoAccidentes" : "FormHistoMultas");
   setWindowTitle(acci ? QStringLiteral("Historico de Accidentes") : QStringLiteral("Histórico de Multas"));
-  resize(903, 600);
+  setMinimumSize(903, 637);
+  resize(903, 637);
   auto* raiz = new QVBoxLayout(this);
   auto* barra = new platform::TFlowLayout;
   raiz->addLayout(barra);
@@ -81,15 +100,23 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
                                   {QStringLiteral("Todos los Vehículos"), [this] { ImprimirMultas(false); }}});
     });
   } else {
+    // The scanned documents' buttons, front and back.
+    for (const bool anverso : {true, false}) {
+      QToolButton* b = BotonHistoIncid(this, barra, anverso ? "AccionDocEscaneadoA" : "AccionDocEscaneadoR",
+                                       "Ver documento escaneado");
+      b->setToolTip(QStringLiteral("Buscar documento escaneado"));
+      connect(b, &QToolButton::clicked, this, [this, anverso] { VerDocumento(anverso); });
+    }
     connect(BotonHistoIncid(this, barra, "AccionVisualizarDatos", "Visualizar Datos"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::VisualizarDatos);
     connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Imprimir);
-    connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
-            &TFormHistoIncidencias::PasarDatosExcel);
+    QToolButton* excel = BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel");
+    excel->setToolTip(QStringLiteral("Pasar datos a Excel"));
+    connect(excel, &QToolButton::clicked, this, &TFormHistoIncidencias::PasarDatosExcel);
   }
   barra->addStretch();
-  auto* cuerpo = new QSplitter(Qt::Horizontal, this);
+  auto* cuerpo = division_ = new QSplitter(Qt::Horizontal, this);
   cuerpo->setObjectName("Splitter2");
   cuerpo->setChildrenCollapsible(false);
   raiz->addWidget(cuerpo, 1);
@@ -113,20 +140,42 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   capa_matri->addLayout(barra_matri);
   capa_matri->addWidget(vehiculos_, 1);
   cuerpo->addWidget(panel_matri);
-  grid_ = new QTableWidget(0, 5, this);
-  grid_->setObjectName(acci ? "GridHistoAcciVehi" : "GridHistoMultas");
-  grid_->setHorizontalHeaderLabels(acci ? QStringList{"Fecha", "Conductor", "Taller", "Total", ""}
-                                        : QStringList{"Fecha", "Conductor", "Expediente", "Importe", "Doc."});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  cuerpo->addWidget(grid_);
+  grid_ = acci ? kit::CrearRejillaLista("GridHistoAcciVehi",
+                                        {"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura",
+                                         "Taller", "Entrada", "Salida", "Días Taller", "Mano de Obra", "Materiales",
+                                         "Rep. Externa", "Total"},
+                                        this)
+               : kit::CrearRejillaLista("GridHistoMultas", {"Fecha", "Conductor", "Expediente", "Importe", "Doc."},
+                                        this);
+  if (acci) {
+    // The accidents over their lower panel (Splitter1).
+    auto* derecha = datos_ = new QSplitter(Qt::Vertical, cuerpo);
+    derecha->setObjectName("Splitter1");
+    derecha->setChildrenCollapsible(false);
+    derecha->addWidget(grid_);
+    panel_ = new TPanelHistoAcci(ctx_, *acci_, derecha);
+    derecha->addWidget(panel_);
+    derecha->setStretchFactor(0, 1);
+    cuerpo->addWidget(derecha);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormHistoIncidencias::ClicTitulo);
+    kit::AlElegirFila(*grid_, *this, acci_->Accidentes(), [this](int codigo) {
+      acci_->ElegirAccidente(codigo);
+      panel_->MostrarActual();
+    });
+    kit::EnlazarEstado(*this, estado_);
+    // The layout is kept as the user leaves it.
+    connect(derecha, &QSplitter::splitterMoved, this, [this] { acci_->CambiarAltoDatos(panel_->height()); });
+    connect(cuerpo, &QSplitter::splitterMoved, this,
+            [this, panel_matri] { acci_->CambiarAnchoVehiculos(panel_matri->width()); });
+  } else {
+    cuerpo->addWidget(grid_);
+  }
   cuerpo->setStretchFactor(1, 1);
   cuerpo->setSizes({240, 663});
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormHistoIncidencias::ClicTituloMatri);
   connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (fila < 0 || fila >= static_cast<int>(pagina_.Vehiculos().size())) return;
-    pagina_.ElegirVehiculo(pagina_.Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
+    if (fila < 0 || fila >= static_cast<int>(pagina_->Vehiculos().size())) return;
+    pagina_->ElegirVehiculo(pagina_->Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
     Pintar();
   });
   if (acci) connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormHistoIncidencias::VisualizarDatos);
@@ -186,75 +235,114 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   connect(cerrar, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-TFormHistoIncidencias::~TFormHistoIncidencias() = default;
+TFormHistoIncidencias::~TFormHistoIncidencias() { estado_.AlCambiar = nullptr; }
 
 void TFormHistoIncidencias::FormShow() {
-  pagina_.Mostrar();
+  pagina_->Mostrar();
   columnas_matri_->AplicarAlMostrar();
+  if (panel_ != nullptr) {
+    panel_->MostrarPaginas();
+    const catalogos::TTamanoVentana tamano = acci_->Tamano();
+    resize(tamano.ancho, tamano.alto);
+    division_->setSizes({acci_->AnchoVehiculos(), std::max(1, tamano.ancho - acci_->AnchoVehiculos())});
+    datos_->setSizes({std::max(1, tamano.alto - acci_->AltoDatos()), acci_->AltoDatos()});
+  }
   PintarVehiculos();
+}
+
+void TFormHistoIncidencias::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  if (acci_ != nullptr && isVisible()) acci_->CambiarTamano({height(), width()});
+}
+
+void TFormHistoIncidencias::ClicTitulo(int columna) {
+  const QString campo = columna >= 0 && columna < kNumColumnasAcci ? QLatin1String(kColumnasHistoAcci[columna])
+                                                                   : QString();
+  acci_->ClicTitulo(campo);
+  const bool ordena = kit::OrdenDeColumna(OrdenesAccidentes(), campo) != nullptr;
+  if (ordena) platform::grid::BoldTitlesBut(*grid_, columna);
+  Pintar();
+}
+
+int TFormHistoIncidencias::CodigoActual() const {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_->Filas();
+  return fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
+}
+
+void TFormHistoIncidencias::PintarAccidentes() {
+  kit::PintarFilas(*grid_, acci_->Accidentes(), acci_->Actual(), TextosFilaAccidente);
+  panel_->MostrarActual();
+  grid_->setToolTip(estado_.HintRejilla("GridHistoAcciVehi"));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoIncidencias::VerDocumento(bool anverso) {
+  if (acci_ != nullptr) kit::AbrirFichero(acci_->Documento(anverso));
 }
 
 void TFormHistoIncidencias::ClicTituloMatri(int columna) {
   const QString campo = columna >= 0 && columna < 4 ? QLatin1String(kColumnasHistoMatriIncid[columna]) : QString();
-  pagina_.ClicTituloMatri(campo);
+  pagina_->ClicTituloMatri(campo);
   const bool ordena = !campo.isEmpty() && kit::OrdenDeColumna(kit::OrdenesHistoMatri(), campo) != nullptr;
   platform::grid::BoldTitlesBut(*vehiculos_, ordena ? columna : -1);
   PintarVehiculos();
 }
 
 void TFormHistoIncidencias::Pintar() {
-  const auto& filas = pagina_.Filas();
-  grid_->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaHisto& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {common::TextoFecha(f.Fecha), f.Conductor, f.Texto, common::FormatearImporte(f.Total),
-                              f.DocVin};
-    for (int c = 0; c < 5; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  const auto& filas = pagina_->Filas();
+  if (acci_ != nullptr) {
+    PintarAccidentes();
+  } else {
+    grid_->setRowCount(static_cast<int>(filas.size()));
+    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+      const TFilaHisto& f = filas[static_cast<std::size_t>(i)];
+      const QString textos[] = {common::TextoFecha(f.Fecha), f.Conductor, f.Texto, common::FormatearImporte(f.Total),
+                                f.DocVin};
+      for (int c = 0; c < 5; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+    if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
-  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   grid_->resizeColumnsToContents();
   columnas_->Aplicar();
   cuenta_->setText(QString::number(filas.size()));
-  for (const auto& [nombre, activa] : pagina_.Acciones()) {
+  for (const auto& [nombre, activa] : pagina_->Acciones()) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
   }
 }
 
 void TFormHistoIncidencias::EliminarUno() {
-  const int fila = grid_->currentRow();
-  const auto& filas = pagina_.Filas();
-  const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
-  pagina_.EliminarUno(codigo);
+  pagina_->EliminarUno(CodigoActual());
   Pintar();
 }
 
 void TFormHistoIncidencias::EliminarMatricula() {
-  if (pagina_.EliminarMatricula()) PintarVehiculos();
+  if (pagina_->EliminarMatricula()) PintarVehiculos();
 }
 
 void TFormHistoIncidencias::FiltroVehiculosCambiado() {
-  pagina_.RefrescarVehiculos();
+  pagina_->RefrescarVehiculos();
   PintarVehiculos();
 }
 
 void TFormHistoIncidencias::PintarVehiculos() {
   {
     const QSignalBlocker bloqueo(vehiculos_);
-    const auto& lista = pagina_.Vehiculos();
+    const auto& lista = pagina_->Vehiculos();
     vehiculos_->setRowCount(static_cast<int>(lista.size()));
     int actual = -1;
     for (int i = 0; i < static_cast<int>(lista.size()); ++i) {
       const TVehiculoHisto& v = lista[static_cast<std::size_t>(i)];
-      if (v.CodMatri == pagina_.Vehiculo()) actual = i;
+      if (v.CodMatri == pagina_->Vehiculo()) actual = i;
       const QString textos[] = {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa};
       for (int c = 0; c < 4; ++c) vehiculos_->setItem(i, c, new QTableWidgetItem(textos[c]));
     }
     if (actual >= 0) vehiculos_->setCurrentCell(actual, 0);
   }
-  cuenta_matri_->setText(QString::number(pagina_.Vehiculos().size()));
-  const QString filtro = app::lists::FiltroMatriculas(pagina_.FiltroVehiculos());
+  cuenta_matri_->setText(QString::number(pagina_->Vehiculos().size()));
+  const QString filtro = app::lists::FiltroMatriculas(pagina_->FiltroVehiculos());
   vehiculos_->setToolTip(filtro.isEmpty() ? QString() : QStringLiteral("Filtro aplicado: ") + filtro);
-  const bool hay = !pagina_.Vehiculos().empty();
+  const bool hay = !pagina_->Vehiculos().empty();
   if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(hay);
   if (QAction* a = vehiculos_->findChild<QAction*>("AccionBuscarHistoMatri")) a->setEnabled(hay);
   if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri"); a != nullptr && !hay) {
@@ -264,7 +352,7 @@ void TFormHistoIncidencias::PintarVehiculos() {
 }
 
 void TFormHistoIncidencias::Buscar(bool repetir) {
-  const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
+  const bool hallado = pagina_->Buscar([this, repetir](engine::TDataSet& filas) {
     return kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QStringLiteral("Matriculas"));
   });
   if (QAction* a = vehiculos_->findChild<QAction*>("AccionRepiteBuscarHistoMatri")) a->setEnabled(true);
@@ -278,16 +366,16 @@ void TFormHistoIncidencias::ImprimirMultas(bool soloUno) {
   TCriteriosInformeMultas c;
   c.Historico = true;
   c.SoloUno = soloUno;
-  c.Conductor = pagina_.Criterios().Otro(kConductor);
-  c.Desde = pagina_.Criterios().Desde;
-  c.Hasta = pagina_.Criterios().Hasta;
-  if (const auto informe = GenerarInformeMultas(ctx_, c, pagina_.Vehiculo())) {
+  c.Conductor = pagina_->Criterios().Otro(kConductor);
+  c.Desde = pagina_->Criterios().Desde;
+  c.Hasta = pagina_->Criterios().Hasta;
+  if (const auto informe = GenerarInformeMultas(ctx_, c, pagina_->Vehiculo())) {
     common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Histórico de Multas"));
   }
 }
 
 void TFormHistoIncidencias::VisualizarDatos() {
-  const auto& filas = pagina_.Filas();
+  const auto& filas = pagina_->Filas();
   if (filas.empty()) return;
   std::vector<int> codigos;
   for (const TFilaHisto& f : filas) codigos.push_back(f.Codigo);
@@ -299,12 +387,12 @@ void TFormHistoIncidencias::VisualizarDatos() {
 }
 
 void TFormHistoIncidencias::EliminarVehiculo() {
-  pagina_.EliminarVehiculo();
+  pagina_->EliminarVehiculo();
   Pintar();
 }
 
 void TFormHistoIncidencias::EliminarTodos() {
-  pagina_.EliminarTodos([this](TCriteriosHisto& c) { return Filtrar(c); });
+  pagina_->EliminarTodos([this](TCriteriosHisto& c) { return Filtrar(c); });
   Pintar();
 }
 
@@ -324,33 +412,33 @@ bool TFormHistoIncidencias::Filtrar(TCriteriosHisto& c) {
 }
 
 void TFormHistoIncidencias::Filtro() {
-  TCriteriosHisto c = pagina_.Criterios();
+  TCriteriosHisto c = pagina_->Criterios();
   if (!Filtrar(c)) return;
-  pagina_.AplicarFiltro(c);
+  pagina_->AplicarFiltro(c);
   Pintar();
 }
 
 void TFormHistoIncidencias::EliminarFiltro() {
-  pagina_.QuitarFiltro();
+  pagina_->QuitarFiltro();
   Pintar();
 }
 
 void TFormHistoIncidencias::Documentos() {
   const int fila = grid_->currentRow();
-  const auto& filas = pagina_.Filas();
+  const auto& filas = pagina_->Filas();
   if (fila < 0 || fila >= static_cast<int>(filas.size())) return;
   TFormHistoDocVinc documentos(ctx_, filas[static_cast<std::size_t>(fila)].Clave, this);
   documentos.ShowModal();
 }
 
 void TFormHistoIncidencias::Imprimir() {
-  TFormFiltroListaAcci dialogo(ctx_, pagina_.Vehiculo(), QStringLiteral("Orden_Fecha"), this, true);
+  TFormFiltroListaAcci dialogo(ctx_, pagina_->Vehiculo(), QStringLiteral("Orden_Fecha"), this, true);
   dialogo.ShowModal();
 }
 
 void TFormHistoIncidencias::PasarDatosExcel() {
   {
-    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_.Vehiculo(), this, true);
+    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_->Vehiculo(), this, true);
     dialogo.ShowModal();
   }
   grid_->setFocus();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/incidents/editor_multas.h"
+#include "app/incidents/pagina_histo_accidentes.h"
 #include "app/incidents/pagina_histo_incidencias.h"
+#include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
 namespace common {
@@ -23,10 +25,14 @@ class TColumnasLinea;
 }
 
 class QListWidget;
+class QResizeEvent;
+class QSplitter;
 class QTableWidget;
 class QLabel;
 
 namespace incidencias {
+
+class TPanelHistoAcci;
 
 class TFormHistoIncidencias : public common::tFormBase {
   Q_OBJECT
@@ -35,7 +41,12 @@ class TFormHistoIncidencias : public common::tFormBase {
   TFormHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto, QWidget* owner = nullptr);
   ~TFormHistoIncidencias() override;
 
-  TPaginaHistoIncidencias& Pagina() { return pagina_; }
+  TPaginaHistoIncidencias& Pagina() { return *pagina_; }
+  // Accidents: the screen's own rules and state, and its lower panel
+  // (null for fines).
+  TPaginaHistoAccidentes* PaginaAccidentes() const { return acci_; }
+  app::lists::TPageState& Estado() { return estado_; }
+  TPanelHistoAcci* PanelDatos() const { return panel_; }
   // The archived vehicles: Matrícula, Código, Tipo Vehículo, Empresa.
   QTableWidget* Vehiculos() const { return vehiculos_; }
   QTableWidget* Grid() const { return grid_; }
@@ -60,9 +71,12 @@ class TFormHistoIncidencias : public common::tFormBase {
   void Documentos();
   void Imprimir();
   void PasarDatosExcel();
+  // Accidents: the current accident's scanned document, front or back.
+  void VerDocumento(bool anverso);
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void Pintar();
@@ -71,10 +85,19 @@ class TFormHistoIncidencias : public common::tFormBase {
   bool Filtrar(TCriteriosHisto& c);
   void Buscar(bool repetir);
   void ClicTituloMatri(int columna);
+  void ClicTitulo(int columna);
+  void PintarAccidentes();
+  // The record chosen in the grid (its CODIGO), or 0.
+  int CodigoActual() const;
 
   calc::CalcContext ctx_;
   TConjuntoIncidencias conjunto_;
-  TPaginaHistoIncidencias pagina_;
+  app::lists::TPageState estado_;
+  std::unique_ptr<TPaginaHistoIncidencias> pagina_;
+  TPaginaHistoAccidentes* acci_ = nullptr;  // pagina_ for accidents
+  TPanelHistoAcci* panel_ = nullptr;
+  QSplitter* division_ = nullptr;  // Splitter2: the vehicles | the records
+  QSplitter* datos_ = nullptr;     // Splitter1 (accidents): the records over their panel
   QTableWidget* vehiculos_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;

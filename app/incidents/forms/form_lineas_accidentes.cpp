@@ -81,8 +81,9 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
 }
 
 kit::TFormLineas* CrearDetalleAccidente(const calc::CalcContext& ctx, int vehiculo, int accidente, TTipoLineasAccidente tipo,
-                                     QString rutaIni, QWidget* owner) {
-  const kit::TDescripcionLineas& desc = DescripcionLineasAccidente(tipo);
+                                     QString rutaIni, QWidget* owner, bool historico) {
+  const kit::TDescripcionLineas& desc =
+      historico ? DescripcionLineasHistoAccidente(tipo) : DescripcionLineasAccidente(tipo);
   return new kit::TFormLineas(
       ctx, NombreVentanaAcci(tipo),
       [&ctx, vehiculo, accidente, &desc, rutaIni](app::lists::TPageState& estado) {

@@ -77,6 +77,36 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
 }
 
+// Each page's header names the holder and, with the company option, the
+// company of the machines it lists; without the option no company.
+TEST_F(InformeControlesEquiTest, ThePageHeaderNamesTheHolderAndThePagesCompany) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Titular = "FLOTAS DEL NORTE";
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirSeguro(e2_));
+  const auto cabeceras = [this] {
+    EXPECT_EQ(LlenarControlesEquiImprimir(ctx(), false, 0, {}, 0, {}, {}), 2);
+    std::vector<std::vector<std::string>> paginas;
+    const platform::report::PreparedReport informe = InformeControlesEqui(ctx());
+    for (const platform::report::PreparedPage& pagina : informe.pages) {
+      paginas.emplace_back();
+      for (const platform::report::DrawItem& item : pagina.items) {
+        const QString texto = informe.ItemText(item);
+        if (texto == "FLOTAS DEL NORTE" || texto == "NORTE SL" || texto == "SUR SA") {
+          paginas.back().push_back(texto.toStdString());
+        }
+      }
+    }
+    return paginas;
+  };
+  estado().Config.Empre_Equi_Activa = true;
+  EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE", "NORTE SL"},
+                                                                {"FLOTAS DEL NORTE", "SUR SA"}}));
+  estado().Config.Empre_Equi_Activa = false;
+  EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE"}}));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirMachinesCompany) {
   common::TRespuestasSimuladas respuestas;
   estado().Config.Empre_Equi_Activa = true;

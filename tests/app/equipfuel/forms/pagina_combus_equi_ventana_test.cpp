@@ -312,6 +312,19 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
     h.VolverABdOriginal();
   }
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
+  {  // Without the rights the dialog still opens; its Aceptar refuses.
+    estado().Derechos.fCrear = estado().Derechos.fModificar = false;
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      d.RbTodos()->click();
+      d.Aceptar();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.PasarHistorico();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormPasaHistoCombusEqui"});
+    EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Operación no permitida a "));
+    EXPECT_EQ(Contar("HistoCombusEqui"), 0);
+  }
 }
 
 // The archived machines sort by a title click (not by the hours, which this

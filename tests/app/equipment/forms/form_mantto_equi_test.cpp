@@ -182,6 +182,29 @@ TEST_F(FormManttoEquiTest, MovingToHistoryUpToADateLeavesTheNewerRecord) {
   EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 72,60 "));
 }
 
+// With no record shown for the page's machine the move says so and moves
+// nothing, even for "Todos los Equipos".
+TEST_F(FormManttoEquiTest, MovingToHistoryWithNothingShownMovesNothing) {
+  TFormManttoEqui w(ctx(), ini_);
+  w.show();
+  mantto::TFiltroMantto filtro;
+  filtro.Desde = QDate(2030, 1, 1);
+  w.Pagina().Filtrar(filtro);
+  ASSERT_TRUE(w.Pagina().Mantto().Filas().empty());
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  common::TModalesSimulados dialogo([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormPasaManttoEquiHisto&>(ventana);
+    d.Opciones->button(1)->click();
+    d.BtnAceptar->click();
+    return d.result();
+  });
+  w.PasarDatosHisto();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para pasar al Histórico");
+  EXPECT_EQ(Contar("HistoManttoEqui"), 0);
+}
+
 TEST_F(FormManttoEquiTest, TheExportDialogOffersTheMachinesAndStartsCleared) {
   TFormManttoEqui w(ctx(), ini_);
   w.show();

@@ -170,7 +170,7 @@ TEST_F(FormulariosIncidenciasTest, MoveDialogTakesTheAccidentToHistory) {
       auto& h = static_cast<TFormHistoIncidencias&>(ventana);
       EXPECT_EQ(h.windowTitle(), "Historico de Accidentes");
       EXPECT_EQ(h.Grid()->rowCount(), 1);
-      EXPECT_EQ(h.Grid()->item(0, 3)->text(), "281,93");
+      EXPECT_EQ(h.Grid()->item(0, 13)->text(), "281,93");
       h.Imprimir();
       h.PasarDatosExcel();
     }
