@@ -1,5 +1,7 @@
 #include "app/breakdowns/lineas_averias.h"
 
+#include "app/kit/descripciones_lineas.h"
+
 namespace averias {
 
 namespace {
@@ -8,39 +10,18 @@ using kit::TDescripcionLineas;
 using TClase = kit::TColumnaLinea::TClase;
 
 TDescripcionLineas ManoObraAveria() {
-  TDescripcionLineas d{"HorasRepAver",
-                       "GridHorasRepAverVehi",
-                       nullptr,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Horas Trabajadas."),
-                       QStringLiteral("Error al eliminar Horas Trabajadas."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(""),
-                       kit::EtiquetasManoObra()};
-  d.totales = kit::TTotalesLineas::ManoObra;
+  TDescripcionLineas d = kit::DescripcionManoObra("HorasRepAver", "GridHorasRepAverVehi", nullptr, "");
   d.campo_documento = "COD_AVERIA";
   return d;
 }
 
 TDescripcionLineas MaterialesAveria() {
-  TDescripcionLineas d{"RepuAverias",
-                       "GridRepuAverVehi",
-                       "RepuAveriasVehi",
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Materiales."),
-                       QStringLiteral("Error al eliminar Materiales."),
-                       QStringLiteral("La base de datos de Materiales está vacía."),
-                       kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
-                                              {"Referencia", TClase::Texto, "REFERENCIA"},
-                                              {"Material", TClase::Texto, "REPUESTOS"},
-                                              {"Tipo", TClase::Texto, "TIPO"},
-                                              {"Medida", TClase::Texto, "MEDIDA"}}),
-                       {}};
-  d.piezas = true;
+  TDescripcionLineas d = kit::DescripcionMateriales("RepuAverias", "GridRepuAverVehi", "RepuAveriasVehi",
+                                                    kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
+                                                                           {"Referencia", TClase::Texto, "REFERENCIA"},
+                                                                           {"Material", TClase::Texto, "REPUESTOS"},
+                                                                           {"Tipo", TClase::Texto, "TIPO"},
+                                                                           {"Medida", TClase::Texto, "MEDIDA"}}));
   d.campo_documento = "COD_AVERIA";
   return d;
 }

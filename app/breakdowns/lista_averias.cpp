@@ -39,13 +39,8 @@ class TListaAverias {
     engine::TEngineTable& l = lista_.t();
     l.Append();
     calc::CopiarCamposIguales(averia, l, {"CODIGO", "MATRICULA", "EMPRESA", "MARCA", "MODELO", "TIPO_VEHI"});
-    CopiarLst(l, "EMPRESA", vehiculo, "S_EMPRESA");
-    CopiarLst(l, "COD_UNIDAD", vehiculo, "COD_UNIDAD");
-    CopiarLst(l, "MARCA", vehiculo, "S_MARCA");
-    CopiarLst(l, "MODELO", vehiculo, "S_MODELO");
-    CopiarLst(l, "S_MATRICULA", vehiculo, "MATRICULA");
+    CopiarVehiculo(l, vehiculo);
     CopiarLst(l, "MATRICULA", vehiculo, "CODIGO");
-    CopiarLst(l, "TIPO_VEHI", vehiculo, "S_TIPOVEHI");
     CopiarLst(l, "COD_AVERIA", averia, "CODIGO");
     GruposFila(ctx_, l, "GrupoAveriaRealizada", "Matricula", Entero(vehiculo.FieldByName("CODIGO")),
                Entero(averia.FieldByName("CODIGO")), grupo);
@@ -84,12 +79,7 @@ class TListaAverias {
     engine::TEngineTable& l = lista_.t();
     l.Append();
     CopiarLst(l, "MATRICULA", vehiculo, "COD_MATRI");
-    CopiarLst(l, "EMPRESA", vehiculo, "S_EMPRESA");
-    CopiarLst(l, "COD_UNIDAD", vehiculo, "COD_UNIDAD");
-    CopiarLst(l, "MARCA", vehiculo, "S_MARCA");
-    CopiarLst(l, "MODELO", vehiculo, "S_MODELO");
-    CopiarLst(l, "S_MATRICULA", vehiculo, "MATRICULA");
-    CopiarLst(l, "TIPO_VEHI", vehiculo, "S_TIPOVEHI");
+    CopiarVehiculo(l, vehiculo);
     for (const char* f : {"FECHAINICIO", "FECHAFIN"}) {
       if (calc::Fecha(averia.FieldByName(f)).isValid()) CopiarLst(l, f, averia, f);
     }
@@ -108,6 +98,17 @@ class TListaAverias {
   int Filas() const { return filas_; }
 
  private:
+  // The vehicle's company, unit, make, model, registration and type, as a
+  // live or an archived vehicle row keeps them.
+  static void CopiarVehiculo(engine::TEngineTable& l, const engine::TDataSet& vehiculo) {
+    CopiarLst(l, "EMPRESA", vehiculo, "S_EMPRESA");
+    CopiarLst(l, "COD_UNIDAD", vehiculo, "COD_UNIDAD");
+    CopiarLst(l, "MARCA", vehiculo, "S_MARCA");
+    CopiarLst(l, "MODELO", vehiculo, "S_MODELO");
+    CopiarLst(l, "S_MATRICULA", vehiculo, "MATRICULA");
+    CopiarLst(l, "TIPO_VEHI", vehiculo, "S_TIPOVEHI");
+  }
+
   calc::CalcContext ctx_;
   calc::TTabla lista_;
   int filas_ = 0;

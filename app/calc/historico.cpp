@@ -67,10 +67,20 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .ajustar_padre =
            [](engine::TDataSet& copia, bool devolver) {
              if (devolver) return;
-             copia.FieldByName("KM_RUEDA")
-                 .SetAsInteger(Entero(copia.FieldByName("KILOMETROS")) - Entero(copia.FieldByName("KM_SUSTI")));
-             copia.FieldByName("HORAS_RUEDA")
-                 .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
+             // A counter the job does not keep (the vehicle counts only the
+             // other one) leaves what the tyres ran by it empty.
+             if (copia.FieldByName("KILOMETROS").IsNull()) {
+               copia.FieldByName("KM_RUEDA").Clear();
+             } else {
+               copia.FieldByName("KM_RUEDA")
+                   .SetAsInteger(Entero(copia.FieldByName("KILOMETROS")) - Entero(copia.FieldByName("KM_SUSTI")));
+             }
+             if (copia.FieldByName("HORAS").IsNull()) {
+               copia.FieldByName("HORAS_RUEDA").Clear();
+             } else {
+               copia.FieldByName("HORAS_RUEDA")
+                   .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
+             }
            }},
       // An accident: its lines are the vehicle's rows under its code; the
       // readings tagged with it go along.

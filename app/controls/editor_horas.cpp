@@ -4,6 +4,7 @@
 #include "app/calc/contadores.h"
 #include "app/controls/cadena_lecturas.h"
 #include "app/controls/fila_lectura.h"
+#include "app/kit/textos_modo.h"
 #include "common/excepciones.h"
 
 namespace controles {
@@ -99,7 +100,7 @@ bool TEditorHoras::Aceptar() {
     uow.Confirmar();
   } catch (...) {
     lectura_ = lectura_abierta;
-    common::tExcepcion::Procesar(std::current_exception(), TextoErrorLectura(modo_));
+    common::tExcepcion::Procesar(std::current_exception(), kit::ErrorAlAceptar(static_cast<int>(modo_)));
     return false;
   }
   return true;

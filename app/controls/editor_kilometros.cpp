@@ -7,6 +7,7 @@
 #include "app/calc/contadores.h"
 #include "app/controls/cadena_lecturas.h"
 #include "app/controls/fila_lectura.h"
+#include "app/kit/textos_modo.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
@@ -223,7 +224,7 @@ bool TEditorKilometros::Aceptar() {
   } catch (...) {
     lectura_ = lectura_abierta;
     fila_remolque_ = fila_abierta;
-    common::tExcepcion::Procesar(std::current_exception(), TextoErrorLectura(modo_));
+    common::tExcepcion::Procesar(std::current_exception(), kit::ErrorAlAceptar(static_cast<int>(modo_)));
     return false;
   }
   abierto_ = Datos;

@@ -6,17 +6,6 @@
 
 namespace controles {
 
-const char* TextoErrorLectura(TModoLectura modo) {
-  switch (modo) {
-    case TModoLectura::Editar:
-      return "Error al EDITAR registro.";
-    case TModoLectura::Eliminar:
-      return "Error al ELIMINAR registro.";
-    default:
-      return "Error al AÑADIR registro.";
-  }
-}
-
 bool ConfirmarEliminarLectura(const QString& pregunta) {
   return common::MostrarPregunta("Eliminar Registro", pregunta, true, common::BotonesPregunta::SiNo,
                                  common::TipoMensaje::Confirmacion);

@@ -1,6 +1,7 @@
-// What the kilometre and hour reading editors' Accepts share: the error
-// text by mode, the question before a delete, and opening the reading's row
-// (a new row of the vehicle, or the stored one to edit).
+// What the kilometre and hour reading editors' Accepts share (their error
+// text by mode is the kit's ErrorAlAceptar): the question before a delete
+// and opening the reading's row (a new row of the vehicle, or the stored
+// one to edit).
 #pragma once
 
 #include <QString>
@@ -10,8 +11,6 @@
 
 namespace controles {
 
-// "Error al AÑADIR/EDITAR/ELIMINAR registro.".
-const char* TextoErrorLectura(TModoLectura modo);
 // "Eliminar Registro" asking `pregunta`; true to go on.
 bool ConfirmarEliminarLectura(const QString& pregunta);
 // Adding: appends a row of the vehicle (its code and registration, the

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/kit/descripciones_lineas.h"
+
 namespace incidencias {
 
 namespace {
@@ -18,40 +20,26 @@ app::shell::TLineMoney ManoObraExternaAccidente(double horas, double precio, dou
   return kit::ImportesManoObra(horas, precio, 0, tipo_descuento, tipo_impuesto);
 }
 
+// The labour lines' edit and delete messages call them "Mano de Obra"; the
+// parts lines are "Repuestos de Accidentes" in every message.
 TDescripcionLineas ManoObraAccidente() {
-  TDescripcionLineas d{"HorasRepAccidentes",
-                       "GridHorasRepAcciVehi",
-                       nullptr,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Mano de Obra."),
-                       QStringLiteral("Error al eliminar Mano de Obra."),
-                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       kit::ColumnasManoObra(),
-                       kit::EtiquetasManoObra()};
-  d.totales = kit::TTotalesLineas::ManoObra;
+  TDescripcionLineas d = kit::DescripcionManoObra("HorasRepAccidentes", "GridHorasRepAcciVehi", nullptr);
+  d.errorEditar = QStringLiteral("Error al editar Mano de Obra.");
+  d.errorEliminar = QStringLiteral("Error al eliminar Mano de Obra.");
   d.campo_documento = "COD_ACCIDENTE";
   return d;
 }
 
 TDescripcionLineas MaterialesAccidente() {
-  TDescripcionLineas d{"RepuAccidentes",
-                       "GridRepuAcciVehi",
-                       nullptr,
-                       "NOTAS",
-                       "Fecha",
-                       true,
-                       QStringLiteral("Error al editar Repuestos de Accidentes."),
-                       QStringLiteral("Error al eliminar Repuestos de Accidentes."),
-                       QStringLiteral("La base de datos de Repuestos de Accidentes está vacía."),
-                       kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
-                                              {"Referencia", TClase::Texto, "REFERENCIA"},
-                                              {"Material", TClase::Texto, "ARTICULO"},
-                                              {"Tipo", TClase::Texto, "TIPO"},
-                                              {"Medida", TClase::Texto, "MEDIDA"}}),
-                       {}};
-  d.piezas = true;
+  TDescripcionLineas d = kit::DescripcionMateriales("RepuAccidentes", "GridRepuAcciVehi", nullptr,
+                                                    kit::ColumnasMaterial({{"Fecha", TClase::Fecha, "FECHA"},
+                                                                           {"Referencia", TClase::Texto, "REFERENCIA"},
+                                                                           {"Material", TClase::Texto, "ARTICULO"},
+                                                                           {"Tipo", TClase::Texto, "TIPO"},
+                                                                           {"Medida", TClase::Texto, "MEDIDA"}}));
+  d.errorEditar = QStringLiteral("Error al editar Repuestos de Accidentes.");
+  d.errorEliminar = QStringLiteral("Error al eliminar Repuestos de Accidentes.");
+  d.vacia = QStringLiteral("La base de datos de Repuestos de Accidentes está vacía.");
   d.campo_documento = "COD_ACCIDENTE";
   return d;
 }

@@ -1,4 +1,5 @@
 #include "app/kit/documento_lineas.h"
+#include "app/kit/textos_modo.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -60,9 +61,7 @@ bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std
       if (modo == 1) documento.Edicion().AnotarLinea(lineas, linea, calc::TAccionLinea::Anadir);
     }
   } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), modo == 1   ? QStringLiteral("Error al AÑADIR registro.")
-                                                           : modo == 2 ? QStringLiteral("Error al EDITAR registro.")
-                                                                       : QStringLiteral("Error al ELIMINAR registro."));
+    common::tExcepcion::Procesar(std::current_exception(), QString::fromUtf8(ErrorAlAceptar(modo)));
     return false;
   }
   documento.LineaCambiada();

@@ -1,6 +1,7 @@
 #include "app/ppe/caduca_epi.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/fecha_criterio.h"
 #include "app/ppe/condicion_epi.h"
 #include "app/ppe/editor_epi.h"
 #include "common/mensajes.h"
@@ -11,12 +12,6 @@ namespace ppe {
 namespace {
 
 const QString kSeccionCaduca = QStringLiteral("CaducaEpi");
-
-QDate LeerFechaCaduca(const platform::TIniFile& f, const char* clave) {
-  if (common::FechaEnBlanco(f.ReadString(kSeccionCaduca, clave, {}))) return {};
-  const QDate d = f.ReadDate(kSeccionCaduca, clave, {});
-  return d == calc::kDiaCero ? QDate() : d;
-}
 
 std::string OrdenCaduca(const std::string& indice) {
   if (indice == "Orden_Equipo") return "Equipo";
@@ -32,8 +27,8 @@ TCaducaEpi::TCaducaEpi(const calc::CalcContext& ctx, QString ini) : ctx_(ctx), i
 void TCaducaEpi::Mostrar() {
   const platform::TIniFile f(ini_);
   criterios_.equipo = f.ReadInteger(kSeccionCaduca, "CodEquipo", 0);
-  criterios_.desde = LeerFechaCaduca(f, "FechaDel");
-  criterios_.hasta = LeerFechaCaduca(f, "FechaAl");
+  criterios_.desde = kit::LeerFechaCriterio(f, kSeccionCaduca, "FechaDel");
+  criterios_.hasta = kit::LeerFechaCriterio(f, kSeccionCaduca, "FechaAl");
   indice_ = f.ReadString(kSeccionCaduca, "Indice", {}).left(60).toStdString();
   personas_ = PersonasFiltradas(ctx_, ini_);
   persona_ = personas_.empty() ? 0 : personas_.front().codigo;

@@ -2,6 +2,7 @@
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/fecha_criterio.h"
 #include "app/ppe/condicion_epi.h"
 #include "app/catalogues/lista_personal.h"
 #include "app/lists/filtros_listas.h"
@@ -14,12 +15,6 @@ namespace ppe {
 namespace {
 
 const QString kSeccion = QStringLiteral("DatosEpi");
-
-QDate LeerFecha(const platform::TIniFile& f, const QString& seccion, const char* clave) {
-  if (common::FechaEnBlanco(f.ReadString(seccion, clave, {}))) return {};
-  const QDate d = f.ReadDate(seccion, clave, {});
-  return d == calc::kDiaCero ? QDate() : d;
-}
 
 // Editing and deleting need their rights too (the modify and the delete
 // right), like adding.
@@ -38,10 +33,10 @@ TCriteriosEpi LeerCriteriosEpi(const QString& ini, const QString& seccion) {
   c.familia = f.ReadInteger(seccion, "Familia", 0);
   c.equipo = f.ReadInteger(seccion, "EquipoEpi", 0);
   c.s_equipo = f.ReadString(seccion, "SEquipoEpi", {});
-  c.entrega_desde = LeerFecha(f, seccion, "FechaEntregaDel");
-  c.entrega_hasta = LeerFecha(f, seccion, "FechaEntregaAl");
-  c.caduca_desde = LeerFecha(f, seccion, "FechaCaducaDel");
-  c.caduca_hasta = LeerFecha(f, seccion, "FechaCaducaAl");
+  c.entrega_desde = kit::LeerFechaCriterio(f, seccion, "FechaEntregaDel");
+  c.entrega_hasta = kit::LeerFechaCriterio(f, seccion, "FechaEntregaAl");
+  c.caduca_desde = kit::LeerFechaCriterio(f, seccion, "FechaCaducaDel");
+  c.caduca_hasta = kit::LeerFechaCriterio(f, seccion, "FechaCaducaAl");
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
+#include "app/kit/fecha_criterio.h"
 #include "app/shell/line_money.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -23,10 +24,7 @@ const QString kSeccion = QStringLiteral("DotacionVehi");
 void AnadirTermino(std::string& c, const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; }
 
 QDate LeerFechaIni(const QString& config_ini, const QString& seccion, const QString& clave) {
-  const platform::TIniFile ini(config_ini);
-  if (common::FechaEnBlanco(ini.ReadString(seccion, clave, {}))) return {};
-  const QDate d = ini.ReadDate(seccion, clave, {});
-  return d == QDate(1899, 12, 30) ? QDate() : d;
+  return kit::LeerFechaCriterio(platform::TIniFile(config_ini), seccion, clave);
 }
 
 void TCondicionDotacion::Parametros(calc::TConsulta& q) const {

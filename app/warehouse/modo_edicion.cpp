@@ -3,21 +3,10 @@
 #include <exception>
 
 #include "app/calc/edicion_documento.h"
+#include "app/kit/textos_modo.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
-
-const char* TextoErrorAceptar(TModoEdicion modo) {
-  switch (modo) {
-    case TModoEdicion::Anadir:
-      return "Error al AÑADIR registro.";
-    case TModoEdicion::Editar:
-      return "Error al EDITAR registro.";
-    case TModoEdicion::Eliminar:
-      break;
-  }
-  return "Error al ELIMINAR registro.";
-}
 
 const char* TextoErrorAbrir(TModoEdicion modo) {
   switch (modo) {
@@ -61,7 +50,7 @@ void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar) {
   } catch (const calc::EErrorAceptar&) {
     throw;
   } catch (const std::exception& e) {
-    throw calc::EErrorAceptar(TextoErrorAceptar(modo), e.what());
+    throw calc::EErrorAceptar(kit::ErrorAlAceptar(static_cast<int>(modo)), e.what());
   }
 }
 

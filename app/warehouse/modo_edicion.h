@@ -8,9 +8,6 @@ namespace warehouse {
 
 enum class TModoEdicion { Anadir = 1, Editar = 2, Eliminar = 3 };
 
-// "Error al AÑADIR registro.", "Error al EDITAR registro." or "Error al
-// ELIMINAR registro.".
-const char* TextoErrorAceptar(TModoEdicion modo);
 // "Error al intentar AÑADIR registro." (EDITAR, ELIMINAR): an editor that
 // could not open.
 const char* TextoErrorAbrir(TModoEdicion modo);

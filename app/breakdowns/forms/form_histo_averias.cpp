@@ -25,6 +25,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "common/controles_fecha.h"
@@ -247,14 +248,7 @@ void TFormHistoAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); 
 void TFormHistoAverias::OcultarColumnasVehiculos() { columnas_vehiculos_->OcultarVisualizar(this); }
 
 void TFormHistoAverias::EliminarMatricula() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
-  const auto avisar = [](const QString& titulo, const QString& texto) {
-    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
-  };
-  if (calc::BorrarMatriculaHisto(ctx_, pagina_->Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
+  if (kit::EliminarVehiculoHisto(ctx_, pagina_->Vehiculo())) {
     pagina_->Refrescar();
     Pintar();
   }

@@ -6,6 +6,7 @@
 #include "app/breakdowns/forms/form_averias.h"
 #include "app/catalogues/ventanas_catalogos.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -22,16 +23,11 @@ class TPaginaModuloAverias : public app::shell::IPaginaModulo {
       : programa_(entorno.Programa), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
   void Mostrar(QWidget* hoja) override {
     common::MostrarPagina(pagina_, hoja, "Averias", "No se ha podido crear la ventana de Averias", ctx_,
-                          programa_.Estado.RutaConfigIni(), [this] { return VehiculoActual(); });
+                          programa_.Estado.RutaConfigIni(), [this] { return kit::VehiculoPrincipal(programa_); });
   }
   std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   QPointer<TFormAverias> pagina_;

@@ -28,6 +28,8 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_peticion.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/pestanas_paginas.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
@@ -63,7 +65,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
 
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  grid_equi_ = TablaCombusEqui("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
+  grid_equi_ = kit::CrearRejillaFilas("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
   QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_, "PnlEquipos");
@@ -88,7 +90,7 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
   pestanas_->setObjectName("PcCombusEqui");
   const QStringList titulos = TitulosCombusEqui();
   for (int n = 1; n <= 3; ++n) {
-    QTableWidget* grid = TablaCombusEqui("GridCombusEqui" + QString::number(n), titulos);
+    QTableWidget* grid = kit::CrearRejillaFilas("GridCombusEqui" + QString::number(n), titulos);
     grid->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
@@ -174,7 +176,7 @@ void TFormCombusEqui::PintarCombus() {
   // The sheet chosen stays while the machine shows it.
   pagina_.Equipo(equipos_.Equipo());
   const calc::TPaginas& p = pagina_.Paginas();
-  PintarPestanasCombusEqui(*pestanas_, p);
+  kit::PintarPestanasPaginas(*pestanas_, p);
   columnas_equi_->AplicarAlMostrar();
   if (p.activa >= 0) Columnas(p.activa + 1)->AplicarAlMostrar();
   filas_ = pagina_.Filas();

@@ -27,6 +27,8 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_peticion.h"
 #include "app/kit/forms/elegir_excel.h"
+#include "app/kit/forms/pestanas_paginas.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/buscar_texto.h"
@@ -62,7 +64,7 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   raiz->addWidget(division, 1);
   QStringList titulos_equipos;
   for (const char* t : equipos::kTitulosHistoEquiposSinHoras) titulos_equipos << QString::fromUtf8(t);
-  grid_equi_ = TablaCombusEqui("GridHistoEqui", titulos_equipos);
+  grid_equi_ = kit::CrearRejillaFilas("GridHistoEqui", titulos_equipos);
   QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_);
   // The machines' pop-up: the search and the column chooser.
   columnas_equi_ = kit::ColumnasConPeticion(
@@ -90,7 +92,7 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   pestanas_ = new QTabWidget;
   pestanas_->setObjectName("PcHistoCombusEqui");
   for (int n = 1; n <= 3; ++n) {
-    QTableWidget* grid = TablaCombusEqui("GridHistoCombusEqui" + QString::number(n), TitulosCombusEqui());
+    QTableWidget* grid = kit::CrearRejillaFilas("GridHistoCombusEqui" + QString::number(n), TitulosCombusEqui());
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int fila) {
       if (pintando_ || fila < 0 || fila >= static_cast<int>(filas_.size())) return;
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
@@ -173,7 +175,7 @@ void TFormHistoCombusEqui::Pintar() {
 void TFormHistoCombusEqui::PintarCombus() {
   pintando_ = true;
   const calc::TPaginas& p = pagina_.Paginas();
-  PintarPestanasCombusEqui(*pestanas_, p);
+  kit::PintarPestanasPaginas(*pestanas_, p);
   columnas_equi_->AplicarAlMostrar();
   if (p.activa >= 0) Columnas(p.activa)->AplicarAlMostrar();
   filas_ = pagina_.Filas();

@@ -1,13 +1,10 @@
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTabWidget>
 #include <QTableWidget>
 
 #include "common/controles_fecha.h"
-#include "platform/grid/header_titles.h"
 
 namespace equipfuel {
 namespace {
@@ -19,27 +16,6 @@ QString NumeroRejillaEqui(const std::optional<double>& v, int decimales = 2) {
 }
 
 }  // namespace
-
-QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->verticalHeader()->setVisible(false);
-  platform::grid::WidenToTitles(*t);
-  return t;
-}
-
-void PintarPestanasCombusEqui(QTabWidget& pestanas, const calc::TPaginas& p) {
-  for (int i = 0; i < 3; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    pestanas.setTabVisible(i, p.visible[k]);
-    pestanas.setTabText(i, p.titulo[k].isEmpty() ? QString::number(i + 1) : p.titulo[k]);
-  }
-  if (p.activa >= 0) pestanas.setCurrentIndex(p.activa);
-}
 
 QStringList TitulosCombusEqui() {
   static const char* const titulos[kColumnasCombusEqui] = {

@@ -1,5 +1,6 @@
-// What the machines' fuel page and its history screen show alike: a
-// refuelling grid (sixteen columns of one fuel line), its rows, and the
+// What the machines' fuel page and its history screen show alike (their
+// grids are the kit's rows grids, their sheets painted by the kit): the
+// refuelling grid's sixteen titles, its rows, and the
 // totals panel of the active sheet (Panel5: Repostado, TotImporte,
 // TotHoras, TotX1Hora).
 #pragma once
@@ -9,20 +10,14 @@
 #include <vector>
 
 #include "app/calc/consumo_combus.h"
-#include "app/calc/pestanas_combus.h"
 #include "app/equipfuel/pagina_combus_equi.h"
 
 class QLabel;
-class QTabWidget;
 class QTableWidget;
 class QWidget;
 
 namespace equipfuel {
 
-QTableWidget* TablaCombusEqui(const QString& nombre, const QStringList& titulos);
-// The fuel sheets as the machine has them: each shown or hidden, titled by
-// its fuel (or its number), the active one current.
-void PintarPestanasCombusEqui(QTabWidget& pestanas, const calc::TPaginas& paginas);
 QStringList TitulosCombusEqui();
 // The rows; the row of `actual` (else the last) current. The code of the
 // current row (0: none).

@@ -5,6 +5,7 @@
 #include "app/incidents/forms/form_accidentes.h"
 #include "app/incidents/forms/form_multas.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/vehiculo_principal.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -25,16 +26,11 @@ class TPaginaModuloIncidencias : public app::shell::IPaginaModulo {
         error_(std::move(error)) {}
   void Mostrar(QWidget* hoja) override {
     common::MostrarPagina(pagina_, hoja, titulo_, error_, ctx_, programa_.Estado.RutaConfigIni(),
-                          [this] { return VehiculoActual(); });
+                          [this] { return kit::VehiculoPrincipal(programa_); });
   }
   std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   QString titulo_, error_;

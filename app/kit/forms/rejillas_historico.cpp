@@ -11,6 +11,7 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/grid/header_titles.h"
 
 namespace kit {
 
@@ -21,7 +22,7 @@ QTableWidget* CrearRejillaHisto(QWidget* padre, const char* nombre, const QStrin
   return g;
 }
 
-QTableWidget* CrearRejillaTitulosNegrita(const QString& nombre, const QStringList& titulos) {
+QTableWidget* CrearRejillaFilas(const QString& nombre, const QStringList& titulos) {
   auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
   grid->setObjectName(nombre);
   grid->setHorizontalHeaderLabels(titulos);
@@ -29,6 +30,12 @@ QTableWidget* CrearRejillaTitulosNegrita(const QString& nombre, const QStringLis
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->setVisible(false);
+  platform::grid::WidenToTitles(*grid);
+  return grid;
+}
+
+QTableWidget* CrearRejillaTitulosNegrita(const QString& nombre, const QStringList& titulos) {
+  QTableWidget* grid = CrearRejillaFilas(nombre, titulos);
   QFont negrita = grid->horizontalHeader()->font();
   negrita.setBold(true);
   const QFontMetrics medidas(negrita);

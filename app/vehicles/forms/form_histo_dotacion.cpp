@@ -22,6 +22,7 @@
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "app/kit/forms/rejillas_historico.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -280,15 +281,7 @@ void TFormHistoDotacion::EliminarTodos() {
 void TFormHistoDotacion::EliminarMatricula() {
   const int sel = Seleccionado();
   if (sel < 0) return;
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta("Atención", texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
-  const auto avisar = [](const QString& titulo, const QString& texto) {
-    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
-  };
-  if (calc::BorrarMatriculaHisto(ctx_, archivados_[static_cast<std::size_t>(sel)].cod_matri, preguntar, avisar) ==
-      calc::TResultadoBorrado::Borrado) {
+  if (kit::EliminarVehiculoHisto(ctx_, archivados_[static_cast<std::size_t>(sel)].cod_matri)) {
     LlenarVehiculos();
   }
 }

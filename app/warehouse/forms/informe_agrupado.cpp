@@ -27,15 +27,18 @@ constexpr double kAncho = 25;         // mm a caption or a code column, the seco
 constexpr double kAnchoFecha = 22;    // mm
 constexpr double kAnchoPagina = 277;  // mm of a landscape A4 inside its margins
 
+// The name columns: the article and the supplier.
+bool EsColumnaNombre(const TColumna& c) {
+  const std::string_view t = c.titulo;
+  return t == "ARTICULO" || t == "PROVEEDOR";
+}
+
 // The descriptive columns' widths: dates and codes their own, the names
 // (article, supplier) sharing what the amounts leave.
 std::vector<double> AnchosDescriptivas(const std::vector<TColumna>& columnas) {
   double importes = 0;
   for (double a : kAnchosImportes) importes += a;
-  const auto es_nombre = [](const TColumna& c) {
-    const std::string_view t = c.titulo;
-    return t == "ARTICULO" || t == "PROVEEDOR";
-  };
+  const auto es_nombre = EsColumnaNombre;
   double fijas = 0;
   int nombres = 0;
   for (const TColumna& c : columnas) {
@@ -175,7 +178,10 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
   for (std::size_t k = 0; k < d.descriptivas.size(); ++k) {
     const TColumna& c = d.descriptivas[k];
     if (c.campo != nullptr) {
-      detalle.AddDataText(QRectF(x, 0, anchos[k], 6), c.campo);
+      // A name longer than its share of the page prints smaller rather than
+      // running into the next column.
+      platform::report::Element& texto = detalle.AddDataText(QRectF(x, 0, anchos[k], 6), c.campo);
+      if (EsColumnaNombre(c)) texto.ShrinkToFit(5);
     } else {
       detalle.AddExpression(QRectF(x, 0, anchos[k], 6), [](const RowView& f) {
         const QString vehiculo = f.Text("S_MATRI_VEHI");

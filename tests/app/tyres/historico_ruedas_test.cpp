@@ -96,6 +96,37 @@ TEST_F(HistoricoRuedasTest, MoveAndReturnCarryLinesReadingsAndIssues) {
   EXPECT_EQ(llamadas_[1].nuevo, n);
 }
 
+// What the tyres ran by a counter the vehicle does not keep stays empty in
+// the history row (the job keeps that counter empty), as on the live side.
+TEST_F(HistoricoRuedasTest, TheMoveLeavesTheCounterTheVehicleDoesNotKeepEmpty) {
+  common::TRespuestasSimuladas respuestas;
+  const int km = TrabajoJ();
+  const int grua =
+      Insertar("Matriculas", {{"MATRICULA", "GRUA-1"}, {"CONTROL_MANTTO", 1}, {"TOTAL_HORAS", 1200.0}});
+  TEditorRuedas ed(ctx(), 1, grua);
+  ASSERT_TRUE(ed.Mostrar());
+  ed.Datos.Fecha = QDate(2025, 1, 15);
+  ed.Datos.Horas = 1000;
+  ed.Marcar(2, true);
+  ASSERT_TRUE(ed.Aceptar());
+  const int horas = ed.Rueda();
+  ASSERT_TRUE(EsNulo("Ruedas", km, "HORAS"));
+  ASSERT_TRUE(EsNulo("Ruedas", horas, "KILOMETROS"));
+
+  for (const int vehiculo : {v_, grua}) {
+    respuestas.EnCola({0});
+    ASSERT_EQ(PasarRuedasHistorico(ctx(), vehiculo, Seleccionado()).Registros, 1);
+  }
+  const std::vector<int> de_km = mantto::CodigosDe(ctx(), "HistoRuedas", Donde("Cod_Rueda", km));
+  const std::vector<int> de_horas = mantto::CodigosDe(ctx(), "HistoRuedas", Donde("Cod_Rueda", horas));
+  ASSERT_EQ(de_km.size(), 1u);
+  ASSERT_EQ(de_horas.size(), 1u);
+  EXPECT_EQ(Num("HistoRuedas", de_km[0], "KM_RUEDA"), 52000);
+  EXPECT_TRUE(EsNulo("HistoRuedas", de_km[0], "HORAS_RUEDA"));
+  EXPECT_EQ(Num("HistoRuedas", de_horas[0], "HORAS_RUEDA"), 1000.0);
+  EXPECT_TRUE(EsNulo("HistoRuedas", de_horas[0], "KM_RUEDA"));
+}
+
 TEST_F(HistoricoRuedasTest, FailingReadingsHookLeavesTheJobWholeAndLive) {
   common::TRespuestasSimuladas respuestas;
   const int j = TrabajoJ();
