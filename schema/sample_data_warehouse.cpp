@@ -1,6 +1,8 @@
 // The sample data set's warehouse rows: the articles (the fifth below its
 // minimum; the filters listed as the first truck's parts), three entries,
-// two issues and the returns.
+// two issues and the returns; an older entry, issue, return and other
+// return already in their histories, as the history moves leave them; an
+// inventory regularisation of the engine oil.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,23 +40,25 @@ void Articulos(TMuestra& m) {
     const TNamed& supplier = suppliers[a.supplier];
     // The stock's value, as the article editor works it out.
     const TLineMoney value = LineMoney(a.stock, a.price, rates.discount, rates.tax);
-    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name,
-                                 {{"REFERENCIA", std::string(a.reference)},
-                                  {"PROVEEDOR", supplier.code},
-                                  {"S_PROVEEDOR", supplier.text},
-                                  {"GRUPO", a.group->code},
-                                  {"S_GRUPO", a.group->text},
-                                  {"CANTIDAD", a.stock},
-                                  {"PRECIO", a.price},
-                                  {"STOCK_MINIMO", a.minimum},
-                                  {"F_STOCK_MINIMO", true},
-                                  {"TIPO_IMPUESTO", rates.tax_code},
-                                  {"TIPO_DESCUENTO", rates.discount_code},
-                                  {"IMPORTE", value.amount},
-                                  {"DESCUENTO", value.discount},
-                                  {"BASE_IMPONIBLE", value.base},
-                                  {"IMPUESTOS", value.tax},
-                                  {"TOTAL", value.total}});
+    TRow row = {{"REFERENCIA", std::string(a.reference)},
+                {"PROVEEDOR", supplier.code},
+                {"S_PROVEEDOR", supplier.text},
+                {"GRUPO", a.group->code},
+                {"S_GRUPO", a.group->text},
+                {"CANTIDAD", a.stock},
+                {"PRECIO", a.price},
+                {"STOCK_MINIMO", a.minimum},
+                {"F_STOCK_MINIMO", true},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"TIPO_DESCUENTO", rates.discount_code},
+                {"IMPORTE", value.amount},
+                {"DESCUENTO", value.discount},
+                {"BASE_IMPONIBLE", value.base},
+                {"IMPUESTOS", value.tax},
+                {"TOTAL", value.total}};
+    // The engine oil was counted three days ago (its regularisation).
+    if (a.group == &oils) row.push_back({"FECHA_REV", m.day(-3)});
+    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name, row);
     articles.push_back({name, a.reference, &supplier, a.group, a.price});
     // The filters are the parts the first truck takes.
     if (a.group == &filters) {
@@ -167,22 +171,86 @@ void MovimientosAlmacen(TMuestra& m) {
     }
     t.Append("DevolucionesRep", row);
   }
+  // The other returns: a pending one, and an older one credited and
+  // passed to the history (appended then removed: the history keeps its
+  // code in COD_OTRA_DEV_REP).
+  const auto other_return = [&](int days_ago, const char* note, const char* state, const char* credit_note) {
+    const TLineMoney money = LineMoney(4.0, 12.5, 0.0, rates.tax);
+    TRow row = {{"FECHA_DEV", day(-days_ago)},
+                {"ALBARAN", std::string(note)},
+                {"ESTADO", std::string(state)},
+                {"ARTICULO", std::string("PALET DE MADERA")},
+                {"REFERENCIA", std::string("PAL-1200")},
+                {"PROVEEDOR", articles[0].supplier->text},
+                {"CANTIDAD", 4.0},
+                {"PRECIO", 12.5},
+                {"IMPORTE", money.amount},
+                {"BASE_IMPONIBLE", money.base},
+                {"DESCUENTO", money.discount},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"IMPUESTOS", money.tax},
+                {"TOTAL", money.total}};
+    if (*credit_note != '\0') {
+      row.push_back({"DOC_ABONO", std::string(credit_note)});
+      row.push_back({"FECHA_ABONO", day(-(days_ago - 5))});
+    }
+    return row;
+  };
+  t.Append("OtrasDevoRep", other_return(8, "ALB-9001", "Pendiente", ""));
   {
-    const TLineMoney m = LineMoney(4.0, 12.5, 0.0, rates.tax);
-    t.Append("OtrasDevoRep", TRow{{"FECHA_DEV", day(-8)},
-                                  {"ALBARAN", std::string("ALB-9001")},
-                                  {"ESTADO", std::string("Pendiente")},
-                                  {"ARTICULO", std::string("PALET DE MADERA")},
-                                  {"REFERENCIA", std::string("PAL-1200")},
-                                  {"PROVEEDOR", articles[0].supplier->text},
-                                  {"CANTIDAD", 4.0},
-                                  {"PRECIO", 12.5},
-                                  {"IMPORTE", m.amount},
-                                  {"BASE_IMPONIBLE", m.base},
-                                  {"DESCUENTO", m.discount},
-                                  {"TIPO_IMPUESTO", rates.tax_code},
-                                  {"IMPUESTOS", m.tax},
-                                  {"TOTAL", m.total}});
+    TRow row = other_return(410, "ALB-8800", "Abonado", "AB-290");
+    const std::int32_t code = t.Append("OtrasDevoRep", row);
+    t.Remove("OtrasDevoRep", code);
+    row.push_back({"COD_OTRA_DEV_REP", code});
+    t.Append("HistoOtrasDevoRep", row);
+  }
+  // An older entry and a credited return in their histories (their rows
+  // get codes of their own; the entry keeps no delivery note).
+  t.Append("HistoEntraRep",
+           warehouse_line(articles[1], 6, 430, "FAMILIA", "S_FAMILIA"));
+  {
+    TRow row = warehouse_line(articles[1], 1, 425, "GRUPO", "S_GRUPO");
+    for (TRow::value_type& field : row) {
+      if (field.first == "FECHA") field.first = "FECHA_DEV";
+      if (field.first == "TIPO_DESCUENTO") field.second = rates.discount;
+      if (field.first == "TIPO_IMPUESTO") field.second = rates.tax;
+    }
+    for (const auto& field : TRow{{"ALBARAN", std::string("ALB-1899")},
+                                  {"ESTADO", std::string("Abonado")},
+                                  {"DOC_ABONO", std::string("AB-204")},
+                                  {"FECHA_ABONO", day(-420)}}) {
+      row.push_back(field);
+    }
+    t.Append("HistoDevoRep", row);
+  }
+  // The engine oil counted three days ago: 182 litres on the books, 180 on
+  // the shelf (its article's stock and revision date); the row is what
+  // the regularisation writes, its money on the quantity counted.
+  {
+    const TArticle& oil = articles[2];
+    const double before = 182, after = 180;
+    const TLineMoney money = LineMoney(after, oil.price, rates.discount, rates.tax);
+    t.Append("RegularizarStockRep", {{"COD_ARTICULO", oil.name.code},
+                                     {"ARTICULO", oil.name.text},
+                                     {"REFERENCIA", oil.reference},
+                                     {"PROVEEDOR", oil.supplier->code},
+                                     {"S_PROVEEDOR", oil.supplier->text},
+                                     {"GRUPO", oil.group->code},
+                                     {"S_GRUPO", oil.group->text},
+                                     {"CANTIDAD_ANT", before},
+                                     {"CANTIDAD", after},
+                                     {"DIFERENCIA", before - after},
+                                     {"OBSERVACIONES", std::string("Regularización por Inventario")},
+                                     {"REVISADO", true},
+                                     {"FECHA_REV", day(-3)},
+                                     {"PRECIO", oil.price},
+                                     {"TIPO_DESCUENTO", rates.discount_code},
+                                     {"TIPO_IMPUESTO", rates.tax_code},
+                                     {"IMPORTE", money.amount},
+                                     {"DESCUENTO", money.discount},
+                                     {"BASE_IMPONIBLE", money.base},
+                                     {"IMPUESTOS", money.tax},
+                                     {"TOTAL", money.total}});
   }
 }
 
