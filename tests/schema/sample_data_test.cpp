@@ -371,6 +371,11 @@ const TReference kReferences[] = {
     {"KmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"KmRemolques", "COD_KM", "", "Kilometros", ""},
     {"KmRemolques", "COD_REMOL", "", "Remolques", ""},
+    {"HistoKilometros", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoKmRemolques", "COD_REMOL", "", "Remolques", ""},
     {"Equipos1", "TIPO_EQUI", "S_TIPO_EQUI", "TiposEqui", "EQUIPO"},
     {"Equipos1", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
     {"Equipos1", "MODELO_EQUI", "S_MODELO_EQUI", "ModelosEqui", "MODELO"},
@@ -612,7 +617,7 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoEquipos", 1},      {"HistoManttoEqui", 1}, {"HistoHorRepMttoEqui", 1}, {"HistoTarMttoEquiReali", 1},
       {"HistoAverEqui", 1},     {"HistoHorAverEqui", 1}, {"HistoRutas", 1}, {"HistoItinerariosRuta", 1},
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
-      {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1},
+      {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -790,7 +795,8 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
 // The history rows are what the history moves leave: a record keeps a code
 // no live record has (spent after the live ones), its lines sit under that
 // code and sum to its totals, and its vehicle or machine has its history
-// copy (with the vehicle's fuels for a route sheet).
+// copy (with the vehicle's fuels for a route sheet); a trailer's row of a
+// moved reading sits under the reading's former code.
 TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   struct TMoved {
@@ -801,13 +807,17 @@ TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
     // Lines under the former code and the record's field their TOTAL sums
     // to (none: "").
     std::pair<const char*, const char*> lines[2];
+    bool fuels;  // the vehicle's fuels are copied too
   };
   const TMoved moved[] = {
-      {"HistoManttoEqui", "COD_MANTTO", "ManttoEquipos", "COD_EQUIPO", {{"HistoHorRepMttoEqui", "TOTAL_MOB"}, {"", ""}}},
-      {"HistoAverEqui", "COD_AVERIA", "AveriasEqui", "COD_EQUIPO", {{"HistoHorAverEqui", "TOTAL_MOB"}, {"", ""}}},
+      {"HistoManttoEqui", "COD_MANTTO", "ManttoEquipos", "COD_EQUIPO",
+       {{"HistoHorRepMttoEqui", "TOTAL_MOB"}, {"", ""}}, false},
+      {"HistoAverEqui", "COD_AVERIA", "AveriasEqui", "COD_EQUIPO",
+       {{"HistoHorAverEqui", "TOTAL_MOB"}, {"", ""}}, false},
       {"HistoRutas", "COD_RUTA", "HojasRuta", "MATRICULA",
-       {{"HistoItinerariosRuta", "INGRESOS"}, {"HistoGastosRuta", "GASTOS"}}},
-      {"HistoOtrasDevoRep", "COD_OTRA_DEV_REP", "OtrasDevoRep", "", {{"", ""}, {"", ""}}},
+       {{"HistoItinerariosRuta", "INGRESOS"}, {"HistoGastosRuta", "GASTOS"}}, true},
+      {"HistoKilometros", "COD_KM", "Kilometros", "MATRICULA", {{"", ""}, {"", ""}}, false},
+      {"HistoOtrasDevoRep", "COD_OTRA_DEV_REP", "OtrasDevoRep", "", {{"", ""}, {"", ""}}, false},
   };
   const auto has_row = [&](const char* table, const char* field, double value) {
     const auto rows = db_->Rows(table);
@@ -838,9 +848,13 @@ TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
         EXPECT_TRUE(has_row("HistoEquipos", "COD_EQUI", row.Num("COD_EQUIPO")));
       } else if (*kind.owner != '\0') {
         EXPECT_TRUE(has_row("HistoMatriculas", "COD_MATRI", row.Num("MATRICULA")));
-        EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
+        if (kind.fuels) EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
       }
     }
+  }
+  for (const TReadRow& row : db_->Rows("HistoKmRemolques")) {
+    EXPECT_TRUE(has_row("HistoKilometros", "COD_KM", row.Num("COD_KM")));
+    EXPECT_EQ(ByCode("Kilometros", row.Num("COD_KM")), nullptr);
   }
   // The machine breakdown's copy carries the machine's company.
   for (const TReadRow& row : db_->Rows("HistoAverEqui")) {
