@@ -1,7 +1,7 @@
 // The sample data set's warehouse rows: the articles (the fifth below its
 // minimum; the filters listed as the first truck's parts), three entries,
-// two issues and the returns; an older entry, issue, return and other
-// return already in their histories, as the history moves leave them; an
+// two issues and the returns; an older issue, return and other return
+// already in their histories, as the history moves leave them; an
 // inventory regularisation of the engine oil.
 #include <algorithm>
 #include <array>
@@ -204,10 +204,8 @@ void MovimientosAlmacen(TMuestra& m) {
     row.push_back({"COD_OTRA_DEV_REP", code});
     t.Append("HistoOtrasDevoRep", row);
   }
-  // An older entry and a credited return in their histories (their rows
-  // get codes of their own; the entry keeps no delivery note).
-  t.Append("HistoEntraRep",
-           warehouse_line(articles[1], 6, 430, "FAMILIA", "S_FAMILIA"));
+  // An older credited return in its history (its row gets a code of its
+  // own); the older entry in the history is the purchasing part's.
   {
     TRow row = warehouse_line(articles[1], 1, 425, "GRUPO", "S_GRUPO");
     for (TRow::value_type& field : row) {

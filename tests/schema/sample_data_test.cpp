@@ -441,6 +441,14 @@ const TReference kReferences[] = {
     {"RecepRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"RecepRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
     {"RecepRep", "RECIBIDO_POR", "S_RECIBIDO_POR", "Conductores", "CONDUCTOR"},
+    {"HistoPedidosRep", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoPedidosRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRepuestos", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoRepuestos", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"HistoRepuestos", "COD_PROVEEDOR", "PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRecepRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoRecepRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"HistoRecepRep", "RECIBIDO_POR", "S_RECIBIDO_POR", "Conductores", "CONDUCTOR"},
     {"Facturas", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Pedidos", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Pedidos", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
@@ -618,6 +626,7 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoAverEqui", 1},     {"HistoHorAverEqui", 1}, {"HistoRutas", 1}, {"HistoItinerariosRuta", 1},
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
       {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
+      {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -851,6 +860,18 @@ TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
         if (kind.fuels) EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
       }
     }
+  }
+  // A moved order's line keeps what was still to receive; its line and
+  // reception sit under its former code.
+  for (const TReadRow& order : db_->Rows("HistoPedidosRep")) {
+    EXPECT_EQ(ByCode("PedidoRep", order.Num("COD_PEDIDO")), nullptr);
+    EXPECT_EQ(order.Num("NUM_PEDIDO"), order.Num("COD_PEDIDO"));
+    for (const char* table : {"HistoRepuestos", "HistoRecepRep"}) {
+      EXPECT_TRUE(has_row(table, "COD_PEDIDO", order.Num("COD_PEDIDO"))) << table;
+    }
+  }
+  for (const TReadRow& line : db_->Rows("HistoRepuestos")) {
+    EXPECT_EQ(line.Num("RESTO"), line.Num("CANTIDAD") - line.Num("CANTIDAD_REC"));
   }
   for (const TReadRow& row : db_->Rows("HistoKmRemolques")) {
     EXPECT_TRUE(has_row("HistoKilometros", "COD_KM", row.Num("COD_KM")));
