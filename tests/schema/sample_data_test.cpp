@@ -857,7 +857,9 @@ TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
         EXPECT_TRUE(has_row("HistoEquipos", "COD_EQUI", row.Num("COD_EQUIPO")));
       } else if (*kind.owner != '\0') {
         EXPECT_TRUE(has_row("HistoMatriculas", "COD_MATRI", row.Num("MATRICULA")));
-        if (kind.fuels) EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
+        if (kind.fuels) {
+          EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
+        }
       }
     }
   }
