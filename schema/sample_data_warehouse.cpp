@@ -2,7 +2,8 @@
 // minimum; the filters listed as the first truck's parts), three entries,
 // two issues and the returns; an older issue, return and other return
 // already in their histories, as the history moves leave them; an
-// inventory regularisation of the engine oil.
+// inventory regularisation of the engine oil. (The older entry in the
+// entries history is a purchasing order's, with that order.)
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -146,7 +147,8 @@ void MovimientosAlmacen(TMuestra& m) {
     t.Append("HistoSaleRep", row);
   }
   // Returns to the supplier of the first entries' articles (one credited)
-  // and one other return; their rates are percentages.
+  // and an older credited one in its history (its row gets a code of its
+  // own); their rates are percentages.
   struct TReturnSeed {
     std::size_t article;
     double quantity;
@@ -154,9 +156,11 @@ void MovimientosAlmacen(TMuestra& m) {
     const char* note;
     const char* state;
     const char* credit_note;
+    bool history;
   };
-  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311"},
-                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", ""}}) {
+  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311", false},
+                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", "", false},
+                               TReturnSeed{1, 1, 425, "ALB-1899", "Abonado", "AB-204", true}}) {
     TRow row = warehouse_line(articles[r.article], r.quantity, r.days_ago, "GRUPO", "S_GRUPO");
     for (TRow::value_type& field : row) {
       if (field.first == "FECHA") field.first = "FECHA_DEV";
@@ -169,7 +173,7 @@ void MovimientosAlmacen(TMuestra& m) {
       row.push_back({"DOC_ABONO", std::string(r.credit_note)});
       row.push_back({"FECHA_ABONO", day(-(r.days_ago - 5))});
     }
-    t.Append("DevolucionesRep", row);
+    t.Append(r.history ? "HistoDevoRep" : "DevolucionesRep", row);
   }
   // The other returns: a pending one, and an older one credited and
   // passed to the history (appended then removed: the history keeps its
@@ -203,23 +207,6 @@ void MovimientosAlmacen(TMuestra& m) {
     t.Remove("OtrasDevoRep", code);
     row.push_back({"COD_OTRA_DEV_REP", code});
     t.Append("HistoOtrasDevoRep", row);
-  }
-  // An older credited return in its history (its row gets a code of its
-  // own); the older entry in the history is the purchasing part's.
-  {
-    TRow row = warehouse_line(articles[1], 1, 425, "GRUPO", "S_GRUPO");
-    for (TRow::value_type& field : row) {
-      if (field.first == "FECHA") field.first = "FECHA_DEV";
-      if (field.first == "TIPO_DESCUENTO") field.second = rates.discount;
-      if (field.first == "TIPO_IMPUESTO") field.second = rates.tax;
-    }
-    for (const auto& field : TRow{{"ALBARAN", std::string("ALB-1899")},
-                                  {"ESTADO", std::string("Abonado")},
-                                  {"DOC_ABONO", std::string("AB-204")},
-                                  {"FECHA_ABONO", day(-420)}}) {
-      row.push_back(field);
-    }
-    t.Append("HistoDevoRep", row);
   }
   // The engine oil counted three days ago: 182 litres on the books, 180 on
   // the shelf (its article's stock and revision date); the row is what
