@@ -66,7 +66,10 @@ void Controles(TMuestra& m) {
 }
 
 // ---- Readings: two kilometre readings of the first truck, the second
-// made towing the trailer (its distance row chained to the reading).
+// made towing the trailer (its distance row chained to the reading); an
+// older one, also towing, already in the history as the readings' move
+// leaves it (the reading appended then removed: the history keeps its
+// code in COD_KM, the trailer's row under that code; the truck's copy).
 void Lecturas(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
@@ -88,19 +91,35 @@ void Lecturas(TMuestra& m) {
       second.push_back(field);
     }
     const std::int32_t towed = t.Append("Kilometros", second);
-    t.Append("KmRemolques", {{"MATRICULA", semi.plate.code},
-                             {"S_MATRICULA", semi.plate.text},
-                             {"COD_UNIDAD", semi.unit},
-                             {"EMPRESA", truck.company->code},
-                             {"S_EMPRESA", truck.company->text},
-                             {"FECHA", day(-10)},
-                             {"KM_INICIO", 149600},
-                             {"KM_FIN", 150000},
-                             {"RECORRIDO", 400},
-                             {"MATRI_VEHI", truck.plate.code},
-                             {"S_MATRI_VEHI", truck.plate.text},
-                             {"COD_KM", towed},
-                             {"COD_REMOL", trailer_code}});
+    // The trailer's distance row of a towed reading `code`, `days_ago`,
+    // ending at `km_end`.
+    const auto towing = [&](const char* table, std::int32_t code, int days_ago, std::int32_t km_end) {
+      t.Append(table, {{"MATRICULA", semi.plate.code},
+                       {"S_MATRICULA", semi.plate.text},
+                       {"COD_UNIDAD", semi.unit},
+                       {"EMPRESA", truck.company->code},
+                       {"S_EMPRESA", truck.company->text},
+                       {"FECHA", day(-days_ago)},
+                       {"KM_INICIO", km_end - 400},
+                       {"KM_FIN", km_end},
+                       {"RECORRIDO", 400},
+                       {"MATRI_VEHI", truck.plate.code},
+                       {"S_MATRI_VEHI", truck.plate.text},
+                       {"COD_KM", code},
+                       {"COD_REMOL", trailer_code}});
+    };
+    towing("KmRemolques", towed, 10, 150000);
+    TRow older = reading;
+    for (const auto& field :
+         TRow{{"FECHA", day(-45)}, {"KM_ANTERIOR", 243400}, {"KM_ACTUAL", 243800}, {"RECORRIDO", 400}}) {
+      older.push_back(field);
+    }
+    const std::int32_t moved = t.Append("Kilometros", older);
+    t.Remove("Kilometros", moved);
+    older.push_back({"COD_KM", moved});
+    t.Append("HistoKilometros", older);
+    towing("HistoKmRemolques", moved, 45, 149200);
+    HistoVehiculo(m, truck);
   }
 }
 

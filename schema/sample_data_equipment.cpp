@@ -13,49 +13,79 @@ namespace schema::muestra {
 
 namespace {
 
-// E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic)
-// with its next due, and its breakdown of 2 days ago, repaired the next day
-// (hydraulics, 2 hours): the machine is in service.
-void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make) {
-  TSampleTables& t = m.t;
+// What E-0001's records name and their history copies reuse.
+struct TMachineRecords {
+  std::int32_t machine = 0;
+  const TNamed* type = nullptr;
+  const TNamed* make = nullptr;
+  TNamed oil, hydraulics;
+};
+
+// A labour line of the mechanic on a machine's record (`key` its code),
+// `days_ago`; returns its total.
+double LineaManoObraEquipo(TMuestra& m, const char* table, const char* key, std::int32_t machine,
+                           std::int32_t record, int days_ago, double hours) {
   const TPerson& mechanic = m.people.at(3);
-  const TNamed& workshop = m.workshops[0];
-  const TNamed oil = AddNamed(t, "TareasManttoEqui", "TAREA", "CAMBIO DE ACEITE");
-  t.Append("IntervalosEqui", {{"COD_EQUI", machine}, {"TAREA", oil.code}, {"S_TAREA", oil.text},
-                              {"MARCA", make.code}, {"S_MARCA", make.text}, {"TIPO_EQUI", type.code},
-                              {"S_TIPO_EQUI", type.text}, {"INTERVALOMESES", 6}, {"INTERVALOHORAS", 250.0}});
-  auto labour = [&](const char* table, const char* key, std::int32_t record, int days_ago, double hours) {
-    const TLineMoney money = LineMoney(hours, mechanic.hourly, 0, m.rates.tax);
-    t.Append(table, {{"COD_EQUIPO", machine}, {key, record},
+  const TLineMoney money = LineMoney(hours, mechanic.hourly, 0, m.rates.tax);
+  m.t.Append(table, {{"COD_EQUIPO", machine}, {key, record},
                      {"FECHA", m.day(-days_ago)}, {"OPERARIO", mechanic.name.code},
                      {"S_OPERARIO", mechanic.name.text}, {"HORAS_TRABAJO", hours}, {"PRECIO_HORA", mechanic.hourly},
                      {"IMPORTE", money.amount}, {"DESCUENTO", 0.0}, {"BASE_IMPONIBLE", money.base},
                      {"TIPO_IMPUESTO", m.rates.tax_code}, {"IMPUESTOS", money.tax}, {"TOTAL", money.total}});
-    return money.total;
-  };
+  return money.total;
+}
+
+// A closed breakdown of E-0001 in the first workshop: in `days_in` days
+// ago, out `days_out` days ago, at `hours`, its labour worth `total`.
+TRow FilaAveriaEquipo(const TMuestra& m, const TMachineRecords& r, int days_in, int days_out, double hours,
+                      double total) {
+  const TNamed& workshop = m.workshops[0];
+  return {{"COD_EQUIPO", r.machine}, {"S_MATRI_EQUI", std::string("E-0001")},
+          {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", r.type->text}, {"MARCA_EQUI", r.make->code},
+          {"S_MARCA_EQUI", r.make->text}, {"FECHAINICIO", m.day(-days_in)}, {"FECHAFIN", m.day(-days_out)},
+          {"ESTADO", std::string("R")}, {"ESTADO_AVER", std::int32_t{1}},
+          {"DIAS_TALLER", std::int32_t{days_in - days_out}}, {"HORAS", hours}, {"TALLER", workshop.code},
+          {"S_TALLER", workshop.text}, {"TOTAL_MOB", total}, {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0},
+          {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", total}};
+}
+
+// A maintenance of E-0001 in the first workshop, `days_ago`, at `hours`,
+// its labour worth `total`.
+TRow FilaManttoEquipo(const TMuestra& m, std::int32_t machine, int days_ago, double hours, const char* order,
+                      double total) {
+  const TNamed& workshop = m.workshops[0];
+  return {{"COD_EQUIPO", machine}, {"FECHA", m.day(-days_ago)}, {"HORAS", hours},
+          {"TALLER", workshop.code}, {"S_TALLER", workshop.text}, {"NUM_PEDIDO", std::string(order)},
+          {"TOTAL_MOB", total}, {"TOTAL_MAT", 0.0}, {"TOTAL", total}};
+}
+
+// E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic)
+// with its next due, and its breakdown of 2 days ago, repaired the next day
+// (hydraulics, 2 hours): the machine is in service.
+void MantenimientoYAveriaEquipo(TMuestra& m, TMachineRecords& r) {
+  TSampleTables& t = m.t;
+  const TPerson& mechanic = m.people.at(3);
+  const std::int32_t machine = r.machine;
+  r.oil = AddNamed(t, "TareasManttoEqui", "TAREA", "CAMBIO DE ACEITE");
+  const TNamed& oil = r.oil;
+  t.Append("IntervalosEqui", {{"COD_EQUI", machine}, {"TAREA", oil.code}, {"S_TAREA", oil.text},
+                              {"MARCA", r.make->code}, {"S_MARCA", r.make->text}, {"TIPO_EQUI", r.type->code},
+                              {"S_TIPO_EQUI", r.type->text}, {"INTERVALOMESES", 6}, {"INTERVALOHORAS", 250.0}});
   const double maintenance_total = LineMoney(4, mechanic.hourly, 0, m.rates.tax).total;
-  const std::int32_t maintenance = t.Append(
-      "ManttoEquipos", {{"COD_EQUIPO", machine}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
-                        {"TALLER", workshop.code}, {"S_TALLER", workshop.text}, {"NUM_PEDIDO", std::string("P-EQ-1")},
-                        {"TOTAL_MOB", maintenance_total}, {"TOTAL_MAT", 0.0}, {"TOTAL", maintenance_total}});
-  labour("HorRepManttoEqui", "COD_MANTTO", maintenance, 20, 4);
+  const std::int32_t maintenance =
+      t.Append("ManttoEquipos", FilaManttoEquipo(m, machine, 20, 3200.0, "P-EQ-1", maintenance_total));
+  LineaManoObraEquipo(m, "HorRepManttoEqui", "COD_MANTTO", machine, maintenance, 20, 4);
   t.Append("TareasMttoEquiRealizadas", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", machine}, {"TAREA", oil.code},
                                         {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}});
   t.Append("ProxManttoEqui", {{"COD_EQUIPO", machine}, {"COD_MANTTO", maintenance}, {"TAREA", oil.code},
                               {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
                               {"HORASPROXMANTTO", 3450.0}, {"FECHAPROXMANTTO", m.day(-20 + 182)}});
 
-  const TNamed hydraulics = AddNamed(t, "GrupoAverias", "GRUPO", "HIDRÁULICA");
+  r.hydraulics = AddNamed(t, "GrupoAverias", "GRUPO", "HIDRÁULICA");
+  const TNamed& hydraulics = r.hydraulics;
   const double breakdown_total = LineMoney(2, mechanic.hourly, 0, m.rates.tax).total;
-  const std::int32_t breakdown = t.Append(
-      "AveriasEqui", {{"COD_EQUIPO", machine}, {"S_MATRI_EQUI", std::string("E-0001")},
-                      {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", type.text}, {"MARCA_EQUI", make.code},
-                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-2)}, {"FECHAFIN", m.day(-1)},
-                      {"ESTADO", std::string("R")}, {"ESTADO_AVER", std::int32_t{1}}, {"DIAS_TALLER", std::int32_t{1}},
-                      {"HORAS", 3250.5}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
-                      {"TOTAL_MOB", breakdown_total}, {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0},
-                      {"TOT_MAT_REP_EXT", 0.0}, {"TOTAL_REP", breakdown_total}});
-  labour("HorRepAverEqui", "COD_AVERIA", breakdown, 2, 2);
+  const std::int32_t breakdown = t.Append("AveriasEqui", FilaAveriaEquipo(m, r, 2, 1, 3250.5, breakdown_total));
+  LineaManoObraEquipo(m, "HorRepAverEqui", "COD_AVERIA", machine, breakdown, 2, 2);
   t.Append("GrupoAveriaRealizada", {{"COD_EQUIPO", machine}, {"S_MATRICULA", std::string("E-0001")},
                                     {"GRUPO_AVERIA", hydraulics.code}, {"S_GRUPO_AVERIA", hydraulics.text},
                                     {"FECHA", m.day(-2)}, {"COD_AVERIA", breakdown}});
@@ -63,25 +93,53 @@ void MantenimientoYAveriaEquipo(TMuestra& m, std::int32_t machine, const TNamed&
 
 // E-0001's earlier breakdown, repaired in the workshop: in 12 days ago, out
 // 9 days ago (3 days), 3 hours of the mechanic.
-void AveriaCerradaEquipo(TMuestra& m, std::int32_t machine, const TNamed& type, const TNamed& make) {
+void AveriaCerradaEquipo(TMuestra& m, const TMachineRecords& r) {
+  const double total = LineMoney(3, m.people.at(3).hourly, 0, m.rates.tax).total;
+  const std::int32_t breakdown = m.t.Append("AveriasEqui", FilaAveriaEquipo(m, r, 12, 9, 3180.0, total));
+  LineaManoObraEquipo(m, "HorRepAverEqui", "COD_AVERIA", r.machine, breakdown, 10, 3);
+}
+
+// E-0001's older maintenance (an oil change 200 days ago, 4 hours) and
+// breakdown (hydraulics, in 150 days ago, out 148, 2 hours), already passed
+// to the history as the history moves leave them: each record appended
+// then removed (the history keeps its code), its copy under that code with
+// the history's own fields, its lines under the same code; the machine's
+// copy in HistoEquipos (`machine_row` plus its code).
+void HistoricoEquipo(TMuestra& m, const TMachineRecords& r, const TRow& machine_row) {
   TSampleTables& t = m.t;
-  const TPerson& mechanic = m.people.at(3);
-  const TNamed& workshop = m.workshops[0];
-  const TLineMoney money = LineMoney(3, mechanic.hourly, 0, m.rates.tax);
-  const std::int32_t breakdown = t.Append(
-      "AveriasEqui", {{"COD_EQUIPO", machine}, {"S_MATRI_EQUI", std::string("E-0001")},
-                      {"S_COD_EQUI", std::string("EQ-01")}, {"S_EQUIPO", type.text}, {"MARCA_EQUI", make.code},
-                      {"S_MARCA_EQUI", make.text}, {"FECHAINICIO", m.day(-12)}, {"FECHAFIN", m.day(-9)},
-                      {"ESTADO", std::string("R")}, {"ESTADO_AVER", std::int32_t{1}}, {"DIAS_TALLER", std::int32_t{3}},
-                      {"HORAS", 3180.0}, {"TALLER", workshop.code}, {"S_TALLER", workshop.text},
-                      {"TOTAL_MOB", money.total},
-                      {"TOTAL_MAT", 0.0}, {"TOT_MOB_REP_EXT", 0.0}, {"TOT_MAT_REP_EXT", 0.0},
-                      {"TOTAL_REP", money.total}});
-  t.Append("HorRepAverEqui", {{"COD_EQUIPO", machine}, {"COD_AVERIA", breakdown}, {"FECHA", m.day(-10)},
-                              {"OPERARIO", mechanic.name.code}, {"S_OPERARIO", mechanic.name.text},
-                              {"HORAS_TRABAJO", 3.0}, {"PRECIO_HORA", mechanic.hourly}, {"IMPORTE", money.amount},
-                              {"DESCUENTO", 0.0}, {"BASE_IMPONIBLE", money.base}, {"TIPO_IMPUESTO", m.rates.tax_code},
-                              {"IMPUESTOS", money.tax}, {"TOTAL", money.total}});
+  const double hourly = m.people.at(3).hourly;
+  const double maintenance_total = LineMoney(4, hourly, 0, m.rates.tax).total;
+  const TRow maintenance_row = FilaManttoEquipo(m, r.machine, 200, 2450.0, "P-EQ-0", maintenance_total);
+  const std::int32_t maintenance = t.Append("ManttoEquipos", maintenance_row);
+  t.Remove("ManttoEquipos", maintenance);
+  TRow moved = maintenance_row;
+  moved.push_back({"COD_MANTTO", maintenance});
+  t.Append("HistoManttoEqui", moved);
+  LineaManoObraEquipo(m, "HistoHorRepMttoEqui", "COD_MANTTO", r.machine, maintenance, 200, 4);
+  t.Append("HistoTarMttoEquiReali", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine},
+                                      {"TAREA", r.oil.code}, {"S_TAREA", r.oil.text}, {"FECHA", m.day(-200)}});
+
+  // The breakdown's copy takes the machine's company, brand and model as
+  // they are at the move.
+  const double breakdown_total = LineMoney(2, hourly, 0, m.rates.tax).total;
+  const TRow breakdown_row = FilaAveriaEquipo(m, r, 150, 148, 2600.0, breakdown_total);
+  const std::int32_t breakdown = t.Append("AveriasEqui", breakdown_row);
+  t.Remove("AveriasEqui", breakdown);
+  TRow copy = breakdown_row;
+  copy.push_back({"COD_AVERIA", breakdown});
+  for (const char* field : {"EMPRESA", "S_EMPRESA", "S_MODELO_EQUI"}) {
+    for (const auto& [name, value] : machine_row) {
+      if (name == field) copy.push_back({name, value});
+    }
+  }
+  t.Append("HistoAverEqui", copy);
+  LineaManoObraEquipo(m, "HistoHorAverEqui", "COD_AVERIA", r.machine, breakdown, 149, 2);
+  t.Append("HistoGrupAverReali", {{"COD_EQUIPO", r.machine}, {"S_MATRICULA", std::string("E-0001")},
+                                  {"GRUPO_AVERIA", r.hydraulics.code}, {"S_GRUPO_AVERIA", r.hydraulics.text},
+                                  {"FECHA", m.day(-150)}, {"COD_AVERIA", breakdown}});
+  TRow archived = machine_row;
+  archived.push_back({"COD_EQUI", r.machine});
+  t.Append("HistoEquipos", archived);
 }
 
 struct TMachineTexts {
@@ -143,9 +201,10 @@ void Equipos(TMuestra& m) {
     bool uses_fuel;
   };
   std::vector<std::int32_t> machines;
+  std::vector<TRow> machine_rows;
   for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, &fbe, 3250.5, true},
                                 TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, &hyw, 812.0, false}}) {
-    machines.push_back(t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
+    machine_rows.push_back({{"MATRI_EQUI", std::string(e.plate)},
                           {"COD_EQUIPO", std::string(e.number)},
                           {"TIPO_EQUI", e.type->code},
                           {"S_TIPO_EQUI", e.type->text},
@@ -162,9 +221,11 @@ void Equipos(TMuestra& m) {
                           // filter lists them with their records.
                           {"ESTADO_EQUI", std::string("0")},
                           {"HORAS_TRABAJO", e.hours},
-                          {"USA_COMBUS", e.uses_fuel}}));
+                          {"USA_COMBUS", e.uses_fuel}});
+    machines.push_back(t.Append("Equipos1", machine_rows.back()));
   }
-  MantenimientoYAveriaEquipo(m, machines.front(), forklift, toyota);
+  TMachineRecords first{machines.front(), &forklift, &toyota, {}, {}};
+  MantenimientoYAveriaEquipo(m, first);
   // E-0001 burns diesel from the main tank: two refuellings at 1,25, the
   // last one at its hours now.
   t.Append("CombusUsaEqui", {{"COD_EQUI", machines.front()}, {"COD_COMBUS", m.diesel},
@@ -185,7 +246,8 @@ void Equipos(TMuestra& m) {
                             {"COMBUS_PROPIO1", true}, {"S_COMBUS_PROPIO1", std::string("SI")},
                             {"DEPOSITO1", m.tank.code}, {"S_DEPOSITO1", m.tank.text}});
   }
-  AveriaCerradaEquipo(m, machines.front(), forklift, toyota);
+  AveriaCerradaEquipo(m, first);
+  HistoricoEquipo(m, first, machine_rows.front());
   IntervaloYTrabajosEquipo(m, machines.back(), generator, himoinsa, hyw);
   TrabajosEquipo(m, machines.front(), {"E-0001", "EQ-01", forklift, toyota, fbe}, 3190.5, 3250.5);
 }

@@ -3,7 +3,12 @@
 // lines, ending where the latest starts, and the latest towing R-1234-BBC
 // with one itinerary line and one expense line. The latest ends at the
 // vehicle's and the trailer's kilometres, so it raises neither, and is the
-// vehicle's last route.
+// vehicle's last route. An older sheet of 1234-BCD, ending where the older
+// live one starts, with its itinerary and expense lines, is already in the
+// history as the history move leaves it: the sheet appended then removed
+// (the history keeps its code in COD_RUTA), its copy without the free
+// itinerary, its lines under its code (the itinerary's without its
+// itinerary code and date), the vehicle's copy and its fuels' copy.
 #include <cstdint>
 #include <string>
 
@@ -66,36 +71,68 @@ void Rutas(TMuestra& m) {
                                {"INGRESOS", ingresos},
                                {"GASTOS", gastos},
                                {"TOTAL", ingresos - gastos}});
+  // A sheet's itinerary and expense lines (`history`: as the move copies
+  // them), run `days_ago` from `km_start`.
+  const auto lineas = [&](std::int32_t hoja, bool history, int days_ago, std::int32_t km_start) {
+    TRow itinerary = {{"COD_RUTA", hoja},
+                      {"MATRICULA", v.plate.code},
+                      {"S_MATRICULA", v.plate.text},
+                      {"CLIENTE", cliente.code},
+                      {"S_CLIENTE", cliente.text},
+                      {"ITINERARIO", itinerario.text},
+                      {"KM_INICIO", km_start},
+                      {"KM_FIN", km_start + recorrido},
+                      {"RECORRIDO_ITI", recorrido},
+                      {"PRECIO", precio},
+                      {"TIPO_IMPUESTO", m.rates.tax_code},
+                      {"IMPUESTOS_ITI", impuestos},
+                      {"TOTAL", ingresos},
+                      {"RUTA", servicio.text}};
+    if (!history) {
+      itinerary.push_back({"COD_ITINERARIO", itinerario.code});
+      itinerary.push_back({"FECHA", m.day(-days_ago)});
+    }
+    t.Append(history ? "HistoItinerariosRuta" : "ItinerariosRuta", itinerary);
+    t.Append(history ? "HistoGastosRuta" : "GastosRuta", {{"COD_RUTA", hoja},
+                                                          {"MATRICULA", v.plate.code},
+                                                          {"S_MATRICULA", v.plate.text},
+                                                          {"COD_UNIDAD", v.unit},
+                                                          {"FECHA", m.day(-days_ago)},
+                                                          {"GASTO", gasto.code},
+                                                          {"S_GASTO", gasto.text},
+                                                          {"CANTIDAD", 1.0},
+                                                          {"PRECIO", peaje},
+                                                          {"TIPO_IMPUESTO", m.rates.tax_code},
+                                                          {"IMPORTE", peaje},
+                                                          {"IMPUESTOS", peaje_impuestos},
+                                                          {"TOTAL", gastos}});
+  };
   const std::int32_t hoja = t.Append("HojasRuta", ultima);
-  t.Append("ItinerariosRuta", {{"COD_RUTA", hoja},
-                               {"MATRICULA", v.plate.code},
-                               {"S_MATRICULA", v.plate.text},
-                               {"CLIENTE", cliente.code},
-                               {"S_CLIENTE", cliente.text},
-                               {"COD_ITINERARIO", itinerario.code},
-                               {"ITINERARIO", itinerario.text},
-                               {"KM_INICIO", v.km - recorrido},
-                               {"KM_FIN", v.km},
-                               {"RECORRIDO_ITI", recorrido},
-                               {"PRECIO", precio},
-                               {"TIPO_IMPUESTO", m.rates.tax_code},
-                               {"IMPUESTOS_ITI", impuestos},
-                               {"TOTAL", ingresos},
-                               {"RUTA", servicio.text},
-                               {"FECHA", m.day(-5)}});
-  t.Append("GastosRuta", {{"COD_RUTA", hoja},
-                          {"MATRICULA", v.plate.code},
-                          {"S_MATRICULA", v.plate.text},
-                          {"COD_UNIDAD", v.unit},
-                          {"FECHA", m.day(-5)},
-                          {"GASTO", gasto.code},
-                          {"S_GASTO", gasto.text},
-                          {"CANTIDAD", 1.0},
-                          {"PRECIO", peaje},
-                          {"TIPO_IMPUESTO", m.rates.tax_code},
-                          {"IMPORTE", peaje},
-                          {"IMPUESTOS", peaje_impuestos},
-                          {"TOTAL", gastos}});
+  lineas(hoja, false, 5, v.km - recorrido);
+
+  TRow historica = vehiculo;
+  historica.insert(historica.end(), {{"FECHA_SALE", m.day(-40)},
+                                     {"FECHA_LLEGA", m.day(-39)},
+                                     {"KM_INICIO", v.km - 3 * recorrido},
+                                     {"KM_FIN", v.km - 2 * recorrido},
+                                     {"RECORRIDO", recorrido},
+                                     {"INGRESOS", ingresos},
+                                     {"GASTOS", gastos},
+                                     {"TOTAL", ingresos - gastos}});
+  const std::int32_t movida = t.Append("HojasRuta", historica);
+  t.Remove("HojasRuta", movida);
+  historica.push_back({"COD_RUTA", movida});
+  t.Append("HistoRutas", historica);
+  lineas(movida, true, 40, v.km - 3 * recorrido);
+  HistoVehiculo(m, v);
+  t.Append("HistoCombusUsaVehi", {{"COMBUSTIBLE", m.diesel_text},
+                                  {"COD_COMBUS", m.diesel},
+                                  {"MATRICULA", v.plate.code},
+                                  {"S_MATRICULA", v.plate.text},
+                                  {"COD_UNIDAD", v.unit},
+                                  {"COMBUS_PROPIO", true},
+                                  {"ORDEN_COMBUS", std::int32_t{1}}});
+
   t.Append("UltimaRuta", {{"MATRICULA", v.plate.code},
                           {"S_MATRICULA", v.plate.text},
                           {"KM_INICIO", v.km - recorrido},

@@ -1,6 +1,9 @@
 // The sample data set's warehouse rows: the articles (the fifth below its
 // minimum; the filters listed as the first truck's parts), three entries,
-// two issues and the returns.
+// two issues and the returns; an older issue, return and other return
+// already in their histories, as the history moves leave them; an
+// inventory regularisation of the engine oil. (The older entry in the
+// entries history is a purchasing order's, with that order.)
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,23 +41,25 @@ void Articulos(TMuestra& m) {
     const TNamed& supplier = suppliers[a.supplier];
     // The stock's value, as the article editor works it out.
     const TLineMoney value = LineMoney(a.stock, a.price, rates.discount, rates.tax);
-    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name,
-                                 {{"REFERENCIA", std::string(a.reference)},
-                                  {"PROVEEDOR", supplier.code},
-                                  {"S_PROVEEDOR", supplier.text},
-                                  {"GRUPO", a.group->code},
-                                  {"S_GRUPO", a.group->text},
-                                  {"CANTIDAD", a.stock},
-                                  {"PRECIO", a.price},
-                                  {"STOCK_MINIMO", a.minimum},
-                                  {"F_STOCK_MINIMO", true},
-                                  {"TIPO_IMPUESTO", rates.tax_code},
-                                  {"TIPO_DESCUENTO", rates.discount_code},
-                                  {"IMPORTE", value.amount},
-                                  {"DESCUENTO", value.discount},
-                                  {"BASE_IMPONIBLE", value.base},
-                                  {"IMPUESTOS", value.tax},
-                                  {"TOTAL", value.total}});
+    TRow row = {{"REFERENCIA", std::string(a.reference)},
+                {"PROVEEDOR", supplier.code},
+                {"S_PROVEEDOR", supplier.text},
+                {"GRUPO", a.group->code},
+                {"S_GRUPO", a.group->text},
+                {"CANTIDAD", a.stock},
+                {"PRECIO", a.price},
+                {"STOCK_MINIMO", a.minimum},
+                {"F_STOCK_MINIMO", true},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"TIPO_DESCUENTO", rates.discount_code},
+                {"IMPORTE", value.amount},
+                {"DESCUENTO", value.discount},
+                {"BASE_IMPONIBLE", value.base},
+                {"IMPUESTOS", value.tax},
+                {"TOTAL", value.total}};
+    // The engine oil was counted three days ago (its regularisation).
+    if (a.group == &oils) row.push_back({"FECHA_REV", m.day(-3)});
+    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name, row);
     articles.push_back({name, a.reference, &supplier, a.group, a.price});
     // The filters are the parts the first truck takes.
     if (a.group == &filters) {
@@ -142,7 +147,8 @@ void MovimientosAlmacen(TMuestra& m) {
     t.Append("HistoSaleRep", row);
   }
   // Returns to the supplier of the first entries' articles (one credited)
-  // and one other return; their rates are percentages.
+  // and an older credited one in its history (its row gets a code of its
+  // own); their rates are percentages.
   struct TReturnSeed {
     std::size_t article;
     double quantity;
@@ -150,9 +156,11 @@ void MovimientosAlmacen(TMuestra& m) {
     const char* note;
     const char* state;
     const char* credit_note;
+    bool history;
   };
-  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311"},
-                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", ""}}) {
+  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311", false},
+                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", "", false},
+                               TReturnSeed{1, 1, 425, "ALB-1899", "Abonado", "AB-204", true}}) {
     TRow row = warehouse_line(articles[r.article], r.quantity, r.days_ago, "GRUPO", "S_GRUPO");
     for (TRow::value_type& field : row) {
       if (field.first == "FECHA") field.first = "FECHA_DEV";
@@ -165,24 +173,69 @@ void MovimientosAlmacen(TMuestra& m) {
       row.push_back({"DOC_ABONO", std::string(r.credit_note)});
       row.push_back({"FECHA_ABONO", day(-(r.days_ago - 5))});
     }
-    t.Append("DevolucionesRep", row);
+    t.Append(r.history ? "HistoDevoRep" : "DevolucionesRep", row);
   }
+  // The other returns: a pending one, and an older one credited and
+  // passed to the history (appended then removed: the history keeps its
+  // code in COD_OTRA_DEV_REP).
+  const auto other_return = [&](int days_ago, const char* note, const char* state, const char* credit_note) {
+    const TLineMoney money = LineMoney(4.0, 12.5, 0.0, rates.tax);
+    TRow row = {{"FECHA_DEV", day(-days_ago)},
+                {"ALBARAN", std::string(note)},
+                {"ESTADO", std::string(state)},
+                {"ARTICULO", std::string("PALET DE MADERA")},
+                {"REFERENCIA", std::string("PAL-1200")},
+                {"PROVEEDOR", articles[0].supplier->text},
+                {"CANTIDAD", 4.0},
+                {"PRECIO", 12.5},
+                {"IMPORTE", money.amount},
+                {"BASE_IMPONIBLE", money.base},
+                {"DESCUENTO", money.discount},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"IMPUESTOS", money.tax},
+                {"TOTAL", money.total}};
+    if (*credit_note != '\0') {
+      row.push_back({"DOC_ABONO", std::string(credit_note)});
+      row.push_back({"FECHA_ABONO", day(-(days_ago - 5))});
+    }
+    return row;
+  };
+  t.Append("OtrasDevoRep", other_return(8, "ALB-9001", "Pendiente", ""));
   {
-    const TLineMoney m = LineMoney(4.0, 12.5, 0.0, rates.tax);
-    t.Append("OtrasDevoRep", TRow{{"FECHA_DEV", day(-8)},
-                                  {"ALBARAN", std::string("ALB-9001")},
-                                  {"ESTADO", std::string("Pendiente")},
-                                  {"ARTICULO", std::string("PALET DE MADERA")},
-                                  {"REFERENCIA", std::string("PAL-1200")},
-                                  {"PROVEEDOR", articles[0].supplier->text},
-                                  {"CANTIDAD", 4.0},
-                                  {"PRECIO", 12.5},
-                                  {"IMPORTE", m.amount},
-                                  {"BASE_IMPONIBLE", m.base},
-                                  {"DESCUENTO", m.discount},
-                                  {"TIPO_IMPUESTO", rates.tax_code},
-                                  {"IMPUESTOS", m.tax},
-                                  {"TOTAL", m.total}});
+    TRow row = other_return(410, "ALB-8800", "Abonado", "AB-290");
+    const std::int32_t code = t.Append("OtrasDevoRep", row);
+    t.Remove("OtrasDevoRep", code);
+    row.push_back({"COD_OTRA_DEV_REP", code});
+    t.Append("HistoOtrasDevoRep", row);
+  }
+  // The engine oil counted three days ago: 182 litres on the books, 180 on
+  // the shelf (its article's stock and revision date); the row is what
+  // the regularisation writes, its money on the quantity counted.
+  {
+    const TArticle& oil = articles[2];
+    const double before = 182, after = 180;
+    const TLineMoney money = LineMoney(after, oil.price, rates.discount, rates.tax);
+    t.Append("RegularizarStockRep", {{"COD_ARTICULO", oil.name.code},
+                                     {"ARTICULO", oil.name.text},
+                                     {"REFERENCIA", oil.reference},
+                                     {"PROVEEDOR", oil.supplier->code},
+                                     {"S_PROVEEDOR", oil.supplier->text},
+                                     {"GRUPO", oil.group->code},
+                                     {"S_GRUPO", oil.group->text},
+                                     {"CANTIDAD_ANT", before},
+                                     {"CANTIDAD", after},
+                                     {"DIFERENCIA", before - after},
+                                     {"OBSERVACIONES", std::string("Regularización por Inventario")},
+                                     {"REVISADO", true},
+                                     {"FECHA_REV", day(-3)},
+                                     {"PRECIO", oil.price},
+                                     {"TIPO_DESCUENTO", rates.discount_code},
+                                     {"TIPO_IMPUESTO", rates.tax_code},
+                                     {"IMPORTE", money.amount},
+                                     {"DESCUENTO", money.discount},
+                                     {"BASE_IMPONIBLE", money.base},
+                                     {"IMPUESTOS", money.tax},
+                                     {"TOTAL", money.total}});
   }
 }
 

@@ -230,6 +230,16 @@ const TReference kReferences[] = {
     {"DevolucionesRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"DevolucionesRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
     {"DevolucionesRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoEntraRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoEntraRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"HistoEntraRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoDevoRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoDevoRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
+    {"HistoDevoRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"RegularizarStockRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"RegularizarStockRep", "COD_ARTICULO", "REFERENCIA", "StockRep", "REFERENCIA"},
+    {"RegularizarStockRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
+    {"RegularizarStockRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Accidentes", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Accidentes", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
     {"Accidentes", "TALLER", "S_TALLER", "Talleres", "TALLER"},
@@ -368,6 +378,11 @@ const TReference kReferences[] = {
     {"KmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"KmRemolques", "COD_KM", "", "Kilometros", ""},
     {"KmRemolques", "COD_REMOL", "", "Remolques", ""},
+    {"HistoKilometros", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
+    {"HistoKmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoKmRemolques", "COD_REMOL", "", "Remolques", ""},
     {"Equipos1", "TIPO_EQUI", "S_TIPO_EQUI", "TiposEqui", "EQUIPO"},
     {"Equipos1", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
     {"Equipos1", "MODELO_EQUI", "S_MODELO_EQUI", "ModelosEqui", "MODELO"},
@@ -406,6 +421,25 @@ const TReference kReferences[] = {
     {"AveriasEqui", "COD_EQUIPO", "S_MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
     {"AveriasEqui", "COD_EQUIPO", "S_COD_EQUI", "Equipos1", "COD_EQUIPO"},
     {"AveriasEqui", "COD_EQUIPO", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
+    {"HistoEquipos", "COD_EQUI", "MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
+    {"HistoEquipos", "TIPO_EQUI", "S_TIPO_EQUI", "TiposEqui", "EQUIPO"},
+    {"HistoEquipos", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
+    {"HistoEquipos", "MODELO_EQUI", "S_MODELO_EQUI", "ModelosEqui", "MODELO"},
+    {"HistoEquipos", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoEquipos", "LOCALIZACION", "S_LOCALIZACION", "LocaEqui", "LOCALIZACION"},
+    {"HistoManttoEqui", "COD_EQUIPO", "", "Equipos1", ""},
+    {"HistoManttoEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoHorRepMttoEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoTarMttoEquiReali", "TAREA", "S_TAREA", "TareasManttoEqui", "TAREA"},
+    {"HistoAverEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoAverEqui", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
+    {"HistoAverEqui", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoAverEqui", "COD_EQUIPO", "S_MATRI_EQUI", "Equipos1", "MATRI_EQUI"},
+    {"HistoAverEqui", "COD_EQUIPO", "S_COD_EQUI", "Equipos1", "COD_EQUIPO"},
+    {"HistoAverEqui", "COD_EQUIPO", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
+    {"HistoAverEqui", "COD_EQUIPO", "S_MODELO_EQUI", "Equipos1", "S_MODELO_EQUI"},
+    {"HistoHorAverEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoGrupAverReali", "COD_EQUIPO", "S_MATRICULA", "Equipos1", "MATRI_EQUI"},
     {"PedidoRep", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
     {"PedidoRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Repuestos", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
@@ -414,6 +448,14 @@ const TReference kReferences[] = {
     {"RecepRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"RecepRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
     {"RecepRep", "RECIBIDO_POR", "S_RECIBIDO_POR", "Conductores", "CONDUCTOR"},
+    {"HistoPedidosRep", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoPedidosRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRepuestos", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoRepuestos", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"HistoRepuestos", "COD_PROVEEDOR", "PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRecepRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoRecepRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"HistoRecepRep", "RECIBIDO_POR", "S_RECIBIDO_POR", "Conductores", "CONDUCTOR"},
     {"Facturas", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Pedidos", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Pedidos", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
@@ -429,6 +471,19 @@ const TReference kReferences[] = {
     {"HojasRuta", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
     {"HojasRuta", "SERVICIO", "S_SERVICIO", "ServicioRuta", "SERVICIO"},
     {"HojasRuta", "REMOLQUE", "S_REMOLQUE", "Matriculas", "MATRICULA"},
+    {"HistoRutas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoRutas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoRutas", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"HistoRutas", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"HistoRutas", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"HistoRutas", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"HistoRutas", "SERVICIO", "S_SERVICIO", "ServicioRuta", "SERVICIO"},
+    {"HistoItinerariosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoItinerariosRuta", "CLIENTE", "S_CLIENTE", "Clientes", "CLIENTE"},
+    {"HistoGastosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoGastosRuta", "GASTO", "S_GASTO", "TipoGastoRuta", "GASTO"},
+    {"HistoCombusUsaVehi", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoCombusUsaVehi", "COD_COMBUS", "COMBUSTIBLE", "Combustibles", "COMBUSTIBLE"},
     {"ItinerariosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"ItinerariosRuta", "CLIENTE", "S_CLIENTE", "Clientes", "CLIENTE"},
     {"GastosRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
@@ -573,7 +628,12 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
       {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
       {"DevolucionesRep", 2},   {"OtrasDevoRep", 1},  {"HistoMantto", 1}, {"HistoSaleRep", 1},
-      {"HistoMatriculas", 2},   {"HistoAverias", 1},  {"HistoGrupAverReali", 1},
+      {"HistoMatriculas", 2},   {"HistoAverias", 1},  {"HistoGrupAverReali", 2},
+      {"HistoEquipos", 1},      {"HistoManttoEqui", 1}, {"HistoHorRepMttoEqui", 1}, {"HistoTarMttoEquiReali", 1},
+      {"HistoAverEqui", 1},     {"HistoHorAverEqui", 1}, {"HistoRutas", 1}, {"HistoItinerariosRuta", 1},
+      {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
+      {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
+      {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -746,6 +806,102 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
   const TReadRow part = db_->Rows("RepuMantto").at(0);
   EXPECT_GT(rate("Descuentos", "DESCUENTO", part.Num("TIPO_DESCUENTO")), 0);
   EXPECT_GT(rate("Impuestos", "IMPUESTOS", part.Num("TIPO_IMPUESTO")), 0);
+}
+
+// The history rows are what the history moves leave: a record keeps a code
+// no live record has (spent after the live ones), its lines sit under that
+// code and sum to its totals, and its vehicle or machine has its history
+// copy (with the vehicle's fuels for a route sheet); a trailer's row of a
+// moved reading sits under the reading's former code.
+TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  struct TMoved {
+    const char* histo;
+    const char* key;    // the former code
+    const char* live;
+    const char* owner;  // the vehicle's or machine's field
+    // Lines under the former code and the record's field their TOTAL sums
+    // to (none: "").
+    std::pair<const char*, const char*> lines[2];
+    bool fuels;  // the vehicle's fuels are copied too
+  };
+  const TMoved moved[] = {
+      {"HistoManttoEqui", "COD_MANTTO", "ManttoEquipos", "COD_EQUIPO",
+       {{"HistoHorRepMttoEqui", "TOTAL_MOB"}, {"", ""}}, false},
+      {"HistoAverEqui", "COD_AVERIA", "AveriasEqui", "COD_EQUIPO",
+       {{"HistoHorAverEqui", "TOTAL_MOB"}, {"", ""}}, false},
+      {"HistoRutas", "COD_RUTA", "HojasRuta", "MATRICULA",
+       {{"HistoItinerariosRuta", "INGRESOS"}, {"HistoGastosRuta", "GASTOS"}}, true},
+      {"HistoKilometros", "COD_KM", "Kilometros", "MATRICULA", {{"", ""}, {"", ""}}, false},
+      {"HistoOtrasDevoRep", "COD_OTRA_DEV_REP", "OtrasDevoRep", "", {{"", ""}, {"", ""}}, false},
+  };
+  const auto has_row = [&](const char* table, const char* field, double value) {
+    const auto rows = db_->Rows(table);
+    return std::any_of(rows.begin(), rows.end(), [&](const TReadRow& r) { return r.Num(field) == value; });
+  };
+  for (const TMoved& kind : moved) {
+    SCOPED_TRACE(kind.histo);
+    const auto rows = db_->Rows(kind.histo);
+    ASSERT_FALSE(rows.empty());
+    for (const TReadRow& row : rows) {
+      const double code = row.Num(kind.key);
+      EXPECT_EQ(ByCode(kind.live, code), nullptr);
+      for (const TReadRow& live : db_->Rows(kind.live)) EXPECT_LT(live.Num("CODIGO"), code);
+      for (const auto& [table, total] : kind.lines) {
+        if (*table == '\0') continue;
+        double sum = 0;
+        std::size_t count = 0;
+        for (const TReadRow& line : db_->Rows(table)) {
+          if (line.Num(kind.key) != code) continue;
+          EXPECT_EQ(line.Num(kind.owner), row.Num(kind.owner)) << table;
+          sum += line.Num("TOTAL");
+          ++count;
+        }
+        EXPECT_GT(count, 0u) << table;
+        EXPECT_NEAR(row.Num(total), sum, 1e-9) << table;
+      }
+      if (std::string(kind.owner) == "COD_EQUIPO") {
+        EXPECT_TRUE(has_row("HistoEquipos", "COD_EQUI", row.Num("COD_EQUIPO")));
+      } else if (*kind.owner != '\0') {
+        EXPECT_TRUE(has_row("HistoMatriculas", "COD_MATRI", row.Num("MATRICULA")));
+        if (kind.fuels) {
+          EXPECT_TRUE(has_row("HistoCombusUsaVehi", "MATRICULA", row.Num("MATRICULA")));
+        }
+      }
+    }
+  }
+  // A moved order's line keeps what was still to receive; its line and
+  // reception sit under its former code.
+  for (const TReadRow& order : db_->Rows("HistoPedidosRep")) {
+    EXPECT_EQ(ByCode("PedidoRep", order.Num("COD_PEDIDO")), nullptr);
+    EXPECT_EQ(order.Num("NUM_PEDIDO"), order.Num("COD_PEDIDO"));
+    for (const char* table : {"HistoRepuestos", "HistoRecepRep"}) {
+      EXPECT_TRUE(has_row(table, "COD_PEDIDO", order.Num("COD_PEDIDO"))) << table;
+    }
+  }
+  for (const TReadRow& line : db_->Rows("HistoRepuestos")) {
+    EXPECT_EQ(line.Num("RESTO"), line.Num("CANTIDAD") - line.Num("CANTIDAD_REC"));
+  }
+  for (const TReadRow& row : db_->Rows("HistoKmRemolques")) {
+    EXPECT_TRUE(has_row("HistoKilometros", "COD_KM", row.Num("COD_KM")));
+    EXPECT_EQ(ByCode("Kilometros", row.Num("COD_KM")), nullptr);
+  }
+  // The machine breakdown's copy carries the machine's company.
+  for (const TReadRow& row : db_->Rows("HistoAverEqui")) {
+    const TReadRow* machine = ByCode("Equipos1", row.Num("COD_EQUIPO"));
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(row.Num("EMPRESA"), machine->Num("EMPRESA"));
+  }
+  // A regularisation left the article at the quantity counted, on its
+  // revision date.
+  for (const TReadRow& row : db_->Rows("RegularizarStockRep")) {
+    const TReadRow* article = ByCode("StockRep", row.Num("COD_ARTICULO"));
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(row.Num("CANTIDAD"), article->Num("CANTIDAD"));
+    EXPECT_EQ(row.Num("DIFERENCIA"), row.Num("CANTIDAD_ANT") - row.Num("CANTIDAD"));
+    EXPECT_NE(row.Num("DIFERENCIA"), 0);
+    EXPECT_EQ(row.Num("FECHA_REV"), article->Num("FECHA_REV"));
+  }
 }
 
 // Each notice row stands for a sample row inside Config's margins, and each
