@@ -3,6 +3,7 @@
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/pendientes_equipo.h"
+#include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
 namespace equipos::testing {
