@@ -450,28 +450,40 @@ class TCenso {
   // of its lists are empty, the first list of several rows (the owners')
   // moves down its rows until the others show the most.
   static void ElegirDuenoConFilas(QWidget& hoja) {
-    constexpr std::int64_t kDuenosProbados = 40;
-    std::vector<platform::grid::TDBGrid*> listas;
-    for (platform::grid::TDBGrid* g : hoja.findChildren<platform::grid::TDBGrid*>()) {
-      engine::TDataSet* d = g->DataModel() != nullptr ? g->DataModel()->DataSet() : nullptr;
-      if (g->isVisible() && d != nullptr && d->Active()) listas.push_back(g);
-    }
+    constexpr int kDuenosProbados = 40;
+    // Every list the zone shows counts, the module's own lists (no
+    // dataset) too: an owner is chosen for what it brings to all of them.
+    std::vector<QTableView*> listas;
+    for (QTableView* t : hoja.findChildren<QTableView*>())
+      if (t->isVisible() && t->model() != nullptr) listas.push_back(t);
     const auto vacias = [&] {
       int n = 0;
-      for (platform::grid::TDBGrid* g : listas) n += g->model()->rowCount() == 0 ? 1 : 0;
+      for (QTableView* t : listas) n += t->model()->rowCount() == 0 ? 1 : 0;
       return n;
     };
     int mejor = vacias();
     if (listas.size() < 2 || mejor == 0) return;
-    const auto dueno = std::find_if(listas.begin(), listas.end(),
-                                    [](platform::grid::TDBGrid* g) { return g->model()->rowCount() > 1; });
+    // The owners: the first list with more than one row (a dataset's grid
+    // moves its dataset, a module's list its current row).
+    const auto dueno = std::find_if(listas.begin(), listas.end(), [](QTableView* t) { return t->model()->rowCount() > 1; });
     if (dueno == listas.end()) return;
-    engine::TDataSet& duenos = *(*dueno)->DataModel()->DataSet();
-    std::int64_t fila = duenos.RecNo();
-    const std::int64_t probar = std::min(duenos.RecordCount(), kDuenosProbados);
+    QTableView& duenos = **dueno;
+    auto* rejilla = qobject_cast<platform::grid::TDBGrid*>(&duenos);
+    engine::TDataSet* datos =
+        rejilla != nullptr && rejilla->DataModel() != nullptr ? rejilla->DataModel()->DataSet() : nullptr;
+    if (datos != nullptr && !datos->Active()) return;
+    const auto actual = [&]() -> std::int64_t {
+      return datos != nullptr ? datos->RecNo() : duenos.currentIndex().row() + 1;
+    };
+    const std::int64_t total = datos != nullptr ? datos->RecordCount() : duenos.model()->rowCount();
+    std::int64_t fila = actual();
+    const std::int64_t probar = std::min<std::int64_t>(total, kDuenosProbados);
     const auto ir = [&](std::int64_t r) {
       common::EjecutarProtegido([&] {
-        duenos.SetRecNo(r);
+        if (datos != nullptr)
+          datos->SetRecNo(r);
+        else
+          duenos.setCurrentIndex(duenos.model()->index(static_cast<int>(r - 1), 0));
         return true;
       });
       Asentar();
@@ -483,7 +495,7 @@ class TCenso {
         fila = r;
       }
     }
-    if (fila > 0 && duenos.RecNo() != fila) ir(fila);
+    if (fila > 0 && actual() != fila) ir(fila);
   }
 
   // An action the census runs: its name and how it is run; `ejecutable`
@@ -716,6 +728,9 @@ class TCenso {
   // Describes `ventana` (the part `zona` of it), its picture and checks,
   // then each further tab sheet of the tabs inside `zona`.
   void Censar(QWidget& ventana, QWidget& zona, const QString& id, const QStringList& dialogos) {
+    // A window listing owners (a history's vehicles) is pictured on one
+    // whose rows its other lists show.
+    if (&zona == &ventana) ElegirDuenoConFilas(zona);
     Describir(ventana, zona, id, dialogos);
     for (QTabWidget* pestanas : zona.findChildren<QTabWidget*>()) {
       if (!pestanas->isVisible()) continue;
