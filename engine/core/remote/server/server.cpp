@@ -80,9 +80,7 @@ void TServerSession::Close() {
 namespace {
 
 // The processors the process may run on (as it started: a server pinned
-// to some is pinned before it starts). Half of them at most hold threads
-// that run requests or look for their next one before a thread sleeps
-// instead of looking (server_busy_threads.h).
+// to some is pinned before it starts).
 int AllowedProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -93,7 +91,7 @@ int AllowedProcessors() {
 }  // namespace
 
 TEngineServer::TEngineServer(TServerOptions options)
-    : options_(std::move(options)), busy_threads_(std::max(1, AllowedProcessors() / 2)) {
+    : options_(std::move(options)), busy_threads_(AllowedProcessors()) {
   if (options_.config) {
     config_ = *options_.config;
   } else {

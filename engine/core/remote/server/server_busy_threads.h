@@ -8,9 +8,7 @@
 // running requests and those looking take every processor the server may
 // run on, a look only takes turns with a thread that has work, and a
 // request is waiting on some connection anyway: the thread sleeps until
-// its bytes come. The server counts half its processors (at least one):
-// on a machine shared with the clients and others, a look that yields
-// again and again costs the server's processor time all the same. So the server's processor time per request stays that of
+// its bytes come. So the server's processor time per request stays that of
 // the request and one wake-up however many clients it serves (with every
 // connection thread looking, it grew with the number of connections).
 #pragma once
