@@ -228,15 +228,13 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool admin
     }
     state->logged_in = logged_in;
     // Only after a reply: a connection that has not been answered yet waits
-    // for its first request asleep; and only while a processor is free.
+    // for its first request asleep.
     if (count > 0) {
-      const TBusyThreads::TLook look(busy_threads_);
       const bool prepared = read_ahead.Ready();
-      if (look.Held()) next_request.Await(socket, prepared ? kNextBlockLook : kNextRequestLook, prepared);
+      next_request.Await(socket, prepared ? kNextBlockLook : kNextRequestLook, prepared);
     }
     const TReceiveResult received =
         ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
-    const TBusyThreads::TRunning running(busy_threads_);
     std::unique_lock lock(session->mutex);
     if (!still_ours()) break;
     const bool compress = !session->no_compression;
