@@ -77,21 +77,8 @@ void TServerSession::Close() {
   if (server != nullptr) server->ReleaseCommitHolds(*this);
 }
 
-namespace {
-
-// The processors the process may run on (as it started: a server pinned
-// to some is pinned before it starts).
-int AllowedProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return CPU_COUNT(&set);
-}
-
-}  // namespace
-
 TEngineServer::TEngineServer(TServerOptions options)
-    : options_(std::move(options)), busy_threads_(AllowedProcessors()) {
+    : options_(std::move(options)) {
   if (options_.config) {
     config_ = *options_.config;
   } else {

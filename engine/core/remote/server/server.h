@@ -120,8 +120,7 @@
 // session is still its own from an atomic generation, enters the commit
 // hold without a lock while no backup holds it, and notes its time on the
 // steady clock. After a reply a thread looks for its client's next request
-// only while a processor is free (server_busy_threads.h); otherwise it
-// sleeps until the request comes.
+// for a while before it sleeps until the request comes.
 //
 // Stopping. StopServing, REMOVESESSION, an inactivity end and Stop let a
 // request that is running finish and send its reply before the
@@ -162,7 +161,6 @@
 #include <vector>
 
 #include "engine/core/remote/local_channel.h"
-#include "engine/core/remote/server/server_busy_threads.h"
 #include "engine/core/remote/server/server_commit_hold.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
@@ -547,9 +545,6 @@ class TEngineServer {
   std::mutex outcomes_mutex_;
   std::map<std::uint32_t, TCommitOutcome> outcomes_;
   TCommitHold commit_hold_;
-  // The connection threads running a request or looking for their next
-  // one (server_busy_threads.h), against the processors of the process.
-  TBusyThreads busy_threads_;
 };
 
 // A data request's entry of the commit hold, for the time it runs; a
