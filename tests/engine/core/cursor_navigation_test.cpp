@@ -345,6 +345,7 @@ TEST_F(CursorNavigationTest, AStepSeesAnotherProcessesEntryInItsLeaf) {
     if (!self.Told()) return 1;
     AppendVehicle(writer, {45, "KIA", 450});
     self.Reply();
+    if (!self.Told()) return 2;  // open until the parent has read
     return 0;
   }));
   session_->SetStrictChangeDetection(true);
@@ -358,6 +359,7 @@ TEST_F(CursorNavigationTest, AStepSeesAnotherProcessesEntryInItsLeaf) {
   ASSERT_TRUE(child.Heard());
   EXPECT_EQ(Scan(*reader, true), (std::vector<std::int32_t>{45, 5, 6, 7, 8, 9}));
   EXPECT_EQ(reader->GetRecordCount(), 10);
+  child.Tell();
   EXPECT_EQ(child.Wait(), 0);
 }
 

@@ -178,6 +178,7 @@ TEST_F(OpenTableProcessTest, RecordLocksAndDeferredUnlocks) {
     other.database->Commit();
     if (table->IsRecordLocked(2)) return 8;
     self.Reply();
+    if (!self.Told()) return 9;  // open until the parent has looked
     return 0;
   }));
   ASSERT_TRUE(child.Heard());
@@ -206,6 +207,7 @@ TEST_F(OpenTableProcessTest, RecordLocksAndDeferredUnlocks) {
     EXPECT_TRUE(table->IsRecordLocked(2));
     table->ReadUnlock();
   }
+  child.Tell();
   EXPECT_EQ(child.Wait(), 0);
 }
 
@@ -218,7 +220,10 @@ TEST_F(OpenTableProcessTest, AnotherWriterIsNoticedAndTheBuffersDropped) {
     if (other.database->OpenTable("VEHICULOS", table, false, false, false, false) != 0) return 2;
     AppendUnderWriteLock(*table, 3, 50);
     if (table->GetRecordSlotCount() != 5) return 3;
+    // Stays open, holding nothing, until the parent has looked: closing the
+    // table must not race the parent's read lock.
     self.Reply();
+    if (!self.Told()) return 4;
     return 0;
   }));
   TDataTable* table = OpenShared(*database_, "VEHICULOS");
@@ -241,6 +246,7 @@ TEST_F(OpenTableProcessTest, AnotherWriterIsNoticedAndTheBuffersDropped) {
     EXPECT_EQ(table->GetRecordSlotCount(), 5);
     EXPECT_EQ(ReadQuantities(*table), (std::vector<std::int32_t>{1, 2, 50, 51, 52}));
   }
+  child.Tell();
   EXPECT_EQ(child.Wait(), 0);
 }
 

@@ -134,6 +134,7 @@ TEST_F(PerfReadBracketTest, AnotherProcessesWritesAreSeenAtTheNextReadAndNothing
       if (!self.Told()) return 3;
       AddNote(*other.cursor, 3, 300, "tercera nota");
       self.Reply();
+      if (!self.Told()) return 4;  // open until the parent has read
       return 0;
     }));
     session_->SetStrictChangeDetection(true);
@@ -175,6 +176,7 @@ TEST_F(PerfReadBracketTest, AnotherProcessesWritesAreSeenAtTheNextReadAndNothing
     note = ReadNote(*cursor, 3);
     EXPECT_EQ(note.km, 300);
     EXPECT_EQ(note.text, "tercera nota");
+    child.Tell();
     EXPECT_EQ(child.Wait(), 0);
     cursor.reset();
     session_->SetStrictChangeDetection(false);
