@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QDialog>
 #include <algorithm>
@@ -446,6 +447,25 @@ class TCenso {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
+  // An action may show its effect late (a timer, a busy machine): until
+  // `visto` holds, events are processed for at most kEsperaEfectoMs.
+  static constexpr int kEsperaEfectoMs = 1500;
+  static void EsperarEfecto(const std::function<bool()>& visto) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!visto() && reloj.elapsed() < kEsperaEfectoMs) {
+      QThread::msleep(10);
+      QCoreApplication::processEvents();
+    }
+  }
+
+  // A visible top-level window not among `antes` (menus aside).
+  static bool VentanaNueva(const QSet<QWidget*>& antes) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !antes.contains(w) && qobject_cast<QMenu*>(w) == nullptr) return true;
+    return false;
+  }
+
   // A page is pictured on an owner (vehicle, machine) with rows: where some
   // of its lists are empty, the first list of several rows (the owners')
   // moves down its rows until the others show the most.
@@ -638,6 +658,10 @@ class TCenso {
         return true;
       });
       Asentar();
+      EsperarEfecto([&] {
+        return abiertas_ > 0 || !dialogos_.isEmpty() || principal_.PcPrincipal->ActivePageName() != pagina ||
+               VentanaNueva(antes) || VistoEnPagina() != en_pagina || EstadoEnPagina() != estado;
+      });
       const bool cambia_estado = EstadoEnPagina() != estado;
       // Windows left open (not modal) are censused and closed.
       for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -686,6 +710,7 @@ class TCenso {
       return true;
     });
     Asentar();
+    EsperarEfecto([&] { return principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() != en_otra; });
     if (principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() == en_otra) return false;
     if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
     return true;
