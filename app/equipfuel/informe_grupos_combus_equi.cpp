@@ -196,101 +196,137 @@ TNivelGrupoEqui NivelCampoEqui(const char* campo, std::function<QString(const Ro
   return n;
 }
 
+TNivelGrupoEqui NivelEquipoEqui() {
+  return NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
+    return "Matrícula: " + v.Text("MATRI_EQUI") + "   Equipo: " + v.Text("S_EQUIPO") +
+           "   Código: " + v.Text("COD_EQUI");
+  });
+}
+
+TNivelGrupoEqui NivelCombustibleEqui() {
+  TNivelGrupoEqui n =
+      NivelCampoEqui("COMBUSTIBLE", [](const RowView& v) { return "Combustible: " + v.Text("COMBUSTIBLE"); });
+  n.titulos = true;
+  return n;
+}
+
+// The payments, persons and tanks-or-pumps kinds group by their own field,
+// then machine, then fuel; the live report and the history word the own
+// group's header and foot each their way.
+bool PorDepositoOSurtidor(TTipoInformeCombusEqui tipo) {
+  return tipo != TTipoInformeCombusEqui::FormasPago && tipo != TTipoInformeCombusEqui::ReposPor;
+}
+
+TNivelGrupoEqui NivelPropioEqui(TTipoInformeCombusEqui tipo, bool historico) {
+  TNivelGrupoEqui n;
+  switch (tipo) {
+    case TTipoInformeCombusEqui::FormasPago:
+      n = NivelCampoEqui("FORMAPAGO",
+                         [](const RowView& v) { return "Forma de pago: " + v.Text("FORMAPAGO"); });
+      n.pie = QStringLiteral("Total Forma de Pago");
+      break;
+    case TTipoInformeCombusEqui::ReposPor:
+      n = NivelCampoEqui("REPOS_POR", [historico](const RowView& v) {
+        return (historico ? "Repostado Por: " : "Repostado Por...: ") + v.Text("REPOS_POR");
+      });
+      n.pie = historico ? QStringLiteral("Total Repostador") : QStringLiteral("Total Repostado");
+      break;
+    default:
+      n.nombre = QStringLiteral("DEPOSITO_SURTIDOR");
+      n.clave = ClaveDepositoOSurtidor;
+      n.cabecera = [](const RowView& v) { return "Depósito: " + DepositoOSurtidor(v); };
+      n.pie = historico ? QStringLiteral("Tota Depósito") : QStringLiteral("Total Depósito");
+      break;
+  }
+  return n;
+}
+
+// The figures of each level's foot.
+struct TCifrasNivelesEqui {
+  std::vector<TCifraPieEqui> empresa, propio, equipo, combustible;
+};
+
+// Company (with the company option), own group, machine, fuel; `repetir`
+// repeats the inner headers.
+std::vector<TNivelGrupoEqui> NivelesPropiosEqui(TTipoInformeCombusEqui tipo, bool historico,
+                                                TNivelGrupoEqui empresa, bool con_empresa,
+                                                const TCifrasNivelesEqui& cifras, bool repetir) {
+  const bool depositos = PorDepositoOSurtidor(tipo);
+  std::vector<TNivelGrupoEqui> niveles;
+  if (con_empresa) {
+    empresa.pie = depositos ? QStringLiteral("Tota Empresa") : QStringLiteral("Total Empresa");
+    empresa.cifras = cifras.empresa;
+    niveles.push_back(empresa);
+  }
+  TNivelGrupoEqui propio = NivelPropioEqui(tipo, historico);
+  propio.cifras = cifras.propio;
+  propio.repetir = repetir;
+  niveles.push_back(propio);
+  TNivelGrupoEqui e = NivelEquipoEqui();
+  e.pie = QStringLiteral("Total Equipo");
+  e.cifras = cifras.equipo;
+  e.repetir = repetir;
+  niveles.push_back(e);
+  TNivelGrupoEqui c = NivelCombustibleEqui();
+  c.pie = depositos ? QStringLiteral("Tota Combus.") : QStringLiteral("Total Combustible");
+  c.cifras = cifras.combustible;
+  c.repetir = repetir;
+  niveles.push_back(c);
+  return niveles;
+}
+
 // The levels of each kind, outer first; the company level only with the
 // company option.
 std::vector<TNivelGrupoEqui> NivelesGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
   using C = TCifraGrupoEqui;
-  const std::vector<TCifraPieEqui> completa = {{"HORAS", C::Horas},         {"CANTIDAD", C::Cantidad},
-                                               {"IMPORTE", C::Importe},     {"DESCUENTO", C::Descuento},
-                                               {"TOTAL", C::Total},         {"CONS. x H.", C::Consumo}};
+  const std::vector<TCifraPieEqui> completa = {{"HORAS", C::Horas},     {"CANTIDAD", C::Cantidad},
+                                               {"IMPORTE", C::Importe}, {"DESCUENTO", C::Descuento},
+                                               {"TOTAL", C::Total},     {"CONS. x H.", C::Consumo}};
   const std::vector<TCifraPieEqui> dinero = {
       {"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}, {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
-  std::vector<TNivelGrupoEqui> niveles;
   TNivelGrupoEqui empresa = NivelCampoEqui("EMPRESA", [tipo](const RowView& v) {
     return tipo == TTipoInformeCombusEqui::Surtidores ? v.Text("EMPRESA") : "Empresa: " + v.Text("EMPRESA");
   });
-  const auto equipo = [] {
-    return NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
-      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Equipo: " + v.Text("S_EQUIPO") + "   Código: " +
-             v.Text("COD_EQUI");
-    });
-  };
-  const auto combustible = [] {
-    return NivelCampoEqui("COMBUSTIBLE", [](const RowView& v) { return "Combustible: " + v.Text("COMBUSTIBLE"); });
-  };
-
-  if (tipo == TTipoInformeCombusEqui::Depositos) {
-    if (con_empresa) {
-      empresa.pie_total_empresa = true;
-      niveles.push_back(empresa);
-    }
-    TNivelGrupoEqui deposito =
-        NivelCampoEqui("DEPOSITO", [](const RowView& v) { return "Depósito: " + v.Text("DEPOSITO"); });
-    deposito.pie = QStringLiteral("Total Depósito");
-    deposito.cifras = dinero;
-    niveles.push_back(deposito);
-    TNivelGrupoEqui c = combustible();
-    c.pie = QStringLiteral("Total Combustible");
-    c.cifras = {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::Precio}, {"IMPORTE", C::Importe},
-                {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
-    niveles.push_back(c);
-    TNivelGrupoEqui e = NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
-      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Código: " + v.Text("COD_EQUI") + "   Equipo: " +
-             v.Text("S_EQUIPO") + "   Marca: " + v.Text("MARCA_EQUI") + "   Modelo: " + v.Text("MODELO_EQUI");
-    });
-    e.titulos = true;
-    e.pie = QStringLiteral("Total Vehículo");
-    e.cifras = {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::Precio},        {"IMPORTE", C::Importe},
-                {"% DESCUENTO", C::Tasa},  {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
-    niveles.push_back(e);
-    return niveles;
+  if (tipo != TTipoInformeCombusEqui::Depositos) {
+    const bool pagos = tipo == TTipoInformeCombusEqui::FormasPago;
+    TCifrasNivelesEqui cifras{
+        {pagos ? TCifraPieEqui{"TOTAL", C::Total} : TCifraPieEqui{"IMPORTE", C::Importe}},
+        completa,
+        dinero,
+        completa};
+    if (tipo == TTipoInformeCombusEqui::ReposPor) cifras.combustible.push_back({"PRECIO", C::PrecioMedio});
+    return NivelesPropiosEqui(tipo, false, empresa, con_empresa, cifras,
+                              tipo == TTipoInformeCombusEqui::Surtidores);
   }
-
-  // Payments, persons and pumps: company, own group, machine, fuel.
-  TNivelGrupoEqui propio;
-  QString pie_combustible = QStringLiteral("Total Combustible"), pie_empresa = QStringLiteral("Total Empresa");
-  C cifra_empresa = C::Importe;
-  switch (tipo) {
-    case TTipoInformeCombusEqui::FormasPago:
-      propio = NivelCampoEqui("FORMAPAGO", [](const RowView& v) { return "Forma de pago: " + v.Text("FORMAPAGO"); });
-      propio.pie = QStringLiteral("Total Forma de Pago");
-      cifra_empresa = C::Total;
-      break;
-    case TTipoInformeCombusEqui::ReposPor:
-      propio =
-          NivelCampoEqui("REPOS_POR", [](const RowView& v) { return "Repostado Por...: " + v.Text("REPOS_POR"); });
-      propio.pie = QStringLiteral("Total Repostado");
-      break;
-    default:
-      propio.nombre = QStringLiteral("DEPOSITO_SURTIDOR");
-      propio.clave = ClaveDepositoOSurtidor;
-      propio.cabecera = [](const RowView& v) { return "Depósito: " + DepositoOSurtidor(v); };
-      propio.pie = QStringLiteral("Total Depósito");
-      pie_combustible = QStringLiteral("Tota Combus.");
-      pie_empresa = QStringLiteral("Tota Empresa");
-      break;
-  }
-  const bool repetir = tipo == TTipoInformeCombusEqui::Surtidores;
+  std::vector<TNivelGrupoEqui> niveles;
   if (con_empresa) {
-    empresa.pie = pie_empresa;
-    empresa.cifras = {{cifra_empresa == C::Total ? "TOTAL" : "IMPORTE", cifra_empresa}};
+    empresa.pie_total_empresa = true;
     niveles.push_back(empresa);
   }
-  propio.cifras = completa;
-  propio.repetir = repetir;
-  niveles.push_back(propio);
-  TNivelGrupoEqui e = equipo();
-  e.pie = QStringLiteral("Total Equipo");
-  e.cifras = dinero;
-  e.repetir = repetir;
-  niveles.push_back(e);
-  TNivelGrupoEqui c = combustible();
-  c.titulos = true;
-  c.pie = pie_combustible;
-  c.cifras = completa;
-  if (tipo == TTipoInformeCombusEqui::ReposPor) c.cifras.push_back({"PRECIO", C::PrecioMedio});
-  c.repetir = repetir;
+  TNivelGrupoEqui deposito =
+      NivelCampoEqui("DEPOSITO", [](const RowView& v) { return "Depósito: " + v.Text("DEPOSITO"); });
+  deposito.pie = QStringLiteral("Total Depósito");
+  deposito.cifras = dinero;
+  niveles.push_back(deposito);
+  TNivelGrupoEqui c = NivelCombustibleEqui();
+  c.titulos = false;
+  c.pie = QStringLiteral("Total Combustible");
+  c.cifras = {{"CANTIDAD", C::Cantidad},
+              {"PRECIO", C::Precio},
+              {"IMPORTE", C::Importe},
+              {"DESCUENTO", C::Descuento},
+              {"TOTAL", C::Total}};
   niveles.push_back(c);
+  TNivelGrupoEqui e = NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
+    return "Matrícula: " + v.Text("MATRI_EQUI") + "   Código: " + v.Text("COD_EQUI") +
+           "   Equipo: " + v.Text("S_EQUIPO") + "   Marca: " + v.Text("MARCA_EQUI") +
+           "   Modelo: " + v.Text("MODELO_EQUI");
+  });
+  e.titulos = true;
+  e.pie = QStringLiteral("Total Vehículo");
+  e.cifras = {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::Precio},       {"IMPORTE", C::Importe},
+              {"% DESCUENTO", C::Tasa},  {"DESCUENTO", C::Descuento}, {"TOTAL", C::Total}};
+  niveles.push_back(e);
   return niveles;
 }
 
@@ -298,16 +334,6 @@ std::vector<TNivelGrupoEqui> NivelesGrupoEqui(TTipoInformeCombusEqui tipo, bool 
 // company option.
 std::vector<TNivelGrupoEqui> NivelesHistoGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
   using C = TCifraGrupoEqui;
-  std::vector<TNivelGrupoEqui> niveles;
-  const auto equipo = [] {
-    return NivelCampoEqui("MATRI_EQUI", [](const RowView& v) {
-      return "Matrícula: " + v.Text("MATRI_EQUI") + "   Equipo: " + v.Text("S_EQUIPO") + "   Código: " +
-             v.Text("COD_EQUI");
-    });
-  };
-  const auto combustible = [] {
-    return NivelCampoEqui("COMBUSTIBLE", [](const RowView& v) { return "Combustible: " + v.Text("COMBUSTIBLE"); });
-  };
   TNivelGrupoEqui empresa = NivelCampoEqui("EMPRESA", [](const RowView& v) { return v.Text("EMPRESA"); });
   if (tipo == TTipoInformeCombusEqui::Combustible) {
     const std::vector<TCifraPieEqui> cifras = {{"HORAS", C::Horas},
@@ -315,76 +341,36 @@ std::vector<TNivelGrupoEqui> NivelesHistoGrupoEqui(TTipoInformeCombusEqui tipo, 
                                                {"PRECIO", C::PrecioMedioConHoras},
                                                {"IMPORTE", C::Importe},
                                                {"CONS. x H.", C::Consumo}};
+    std::vector<TNivelGrupoEqui> niveles;
     if (con_empresa) {
       empresa.pie = QStringLiteral("Totales Empresa");
       empresa.cifras = {{"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}};
       niveles.push_back(empresa);
     }
-    TNivelGrupoEqui e = equipo();
+    TNivelGrupoEqui e = NivelEquipoEqui();
     e.repetir = true;
     e.pie = QStringLiteral("Totales Equipo");
     e.cifras = cifras;
     niveles.push_back(e);
-    TNivelGrupoEqui c = combustible();
-    c.titulos = true;
+    TNivelGrupoEqui c = NivelCombustibleEqui();
     c.pie = QStringLiteral("Totales Combustible");
     c.cifras = cifras;
     niveles.push_back(c);
     return niveles;
   }
-  const std::vector<TCifraPieEqui> interior = {{"HORAS", C::Horas},
-                                               {"CANTIDAD", C::Cantidad},
-                                               {"PRECIO", C::PrecioMedio},
-                                               {"IMPORTE", C::Importe},
-                                               {"CONS. x H.", C::Consumo}};
-  const std::vector<TCifraPieEqui> de_equipo = {
-      {"CANTIDAD", C::Cantidad}, {"PRECIO", C::PrecioMedio}, {"IMPORTE", C::Importe}};
-  const std::vector<TCifraPieEqui> propias = {
-      {"HORAS", C::Horas}, {"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}, {"CONS. x H.", C::Consumo}};
-  TNivelGrupoEqui propio;
-  QString pie_combustible = QStringLiteral("Total Combustible"), pie_empresa = QStringLiteral("Total Empresa");
-  bool repetir = false;
-  switch (tipo) {
-    case TTipoInformeCombusEqui::FormasPago:
-      propio = NivelCampoEqui("FORMAPAGO", [](const RowView& v) { return "Forma de pago: " + v.Text("FORMAPAGO"); });
-      propio.pie = QStringLiteral("Total Forma de Pago");
-      empresa.repetir = true;
-      break;
-    case TTipoInformeCombusEqui::ReposPor:
-      propio = NivelCampoEqui("REPOS_POR", [](const RowView& v) { return "Repostado Por: " + v.Text("REPOS_POR"); });
-      propio.pie = QStringLiteral("Total Repostador");
-      empresa.repetir = true;
-      break;
-    default:
-      propio.nombre = QStringLiteral("DEPOSITO_SURTIDOR");
-      propio.clave = ClaveDepositoOSurtidor;
-      propio.cabecera = [](const RowView& v) { return "Depósito: " + DepositoOSurtidor(v); };
-      propio.pie = QStringLiteral("Tota Depósito");
-      pie_combustible = QStringLiteral("Tota Combus.");
-      pie_empresa = QStringLiteral("Tota Empresa");
-      repetir = true;
-      break;
-  }
-  if (con_empresa) {
-    empresa.pie = pie_empresa;
-    empresa.cifras = {{"IMPORTE", C::Importe}};
-    niveles.push_back(empresa);
-  }
-  propio.cifras = propias;
-  propio.repetir = repetir;
-  niveles.push_back(propio);
-  TNivelGrupoEqui e = equipo();
-  e.pie = QStringLiteral("Total Equipo");
-  e.cifras = de_equipo;
-  e.repetir = repetir;
-  niveles.push_back(e);
-  TNivelGrupoEqui c = combustible();
-  c.titulos = true;
-  c.pie = pie_combustible;
-  c.cifras = interior;
-  c.repetir = repetir;
-  niveles.push_back(c);
-  return niveles;
+  const bool depositos = PorDepositoOSurtidor(tipo);
+  empresa.repetir = !depositos;
+  return NivelesPropiosEqui(
+      tipo, true, empresa, con_empresa,
+      {{{"IMPORTE", C::Importe}},
+       {{"HORAS", C::Horas}, {"CANTIDAD", C::Cantidad}, {"IMPORTE", C::Importe}, {"CONS. x H.", C::Consumo}},
+       {{"CANTIDAD", C::Cantidad}, {"PRECIO", C::PrecioMedio}, {"IMPORTE", C::Importe}},
+       {{"HORAS", C::Horas},
+        {"CANTIDAD", C::Cantidad},
+        {"PRECIO", C::PrecioMedio},
+        {"IMPORTE", C::Importe},
+        {"CONS. x H.", C::Consumo}}},
+      depositos);
 }
 
 // The history rows in the groups' order, outer first, then by date.

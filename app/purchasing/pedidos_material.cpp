@@ -93,6 +93,10 @@ TEdicionPedidoMaterial::TEdicionPedidoMaterial(const calc::CalcContext& ctx, TMo
   datos_.fecha = calc::Fecha(q.Campo("FECHA"));
 }
 
+QString TEdicionPedidoMaterial::Titulo() const {
+  return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Pedido", "Editar Pedido", "Eliminar Pedido"));
+}
+
 bool TEdicionPedidoMaterial::PuedeAceptar() const {
   return modo_ == TModoEdicion::Eliminar || (datos_.vehiculo > 0 && datos_.fecha.isValid());
 }
@@ -146,6 +150,11 @@ TEdicionMaterial::TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion mo
   datos_.material = calc::Texto(q.Campo("MATERIAL"));
   datos_.notas = calc::Texto(q.Campo("NOTAS"));
   datos_.cantidad = warehouse::LeerMoneda(q.Campo("CANTIDAD"));
+}
+
+QString TEdicionMaterial::Titulo() const {
+  return QString::fromUtf8(
+      warehouse::TituloModo(modo_, "Añadir Material", "Editar Material", "Eliminar Material"));
 }
 
 bool TEdicionMaterial::PuedeAceptar() const {
@@ -205,6 +214,11 @@ TEdicionRecepcionMaterial::TEdicionRecepcionMaterial(const calc::CalcContext& ct
   linea_ = Entero(q.Campo("COD_MAT"));
   datos_.fecha = calc::Fecha(q.Campo("FECHA"));
   datos_.cantidad = warehouse::LeerMoneda(q.Campo("CANTIDAD"));
+}
+
+QString TEdicionRecepcionMaterial::Titulo() const {
+  return QString::fromUtf8(
+      warehouse::TituloModo(modo_, "Añadir Recepcion", "Editar Recepción", "Eliminar Recepción"));
 }
 
 bool TEdicionRecepcionMaterial::PuedeAceptar() const {

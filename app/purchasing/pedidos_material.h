@@ -48,11 +48,14 @@ struct TDatosPedidoMaterial {
 
 // What the material-order editors share: the workstation, the mode, the
 // record's CODIGO (0 until an added one is saved) and the values edited.
+// Nothing is held while a window is open: closing it needs no undoing.
 template <class TDatos>
 class TEdicionFichaMaterial {
  public:
   TDatos& Datos() { return datos_; }
   int Codigo() const { return codigo_; }
+  TModoEdicion Modo() const { return modo_; }
+  bool Cancelar() { return true; }
 
  protected:
   TEdicionFichaMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
@@ -67,6 +70,8 @@ class TEdicionFichaMaterial {
 class TEdicionPedidoMaterial : public TEdicionFichaMaterial<TDatosPedidoMaterial> {
  public:
   TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido = 0);
+  // "Añadir Pedido", "Editar Pedido", "Eliminar Pedido".
+  QString Titulo() const;
   // A vehicle and a date (delete: always).
   bool PuedeAceptar() const;
   // Saves, or (after the question) deletes the order with its lines and
@@ -84,6 +89,8 @@ struct TDatosMaterial {
 class TEdicionMaterial : public TEdicionFichaMaterial<TDatosMaterial> {
  public:
   TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
+  // "Añadir Material", "Editar Material", "Eliminar Material".
+  QString Titulo() const;
   bool PuedeAceptar() const;
   // Saves (a quantity below what arrived is refused: "Cantidad erronea"),
   // or (after the question) deletes the line with its receptions.
@@ -106,6 +113,8 @@ class TEdicionRecepcionMaterial : public TEdicionFichaMaterial<TDatosRecepcionMa
   TEdicionRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion = 0);
 
   int Linea() const { return linea_; }
+  // "Añadir Recepcion" (so written), "Editar Recepción", "Eliminar Recepción".
+  QString Titulo() const;
 
   // A date and a quantity (delete: always).
   bool PuedeAceptar() const;

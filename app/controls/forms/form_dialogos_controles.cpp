@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,11 +31,6 @@ void EjecutarDialogoControles(F&& trabajo, const QString& texto) {
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), texto);
   }
-}
-
-QString ElegirFicheroExcel(QWidget* padre, const calc::CalcContext& ctx) {
-  return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportando Informe a Excel"), ctx.estado->CarpetaPrograma,
-                                      QStringLiteral("Archivos Excel (*.xlsx)"));
 }
 
 }  // namespace
@@ -111,37 +105,24 @@ TFormFiltroExcelControlesVehi::TFormFiltroExcelControlesVehi(const calc::CalcCon
     : TFormFiltroExcelControlesVehi(ctx, QStringLiteral("FormFiltroExcelControlesVehi"), vehiculoActual, false,
                                     ctx.estado->FiltroVehiculos, owner, std::move(elegir)) {}
 
-TFormFiltroExcelControlesVehi::TFormFiltroExcelControlesVehi(const calc::CalcContext& ctx, const QString& nombre,
-                                                             int vehiculo, bool historico,
+TFormFiltroExcelControlesVehi::TFormFiltroExcelControlesVehi(const calc::CalcContext& ctx,
+                                                             const QString& nombre, int vehiculo,
+                                                             bool historico,
                                                              const app::shell::TFiltroVehiculos& filtro,
                                                              QWidget* owner, std::function<QString()> elegir)
-    : kit::TFormCriteriosHisto(ctx, nombre, std::make_unique<kit::TCriteriosDialogoHisto>(ctx),
-                               QStringLiteral("RgVehiSele"),
-                               {QStringLiteral("Vehículo Seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
-                               owner),
+    : kit::TFormExcelVehiculos(
+          ctx, nombre, historico, [](kit::TFormExcelVehiculos& d) { AnadirTipoControl(d.Controles()); },
+          owner, std::move(elegir)),
       vehiculo_(vehiculo),
-      historico_(historico),
-      filtro_(filtro),
-      elegir_(std::move(elegir)) {
-  AnadirTipoControl(Controles());
-  if (!historico_) {
-    RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
-                                    {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
-    if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
-  }
-  if (!elegir_) elegir_ = [this] { return ElegirFicheroExcel(this, ctx_); };
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    const kit::TCriteriosHisto& r = reglas_->Criterios();
+      filtro_(filtro) {
+  AlAceptar([this](const kit::TCriteriosHisto& r, bool con_historico, QString* ruta) {
     TCriteriosExcelControles c;
     c.VehiSele = r.Seleccion;
-    c.ConHistorico = RgConHisto != nullptr && RgConHisto->checkedId() == 0;
+    c.ConHistorico = con_historico;
     c.Tipo = r.Otro(kTipo);
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
-    ruta_.clear();
-    EjecutarDialogoControles(
-        [&] { ExportarControlesExcel(ctx_, c, vehiculo_, historico_, filtro_, elegir_, nullptr, &ruta_); },
-        QStringLiteral("Error al pasar los datos a Excel."));
+    ExportarControlesExcel(ctx_, c, vehiculo_, historico_, filtro_, elegir_, nullptr, ruta);
   });
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/kit/forms/dialogo_excel_vehiculos.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/shell/estado_programa.h"
 #include "platform/report/prepared_report.h"
@@ -65,14 +66,11 @@ class TFormFiltroListaControles : public kit::TFormCriteriosHisto {
   TMostrar mostrar_;
 };
 
-class TFormFiltroExcelControlesVehi : public kit::TFormCriteriosHisto {
+class TFormFiltroExcelControlesVehi : public kit::TFormExcelVehiculos {
   Q_OBJECT
  public:
   TFormFiltroExcelControlesVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
                                 std::function<QString()> elegir = {});
-  // "Con Histórico" / "Sin Histórico" (the live export only).
-  QButtonGroup* RgConHisto = nullptr;
-  const QString& Ruta() const { return ruta_; }
 
  protected:
   TFormFiltroExcelControlesVehi(const calc::CalcContext& ctx, const QString& nombre, int vehiculo, bool historico,
@@ -81,10 +79,7 @@ class TFormFiltroExcelControlesVehi : public kit::TFormCriteriosHisto {
 
  private:
   int vehiculo_;
-  bool historico_;
   app::shell::TFiltroVehiculos filtro_;
-  std::function<QString()> elegir_;
-  QString ruta_;
 };
 
 class TFormFiltroExcelHistoControlesVehi : public TFormFiltroExcelControlesVehi {

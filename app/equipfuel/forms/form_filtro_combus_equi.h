@@ -60,8 +60,6 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   QPushButton* BtnEliminaFiltroD() const { return quitar_deposito_; }
 
  private:
-  void Leer();
-
   TUsoCriteriosEqui uso_;
   fuel::TDialogoFiltroCombus dialogo_;
   QRadioButton* radios_[2] = {nullptr, nullptr};
@@ -71,8 +69,6 @@ class TFormFiltroCombusEqui : public common::tFormBase {
   QLineEdit* del_ = nullptr;
   QLineEdit* al_ = nullptr;
   QComboBox* deposito_ = nullptr;
-  QPushButton* quitar_del_ = nullptr;
-  QPushButton* quitar_al_ = nullptr;
   QPushButton* quitar_deposito_ = nullptr;
 };
 

@@ -99,30 +99,24 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
   setWindowTitle("Entrada de Combustible");
   resize(900, 500);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Añadir", [this] { Editor(1); }},
-                                   {"Editar", [this] { Editor(2); }},
-                                   {"Eliminar", [this] { Editor(3); }},
-                                   {"Filtrar", [this] { Filtrar(); }},
-                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }},
-                                   {"Imprimir combustible", [this] { Imprimir(TAgrupaEntradas::Deposito); }},
-                                   {"Imprimir proveedor", [this] { Imprimir(TAgrupaEntradas::Proveedor); }},
-                                   {"Pasar datos al Histórico",
-                                    [this] {
-                                      if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Entradas,
-                                                               app::lists::CodigoLineaActual(*grid_), this))
-                                        Llenar();
-                                    }},
-                                   {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Entradas, this); }},
-                                   {"Cerrar", [this] { reject(); }}});
-  barra->addStretch(1);
+  num_reg_ = CrearBarraTanque(
+      *this, *raiz,
+      {{"Añadir", [this] { Editor(1); }},
+       {"Editar", [this] { Editor(2); }},
+       {"Eliminar", [this] { Editor(3); }},
+       {"Filtrar", [this] { Filtrar(); }},
+       {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+       {"Imprimir combustible", [this] { Imprimir(TAgrupaEntradas::Deposito); }},
+       {"Imprimir proveedor", [this] { Imprimir(TAgrupaEntradas::Proveedor); }},
+       {"Pasar datos al Histórico",
+        [this] {
+          if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Entradas, app::lists::CodigoLineaActual(*grid_), this))
+            Llenar();
+        }},
+       {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Entradas, this); }},
+       {"Cerrar", [this] { reject(); }}});
   eliminar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
   findChild<QPushButton*>("Filtrar")->setToolTip("Aplicar Filtro");
-  raiz->addLayout(barra);
   const bool por_cantidad = ctx_.Config().F_Cantidad;
   grid_ = kit::CrearRejillaHisto(
       this, por_cantidad ? "GridEntraCombus" : "GridEntraCombus1",

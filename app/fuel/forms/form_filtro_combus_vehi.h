@@ -33,8 +33,6 @@ class TFormFiltroCombusVehi : public common::tFormBase {
   void Aceptar();
 
  private:
-  void Leer();
-
   QString ini_;
   const char* seccion_;
   TFiltroCombusVehi& pagina_;
@@ -43,16 +41,7 @@ class TFormFiltroCombusVehi : public common::tFormBase {
   QLineEdit* al_ = nullptr;
   QComboBox* deposito_ = nullptr;
   QComboBox* surtidor_ = nullptr;
-  QComboBox* forma_pago_ = nullptr;
-  QComboBox* combustible_ = nullptr;
-  QComboBox* repos_por_ = nullptr;
-  QPushButton* quitar_del_ = nullptr;
-  QPushButton* quitar_al_ = nullptr;
   QPushButton* quitar_deposito_ = nullptr;
-  QPushButton* quitar_surtidor_ = nullptr;
-  QPushButton* quitar_forma_pago_ = nullptr;
-  QPushButton* quitar_combustible_ = nullptr;
-  QPushButton* quitar_repos_por_ = nullptr;
 };
 
 }  // namespace fuel

@@ -227,6 +227,18 @@ void AbrirHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, QWidget*
   ventana.ShowModal();
 }
 
+QLabel* CrearBarraTanque(QWidget& ventana, QBoxLayout& raiz,
+                         std::initializer_list<app::lists::TBotonAccion> botones) {
+  auto* barra = new QHBoxLayout;
+  auto* num_reg = new QLabel(&ventana);
+  num_reg->setObjectName("PnlNumReg");
+  barra->addWidget(num_reg);
+  app::lists::AnadirBotonesAccion(*barra, ventana, botones);
+  barra->addStretch(1);
+  raiz.addLayout(barra);
+  return num_reg;
+}
+
 TPieTanque CrearPieTanque(QWidget& ventana, QBoxLayout& raiz) {
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);

@@ -17,6 +17,7 @@
 #include "app/calc/calc_context.h"
 #include "app/fuel/historico_tanques.h"
 #include "app/kit/orden_columnas.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/form_base.h"
 
 class QBoxLayout;
@@ -99,6 +100,12 @@ class TFormPasaHistoTanque : public common::tFormBase {
 // history window.
 bool AbrirPasoHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, int registro, QWidget* padre);
 void AbrirHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, QWidget* padre);
+
+// The tank screens' button bar on `raiz`: the row count ("PnlNumReg"),
+// the screen's buttons (AnadirBotonesAccion), then the space left; the
+// row count's label.
+QLabel* CrearBarraTanque(QWidget& ventana, QBoxLayout& raiz,
+                         std::initializer_list<app::lists::TBotonAccion> botones);
 
 // The tank screens' footer under `raiz`: the quantity total
 // ("LblTotCantidad") and the amount total ("LblTotal"), right-aligned.

@@ -88,25 +88,19 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
   setWindowTitle("Salidas de Combustible");
   resize(900, 600);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Imprimir", [this] { Imprimir(); }},
-                                   {"Filtrar", [this] { Filtrar(); }},
-                                   {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
-                                   {"Eliminar todos los registros", [this] { EliminarTodos(); }},
-                                   {"Pasar datos al Histórico",
-                                    [this] {
-                                      if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Salidas,
-                                                               app::lists::CodigoLineaActual(*grid_), this))
-                                        Llenar();
-                                    }},
-                                   {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Salidas, this); }},
-                                   {"Cerrar", [this] { reject(); }}});
-  barra->addStretch(1);
-  raiz->addLayout(barra);
+  num_reg_ = CrearBarraTanque(
+      *this, *raiz,
+      {{"Imprimir", [this] { Imprimir(); }},
+       {"Filtrar", [this] { Filtrar(); }},
+       {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
+       {"Eliminar todos los registros", [this] { EliminarTodos(); }},
+       {"Pasar datos al Histórico",
+        [this] {
+          if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Salidas, app::lists::CodigoLineaActual(*grid_), this))
+            Llenar();
+        }},
+       {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Salidas, this); }},
+       {"Cerrar", [this] { reject(); }}});
   grid_ = kit::CrearRejillaHisto(this, "GridSaleCombus",
                                  {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento",
                                   "Descuento", "Total", "Matrícula", "Código", "Tipo", "Marca", "Modelo"});

@@ -8,6 +8,7 @@
 #include "app/fuel/entrada_combus.h"
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_ed_stock_combus.h"
+#include "app/fuel/forms/form_histo_tanques.h"
 #include "app/fuel/forms/informe_stock_combus.h"
 #include "app/fuel/stock_combus.h"
 #include "app/kit/cabecera_informe.h"
@@ -25,17 +26,11 @@ TFormStockCombus::TFormStockCombus(const calc::CalcContext& ctx, const QString& 
   setWindowTitle(titulo);
   resize(560, 400);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Editar", [this] { Editar(); }},
-                                   {"Entrada", [this] { Entrada(); }},
-                                   {"Imprimir", [this] { Imprimir(); }},
-                                   {"Cerrar", [this] { reject(); }}});
-  barra->addStretch(1);
-  raiz->addLayout(barra);
+  num_reg_ = CrearBarraTanque(*this, *raiz,
+                              {{"Editar", [this] { Editar(); }},
+                               {"Entrada", [this] { Entrada(); }},
+                               {"Imprimir", [this] { Imprimir(); }},
+                               {"Cerrar", [this] { reject(); }}});
   grid_ = new QTableWidget(this);
   grid_->setObjectName(ctx_.Config().F_Cantidad ? "GridStockCantidad" : "GridStockMoneda");
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");

@@ -81,18 +81,14 @@ TInformeEntradasCombus::TInformeEntradasCombus(const calc::CalcContext& ctx, con
   engine::TEngineQuery& i = impuestos.Abrir();
   for (i.First(); !i.Eof(); i.Next())
     tasas_[calc::Entero(i.FieldByName("Codigo"))] = calc::Numero(i.FieldByName("Impuestos"));
-  consulta_ = std::make_unique<calc::TConsulta>(
+  auto consulta = std::make_unique<calc::TConsulta>(
       ctx, calc::TBase::Principal,
-      std::initializer_list<std::string_view>{d.historico ? "Select * Into Memory BdListaHistoEntra from HistoEntraCombus"
-                                                          : "Select * Into Memory BdListaEntra from EntraCombus"});
-  if (!filtro.isEmpty()) consulta_->Linea("Where " + calc::Ansi(filtro));
-  consulta_->Linea(OrdenEntradas(d.indice));
-  engine::TEngineQuery& q = consulta_->Abrir();
-  filas_count_ = static_cast<int>(q.RecordCount());
-  filas_ = std::make_unique<platform::binding::TDataSetRows>(q);
-  report_.title = d.titulo;
-  report_.SetSource(filas_.get());
-  common::AnadirCabeceraPieInforme(report_, std::move(cabecera));
+      std::initializer_list<std::string_view>{
+          d.historico ? "Select * Into Memory BdListaHistoEntra from HistoEntraCombus"
+                      : "Select * Into Memory BdListaEntra from EntraCombus"});
+  if (!filtro.isEmpty()) consulta->Linea("Where " + calc::Ansi(filtro));
+  consulta->Linea(OrdenEntradas(d.indice));
+  Abrir(std::move(consulta), d.titulo, std::move(cabecera));
   report_.before_print = [this](platform::report::Report&) { interior_ = exterior_ = informe_ = {}; };
 
   const bool h = d.historico;
@@ -193,8 +189,6 @@ TInformeEntradasCombus::TInformeEntradasCombus(const calc::CalcContext& ctx, con
     }).Bold().Align(kDerechaEntradas);
   }
 }
-
-TInformeEntradasCombus::~TInformeEntradasCombus() = default;
 
 namespace {
 

@@ -13,40 +13,24 @@
 #include "app/calc/calc_context.h"
 #include "app/fuel/informe_entradas.h"
 #include "app/fuel/listas_combus.h"
+#include "app/kit/informe_consulta.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
 
-namespace calc {
-class TConsulta;
-}
-
-namespace platform::binding {
-class TDataSetRows;
-}
-
 namespace fuel {
 
-class TInformeEntradasCombus {
+class TInformeEntradasCombus : public kit::TInformeConsulta {
  public:
   // The rows of EntraCombus (HistoEntraCombus for a history layout) within
   // `filtro`, in the layout's order.
   TInformeEntradasCombus(const calc::CalcContext& ctx, const TDisposicionEntradas& disposicion,
                          const QString& filtro, std::function<platform::report::StandardPageData()> cabecera);
-  ~TInformeEntradasCombus();
-  TInformeEntradasCombus(const TInformeEntradasCombus&) = delete;
-  TInformeEntradasCombus& operator=(const TInformeEntradasCombus&) = delete;
-  platform::report::Report& Informe() { return report_; }
-  int Filas() const { return filas_count_; }
 
  private:
   struct TSumas {
     double cantidad = 0, total = 0;
   };
-  std::unique_ptr<calc::TConsulta> consulta_;
-  std::unique_ptr<platform::binding::TDataSetRows> filas_;
-  int filas_count_ = 0;
   std::map<int, double> tasas_;
-  platform::report::Report report_;
   TSumas interior_, exterior_, informe_;
 };
 

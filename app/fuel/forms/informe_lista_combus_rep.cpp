@@ -281,17 +281,12 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
 TInformeListaCombusRep::TInformeListaCombusRep(const calc::CalcContext& ctx, TInformeListaCombus informe,
                                                std::function<platform::report::StandardPageData()> cabecera) {
   const TDisposicionLista d = DisposicionLista(informe, ctx.Config());
-  consulta_ = std::make_unique<calc::TConsulta>(
+  auto consulta = std::make_unique<calc::TConsulta>(
       ctx, calc::TBase::Local,
       std::initializer_list<std::string_view>{"Select * Into Memory BdListaCombusRep from ListaCombus"});
-  consulta_->Linea(OrdenListaCombus(informe));
-  engine::TEngineQuery& q = consulta_->Abrir();
-  filas_count_ = static_cast<int>(q.RecordCount());
-  filas_ = std::make_unique<platform::binding::TDataSetRows>(q);
-  report_.title = d.titulo;
+  consulta->Linea(OrdenListaCombus(informe));
   report_.page.orientation = QPageLayout::Landscape;
-  report_.SetSource(filas_.get());
-  common::AnadirCabeceraPieInforme(report_, std::move(cabecera));
+  Abrir(std::move(consulta), d.titulo, std::move(cabecera));
   sumas_.assign(d.grupos.size(), {});
   report_.before_print = [this](platform::report::Report&) {
     for (TSumasListaCombus& s : sumas_) s = {};
@@ -405,8 +400,6 @@ TInformeListaCombusRep::TInformeListaCombusRep(const calc::CalcContext& ctx, TIn
     notas.before_print = [](Band&, const RowView& f) { return !f.Text("NOTAS").trimmed().isEmpty(); };
   }
 }
-
-TInformeListaCombusRep::~TInformeListaCombusRep() = default;
 
 bool ImprimirListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombus& c, int vehiculo,
                          const app::shell::TFiltroVehiculos& vehiculos,

@@ -12,16 +12,9 @@
 
 #include "app/calc/calc_context.h"
 #include "app/fuel/informe_lista_combus.h"
+#include "app/kit/informe_consulta.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
-
-namespace calc {
-class TConsulta;
-}
-
-namespace platform::binding {
-class TDataSetRows;
-}
 
 namespace fuel {
 
@@ -29,21 +22,12 @@ struct TSumasListaCombus {
   double recorrido = 0, horas = 0, cantidad = 0, precio = 0, importe = 0, tipo_descuento = 0, descuento = 0, total = 0;
 };
 
-class TInformeListaCombusRep {
+class TInformeListaCombusRep : public kit::TInformeConsulta {
  public:
   TInformeListaCombusRep(const calc::CalcContext& ctx, TInformeListaCombus informe,
                          std::function<platform::report::StandardPageData()> cabecera);
-  ~TInformeListaCombusRep();
-  TInformeListaCombusRep(const TInformeListaCombusRep&) = delete;
-  TInformeListaCombusRep& operator=(const TInformeListaCombusRep&) = delete;
-  platform::report::Report& Informe() { return report_; }
-  int Filas() const { return filas_count_; }
 
  private:
-  std::unique_ptr<calc::TConsulta> consulta_;
-  std::unique_ptr<platform::binding::TDataSetRows> filas_;
-  int filas_count_ = 0;
-  platform::report::Report report_;
   std::vector<TSumasListaCombus> sumas_;  // one per group, outer first
 };
 

@@ -35,18 +35,14 @@ TInformeSalidasCombus::TInformeSalidasCombus(const calc::CalcContext& ctx, const
                                              TOrigenSalidas origen, const QString& filtro,
                                              std::function<platform::report::StandardPageData()> cabecera) {
   const bool historico = origen == TOrigenSalidas::Historico;
-  consulta_ = std::make_unique<calc::TConsulta>(
+  auto consulta = std::make_unique<calc::TConsulta>(
       ctx, historico ? calc::TBase::Principal : calc::TBase::Local,
-      std::initializer_list<std::string_view>{historico ? "Select * Into Memory BdListaHistoSale from HistoSaleCombus"
-                                                        : "Select * Into Memory BdListaSale from AuxSaleCombus"});
-  if (!filtro.isEmpty()) consulta_->Linea("Where " + calc::Ansi(filtro));
-  consulta_->Linea(OrdenSalidas(d.indice));
-  engine::TEngineQuery& q = consulta_->Abrir();
-  filas_count_ = static_cast<int>(q.RecordCount());
-  filas_ = std::make_unique<platform::binding::TDataSetRows>(q);
-  report_.title = "Salidas de Combustible";
-  report_.SetSource(filas_.get());
-  common::AnadirCabeceraPieInforme(report_, std::move(cabecera));
+      std::initializer_list<std::string_view>{
+          historico ? "Select * Into Memory BdListaHistoSale from HistoSaleCombus"
+                    : "Select * Into Memory BdListaSale from AuxSaleCombus"});
+  if (!filtro.isEmpty()) consulta->Linea("Where " + calc::Ansi(filtro));
+  consulta->Linea(OrdenSalidas(d.indice));
+  Abrir(std::move(consulta), "Salidas de Combustible", std::move(cabecera));
   report_.before_print = [this](platform::report::Report&) {
     cantidad_grupo_ = importe_grupo_ = cantidad_total_ = importe_total_ = 0;
   };
@@ -144,8 +140,6 @@ TInformeSalidasCombus::TInformeSalidasCombus(const calc::CalcContext& ctx, const
     return common::FormatearNumero(importe_total_, dec);
   }).Bold().Align(kDerecha);
 }
-
-TInformeSalidasCombus::~TInformeSalidasCombus() = default;
 
 namespace {
 

@@ -10,38 +10,23 @@
 
 #include "app/calc/calc_context.h"
 #include "app/fuel/informe_salidas.h"
+#include "app/kit/informe_consulta.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
-
-namespace calc {
-class TConsulta;
-}
-
-namespace platform::binding {
-class TDataSetRows;
-}
 
 namespace fuel {
 
 enum class TOrigenSalidas { Listado, Historico };
 
-class TInformeSalidasCombus {
+class TInformeSalidasCombus : public kit::TInformeConsulta {
  public:
   // The rows: the staged AuxSaleCombus (Listado) or HistoSaleCombus within
   // `filtro` (Historico), in the layout's order.
-  TInformeSalidasCombus(const calc::CalcContext& ctx, const TDisposicionSalidas& disposicion, TOrigenSalidas origen,
-                        const QString& filtro, std::function<platform::report::StandardPageData()> cabecera);
-  ~TInformeSalidasCombus();
-  TInformeSalidasCombus(const TInformeSalidasCombus&) = delete;
-  TInformeSalidasCombus& operator=(const TInformeSalidasCombus&) = delete;
-  platform::report::Report& Informe() { return report_; }
-  int Filas() const { return filas_count_; }
+  TInformeSalidasCombus(const calc::CalcContext& ctx, const TDisposicionSalidas& disposicion,
+                        TOrigenSalidas origen, const QString& filtro,
+                        std::function<platform::report::StandardPageData()> cabecera);
 
  private:
-  std::unique_ptr<calc::TConsulta> consulta_;
-  std::unique_ptr<platform::binding::TDataSetRows> filas_;
-  int filas_count_ = 0;
-  platform::report::Report report_;
   double cantidad_grupo_ = 0, importe_grupo_ = 0, cantidad_total_ = 0, importe_total_ = 0;
 };
 

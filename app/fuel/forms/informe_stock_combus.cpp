@@ -12,16 +12,12 @@ using platform::report::RowView;
 TInformeStockCombus::TInformeStockCombus(const calc::CalcContext& ctx,
                                          std::function<platform::report::StandardPageData()> cabecera) {
   const bool por_cantidad = ctx.Config().F_Cantidad;
-  consulta_ = std::make_unique<calc::TConsulta>(
-      ctx, calc::TBase::Principal,
-      std::initializer_list<std::string_view>{
-          "Select Codigo, Deposito, Cantidad, Precio, Importe_Moneda, Cantidad * Precio as I_Importe",
-          "Into Memory BdListaStock From DepoCombus", "Order By Codigo"});
-  consulta_->Abrir();
-  filas_ = std::make_unique<platform::binding::TDataSetRows>(consulta_->q());
-  report_.title = "Stock de Combustible";
-  report_.SetSource(filas_.get());
-  common::AnadirCabeceraPieInforme(report_, std::move(cabecera));
+  Abrir(std::make_unique<calc::TConsulta>(
+            ctx, calc::TBase::Principal,
+            std::initializer_list<std::string_view>{
+                "Select Codigo, Deposito, Cantidad, Precio, Importe_Moneda, Cantidad * Precio as I_Importe",
+                "Into Memory BdListaStock From DepoCombus", "Order By Codigo"}),
+        "Stock de Combustible", std::move(cabecera));
   report_.before_print = [this](platform::report::Report&) { total_ = 0; };
   const auto numero = [](const char* campo, int decimales) {
     return [campo, decimales](const RowView& f) {
@@ -59,7 +55,5 @@ TInformeStockCombus::TInformeStockCombus(const calc::CalcContext& ctx,
       .Bold()
       .Align(derecha);
 }
-
-TInformeStockCombus::~TInformeStockCombus() = default;
 
 }  // namespace fuel

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/shell/registro_modulos.h"
@@ -162,13 +163,9 @@ bool TFormEdLineaPedido::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool MostrarEditorLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea,
                               QWidget* owner) {
-  std::unique_ptr<TFormEdLineaPedido> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdLineaPedido>(ctx, modo, pedido, linea, owner);
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return false;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdLineaPedido>(
+      common::tExcepcion::Registrar, warehouse::TextoErrorAbrir(modo), ctx, modo, pedido, linea, owner);
+  if (!editor) return false;
   ctx.estado->DialogoAceptado = false;
   editor->ShowModal();
   return ctx.estado->DialogoAceptado;

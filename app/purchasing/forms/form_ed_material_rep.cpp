@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -429,13 +430,10 @@ void TFormEdMaterialRep::keyPressEvent(QKeyEvent* evento) {
 TCambiosLinea MostrarEditorMaterial(const calc::CalcContext& ctx, calc::TEdicionDocumento& documento,
                                     const TMiembroMaterial& miembro, TModoEdicion modo, int linea,
                                     TDocumentoLinea padre, QWidget* owner) {
-  std::unique_ptr<TFormEdMaterialRep> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdMaterialRep>(ctx, documento, miembro, modo, linea, std::move(padre), owner);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return {};
-  }
+  const auto editor =
+      kit::AbrirFicha<TFormEdMaterialRep>(common::tExcepcion::Procesar, warehouse::TextoErrorAbrir(modo), ctx,
+                                          documento, miembro, modo, linea, std::move(padre), owner);
+  if (!editor) return {};
   editor->ShowModal();
   return editor->Cambios();
 }

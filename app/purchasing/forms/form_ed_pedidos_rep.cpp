@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/purchasing/pedido_rep.h"
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_edicion.h"
+#include "app/purchasing/pedido_rep.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -73,13 +74,9 @@ void TFormEdPedidosRep::MostrarOtros() {
 }
 
 bool MostrarEditorPedidoRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
-  std::unique_ptr<TFormEdPedidosRep> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdPedidosRep>(ctx, modo, codigo, owner);
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return false;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdPedidosRep>(
+      common::tExcepcion::Registrar, warehouse::TextoErrorAbrir(modo), ctx, modo, codigo, owner);
+  if (!editor) return false;
   return editor->ShowModal() == QDialog::Accepted;
 }
 

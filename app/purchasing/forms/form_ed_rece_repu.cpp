@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "common/controles_fecha.h"
@@ -107,13 +108,10 @@ void TFormEdReceRepu::MostrarOtros() {
 
 bool MostrarEditorRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion,
                             std::vector<int> lineas, QWidget* owner) {
-  std::unique_ptr<TFormEdReceRepu> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdReceRepu>(ctx, modo, linea, recepcion, std::move(lineas), owner);
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return false;
-  }
+  const auto editor =
+      kit::AbrirFicha<TFormEdReceRepu>(common::tExcepcion::Registrar, warehouse::TextoErrorAbrir(modo), ctx,
+                                       modo, linea, recepcion, std::move(lineas), owner);
+  if (!editor) return false;
   ctx.estado->DialogoAceptado = false;
   editor->ShowModal();
   return ctx.estado->DialogoAceptado;

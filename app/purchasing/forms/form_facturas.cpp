@@ -19,13 +19,14 @@
 #include <QFileInfo>
 
 #include "app/kit/documento_lineas.h"
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/kit/forms/buscar_rejilla.h"
-#include "common/util_sistema.h"
-#include "app/purchasing/forms/informe_facturas.h"
 #include "app/lists/forms/controles_edicion.h"
+#include "app/purchasing/forms/informe_facturas.h"
 #include "app/purchasing/forms/rejilla_compras.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/util_sistema.h"
 #include "common/vista_previa.h"
 
 namespace purchasing {
@@ -305,13 +306,9 @@ void TFormFacturas::Llenar() {
 namespace {
 
 bool EditarFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
-  std::unique_ptr<TFormEdFacturas> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdFacturas>(ctx, modo, codigo, owner);
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return false;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdFacturas>(
+      common::tExcepcion::Registrar, warehouse::TextoErrorAbrir(modo), ctx, modo, codigo, owner);
+  if (!editor) return false;
   return editor->ShowModal() == QDialog::Accepted;
 }
 

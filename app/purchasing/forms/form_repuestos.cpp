@@ -14,10 +14,12 @@
 
 #include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
-#include "app/purchasing/forms/informe_lista_ped.h"
-#include "app/purchasing/lista_pedidos_material.h"
+#include "app/kit/forms/abrir_ficha.h"
+#include "app/kit/forms/ventana_ficha.h"
 #include "app/lists/forms/controles_edicion.h"
+#include "app/purchasing/forms/informe_lista_ped.h"
 #include "app/purchasing/forms/rejilla_compras.h"
+#include "app/purchasing/lista_pedidos_material.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/vista_previa.h"
@@ -52,79 +54,96 @@ const std::vector<TColumnaCompras>& ColumnasRecepcion() {
 
 }  // namespace
 
-TFormEdSimple::TFormEdSimple(const char* nombre, const QString& titulo, bool eliminar, QWidget* owner)
-    : common::tFormBase(owner) {
-  setObjectName(nombre);
-  setWindowTitle(titulo);
-  auto* raiz = new QVBoxLayout(this);
-  datos_ = new QWidget(this);
-  datos_->setObjectName("PnlDatos");
-  new QFormLayout(datos_);
-  datos_->setEnabled(!eliminar);
-  raiz->addWidget(datos_);
-  auto* botones = new QHBoxLayout;
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setDefault(true);
-  cancelar_ = new QPushButton("&Cancelar", this);
-  cancelar_->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    if (aceptar && app::lists::AceptarDesdeVentana(aceptar)) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+namespace {
+
+// The kit's record window over a material-order controller: its rows are
+// edits and lists under their captions; the foot comes before them (the
+// focus goes first to the foot, as these windows always had it), "&Aceptar"
+// the default button.
+template <class TEditor>
+class TFormEdMaterialSimple : public kit::TVentanaFichaDe<TEditor> {
+ protected:
+  using TDatos = typename kit::TVentanaFichaDe<TEditor>::TDatos;
+
+  template <class... TArgs>
+  TFormEdMaterialSimple(const calc::CalcContext& ctx, const char* nombre, QWidget* owner, TArgs&&... args)
+      : kit::TVentanaFichaDe<TEditor>(ctx, nombre, owner, std::forward<TArgs>(args)...) {
+    this->AnadirDatos();
+    this->AnadirPie();
+    this->BtnAceptar()->setDefault(true);
+  }
+
+  template <class TControl>
+  TControl* Fila(const char* nombre, const QString& etiqueta) {
+    auto* c = new TControl(this->datos_);
+    c->setObjectName(nombre);
+    this->Filas().addRow(etiqueta, c);
+    return c;
+  }
+  QLineEdit* Fecha(const char* nombre, const QString& etiqueta) {
+    QLineEdit* e = Fila<QLineEdit>(nombre, etiqueta);
+    common::PrepararEditFecha(e, true);
+    return e;
+  }
+  QLineEdit* Cantidad(const char* nombre, const QString& etiqueta) {
+    QLineEdit* e = Fila<QLineEdit>(nombre, etiqueta);
+    app::lists::PrepararEditMoneda(*e);
+    return e;
+  }
+  QWidget* PrimerCampo() override { return nullptr; }
+};
+
+class TFormEdRepuestos : public TFormEdMaterialSimple<TEdicionPedidoMaterial> {
+ public:
+  TFormEdRepuestos(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, QWidget* owner)
+      : TFormEdMaterialSimple(ctx, "TFormEdRepuestos", owner, modo, pedido) {
+    vehiculo_ = Fila<QComboBox>("CbMatricula", "Matrícula");
+    EnlazarCodigo(vehiculo_, &TDatos::vehiculo);
+    EnlazarFecha(Fecha("EditFecha", "Fecha"), &TDatos::fecha);
+  }
+
+ protected:
+  void LlenarListas() override {
+    app::lists::LlenarComboCodigos(*vehiculo_, ctx_, "Matriculas", "MATRICULA");
+  }
+
+ private:
+  QComboBox* vehiculo_ = nullptr;
+};
+
+class TFormEdMateriales : public TFormEdMaterialSimple<TEdicionMaterial> {
+ public:
+  TFormEdMateriales(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea, QWidget* owner)
+      : TFormEdMaterialSimple(ctx, "TFormEdMateriales", owner, modo, pedido, linea) {
+    EnlazarTexto(Fila<QLineEdit>("EditReferencia", "Referencia"), &TDatos::referencia);
+    EnlazarTexto(Fila<QLineEdit>("EditMaterial", "Material"), &TDatos::material);
+    EnlazarMoneda(Cantidad("EditCantidad", "Cantidad"), &TDatos::cantidad);
+    EnlazarTexto(Fila<QLineEdit>("EditNotas", "Notas"), &TDatos::notas);
+  }
+};
+
+class TFormEdRecibeMat : public TFormEdMaterialSimple<TEdicionRecepcionMaterial> {
+ public:
+  TFormEdRecibeMat(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion, QWidget* owner)
+      : TFormEdMaterialSimple(ctx, "TFormEdRecibeMat", owner, modo, linea, recepcion) {
+    EnlazarFecha(Fecha("EditFeRecibido", "Fecha Recibido"), &TDatos::fecha);
+    EnlazarMoneda(Cantidad("EditCantidadR", "Cantidad"), &TDatos::cantidad);
+  }
+};
+
+// Opens one of them for one use: true when it stored or deleted.
+template <class TVentana, class... TArgs>
+bool EditarFichaMaterial(const calc::CalcContext& ctx, TModoEdicion modo, TArgs&&... args) {
+  const auto w = kit::AbrirFicha<TVentana>(common::tExcepcion::Registrar, warehouse::TextoErrorAbrir(modo),
+                                           ctx, modo, std::forward<TArgs>(args)...);
+  return w && w->ShowModal() == QDialog::Accepted;
 }
 
-QLineEdit* TFormEdSimple::Edit(const char* nombre, const QString& etiqueta) {
-  auto* e = new QLineEdit(datos_);
-  e->setObjectName(nombre);
-  static_cast<QFormLayout*>(datos_->layout())->addRow(etiqueta, e);
-  return e;
-}
-
-QComboBox* TFormEdSimple::Lista(const char* nombre, const QString& etiqueta) {
-  auto* c = new QComboBox(datos_);
-  c->setObjectName(nombre);
-  static_cast<QFormLayout*>(datos_->layout())->addRow(etiqueta, c);
-  return c;
-}
-
-void TFormEdSimple::Actualizar() { aceptar_->setEnabled(puede && puede()); }
+}  // namespace
 
 bool EditarRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion,
                              QWidget* owner) {
-  std::unique_ptr<TEdicionRecepcionMaterial> ed;
-  try {
-    ed = std::make_unique<TEdicionRecepcionMaterial>(ctx, modo, linea, recepcion);
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return false;
-  }
-  TFormEdSimple w("TFormEdRecibeMat",
-                  modo == TModoEdicion::Anadir   ? "Añadir Recepcion"
-                  : modo == TModoEdicion::Editar ? "Editar Recepción"
-                                                 : "Eliminar Recepción",
-                  modo == TModoEdicion::Eliminar, owner);
-  QLineEdit* fecha = w.Edit("EditFeRecibido", "Fecha Recibido");
-  common::PrepararEditFecha(fecha, true);
-  common::PonerFechaEnEdit(fecha, ed->Datos().fecha);
-  QLineEdit* cantidad = w.Edit("EditCantidadR", "Cantidad");
-  app::lists::PrepararEditMoneda(*cantidad);
-  app::lists::PonerMonedaEnEdit(*cantidad, ed->Datos().cantidad);
-  const auto leer = [&] {
-    ed->Datos().fecha = common::FechaDeEdit(fecha);
-    ed->Datos().cantidad = app::lists::MonedaDeEdit(*cantidad);
-    w.Actualizar();
-  };
-  QObject::connect(fecha, &QLineEdit::textChanged, &w, leer);
-  QObject::connect(cantidad, &QLineEdit::textChanged, &w, leer);
-  w.puede = [&] { return ed->PuedeAceptar(); };
-  w.aceptar = [&] { return ed->Aceptar(); };
-  w.Actualizar();
-  return w.ShowModal() == QDialog::Accepted;
+  return EditarFichaMaterial<TFormEdRecibeMat>(ctx, modo, linea, recepcion, owner);
 }
 
 TFormRecibeMat::TFormRecibeMat(const calc::CalcContext& ctx, int pedido, int linea, QWidget* owner)
@@ -316,72 +335,13 @@ void TFormRepuestos::LlenarLineas() {
 }
 
 void TFormRepuestos::EditorPedido(TModoEdicion modo) {
-  std::unique_ptr<TEdicionPedidoMaterial> ed;
-  try {
-    ed = std::make_unique<TEdicionPedidoMaterial>(ctx_, modo, modo == TModoEdicion::Anadir ? 0 : PedidoActual());
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return;
-  }
-  TFormEdSimple w("TFormEdRepuestos",
-                  modo == TModoEdicion::Anadir   ? "Añadir Pedido"
-                  : modo == TModoEdicion::Editar ? "Editar Pedido"
-                                                 : "Eliminar Pedido",
-                  modo == TModoEdicion::Eliminar, this);
-  QComboBox* vehiculo = w.Lista("CbMatricula", "Matrícula");
-  app::lists::LlenarComboCodigos(*vehiculo, ctx_, "Matriculas", "MATRICULA");
-  app::lists::ElegirCodigo(*vehiculo, ed->Datos().vehiculo);
-  QLineEdit* fecha = w.Edit("EditFecha", "Fecha");
-  common::PrepararEditFecha(fecha, true);
-  common::PonerFechaEnEdit(fecha, ed->Datos().fecha);
-  const auto leer = [&] {
-    ed->Datos().vehiculo = app::lists::CodigoCombo(*vehiculo);
-    ed->Datos().fecha = common::FechaDeEdit(fecha);
-    w.Actualizar();
-  };
-  connect(vehiculo, &QComboBox::activated, &w, leer);
-  connect(fecha, &QLineEdit::textChanged, &w, leer);
-  w.puede = [&] { return ed->PuedeAceptar(); };
-  w.aceptar = [&] { return ed->Aceptar(); };
-  w.Actualizar();
-  w.ShowModal();
+  EditarFichaMaterial<TFormEdRepuestos>(ctx_, modo, modo == TModoEdicion::Anadir ? 0 : PedidoActual(), this);
   Llenar();
 }
 
 void TFormRepuestos::EditorMaterial(TModoEdicion modo) {
-  std::unique_ptr<TEdicionMaterial> ed;
-  try {
-    ed = std::make_unique<TEdicionMaterial>(ctx_, modo, PedidoActual(), modo == TModoEdicion::Anadir ? 0 : LineaActual());
-  } catch (...) {
-    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
-    return;
-  }
-  TFormEdSimple w("TFormEdMateriales",
-                  modo == TModoEdicion::Anadir   ? "Añadir Material"
-                  : modo == TModoEdicion::Editar ? "Editar Material"
-                                                 : "Eliminar Material",
-                  modo == TModoEdicion::Eliminar, this);
-  QLineEdit* referencia = w.Edit("EditReferencia", "Referencia");
-  referencia->setText(ed->Datos().referencia);
-  QLineEdit* material = w.Edit("EditMaterial", "Material");
-  material->setText(ed->Datos().material);
-  QLineEdit* cantidad = w.Edit("EditCantidad", "Cantidad");
-  app::lists::PrepararEditMoneda(*cantidad);
-  app::lists::PonerMonedaEnEdit(*cantidad, ed->Datos().cantidad);
-  QLineEdit* notas = w.Edit("EditNotas", "Notas");
-  notas->setText(ed->Datos().notas);
-  const auto leer = [&] {
-    ed->Datos().referencia = referencia->text();
-    ed->Datos().material = material->text();
-    ed->Datos().cantidad = app::lists::MonedaDeEdit(*cantidad);
-    ed->Datos().notas = notas->text();
-    w.Actualizar();
-  };
-  for (QLineEdit* e : {referencia, material, cantidad, notas}) connect(e, &QLineEdit::textChanged, &w, leer);
-  w.puede = [&] { return ed->PuedeAceptar(); };
-  w.aceptar = [&] { return ed->Aceptar(); };
-  w.Actualizar();
-  w.ShowModal();
+  EditarFichaMaterial<TFormEdMateriales>(ctx_, modo, PedidoActual(),
+                                         modo == TModoEdicion::Anadir ? 0 : LineaActual(), this);
   LlenarLineas();
 }
 

@@ -2,8 +2,9 @@
 // where the warehouse is not in use: the orders of the state chosen in
 // "Ver pedidos", the lines of the current order, the order and line
 // editors (TFormEdRepuestos, TFormEdMateriales) and the receptions
-// (TFormRecibeMat with its editor TFormEdRecibeMat); the order's state is
-// recomputed when the receptions close.
+// (TFormRecibeMat with its editor TFormEdRecibeMat), the three editors on
+// the kit's record window; the order's state is recomputed when the
+// receptions close.
 #pragma once
 
 #include "app/calc/calc_context.h"
@@ -18,25 +19,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace purchasing {
-
-// One editor window for the three simple records (order, line, reception):
-// a form of edits over a controller's values.
-class TFormEdSimple : public common::tFormBase {
-  Q_OBJECT
-
- public:
-  TFormEdSimple(const char* nombre, const QString& titulo, bool eliminar, QWidget* owner = nullptr);
-  QLineEdit* Edit(const char* nombre, const QString& etiqueta);
-  QComboBox* Lista(const char* nombre, const QString& etiqueta);
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  // The controller's check and save.
-  std::function<bool()> puede, aceptar;
-  void Actualizar();
-
- private:
-  QWidget* datos_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
-};
 
 class TFormRecibeMat : public common::tFormBase {
   Q_OBJECT

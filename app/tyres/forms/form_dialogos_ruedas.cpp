@@ -114,39 +114,20 @@ TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, int
     : TFormFiltroExcelRuedas(ctx, QStringLiteral("FormFiltroExcelRuedas"), vehiculoActual, false, {}, owner,
                              std::move(elegir)) {}
 
-TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, const QString& nombre, int vehiculo,
-                                               bool historico, const QString& rutaIni, QWidget* owner,
-                                               std::function<QString()> elegir)
-    : kit::TFormCriteriosHisto(ctx, nombre, std::make_unique<kit::TCriteriosDialogoHisto>(ctx),
-                               QStringLiteral("RgVehiSele"),
-                               {QStringLiteral("Vehículo Seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
-                               owner),
+TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, const QString& nombre,
+                                               int vehiculo, bool historico, const QString& rutaIni,
+                                               QWidget* owner, std::function<QString()> elegir)
+    : kit::TFormExcelVehiculos(ctx, nombre, historico, {}, owner, std::move(elegir)),
       vehiculo_(vehiculo),
-      historico_(historico),
-      filtro_(historico ? kit::LeerFiltroHistoVehiculos(rutaIni) : ctx.estado->FiltroVehiculos),
-      elegir_(std::move(elegir)) {
-  if (!historico_) {
-    RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
-                                    {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
-    if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
-  }
-  if (!elegir_) {
-    elegir_ = [this] {
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
-                                          ctx_.estado->CarpetaPrograma, QStringLiteral("Archivos Excel (*.xlsx)"));
-    };
-  }
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    const kit::TCriteriosHisto& r = reglas_->Criterios();
+      filtro_(historico ? kit::LeerFiltroHistoVehiculos(rutaIni) : ctx.estado->FiltroVehiculos) {
+  AlAceptar([this](const kit::TCriteriosHisto& r, bool con_historico, QString* ruta) {
     TCriteriosExcelRuedas c;
     c.VehiSele = r.Seleccion;
-    c.ConHistorico = RgConHisto != nullptr && RgConHisto->checkedId() == 0;
+    c.ConHistorico = con_historico;
     c.Taller = r.Taller;
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
-    ruta_.clear();
-    Ejecutar([&] { ExportarRuedasExcel(ctx_, c, vehiculo_, historico_, filtro_, elegir_, nullptr, &ruta_); },
-             QStringLiteral("Error al pasar los datos a Excel."));
+    ExportarRuedasExcel(ctx_, c, vehiculo_, historico_, filtro_, elegir_, nullptr, ruta);
   });
 }
 

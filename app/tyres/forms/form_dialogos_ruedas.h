@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/kit/forms/dialogo_excel_vehiculos.h"
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/shell/estado_programa.h"
 #include "app/tyres/pagina_ruedas.h"
@@ -63,17 +64,12 @@ class TFormFiltroListaRuedas : public kit::TFormCriteriosHisto {
   TMostrar mostrar_;
 };
 
-class TFormFiltroExcelRuedas : public kit::TFormCriteriosHisto {
+class TFormFiltroExcelRuedas : public kit::TFormExcelVehiculos {
   Q_OBJECT
  public:
   // elegir: the save dialog (the file chosen, empty when cancelled).
   TFormFiltroExcelRuedas(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
                          std::function<QString()> elegir = {});
-  kit::TCriteriosDialogoHisto& Reglas() { return *reglas_; }
-  // "Con Histórico" / "Sin Histórico" (the live export only).
-  QButtonGroup* RgConHisto = nullptr;
-  // The file written by the last run (empty when none).
-  const QString& Ruta() const { return ruta_; }
 
  protected:
   // historico: the history page's export (HistoRuedas only, the archived
@@ -83,10 +79,7 @@ class TFormFiltroExcelRuedas : public kit::TFormCriteriosHisto {
 
  private:
   int vehiculo_;
-  bool historico_;
   app::shell::TFiltroVehiculos filtro_;
-  std::function<QString()> elegir_;
-  QString ruta_;
 };
 
 // The tyre history page's export: `codMatri` the archived vehicle shown.

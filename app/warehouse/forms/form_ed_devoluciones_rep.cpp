@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -180,13 +181,9 @@ bool TFormEdDevolucionesRep::eventFilter(QObject* objeto, QEvent* evento) {
 
 int MostrarEditorDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, int entrada,
                             QWidget* owner) {
-  std::unique_ptr<TFormEdDevolucionesRep> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdDevolucionesRep>(ctx, modo, codigo, entrada, owner);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), TextoErrorAbrir(modo));
-    return 0;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdDevolucionesRep>(
+      common::tExcepcion::Procesar, TextoErrorAbrir(modo), ctx, modo, codigo, entrada, owner);
+  if (!editor) return 0;
   editor->ShowModal();
   return editor->Guardado();
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
@@ -183,13 +184,9 @@ bool TFormEdEntradaRep::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 int MostrarEditorEntrada(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
-  std::unique_ptr<TFormEdEntradaRep> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdEntradaRep>(ctx, modo, codigo, owner);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), TextoErrorAbrir(modo));
-    return 0;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdEntradaRep>(common::tExcepcion::Procesar, TextoErrorAbrir(modo),
+                                                         ctx, modo, codigo, owner);
+  if (!editor) return 0;
   editor->ShowModal();
   return editor->Guardado();
 }

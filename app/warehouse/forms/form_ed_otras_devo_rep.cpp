@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/edicion_devolucion.h"
 #include "common/controles_fecha.h"
@@ -175,13 +176,9 @@ bool TFormEdOtrasDevoRep::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool MostrarEditorOtraDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
-  std::unique_ptr<TFormEdOtrasDevoRep> editor;
-  try {
-    editor = common::CrearFormulario<TFormEdOtrasDevoRep>(ctx, modo, codigo, owner);
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), TextoErrorAbrir(modo));
-    return false;
-  }
+  const auto editor = kit::AbrirFicha<TFormEdOtrasDevoRep>(common::tExcepcion::Procesar,
+                                                           TextoErrorAbrir(modo), ctx, modo, codigo, owner);
+  if (!editor) return false;
   editor->ShowModal();
   return ctx.estado->DialogoAceptado;
 }

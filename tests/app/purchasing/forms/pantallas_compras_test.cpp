@@ -2,10 +2,11 @@
 // driven through their windows, the order history, the invoices page, and
 // both pages reached from the warehouse window.
 #include <gtest/gtest.h>
-#include <QKeyEvent>
 #include <QApplication>
-#include <QToolButton>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QToolButton>
+#include <functional>
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "app/kit/forms/ventana_ficha.h"
 #include "app/purchasing/forms/form_ed_linea_pedido.h"
 #include "app/purchasing/forms/form_ed_pedidos_rep.h"
 #include "app/purchasing/forms/form_ed_rece_repu.h"
@@ -342,7 +344,7 @@ TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
       auto* lista = v.findChild<QComboBox*>("CbMatricula");
       app::lists::ElegirCodigo(*lista, vehiculo);
       emit lista->activated(lista->currentIndex());
-      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      static_cast<kit::TVentanaFicha&>(v).BtnAceptar()->click();
       return v.result();
     });
     w.Acciones().Find("AccionAnadePed")->trigger();
@@ -355,7 +357,7 @@ TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
       EXPECT_EQ(v.objectName(), "TFormEdMateriales");
       v.findChild<QLineEdit*>("EditMaterial")->setText("L1");
       v.findChild<QLineEdit*>("EditCantidad")->setText("5");
-      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      static_cast<kit::TVentanaFicha&>(v).BtnAceptar()->click();
       return v.result();
     });
     w.Acciones().Find("AccionAnadeMat")->trigger();
@@ -373,7 +375,7 @@ TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
       EXPECT_EQ(v.objectName(), "TFormEdRecibeMat");
       v.findChild<QLineEdit*>("EditFeRecibido")->setText("01/03/2025");
       v.findChild<QLineEdit*>("EditCantidadR")->setText("5");
-      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      static_cast<kit::TVentanaFicha&>(v).BtnAceptar()->click();
       return v.result();
     });
     w.Acciones().Find("AccionRecepcionaMat")->trigger();
@@ -384,6 +386,63 @@ TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
   w.Acciones().Find("AccionAnadeMat")->trigger();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "El pedido está Cerrado");
+}
+
+// The order and line editors show the stored record by mode: editing shows
+// its values in working controls, deleting shows them locked and deletes
+// after the question.
+TEST_F(PantallasComprasTest, TheMaterialOrderEditorsShowTheStoredRecordByMode) {
+  const int vehiculo = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}});
+  TFormRepuestos w(ctx());
+  w.Refrescar();
+  const auto abrir = [&](const char* accion, std::function<void(kit::TVentanaFicha&)> hacer) {
+    common::TModalesSimulados modales([&](common::tFormBase& v) {
+      hacer(static_cast<kit::TVentanaFicha&>(v));
+      return v.result();
+    });
+    w.Acciones().Find(accion)->trigger();
+  };
+  abrir("AccionAnadePed", [&](kit::TVentanaFicha& v) {
+    auto* lista = v.findChild<QComboBox*>("CbMatricula");
+    app::lists::ElegirCodigo(*lista, vehiculo);
+    emit lista->activated(lista->currentIndex());
+    v.findChild<QLineEdit*>("EditFecha")->setText("02/03/2025");
+    v.BtnAceptar()->click();
+  });
+  abrir("AccionEditaPed", [&](kit::TVentanaFicha& v) {
+    EXPECT_EQ(v.windowTitle(), "Editar Pedido");
+    EXPECT_TRUE(v.findChild<QWidget*>("PnlDatos")->isEnabled());
+    EXPECT_EQ(app::lists::CodigoCombo(*v.findChild<QComboBox*>("CbMatricula")), vehiculo);
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditFecha")->text(), "02/03/2025");
+    v.BtnCancelar()->click();
+  });
+  abrir("AccionAnadeMat", [&](kit::TVentanaFicha& v) {
+    EXPECT_EQ(v.windowTitle(), "Añadir Material");
+    EXPECT_FALSE(v.BtnAceptar()->isEnabled());
+    v.findChild<QLineEdit*>("EditReferencia")->setText("R-7");
+    v.findChild<QLineEdit*>("EditMaterial")->setText("Filtro");
+    v.findChild<QLineEdit*>("EditCantidad")->setText("3");
+    v.findChild<QLineEdit*>("EditNotas")->setText("urgente");
+    v.BtnAceptar()->click();
+  });
+  ASSERT_EQ(w.GridRepuestos()->rowCount(), 1);
+  abrir("AccionEditaMat", [&](kit::TVentanaFicha& v) {
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditReferencia")->text(), "R-7");
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "Filtro");
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditNotas")->text(), "urgente");
+    v.findChild<QLineEdit*>("EditMaterial")->setText("Filtro aceite");
+    v.BtnAceptar()->click();
+  });
+  EXPECT_EQ(w.GridRepuestos()->item(0, 1)->text(), "Filtro aceite");
+  common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+  abrir("AccionEliminaMat", [&](kit::TVentanaFicha& v) {
+    EXPECT_EQ(v.windowTitle(), "Eliminar Material");
+    EXPECT_FALSE(v.findChild<QWidget*>("PnlDatos")->isEnabled());
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "Filtro aceite");
+    v.BtnAceptar()->click();
+  });
+  EXPECT_EQ(w.GridRepuestos()->rowCount(), 0);
+  EXPECT_EQ(si.Mostrados().size(), 1u);
 }
 
 }  // namespace
