@@ -428,17 +428,17 @@ TEST_F(PantallasComprasTest, TheMaterialOrderEditorsShowTheStoredRecordByMode) {
   ASSERT_EQ(w.GridRepuestos()->rowCount(), 1);
   abrir("AccionEditaMat", [&](kit::TVentanaFicha& v) {
     EXPECT_EQ(v.findChild<QLineEdit*>("EditReferencia")->text(), "R-7");
-    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "Filtro");
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "FILTRO");  // stored in capitals
     EXPECT_EQ(v.findChild<QLineEdit*>("EditNotas")->text(), "urgente");
     v.findChild<QLineEdit*>("EditMaterial")->setText("Filtro aceite");
     v.BtnAceptar()->click();
   });
-  EXPECT_EQ(w.GridRepuestos()->item(0, 1)->text(), "Filtro aceite");
+  EXPECT_EQ(w.GridRepuestos()->item(0, 1)->text(), "FILTRO ACEITE");
   common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
   abrir("AccionEliminaMat", [&](kit::TVentanaFicha& v) {
     EXPECT_EQ(v.windowTitle(), "Eliminar Material");
     EXPECT_FALSE(v.findChild<QWidget*>("PnlDatos")->isEnabled());
-    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "Filtro aceite");
+    EXPECT_EQ(v.findChild<QLineEdit*>("EditMaterial")->text(), "FILTRO ACEITE");
     v.BtnAceptar()->click();
   });
   EXPECT_EQ(w.GridRepuestos()->rowCount(), 0);
