@@ -1,12 +1,16 @@
 // The machines' fuel history window's sizes, kept in section HistoCombusEqui
 // of Config.ini beside its filter and orders:
 //   - FormAlto, FormAncho: the window's size (at least 600 x 800);
-//   - Ancho: the archived machines panel's width (350 to 760).
+//   - Ancho: the archived machines panel's width (350 to 760);
+//   - IndiceCombus1..3: each sheet's order of the archived refuellings
+//     (60 characters at most; empty: by date);
+//   - PaginaControl: the sheet shown (0..2; another value reads 0).
 // An absent or unreadable key reads 0, which the limits raise to the
 // smallest window and panel.
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace equipfuel {
 
@@ -25,5 +29,14 @@ TDisposicionHistoCombusEqui LeerDisposicionHistoCombusEqui(const QString& ini);
 void GuardarTamanoHistoCombusEqui(const QString& ini, int alto, int ancho);
 // The machines panel's splitter moved.
 void GuardarAnchoHistoCombusEqui(const QString& ini, int ancho);
+
+// The sheets' orders (by fuel line 1..3) and the sheet shown.
+struct TOrdenesHistoCombusEqui {
+  std::array<QString, 3> Indice;
+  int Pagina = 0;
+};
+TOrdenesHistoCombusEqui LeerOrdenesHistoCombusEqui(const QString& ini);
+void GuardarIndiceHistoCombusEqui(const QString& ini, int linea, const QString& indice);
+void GuardarPaginaHistoCombusEqui(const QString& ini, int pagina);
 
 }  // namespace equipfuel

@@ -107,6 +107,11 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    // A title click orders the sheet's refuellings (kept per sheet).
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid](int c) {
+      platform::grid::BoldTitlesBut(*grid, pagina_.ClickTitulo(c) ? c : -1);
+      PintarCombus();
+    });
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [this] {
           return kit::TPeticionColumnas{
