@@ -128,6 +128,9 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   });
   de->addWidget(pestanas_, 1);
   de->addWidget(PanelTotalesCombusEqui(totales_, true));
+  // Narrower amounts, so that the totals' captions fit beside the machines
+  // panel in the smallest window.
+  for (QLabel* total : totales_) total->setMinimumWidth(70);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
