@@ -9,6 +9,15 @@
 
 namespace schema::muestra {
 
+namespace {
+
+// The driver's data as the accident editor writes them from the first
+// driver's record (NIF, licences, telephones).
+const std::string kDatosConductor =
+    "N.I.F : 12345678Z\nPermisos de Conducir: B, C, C+E\nTeléfono: 947100200\nMovil: 600100200";
+
+}  // namespace
+
 void Accidentes(TMuestra& m) {
   TSampleTables& t = m.t;
   const engine::TEngineDate today = m.today;
@@ -42,6 +51,7 @@ void Accidentes(TMuestra& m) {
                        {"MATRICULA_CON", std::string("9876-KLM")},
                        {"MARCA_CON", std::string("SEAT")},  {"MODELO_CON", std::string("IBIZA")},
                        {"SEGURO_CON", std::string("MUTUA DEL NORTE")},
+                       {"DATOS_CONDUCTOR", kDatosConductor},
                        {"TOTAL_MOB", work.total},           {"TOTAL_MAT", part.total},
                        {"TOTAL_REP_EXT", outside.total + material.total},
                        {"TOTAL", work.total + part.total + outside.total + material.total}});
@@ -94,11 +104,15 @@ void Accidentes(TMuestra& m) {
                    {"S_CONDUCTOR", driver.name.text},  {"TALLER", workshops[0].code},
                    {"S_TALLER", workshops[0].text},    {"ENTRA_TALLER", TDay{date}},
                    {"SALE_TALLER", TDay{date + 2}},    {"DIAS_TALLER", std::int32_t{2}},
-                   {"KILOMETROS", v.km - 20000},       {"FACTURA", std::string("F-ACC-00")},
+                   {"KILOMETROS", v.km - 20000},       {"FACTURA", std::string("FA-2025-031")},
                    {"DESCRIPCION", std::string("Golpe lateral al maniobrar en el muelle de carga.")},
                    {"DANOS_PRO", std::string("Puerta lateral y retrovisor derecho.")},
                    {"MATRICULA_CON", std::string("4321-GHJ")}, {"MARCA_CON", std::string("RENAULT")},
                    {"MODELO_CON", std::string("KANGOO")},
+                   {"DATOS_CONDUCTOR", kDatosConductor},
+                   {"CONDUCTOR_CON", std::string("MIGUEL TORRES VEGA")},
+                   {"DATOS_CONDUC_CON", std::string("N.I.F : 71234567K\nTeléfono: 615200300")},
+                   {"DANOS_AJE", std::string("Paragolpes delantero.")},
                    {"TOTAL_MOB", work.total},          {"TOTAL_MAT", 0.0},
                    {"TOTAL_REP_EXT", outside.total},   {"TOTAL", work.total + outside.total}};
     const std::int32_t spent = t.Append("Accidentes", record);

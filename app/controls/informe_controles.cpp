@@ -145,8 +145,11 @@ platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, 
   kit::PrepararInforme(r, ctx, titulo, &filas);
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRE_MATRI");
-    empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRE_MATRI"); })
-        .Bold();
+    empresa.new_page_after_footer = true;  // each company on its own pages
+    // The controls name the company alone; the history's print says "Empresa:".
+    empresa.header.AddExpression({0, 0, 190, 6}, [historico](const RowView& v) {
+      return (historico ? QStringLiteral("Empresa: ") : QString()) + v.Text("S_EMPRE_MATRI");
+    }).Bold();
     empresa.footer.AddExpression({0, 0, 190, 6}, [totales](const RowView& v) {
       return "Totales Empresa: " + Fila(totales.Empresas.at(v.Text("S_EMPRE_MATRI")));
     }).Bold();

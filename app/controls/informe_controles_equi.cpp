@@ -155,8 +155,10 @@ platform::report::PreparedReport InformeControlesEqui(const calc::CalcContext& c
   if (empresas) {
     platform::report::Group& empresa = r.AddGroupByField("S_EMPRESA");
     empresa.new_page_after_footer = true;  // each company on its own pages
-    empresa.header.AddExpression({0, 0, 270, 6}, [](const RowView& v) { return "Empresa: " + v.Text("S_EMPRESA"); })
-        .Bold();
+    // The controls name the company alone; the history's print says "Empresa:".
+    empresa.header.AddExpression({0, 0, 270, 6}, [historico](const RowView& v) {
+      return (historico ? QStringLiteral("Empresa: ") : QString()) + v.Text("S_EMPRESA");
+    }).Bold();
     empresa.footer.AddExpression({0, 0, 270, 6}, [totales, historico](const RowView& v) {
       return "Totales Empresa: " + FilaSumasEqui(totales.Empresas.at(v.Text("S_EMPRESA")), !historico);
     }).Bold();

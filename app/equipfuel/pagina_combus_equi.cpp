@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipfuel/edicion_combus_equi.h"
+#include "app/equipfuel/orden_combus_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/fuel/campos_combus.h"
 #include "app/kit/documento_lineas.h"
@@ -141,23 +142,15 @@ std::vector<TFilaCombusEqui> TPaginaCombusEqui::Filas() const {
   if (n == 0 || equipo_ <= 0) return {};
   // Codes and dates only: the condition carries no typed text.
   // The saved index's first field (the date comes next in each).
-  const QString& orden = orden_[static_cast<std::size_t>(n - 1)];
-  std::string primero;
-  if (orden.startsWith("Orden_Deposito")) primero = "S_DEPOSITO";
-  if (orden.startsWith("Forma_Pago")) primero = "S_FORMAPAGO";
-  if (orden.startsWith("Orden_ReposPor")) primero = "S_REPOS_POR";
+  const std::string primero = PrimerCampoOrdenCombusEqui(orden_[static_cast<std::size_t>(n - 1)]);
   return LeerFilasCombusEqui(ctx_, "CombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n, primero);
 }
 
 bool TPaginaCombusEqui::ClickTitulo(int columna) {
   const int n = Linea();
-  const char* indice = columna == 0    ? "Orden_Fecha"
-                       : columna == 12 ? "Orden_Deposito"
-                       : columna == 14 ? "Forma_Pago"
-                       : columna == 15 ? "Orden_ReposPor"
-                                       : nullptr;
-  if (n == 0 || indice == nullptr) return false;
-  orden_[static_cast<std::size_t>(n - 1)] = QString::fromLatin1(indice) + QString::number(n);
+  const QString indice = IndiceTituloCombusEqui(columna, n);
+  if (indice.isEmpty()) return false;
+  orden_[static_cast<std::size_t>(n - 1)] = indice;
   if (!ini_.isEmpty())
     platform::TIniFile(ini_).WriteString(kSeccionCombusEqui, "OrdenIndice" + QString::number(n),
                                          orden_[static_cast<std::size_t>(n - 1)]);

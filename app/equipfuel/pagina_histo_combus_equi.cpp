@@ -2,7 +2,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/equipfuel/disposicion_histo_combus_equi.h"
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/equipfuel/orden_combus_equi.h"
 #include "app/equipfuel/pagina_combus_equi.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/documento_lineas.h"
@@ -23,6 +25,11 @@ void TPaginaHistoCombusEqui::Mostrar(bool todos) {
     warehouse::LeerClavesFiltro(ini_, ClavesFiltroCombusEqui(kSeccionHistoCombusEqui, criterios_));
   todos_ = todos || ini_.isEmpty();
   if (!ini_.isEmpty()) orden_equipos_.Leer(ini_);
+  if (!ini_.isEmpty()) {  // the sheets' orders and the sheet shown, as left
+    const TOrdenesHistoCombusEqui ordenes = LeerOrdenesHistoCombusEqui(ini_);
+    orden_ = ordenes.Indice;
+    paginas_.activa = ordenes.Pagina;
+  }
   equipos_ = todos_ ? equipos::TodosEquiposArchivados(ctx_, orden_equipos_.Indice())
                     : equipos::EquiposArchivados(ctx_, equipos::LeerFiltroHistoEquipos(ini_), orden_equipos_.Indice());
   bool listado = false;
@@ -47,7 +54,17 @@ void TPaginaHistoCombusEqui::ElegirEquipo(int cod_equi) {
 void TPaginaHistoCombusEqui::ActivarPagina(int pagina) {
   if (pagina < 0 || pagina > 2 || !paginas_.visible[static_cast<std::size_t>(pagina)]) return;
   paginas_.activa = pagina;
+  GuardarPaginaHistoCombusEqui(ini_, pagina);
   ElegirEquipo(equipo_);
+}
+
+bool TPaginaHistoCombusEqui::ClickTitulo(int columna) {
+  const int n = Linea();
+  const QString indice = IndiceTituloCombusEqui(columna, n);
+  if (indice.isEmpty()) return false;
+  orden_[static_cast<std::size_t>(n - 1)] = indice;
+  GuardarIndiceHistoCombusEqui(ini_, n, indice);
+  return true;
 }
 
 int TPaginaHistoCombusEqui::Linea() const {
@@ -65,7 +82,8 @@ void TPaginaHistoCombusEqui::FiltroAceptado(const app::lists::TCriteriosCombus& 
 std::vector<TFilaCombusEqui> TPaginaHistoCombusEqui::Filas() const {
   const int n = Linea();
   if (n == 0 || equipo_ <= 0) return {};
-  return LeerFilasCombusEqui(ctx_, "HistoCombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n);
+  return LeerFilasCombusEqui(ctx_, "HistoCombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n,
+                             PrimerCampoOrdenCombusEqui(Orden(n)));
 }
 
 calc::ConsumptionFigures TPaginaHistoCombusEqui::Totales() const {
@@ -79,7 +97,7 @@ int TPaginaHistoCombusEqui::BuscarCombus(int actual, const std::function<bool(en
   const int n = Linea();
   if (n == 0 || equipo_ <= 0) return 0;
   return BuscarFilaCombusEqui(ctx_, "HistoCombusEqui", app::lists::FiltroCombusEqui(equipo_, n, criterios_), n, actual,
-                              buscar);
+                              buscar, PrimerCampoOrdenCombusEqui(Orden(n)));
 }
 
 bool TPaginaHistoCombusEqui::BuscarEquipo(const std::function<bool(engine::TDataSet&)>& buscar) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -40,7 +41,14 @@ class TPaginaHistoCombusEqui {
   int Equipo() const { return equipo_; }
   void ElegirEquipo(int cod_equi);
   const calc::TPaginas& Paginas() const { return paginas_; }
+  // The sheet shown changed: kept as "PaginaControl".
   void ActivarPagina(int pagina);
+  // A title of the active sheet's grid clicked (its column): the sheet's
+  // refuellings in that column's order, kept as "IndiceCombusN"; false,
+  // changing nothing, when the column does not sort.
+  bool ClickTitulo(int columna);
+  // The order of fuel line `linea` (1..3; empty: by date).
+  const QString& Orden(int linea) const { return orden_[static_cast<std::size_t>(linea - 1)]; }
   // The fuel line the active sheet shows (1..3, 0 none).
   int Linea() const;
 
@@ -83,6 +91,7 @@ class TPaginaHistoCombusEqui {
   int equipo_ = 0;
   calc::FuelPageSet lineas_;
   calc::TPaginas paginas_;
+  std::array<QString, 3> orden_;  // each line's order
   app::lists::TCriteriosCombus criterios_;
 };
 

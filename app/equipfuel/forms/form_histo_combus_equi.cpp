@@ -6,14 +6,17 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 #include "app/equipfuel/aceptar_historico_combus_equi.h"
+#include "app/equipfuel/disposicion_histo_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/forms/form_filtro_combus_equi.h"
 #include "app/equipfuel/forms/rejilla_combus_equi.h"
@@ -41,10 +44,11 @@
 namespace equipfuel {
 
 TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), pagina_(ctx_, std::move(ini)) {
+    : tFormBase(owner), ctx_(ctx), pagina_(ctx_, ini), ini_(std::move(ini)) {
   setObjectName("TFormHistoCombusEqui");
   setWindowTitle("Histórico de Combustible (Equipos)");
-  resize(1100, 620);
+  setMinimumSize(kAnchoMinHistoCombusEqui, kAltoMinHistoCombusEqui);
+  resize(kAnchoMinHistoCombusEqui, kAltoMinHistoCombusEqui);
   auto* raiz = new QVBoxLayout(this);
   num_combus_ = kit::CrearBarra<TFormHistoCombusEqui>(
       this, raiz, "PnlNumRegCombus",
@@ -65,7 +69,12 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   QStringList titulos_equipos;
   for (const char* t : equipos::kTitulosHistoEquiposSinHoras) titulos_equipos << QString::fromUtf8(t);
   grid_equi_ = kit::CrearRejillaFilas("GridHistoEqui", titulos_equipos);
-  QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_);
+  QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_, "PnlEqui");
+  izquierda->setMinimumWidth(kAnchoMinEquiposHistoCombusEqui);
+  izquierda->setMaximumWidth(kAnchoMaxEquiposHistoCombusEqui);
+  division_ = division;
+  connect(division, &QSplitter::splitterMoved, this,
+          [this, izquierda] { GuardarAnchoHistoCombusEqui(ini_, izquierda->width()); });
   // The machines' pop-up: the search and the column chooser.
   columnas_equi_ = kit::ColumnasConPeticion(
       ctx_, *grid_equi_, "AccionOcultarColumnasHistoEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
@@ -98,6 +107,11 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
       actual_ = filas_[static_cast<std::size_t>(fila)].codigo;
     });
     grids_[static_cast<std::size_t>(n - 1)] = grid;
+    // A title click orders the sheet's refuellings (kept per sheet).
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid](int c) {
+      platform::grid::BoldTitlesBut(*grid, pagina_.ClickTitulo(c) ? c : -1);
+      PintarCombus();
+    });
     columnas_[static_cast<std::size_t>(n - 1)] = kit::ColumnasConPeticion(
         ctx_, *grid, "AccionOcultarColumnas", QStringLiteral("Ocultar/Visualizar Columnas "), [this] {
           return kit::TPeticionColumnas{
@@ -114,6 +128,9 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
   });
   de->addWidget(pestanas_, 1);
   de->addWidget(PanelTotalesCombusEqui(totales_, true));
+  // Narrower amounts, so that the totals' captions fit beside the machines
+  // panel in the smallest window.
+  for (QLabel* total : totales_) total->setMinimumWidth(70);
   division->addWidget(derecha);
   division->setStretchFactor(1, 1);
   connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
@@ -134,7 +151,19 @@ TFormHistoCombusEqui::TFormHistoCombusEqui(const calc::CalcContext& ctx, QString
 
 TFormHistoCombusEqui::~TFormHistoCombusEqui() = default;
 
+void TFormHistoCombusEqui::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  if (tamano_leido_) GuardarTamanoHistoCombusEqui(ini_, height(), width());
+}
+
 void TFormHistoCombusEqui::FormShow() {
+  if (!tamano_leido_) {  // the sizes saved, within their limits
+    const TDisposicionHistoCombusEqui d = LeerDisposicionHistoCombusEqui(ini_);
+    resize(d.FormAncho, d.FormAlto);
+    layout()->activate();  // the splitter takes the new width before its panes are set
+    division_->setSizes({d.Ancho, std::max(1, d.FormAncho - d.Ancho)});
+    tamano_leido_ = true;
+  }
   pantalla_anterior_ = ctx_.estado->PantallaEquiActual;
   ctx_.estado->PantallaEquiActual = kPaginaHistoCombusEqui;
   common::EjecutarProtegido([&] {

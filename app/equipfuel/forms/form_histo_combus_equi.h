@@ -16,6 +16,8 @@
 #include "common/form_base.h"
 
 class QLabel;
+class QResizeEvent;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -79,6 +81,7 @@ class TFormHistoCombusEqui : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void Pintar();
@@ -88,6 +91,9 @@ class TFormHistoCombusEqui : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TPaginaHistoCombusEqui pagina_;
+  QString ini_;                    // its sizes are kept beside the page's settings
+  QSplitter* division_ = nullptr;  // the archived machines | the refuellings
+  bool tamano_leido_ = false;      // sizes are saved once the saved ones are shown
   std::uint8_t pantalla_anterior_ = 0;
   QTableWidget* grid_equi_ = nullptr;
   QTabWidget* pestanas_ = nullptr;

@@ -58,8 +58,8 @@ TFormTrabajosEqui::TFormTrabajosEqui(const calc::CalcContext& ctx, QString ini, 
        {"BtnVerHisto", "Histórico", &TFormTrabajosEqui::Historico}});
   auto* division = new QSplitter(Qt::Horizontal, this);
   raiz->addWidget(division, 1);
-  GridEqui =
-      RejillaListaEqui("GridEqui", {"Matrícula", "Código", "Equipo", "Horas Trabajo", "Matrícula Vehi."});
+  GridEqui = RejillaListaEqui("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo",
+                                           "Matrícula Vehículo"});
   GridEqui->setToolTip("Doble Click para editar registro");
   division->addWidget(PanelEquipos(GridEqui, num_equipos_));
   auto* derecha = new QSplitter(Qt::Vertical);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -82,13 +83,21 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   cuenta_ = new QLabel(this);
   cuenta_->setObjectName("PnlNumReg");
   barra->addWidget(cuenta_);
-  connect(BotonHistoIncid(this, barra, "AccionEliminarUno", "Registro Seleccionado"), &QToolButton::clicked, this,
-          &TFormHistoIncidencias::EliminarUno);
-  connect(BotonHistoIncid(this, barra, "AccionEliminarMatriSele", "Registros de Matrícula Seleccionada"),
-          &QToolButton::clicked, this, &TFormHistoIncidencias::EliminarVehiculo);
-  connect(BotonHistoIncid(this, barra, "AccionEliminarTodos", "Todos los Registros"), &QToolButton::clicked, this,
-          &TFormHistoIncidencias::EliminarTodos);
-  connect(BotonHistoIncid(this, barra, "AccionFiltroHisto", "Filtro"), &QToolButton::clicked, this,
+  // One "Eliminar" button drops down the three deletions (PmEliminar).
+  QToolButton* eliminar = BotonHistoIncid(this, barra, "BtnEliminar", "Eliminar");
+  eliminar->setToolTip(QStringLiteral("Eliminar registros"));
+  auto* menu_eliminar = new QMenu(eliminar);
+  menu_eliminar->setObjectName("PmEliminar");
+  menu_eliminar->addAction(QStringLiteral("Registro Seleccionado"), this, &TFormHistoIncidencias::EliminarUno)
+      ->setObjectName("AccionEliminarUno");
+  menu_eliminar->addAction(QStringLiteral("Registros de Matrícula Seleccionada"), this,
+                           &TFormHistoIncidencias::EliminarVehiculo)
+      ->setObjectName("AccionEliminarMatriSele");
+  menu_eliminar->addAction(QStringLiteral("Todos los Registros"), this, &TFormHistoIncidencias::EliminarTodos)
+      ->setObjectName("AccionEliminarTodos");
+  eliminar->setMenu(menu_eliminar);
+  eliminar->setPopupMode(QToolButton::InstantPopup);
+  connect(BotonHistoIncid(this, barra, "AccionFiltroHisto", acci ? "Filtrar" : "Filtro"), &QToolButton::clicked, this,
           &TFormHistoIncidencias::Filtro);
   connect(BotonHistoIncid(this, barra, "AccionEliminarFiltroHisto", "Eliminar Filtro"), &QToolButton::clicked, this,
           &TFormHistoIncidencias::EliminarFiltro);
@@ -306,9 +315,15 @@ void TFormHistoIncidencias::Pintar() {
   grid_->resizeColumnsToContents();
   columnas_->Aplicar();
   cuenta_->setText(QString::number(filas.size()));
+  bool eliminar = false;  // the drop-down is enabled while one of its deletions is
   for (const auto& [nombre, activa] : pagina_->Acciones()) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
+    if (auto* a = findChild<QMenu*>("PmEliminar")->findChild<QAction*>(nombre)) {
+      a->setEnabled(activa);
+      eliminar = eliminar || activa;
+    }
   }
+  findChild<QToolButton*>("BtnEliminar")->setEnabled(eliminar);
 }
 
 void TFormHistoIncidencias::EliminarUno() {

@@ -12,6 +12,7 @@
 #include "app/equipfuel/exportar_combus_equi.h"
 #include "app/equipfuel/pagina_histo_combus_equi.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/equipfuel/combus_equi_fixture.h"
 
 namespace equipfuel::testing {
@@ -194,6 +195,51 @@ TEST_F(HistoricoCombusEquiTest, BorrarDelHistoricoConDerechoYPregunta) {
             1);
   EXPECT_EQ(Contar("HistoCombusEqui"), 1);
   EXPECT_EQ(Contar("HistoCombusEqui", " Where Cod_Equipo = " + std::to_string(otra)), 1);
+}
+
+// The history's sheets keep their own order, chosen by a title click of the
+// date, tank, payment-method or refuelled-by column, and the sheet shown:
+// both are read again at the next opening.
+TEST_F(HistoricoCombusEquiTest, CadaHojaGuardaSuOrdenYLaHojaMostrada) {
+  common::TRespuestasSimuladas respuestas;
+  const int e = Maquina("E-0007", "JCB", "3CX", 100);
+  Insertar("CombusUsaEqui", {{"COD_EQUI", e}, {"COD_COMBUS", gasoil_}, {"COMBUSTIBLE", "GASOIL B"},
+                             {"ORDEN_COMBUS", 2}, {"COMBUS_PROPIO", true}, {"S_COMBUS_PROPIO", "SI"},
+                             {"S_MATRI_EQUI", "E-0007"}});
+  for (const auto& [dia, deposito] : {std::pair{10, "SUR"}, std::pair{11, "NORTE"}, std::pair{12, "OESTE"}})
+    Repostaje(e, {{"FECHA1", Dia(2025, 3, dia)}, {"S_DEPOSITO1", deposito}, {"CANTIDAD1", 10.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), e, {}), 3);
+  const QString ini = QString::fromStdString(carpeta_ + "/historia.ini");
+  const auto depositos = [](const TPaginaHistoCombusEqui& h) {
+    std::vector<std::string> r;
+    for (const TFilaCombusEqui& f : h.Filas()) r.push_back(f.deposito.toStdString());
+    return r;
+  };
+  {
+    TPaginaHistoCombusEqui h(ctx(), ini);
+    h.Mostrar();
+    h.ElegirEquipo(e);
+    ASSERT_EQ(h.Linea(), 1);
+    EXPECT_THAT(depositos(h), ElementsAre("SUR", "NORTE", "OESTE"));  // by date
+    EXPECT_FALSE(h.ClickTitulo(4));                                    // "Cantidad" does not sort
+    EXPECT_THAT(depositos(h), ElementsAre("SUR", "NORTE", "OESTE"));
+    ASSERT_TRUE(h.ClickTitulo(12));
+    EXPECT_EQ(h.Orden(1), "Orden_Deposito1");
+    EXPECT_THAT(depositos(h), ElementsAre("NORTE", "OESTE", "SUR"));
+    h.ActivarPagina(1);
+    EXPECT_EQ(h.Linea(), 2);
+    EXPECT_TRUE(h.Orden(2).isEmpty());
+  }
+  const platform::TIniFile f(ini);
+  EXPECT_EQ(f.ReadString("HistoCombusEqui", "IndiceCombus1", {}), "Orden_Deposito1");
+  EXPECT_EQ(f.ReadString("HistoCombusEqui", "PaginaControl", {}), "1");
+  TPaginaHistoCombusEqui otra(ctx(), ini);
+  otra.Mostrar();
+  otra.ElegirEquipo(e);
+  EXPECT_EQ(otra.Paginas().activa, 1);
+  otra.ActivarPagina(0);
+  EXPECT_THAT(depositos(otra), ElementsAre("NORTE", "OESTE", "SUR"));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 }  // namespace

@@ -59,15 +59,17 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
     EXPECT_TRUE(texto.contains("370,80"));
     EXPECT_TRUE(texto.contains("520,80"));
   }
-  {  // Each company starts a new page.
+  {  // Each company starts a new page; its group names it alone (no "Empresa:").
     const platform::report::PreparedReport informe = InformeControlesEqui(ctx());
     std::vector<std::vector<std::string>> empresas;
     for (const platform::report::PreparedPage& pagina : informe.pages) {
       empresas.emplace_back();
-      for (const platform::report::DrawItem& item : pagina.items)
-        if (informe.ItemText(item).startsWith("Empresa: ")) empresas.back().push_back(informe.ItemText(item).toStdString());
+      for (const platform::report::DrawItem& item : pagina.items) {
+        const QString texto = informe.ItemText(item);
+        if (texto.endsWith("NORTE SL") || texto.endsWith("SUR SA")) empresas.back().push_back(texto.toStdString());
+      }
     }
-    EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"Empresa: NORTE SL"}, {"Empresa: SUR SA"}}));
+    EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"NORTE SL", "NORTE SL"}, {"SUR SA", "SUR SA"}}));
   }
 
   // Nothing to print: said, and nothing staged.
@@ -100,8 +102,9 @@ TEST_F(InformeControlesEquiTest, ThePageHeaderNamesTheHolderAndThePagesCompany) 
     return paginas;
   };
   estado().Config.Empre_Equi_Activa = true;
-  EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE", "NORTE SL"},
-                                                                {"FLOTAS DEL NORTE", "SUR SA"}}));
+  // The page header's company, then its group's.
+  EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE", "NORTE SL", "NORTE SL"},
+                                                                {"FLOTAS DEL NORTE", "SUR SA", "SUR SA"}}));
   estado().Config.Empre_Equi_Activa = false;
   EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE"}}));
   EXPECT_TRUE(respuestas.Mostrados().empty());
@@ -160,6 +163,7 @@ TEST_F(InformeControlesEquiTest, HistoryReportStagesTheArchivedPeriodsWithTheirM
     EXPECT_TRUE(texto.contains("TASA TRAFICO")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("CONSORCIO")) << texto.toStdString();
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
+    EXPECT_TRUE(texto.contains("Empresa: NORTE SL")) << "the history's company group says \"Empresa:\"";
     // E-0003's totals come to nothing: no machine totals for it.
     EXPECT_EQ(texto.count("Totales Equipo"), 2) << texto.toStdString();
   }

@@ -128,6 +128,41 @@ TEST_F(InformeControlesTest, HistoryReportByTheFiltersCompanyWithTheHistoryNotes
   EXPECT_EQ(report_test::PdfText(pdf).count("Totales Empresa"), 0);
 }
 
+// With the company option each company starts its own pages under its name
+// alone; the history's print names the filter's company after "Empresa:".
+TEST_F(InformeControlesTest, TheCompanyGroupNamesTheCompanyOnItsOwnPages) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  estado().Config.Empre_Activa = true;
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 30), QDate(2025, 6, 30), 100));
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 3, 1), QDate(2025, 3, 1), 30));
+  // Per page, the texts that name a vehicle's company.
+  const auto empresas = [](const platform::report::PreparedReport& r) {
+    std::vector<std::vector<std::string>> paginas;
+    for (const platform::report::PreparedPage& p : r.pages) {
+      paginas.emplace_back();
+      for (const platform::report::DrawItem& item : p.items) {
+        const QString t = r.ItemText(item);
+        if (t.endsWith("TRANSPORTES SUR") || t.endsWith("AUTOCARES NORTE")) paginas.back().push_back(t.toStdString());
+      }
+    }
+    return paginas;
+  };
+  TCriteriosListaControles c;
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 2);
+  EXPECT_EQ(empresas(InformeControles(ctx(), false)),
+            (std::vector<std::vector<std::string>>{{"AUTOCARES NORTE"}, {"TRANSPORTES SUR"}}));
+  Insertar("HistoMatriculas", {{"COD_MATRI", a_}, {"MATRICULA", "1234-ABC"}, {"EMPRESA", 1},
+                               {"S_EMPRESA", "TRANSPORTES SUR"}});
+  Insertar("HistoControles", {{"MATRICULA", a_}, {"S_MATRICULA", "1234-ABC"}, {"TIPO_CONTROL", itv_},
+                              {"S_TIPO_CONTROL", "ITV"}, {"S_EMPRE_MATRI", "TRANSPORTES SUR"}, {"TOTAL", 10.0}});
+  ASSERT_EQ(LlenarListaHistoControles(ctx(), 0, 0, QDate(), QDate(), 1), 1);
+  EXPECT_EQ(empresas(InformeControles(ctx(), true, 1)),
+            (std::vector<std::vector<std::string>>{{"Empresa: TRANSPORTES SUR"}}));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 // Each control prints its seven amounts under their captions, and the page
 // foot names the report: "Controles", or "Controles (Histórico)".
 TEST_F(InformeControlesTest, EachControlPrintsItsSevenAmountsAndTheFootNamesTheReport) {

@@ -358,6 +358,25 @@ TEST_F(PaginaCombusEquiVentanaTest, HistoricoOrdenaLosEquiposPorTitulo) {
   EXPECT_EQ(primera(otra), "E-0001");
 }
 
+// The history window opens at its saved sizes within their limits (no
+// sizes: 800 x 600; a machines panel saved at 900 opens at 760) and keeps
+// the size it is given for the next opening.
+TEST_F(PaginaCombusEquiVentanaTest, HistoricoAbreConSusTamanosGuardados) {
+  const QString ini = estado().RutaConfigIni();
+  {
+    TFormHistoCombusEqui h(ctx(), ini);
+    h.show();
+    EXPECT_EQ(h.size(), QSize(800, 600));
+    h.resize(1400, 700);
+  }
+  platform::TIniFile(ini).WriteString(QStringLiteral("HistoCombusEqui"), QStringLiteral("Ancho"),
+                                      QStringLiteral("900"));
+  TFormHistoCombusEqui h(ctx(), ini);
+  h.show();
+  EXPECT_EQ(h.size(), QSize(1400, 700));
+  EXPECT_EQ(h.findChild<QWidget*>("PnlEqui")->width(), 760);
+}
+
 // The history's searches: "Buscar Matrícula" / "Buscar Siguiente" over the
 // active sheet's archived refuellings, "Buscar" / "Buscar Siguiente" over
 // the archived machines; its report dialog; the page's machine search; and

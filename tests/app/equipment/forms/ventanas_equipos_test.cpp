@@ -887,6 +887,38 @@ TEST_F(VentanasEquiposTest, LasMaquinasDeLosTrabajosOcultanColumnasYLaPaginaLasR
   EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
+// Each box of the machines' designed page reaches its own column of the
+// works page's machines: the grid's titles are the other machine grids'.
+TEST_F(VentanasEquiposTest, CadaCasillaDeLasMaquinasDeLosTrabajosOcultaSuColumna) {
+  common::TRespuestasSimuladas respuestas;
+  const QStringList titulos = {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo", "Matrícula Vehículo"};
+  QString titulo;  // the box the chooser ticks or clears
+  common::TModalesSimulados modales([&](common::tFormBase& w) {
+    auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&w);
+    if (c == nullptr) return int(QDialog::Rejected);
+    QCheckBox* casilla = c->Casilla(titulo);
+    EXPECT_NE(casilla, nullptr) << titulo.toStdString();
+    if (casilla != nullptr) casilla->click();
+    c->findChild<QPushButton*>("BtnAceptar")->click();
+    return c->result();
+  });
+  TFormTrabajosEqui pagina(ctx(), Ini());
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.GridEqui->columnCount(), titulos.size());
+  QAction* elegir = pagina.GridEqui->findChild<QAction*>("AccionOcultarColumnasEqui");
+  for (int columna = 0; columna < titulos.size(); ++columna) {
+    titulo = titulos[columna];
+    EXPECT_EQ(pagina.GridEqui->horizontalHeaderItem(columna)->text(), titulo);
+    elegir->trigger();  // hidden
+    for (int i = 0; i < titulos.size(); ++i) {
+      EXPECT_EQ(pagina.GridEqui->isColumnHidden(i), i == columna) << titulo.toStdString() << " / " << i;
+    }
+    elegir->trigger();  // shown again
+    EXPECT_FALSE(pagina.GridEqui->isColumnHidden(columna)) << titulo.toStdString();
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 TEST_F(VentanasEquiposTest, ElFiltroDelHistoricoGuardaEnSuSeccionSinElCuartoEstado) {
   auto filtro = TFormFiltroEquipos::Historico(ctx(), Ini());
   auto* estado = filtro->findChild<QComboBox*>("CbEstadoEqui");

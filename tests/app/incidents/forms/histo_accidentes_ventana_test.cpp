@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -75,6 +76,46 @@ TEST_F(HistoAccidentesVentanaTest, TheLowerPanelFollowsTheCurrentHistoryAccident
   panel->Datos()->setCurrentIndex(1);
   EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoAcciVehi", "PagDatosActiva", ""), "1");
   EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+// The deletions are one "Eliminar" button dropping down its three entries,
+// each enabled as the rows allow; the filter button reads "Filtrar" (the
+// fines' history keeps "Filtro").
+TEST_F(HistoAccidentesVentanaTest, OneDeleteButtonDropsDownTheThreeDeletions) {
+  common::TRespuestasSimuladas respuestas;
+  Ejemplo();
+  TCriteriosHisto c;
+  c.Seleccion = 0;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, c).Registros, 1);
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
+  historico.show();
+  auto* eliminar = historico.findChild<QToolButton*>("BtnEliminar");
+  ASSERT_NE(eliminar, nullptr);
+  EXPECT_EQ(eliminar->text(), "Eliminar");
+  EXPECT_EQ(eliminar->toolTip(), "Eliminar registros");
+  ASSERT_NE(eliminar->menu(), nullptr);
+  EXPECT_EQ(eliminar->menu()->objectName(), "PmEliminar");
+  QStringList entradas;
+  for (QAction* a : eliminar->menu()->actions()) entradas << a->text();
+  EXPECT_EQ(entradas, (QStringList{"Registro Seleccionado", "Registros de Matrícula Seleccionada",
+                                   "Todos los Registros"}));
+  for (const char* suelto : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos"})
+    EXPECT_EQ(historico.findChild<QToolButton*>(suelto), nullptr) << suelto;
+  EXPECT_EQ(historico.findChild<QToolButton*>("AccionFiltroHisto")->text(), "Filtrar");
+  EXPECT_TRUE(eliminar->isEnabled());
+  // "Registro Seleccionado" asks and deletes; with no row left its entries
+  // but "Todos los Registros" (archived vehicles remain) go grey.
+  respuestas.EnCola({0});
+  eliminar->menu()->actions()[0]->trigger();
+  EXPECT_EQ(Contar("HistoAccidentes"), 0);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
+  EXPECT_FALSE(eliminar->menu()->actions()[0]->isEnabled());
+  EXPECT_FALSE(eliminar->menu()->actions()[1]->isEnabled());
+  EXPECT_TRUE(eliminar->menu()->actions()[2]->isEnabled());
+  EXPECT_TRUE(eliminar->isEnabled());
+  TFormHistoIncidencias multas(ctx(), TConjuntoIncidencias::Multas);
+  EXPECT_EQ(multas.findChild<QToolButton*>("AccionFiltroHisto")->text(), "Filtro");
+  EXPECT_NE(multas.findChild<QToolButton*>("BtnEliminar")->menu(), nullptr);
 }
 
 }  // namespace
