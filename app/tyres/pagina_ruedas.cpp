@@ -104,11 +104,8 @@ void TPaginaRuedas::Refrescar() {
   estado_.PonerTexto("PnlNumRegNeu", QString::number(filas_.size()));
   estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
   estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Neumáticos - "), vehiculo_));
-  app::lists::TCriteriosDescripcion c;
-  c.Taller = filtro_.Taller;
-  c.Desde = filtro_.Desde;
-  c.Hasta = filtro_.Hasta;
-  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridNeu"), c, false, filtro_.Activo());
+  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridNeu"), filtro_.Taller, filtro_.Desde, filtro_.Hasta,
+                              false, filtro_.Activo());
   estado_.HabilitarAccion("AccionEliminarFiltroRuedas", filtro_.Activo());
   MostrarDatos(Ultima());
 }
