@@ -7,10 +7,8 @@
 #include "app/calc/contadores.h"
 #include "app/calc/plazos_mantto.h"
 #include "app/calc/prox_mantto_equipo.h"
-#include "app/calc/salidas_repuestos.h"
-#include "app/calc/stock_repuestos.h"
-#include "app/kit/borrar_documento.h"
 #include "app/kit/eleccion_catalogo.h"
+#include "app/maintenance/borrar_mantto.h"
 #include "app/maintenance/ultimo_mantto_tarea.h"
 
 namespace equipos {
@@ -116,41 +114,11 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
 
 calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
                                                const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  const std::optional<int> dueno = mantto::DuenoDeRegistro(ctx, "ManttoEquipos", registro, "COD_EQUIPO");
-  if (!dueno) return {};
-  const int equipo = *dueno;
-
-  // The tasks whose next due this record gave.
-  std::vector<int> tareas;
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select Tarea Into Memory DbProx from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
-    q.Param("r").SetAsInteger(registro);
-    q.Param("e").SetAsInteger(equipo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas.push_back(Entero(q.Campo("TAREA")));
-  }
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Delete from ProxManttoEqui", "Where Cod_Mantto = :r and Cod_Equipo = :e"});
-    q.Param("r").SetAsInteger(registro);
-    q.Param("e").SetAsInteger(equipo);
-    q.Ejecutar();
-  }
-  tras("proximo");
-
-  // Stock, issues, lines, tasks and the record, in this transaction.
-  kit::BorrarDocumento(ctx, TipoEdicionManttoEqui(), "ManttoEquipos", registro, "COD_EQUIPO", paso);
-
-  RebasarTareasEqui(ctx, equipo, tareas);
-  tras("rebase");
-  AvisosEquipo(ctx, equipo);
-  tras("avisos");
-  uow.Confirmar();
-  return kTablasManttoEqui;
+  static const mantto::TBorradoMantto equipo{"ManttoEquipos",  "COD_EQUIPO", &TipoEdicionManttoEqui(), {},
+                                             "ProxManttoEqui", "Cod_Equipo", "TAREA",
+                                             {},               RebasarTareasEqui, AvisosEquipo,
+                                             kTablasManttoEqui};
+  return mantto::BorrarRegistroDe(ctx, equipo, registro, paso);
 }
 
 // ---- Editor --------------------------------------------------------------------------

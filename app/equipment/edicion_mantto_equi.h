@@ -69,8 +69,8 @@ void RebasarTareasEqui(const calc::CalcContext& ctx, int equipo, const std::vect
 // the next-due rows it produced, its issue rows, the stock of its warehouse
 // lines, its lines, tasks and other tasks, the record; then each task whose
 // next due it gave is re-based (RebasarTareasEqui) and the machine's
-// notices are rebuilt. The machine's hours stay. `paso` (tests) runs after
-// each named step ("proximo", "stock", "registro", "rebase", "avisos").
+// notices are rebuilt. The machine's hours stay. The machine's declaration
+// of mantto::BorrarRegistroDe; `paso` (tests) runs after each named step.
 calc::TTablasEscritas BorrarRegistroManttoEqui(const calc::CalcContext& ctx, int registro,
                                                const std::function<void(const std::string&)>& paso = {});
 

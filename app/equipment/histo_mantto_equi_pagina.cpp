@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/kit/pagina_documento.h"
 #include "app/equipment/pista_histo_equipos.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -116,9 +117,7 @@ void TPaginaHistoManttoEqui::LeerRegistros() {
 }
 
 const TRegistroHistoManttoEqui* TPaginaHistoManttoEqui::RegistroActual() const {
-  for (const TRegistroHistoManttoEqui& r : registros_)
-    if (r.Codigo == actual_) return &r;
-  return nullptr;
+  return kit::FilaConCodigo(registros_, actual_);
 }
 
 void TPaginaHistoManttoEqui::LeerLineas() {

@@ -14,6 +14,13 @@ using calc::TConsulta;
 bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& tipo, const std::string& tabla,
                     int codigo, const std::string& campo_propietario,
                     const std::function<void(const std::string&)>& paso, const std::function<void(int)>& tras) {
+  return BorrarDocumento(ctx, tipo, tabla, codigo, campo_propietario, {}, paso, tras);
+}
+
+bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& tipo, const std::string& tabla,
+                    int codigo, const std::string& campo_propietario,
+                    const std::map<std::string, std::string>& columnas_propias,
+                    const std::function<void(const std::string&)>& paso, const std::function<void(int)>& tras) {
   const auto hecho = [&](const std::string& nombre) {
     if (paso) paso(nombre);
   };
@@ -23,14 +30,19 @@ bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& t
   registro.Abrir();
   if (registro.q().IsEmpty()) return false;
   const int propietario = Entero(registro.Campo(campo_propietario));
-  const std::string de_este = "Where " + tipo.clave + " = :d and " + campo_propietario + " = :p";
+  const auto de_este_en = [&](const std::string& detalle) {
+    const auto propia = columnas_propias.find(detalle);
+    return "Where " + tipo.clave + " = :d and " +
+           (propia == columnas_propias.end() ? campo_propietario : propia->second) + " = :p";
+  };
   const auto parametros = [&](TConsulta& q) {
     q.Param("d").SetAsInteger(codigo);
     q.Param("p").SetAsInteger(propietario);
   };
 
   if (const calc::TTablaLineas* piezas = tipo.Piezas()) {
-    TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdTabla From " + piezas->detalle, de_este});
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory BdTabla From " + piezas->detalle, de_este_en(piezas->detalle)});
     parametros(q);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
       if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
@@ -43,7 +55,7 @@ bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& t
   hecho("stock");
 
   for (const calc::TTablaLineas& lineas : tipo.lineas) {
-    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, de_este});
+    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, de_este_en(lineas.detalle)});
     parametros(q);
     q.Ejecutar();
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -21,6 +22,13 @@ namespace kit {
 // changed) when no record has `codigo`.
 bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& tipo, const std::string& tabla,
                     int codigo, const std::string& campo_propietario,
+                    const std::function<void(const std::string&)>& paso = {},
+                    const std::function<void(int propietario)>& tras = {});
+// The same where some line tables name the owner in another column
+// (`columnas_propias`: table -> column).
+bool BorrarDocumento(const calc::CalcContext& ctx, const calc::TTipoDocumento& tipo, const std::string& tabla,
+                    int codigo, const std::string& campo_propietario,
+                    const std::map<std::string, std::string>& columnas_propias,
                     const std::function<void(const std::string&)>& paso = {},
                     const std::function<void(int propietario)>& tras = {});
 

@@ -34,6 +34,15 @@ void PonerPistaFiltro(const calc::CalcContext& ctx, app::lists::TPageState& esta
                                        app::lists::NombresEnBase({ctx.sesion, ctx.base}), historia, activo));
 }
 
+void PonerPistaTallerFechas(const calc::CalcContext& ctx, app::lists::TPageState& estado, const QString& rejilla,
+                            int taller, const QDate& desde, const QDate& hasta, bool historia, bool activo) {
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = taller;
+  c.Desde = desde;
+  c.Hasta = hasta;
+  PonerPistaFiltro(ctx, estado, rejilla, c, historia, activo);
+}
+
 void PonerImportesLineas(const calc::CalcContext& ctx, app::lists::TPageState& estado,
                          const TImportesLineas& lineas, int documento, int dueno, const QDate& desde,
                          const QDate& hasta) {

@@ -5,7 +5,8 @@
 //   the page ends it with ("Total Averías: 1.234,50  ");
 // - the information line: the page's prefix (" Averías - ") and the
 //   vehicle's description, or the prefix alone without the vehicle;
-// - the grid's hint: the filter's status text (history pages say so);
+// - the grid's hint: the filter's status text (history pages say so), the
+//   workshop and dates most pages filter by written once;
 // - the detail page's line amounts: labour, parts and external work of the
 //   current document (its code in one column, its vehicle's in another)
 //   within the page's dates, into the page's labels;
@@ -32,6 +33,9 @@ QString LineaVehiculo(const calc::CalcContext& ctx, const QString& prefijo, int 
 
 void PonerPistaFiltro(const calc::CalcContext& ctx, app::lists::TPageState& estado, const QString& rejilla,
                       const app::lists::TCriteriosDescripcion& criterios, bool historia, bool activo);
+// The same for the workshop and dates most pages filter by.
+void PonerPistaTallerFechas(const calc::CalcContext& ctx, app::lists::TPageState& estado, const QString& rejilla,
+                            int taller, const QDate& desde, const QDate& hasta, bool historia, bool activo);
 
 // The amounts' labels most document pages name alike ("LblHorasMob"...).
 extern const std::array<QString, 6> kEtiquetasManoObraDoc;

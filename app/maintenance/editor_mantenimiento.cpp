@@ -5,9 +5,8 @@
 #include "app/calc/contadores.h"
 #include "app/calc/plazos_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
-#include "app/calc/salidas_repuestos.h"
-#include "app/calc/stock_repuestos.h"
 #include "app/kit/eleccion_catalogo.h"
+#include "app/maintenance/borrar_mantto.h"
 #include "app/maintenance/intervalos_mantto.h"
 #include "app/maintenance/ultimo_mantto_tarea.h"
 
@@ -23,12 +22,6 @@ namespace {
 
 const std::string kTareas = "TareasManttoRealizadas";
 const std::string kOtras = "OtrasTarManttoReali";
-
-// The rows of a record's vehicle in its child tables (the averages name
-// the vehicle Cod_Matri).
-calc::TFilasPropietario FilasVehiculo(int vehiculo) {
-  return {"Matricula", vehiculo, {{"PromedioMantto", "Cod_Matri"}}};
-}
 
 // The vehicle's interval periods of a task, when it has that interval.
 std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcContext& ctx, int vehiculo,
@@ -59,63 +52,12 @@ const calc::TTipoDocumento& TipoEdicionMantto() {
 
 // ---- Delete ------------------------------------------------------------------------
 
-calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
-                                           const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  const std::optional<int> dueno = DuenoDeRegistro(ctx, "Mantenimiento", registro, "MATRICULA");
-  if (!dueno) return {};
-  const int vehiculo = *dueno;
-  auto ejecutar = [&](const std::string& sql, const std::string& condicion, int valor) {
-    TConsulta q(ctx, TBase::Principal, {sql, condicion});
-    q.Param("p").SetAsInteger(valor);
-    if (condicion.find(":v") != std::string::npos) q.Param("v").SetAsInteger(vehiculo);
-    q.Ejecutar();
-  };
+namespace {
 
-  // The tasks whose next due this record set.
-  std::vector<std::pair<int, QString>> tareas;
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory DbProx from ProxMantto", "Where Matricula = :v and Cod_Mantto = :p"});
-    q.Param("v").SetAsInteger(vehiculo);
-    q.Param("p").SetAsInteger(registro);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      tareas.push_back({Entero(q.Campo("COD_TAREA")), calc::Texto(q.Campo("TAREA"))});
-    }
-  }
-  ejecutar("Delete from ProxMantto", "Where Matricula = :v and Cod_Mantto = :p", registro);
-  ejecutar("Delete from QMantto", "Where Cod_Matri = :p", vehiculo);
-  tras("proximo");
-
-  calc::BorrarSalidasDocumento(ctx, calc::TipoDocumento("Mantto"), registro);
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuMantto", "Where Cod_Mantto = :p and Matricula = :v"});
-    q.Param("p").SetAsInteger(registro);
-    q.Param("v").SetAsInteger(vehiculo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")),
-                          app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, Entero(q.Campo("COD_ARTICULO")), true);
-    }
-  }
-  tras("stock");
-
-  const calc::TFilasPropietario filas = FilasVehiculo(vehiculo);
-  for (const calc::TTablaLineas& lineas : TipoEdicionMantto().lineas) {
-    ejecutar("Delete from " + lineas.detalle, "Where Cod_Mantto = :p and " + filas.Columna(lineas.detalle) + " = :v",
-             registro);
-  }
-  ejecutar("Delete from Mantenimiento", "Where Codigo = :p", registro);
-  tras("registro");
-
+void RebasarTareasVehiculo(const calc::CalcContext& ctx, int vehiculo, const std::vector<int>& tareas) {
   // Each task re-based on the latest remaining record that did it (date,
   // then code), or planned anew from today when none did.
-  for (const auto& [tarea, texto] : tareas) {
+  for (const int tarea : tareas) {
     const auto intervalo = IntervaloVehiculo(ctx, vehiculo, tarea);
     if (!intervalo) continue;
     const TUltimoManttoTarea u =
@@ -145,12 +87,27 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
     prox.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
     prox->Post();
   }
-  tras("rebase");
-  calc::CalcularProxManttoVehiculo(ctx, vehiculo, true, ctx.estado->FiltroVehiculos);
-  tras("avisos");
-  uow.Confirmar();
-  return {"Mantenimiento", "HorasRepMantto", "RepuMantto", "RepExternaMantto", kTareas, kOtras, "PromedioMantto",
-          "ProxMantto", "QMantto", "QManttoPdte", "StockRep", "StockMinRep", "SalidaRep"};
+}
+
+}  // namespace
+
+calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
+                                           const std::function<void(const std::string&)>& paso) {
+  static const TBorradoMantto vehiculo{
+      "Mantenimiento",
+      "MATRICULA",
+      &TipoEdicionMantto(),
+      // The averages name the vehicle Cod_Matri.
+      {{"PromedioMantto", "Cod_Matri"}},
+      "ProxMantto",
+      "Matricula",
+      "COD_TAREA",
+      {{"QMantto", "Cod_Matri"}},
+      RebasarTareasVehiculo,
+      [](const calc::CalcContext& c, int v) { calc::CalcularProxManttoVehiculo(c, v, true, c.estado->FiltroVehiculos); },
+      {"Mantenimiento", "HorasRepMantto", "RepuMantto", "RepExternaMantto", kTareas, kOtras, "PromedioMantto",
+       "ProxMantto", "QMantto", "QManttoPdte", "StockRep", "StockMinRep", "SalidaRep"}};
+  return BorrarRegistroDe(ctx, vehiculo, registro, paso);
 }
 
 // ---- Editor --------------------------------------------------------------------------

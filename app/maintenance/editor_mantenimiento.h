@@ -57,7 +57,8 @@ const calc::TTipoDocumento& TipoEdicionMantto();
 // averages rows, the record; then each task it did is re-based on the
 // latest remaining record of the vehicle that did it, or, when none did, as
 // a new interval (today, the current counters); the vehicle's notices are
-// rebuilt. `paso` (tests) runs after each named step.
+// rebuilt. The vehicle's declaration of mantto::BorrarRegistroDe; `paso`
+// (tests) runs after each named step.
 calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
                                            const std::function<void(const std::string&)>& paso = {});
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -184,22 +185,13 @@ void TPaginaHistoMantto::LeerRegistros() {
   }
   estado_.PonerTexto("PnlNumReg", QString::number(registros_.size()));
   estado_.PonerTexto("LblImporteTotal", QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total));
-  app::lists::TCriteriosDescripcion c;
-  c.Taller = filtro_.Taller;
-  c.Desde = filtro_.Desde;
-  c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridHistoMantto",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
-                                                         filtro_.Activo()));
+  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridHistoMantto"), filtro_.Taller, filtro_.Desde,
+                              filtro_.Hasta, true, filtro_.Activo());
   ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
 }
 
 const TRegistroHistoMantto* TPaginaHistoMantto::RegistroActual() const {
-  for (const TRegistroHistoMantto& r : registros_) {
-    if (r.Codigo == actual_) return &r;
-  }
-  return nullptr;
+  return kit::FilaConCodigo(registros_, actual_);
 }
 
 TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, int codMantto,

@@ -161,14 +161,8 @@ void TPaginaMantenimiento::Refrescar() {
   estado_.PonerTexto("PnlNumRegMantto", QString::number(filas_.size()));
   estado_.PonerTexto("LblTotalMantto", TextoTotal());
   estado_.PonerTexto("PnlInfo", LineaInfo());
-  app::lists::TCriteriosDescripcion c;
-  c.Taller = filtro_.Taller;
-  c.Desde = filtro_.Desde;
-  c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla(QString::fromLatin1(tipo_.Rejilla),
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
-                                                         filtro_.Activo()));
+  kit::PonerPistaTallerFechas(ctx_, estado_, QString::fromLatin1(tipo_.Rejilla), filtro_.Taller, filtro_.Desde,
+                              filtro_.Hasta, false, filtro_.Activo());
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/pagina_documento.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
 #include "app/lists/conexion.h"
@@ -164,22 +165,13 @@ void TPaginaHistoRuedas::LeerRegistros() {
     if (!v.Abrir().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
   }
   estado_.PonerTexto("PnlInfo", linea);
-  app::lists::TCriteriosDescripcion c;
-  c.Taller = filtro_.Taller;
-  c.Desde = filtro_.Desde;
-  c.Hasta = filtro_.Hasta;
-  estado_.PonerHintRejilla("GridHistoRuedas",
-                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
-                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
-                                                         filtro_.Activo()));
+  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridHistoRuedas"), filtro_.Taller, filtro_.Desde,
+                              filtro_.Hasta, true, filtro_.Activo());
   ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
 }
 
 const TRegistroHistoRueda* TPaginaHistoRuedas::RegistroActual() const {
-  for (const TRegistroHistoRueda& r : registros_) {
-    if (r.Codigo == actual_) return &r;
-  }
-  return nullptr;
+  return kit::FilaConCodigo(registros_, actual_);
 }
 
 void TPaginaHistoRuedas::ElegirRegistro(int codigo) {

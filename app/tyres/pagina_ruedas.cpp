@@ -32,21 +32,17 @@ constexpr kit::TOrdenColumna kOrdenesRuedas[] = {{"FECHA", "Orden_Fecha", "Fecha
                                                  {"HORAS", "Orden_Horas", "Horas"},
                                                  {"FACTURA", "Orden_Factura", "Factura"},
                                                  {"S_TALLER", "Orden_Taller", "S_Taller"}};
-const QString kVacia = QStringLiteral("La base de datos de Neumáticos está vacía.");
-
-QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
 
 }  // namespace
 
 TPaginaRuedas::TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccion, "OrdenIndice", kOrdenesRuedas) {
+    : TPaginaDocumentos(ctx, estado, std::move(rutaIni),
+                        {kSeccion, QStringLiteral("La base de datos de Neumáticos está vacía."),
+                         QStringLiteral("Error al editar Neumático."), QStringLiteral("Error al eliminar Neumático."),
+                         kOrdenesRuedas}),
+      orden_columnas_(kSeccion, "OrdenIndice", kOrdenesRuedas) {
   estado_.DeclararAcciones({"AccionAnadirNeu", "AccionEditar", "AccionEliminarUna", "AccionEliminarTodas",
                             "AccionEliminarFiltroRuedas", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
-}
-
-void TPaginaRuedas::Escribir(const QString& clave, const QString& valor) const {
-  platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccion, clave, valor);
 }
 
 void TPaginaRuedas::Mostrar(int vehiculo) {
@@ -55,28 +51,21 @@ void TPaginaRuedas::Mostrar(int vehiculo) {
   {
     const platform::TIniFile ini(ini_);
     filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
-    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
-    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
-    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
-    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
-  }
-  orden_.Leer(ini_);
-  {
-    const platform::TIniFile ini(ini_);
+    filtro_.Desde = LeerFecha(ini, "FechaDel");
+    filtro_.Hasta = LeerFecha(ini, "FechaAl");
     pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
   }
+  orden_columnas_.Leer(ini_);
   Refrescar();
 }
 
 void TPaginaRuedas::Refrescar() {
-  filas_.clear();
   std::string condicion = "Where Matricula = :v";
   if (filtro_.Taller > 0) condicion += " and Taller = :t";
   if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
   TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion});
-  q.Linea("Order By " + (orden_.Indice().isEmpty() ? std::string("Fecha, Codigo")
-                                                   : kit::OrdenarPor(kOrdenesRuedas, orden_.Indice())));
+  q.Linea("Order By " + (Orden().isEmpty() ? std::string("Fecha, Codigo") : kit::OrdenarPor(kOrdenesRuedas, Orden())));
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
@@ -91,61 +80,47 @@ void TPaginaRuedas::Refrescar() {
       horas_vehiculo = Numero(v.Campo("TOTAL_HORAS"));
     }
   }
-  double total = 0;
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    TFilaRueda f;
-    f.Codigo = Entero(q.Campo("CODIGO"));
-    f.Fecha = calc::Fecha(q.Campo("FECHA"));
-    f.Cantidad = Entero(q.Campo("CANTIDAD"));
-    f.Kilometros = Entero(q.Campo("KILOMETROS"));
-    f.Horas = Numero(q.Campo("HORAS"));
-    f.Total = Numero(q.Campo("TOTAL"));
-    if (km_vehiculo > 0) f.KmUso = km_vehiculo - f.Kilometros;
-    if (horas_vehiculo > 0) f.HorasUso = horas_vehiculo - f.Horas;
-    f.Factura = calc::Texto(q.Campo("FACTURA"));
-    f.STaller = calc::Texto(q.Campo("S_TALLER"));
-    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    f.Reverso = calc::Texto(q.Campo("REVERSO"));
-    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    for (int k = 1; k <= kPosiciones; ++k) {
-      f.Montadas[static_cast<std::size_t>(k - 1)] = q.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
-    }
-    total += f.Total;
-    filas_.push_back(f);
-  }
+  const double total = LeerFilas(
+      q,
+      [km_vehiculo, horas_vehiculo](TConsulta& r, TFilaRueda& f) {
+        f.Codigo = Entero(r.Campo("CODIGO"));
+        f.Fecha = calc::Fecha(r.Campo("FECHA"));
+        f.Cantidad = Entero(r.Campo("CANTIDAD"));
+        f.Kilometros = Entero(r.Campo("KILOMETROS"));
+        f.Horas = Numero(r.Campo("HORAS"));
+        f.Total = Numero(r.Campo("TOTAL"));
+        if (km_vehiculo > 0) f.KmUso = km_vehiculo - f.Kilometros;
+        if (horas_vehiculo > 0) f.HorasUso = horas_vehiculo - f.Horas;
+        f.Factura = calc::Texto(r.Campo("FACTURA"));
+        f.STaller = calc::Texto(r.Campo("S_TALLER"));
+        f.Anverso = calc::Texto(r.Campo("ANVERSO"));
+        f.Reverso = calc::Texto(r.Campo("REVERSO"));
+        f.Observaciones = calc::Texto(r.Campo("OBSERVACIONES"));
+        for (int k = 1; k <= kPosiciones; ++k) {
+          f.Montadas[static_cast<std::size_t>(k - 1)] = r.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
+        }
+      },
+      &TFilaRueda::Total);
   estado_.PonerTexto("PnlNumRegNeu", QString::number(filas_.size()));
   estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
   estado_.PonerTexto("PnlInfo", kit::LineaVehiculo(ctx_, QStringLiteral(" Neumáticos - "), vehiculo_));
-  app::lists::TCriteriosDescripcion c;
-  c.Taller = filtro_.Taller;
-  c.Desde = filtro_.Desde;
-  c.Hasta = filtro_.Hasta;
-  kit::PonerPistaFiltro(ctx_, estado_, QStringLiteral("GridNeu"), c, false, filtro_.Activo());
+  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridNeu"), filtro_.Taller, filtro_.Desde, filtro_.Hasta,
+                              false, filtro_.Activo());
   estado_.HabilitarAccion("AccionEliminarFiltroRuedas", filtro_.Activo());
-  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+  MostrarDatos(Ultima());
 }
 
 void TPaginaRuedas::MostrarDatos(int rueda) {
   actual_ = rueda;
-  QString notas;
-  for (const TFilaRueda& f : filas_) {
-    if (f.Codigo == rueda) notas = f.Observaciones;
-  }
-  estado_.PonerTexto("DbmNotas", notas);
+  const TFilaRueda* fila = FilaActual();
+  estado_.PonerTexto("DbmNotas", fila != nullptr ? fila->Observaciones : QString());
   // The "Importes" page: the job's labour and material sums (lines within
   // the page's dates) and its total.
   app::lists::TTotalesLineas(app::lists::TConexion{ctx_.sesion, ctx_.base})
       .TotalesTrabajoRueda(&estado_, false, rueda, vehiculo_, filtro_.Desde, filtro_.Hasta);
-  double total = 0;
-  for (const TFilaRueda& f : filas_) {
-    if (f.Codigo == rueda) total = f.Total;
-  }
-  estado_.PonerTexto("LblImporte", rueda > 0 ? common::FormatearImporte(total) : QString());
+  estado_.PonerTexto("LblImporte",
+                     rueda > 0 ? common::FormatearImporte(fila != nullptr ? fila->Total : 0) : QString());
   const bool hay = !filas_.empty();
-  const TFilaRueda* fila = nullptr;
-  for (const TFilaRueda& f : filas_) {
-    if (f.Codigo == rueda) fila = &f;
-  }
   estado_.HabilitarAccion("AccionDocEscaneadoA", fila != nullptr && !fila->Anverso.trimmed().isEmpty());
   estado_.HabilitarAccion("AccionDocEscaneadoR", fila != nullptr && !fila->Reverso.trimmed().isEmpty());
   estado_.HabilitarAccion("AccionAnadirNeu", vehiculo_ > 0);
@@ -157,8 +132,8 @@ void TPaginaRuedas::MostrarDatos(int rueda) {
 void TPaginaRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
   filtro_ = filtro;
   Escribir("Taller", QString::number(filtro_.Taller));
-  Escribir("FechaDel", TextoFecha(filtro_.Desde));
-  Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
   Refrescar();
 }
 
@@ -168,25 +143,14 @@ void TPaginaRuedas::CambiarPagina(int pagina) {
 }
 
 void TPaginaRuedas::ClicTitulo(const QString& columna) {
-  orden_.Elegir(columna, ini_);
+  orden_columnas_.Elegir(columna, ini_);
   Refrescar();
 }
 
 void TPaginaRuedas::QuitarFiltro() { AplicarFiltro({}); }
 
-bool TPaginaRuedas::ConRegistros(const QString& titulo) const {
-  if (!filas_.empty()) return true;
-  common::MostrarMensaje(titulo, kVacia, common::TipoMensaje::Error);
-  return false;
-}
-
-bool TPaginaRuedas::PuedeAnadir() const { return vehiculo_ > 0 && kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
-
 bool TPaginaRuedas::PuedeEditar() const {
-  if (!kit::ConDerecho(ctx_, ctx_.estado->fModificar()) ||
-      !ConRegistros(QStringLiteral("Error al editar Neumático."))) {
-    return false;
-  }
+  if (!TPaginaDocumentos::PuedeEditar()) return false;
   if (TieneSustituidas(ctx_, actual_)) {
     common::MostrarMensaje(QStringLiteral("Atención"),
                            QStringLiteral("No se pueden modificar registros con Neumáticos SUSTITUIDOS"),
@@ -194,11 +158,6 @@ bool TPaginaRuedas::PuedeEditar() const {
     return false;
   }
   return true;
-}
-
-bool TPaginaRuedas::PuedeEliminar() const {
-  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) &&
-         ConRegistros(QStringLiteral("Error al eliminar Neumático."));
 }
 
 bool TPaginaRuedas::EliminarTodas() {
@@ -210,11 +169,8 @@ bool TPaginaRuedas::EliminarTodas() {
 }
 
 QString TPaginaRuedas::DocumentoEscaneado(bool anverso) const {
-  QString ruta;
-  for (const TFilaRueda& f : filas_) {
-    if (f.Codigo == actual_) ruta = anverso ? f.Anverso : f.Reverso;
-  }
-  return kit::DocumentoEscaneado(ruta);
+  const TFilaRueda* f = FilaActual();
+  return kit::DocumentoEscaneado(f == nullptr ? QString() : anverso ? f->Anverso : f->Reverso);
 }
 
 }  // namespace ruedas

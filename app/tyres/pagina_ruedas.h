@@ -16,6 +16,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_lista_documentos.h"
 #include "app/lists/estado_pagina.h"
 #include "app/tyres/posiciones_ruedas.h"
 
@@ -42,7 +43,7 @@ struct TFilaRueda {
   std::array<bool, kPosiciones> Montadas{};  // RUEDA_k
 };
 
-class TPaginaRuedas {
+class TPaginaRuedas : public kit::TPaginaDocumentos<TFilaRueda> {
  public:
   TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
 
@@ -50,9 +51,6 @@ class TPaginaRuedas {
   void Refrescar();
   void MostrarDatos(int rueda);
 
-  int Vehiculo() const { return vehiculo_; }
-  const std::vector<TFilaRueda>& Filas() const { return filas_; }
-  int Actual() const { return actual_; }
   const TFiltroRuedas& Filtro() const { return filtro_; }
 
   void AplicarFiltro(const TFiltroRuedas& filtro);
@@ -60,16 +58,14 @@ class TPaginaRuedas {
   // A title click on the jobs' grid (the column's field): the columns that
   // sort change the order; it is saved as "OrdenIndice" either way.
   void ClicTitulo(const QString& columna);
-  const QString& Orden() const { return orden_.Indice(); }
+  const QString& Orden() const { return orden_columnas_.Indice(); }
   // The lower page shown (0 "Localización" ... 4 "Notas"), kept as "Pagina".
   int Pagina() const { return pagina_; }
   void CambiarPagina(int pagina);
 
-  bool PuedeAnadir() const;
   // Editing a job with a replaced tyre says "No se pueden modificar
   // registros con Neumáticos SUSTITUIDOS".
   bool PuedeEditar() const;
-  bool PuedeEliminar() const;
   // "Eliminar Todas": every listed job with its cascade (rights, question).
   bool EliminarTodas();
   // "Ver documento escaneado": the current job's ANVERSO (or REVERSO) when
@@ -77,17 +73,10 @@ class TPaginaRuedas {
   QString DocumentoEscaneado(bool anverso) const;
 
  private:
-  bool ConRegistros(const QString& titulo) const;
-  void Escribir(const QString& clave, const QString& valor) const;
-
-  calc::CalcContext ctx_;
-  app::lists::TPageState& estado_;
-  QString ini_;
-  int vehiculo_ = 0;
-  std::vector<TFilaRueda> filas_;
-  int actual_ = 0;
   TFiltroRuedas filtro_;
-  kit::TOrdenColumnas orden_;
+  // The order saved whatever the title clicked; none (by date) when the
+  // saved one is unknown.
+  kit::TOrdenColumnas orden_columnas_;
   int pagina_ = 0;
 };
 

@@ -6,7 +6,8 @@
 //   edits, a move shows the chosen document;
 // - add, edit and delete open the module's editor in that mode (add without
 //   a document, the rights asked first) and repaint the page after it, as
-//   a modal dialog of the page does (`Dialogo`);
+//   a modal dialog of the page does (`Dialogo`); an editor that changed
+//   nothing may say so (`SinCambios`) and the list is not read again;
 // - at each show the page is shown for the vehicle the main window has
 //   selected.
 // The module builds the rest (toolbar, detail sheets) and paints.
@@ -82,12 +83,15 @@ class TVentanaPagina : public common::tFormBase {
   virtual void MostrarActual() = 0;
   // The module's editor, modal, in `modo` (1 add, 2 edit, 3 delete).
   virtual void AbrirEditorEn(int modo, int documento) = 0;
+  // Called from AbrirEditorEn when the editor closed without a change.
+  void SinCambios() { refrescar_ = false; }
 
   // The current row's document (the last one's when no row is current).
   int Fila() const { return CodigoFilaActual(*grid_, pagina_->Filas()); }
   void AbrirEditor(int modo) {
+    refrescar_ = true;
     AbrirEditorEn(modo, modo == 1 ? 0 : Fila());
-    pagina_->Refrescar();
+    if (refrescar_) pagina_->Refrescar();
     Pintar();
   }
   template <class TDialogo, class... TArgs>
@@ -107,6 +111,9 @@ class TVentanaPagina : public common::tFormBase {
   app::lists::TPageState estado_;
   std::unique_ptr<TPagina> pagina_;
   QTableWidget* grid_ = nullptr;
+
+ private:
+  bool refrescar_ = true;
 };
 
 }  // namespace kit

@@ -109,7 +109,7 @@ QWidget* CrearImportesDocumento(const TImportesLineas& lineas, const QString& to
   return importes;
 }
 
-void CrearPieTotal(QBoxLayout& raiz, const char* info) {
+void CrearPieTotal(QBoxLayout& raiz, const char* info, const char* total) {
   auto* pie = new QHBoxLayout;
   if (info != nullptr) {
     auto* linea = new QLabel;
@@ -118,9 +118,9 @@ void CrearPieTotal(QBoxLayout& raiz, const char* info) {
   } else {
     pie->addStretch();
   }
-  auto* total = new QLabel;
-  total->setObjectName("LblImporteTotal");
-  pie->addWidget(total);
+  auto* etiqueta = new QLabel;
+  etiqueta->setObjectName(total);
+  pie->addWidget(etiqueta);
   raiz.addLayout(pie);
 }
 

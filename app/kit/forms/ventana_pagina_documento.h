@@ -73,8 +73,9 @@ const TTitulosImportes& TitulosImportes();
 QWidget* CrearImportesDocumento(const TImportesLineas& lineas, const QString& total, const QString& grupoTotal,
                                 const TTitulosImportes& titulos = TitulosImportes());
 
-// `info`: the information line's name; nullptr leaves a blank.
-void CrearPieTotal(QBoxLayout& raiz, const char* info);
+// `info`: the information line's name; nullptr leaves a blank. `total`:
+// the list total's name.
+void CrearPieTotal(QBoxLayout& raiz, const char* info, const char* total = "LblImporteTotal");
 
 template <class TFila, class FTextos>
 void PintarFilas(QTableWidget& grid, const std::vector<TFila>& filas, int actual, FTextos textos,

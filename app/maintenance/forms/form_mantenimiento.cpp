@@ -1,9 +1,5 @@
 #include "app/maintenance/forms/form_mantenimiento.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
@@ -11,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/kit/forms/hoja_importes.h"
@@ -40,18 +37,12 @@ const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "
 
 TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                        QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormMantenimiento");
-  setWindowTitle("Mantenimiento");
-  pagina_ = std::make_unique<TPaginaMantenimiento>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormMantenimiento",
+                     QStringLiteral("Mantenimiento"), owner) {
   auto* raiz = new QVBoxLayout(this);
-  grid_ = new QTableWidget(0, 7, this);
-  grid_->setObjectName("GridManttoVehi");
-  grid_->setHorizontalHeaderLabels({"Parte Nº", "Fecha", "Kilómetros", "Horas", "Total", "Factura", "Taller"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  num_reg_ = CrearBarra<TFormMantenimiento>(
+  CrearListaPagina("GridManttoVehi", {"Parte Nº", "Fecha", "Kilómetros", "Horas", "Total", "Factura", "Taller"},
+                   kColumnas);
+  CrearBarra<TFormMantenimiento>(
       this, raiz, "PnlNumRegMantto",
       {{"AccionAnadir", "Añadir", &TFormMantenimiento::Anadir},
        {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
@@ -87,21 +78,9 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
           [this] { pagina_->MoverTareas(tareas_.Panel->width()); });
   connect(tareas_.Panel, &QSplitter::splitterMoved, this,
           [this] { pagina_->MoverOtrasTareas(tareas_.Otras->height()); });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    pagina_->ClicTitulo(kColumnas[columna]);
-    Pintar();
-  });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& punto) { MenuRegistros()->popup(grid_->viewport()->mapToGlobal(punto)); });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
-      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
-      MostrarLineas();
-      if (estado_.AlCambiar) estado_.AlCambiar();
-    }
-  });
 
   detalle_ = new QTabWidget(this);
   detalle_->setObjectName("PcMantto");
@@ -125,22 +104,12 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   detalle_->addTab(kit::CrearMemo("MemoNotas"), "Notas");
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   capa_registros->addWidget(detalle_);
-
-  auto* pie = new QHBoxLayout;
-  info_ = new QLabel;
-  info_->setObjectName("PnlInfo");
-  total_ = new QLabel;
-  total_->setObjectName("LblTotalMantto");
-  pie->addWidget(info_, 1);
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
+  kit::CrearPieTotal(*raiz, "PnlInfo", "LblTotalMantto");
   EnlazarEstado(*this, estado_);
 }
 
-TFormMantenimiento::~TFormMantenimiento() { estado_.AlCambiar = nullptr; }
-
 void TFormMantenimiento::FormShow() {
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   if (pagina_->AnchoTareas() > 0 || pagina_->AlturaOtrasTareas() > 0) {
     auto* division = static_cast<QSplitter*>(tareas_.Panel->parentWidget());
     const int ancho = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : tareas_.Panel->width();
@@ -154,27 +123,21 @@ void TFormMantenimiento::FormShow() {
 }
 
 void TFormMantenimiento::Pintar() {
-  const std::vector<TFilaMantto>& filas = pagina_->Filas();
-  const QSignalBlocker bloqueo(grid_);
-  grid_->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaMantto& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {f.NumPedido,
-                              f.Fecha.isValid() ? f.Fecha.toString("dd/MM/yyyy") : QString(),
-                              common::FormatearNumero(f.Kilometros, 0),
-                              common::FormatearImporte(f.Horas),
-                              common::FormatearImporte(f.Total),
-                              f.Factura,
-                              f.STaller};
-    for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
-  }
-  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
-  MostrarLineas();
+  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), [](const TFilaMantto& f) {
+    return std::array<QString, 7>{f.NumPedido,
+                                  common::TextoFecha(f.Fecha),
+                                  common::FormatearNumero(f.Kilometros, 0),
+                                  common::FormatearImporte(f.Horas),
+                                  common::FormatearImporte(f.Total),
+                                  f.Factura,
+                                  f.STaller};
+  });
+  MostrarActual();
   grid_->setToolTip(estado_.HintRejilla("GridManttoVehi"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
-void TFormMantenimiento::MostrarLineas() {
+void TFormMantenimiento::MostrarActual() {
   for (TFormLineasMantto* l : lineas_) {
     if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
   }
@@ -189,34 +152,14 @@ void TFormMantenimiento::SeguirActual() {
       grid_->setCurrentCell(static_cast<int>(i), std::max(grid_->currentColumn(), 0));
     }
   }
-  MostrarLineas();
+  MostrarActual();
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
-int TFormMantenimiento::Fila() const {
-  const int fila = grid_->currentRow();
-  const auto& filas = pagina_->Filas();
-  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
-  return filas.empty() ? 0 : filas.back().Codigo;
-}
-
-void TFormMantenimiento::AbrirEditor(int modo) {
-  TFormEdMantenimiento editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), false, this);
+void TFormMantenimiento::AbrirEditorEn(int modo, int registro) {
+  TFormEdMantenimiento editor(ctx_, modo, pagina_->Vehiculo(), registro, false, this);
   editor.ShowModal();
-  if (editor.Editor().Aceptado()) pagina_->Refrescar();
-  Pintar();
-}
-
-void TFormMantenimiento::Anadir() {
-  if (pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormMantenimiento::Editar() {
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormMantenimiento::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+  if (!editor.Editor().Aceptado()) SinCambios();
 }
 
 void TFormMantenimiento::EliminarTodos() {
@@ -289,11 +232,6 @@ void TFormMantenimiento::Filtrar() {
   grid_->setFocus();
 }
 
-void TFormMantenimiento::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
 void TFormMantenimiento::BuscarEnRegistros(int modo) {
   common::TFormBuscarTexto* dialogo = common::FormBuscarTexto;
   if (dialogo == nullptr) {
@@ -311,9 +249,6 @@ void TFormMantenimiento::Buscar() { BuscarEnRegistros(common::TFormBuscarTexto::
 
 void TFormMantenimiento::BuscarSiguiente() { BuscarEnRegistros(common::TFormBuscarTexto::kRepetirBusqueda); }
 
-void TFormMantenimiento::VerDocumento() {
-  const QString fichero = pagina_->DocumentoEscaneado();
-  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
-}
+void TFormMantenimiento::VerDocumento() { kit::AbrirFichero(pagina_->DocumentoEscaneado()); }
 
 }  // namespace mantto

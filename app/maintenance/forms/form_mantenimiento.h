@@ -12,41 +12,26 @@
 
 #include <QStringList>
 
-#include "app/lists/estado_pagina.h"
+#include "app/kit/forms/ventana_pagina.h"
 #include "app/maintenance/forms/panel_tareas_mantto.h"
 #include "app/maintenance/pagina_mantenimiento.h"
-#include "common/form_base.h"
+#include "common/buscar_texto.h"
 
-class QLabel;
 class QMenu;
-class QSplitter;
-class QTableWidget;
 class QTabWidget;
-
-namespace common {
-class TFormBuscarTexto;
-}
 
 namespace mantto {
 
 class TFormLineasMantto;
 
-class TFormMantenimiento : public common::tFormBase {
+class TFormMantenimiento : public kit::TVentanaPagina<TPaginaMantenimiento> {
   Q_OBJECT
 
  public:
   // vehiculo: the vehicle selected in the main window's vehicle list.
   TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                      QWidget* owner = nullptr);
-  ~TFormMantenimiento() override;
 
-  TPaginaMantenimiento& Pagina() { return *pagina_; }
-  app::lists::TPageState& Estado() { return estado_; }
-  QTableWidget* Grid() const { return grid_; }
-
-  void Anadir();
-  void Editar();
-  void Eliminar();
   void EliminarTodos();
   // "Ver Próximo Mantenimiento": the vehicle's next due, modally.
   void VerProxMantto();
@@ -56,9 +41,8 @@ class TFormMantenimiento : public common::tFormBase {
   void PasaDatosExcel();
   // "Generar Conduce": the delivery note of the current record.
   void GenerarConduce();
-  // "Filtro": the filter dialog (FormFiltroManttoVehi); "Eliminar Filtro".
+  // "Filtro": the filter dialog (FormFiltroManttoVehi).
   void Filtrar();
-  void EliminarFiltro();
   // "Buscar" (asks for the text) and "Buscar Siguiente" (the same text
   // after the current record).
   void Buscar();
@@ -73,27 +57,17 @@ class TFormMantenimiento : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void Pintar() override;
+  // The detail grids and the tasks follow the current record.
+  void MostrarActual() override;
+  void AbrirEditorEn(int modo, int registro) override;
 
  private:
-  void Pintar();
-  // The detail grids follow the current record.
-  void MostrarLineas();
-  int Fila() const;
-  void AbrirEditor(int modo);
   void BuscarEnRegistros(int modo);
   // The grid's current row follows the page's current record.
   void SeguirActual();
 
-  calc::CalcContext ctx_;
-  QString ini_;
-  std::function<int()> vehiculo_;
-  app::lists::TPageState estado_{"FormMantenimiento"};
-  std::unique_ptr<TPaginaMantenimiento> pagina_;
-  QTableWidget* grid_ = nullptr;
   QTabWidget* detalle_ = nullptr;
-  QLabel* num_reg_ = nullptr;
-  QLabel* total_ = nullptr;
-  QLabel* info_ = nullptr;
   std::array<TFormLineasMantto*, 3> lineas_{};
   QMenu* menu_registros_ = nullptr;
   TPanelTareasMantto tareas_;

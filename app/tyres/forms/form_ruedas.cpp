@@ -1,17 +1,16 @@
 #include "app/tyres/forms/form_ruedas.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
+#include "app/kit/pagina_documento.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
 #include "app/tyres/forms/form_histo_ruedas.h"
@@ -21,12 +20,16 @@
 
 namespace ruedas {
 
+namespace {
+
+const char* const kColumnas[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KmRueda", "HORAS", "HorasRueda", "FACTURA", "S_TALLER"};
+
+}  // namespace
+
 TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                          QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
-  setObjectName("FormRuedas");
-  setWindowTitle(QString::fromUtf8("Neumáticos"));
-  pagina_ = std::make_unique<TPaginaRuedas>(ctx_, estado_, std::move(rutaIni));
+    : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormRuedas", QString::fromUtf8("Neumáticos"),
+                     owner) {
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormRuedas>(this, raiz, "PnlNumRegNeu",
                                {{"AccionAnadirNeu", "Añadir", &TFormRuedas::Anadir},
@@ -46,25 +49,13 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionEliminarTodas", "Eliminar Registros"},
                                 {"AccionFiltroRuedas", "Filtro"},
                                 {"AccionEliminarFiltroRuedas", "Eliminar filtro"}});
-  grid_ = kit::CrearRejillaLista("GridNeu",
-                                 {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
-                                  "Horas Uso", "Factura", "Taller"},
-                                 this);
+  CrearListaPagina("GridNeu",
+                   {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas", "Horas Uso", "Factura",
+                    "Taller"},
+                   kColumnas);
   raiz->addWidget(grid_, 1);
   // The grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
-  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    static const char* const campos[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KmRueda",
-                                         "HORAS", "HorasRueda", "FACTURA", "S_TALLER"};
-    if (columna >= 0 && columna < 8) pagina_->ClicTitulo(QString::fromLatin1(campos[columna]));
-    Pintar();
-  });
-  kit::AlElegirFila(*grid_, *this, pagina_->Filas(), [this](int codigo) {
-    pagina_->MostrarDatos(codigo);
-    MostrarDetalle();
-    if (estado_.AlCambiar) estado_.AlCambiar();
-  });
 
   auto* detalle = new QTabWidget(this);
   detalle->setObjectName("PcNotas");
@@ -83,24 +74,14 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   pestanas_ = detalle;
   connect(detalle, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   raiz->addWidget(detalle);
-
-  auto* pie = new QHBoxLayout;
-  auto* info = new QLabel;
-  info->setObjectName("PnlInfo");
-  auto* total = new QLabel;
-  total->setObjectName("LblTotal");
-  pie->addWidget(info, 1);
-  pie->addWidget(total);
-  raiz->addLayout(pie);
+  kit::CrearPieTotal(*raiz, "PnlInfo", "LblTotal");
   kit::EnlazarEstado(*this, estado_);
 }
-
-TFormRuedas::~TFormRuedas() { estado_.AlCambiar = nullptr; }
 
 void TFormRuedas::FormShow() {
   const auto rotulos = RotulosPosiciones(ctx_);
   for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
-  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  MostrarPagina();
   {
     const QSignalBlocker bloqueo(pestanas_);
     pestanas_->setCurrentIndex(pagina_->Pagina());
@@ -114,58 +95,33 @@ void TFormRuedas::OcultarColumnas() {
 }
 
 void TFormRuedas::Pintar() {
-  const std::vector<TFilaRueda>& filas = pagina_->Filas();
-  const QSignalBlocker bloqueo(grid_);
-  grid_->setRowCount(static_cast<int>(filas.size()));
-  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
-    const TFilaRueda& f = filas[static_cast<std::size_t>(i)];
-    const QString textos[] = {f.Fecha.isValid() ? f.Fecha.toString("dd/MM/yyyy") : QString(),
-                              QString::number(f.Cantidad),
-                              common::FormatearNumero(f.Kilometros, 0),
-                              common::FormatearNumero(f.KmUso, 0),
-                              common::FormatearImporte(f.Horas),
-                              common::FormatearImporte(f.HorasUso),
-                              f.Factura,
-                              f.STaller};
-    for (int c = 0; c < 8; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
-  }
-  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
-  MostrarDetalle();
+  kit::PintarFilas(*grid_, pagina_->Filas(), pagina_->Actual(), [](const TFilaRueda& f) {
+    return std::array<QString, 8>{common::TextoFecha(f.Fecha),
+                                  QString::number(f.Cantidad),
+                                  common::FormatearNumero(f.Kilometros, 0),
+                                  common::FormatearNumero(f.KmUso, 0),
+                                  common::FormatearImporte(f.Horas),
+                                  common::FormatearImporte(f.HorasUso),
+                                  f.Factura,
+                                  f.STaller};
+  });
+  MostrarActual();
   grid_->setToolTip(estado_.HintRejilla("GridNeu"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
-void TFormRuedas::MostrarDetalle() {
-  const TFilaRueda* actual = nullptr;
-  for (const TFilaRueda& f : pagina_->Filas()) {
-    if (f.Codigo == pagina_->Actual()) actual = &f;
-  }
+void TFormRuedas::MostrarActual() {
+  const TFilaRueda* actual = kit::FilaConCodigo(pagina_->Filas(), pagina_->Actual());
   for (int k = 1; k <= kPosiciones; ++k) {
     Posicion(k)->setChecked(actual != nullptr && actual->Montadas[static_cast<std::size_t>(k - 1)]);
   }
   for (kit::TFormLineas* l : lineas_) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
 }
 
-int TFormRuedas::Fila() const { return kit::CodigoFilaActual(*grid_, pagina_->Filas()); }
-
-void TFormRuedas::AbrirEditor(int modo) {
-  TFormEdRuedas editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
+void TFormRuedas::AbrirEditorEn(int modo, int rueda) {
+  TFormEdRuedas editor(ctx_, modo, pagina_->Vehiculo(), rueda, this);
   if (editor.Abierto()) editor.ShowModal();
-  if (editor.Editor().Aceptado()) pagina_->Refrescar();
-  Pintar();
-}
-
-void TFormRuedas::Anadir() {
-  if (pagina_->PuedeAnadir()) AbrirEditor(1);
-}
-
-void TFormRuedas::Editar() {
-  pagina_->MostrarDatos(Fila());
-  if (pagina_->PuedeEditar()) AbrirEditor(2);
-}
-
-void TFormRuedas::Eliminar() {
-  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+  if (!editor.Editor().Aceptado()) SinCambios();
 }
 
 void TFormRuedas::EliminarTodas() {
@@ -185,19 +141,7 @@ void TFormRuedas::Filtrar() {
   Pintar();
 }
 
-void TFormRuedas::EliminarFiltro() {
-  pagina_->QuitarFiltro();
-  Pintar();
-}
-
-void TFormRuedas::PasarDatosHisto() {
-  {
-    TFormPasaHistoRuedas dialogo(ctx_, pagina_->Vehiculo(), this);
-    dialogo.ShowModal();
-  }
-  pagina_->Refrescar();
-  Pintar();
-}
+void TFormRuedas::PasarDatosHisto() { Dialogo<TFormPasaHistoRuedas>(ctx_, pagina_->Vehiculo(), this); }
 
 void TFormRuedas::VerHistorico() {
   bool devueltos = false;

@@ -10,14 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/lists/estado_pagina.h"
+#include "app/kit/forms/ventana_pagina.h"
 #include "app/tyres/pagina_ruedas.h"
-#include "common/form_base.h"
 
 class QCheckBox;
-class QLabel;
 class QTabWidget;
-class QTableWidget;
 
 namespace kit {
 class TColumnasAlmacen;
@@ -26,25 +23,17 @@ class TFormLineas;
 
 namespace ruedas {
 
-class TFormRuedas : public common::tFormBase {
+class TFormRuedas : public kit::TVentanaPagina<TPaginaRuedas> {
   Q_OBJECT
 
  public:
   TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo, QWidget* owner = nullptr);
-  ~TFormRuedas() override;
 
-  TPaginaRuedas& Pagina() { return *pagina_; }
-  app::lists::TPageState& Estado() { return estado_; }
-  QTableWidget* Grid() const { return grid_; }
   QCheckBox* Posicion(int k) const { return posiciones_[static_cast<std::size_t>(k - 1)]; }
 
-  void Anadir();
-  void Editar();
-  void Eliminar();
   void EliminarTodas();
   void Imprimir();
   void Filtrar();
-  void EliminarFiltro();
   void PasarDatosHisto();
   void VerHistorico();
   void VerAnverso();
@@ -54,19 +43,11 @@ class TFormRuedas : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void Pintar() override;
+  void MostrarActual() override;
+  void AbrirEditorEn(int modo, int rueda) override;
 
  private:
-  void Pintar();
-  void MostrarDetalle();
-  int Fila() const;
-  void AbrirEditor(int modo);
-
-  calc::CalcContext ctx_;
-  QString ini_;
-  std::function<int()> vehiculo_;
-  app::lists::TPageState estado_{"FormRuedas"};
-  std::unique_ptr<TPaginaRuedas> pagina_;
-  QTableWidget* grid_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
   std::array<QCheckBox*, kPosiciones> posiciones_{};

@@ -311,6 +311,29 @@ TEST_F(EditorManttoTest, DeleteReturnsWarehouseStockAndReBasesTheTasks) {
   EXPECT_EQ(Contar("ProxMantto"), 2);
 }
 
+TEST_F(EditorManttoTest, AFailureAtAnyDeleteStepKeepsTheRecordItsLinesAndItsNextDue) {
+  const int r = Ejemplo();
+  const int promedios = Contar("PromedioMantto", Donde("Cod_Mantto", r));
+  ASSERT_GT(promedios, 0);
+  for (const char* paso : {"proximo", "stock", "lineas", "registro", "rebase", "avisos"}) {
+    SCOPED_TRACE(paso);
+    EXPECT_THROW(BorrarRegistroMantto(ctx(), r,
+                                      [paso](const std::string& p) {
+                                        if (p == paso) throw std::runtime_error("falla");
+                                      }),
+                 std::runtime_error);
+    EXPECT_EQ(Contar("Mantenimiento", Donde("Codigo", r)), 1);
+    EXPECT_EQ(Contar("RepuMantto", Donde("Cod_Mantto", r)), 1);
+    EXPECT_EQ(Contar("PromedioMantto", Donde("Cod_Mantto", r)), promedios);
+    EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 8);
+    EXPECT_EQ(NumDonde("ProxMantto", "COD_MANTTO", v_, aceite_), r);
+  }
+  ASSERT_FALSE(BorrarRegistroMantto(ctx(), r).empty());
+  EXPECT_EQ(Contar("PromedioMantto", Donde("Cod_Mantto", r)), 0);
+  EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 10);
+  EXPECT_TRUE(BorrarRegistroMantto(ctx(), r).empty());  // gone: nothing written
+}
+
 TEST_F(EditorManttoTest, KilometresExample) {
   const int v = Vehiculo("KM-1", 0, 120500);
   Hoy(QDate(2025, 1, 10));
