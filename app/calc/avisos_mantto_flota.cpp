@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/calc/plazos_mantto.h"
@@ -133,7 +134,11 @@ TTablasEscritas RehacerAvisosVehiculos(const CalcContext& ctx, const std::string
   // Both notice tables join the transaction before anything is read.
   TTabla pendientes(ctx, TBase::Principal, "QManttoPdte");
   TTabla avisos(ctx, TBase::Principal, "QMantto");
-  TConsulta vehiculos(ctx, TBase::Principal, {"Select * Into Memory DbMatri", "from Matriculas " + condicion});
+  // What the walk reads of each vehicle: its code, counters and the
+  // fields a notice copies (over a server, only these travel).
+  std::string columnas = "Select Codigo, Kilometros, Total_Horas";
+  for (const auto& campo : kCamposAviso) columnas += std::string(", ") + campo.second;
+  TConsulta vehiculos(ctx, TBase::Principal, {columnas + " Into Memory DbMatri", "from Matriculas " + condicion});
   engine::TEngineQuery& v = vehiculos.Abrir();
   const std::map<int, std::vector<TTareaPlan>> tareas = LeerTareas(ctx);
   const std::map<int, std::vector<TFilaPendiente>> guardadas = LeerPendientes(ctx);

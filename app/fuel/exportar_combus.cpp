@@ -82,7 +82,7 @@ void ReunirVehiculos(const calc::CalcContext& ctx, bool historia, const std::vec
 
 std::vector<int> Vehiculos(const calc::CalcContext& ctx, bool historia, const app::shell::TFiltroVehiculos& filtro) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbMatri",
+                    {std::string("Select ") + (historia ? "Cod_Matri" : "Codigo") + ", Matricula Into Memory DbMatri",
                      std::string("from ") + (historia ? "HistoMatriculas" : "Matriculas") +
                          calc::CondicionVehiculos(filtro),
                      "ORDER BY Matricula"});

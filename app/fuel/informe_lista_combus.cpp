@@ -193,8 +193,10 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
   // history's vehicles go by their original code.
   std::string cond = calc::CondicionVehiculos(vehiculos, historico ? 0 : (uno ? vehiculo : 0));
   if (historico && uno) cond += (cond.empty() ? " Where " : " and ") + std::string("Cod_Matri = ") + std::to_string(vehiculo);
+  // What each vehicle's lines take of it, and no more.
   calc::TConsulta matri(ctx, calc::TBase::Principal,
-                        {"Select * Into Memory DbMatri",
+                        {std::string("Select ") + (historico ? "Cod_Matri" : "Codigo") +
+                             ", S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, S_TipoVehi Into Memory DbMatri",
                          std::string("from ") + (historico ? "HistoMatriculas" : "Matriculas") + cond});
   // The chosen vehicles, by their code; the refuellings of all of them are
   // read in one query and each line goes to its vehicle (a vehicle's lines

@@ -146,6 +146,11 @@ class TDestino {
   int filas_ = 0;
 };
 
+// What CopiarVehiculo reads of a vehicle, as a select list: a whole-fleet
+// list reads these columns alone (over a server, only these travel).
+const char* const kColumnasVehiculo =
+    "Codigo, S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, Kilometros, Total_Horas, S_TipoVehi";
+
 // A vehicle list row's vehicle: company, unit, make, model, plate and code,
 // its kilometres (into `km`), hours and type.
 void CopiarVehiculo(TDestino& d, const engine::TDataSet& v, const char* km) {
@@ -273,8 +278,7 @@ int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, 
   // query each, whatever the fleet's size: the vehicles as the register
   // holds them, each vehicle's tasks by task, then each of its machines (as
   // their table holds them) with the machine's tasks by task.
-  auto vehiculos = Abrir(principal, {Q("Select Codigo, S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, "
-                                        "Kilometros, Total_Horas, S_TipoVehi Into Memory DbMatri"),
+  auto vehiculos = Abrir(principal, {Q("Select ") + Q(kColumnasVehiculo) + Q(" Into Memory DbMatri"),
                                       Q("from Matriculas") + WhereVehiculos(c, true)});
   static constexpr std::array<const char*, 5> kTarea = {"TAREA", "FECHAPROXMANTTO", "KMPROXMANTTO",
                                                         "HORASPROXMANTTO", "FECHA"};
@@ -421,7 +425,8 @@ int PrepararListaIntervalos(const TConexion& principal, const TConexion& local, 
   // walked together.
   auto vehiculos = Abrir(
       principal,
-      {Q("Select * Into Memory BdTabla from Matriculas ") + WhereVehiculos(c, false), Q("ORDER BY Codigo")});
+      {Q("Select ") + Q(kColumnasVehiculo) + Q(" Into Memory BdTabla from Matriculas ") + WhereVehiculos(c, false),
+       Q("ORDER BY Codigo")});
   auto intervalos = Abrir(
       principal, {Q("Select * Into Memory BdIntervalos from IntervalosMantto") +
                       F(F::TUnion::Where).Clave(Q("Matricula = "), c.SoloUno ? c.Vehiculo : 0).Resultado(),

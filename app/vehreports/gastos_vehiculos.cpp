@@ -208,8 +208,10 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   // The rows go in in one transaction of the workstation's database.
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   std::optional<TEquiposVehiculos> equipos;
+  // What IdentidadVehiculoGastos reads of each vehicle, and no more.
   TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
+              {"Select Codigo, Matricula, S_TipoVehi, Cod_Unidad, S_Marca, S_Modelo, S_Empresa",
+               "Into Memory DbMatriGastos", "from Matriculas " + CondicionVehiculosGastos(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const TIdentidadGasto v = IdentidadVehiculoGastos(q.q());
     if (v.Codigo <= 0) continue;

@@ -1,6 +1,8 @@
 #include "app/warehouse/vista_stock.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/editor_catalogo.h"
@@ -19,6 +21,14 @@ constexpr TOrdenColumna kOrdenes[] = {
     {"S_MODELO_ARTI", "Orden_Modelo"},  {"TIPO", "Orden_Tipo"},         {"MEDIDA", "Orden_Medida"},
     {"MEDIDA_NEU", "Orden_MedidaNeu"},  {"S_PROVEEDOR", "Orden_Proveedor"},
 };
+// What the list reads of each article: its code and the grid's columns
+// (every order of kOrdenes among them). The article's other figures and
+// notes are read for the article on screen alone (NotasArticulo): over a
+// server the list's rows carry only these fields.
+constexpr std::string_view kColumnasLista =
+    "Codigo, Revisado, Fecha_Rev, Referencia, Articulo, Cantidad, S_Marca_Arti, S_Modelo_Arti, Tipo, Medida, "
+    "Medida_Neu, S_Proveedor, Estanteria, Fila, Columna, Caja";
+
 // The family grid's one column: its title saves the by-name order, the
 // order the list always has.
 constexpr TOrdenColumna kOrdenesFamilia[] = {{"GRUPO", "Orden_Grupo"}};
@@ -118,10 +128,14 @@ TFiltroStock TVistaStock::Vista() const {
   return v;
 }
 
-engine::TEngineQuery& TVistaStock::Abrir() {
+engine::TEngineQuery& TVistaStock::Abrir() { return AbrirCon(kColumnasLista); }
+
+engine::TEngineQuery& TVistaStock::AbrirParaBuscar() { return AbrirCon("*"); }
+
+engine::TEngineQuery& TVistaStock::AbrirCon(std::string_view columnas) {
+  const std::string select = "Select " + std::string(columnas) + " Into Memory DbStock from StockRep";
   consulta_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal,
-                                                std::initializer_list<std::string_view>{
-                                                    "Select * Into Memory DbStock from StockRep"});
+                                                std::initializer_list<std::string_view>{select});
   const QString condicion = TextoFiltroStock(Vista(), ConFamilias());
   if (!condicion.isEmpty()) consulta_->Linea("Where " + calc::Ansi(condicion));
   orden_.Ordenar(*consulta_);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,12 @@ class TVistaStock {
   // The family grid's title: the families by name (IndiceFamilia).
   void OrdenarFamilias();
 
-  // The listed articles in their order (the grid's rows), run again.
+  // The listed articles in their order (the grid's rows: the code and the
+  // grid's columns), run again.
   engine::TEngineQuery& Abrir();
+  // The same rows with every field of the article, for the list's text
+  // search (it looks in every column).
+  engine::TEngineQuery& AbrirParaBuscar();
 
   // "Buscar sin Filtros": the CODIGO found (the view then shows its family
   // alone), or 0 after "La Referencia no existe".
@@ -88,6 +93,7 @@ class TVistaStock {
   bool EliminarFamilia();
 
  private:
+  engine::TEngineQuery& AbrirCon(std::string_view columnas);
   TFiltroStock Vista() const;
   bool ExisteFamilia(int familia) const;
   int PrimeraFamilia() const;

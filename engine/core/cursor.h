@@ -72,6 +72,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/blob_buffer.h"
@@ -235,6 +236,13 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // fills its buffers.
   std::int32_t RemoteBlockSize() const { return remote_block_size_; }
   void SetRemoteBlockSize(std::int32_t count) { remote_block_size_ = count < 1 ? 1 : count; }
+  // The fields (numbers from 1) a remote cursor's record blocks carry
+  // (ReadRecordBlock and its forms, from protocol 3.34): the records read
+  // that way hold these fields and the record header, every other field
+  // NULL. Empty (as made): whole records. Steps and single reads always
+  // bring whole records; a local cursor reads whole records anyway.
+  const std::vector<std::uint16_t>& BlockFields() const { return block_fields_; }
+  void SetBlockFields(std::vector<std::uint16_t> fields) { block_fields_ = std::move(fields); }
 
   // ---- Checks (raise with the table and database names) -------------------
   void CheckClosed() const;     // 10031 when open

@@ -91,6 +91,7 @@ struct TCursorState {
   bool restructuring_ = false;
   bool suppress_auto_inc_ = false;
   std::int32_t remote_block_size_ = 1;
+  std::vector<std::uint16_t> block_fields_;
 
   // ---- Change detection and locks ----
   std::array<std::int32_t, 3> saved_counters_{};  // data, index, blob

@@ -82,16 +82,26 @@ constexpr std::size_t kWalkBlockBytes = 256 * 1024;
 
 template <class F>
 void WalkInBlocks(TDataCursor& cursor, std::vector<std::uint8_t>& record, F&& take) {
-  const std::size_t size = record.size();
+  // The block's rows as many as its bytes on the wire allow: the record
+  // header and the fields read when the block carries only those.
+  std::size_t size = record.size();
+  if (!cursor.BlockFields().empty()) {
+    std::size_t carried = kFirstFieldOffset;
+    for (const std::uint16_t number : cursor.BlockFields()) {
+      carried += 1 + static_cast<std::size_t>(cursor.FieldDefs().at(number - 1u).PhysicalSize);
+    }
+    size = std::min(size, carried);
+  }
   const auto rows = static_cast<std::int32_t>(
       std::clamp<std::size_t>(kWalkBlockBytes / std::max<std::size_t>(size, 1), 1, kWalkBlockRows));
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(rows) * size, 0);
+  const std::size_t record_size = record.size();
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(rows) * record_size, 0);
   for (bool first = true;; first = false) {
     std::int32_t count = rows;
     const TEngineErrorCode result =
         first ? cursor.ReadRecordBlockFromBegin(count, block.data()) : cursor.ReadRecordBlock(count, block.data());
     for (std::int32_t i = 0; i < count; ++i) {
-      std::memcpy(record.data(), block.data() + static_cast<std::size_t>(i) * size, size);
+      std::memcpy(record.data(), block.data() + static_cast<std::size_t>(i) * record_size, record_size);
       take();
     }
     if (result != 0 || count < rows) return;
@@ -113,6 +123,35 @@ bool ReadsBlobField(const TExpToken& node, const TDataCursor& cursor) {
     if (argument != nullptr && ReadsBlobField(*argument, cursor)) return true;
   }
   return false;
+}
+
+// Adds the fields `node` reads of a record (ekColumn) to `fields`; false
+// when it names no field of the record (then it may read any).
+bool AddFieldsRead(const TExpToken& node, const TDataCursor& cursor, std::vector<std::uint16_t>& fields) {
+  if (node.Kind == ekColumn) {
+    if (node.FieldNumber == 0 || node.FieldNumber > cursor.FieldDefs().size()) return false;
+    if (std::find(fields.begin(), fields.end(), node.FieldNumber) == fields.end()) fields.push_back(node.FieldNumber);
+    return true;
+  }
+  for (const TExpToken* child : {node.Left, node.Right, node.Third}) {
+    if (child != nullptr && !AddFieldsRead(*child, cursor, fields)) return false;
+  }
+  for (const TExpToken* argument : node.Arguments) {
+    if (argument != nullptr && !AddFieldsRead(*argument, cursor, fields)) return false;
+  }
+  return true;
+}
+
+// The fields of the part's records that its items read (the WHERE is the
+// server's), for a remote walk's blocks to carry only those; empty: the
+// whole record (an item without an expression of the record's fields).
+std::vector<std::uint16_t> FieldsRead(const TSelectPart& part, const TDataCursor& cursor) {
+  std::vector<std::uint16_t> fields;
+  for (const TCheckedItem& item : part.checked.Items()) {
+    if (item.count_all) continue;
+    if (item.expression == nullptr || !AddFieldsRead(*item.expression, cursor, fields)) return {};
+  }
+  return fields;
 }
 
 // Calls `take` for each record the part's WHERE accepts (physical order),
@@ -152,6 +191,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
                                         }));
   const TWhereFilter filter(cursor, std::move(prepared), true);
   if (cursor.IsRemote()) {
+    cursor.SetBlockFields(FieldsRead(part, cursor));
     WalkInBlocks(cursor, record, take);
     return;
   }

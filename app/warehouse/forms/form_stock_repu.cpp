@@ -417,7 +417,7 @@ void TFormStockRepu::EliminarFiltro() {
 
 void TFormStockRepu::Buscar(bool repetir) {
   if (!common::HayRegistros(grid_->rowCount())) return;
-  BuscarEnRejilla(*grid_, vista_.Abrir(), repetir, buscar_, this);
+  BuscarEnRejilla(*grid_, vista_.AbrirParaBuscar(), repetir, buscar_, this);
   if (!repetir) Accion("AccionRepiteBuscarRepuesto")->setEnabled(true);
 }
 

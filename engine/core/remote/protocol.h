@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33300;
-inline constexpr std::int64_t kServerVersion = 33300;
+inline constexpr std::int64_t kClientVersion = 33400;
+inline constexpr std::int64_t kServerVersion = 33400;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -92,6 +92,10 @@ inline constexpr std::int64_t kRecordBackServerVersion = 33200;
 // earlier request of the same batch made (server/server_batch.cpp).
 inline constexpr std::int64_t kBatchCursorServerVersion = 33300;
 inline constexpr std::uint32_t kBatchMadeCursor = 0xFFFFFFFFu;
+// From this version on READRECORDBLOCK, READABSOLUTERECORDBLOCK and
+// QUERYBLOCK may end with the byte ranges of the record that their block
+// carries (a cursor that reads a few fields: remote_cursor_block_fields.cpp).
+inline constexpr std::int64_t kBlockFieldsServerVersion = 33400;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

@@ -293,6 +293,16 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // records; `read` says how many came.
   TEngineErrorCode TakeRecordBlock(remote::TParamReader& reply, std::int32_t left, std::int32_t done,
                                    std::uint8_t* records, std::int32_t& read);
+  // The fields of a record block (TDataCursor::BlockFields;
+  // remote_cursor_block_fields.cpp): appends the ranges of the chosen
+  // fields to the block request being built, when the server takes them
+  // and they save something, and notes them for the reply (block_ranges_;
+  // empty: whole records).
+  void WriteBlockRanges(remote::TRemoteClient& client);
+  // Lays out `record` whole from the ranges' bytes at `from`.
+  void SpreadBlockRecord(const std::uint8_t* from, std::uint8_t* record) const;
+  std::vector<std::uint8_t> block_ranges_;
+  std::size_t block_wire_size_ = 0;
 
   // The lifecycle requests (remote_cursor_lifecycle.cpp).
   void RemoteCreate();

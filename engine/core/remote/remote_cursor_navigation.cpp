@@ -20,6 +20,8 @@
 //                         READRECORDBLOCK's; not placed (the number outside
 //                         the view): nothing read, the position where the
 //                         move left the cursor
+// From 3.34 both block requests may end with the ranges of the fields their
+// records carry (remote_cursor_block_fields.cpp).
 //
 // Record element: result (u16: 0, 8705 or 8706), position block, the record
 // (record size; empty when the result is not 0). The server puts up to
@@ -240,6 +242,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_READRECORDBLOCK);
     RemoteWritePosition(client);
     client.WriteU32(static_cast<std::uint32_t>(wanted - done));
+    WriteBlockRanges(client);
     std::int32_t read = 0;
     result = TakeRecordBlock(RemoteExchange(client), wanted - done, done, records, read);
     done += read;
@@ -264,6 +267,7 @@ bool TRemoteCursorBackend::RemoteReadRecordBlockAfter(std::int32_t record_number
   client.WriteU32(remote_handle_);
   client.WriteU32(static_cast<std::uint32_t>(record_number));
   client.WriteU32(static_cast<std::uint32_t>(wanted));
+  WriteBlockRanges(client);
   remote::TParamReader& reply = RemoteExchange(client);
   if (!reply.ReadBool()) {
     ReadCursorPosition(reply);

@@ -31,7 +31,8 @@
 //                       cursor handle, activation included (activate (1),
 //                       key, BOF, EOF);
 //                     then READRECORDBLOCK's after its cursor handle (key,
-//                     BOF, EOF, count)
+//                     BOF, EOF, count; from 3.34 the fields' ranges:
+//                     remote_cursor_block_fields.cpp)
 //   reply:            with Opens: the outcome (1: 0 opened, 1 the layout
 //                     differs: nothing follows and no cursor was made), the
 //                     new cursor's handle (u32), whether the table state is
@@ -141,14 +142,29 @@ TEngineErrorCode TRemoteCursorBackend::TakeRecordBlock(remote::TParamReader& rep
   read = static_cast<std::int32_t>(reply.ReadU32());
   // The server may send fewer records than asked for, never more.
   if (read < 0 || read > left) SignalEngineError(ENGINE_UNCOMPRESS);
-  const std::size_t bytes = static_cast<std::size_t>(read) * cursor_.record_size_;
+  // The records as the request asked for them: whole, or the ranges of
+  // the fields chosen (remote_cursor_block_fields.cpp).
+  const std::size_t wire = block_ranges_.empty() ? cursor_.record_size_ : block_wire_size_;
+  const std::size_t bytes = static_cast<std::size_t>(read) * wire;
   std::uint8_t* slot =
       records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * cursor_.record_size_;
-  if (slot != nullptr) {
+  if (slot == nullptr) {
+    if (reply.SkipParam() != bytes) SignalEngineError(ENGINE_UNCOMPRESS);
+    return result;
+  }
+  if (block_ranges_.empty()) {
     reply.ReadExact(slot, bytes);
-    if (read > 0) std::memcpy(cursor_.record_buffer_.data(), slot + bytes - cursor_.record_size_, cursor_.record_size_);
-  } else if (reply.SkipParam() != bytes) {
-    SignalEngineError(ENGINE_UNCOMPRESS);
+  } else {
+    const std::span<const std::uint8_t> carried = reply.ReadSpan(bytes);
+    if (carried.size() != bytes) SignalEngineError(ENGINE_UNCOMPRESS);
+    for (std::int32_t i = 0; i < read; ++i) {
+      SpreadBlockRecord(carried.data() + static_cast<std::size_t>(i) * wire,
+                        slot + static_cast<std::size_t>(i) * cursor_.record_size_);
+    }
+  }
+  if (read > 0) {
+    std::memcpy(cursor_.record_buffer_.data(),
+                slot + static_cast<std::size_t>(read - 1) * cursor_.record_size_, cursor_.record_size_);
   }
   return result;
 }
@@ -209,6 +225,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteQueryBlock(std::int32_t& count, std
   RemoteWritePosition(client, false);
   const std::int32_t wanted = std::max(count, 0);
   client.WriteU32(static_cast<std::uint32_t>(wanted));
+  WriteBlockRanges(client);
 
   remote::TParamReader* reply = nullptr;
   try {

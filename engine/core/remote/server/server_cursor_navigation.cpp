@@ -1,7 +1,9 @@
 // The server's side of cursor navigation and record blocks. Wire forms in
 // engine/core/remote/remote_cursor_navigation.cpp.
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace {
 // asking for more gets fewer records (the count read tells it so) and asks
 // again.
 constexpr std::size_t kMaxBlockBytes = 4u << 20;
+// A block of a few fields per record reads at most this many times the
+// records a block of whole records may hold.
+constexpr std::int32_t kMostBlockReplies = 4;
 
 std::int32_t ReadI32(TParamReader& request) { return static_cast<std::int32_t>(request.ReadU32()); }
 
@@ -57,18 +62,68 @@ void StepRecords(TServerSession& session, bool forward, TParamReader& request, T
   cursor.StepRecords(forward, count, nullptr, [&writer](TEngineErrorCode result) { writer(result); });
 }
 
+// The byte ranges a block request may end with (from 3.34; wire form in
+// engine/core/remote/remote_cursor_block_fields.cpp), as (offset, length)
+// pairs; none when the request reads whole records. Ranges out of order,
+// overlapping, empty or outside the record are refused.
+std::vector<std::pair<std::size_t, std::size_t>> ReadBlockRanges(TParamReader& request, std::size_t record_size) {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  if (request.BytesLeft() == 0) return ranges;
+  const std::span<const std::uint8_t> bytes = request.ReadSpan(kMaxFrameLength);
+  if (bytes.empty() || bytes.size() % 4 != 0) {
+    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "malformed record ranges"});
+  }
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += 4) {
+    const std::size_t offset = bytes[at] | bytes[at + 1] << 8;
+    const std::size_t length = bytes[at + 2] | bytes[at + 3] << 8;
+    if (length == 0 || offset < end || offset + length > record_size) {
+      SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "record ranges out of order or outside the record"});
+    }
+    ranges.emplace_back(offset, length);
+    end = offset + length;
+  }
+  return ranges;
+}
+
 }  // namespace
 
 TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
   const std::int32_t wanted = ReadI32(request);
   if (wanted < 0) SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "negative record count"});
-  std::int32_t count = wanted == 0 ? 0 : BlockRecords(wanted, cursor.RecordSize());
-  std::vector<std::uint8_t> records(static_cast<std::size_t>(count) * cursor.RecordSize());
+  const std::size_t record_size = cursor.RecordSize();
+  const auto ranges = ReadBlockRanges(request, record_size);
+  std::size_t carried = record_size;
+  if (!ranges.empty()) {
+    carried = 0;
+    for (const auto& range : ranges) carried += range.second;
+  }
+  // Fewer bytes per record carried let more records into the reply; the
+  // records read whole here stay within a few replies' bytes.
+  std::int32_t count = wanted == 0 ? 0
+                                   : std::min(BlockRecords(wanted, static_cast<std::uint16_t>(carried)),
+                                              BlockRecords(wanted, cursor.RecordSize()) * kMostBlockReplies);
+  std::vector<std::uint8_t> records(static_cast<std::size_t>(count) * record_size);
   const TEngineErrorCode result = cursor.ReadRecordBlock(count, records.data());
   reply.WriteU16(static_cast<std::uint16_t>(result));
   WriteCursorPosition(cursor, reply);
   reply.WriteU32(static_cast<std::uint32_t>(count));
-  reply.WriteParam(records.data(), static_cast<std::size_t>(count) * cursor.RecordSize());
+  if (ranges.empty()) {
+    reply.WriteParam(records.data(), static_cast<std::size_t>(count) * record_size);
+    return result;
+  }
+  // Each record's ranges, one after the other.
+  const std::size_t bytes = static_cast<std::size_t>(count) * carried;
+  std::uint8_t* at = reply.Extend(4 + bytes);
+  PutWireU32(at, bytes);
+  at += 4;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records.data() + static_cast<std::size_t>(i) * record_size;
+    for (const auto& [offset, length] : ranges) {
+      std::memcpy(at, record + offset, length);
+      at += length;
+    }
+  }
   return result;
 }
 
