@@ -616,6 +616,7 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   EXPECT_LT(primera("warehouse"), primera("maintenance"));
   EXPECT_LT(primera("warehouse"), primera("incidents"));
   EXPECT_LT(primera("warehouse"), primera("purchasing"));
+  EXPECT_LT(primera("warehouse"), primera("equipment"));
 }
 
 TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
@@ -634,6 +635,8 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
       {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
       {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
+      // E-0001's maintenance: its other task, parts and outside work.
+      {"OtrasTareasManttoEqui", 1}, {"OtrasTarMttoEquiReali", 1}, {"RepuManttoEqui", 1}, {"RepExtManttoEqui", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -750,6 +753,24 @@ TEST_F(SampleDataTest, MachinesAgreeWithTheirRecords) {
     }
   }
   EXPECT_TRUE(visible_con_registros);
+
+  // A maintenance's totals are its lines' as its editor sums them: labour
+  // and the outside work's labour; parts and the outside work's materials.
+  for (const TReadRow& mantto : db_->Rows("ManttoEquipos")) {
+    SCOPED_TRACE(mantto.Num("CODIGO"));
+    const auto suma = [&](const char* tabla, const char* campo) {
+      double total = 0;
+      for (const TReadRow& linea : db_->Rows(tabla))
+        if (linea.Num("COD_MANTTO") == mantto.Num("CODIGO")) total += linea.Num(campo);
+      return total;
+    };
+    const double mob = suma("HorRepManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MOB");
+    const double mat = suma("RepuManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MAT");
+    EXPECT_GT(mob, 0);
+    EXPECT_NEAR(mantto.Num("TOTAL_MOB"), mob, 1e-9);
+    EXPECT_NEAR(mantto.Num("TOTAL_MAT"), mat, 1e-9);
+    EXPECT_NEAR(mantto.Num("TOTAL"), mob + mat, 1e-9);
+  }
 }
 
 TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QString>
 #include <cstdlib>
@@ -221,6 +222,44 @@ TEST(CensoRevision, TheSharperChecksFindTheirFaults) {
   QCoreApplication::processEvents();
   r = programa::RevisarVentana(ventana, ventana, "p");
   EXPECT_FALSE(r.Fallos.join("\n").contains("accion-sin-filas"));
+}
+
+// A module's own list (no dataset) shown empty by the window's filter: the
+// remove-filter action fills it, which the check reports; a list it leaves
+// empty is no fault, and with no empty list the action is not run.
+TEST(CensoRevision, ListsAFilterLeavesEmptyAreFoundByRemovingIt) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* averias = new QTableWidget(0, 2);
+  averias->setObjectName("GridAverias");
+  auto* grupos = new QTableWidget(0, 1);
+  grupos->setObjectName("GridGrupos");
+  capa->addWidget(averias);
+  capa->addWidget(grupos);
+  ventana.show();
+  QCoreApplication::processEvents();
+  int ejecutada = 0;
+  // The filter in force (in the workshop) hides the two repaired breakdowns.
+  const auto quitar = [&] {
+    ++ejecutada;
+    averias->setRowCount(2);
+  };
+  EXPECT_EQ(programa::ListasOcultasPorFiltro(ventana, quitar), QStringList{"GridAverias 0 -> 2 filas"});
+  EXPECT_EQ(ejecutada, 1);
+  // The lists show rows (the groups list aside, empty under no filter too).
+  grupos->hide();
+  EXPECT_TRUE(programa::ListasOcultasPorFiltro(ventana, quitar).isEmpty());
+  EXPECT_EQ(ejecutada, 1) << "nothing to find: the filter is left as it is";
+  // A filter that hides nothing: the list stays empty.
+  grupos->show();
+  averias->hide();
+  EXPECT_TRUE(programa::ListasOcultasPorFiltro(ventana, [&] { ++ejecutada; }).isEmpty());
+  EXPECT_EQ(ejecutada, 2);
+
+  for (const char* quita : {"AccionEliminarFiltroAverVehi", "AccionEliminaFiltro", "AccionEliminarFiltroHorasVehi"})
+    EXPECT_TRUE(programa::AccionQuitaFiltro(quita)) << quita;
+  for (const char* otra : {"AccionFiltroAveriasVehi", "AccionEliminarAveria", "BtnEliminarFiltro"})
+    EXPECT_FALSE(programa::AccionQuitaFiltro(otra)) << otra;
 }
 
 TEST(CensoRevision, ActionsThatChangeDataOrLeaveAreNotRun) {
