@@ -51,8 +51,14 @@ struct TDefectoConocido {
   const char* motivo;
 };
 
-// Empty: every window passes its checks today.
-const std::vector<TDefectoConocido> kDefectosConocidos = {};
+// What the program is asked to do as it does: a new workstation's
+// breakdowns page starts with the in-the-workshop filter, and the sample
+// can hold no open breakdown (none on a vehicle in service); the census
+// pictures the page again with the filter removed.
+const std::vector<TDefectoConocido> kDefectosConocidos = {
+    {"pagina:TsAverias", "filtro-oculta",
+     "a workstation without its breakdowns settings starts with the in-the-workshop filter"},
+};
 
 struct TFallo {
   std::string ventana, prueba, detalle;
@@ -378,7 +384,9 @@ TEST_F(CensoTest, EveryWindowIsPicturedAndOnlyTheKnownDefectsFail) {
                               // the page's first button, shown again after another sub-page
                               "pagina:TsAlmacen:AccionAlmacenRepuestos", "pagina:TsMantto/Importes",
                               // an inner tab of the equipment page, and a button of it clicked with it shown
-                              "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui"})
+                              "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui",
+                              // the breakdowns page as a user sees it once the default filter is removed
+                              "pagina:TsAverias:AccionEliminarFiltroAverVehi"})
     EXPECT_EQ(ventanas.count(ventana), 1u) << ventana;
   EXPECT_GT(pictures, 20);
 
