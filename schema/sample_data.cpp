@@ -24,17 +24,24 @@ void HistoVehiculo(TMuestra& m, const TVehicle& v) {
     if (code == v.plate.code) return;
   }
   m.history_vehicles.push_back(v.plate.code);
-  m.t.Append("HistoMatriculas", {{"COD_MATRI", v.plate.code},
-                                 {"MATRICULA", v.plate.text},
-                                 {"COD_UNIDAD", v.unit},
-                                 {"EMPRESA", v.company->code},
-                                 {"S_EMPRESA", v.company->text},
-                                 {"TIPO_VEHI", v.type->code},
-                                 {"S_TIPOVEHI", v.type->text},
-                                 {"MARCA", v.make->code},
-                                 {"S_MARCA", v.make->text},
-                                 {"MODELO", v.model->code},
-                                 {"S_MODELO", v.model->text}});
+  TRow row = {{"COD_MATRI", v.plate.code},
+              {"MATRICULA", v.plate.text},
+              {"COD_UNIDAD", v.unit},
+              {"EMPRESA", v.company->code},
+              {"S_EMPRESA", v.company->text},
+              {"TIPO_VEHI", v.type->code},
+              {"S_TIPOVEHI", v.type->text},
+              {"MARCA", v.make->code},
+              {"S_MARCA", v.make->text},
+              {"MODELO", v.model->code},
+              {"S_MODELO", v.model->text}};
+  // A vehicle that counts hours carries them and how it counts: its
+  // readings' history shows its hours by them.
+  if (v.hours > 0) {
+    row.push_back({"TOTAL_HORAS", v.hours});
+    row.push_back({"CONTROL_MANTTO", std::int32_t{1}});
+  }
+  m.t.Append("HistoMatriculas", row);
 }
 
 TTotals TotalsOf(const TMuestra& muestra, const TPerson& mechanic, double hours, const TParts& parts) {

@@ -94,6 +94,11 @@ struct TMuestra {
   TNamed tank;
   std::vector<TVehicle> vehicles;
   std::int32_t trailer_code = 0;  // the trailer's Remolques row
+  // A street sweeper that counts its work in hours, not kilometres (kept
+  // out of `vehicles`, whose parts count on trucks, vans and the trailer),
+  // with its type, make and model.
+  TVehicle sweeper;
+  TNamed sweeper_type, sweeper_make, sweeper_model;
   std::vector<TArticle> articles;
   // The vehicles given a history row (HistoMatriculas), each once.
   std::vector<std::int32_t> history_vehicles;
@@ -132,7 +137,7 @@ void Catalogos(TMuestra& m);           // catalogues
 void Personal(TMuestra& m);            // personnel
 void Epi(TMuestra& m);                 // protective equipment
 void Depositos(TMuestra& m);           // fuel: the tanks
-void Vehiculos(TMuestra& m);           // vehicles
+void Vehiculos(TMuestra& m);           // vehicles (the sweeper last)
 void Articulos(TMuestra& m);           // warehouse: the articles
 void Mantenimiento(TMuestra& m);       // maintenance
 void Averias(TMuestra& m);             // breakdowns

@@ -775,7 +775,9 @@ class TCenso {
         if (i == actual || !pestanas->isTabVisible(i) || !pestanas->isTabEnabled(i)) continue;
         pestanas->setCurrentIndex(i);
         Asentar();
-        Describir(ventana, zona, id + "/" + SinAmpersand(pestanas->tabText(i)), {});
+        const QString hoja = id + "/" + SinAmpersand(pestanas->tabText(i));
+        Describir(ventana, zona, hoja, {});
+        SinFiltroQueOculta(ventana, zona, hoja);
       }
       pestanas->setCurrentIndex(actual);
     }

@@ -379,6 +379,8 @@ const TReference kReferences[] = {
     {"KmRemolques", "COD_KM", "", "Kilometros", ""},
     {"KmRemolques", "COD_REMOL", "", "Remolques", ""},
     {"HistoKilometros", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasTrab", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoHorasTrab", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
@@ -632,13 +634,13 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   const std::pair<const char*, std::size_t> expected[] = {
       {"Empresas", 2},          {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
-      {"Matriculas", 6},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
-      {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
+      {"Matriculas", 7},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
+      {"IntervalosMantto", 24}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
       {"StockRep", 5},          {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
       {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
       {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
       {"DevolucionesRep", 2},   {"OtrasDevoRep", 1},  {"HistoMantto", 1}, {"HistoSaleRep", 1},
-      {"HistoMatriculas", 2},   {"HistoAverias", 1},  {"HistoGrupAverReali", 2},
+      {"HistoMatriculas", 3},   {"HistoAverias", 1},  {"HistoGrupAverReali", 2},
       {"HistoEquipos", 1},      {"HistoManttoEqui", 1}, {"HistoHorRepMttoEqui", 1}, {"HistoTarMttoEquiReali", 1},
       {"HistoAverEqui", 1},     {"HistoHorAverEqui", 1}, {"HistoRutas", 1}, {"HistoItinerariosRuta", 1},
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
@@ -646,6 +648,8 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
       // E-0001's maintenance: its other task, parts and outside work.
       {"OtrasTareasManttoEqui", 1}, {"OtrasTarMttoEquiReali", 1}, {"RepuManttoEqui", 1}, {"RepExtManttoEqui", 1},
+      // The sweeper, counting hours: its readings, one in the history.
+      {"HorasTrab", 2}, {"HistoHorasTrab", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
