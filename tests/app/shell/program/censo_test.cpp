@@ -52,12 +52,15 @@ struct TDefectoConocido {
 };
 
 // What the program is asked to do as it does: a new workstation's
-// breakdowns page starts with the in-the-workshop filter, and the sample
-// can hold no open breakdown (none on a vehicle in service); the census
-// pictures the page again with the filter removed.
+// breakdowns pages (vehicles' and machines') start with the in-the-workshop
+// filter, and the sample can hold no open breakdown (none on a vehicle or
+// machine in service); the census pictures each page again with the filter
+// removed.
 const std::vector<TDefectoConocido> kDefectosConocidos = {
     {"pagina:TsAverias", "filtro-oculta",
      "a workstation without its breakdowns settings starts with the in-the-workshop filter"},
+    {"pagina:TsEquipos/Averías", "filtro-oculta",
+     "a workstation without the machines' breakdowns settings starts with the in-the-workshop filter"},
 };
 
 struct TFallo {
