@@ -764,7 +764,7 @@ class TCenso {
   // then each further tab sheet of the tabs inside `zona`.
   void Censar(QWidget& ventana, QWidget& zona, const QString& id, const QStringList& dialogos) {
     // A window listing owners (a history's vehicles) is pictured on one
-    // whose rows its other lists show.
+    // whose rows its other lists show; each further tab sheet too.
     if (&zona == &ventana) ElegirDuenoConFilas(zona);
     Describir(ventana, zona, id, dialogos);
     SinFiltroQueOculta(ventana, zona, id);
@@ -775,6 +775,9 @@ class TCenso {
         if (i == actual || !pestanas->isTabVisible(i) || !pestanas->isTabEnabled(i)) continue;
         pestanas->setCurrentIndex(i);
         Asentar();
+        // Each sheet on an owner whose rows its lists show (a vehicle that
+        // counts hours for the hours sheet).
+        ElegirDuenoConFilas(zona);
         const QString hoja = id + "/" + SinAmpersand(pestanas->tabText(i));
         Describir(ventana, zona, hoja, {});
         SinFiltroQueOculta(ventana, zona, hoja);
