@@ -116,6 +116,11 @@ TTotals TotalsOf(const TMuestra& m, const TPerson& mechanic, double hours, const
 void Lines(TMuestra& m, const std::string& labour_table, const std::string& parts_table, const std::string& key,
            std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic, double hours,
            const TParts& parts, bool family_name = true);
+// A vehicle's unit code and its company, type, make and model with their
+// texts, as its own row and its copies name them.
+TRow VehicleNames(const TVehicle& v);
+// A vehicle's fuel (diesel from the main tank) and its driver's rows.
+void FuelAndDriver(TMuestra& m, const TVehicle& v, const TPerson& driver);
 // The vehicle's history row (HistoMatriculas), as a move to history
 // writes it; written once however many history records name the vehicle.
 void HistoVehiculo(TMuestra& m, const TVehicle& v);

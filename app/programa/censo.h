@@ -53,6 +53,9 @@
 //               census on large fleets and tabulates these lines.
 //   *.png       the pictures, one per line of censo.txt.
 //
+// A page, a window and each further tab sheet of theirs is pictured on an
+// owner (vehicle, machine) whose rows its lists show: the first list of
+// several rows moves down its rows until the others show the most.
 // A page's buttons named after an action that no registered action runs
 // (the toolbars' AccionAnadir, AccionEditar...) and its Btn* buttons are
 // clicked as a user would: first those the page shows, then those of each
