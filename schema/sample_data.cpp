@@ -19,22 +19,43 @@ TNamed AddNamed(TSampleTables& tables, const std::string& table, const std::stri
   return {tables.Append(table, more), text};
 }
 
+TRow VehicleNames(const TVehicle& v) {
+  return {{"COD_UNIDAD", v.unit},         {"EMPRESA", v.company->code}, {"S_EMPRESA", v.company->text},
+          {"TIPO_VEHI", v.type->code},    {"S_TIPOVEHI", v.type->text}, {"MARCA", v.make->code},
+          {"S_MARCA", v.make->text},      {"MODELO", v.model->code},    {"S_MODELO", v.model->text}};
+}
+
+void FuelAndDriver(TMuestra& m, const TVehicle& v, const TPerson& driver) {
+  m.t.Append("CombusVehi", {{"COMBUSTIBLE", m.diesel_text},
+                            {"COD_COMBUS", m.diesel},
+                            {"MATRICULA", v.plate.code},
+                            {"S_MATRICULA", v.plate.text},
+                            {"COD_UNIDAD", v.unit},
+                            {"COMBUS_PROPIO", true},
+                            {"ORDEN_COMBUS", std::int32_t{1}},
+                            {"DEPO_PREF", m.tank.code},
+                            {"S_DEPO_PREF", m.tank.text}});
+  m.t.Append("ConductorVehi", {{"MATRICULA", v.plate.code},
+                               {"COD_CONDUCTOR", driver.name.code},
+                               {"CONDUCTOR", driver.name.text},
+                               {"TELEFONO", std::string("947100200")},
+                               {"MOVIL", std::string("600100200")}});
+}
+
 void HistoVehiculo(TMuestra& m, const TVehicle& v) {
   for (std::int32_t code : m.history_vehicles) {
     if (code == v.plate.code) return;
   }
   m.history_vehicles.push_back(v.plate.code);
-  m.t.Append("HistoMatriculas", {{"COD_MATRI", v.plate.code},
-                                 {"MATRICULA", v.plate.text},
-                                 {"COD_UNIDAD", v.unit},
-                                 {"EMPRESA", v.company->code},
-                                 {"S_EMPRESA", v.company->text},
-                                 {"TIPO_VEHI", v.type->code},
-                                 {"S_TIPOVEHI", v.type->text},
-                                 {"MARCA", v.make->code},
-                                 {"S_MARCA", v.make->text},
-                                 {"MODELO", v.model->code},
-                                 {"S_MODELO", v.model->text}});
+  TRow row = {{"COD_MATRI", v.plate.code}, {"MATRICULA", v.plate.text}};
+  for (const auto& field : VehicleNames(v)) row.push_back(field);
+  // A vehicle that counts hours carries them and how it counts: its
+  // readings' history shows its hours by them.
+  if (v.hours > 0) {
+    row.push_back({"TOTAL_HORAS", v.hours});
+    row.push_back({"CONTROL_MANTTO", std::int32_t{1}});
+  }
+  m.t.Append("HistoMatriculas", row);
 }
 
 TTotals TotalsOf(const TMuestra& muestra, const TPerson& mechanic, double hours, const TParts& parts) {

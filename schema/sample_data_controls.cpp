@@ -69,7 +69,8 @@ void Controles(TMuestra& m) {
 // made towing the trailer (its distance row chained to the reading); an
 // older one, also towing, already in the history as the readings' move
 // leaves it (the reading appended then removed: the history keeps its
-// code in COD_KM, the trailer's row under that code; the truck's copy).
+// code in COD_KM, the trailer's row under that code; the truck's copy);
+// the sweeper's hour readings likewise.
 void Lecturas(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
@@ -120,6 +121,22 @@ void Lecturas(TMuestra& m) {
     t.Append("HistoKilometros", older);
     towing("HistoKmRemolques", moved, 45, 149200);
     HistoVehiculo(m, truck);
+  }
+  // The sweeper's hour readings: two of this month ending at its hours, and
+  // an older one already in the history as the readings' move leaves it
+  // (appended then removed; the sweeper's history copy).
+  {
+    const TVehicle& v = m.sweeper;
+    const auto reading = [&](int days_ago, double before, double after) {
+      return TRow{{"MATRICULA", v.plate.code}, {"S_MATRICULA", v.plate.text}, {"FECHA", day(-days_ago)},
+                  {"HORAS_ANT", before},       {"HORAS_ACT", after},          {"HORAS_TRABAJO", after - before}};
+    };
+    t.Append("HorasTrab", reading(20, 1381.0, 1410.0));
+    t.Append("HorasTrab", reading(6, 1410.0, v.hours));
+    const TRow older = reading(50, 1342.5, 1381.0);
+    t.Remove("HorasTrab", t.Append("HorasTrab", older));
+    t.Append("HistoHorasTrab", older);
+    HistoVehiculo(m, v);
   }
 }
 

@@ -59,9 +59,59 @@ TRow FilaManttoEquipo(const TMuestra& m, std::int32_t machine, int days_ago, dou
           {"TOTAL_MOB", total}, {"TOTAL_MAT", 0.0}, {"TOTAL", total}};
 }
 
-// E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic)
-// with its next due, and its breakdown of 2 days ago, repaired the next day
-// (hydraulics, 2 hours): the machine is in service.
+// What else E-0001's maintenance did: the machine greased (a task of its
+// own list), an oil filter bought from its supplier and fitted (not taken
+// from the warehouse) and its mast checked in the second workshop (labour
+// and materials); the money of each, worked out before the record is
+// written so that it carries their sums (as its editor sums them).
+struct TOtrosTrabajosEquipo {
+  TLineMoney part, outside_labour, outside_materials;
+  double Labour() const { return outside_labour.total; }
+  double Parts() const { return part.total + outside_materials.total; }
+};
+
+TOtrosTrabajosEquipo OtrosTrabajosEquipo(const TMuestra& m) {
+  return {LineMoney(1, m.articles.at(0).price, m.rates.discount, m.rates.tax), LineMoney(1.5, 40.0, 0, m.rates.tax),
+          LineMoney(1, 35.0, 0, m.rates.tax)};
+}
+
+void LineasOtrosTrabajosEquipo(TMuestra& m, const TMachineRecords& r, std::int32_t maintenance, int days_ago,
+                               const TOtrosTrabajosEquipo& w) {
+  TSampleTables& t = m.t;
+  const TNamed greasing = AddNamed(t, "OtrasTareasManttoEqui", "TAREA", "ENGRASE GENERAL");
+  t.Append("OtrasTarMttoEquiReali", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine},
+                                     {"TAREA", greasing.code}, {"S_TAREA", greasing.text},
+                                     {"FECHA", m.day(-days_ago)}});
+  const TArticle& filter = m.articles.at(0);
+  t.Append("RepuManttoEqui", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"FECHA", m.day(-days_ago)},
+                              {"COD_ARTICULO", filter.name.code}, {"REPUESTOS", filter.name.text},
+                              {"REFERENCIA", filter.reference}, {"GRUPO_REPU", filter.group->code},
+                              {"S_GRUPO_REPU", filter.group->text}, {"PROVEEDOR", filter.supplier->code},
+                              {"S_PROVEEDOR", filter.supplier->text}, {"CANTIDAD", 1.0}, {"PRECIO", filter.price},
+                              {"IMPORTE", w.part.amount}, {"TIPO_DESCUENTO", m.rates.discount_code},
+                              {"DESCUENTO", w.part.discount}, {"BASE_IMPONIBLE", w.part.base},
+                              {"TIPO_IMPUESTO", m.rates.tax_code}, {"IMPUESTOS", w.part.tax},
+                              {"TOTAL", w.part.total}, {"DESCONT_ALMA", false}});
+  const TNamed& outside = m.workshops[1];
+  const TLineMoney& labour = w.outside_labour;
+  const TLineMoney& materials = w.outside_materials;
+  t.Append("RepExtManttoEqui", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"TALLER", outside.code},
+                                {"S_TALLER", outside.text}, {"S_MATRICULA", std::string("E-0001")},
+                                {"FECHA_INI", m.day(-days_ago)}, {"FECHA_FIN", m.day(-days_ago)},
+                                {"HORAS_TALLER", 1.5}, {"PRECIO_HORA", 40.0}, {"IMPORTE_MOB", labour.amount},
+                                {"DESCUENTO_MOB", labour.discount}, {"BASE_IMPONIBLE_MOB", labour.base},
+                                {"TIPO_IMPU_MOB", m.rates.tax_code}, {"IMPUESTOS_MOB", labour.tax},
+                                {"TOTAL_MOB", labour.total}, {"IMPORTE_MAT", materials.amount},
+                                {"DESCUENTO_MAT", materials.discount}, {"BASE_IMPONIBLE_MAT", materials.base},
+                                {"TIPO_IMPU_MAT", m.rates.tax_code}, {"IMPUESTOS_MAT", materials.tax},
+                                {"TOTAL_MAT", materials.total}, {"TOTAL", labour.total + materials.total},
+                                {"TRABAJO", std::string("REVISIÓN DEL MÁSTIL Y CADENAS DE ELEVACIÓN")}});
+}
+
+// E-0001's maintenance 20 days ago (an oil change, 4 hours of a mechanic,
+// and its other work above) with its next due, and its breakdown of 2 days
+// ago, repaired the next day (hydraulics, 2 hours): the machine is in
+// service.
 void MantenimientoYAveriaEquipo(TMuestra& m, TMachineRecords& r) {
   TSampleTables& t = m.t;
   const TPerson& mechanic = m.people.at(3);
@@ -71,12 +121,18 @@ void MantenimientoYAveriaEquipo(TMuestra& m, TMachineRecords& r) {
   t.Append("IntervalosEqui", {{"COD_EQUI", machine}, {"TAREA", oil.code}, {"S_TAREA", oil.text},
                               {"MARCA", r.make->code}, {"S_MARCA", r.make->text}, {"TIPO_EQUI", r.type->code},
                               {"S_TIPO_EQUI", r.type->text}, {"INTERVALOMESES", 6}, {"INTERVALOHORAS", 250.0}});
-  const double maintenance_total = LineMoney(4, mechanic.hourly, 0, m.rates.tax).total;
-  const std::int32_t maintenance =
-      t.Append("ManttoEquipos", FilaManttoEquipo(m, machine, 20, 3200.0, "P-EQ-1", maintenance_total));
+  const TOtrosTrabajosEquipo others = OtrosTrabajosEquipo(m);
+  const double labour_total = LineMoney(4, mechanic.hourly, 0, m.rates.tax).total + others.Labour();
+  TRow maintenance_row = FilaManttoEquipo(m, machine, 20, 3200.0, "P-EQ-1", labour_total);
+  for (auto& [name, value] : maintenance_row) {
+    if (name == "TOTAL_MAT") value = others.Parts();
+    if (name == "TOTAL") value = labour_total + others.Parts();
+  }
+  const std::int32_t maintenance = t.Append("ManttoEquipos", maintenance_row);
   LineaManoObraEquipo(m, "HorRepManttoEqui", "COD_MANTTO", machine, maintenance, 20, 4);
   t.Append("TareasMttoEquiRealizadas", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", machine}, {"TAREA", oil.code},
                                         {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}});
+  LineasOtrosTrabajosEquipo(m, r, maintenance, 20, others);
   t.Append("ProxManttoEqui", {{"COD_EQUIPO", machine}, {"COD_MANTTO", maintenance}, {"TAREA", oil.code},
                               {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
                               {"HORASPROXMANTTO", 3450.0}, {"FECHAPROXMANTTO", m.day(-20 + 182)}});

@@ -58,6 +58,19 @@ void Mantenimiento(TMuestra& m) {
       t.Append("IntervalosMantto", row);
     }
   }
+  // The sweeper's type changes its oil every 500 hours or 12 months, and
+  // the sweeper has its copy.
+  {
+    const TVehicle& v = m.sweeper;
+    const TRow sweeper_interval = {{"TIPO_VEHI", v.type->code},      {"S_TIPOVEHI", v.type->text},
+                                   {"TAREA", tasks[0].code},         {"S_TAREA", tasks[0].text},
+                                   {"INTERVALOHORAS", std::int32_t{500}}, {"INTERVALOMESES", 12}};
+    t.Append("IntervalosMantto", sweeper_interval);
+    TRow own = sweeper_interval;
+    own.push_back({"MATRICULA", v.plate.code});
+    own.push_back({"S_MATRICULA", v.plate.text});
+    t.Append("IntervalosMantto", own);
+  }
 
   // Three maintenance records of three trucks, one task each, and the next
   // due of that task; the first truck's next oil change is due within the

@@ -94,6 +94,11 @@ struct TMuestra {
   TNamed tank;
   std::vector<TVehicle> vehicles;
   std::int32_t trailer_code = 0;  // the trailer's Remolques row
+  // A street sweeper that counts its work in hours, not kilometres (kept
+  // out of `vehicles`, whose parts count on trucks, vans and the trailer),
+  // with its type, make and model.
+  TVehicle sweeper;
+  TNamed sweeper_type, sweeper_make, sweeper_model;
   std::vector<TArticle> articles;
   // The vehicles given a history row (HistoMatriculas), each once.
   std::vector<std::int32_t> history_vehicles;
@@ -111,6 +116,11 @@ TTotals TotalsOf(const TMuestra& m, const TPerson& mechanic, double hours, const
 void Lines(TMuestra& m, const std::string& labour_table, const std::string& parts_table, const std::string& key,
            std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic, double hours,
            const TParts& parts, bool family_name = true);
+// A vehicle's unit code and its company, type, make and model with their
+// texts, as its own row and its copies name them.
+TRow VehicleNames(const TVehicle& v);
+// A vehicle's fuel (diesel from the main tank) and its driver's rows.
+void FuelAndDriver(TMuestra& m, const TVehicle& v, const TPerson& driver);
 // The vehicle's history row (HistoMatriculas), as a move to history
 // writes it; written once however many history records name the vehicle.
 void HistoVehiculo(TMuestra& m, const TVehicle& v);
@@ -132,7 +142,7 @@ void Catalogos(TMuestra& m);           // catalogues
 void Personal(TMuestra& m);            // personnel
 void Epi(TMuestra& m);                 // protective equipment
 void Depositos(TMuestra& m);           // fuel: the tanks
-void Vehiculos(TMuestra& m);           // vehicles
+void Vehiculos(TMuestra& m);           // vehicles (the sweeper last)
 void Articulos(TMuestra& m);           // warehouse: the articles
 void Mantenimiento(TMuestra& m);       // maintenance
 void Averias(TMuestra& m);             // breakdowns

@@ -1,5 +1,6 @@
 // The sample data set's vehicles: five with engine and fuel, one trailer
-// (rented, with its owner); the first truck's allotment.
+// (rented, with its owner); the first truck's allotment; and a street
+// sweeper that counts hours, not kilometres.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "schema/sample_data_parts.h"
 
 namespace schema::muestra {
+
+void VehiculoHoras(TMuestra& m);
 
 // ---- Vehicles: five with engine and fuel, one trailer.
 void Vehiculos(TMuestra& m) {
@@ -28,8 +31,6 @@ void Vehiculos(TMuestra& m) {
   const TNamed& sprinter = m.sprinter;
   const TNamed& cargobull = m.cargobull;
   const TNamed& base = m.base;
-  const std::string& diesel_text = m.diesel_text;
-  const std::int32_t diesel = m.diesel;
   const std::vector<TPerson>& people = m.people;
   const TNamed& tank = m.tank;
   // Seeds of plain values, each vehicle filled in place: g++ 12 at -O2 takes
@@ -75,16 +76,8 @@ void Vehiculos(TMuestra& m) {
     TVehicle& v = vehicles[i];
     const bool trailer = i + 1 == vehicles.size();
     const TPerson& driver = people[i % 3];
-    TRow row = {{"COD_UNIDAD", v.unit},
-                {"EMPRESA", v.company->code},
-                {"S_EMPRESA", v.company->text},
-                {"TIPO_VEHI", v.type->code},
-                {"S_TIPOVEHI", v.type->text},
-                {"MARCA", v.make->code},
-                {"S_MARCA", v.make->text},
-                {"MODELO", v.model->code},
-                {"S_MODELO", v.model->text},
-                {"LOCALIZACION", base.code},
+    TRow row = VehicleNames(v);
+    row.insert(row.end(), {{"LOCALIZACION", base.code},
                 {"S_LOCALIZACION", base.text},
                 {"KM_INICIO", v.km - 40000},
                 {"KILOMETROS", v.km},
@@ -94,7 +87,7 @@ void Vehiculos(TMuestra& m) {
                 {"S_REMOLQUE", trailer ? "SI" : "NO"},
                 {"ESTADO_VEHI", "0"},  // in service: listed by the vehicles page's first show
                 {"CONTROL_MANTTO", 0},
-                {"DISPONIBLE", true}};
+                {"DISPONIBLE", true}});
     if (!trailer) {
       for (const auto& field : TRow{{"CONDUCTOR", driver.name.code},
                                     {"S_CONDUCTOR", driver.name.text},
@@ -134,15 +127,7 @@ void Vehiculos(TMuestra& m) {
                              {"COD_UNIDAD", v.unit}});
       continue;
     }
-    t.Append("CombusVehi", {{"COMBUSTIBLE", diesel_text},
-                            {"COD_COMBUS", diesel},
-                            {"MATRICULA", v.plate.code},
-                            {"S_MATRICULA", v.plate.text},
-                            {"COD_UNIDAD", v.unit},
-                            {"COMBUS_PROPIO", true},
-                            {"ORDEN_COMBUS", std::int32_t{1}},
-                            {"DEPO_PREF", tank.code},
-                            {"S_DEPO_PREF", tank.text}});
+    FuelAndDriver(m, v, driver);
     // The first truck's allotment: a fire extinguisher bought outside the
     // warehouse.
     if (i == 0) {
@@ -166,12 +151,48 @@ void Vehiculos(TMuestra& m) {
                             {"TOTAL", money.total},
                             {"DESCONT_ALMA", false}});
     }
-    t.Append("ConductorVehi", {{"MATRICULA", v.plate.code},
-                               {"COD_CONDUCTOR", driver.name.code},
-                               {"CONDUCTOR", driver.name.text},
-                               {"TELEFONO", std::string("947100200")},
-                               {"MOVIL", std::string("600100200")}});
   }
+  VehiculoHoras(m);
+}
+
+// ---- The street sweeper: its maintenance counted in hours (CONTROL_MANTTO
+// 1), no kilometres; diesel from the main tank, its driver.
+void VehiculoHoras(TMuestra& m) {
+  TSampleTables& t = m.t;
+  m.sweeper_type = AddNamed(t, "TipoVehi", "TIPO_VEHI", "BARREDORA");
+  m.sweeper_make = AddNamed(t, "Marcas", "MARCA", "RAVO");
+  m.sweeper_model = AddNamed(t, "Modelos", "MODELO", "540",
+                             {{"CODMARCA", m.sweeper_make.code}, {"S_MARCA", m.sweeper_make.text}});
+  TVehicle& v = m.sweeper;
+  v.unit = "U-06";
+  v.company = &m.companies[1];
+  v.type = &m.sweeper_type;
+  v.make = &m.sweeper_make;
+  v.model = &m.sweeper_model;
+  v.hours = 1436.5;
+  const TPerson& driver = m.people.at(2);
+  TRow row = VehicleNames(v);
+  row.insert(row.end(), {{"LOCALIZACION", m.base.code},
+                         {"S_LOCALIZACION", m.base.text},
+                         {"HORAS_INICIO", 1200.0},
+                         {"TOTAL_HORAS", v.hours},
+                         {"FECHA_MATRICULA", m.day(-kSampleOldestDays + 120)},
+                         {"FECHA_ALTA", m.day(-kSampleOldestDays)},
+                         {"REMOLQUE", false},
+                         {"S_REMOLQUE", "NO"},
+                         {"ESTADO_VEHI", "0"},
+                         {"CONTROL_MANTTO", std::int32_t{1}},
+                         {"DISPONIBLE", true},
+                         {"CONDUCTOR", driver.name.code},
+                         {"S_CONDUCTOR", driver.name.text},
+                         {"COMBUS_PROPIO", true},
+                         {"DEPO_PREF1", m.tank.code},
+                         {"S_DEPO_PREF1", m.tank.text},
+                         {"NUM_CHASIS", std::string("ZR9540B0A806789")},
+                         {"CARROCERIA", std::string("BARREDORA DE ASPIRACIÓN")},
+                         {"NUM_RUEDAS", std::int32_t{4}}});
+  v.plate = AddNamed(t, "Matriculas", "MATRICULA", "E-4321-BCF", row);
+  FuelAndDriver(m, v, driver);
 }
 
 }  // namespace schema::muestra

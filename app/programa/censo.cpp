@@ -145,6 +145,18 @@ bool TieneTitulo(const QAbstractButton& b, const QWidget& zona) {
   return false;
 }
 
+// The lists `zona` shows (a table view with its model).
+std::vector<QTableView*> ListasVisibles(QWidget& zona) {
+  std::vector<QTableView*> listas;
+  for (QTableView* t : zona.findChildren<QTableView*>())
+    if (t->isVisible() && t->model() != nullptr) listas.push_back(t);
+  return listas;
+}
+
+QString NombreLista(const QTableView& t) {
+  return t.objectName().isEmpty() ? QString(t.metaObject()->className()) : t.objectName();
+}
+
 // The facts and checks of one window (RevisarVentana).
 class TRevisor {
  public:
@@ -244,7 +256,7 @@ class TRevisor {
     QAbstractItemModel& m = *t.model();
     auto* grid = qobject_cast<platform::grid::TDBGrid*>(&t);
     const platform::grid::TDataSetTableModel* modelo = grid != nullptr ? grid->DataModel() : nullptr;
-    const QString nombre = t.objectName().isEmpty() ? QString(t.metaObject()->className()) : t.objectName();
+    const QString nombre = NombreLista(t);
     QHeaderView& cabecera = *t.horizontalHeader();
     std::vector<int> columnas;
     for (int c = 0; c < m.columnCount(); ++c) {
@@ -473,9 +485,7 @@ class TCenso {
     constexpr int kDuenosProbados = 40;
     // Every list the zone shows counts, the module's own lists (no
     // dataset) too: an owner is chosen for what it brings to all of them.
-    std::vector<QTableView*> listas;
-    for (QTableView* t : hoja.findChildren<QTableView*>())
-      if (t->isVisible() && t->model() != nullptr) listas.push_back(t);
+    const std::vector<QTableView*> listas = ListasVisibles(hoja);
     const auto vacias = [&] {
       int n = 0;
       for (QTableView* t : listas) n += t->model()->rowCount() == 0 ? 1 : 0;
@@ -754,9 +764,10 @@ class TCenso {
   // then each further tab sheet of the tabs inside `zona`.
   void Censar(QWidget& ventana, QWidget& zona, const QString& id, const QStringList& dialogos) {
     // A window listing owners (a history's vehicles) is pictured on one
-    // whose rows its other lists show.
+    // whose rows its other lists show; each further tab sheet too.
     if (&zona == &ventana) ElegirDuenoConFilas(zona);
     Describir(ventana, zona, id, dialogos);
+    SinFiltroQueOculta(ventana, zona, id);
     for (QTabWidget* pestanas : zona.findChildren<QTabWidget*>()) {
       if (!pestanas->isVisible()) continue;
       const int actual = pestanas->currentIndex();
@@ -764,9 +775,60 @@ class TCenso {
         if (i == actual || !pestanas->isTabVisible(i) || !pestanas->isTabEnabled(i)) continue;
         pestanas->setCurrentIndex(i);
         Asentar();
-        Describir(ventana, zona, id + "/" + SinAmpersand(pestanas->tabText(i)), {});
+        // Each sheet on an owner whose rows its lists show (a vehicle that
+        // counts hours for the hours sheet).
+        ElegirDuenoConFilas(zona);
+        const QString hoja = id + "/" + SinAmpersand(pestanas->tabText(i));
+        Describir(ventana, zona, hoja, {});
+        SinFiltroQueOculta(ventana, zona, hoja);
       }
       pestanas->setCurrentIndex(actual);
+    }
+  }
+
+  // Where a filter in force leaves lists of `zona` empty, its window's
+  // remove-filter action is run as a user would: the lists it fills are a
+  // fault (filtro-oculta), and the window is pictured again, on an owner
+  // with rows, under ID:ACTION. The filter stays removed, as the user left
+  // it, for what the census runs next.
+  void SinFiltroQueOculta(QWidget& ventana, QWidget& zona, const QString& id) {
+    const QScopedValueRollback<QStringList> dialogos(dialogos_);
+    std::vector<std::pair<QString, std::function<void()>>> quitar;
+    QSet<QString> vistos;
+    std::vector<common::tFormBase*> ventanas;
+    for (common::tFormBase* v : zona.findChildren<common::tFormBase*>()) ventanas.push_back(v);
+    if (auto* propia = qobject_cast<common::tFormBase*>(&zona)) ventanas.push_back(propia);
+    for (common::tFormBase* v : ventanas) {
+      if (!v->isVisible()) continue;
+      const QPointer<common::tFormBase> viva(v);
+      for (const QString& nombre : v->Acciones().Names()) {
+        if (!AccionQuitaFiltro(nombre) || vistos.contains(nombre) || !v->Acciones().IsEnabled(nombre) ||
+            !v->Acciones().IsVisible(nombre))
+          continue;
+        vistos << nombre;
+        quitar.push_back({nombre, [viva, nombre] {
+                            if (viva) viva->Acciones().Execute(nombre);
+                          }});
+      }
+    }
+    // A toolbar's button of its own (no registered action).
+    for (QAbstractButton* b : zona.findChildren<QAbstractButton*>()) {
+      const auto* herramienta = qobject_cast<QToolButton*>(b);
+      const QAction* accion = herramienta != nullptr ? herramienta->defaultAction() : nullptr;
+      const QString nombre = !b->objectName().isEmpty() || accion == nullptr ? b->objectName() : accion->objectName();
+      if (!AccionQuitaFiltro(nombre) || vistos.contains(nombre) || !b->isVisible() || !b->isEnabled()) continue;
+      vistos << nombre;
+      const QPointer<QAbstractButton> boton(b);
+      quitar.push_back({nombre, [boton] {
+                          if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
+                        }});
+    }
+    for (const auto& [nombre, ejecutar] : quitar) {
+      const QStringList llenas = ListasOcultasPorFiltro(zona, ejecutar);
+      if (llenas.isEmpty()) continue;
+      for (const QString& lista : llenas) Fallo(id, "filtro-oculta", lista + " al pulsar " + nombre);
+      ElegirDuenoConFilas(zona);
+      Describir(ventana, zona, id + ":" + nombre, {});
     }
   }
 
@@ -906,6 +968,29 @@ bool GuardarImagen(QWidget& ventana, const QString& fichero) {
     ventana.resize(ventana.size().expandedTo(ventana.sizeHint()));
   }
   return ventana.grab().save(fichero, "PNG");
+}
+
+bool AccionQuitaFiltro(const QString& nombre) {
+  static const QRegularExpression quita(QStringLiteral("^AccionElimina(?:r)?Filtro"));
+  return quita.match(nombre).hasMatch();
+}
+
+QStringList ListasOcultasPorFiltro(QWidget& zona, const std::function<void()>& quitar_filtro) {
+  std::vector<QPointer<QTableView>> vacias;
+  for (QTableView* t : ListasVisibles(zona))
+    if (t->model()->rowCount() == 0) vacias.emplace_back(t);
+  QStringList llenas;
+  if (vacias.empty()) return llenas;
+  common::EjecutarProtegido([&] {
+    quitar_filtro();
+    return true;
+  });
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  for (const QPointer<QTableView>& t : vacias) {
+    if (!t || t->model() == nullptr || t->model()->rowCount() == 0) continue;
+    llenas << QStringLiteral("%1 0 -> %2 filas").arg(NombreLista(*t)).arg(t->model()->rowCount());
+  }
+  return llenas;
 }
 
 bool TextoFueraDelCenso(const QString& texto) {

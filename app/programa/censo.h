@@ -24,7 +24,13 @@
 //                 sin-titulo   a check box or radio button without a caption
 //                 ingles       a button text in English ("Cancel")
 //                 filtro-oculta a list shown empty whose filter hides the
-//                              rows its table holds
+//                              rows its table holds: a dataset's filter,
+//                              or a window's filter that its remove-filter
+//                              action (AccionEliminarFiltro...) lifts to
+//                              fill the list (a module's own lists); the
+//                              window is then pictured again as the user
+//                              who removed the filter sees it, under
+//                              ID:ACTION
 //                 accion-sin-filas an action on a row (edit, delete) enabled
 //                              while every list of its window is empty
 //                 informe-desborda a report preview's title wider than its
@@ -47,6 +53,9 @@
 //               census on large fleets and tabulates these lines.
 //   *.png       the pictures, one per line of censo.txt.
 //
+// A page, a window and each further tab sheet of theirs is pictured on an
+// owner (vehicle, machine) whose rows its lists show: the first list of
+// several rows moves down its rows until the others show the most.
 // A page's buttons named after an action that no registered action runs
 // (the toolbars' AccionAnadir, AccionEditar...) and its Btn* buttons are
 // clicked as a user would: first those the page shows, then those of each
@@ -96,6 +105,16 @@ TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& 
 // one ends), so that the two read as one; each once:
 // "página N \"TEXT\" (W mm en X mm)".
 QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas = 2);
+
+// True for an action that removes a list's filter
+// (AccionEliminarFiltroAverVehi, AccionEliminaFiltro).
+bool AccionQuitaFiltro(const QString& nombre);
+
+// The lists `zona` shows empty that fill once `quitar_filtro` (their
+// window's remove-filter action) has run: the filter in force hid every row
+// their table holds. Each "NAME 0 -> N filas". Nothing is run when no list
+// is empty.
+QStringList ListasOcultasPorFiltro(QWidget& zona, const std::function<void()>& quitar_filtro);
 
 // Saves a picture of `ventana` as PNG; a window not shown (a modal one
 // answered by a script) is laid out and drawn as it would show.

@@ -54,8 +54,8 @@ TEST(EngshRemoteSqlTest, SampleVehiclesReadThroughTheServerAsOnTheFolder) {
   ASSERT_EQ(here.status, 0) << here.output;
   EXPECT_EQ(there.status, 0) << there.output;
   EXPECT_EQ(there.output, here.output);
-  // A header line and the six sample vehicles.
-  EXPECT_EQ(std::count(here.output.begin(), here.output.end(), '\n'), 7) << here.output;
+  // A header line and the seven sample vehicles.
+  EXPECT_EQ(std::count(here.output.begin(), here.output.end(), '\n'), 8) << here.output;
 
   // Without the table password the server cannot open the encrypted table.
   const TRun refused = RunTool(engsh + remote + " sql DbGarvento " + statement);

@@ -379,6 +379,8 @@ const TReference kReferences[] = {
     {"KmRemolques", "COD_KM", "", "Kilometros", ""},
     {"KmRemolques", "COD_REMOL", "", "Remolques", ""},
     {"HistoKilometros", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasTrab", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoHorasTrab", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
     {"HistoKmRemolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
@@ -408,6 +410,15 @@ const TReference kReferences[] = {
     {"TareasMttoEquiRealizadas", "TAREA", "S_TAREA", "TareasManttoEqui", "TAREA"},
     {"ProxManttoEqui", "TAREA", "S_TAREA", "TareasManttoEqui", "TAREA"},
     {"HorRepManttoEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"OtrasTarMttoEquiReali", "TAREA", "S_TAREA", "OtrasTareasManttoEqui", "TAREA"},
+    {"OtrasTarMttoEquiReali", "COD_MANTTO", "", "ManttoEquipos", ""},
+    {"RepuManttoEqui", "COD_MANTTO", "", "ManttoEquipos", ""},
+    {"RepuManttoEqui", "COD_ARTICULO", "REPUESTOS", "StockRep", "ARTICULO"},
+    {"RepuManttoEqui", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"RepuManttoEqui", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"RepExtManttoEqui", "COD_MANTTO", "", "ManttoEquipos", ""},
+    {"RepExtManttoEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"RepExtManttoEqui", "COD_EQUIPO", "S_MATRICULA", "Equipos1", "MATRI_EQUI"},
     {"HorRepAverEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
     {"AveriasEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"AveriasEqui", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
@@ -616,24 +627,29 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   EXPECT_LT(primera("warehouse"), primera("maintenance"));
   EXPECT_LT(primera("warehouse"), primera("incidents"));
   EXPECT_LT(primera("warehouse"), primera("purchasing"));
+  EXPECT_LT(primera("warehouse"), primera("equipment"));
 }
 
 TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   const std::pair<const char*, std::size_t> expected[] = {
       {"Empresas", 2},          {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
-      {"Matriculas", 6},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
-      {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
+      {"Matriculas", 7},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
+      {"IntervalosMantto", 24}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
       {"StockRep", 5},          {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
       {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
       {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
       {"DevolucionesRep", 2},   {"OtrasDevoRep", 1},  {"HistoMantto", 1}, {"HistoSaleRep", 1},
-      {"HistoMatriculas", 2},   {"HistoAverias", 1},  {"HistoGrupAverReali", 2},
+      {"HistoMatriculas", 3},   {"HistoAverias", 1},  {"HistoGrupAverReali", 2},
       {"HistoEquipos", 1},      {"HistoManttoEqui", 1}, {"HistoHorRepMttoEqui", 1}, {"HistoTarMttoEquiReali", 1},
       {"HistoAverEqui", 1},     {"HistoHorAverEqui", 1}, {"HistoRutas", 1}, {"HistoItinerariosRuta", 1},
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
       {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
       {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
+      // E-0001's maintenance: its other task, parts and outside work.
+      {"OtrasTareasManttoEqui", 1}, {"OtrasTarMttoEquiReali", 1}, {"RepuManttoEqui", 1}, {"RepExtManttoEqui", 1},
+      // The sweeper, counting hours: its readings, one in the history.
+      {"HorasTrab", 2}, {"HistoHorasTrab", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
   // The breakdowns page first shows 1234-BCD: it has a closed breakdown,
@@ -750,6 +766,24 @@ TEST_F(SampleDataTest, MachinesAgreeWithTheirRecords) {
     }
   }
   EXPECT_TRUE(visible_con_registros);
+
+  // A maintenance's totals are its lines' as its editor sums them: labour
+  // and the outside work's labour; parts and the outside work's materials.
+  for (const TReadRow& mantto : db_->Rows("ManttoEquipos")) {
+    SCOPED_TRACE(mantto.Num("CODIGO"));
+    const auto suma = [&](const char* tabla, const char* campo) {
+      double total = 0;
+      for (const TReadRow& linea : db_->Rows(tabla))
+        if (linea.Num("COD_MANTTO") == mantto.Num("CODIGO")) total += linea.Num(campo);
+      return total;
+    };
+    const double mob = suma("HorRepManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MOB");
+    const double mat = suma("RepuManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MAT");
+    EXPECT_GT(mob, 0);
+    EXPECT_NEAR(mantto.Num("TOTAL_MOB"), mob, 1e-9);
+    EXPECT_NEAR(mantto.Num("TOTAL_MAT"), mat, 1e-9);
+    EXPECT_NEAR(mantto.Num("TOTAL"), mob + mat, 1e-9);
+  }
 }
 
 TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {

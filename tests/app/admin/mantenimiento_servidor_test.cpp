@@ -366,7 +366,7 @@ TEST_F(MantenimientoAdminTest, ABackupWhileServingHoldsTheWritesOnlyWhileTheArch
   EXPECT_EQ(ActualizarUnidades(*puesto, "DESPUES"), 0) << "and go on afterwards, in the same session";
   EXPECT_EQ(sesionesCerradas_, 0) << "the program's own session was not closed for it";
   EXPECT_EQ(cerradas, 1);
-  EXPECT_EQ(Filas("Matriculas", "COD_UNIDAD = 'DESPUES'"), 6);
+  EXPECT_EQ(Filas("Matriculas", "COD_UNIDAD = 'DESPUES'"), 7);
   EXPECT_EQ(Filas("BdRedConfig", "NomBackup = 'Copia Flota'"), 1) << "the settings written through the server";
 
   // The archive holds the state of the moment it was written.
@@ -388,7 +388,7 @@ TEST_F(MantenimientoAdminTest, ABackupWhileServingHoldsTheWritesOnlyWhileTheArch
   q.Open();
   int filas = 0;
   for (q.First(); !q.Eof(); q.Next(), ++filas) EXPECT_EQ(q.FieldByName("COD_UNIDAD").AsString(), "VENTANA");
-  EXPECT_EQ(filas, 6);
+  EXPECT_EQ(filas, 7);
 }
 
 TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServeWhileARestoreHoldsIt) {
@@ -404,12 +404,12 @@ TEST_F(MantenimientoAdminTest, TheServerFreesItsFolderWhileStoppedAndDoesNotServ
   estado_->Activar();
   EXPECT_TRUE(Sirviendo());
   EXPECT_EQ(restauracion.Acquire(CarpetaDatos(), error), engine::TFolderLock::TResult::kHeld);
-  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas"), 7);
 }
 
 TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenSaysThereIsNothingToDelete) {
   const long long matriculas = Filas("Matriculas");
-  ASSERT_EQ(matriculas, 6) << ultimoError_;
+  ASSERT_EQ(matriculas, 7) << ultimoError_;
   ASSERT_EQ(Filas("Matriculas", "fPrueba = False"), 0);
   const long long muestra = FilasPrueba();
   ASSERT_GT(muestra, 100);
@@ -425,7 +425,7 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenSaysTh
   }
   EXPECT_EQ(titulo.toStdString(), "Validando Datos");
   EXPECT_TRUE(Sirviendo());
-  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas"), 7);
   EXPECT_EQ(Filas("Matriculas", "fPrueba = True"), 0);
   EXPECT_EQ(FilasPrueba(), 0) << "of " << muestra;
   EXPECT_EQ(Filas("StockRep"), stock);
@@ -441,7 +441,7 @@ TEST_F(MantenimientoAdminTest, ValidatingKeepsTheSampleRowsAndDeletingThenSaysTh
   }
   EXPECT_TRUE(titulo.isEmpty()) << "no progress window";
   EXPECT_TRUE(Sirviendo());
-  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas"), 7);
   EXPECT_EQ(Filas("StockRep"), stock);
   EXPECT_TRUE(Sobrantes().empty());
 }
@@ -452,7 +452,7 @@ TEST_F(MantenimientoAdminTest, DeletingSampleDataEmptiesTheSampleTablesAndLeaves
     TRespuestasMantenimiento respuestas({{"¿Desea borrar los datos de prueba?", 1}});
     EXPECT_FALSE(Ejecutar(TOperacionDatos::BorrarPrueba));
     EXPECT_EQ(respuestas.Mostrados().size(), 1u);
-    EXPECT_EQ(Filas("Matriculas"), 6);
+    EXPECT_EQ(Filas("Matriculas"), 7);
   }
   const long long config = Filas("Config"), usuarios = Filas("BdRedUsuarios");
   {
@@ -493,8 +493,8 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
   EXPECT_EQ(titulo, "Reparando Bases de Datos");
   EXPECT_EQ(posicion, tablas % 100) << "the bar runs 1..100 and starts again at 1";
   EXPECT_TRUE(Sirviendo());
-  EXPECT_EQ(Filas("Matriculas"), 6);
-  EXPECT_EQ(Filas("Matriculas", "CODIGO > 0"), 6) << "the repaired index answers";
+  EXPECT_EQ(Filas("Matriculas"), 7);
+  EXPECT_EQ(Filas("Matriculas", "CODIGO > 0"), 7) << "the repaired index answers";
 
   struct Caso {
     TOperacionDatos operacion;
@@ -511,7 +511,7 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
     EXPECT_EQ(titulo, c.titulo);
     EXPECT_EQ(respuestas.Ultimo(), c.exito);
     EXPECT_TRUE(Sobrantes().empty()) << c.titulo;
-    EXPECT_EQ(Filas("Matriculas"), 6) << c.titulo;
+    EXPECT_EQ(Filas("Matriculas"), 7) << c.titulo;
   }
   EXPECT_TRUE(MatriculasSana());
 
@@ -537,7 +537,7 @@ TEST_F(MantenimientoAdminTest, RepairMendsADamagedIndexAndEveryTableOperationTel
   EXPECT_NE(log.find("Basura"), std::string::npos) << log;
   EXPECT_NE(log.find("Table Engine Error"), std::string::npos) << log;
   EXPECT_TRUE(Sirviendo());
-  EXPECT_EQ(Filas("Matriculas"), 6);
+  EXPECT_EQ(Filas("Matriculas"), 7);
 }
 
 TEST_F(MantenimientoAdminTest, OldEquiposFilesAreRenamedOnceAndNeverOverAnExistingFile) {
@@ -745,7 +745,7 @@ TEST_F(VersionAdminTest, WithAWorkstationConnectedTheUpgradeAsksAndNoLeavesEvery
     EXPECT_EQ(actualizaciones_, 1);
     EXPECT_TRUE(Sirviendo());
     EXPECT_EQ(Version(), "2.00");
-    EXPECT_EQ(Filas("Matriculas"), 6) << "a new session reads again";
+    EXPECT_EQ(Filas("Matriculas"), 7) << "a new session reads again";
   }
 }
 

@@ -61,7 +61,7 @@ TEST_F(AccionesMatriculasTabla, SituacionLeidaDeLaTablaDeVehiculos) {
 
   AbrirTablasVehi(programa_->Bases);
   const TSituacionMatriculas abierta = SituacionMatriculas(matriculas, false);
-  EXPECT_EQ(abierta.Vehiculos, 6);
+  EXPECT_EQ(abierta.Vehiculos, 7);
   EXPECT_FALSE(abierta.Filtrado);
 
   matriculas.SetFilter("MATRICULA = '1234-BCD'");

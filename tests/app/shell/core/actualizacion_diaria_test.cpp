@@ -113,7 +113,7 @@ TEST_F(ActualizacionDiariaTest, DerivedVehicleValues) {
   TBasesDatos& bases = programa_->Bases;
   engine::TEngineTable& m = bases.Tabla("TblMatriculas");
   m.Open();
-  ASSERT_EQ(m.RecordCount(), 6);
+  ASSERT_EQ(m.RecordCount(), 7);
   // Three made-up vehicles: kilometres, hours only, neither.
   struct TCaso {
     const char* matricula;

@@ -60,7 +60,7 @@ TEST_F(ConexionTest, AdminConnectsStartsAndRunsTheDailyUpdateOnce) {
   EXPECT_TRUE(programa_->Estado.fEliminar());
   EXPECT_EQ(programa_->Estado.Fecha_Parametros, testing::DiaPrueba());
   EXPECT_EQ(pasos_->Registro()->front(), "ActualizarTablas");
-  EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 6);
+  EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 7);
 
   // The connection values went back to the INI file, without the password.
   platform::TIniFile ini(Ini());
@@ -138,7 +138,7 @@ TEST_F(ConexionTest, AReadOnlyUserGetsTheUpdateRunAsTheApplicationAccountThenHis
   // Back on his own account, tables open again.
   EXPECT_EQ(programa_->Bases.SesionBd.RemoteUser(), "consulta");
   EXPECT_TRUE(programa_->Bases.SesionBd.Active());
-  EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 6);
+  EXPECT_EQ(programa_->Bases.Tabla("TblMatriculas").RecordCount(), 7);
 }
 
 TEST_F(ConexionTest, AReadOnlyUserWithoutTheApplicationPasswordSkipsTheUpdate) {

@@ -24,7 +24,7 @@ TEST_F(DatosPruebaTest, OnlyTheInstallationsSampleRowsGo) {
   m.FieldByName("MATRICULA").SetAsString("1234-XYZ");
   m.FieldByName("fPrueba").SetAsBoolean(TEstadoPrograma::ValorDatosPrueba());
   m.Post();
-  ASSERT_EQ(m.RecordCount(), 7);
+  ASSERT_EQ(m.RecordCount(), 8);
 
   respuestas_->EnCola({0});  // Sí
   EXPECT_TRUE(BorrarDatosPrueba(*programa_));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QString>
 #include <cstdlib>
@@ -50,8 +51,17 @@ struct TDefectoConocido {
   const char* motivo;
 };
 
-// Empty: every window passes its checks today.
-const std::vector<TDefectoConocido> kDefectosConocidos = {};
+// What the program is asked to do as it does: a new workstation's
+// breakdowns pages (vehicles' and machines') start with the in-the-workshop
+// filter, and the sample can hold no open breakdown (none on a vehicle or
+// machine in service); the census pictures each page again with the filter
+// removed.
+const std::vector<TDefectoConocido> kDefectosConocidos = {
+    {"pagina:TsAverias", "filtro-oculta",
+     "a workstation without its breakdowns settings starts with the in-the-workshop filter"},
+    {"pagina:TsEquipos/Averías", "filtro-oculta",
+     "a workstation without the machines' breakdowns settings starts with the in-the-workshop filter"},
+};
 
 struct TFallo {
   std::string ventana, prueba, detalle;
@@ -223,6 +233,44 @@ TEST(CensoRevision, TheSharperChecksFindTheirFaults) {
   EXPECT_FALSE(r.Fallos.join("\n").contains("accion-sin-filas"));
 }
 
+// A module's own list (no dataset) shown empty by the window's filter: the
+// remove-filter action fills it, which the check reports; a list it leaves
+// empty is no fault, and with no empty list the action is not run.
+TEST(CensoRevision, ListsAFilterLeavesEmptyAreFoundByRemovingIt) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* averias = new QTableWidget(0, 2);
+  averias->setObjectName("GridAverias");
+  auto* grupos = new QTableWidget(0, 1);
+  grupos->setObjectName("GridGrupos");
+  capa->addWidget(averias);
+  capa->addWidget(grupos);
+  ventana.show();
+  QCoreApplication::processEvents();
+  int ejecutada = 0;
+  // The filter in force (in the workshop) hides the two repaired breakdowns.
+  const auto quitar = [&] {
+    ++ejecutada;
+    averias->setRowCount(2);
+  };
+  EXPECT_EQ(programa::ListasOcultasPorFiltro(ventana, quitar), QStringList{"GridAverias 0 -> 2 filas"});
+  EXPECT_EQ(ejecutada, 1);
+  // The lists show rows (the groups list aside, empty under no filter too).
+  grupos->hide();
+  EXPECT_TRUE(programa::ListasOcultasPorFiltro(ventana, quitar).isEmpty());
+  EXPECT_EQ(ejecutada, 1) << "nothing to find: the filter is left as it is";
+  // A filter that hides nothing: the list stays empty.
+  grupos->show();
+  averias->hide();
+  EXPECT_TRUE(programa::ListasOcultasPorFiltro(ventana, [&] { ++ejecutada; }).isEmpty());
+  EXPECT_EQ(ejecutada, 2);
+
+  for (const char* quita : {"AccionEliminarFiltroAverVehi", "AccionEliminaFiltro", "AccionEliminarFiltroHorasVehi"})
+    EXPECT_TRUE(programa::AccionQuitaFiltro(quita)) << quita;
+  for (const char* otra : {"AccionFiltroAveriasVehi", "AccionEliminarAveria", "BtnEliminarFiltro"})
+    EXPECT_FALSE(programa::AccionQuitaFiltro(otra)) << otra;
+}
+
 TEST(CensoRevision, ActionsThatChangeDataOrLeaveAreNotRun) {
   for (const char* fuera : {"AccionSalir", "AccionBorrarDatosDePrueba", "AccionEliminarMatri", "AccionRepararTablas",
                             "AccionRecuperarCopiaSeg", "AccionCopiaSeg", "AccionEliminaEquipo", "AccionBorraLinea"})
@@ -339,7 +387,9 @@ TEST_F(CensoTest, EveryWindowIsPicturedAndOnlyTheKnownDefectsFail) {
                               // the page's first button, shown again after another sub-page
                               "pagina:TsAlmacen:AccionAlmacenRepuestos", "pagina:TsMantto/Importes",
                               // an inner tab of the equipment page, and a button of it clicked with it shown
-                              "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui"})
+                              "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui",
+                              // the breakdowns page as a user sees it once the default filter is removed
+                              "pagina:TsAverias:AccionEliminarFiltroAverVehi"})
     EXPECT_EQ(ventanas.count(ventana), 1u) << ventana;
   EXPECT_GT(pictures, 20);
 

@@ -67,7 +67,7 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_EQ(v.PcPrincipal->ActivePageName(), "TsVehiculos");
   EXPECT_TRUE(v.Boton("BtnVehiculos")->isChecked());
   EXPECT_FALSE(v.PnlMatri->isVisibleTo(&v));
-  EXPECT_EQ(v.GridVehi->model()->rowCount(), 6);
+  EXPECT_EQ(v.GridVehi->model()->rowCount(), 7);
   EXPECT_FALSE(v.PcPrincipal->IsPageVisible("TsRepuestos"));  // the warehouse is in use
   // "Módulos" does not offer the hidden page; the warehouse it does.
   EXPECT_FALSE(v.Acciones().IsVisible("AccionRepuestos"));
@@ -79,7 +79,7 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_TRUE(v.Boton("BtnAverias")->isChecked());
   EXPECT_FALSE(v.Boton("BtnVehiculos")->isChecked());
   EXPECT_TRUE(v.PnlMatri->isVisibleTo(&v));
-  EXPECT_EQ(v.PnlNumReg->text(), "6 registros");
+  EXPECT_EQ(v.PnlNumReg->text(), "7 registros");
   // A button clicked is checked before its page shows: only it stays pressed.
   v.Boton("BtnVehiculos")->click();
   EXPECT_TRUE(v.Boton("BtnVehiculos")->isChecked());
@@ -190,7 +190,7 @@ TEST_F(FormPrincipalTest, EditingWithoutTheRightShowsTheRightsMessage) {
 TEST_F(FormPrincipalTest, TheVehiclePanelShowsEachPlateWhole) {
   ventana_->MostrarModulo(modulo::kControles);
   platform::grid::TDBGrid& grid = *ventana_->GridMatri;
-  ASSERT_EQ(grid.model()->rowCount(), 6);
+  ASSERT_EQ(grid.model()->rowCount(), 7);
   bool remolque = false;
   for (int fila = 0; fila < grid.model()->rowCount(); ++fila) {
     for (int c = 0; c < grid.model()->columnCount(); ++c) {
@@ -354,7 +354,7 @@ TEST_F(FormPrincipalTest, ReorderOptimiseAndRepairShowTheirWindowOverClosedDatab
     EXPECT_TRUE(cerradas) << accion;
     EXPECT_EQ(programa_->Estado.PantallaActual, 16) << accion;
     EXPECT_TRUE(programa_->Bases.Tabla("TblMatriculas").Active()) << accion;
-    EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 6) << accion;
+    EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 7) << accion;
   }
 }
 
@@ -387,7 +387,7 @@ TEST_F(FormPrincipalTest, AReorderRunsOnTheTablesTheProgramHadOpen) {
   EXPECT_TRUE(textos.contains("La reordenación ha terminado satisfactoriamente")) << textos.join('\n').toStdString();
   for (const QString& t : textos) EXPECT_FALSE(t.startsWith("Error al reordenar")) << t.toStdString();
   EXPECT_TRUE(programa_->Bases.Tabla("TblMatriculas").Active());
-  EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 6);
+  EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 7);
 }
 
 // A copy of the local data remembered as the last backup, then restored

@@ -86,7 +86,7 @@ TEST_F(ProgramaTest, FirstStartOfTheDayUpdatesShowsTheSampleVehiclesAndASecondSt
     ASSERT_NE(en, std::string::npos) << paso << "\n" << registro;
     desde = en;
   }
-  EXPECT_NE(registro.find("vehiculos 6"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("vehiculos 7"), std::string::npos) << registro;
   ASSERT_TRUE(fs::exists(png));
   EXPECT_GT(fs::file_size(png), 5u * 1024);
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
@@ -95,7 +95,7 @@ TEST_F(ProgramaTest, FirstStartOfTheDayUpdatesShowsTheSampleVehiclesAndASecondSt
   // Again the same day: no update.
   ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "accion anotar-vehiculos\n")}), 0) << Errores();
   EXPECT_EQ(Registro().find("ActualizarTablas"), std::string::npos) << Registro();
-  EXPECT_NE(Registro().find("vehiculos 6"), std::string::npos);
+  EXPECT_NE(Registro().find("vehiculos 7"), std::string::npos);
 }
 
 TEST_F(ProgramaTest, ASecondInstanceRaisesTheFirstAndEndsAtOnce) {
@@ -254,7 +254,7 @@ TEST_F(ProgramaTest, TheWiredProgramRunsTheRealServicesAndTheScriptedWindowSteps
   EXPECT_NE(registro.find("ventana FormReindexarBd | Reparar bases de datos"), std::string::npos) << registro;
   EXPECT_NE(registro.find("capturar-ventana " + ventana + " FormReindexarBd"), std::string::npos) << registro;
   EXPECT_NE(registro.find("ejecutar AccionRepararTablas hecho"), std::string::npos) << registro;
-  EXPECT_NE(registro.find("vehiculos 6"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("vehiculos 7"), std::string::npos) << registro;
   // The page code before and after the repair.
   const std::size_t primera = registro.find("pantalla ");
   ASSERT_NE(primera, std::string::npos) << registro;

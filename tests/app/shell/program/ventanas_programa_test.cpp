@@ -319,7 +319,7 @@ TEST_F(VentanasProgramaTest, TheVehiclePanelsColumnChooserAndFilterRemovalRunThr
   ventana_->MuestraNumRegistros();
   ASSERT_EQ(matriculas.RecordCount(), 1);
   EXPECT_TRUE(Ejecutar("AccionEliminarFiltroMatri").empty());
-  EXPECT_EQ(matriculas.RecordCount(), 6);
+  EXPECT_EQ(matriculas.RecordCount(), 7);
   EXPECT_FALSE(ventana_->Acciones().IsEnabled("AccionEliminarFiltroMatri"));
   EXPECT_EQ(programa_->Estado.FiltroVehiculos.Estado, -1);
   EXPECT_TRUE(Registro().empty()) << Registro();
