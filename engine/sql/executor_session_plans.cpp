@@ -15,6 +15,11 @@
 // table keeps its index as planned (SeekPlanHolds) — a table whose
 // structure or indexes changed answers through the whole way.
 //
+// The checked items name the query that checked them only as a mark of
+// where a column comes from (TExpToken::ColumnSource, never followed when a
+// SELECT reads its table), so another query of the text reads through them
+// as its own.
+//
 // A statement takes the session's plans only when it has none of its own
 // (its first run), and hands them back only when one of them changed; a
 // lock keeps the session's list whole when connections of one session run
@@ -102,7 +107,9 @@ void KeepSessionPlans(TSqlStatement& statement, TDataDirectory& database) {
   entry.checks.clear();
   entry.seek_indexes.clear();
   for (TSqlQuery* query : selects) {
-    entry.checks.push_back(query->CheckedItemsCache());
+    // Checks that attached a table of their own to the query (a function
+    // naming a table) stay with it: another statement's query has none.
+    entry.checks.push_back(query->SourceTableCount() == 1 ? query->CheckedItemsCache() : nullptr);
     entry.seek_indexes.push_back(query->SeekIndex());
     query->NoteSessionPlans();
   }

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
@@ -43,28 +42,6 @@ enum TPageType : std::uint8_t {
   ptRootLeaf = 3,  // root page that is also a leaf
   ptData = 4,      // data page (byte stream, text-index settings)
 };
-
-// Bytes that a resize leaves as they come (no zero fill): a page read
-// writes every byte of its entries itself (ExpandEntries), so filling them
-// first would only cost a pass over them. A resize given a value still
-// fills with it.
-template <class T>
-struct TUnfilledAllocator : std::allocator<T> {
-  using std::allocator<T>::allocator;
-  template <class U>
-  struct rebind {
-    using other = TUnfilledAllocator<U>;
-  };
-  template <class U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <class U, class... TArgs>
-  void construct(U* at, TArgs&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<TArgs>(args)...);
-  }
-};
-using TEntryBytes = std::vector<std::uint8_t, TUnfilledAllocator<std::uint8_t>>;
 
 // A key buffer large enough for any key of any index.
 using TKeyBuffer = std::uint8_t[kMaxKeyBufferSize];
@@ -473,7 +450,7 @@ class TPage {
   bool no_key_counts_ = false;
   std::uint8_t compression_ = icNone;
   std::uint8_t disk_header_[kIndexPageHeaderSize] = {};
-  TEntryBytes entries_;  // entry_count_ x (KeySize + 10) bytes
+  std::vector<std::uint8_t> entries_;  // entry_count_ x (KeySize + 10) bytes
   std::vector<std::uint8_t> data_;     // data pages: the 4083 bytes; empty means all zero
   std::uint32_t prev_page_ = 0;
   std::uint32_t next_page_ = 0;

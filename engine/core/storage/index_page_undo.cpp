@@ -84,7 +84,7 @@ void TPageUndo::Restore() {
   TPage* page = page_;
   if (page == nullptr) return;
   Release();
-  TEntryBytes& entries = page->entries_;
+  std::vector<std::uint8_t>& entries = page->entries_;
   if (whole_) {
     entries.assign(entries_.begin(), entries_.end());
     if (data_.empty()) page->data_.clear();
