@@ -141,6 +141,10 @@ class TDataSession {
   void SetMaxBlobBufferSize(std::uint32_t bytes) { settings_.MaxBlobBufferSize = bytes; }
   void SetMaxBlobBufferCount(std::uint32_t count) { settings_.MaxBlobBufferCount = count; }
 
+  // What the SQL layer keeps for the session from one statement to the next
+  // (its plans by statement text, engine/sql); its own to make and read.
+  std::shared_ptr<void>& SqlPlans() { return sql_plans_; }
+
   // ---- Remote connection values (used by the remote client) ----------------
 
   std::uint32_t SessionId() const { return session_id_; }
@@ -287,6 +291,7 @@ class TDataSession {
   TDataDirectory* AddDirectory(std::string_view database_name, std::string_view path, std::string key);
 
   bool server_side_;
+  std::shared_ptr<void> sql_plans_;
   std::vector<std::unique_ptr<TDataDirectory>> directories_;
   std::string current_dir_;
   TStorageSettings settings_;

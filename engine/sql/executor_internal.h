@@ -128,6 +128,11 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan =
 // Keeps `plan` (nullptr: none) beside the query's kept items, for the runs
 // over the same source; nothing where no items are kept.
 void KeepSeekPlan(TSqlQuery& query, std::shared_ptr<const TSeekPlan> plan);
+// The session's plans for the statement's text on `database`, taken by a
+// statement that has none of its own yet; and handed back after a run that
+// changed them (executor_session_plans.cpp).
+void TakeSessionPlans(TSqlStatement& statement, TDataDirectory& database);
+void KeepSessionPlans(TSqlStatement& statement, TDataDirectory& database);
 // A typed copy of `tree`: `query` resolves its columns (nullptr: no
 // columns); `clause` ends the messages.
 TExpTokenPtr CheckExpression(const TExpToken& tree, TSqlQuery* query, TDataCursor* cursor, std::string_view clause,
@@ -234,16 +239,18 @@ bool PutConstant(TDataCursor& cursor, std::uint16_t position, const TEngineField
 // `where` is the parse tree (its ? nodes are bound again each run),
 // `prepared` its filter form of this run; nullptr when the WHERE is
 // anything else.
-std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, TDataCursor& cursor, const TExpToken& prepared,
-                                          const TIndexSeek& seek);
-// True when the plan answers this run: the cursor's table keeps the index
-// and the bound parameters are values of the planned types.
-bool SeekPlanHolds(const TSeekPlan& plan, TDataCursor& cursor);
+std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, const TQueryStatement& statement,
+                                          TDataCursor& cursor, const TExpToken& prepared, const TIndexSeek& seek);
+// True when the plan answers this run of `statement` (the plan's text): the
+// cursor's table keeps the index as it was and the bound parameters are
+// values of the planned types.
+bool SeekPlanHolds(const TSeekPlan& plan, const TQueryStatement& statement, TDataCursor& cursor);
 std::uint8_t SeekPlanIndex(const TSeekPlan& plan);
 // Switches the cursor to the plan's index and reads the record the
 // parameters' key names into `record`; true when there is one and the WHERE
 // accepts it.
-bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* record);
+bool RunSeekPlan(const TSeekPlan& plan, const TQueryStatement& statement, TDataCursor& cursor,
+                 std::uint8_t* record);
 
 // The records the WHERE accepts (physical order), as physical record
 // numbers.

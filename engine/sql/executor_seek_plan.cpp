@@ -13,6 +13,11 @@
 // by the table's collation, case-sensitive; an integer by its value). A
 // value the kept plan does not cover (NULL, another type, a text longer
 // than its column) takes the whole way again.
+//
+// The plan names each parameter by its place among the statement's ?
+// nodes, not by the node: another statement of the same text (another
+// query object of the session, TSessionPlans) numbers its nodes the same
+// way and runs the plan with its own values.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -25,18 +30,17 @@ namespace engine::sql_detail {
 
 struct TSeekPlan {
   // One field of the index: its position in the table's list, its
-  // definition, and the parse tree's ? node its value comes from.
+  // definition, and the place of the ? node its value comes from among the
+  // statement's (TQueryStatement::Parameter).
   struct TKeyField {
     std::uint16_t position = 0;
     TEngineFieldDesc field{};
-    const TExpToken* parameter = nullptr;
+    std::size_t parameter = 0;
   };
   std::uint8_t index = 0;
   TEngineIndexDesc desc{};
   bool no_primary = false;
   std::vector<TKeyField> fields;
-  // The key record a run builds (kept to spare the allocation).
-  mutable std::vector<std::uint8_t> key_record;
 };
 
 namespace {
@@ -78,10 +82,24 @@ std::string_view TextOf(const TExpToken& value) {
   return {chars, strnlen(chars, room)};
 }
 
+// The ? node of the key field in `statement`; nullptr when the statement
+// has no such place (a plan is only used by statements of its text).
+const TExpToken* ParameterOf(const TSeekPlan::TKeyField& key, const TQueryStatement& statement) {
+  return key.parameter < statement.ParameterCount() ? &statement.Parameter(key.parameter) : nullptr;
+}
+
+// The place of `node` among the statement's ? nodes (its count when none).
+std::size_t PlaceOf(const TExpToken* node, const TQueryStatement& statement) {
+  std::size_t place = 0;
+  while (place < statement.ParameterCount() && &statement.Parameter(place) != node) ++place;
+  return place;
+}
+
 // True when the bound parameter is a value the plan takes for the field
 // (the same that checking and preparing the WHERE would leave).
-bool TakesValue(const TSeekPlan::TKeyField& key) {
-  const TExpToken& value = *key.parameter;
+bool TakesValue(const TSeekPlan::TKeyField& key, const TExpToken* parameter) {
+  if (parameter == nullptr) return false;
+  const TExpToken& value = *parameter;
   if (value.IsNull != 0 || value.DataType != key.field.DataType) return false;
   if (key.field.DataType == dtString) {
     // A text longer than the column names no key (the whole way answers it).
@@ -110,8 +128,8 @@ bool SameIndex(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
 
 }  // namespace
 
-std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, TDataCursor& cursor, const TExpToken& prepared,
-                                          const TIndexSeek& seek) {
+std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, const TQueryStatement& statement,
+                                          TDataCursor& cursor, const TExpToken& prepared, const TIndexSeek& seek) {
   std::vector<const TExpToken*> parsed;
   std::vector<const TExpToken*> ready;
   AndLeaves(where, 1, parsed);
@@ -133,8 +151,8 @@ std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, TDataCursor& c
     TSeekPlan::TKeyField key;
     key.position = leaf->Left->FieldNumber;
     key.field = cursor.GetTableFieldDef(key.position);
-    key.parameter = parameter;
-    if (!PlannedType(key.field.DataType) || !TakesValue(key)) return nullptr;
+    key.parameter = PlaceOf(parameter, statement);
+    if (!PlannedType(key.field.DataType) || !TakesValue(key, ParameterOf(key, statement))) return nullptr;
     plan->fields.push_back(key);
   }
   // Each field of the index fixed once.
@@ -145,22 +163,28 @@ std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, TDataCursor& c
   return plan;
 }
 
-bool SeekPlanHolds(const TSeekPlan& plan, TDataCursor& cursor) {
+bool SeekPlanHolds(const TSeekPlan& plan, const TQueryStatement& statement, TDataCursor& cursor) {
   if (!cursor.KeepsRecordSets() || cursor.HasNoPrimaryIndex() != plan.no_primary ||
       plan.index > cursor.GetIndexCount() || !SameIndex(cursor.GetIndexDef(plan.index), plan.desc)) {
     return false;
   }
-  return std::all_of(plan.fields.begin(), plan.fields.end(), TakesValue);
+  return std::all_of(plan.fields.begin(), plan.fields.end(), [&](const TSeekPlan::TKeyField& key) {
+    return TakesValue(key, ParameterOf(key, statement));
+  });
 }
 
 std::uint8_t SeekPlanIndex(const TSeekPlan& plan) { return plan.index; }
 
-bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* record) {
-  std::vector<std::uint8_t>& key = plan.key_record;
-  if (key.size() != cursor.RecordSize()) key.resize(cursor.RecordSize());
+bool RunSeekPlan(const TSeekPlan& plan, const TQueryStatement& statement, TDataCursor& cursor,
+                 std::uint8_t* record) {
+  // The key record is this run's own: a plan may serve several statements.
+  std::vector<std::uint8_t> key(cursor.RecordSize(), 0);
   cursor.ClearRecordBuffer(key.data());
   for (const TSeekPlan::TKeyField& field : plan.fields) {
-    if (!PutConstant(cursor, field.position, field.field, *field.parameter, key.data())) return false;
+    const TExpToken* parameter = ParameterOf(field, statement);
+    if (parameter == nullptr || !PutConstant(cursor, field.position, field.field, *parameter, key.data())) {
+      return false;
+    }
   }
   if (cursor.IndexNumber() != plan.index) cursor.SetIndexNumber(plan.index);
   if (!cursor.FindKey(false, key.data(), 0, false, 0, record)) return false;
@@ -171,7 +195,7 @@ bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* recor
     bytes.fill(0);
     cursor.GetField(field.position, record, is_null, bytes.data());
     if (is_null) return false;
-    const TExpToken& value = *field.parameter;
+    const TExpToken& value = *ParameterOf(field, statement);
     if (field.field.DataType == dtString) {
       const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
                                   strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -167,7 +167,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   const TPartReadLock lock(*part.source);
   if (part.checked.seek != nullptr) {
     part.query->SetSeekIndex(SeekPlanIndex(*part.checked.seek));
-    if (RunSeekPlan(*part.checked.seek, cursor, record.data())) take();
+    if (RunSeekPlan(*part.checked.seek, part.query->Statement(), cursor, record.data())) take();
     return;
   }
   TExpTokenPtr prepared;
@@ -175,7 +175,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
     prepared = PrepareWhere(cursor, std::move(part.checked.where));
     if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
       part.query->SetSeekIndex(seek->index);
-      KeepSeekPlan(*part.query, PlanSeek(part.query->Where(), cursor, *prepared, *seek));
+      KeepSeekPlan(*part.query, PlanSeek(part.query->Where(), part.query->Statement(), cursor, *prepared, *seek));
       if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
       return;
     }
@@ -380,6 +380,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   // A single SELECT holds its table's read lock from the open to the last
   // read; the parts of a UNION take theirs one at a time, while each is read.
   const bool one_part = statement.Selects().size() == 1;
+  TakeSessionPlans(statement, database);
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
     part.query = query;
@@ -428,6 +429,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
     result->Append(row.record);
   }
   result->Seal();
+  KeepSessionPlans(statement, database);
   statement.Selects().front()->SetResult(&result->Cursor(), result->Fields());
   TSqlOutcome outcome;
   outcome.rows_affected = result->RowCount();

@@ -203,8 +203,13 @@ bool HoldsParameter(const TExpToken* node, int depth) {
 }  // namespace
 
 void KeepSeekPlan(TSqlQuery& query, std::shared_ptr<const TSeekPlan> plan) {
-  auto* kept = static_cast<TCheckedItemsCache*>(query.CheckedItemsCache().get());
-  if (kept != nullptr) kept->seek = std::move(plan);
+  // Kept checks are never changed in place: the session's other statements
+  // of the text may share them (executor_session_plans.cpp).
+  const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
+  if (kept == nullptr || kept->seek == plan) return;
+  auto changed = std::make_shared<TCheckedItemsCache>(*kept);
+  changed->seek = std::move(plan);
+  query.CheckedItemsCache() = std::move(changed);
 }
 
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) {
@@ -213,7 +218,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) 
   const bool same_source = kept != nullptr && kept->language_id == cursor.LanguageId() &&
                            kept->sort_id == cursor.SortId() && SameFieldDescs(kept->source_fields, cursor.FieldDefs());
   if (seek_plan && same_source && kept->seek != nullptr && query.Where() != nullptr &&
-      SeekPlanHolds(*kept->seek, cursor)) {
+      SeekPlanHolds(*kept->seek, query.Statement(), cursor)) {
     checked.seek = kept->seek;
   } else if (query.Where() != nullptr) {
     checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);

@@ -179,6 +179,18 @@ class TSqlQuery : public TDataQuery {
   // source in; 255 (physical order) when none.
   std::uint8_t SeekIndex() const { return seek_index_; }
   void SetSeekIndex(std::uint8_t number) { seek_index_ = number; }
+  // What the session's plans by text (executor_session_plans.cpp) last saw
+  // of the two above: whether they were exchanged at all, and whether they
+  // changed since.
+  bool SessionPlansSeen() const { return plans_seen_ || checked_items_cache_ != nullptr; }
+  bool SessionPlansChanged() const {
+    return checked_items_cache_.get() != plans_seen_checks_ || seek_index_ != plans_seen_index_;
+  }
+  void NoteSessionPlans() {
+    plans_seen_ = true;
+    plans_seen_checks_ = checked_items_cache_.get();
+    plans_seen_index_ = seek_index_;
+  }
 
  private:
   void ParseSelectList();
@@ -194,6 +206,9 @@ class TSqlQuery : public TDataQuery {
   std::vector<TEngineFieldDesc> result_fields_;
   std::shared_ptr<void> checked_items_cache_;
   std::uint8_t seek_index_ = 255;
+  bool plans_seen_ = false;
+  const void* plans_seen_checks_ = nullptr;
+  std::uint8_t plans_seen_index_ = 255;
 };
 
 enum class TSqlStatementKind : std::uint8_t { None, Select, Insert, Update, Delete };

@@ -3,7 +3,8 @@
 // statement gives over the same rows without indexes, whatever changes in
 // between (the parameters' values and types, the rows, the table's columns
 // and indexes), and only such a WHERE with values of its columns' types
-// keeps the plan.
+// keeps the plan. Another statement of the same text in the session starts
+// from the plan the last one kept (executor_session_plans.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -220,6 +221,41 @@ TEST_F(SqlSeekPlanTest, AKeptPlanFollowsTheRowsAndTheTableBetweenRuns) {
     EXPECT_EQ(Outcome(statement),
               FreshOutcome("Select * from @ Where Matricula = :M", {{"M", "string", step.matricula}}));
     EXPECT_EQ(TakesPlan(statement), step.planned);
+  }
+}
+
+TEST_F(SqlSeekPlanTest, AnotherStatementOfTheTextTakesTheSessionsPlanWhileTheTableKeepsItsIndex) {
+  // Each step a new statement of one text, as a query object made anew
+  // runs it: it starts from the plan the session kept for the text (the
+  // last statement's), which it follows only while the table's index is
+  // still the one planned; its rows are a fresh statement's every time.
+  const std::string text = "Select * from @ Where Matricula = :M";
+  struct TStep {
+    const char* what;
+    std::function<void()> before;
+    const char* matricula;
+    bool takes_kept_plan;  // before its first run
+  };
+  const std::vector<TStep> steps = {
+      {"the text's first statement", [] {}, "AB-002", false},
+      {"a second statement", [] {}, "CD-100", true},
+      {"a third", [] {}, "AB-009", true},
+      {"index on another field", [&] { Build({10, false, false}); }, "AB-002", false},
+      {"back to the first layout", [&] { Build(TLayout{}); }, "AB-001", false},
+      {"a statement after it", [] {}, "AB-003", true},
+      {"index ignores case", [&] { Build({10, true, true}); }, "ab-001", false},
+      {"and one more", [] {}, "AB-001", false},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    TSqlStatement statement;
+    statement.SetText(OnTable(text, "Keyed"));
+    statement.ParamByName("M").SetAsString(step.matricula);
+    statement.BindParameters();
+    sql_detail::TakeSessionPlans(statement, *database_);
+    EXPECT_EQ(TakesPlan(statement), step.takes_kept_plan);
+    EXPECT_EQ(Outcome(statement), FreshOutcome(text, {{"M", "string", step.matricula}}));
   }
 }
 
