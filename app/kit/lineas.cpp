@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/calc/tipos_importe.h"
 #include "app/lists/totales_lineas.h"
@@ -196,9 +197,10 @@ TListaLineas::TListaLineas(const calc::CalcContext& ctx, int propietario, int do
 }
 
 void TListaLineas::Cambiar(int propietario, int documento) {
+  const bool leidas = std::exchange(recien_leidas_, false) && propietario == propietario_ && documento == documento_;
   propietario_ = propietario;
   documento_ = documento;
-  Refrescar();
+  if (!leidas) Refrescar();
 }
 
 void TListaLineas::Refrescar() {
