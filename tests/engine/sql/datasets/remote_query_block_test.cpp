@@ -505,7 +505,7 @@ TEST_F(RemoteQueryBlockTest, AnEditWhoseLockGoesWithItsPostIsOneRequest) {
     const TRemoteTraffic after = station->session.RemoteTraffic();
     EXPECT_EQ(Sent(before, after, remote::REQUEST_GETCURRECORD), c.locks);
     EXPECT_EQ(Sent(before, after, remote::REQUEST_MODIFYRECORD), c.writes);
-    EXPECT_LE(after.Requests - before.Requests, c.locks + c.writes + 2);
+    EXPECT_LE(after.Requests - before.Requests, c.locks + c.writes + 3);  // and the walk's reads
     table.Close();
     added += 1000;
     // Every pair wrote every record once: KM is (codigo * 37) % 1000 plus
