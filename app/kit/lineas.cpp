@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "app/calc/tipos_importe.h"
 #include "app/lists/totales_lineas.h"
@@ -197,10 +196,9 @@ TListaLineas::TListaLineas(const calc::CalcContext& ctx, int propietario, int do
 }
 
 void TListaLineas::Cambiar(int propietario, int documento) {
-  const bool leidas = std::exchange(recien_leidas_, false) && propietario == propietario_ && documento == documento_;
   propietario_ = propietario;
   documento_ = documento;
-  if (!leidas) Refrescar();
+  Refrescar();
 }
 
 void TListaLineas::Refrescar() {

@@ -136,11 +136,6 @@ class TListaLineas {
 
   // The page's current document changed (0: none); the lines again.
   void Cambiar(int propietario, int documento);
-  // The grid read its lines as it came up (Refrescar): the page's change to
-  // the same document that follows at once serves from them instead of
-  // reading them again. The next Cambiar (or Olvidar) ends it.
-  void MarcarRecienLeidas() { recien_leidas_ = true; }
-  void OlvidarRecienLeidas() { recien_leidas_ = false; }
 
   const TDescripcionLineas& Descripcion() const { return desc_; }
   // Lines, count, totals and actions again.
@@ -169,7 +164,6 @@ class TListaLineas {
 
   calc::CalcContext ctx_;
   int propietario_, documento_;
-  bool recien_leidas_ = false;
   bool solo_lectura_;
   const TDescripcionLineas& desc_;
   app::lists::TPageState& estado_;

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,10 +127,6 @@ void TFormLineas::FormShow() {
   notas_->setMinimumHeight(74);
   notas_->setMaximumHeight(150);
   Pintar();
-  // The page showing this grid names its document right after: the lines
-  // just read serve it, until this showing's events are over.
-  lista_->MarcarRecienLeidas();
-  QTimer::singleShot(0, this, [this] { lista_->OlvidarRecienLeidas(); });
   columnas_->Aplicar();
   grid_->setFocus();
 }

@@ -318,36 +318,5 @@ TEST_F(LineasManttoTest, RatesShowOnEveryLineAndFollowACatalogueChangedElsewhere
   EXPECT_EQ(importes(), (std::vector<QStringList>{con10, con10}));
 }
 
-// A grid that read its lines as it came up serves the page's change to the
-// same record that follows from them; the change after that, or one to
-// another record, reads the lines again.
-TEST_F(LineasManttoTest, LinesReadAtTheShowingServeThePagesChangeToTheSameRecord) {
-  const int registro = Registro(v_, QDate(2026, 2, 1), 1000, 0, {});
-  const int otro = Registro(v_, QDate(2026, 3, 1), 2000, 0, {});
-  Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", registro}, {"REPUESTOS", "CORREA"}, {"CANTIDAD", 1.0}});
-  Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", otro}, {"REPUESTOS", "FILTRO"}, {"CANTIDAD", 1.0}});
-  app::lists::TPageState pagina;
-  TListaLineasMantto lista(ctx(), v_, registro, TTipoLineasMantto::Materiales, pagina, ini_);
-  lista.Refrescar();
-  lista.MarcarRecienLeidas();
-  // Written by another workstation in between: not read by the change that
-  // follows the showing at once, read by the next one.
-  Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", registro}, {"REPUESTOS", "BUJIA"}, {"CANTIDAD", 1.0}});
-  lista.Cambiar(v_, registro);
-  EXPECT_EQ(lista.Filas().size(), 1u);
-  lista.Cambiar(v_, registro);
-  EXPECT_EQ(lista.Filas().size(), 2u);
-  // Another record is always read; so is the same one once forgotten.
-  lista.MarcarRecienLeidas();
-  lista.Cambiar(v_, otro);
-  ASSERT_EQ(lista.Filas().size(), 1u);
-  EXPECT_EQ(lista.Filas().front().Textos[2], "FILTRO");
-  lista.MarcarRecienLeidas();
-  lista.OlvidarRecienLeidas();
-  Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", otro}, {"REPUESTOS", "ACEITE"}, {"CANTIDAD", 1.0}});
-  lista.Cambiar(v_, otro);
-  EXPECT_EQ(lista.Filas().size(), 2u);
-}
-
 }  // namespace
 }  // namespace mantto::testing
