@@ -31,12 +31,19 @@ class TCuentasAvisos {
       if (tablas[i] == tabla && cuentas_[i]) return *cuentas_[i] > 0;
     return HayFilas(ctx_, tabla);
   }
+  // Rows of `tabla` the condition lets through: none to look for in an
+  // empty table, and without a condition its count answers.
+  bool HayCon(const std::string& tabla, const std::string& condicion) const {
+    if (!Hay(tabla)) return false;
+    return condicion.empty() || HayFilas(ctx_, tabla, condicion);
+  }
 
  private:
   static const std::vector<std::string>& Tablas() {
     static const std::vector<std::string> tablas = {
         "CaducaEpi",       "StockMinRep", "CaducaPerCon",      "CaducaTarCon",        "CaducaDesTar", "CaducaCap",
-        "CaducaPuntosCon", "QManttoEqui", "CaducaContratoPer", "CaducaControlesEqui", "CaducaAdr"};
+        "CaducaPuntosCon", "QManttoEqui", "CaducaContratoPer", "CaducaControlesEqui", "CaducaAdr",
+        "QMantto",         "CaducaControles"};
     return tablas;
   }
   const CalcContext& ctx_;
@@ -47,7 +54,7 @@ class TCuentasAvisos {
 // through (the notice table keeps no company or state of its own).
 bool HayManttoEquipos(const CalcContext& ctx, const TCuentasAvisos& cuentas) {
   const std::string condicion = CondicionEquipos(ctx.estado->FiltroEquipos, 0, false);
-  if (condicion.empty()) return cuentas.Hay("QManttoEqui");
+  if (condicion.empty() || !cuentas.Hay("QManttoEqui")) return cuentas.Hay("QManttoEqui");
   TConsulta equipos(ctx, TBase::Principal, {"Select Codigo Into Memory DbEquipos from Equipos1" + condicion});
   engine::TEngineQuery& e = equipos.Abrir();
   TConsulta avisos(ctx, TBase::Principal, {"Select Cod_Equipo Into Memory BdTabla from QManttoEqui"});
@@ -84,9 +91,9 @@ bool ComprobarAvisos(const CalcContext& ctx, app::shell::TAvisos& avisos) {
   v2.marca = "Marca_Vehi";
   v2.modelo = "Modelo_Vehi";
   avisos = {};
-  avisos.ManttoPdte = HayFilas(ctx, "QMantto", CondicionVehiculos(vehiculos, 0, v1));
-  avisos.ControlPendiente = HayFilas(ctx, "CaducaControles", CondicionVehiculos(vehiculos, 0, v2));
   const TCuentasAvisos cuentas(ctx);
+  avisos.ManttoPdte = cuentas.HayCon("QMantto", CondicionVehiculos(vehiculos, 0, v1));
+  avisos.ControlPendiente = cuentas.HayCon("CaducaControles", CondicionVehiculos(vehiculos, 0, v2));
   avisos.CaducaEpi = cuentas.Hay("CaducaEpi");
   avisos.StockMinRepu = cuentas.Hay("StockMinRep");
   avisos.CaducaPerConducir = cuentas.Hay("CaducaPerCon");

@@ -1,5 +1,7 @@
 #include "app/shell/actualizacion_diaria.h"
 
+#include <optional>
+
 #include "app/shell/abrir_tablas.h"
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
@@ -56,6 +58,18 @@ class TControlesDesactivados {
 
  private:
   engine::TDataSet& d_;
+};
+
+// The table's edits take their lock with their post for its lifetime.
+class TBloqueoAlGrabar {
+ public:
+  explicit TBloqueoAlGrabar(engine::TEngineTable& t) : t_(t) { t_.SetLockAtPost(true); }
+  ~TBloqueoAlGrabar() { t_.SetLockAtPost(false); }
+  TBloqueoAlGrabar(const TBloqueoAlGrabar&) = delete;
+  TBloqueoAlGrabar& operator=(const TBloqueoAlGrabar&) = delete;
+
+ private:
+  engine::TEngineTable& t_;
 };
 
 // A vehicle's derived values as its record gives them today.
@@ -211,15 +225,29 @@ void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
   TEventosSuspendidos sin_refrescos(matriculas);
   TControlesDesactivados sin_controles(matriculas);
   const engine::TBookmark marca = matriculas.GetBookmark();
-  const auto poner = [&] {
+  const auto editar = [&] {
     matriculas.Edit();
     try {
-      // From the record as stored now (the edit read it again).
       ValoresDerivados(matriculas, hoy).Poner(matriculas);
       matriculas.Post();
     } catch (...) {
       matriculas.Cancel();
       throw;
+    }
+  };
+  // The values come from the record as read; the post locks it and writes
+  // only while it is still stored so (one request per vehicle over a
+  // network). One another workstation changed meanwhile is edited again
+  // the usual way: locked, read as stored now, written.
+  std::optional<TBloqueoAlGrabar> al_grabar(std::in_place, matriculas);
+  const auto poner = [&] {
+    try {
+      editar();
+    } catch (const engine::EEngineError& e) {
+      if (e.ErrorCode() != engine::ENGINE_KEYORRECDELETED) throw;
+      al_grabar.reset();
+      editar();
+      al_grabar.emplace(matriculas);
     }
   };
   // A search costs a few requests, a step of a walk about one: many stale

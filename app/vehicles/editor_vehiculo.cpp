@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/calc/ejecutar_si_hay.h"
 #include "app/calc/historico.h"
 #include "app/calc/renombrar.h"
 #include "app/vehicles/combus_vehi.h"
@@ -409,6 +410,13 @@ void TEditorVehiculo::Guardar() {
     (*tabla)->Edit();
   }
   Escribir(tabla->t());
+  // Own-fuel flags from the vehicle's fuel lines: a stored vehicle's go
+  // with its row, a new one's once it has its code.
+  if (!nuevo) {
+    const std::array<bool, 3> propio = CombusPropioVehiculo(ctx_, etapas_.Vehiculo());
+    const char* const campos[] = {"COMBUS_PROPIO", "COMBUS_PROPIO2", "COMBUS_PROPIO3"};
+    for (std::size_t i = 0; i < propio.size(); ++i) tabla->Campo(campos[i]).SetAsBoolean(propio[i]);
+  }
   (*tabla)->Post();
   const int codigo = Entero(tabla->Campo("CODIGO"));
   if (TrasGrabarFila) TrasGrabarFila();
@@ -416,8 +424,7 @@ void TEditorVehiculo::Guardar() {
   // A new vehicle's lines follow the code it got.
   if (nuevo) etapas_.Reasignar(codigo);
 
-  // Own-fuel flags from the vehicle's fuel lines.
-  {
+  if (nuevo) {
     const std::array<bool, 3> propio = CombusPropioVehiculo(ctx_, codigo);
     TConsulta u(ctx_, TBase::Principal,
                 {"Update Matriculas Set Combus_Propio = :p1, Combus_Propio2 = :p2, Combus_Propio3 = :p3",
@@ -431,24 +438,26 @@ void TEditorVehiculo::Guardar() {
 
   // The state copies: route sheets (with the modify right), mounted
   // equipment; the trailer row.
+  // (Each only where it finds rows: most vehicles have none to change.)
   if (ctx_.estado->fModificar()) {
-    TConsulta q(ctx_, TBase::Principal,
-                {"Update HojasRuta Set Estado_Vehi = :EstadoVehi", "Where Matricula = :CodMatricula"});
-    q.Param("EstadoVehi").SetAsString(Ansi(estado));
-    q.Param("CodMatricula").SetAsInteger(codigo);
-    if (q.Ejecutar() > 0) escritas.insert("HojasRuta");
+    const calc::TSentenciaSiHay s{"HojasRuta", "Update HojasRuta Set Estado_Vehi = :EstadoVehi",
+                                  "Where Matricula = :CodMatricula and (Estado_Vehi <> :EstadoVehi or Estado_Vehi Is Null)"};
+    const auto donde = [&](TConsulta& q) {
+      q.Param("EstadoVehi").SetAsString(Ansi(estado));
+      q.Param("CodMatricula").SetAsInteger(codigo);
+    };
+    if (calc::EjecutarSiHay(ctx_, TBase::Principal, s, donde) > 0) escritas.insert("HojasRuta");
   }
   {
-    TConsulta q(ctx_, TBase::Principal,
-                {"Update Equipos1 SET I_Estado_Vehi = :EstadoVehi", "Where Matri_Vehi = :CodMatri"});
-    q.Param("EstadoVehi").SetAsInteger(estado.toInt());
-    q.Param("CodMatri").SetAsInteger(codigo);
-    if (q.Ejecutar() > 0) escritas.insert("Equipos1");
+    const calc::TSentenciaSiHay s{"Equipos1", "Update Equipos1 SET I_Estado_Vehi = :EstadoVehi",
+                                  "Where Matri_Vehi = :CodMatri"};
+    const auto donde = [&](TConsulta& q) { q.Param("CodMatri").SetAsInteger(codigo); };
+    const auto cambio = [&](TConsulta& q) { q.Param("EstadoVehi").SetAsInteger(estado.toInt()); };
+    if (calc::EjecutarSiHay(ctx_, TBase::Principal, s, donde, cambio) > 0) escritas.insert("Equipos1");
   }
   {
-    TConsulta borrar(ctx_, TBase::Principal, {"Delete from Remolques", "Where Cod_Matri = :CodMatri"});
-    borrar.Param("CodMatri").SetAsInteger(codigo);
-    borrar.Ejecutar();
+    const calc::TSentenciaSiHay s{"Remolques", "Delete from Remolques", "Where Cod_Matri = :CodMatri"};
+    calc::EjecutarSiHay(ctx_, TBase::Principal, s, [&](TConsulta& q) { q.Param("CodMatri").SetAsInteger(codigo); });
     if (datos_.remolque) {
       calc::TTabla remolques(ctx_, TBase::Principal, "Remolques");
       remolques->Append();

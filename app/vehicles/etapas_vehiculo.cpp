@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/calc/ejecutar_si_hay.h"
 #include "app/purchasing/linea_material.h"
 #include "app/vehicles/dotacion_sesion.h"
 #include "app/vehicles/repu_matri.h"
@@ -83,12 +84,14 @@ void TEtapasVehiculo::Fijar(int codigo) {
 }
 
 void TEtapasVehiculo::ActualizarMatricula(const QString& matricula) const {
+  // Only the lines whose copy differs (mostly none).
   for (const char* tabla : {"CombusVehi", "Dotacion", "RepuMatri"}) {
-    TConsulta q(ctx_, TBase::Principal,
-                {std::string("Update ") + tabla + " Set S_Matricula = :s", "Where Matricula = :m"});
-    q.Param("s").SetAsString(calc::Ansi(matricula));
-    q.Param("m").SetAsInteger(vehiculo_);
-    q.Ejecutar();
+    const calc::TSentenciaSiHay s{tabla, std::string("Update ") + tabla + " Set S_Matricula = :s",
+                                  "Where Matricula = :m and (S_Matricula <> :s or S_Matricula Is Null)"};
+    calc::EjecutarSiHay(ctx_, TBase::Principal, s, [&](TConsulta& q) {
+      q.Param("s").SetAsString(calc::Ansi(matricula));
+      q.Param("m").SetAsInteger(vehiculo_);
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "app/calc/ejecutar_si_hay.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/estado_pagina.h"
@@ -106,14 +107,17 @@ calc::TTablasEscritas ActualizarCaducidades(const calc::CalcContext& ctx) {
       {"Matriculas", "Estado_Vehi", "", "4"},
       {"Conductores", "Estado_Persona", "and Tipo_Contrato = True", "2"},
   };
+  // Most starts find no one leaving: then each costs one request.
   for (const TCaducidad& c : caducidades) {
-    calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {std::string("Update ") + c.tabla + " Set " + c.campoEstado + " = '" + c.nuevo + "'",
-                       "Where Fecha_Baja > :iFechaBaja", "and Fecha_Baja <= :Hoy",
-                       std::string("and ") + c.campoEstado + " = '0'", c.condicion});
-    q.Param("iFechaBaja").SetAsDate(0);
-    q.Param("Hoy").SetAsDate(hoy);
-    if (q.Ejecutar() > 0) escritas.insert(c.tabla);
+    const calc::TSentenciaSiHay s{c.tabla,
+                                  std::string("Update ") + c.tabla + " Set " + c.campoEstado + " = '" + c.nuevo + "'",
+                                  std::string("Where Fecha_Baja > :iFechaBaja and Fecha_Baja <= :Hoy and ") +
+                                      c.campoEstado + " = '0' " + c.condicion};
+    const auto donde = [&](calc::TConsulta& q) {
+      q.Param("iFechaBaja").SetAsDate(0);
+      q.Param("Hoy").SetAsDate(hoy);
+    };
+    if (calc::EjecutarSiHay(ctx, calc::TBase::Principal, s, donde) > 0) escritas.insert(c.tabla);
   }
   return escritas;
 }

@@ -620,6 +620,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // are kept). A failure leaves the table exactly as it was.
   void AppendRecord(std::uint8_t* record, bool reposition = true);
   void ModifyRecord(std::uint8_t* record, bool unlock = true, bool reposition = true);
+  // An edit that took no lock: locks the current record, tests it against
+  // `read` (the caller's copy as read), writes `record` and unlocks. A
+  // remote cursor does it in one request where its server can.
+  void ModifyRecordAsRead(const std::uint8_t* read, std::uint8_t* record, bool reposition = true);
   // `record`: the caller's copy of the current record.
   void DeleteRecord(const std::uint8_t* record, bool reposition = true);
   void CancelRecord();

@@ -151,6 +151,11 @@ class TCursorBackend {
   virtual TEngineErrorCode CloneCurrentRecord(std::uint8_t* record) = 0;
   virtual void AppendRecord(std::uint8_t* record, bool reposition) = 0;
   virtual void ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) = 0;
+  // The lock, the change test against `read` and the write in one step,
+  // where the backend can; false: not done (the caller takes the two steps).
+  virtual bool ModifyRecordAsRead(const std::uint8_t* /*read*/, std::uint8_t* /*record*/, bool /*reposition*/) {
+    return false;
+  }
   virtual void DeleteRecord(const std::uint8_t* record, bool reposition) = 0;
   virtual void CancelRecord() = 0;
 

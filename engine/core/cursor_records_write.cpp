@@ -30,6 +30,7 @@
 #include <cstring>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
@@ -236,6 +237,27 @@ void TDataCursor::ModifyRecord(std::uint8_t* record, bool unlock, bool repositio
   CheckWritable();
   if (has_constraints_) CheckValidity(record);
   backend_->ModifyRecord(record, unlock, reposition);
+}
+
+void TDataCursor::ModifyRecordAsRead(const std::uint8_t* read, std::uint8_t* record, bool reposition) {
+  CheckWritable();
+  if (has_constraints_) CheckValidity(record);
+  if (backend_->ModifyRecordAsRead(read, record, reposition)) return;
+  // The two steps: the lock with the change test, then the write; a failed
+  // write gives the lock back.
+  std::vector<std::uint8_t> copy(read, read + record_size_);
+  const TEngineErrorCode result = GetCurrentRecord(copy.data(), true);
+  if (result != 0) Fail(result);
+  try {
+    backend_->ModifyRecord(record, true, reposition);
+  } catch (...) {
+    try {
+      CancelRecord();
+    } catch (...) {
+      // The write's failure is what the caller must hear about.
+    }
+    throw;
+  }
 }
 
 void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {

@@ -62,7 +62,10 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
     const TResultadoEditorVehiculo r = AbrirEditorVehiculo(ctx_, modo, codigo, owner);
     if (r.aceptado && matriculas.Active()) {
       matriculas.Refresh();
-      if (r.codigo > 0) matriculas.Locate("CODIGO", engine::TValue(r.codigo));
+      // The reload mostly stays on the vehicle: no search then (over a
+      // network it costs a few requests and the page's details once more).
+      const bool en_el = !matriculas.IsEmpty() && calc::Entero(matriculas.FieldByName("CODIGO")) == r.codigo;
+      if (r.codigo > 0 && !en_el) matriculas.Locate("CODIGO", engine::TValue(r.codigo));
     }
     return r;
   }

@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33400;
-inline constexpr std::int64_t kServerVersion = 33400;
+inline constexpr std::int64_t kClientVersion = 33500;
+inline constexpr std::int64_t kServerVersion = 33500;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -96,6 +96,12 @@ inline constexpr std::uint32_t kBatchMadeCursor = 0xFFFFFFFFu;
 // QUERYBLOCK may end with the byte ranges of the record that their block
 // carries (a cursor that reads a few fields: remote_cursor_block_fields.cpp).
 inline constexpr std::int64_t kBlockFieldsServerVersion = 33400;
+// From this version on MODIFYRECORD may carry, last, the record as the
+// client read it: the server locks the record, tests it against that copy
+// and writes, in one request (an edit whose lock goes with its post,
+// remote_cursor_records.cpp). An older server would write without the lock:
+// it is never sent one.
+inline constexpr std::int64_t kLockAtPostServerVersion = 33500;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

@@ -183,6 +183,11 @@ void TRemoteCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
 void TRemoteCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
   RemoteModifyRecord(record, unlock, reposition);
 }
+bool TRemoteCursorBackend::ModifyRecordAsRead(const std::uint8_t* read, std::uint8_t* record, bool reposition) {
+  if (cursor_.GetServerVersion() < remote::kLockAtPostServerVersion) return false;
+  RemoteModifyRecord(record, true, reposition, read);
+  return true;
+}
 void TRemoteCursorBackend::DeleteRecord(const std::uint8_t* record, bool reposition) {
   RemoteDeleteRecord(record, reposition);
 }

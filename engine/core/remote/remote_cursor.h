@@ -86,6 +86,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   TEngineErrorCode CloneCurrentRecord(std::uint8_t* record) override;
   void AppendRecord(std::uint8_t* record, bool reposition) override;
   void ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) override;
+  bool ModifyRecordAsRead(const std::uint8_t* read, std::uint8_t* record, bool reposition) override;
   void DeleteRecord(const std::uint8_t* record, bool reposition) override;
   void CancelRecord() override;
   void RefreshRecordSets() override;
@@ -199,7 +200,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool TakeRecordBack(std::uint8_t* record, TEngineErrorCode& result);
   TEngineErrorCode RemoteCloneCurrentRecord(std::uint8_t* record);
   void RemoteAppendRecord(std::uint8_t* record, bool reposition);
-  void RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition);
+  // `read` (servers from kLockAtPostServerVersion on): the record as the
+  // caller read it; the server locks and tests it before the write.
+  void RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition, const std::uint8_t* read = nullptr);
   void RemoteDeleteRecord(const std::uint8_t* record, bool reposition);
   void RemoteCancelRecord();
   void RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,

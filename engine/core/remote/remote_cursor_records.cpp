@@ -19,7 +19,12 @@
 //                         reply: position, record header (9 bytes: status,
 //                                slot, record id as the server wrote them)
 //   MODIFYRECORD (29)     prefix, record, unlock (1), reposition (1), blobs*,
-//                         from 3.32: record back (1)
+//                         from 3.32: record back (1); from 3.35
+//                         (kLockAtPostServerVersion), when the edit took no
+//                         lock: the record as the client read it (the
+//                         server locks, runs the change test on it, writes
+//                         and unlocks; a failed test or write leaves the
+//                         record unlocked and unchanged)
 //                         reply: position, record header (9 bytes); with
 //                                record back: then result (u16) and the
 //                                record where the cursor stands (as
@@ -201,7 +206,8 @@ void TRemoteCursorBackend::RemoteAppendRecord(std::uint8_t* record, bool reposit
     cursor_.FreeAllBlobs(false, true);
 }
 
-void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
+void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition,
+                                              const std::uint8_t* read) {
   SendBlobsAhead();
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_MODIFYRECORD);
   RemoteWritePosition(client);
@@ -210,7 +216,8 @@ void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock,
   client.WriteBool(reposition);
   RemoteWriteRecordBlobs(client);
   const bool record_back = cursor_.GetServerVersion() >= remote::kRecordBackServerVersion;
-  if (record_back) client.WriteBool(true);
+  if (record_back || read != nullptr) client.WriteBool(record_back);
+  if (read != nullptr) client.WriteRequestParam(read, cursor_.record_size_);
   const TKeptWalk walk = NoteKeptWalk();
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.

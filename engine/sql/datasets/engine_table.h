@@ -192,6 +192,15 @@ class TEngineTable : public TEngineDataSet {
   static void OpenTogether(const std::vector<TEngineTable*>& tables,
                            const std::function<void(TEngineTable&)>& open_one);
 
+  // ---- An edit's lock with its post
+  // While set, Edit takes no lock and reads nothing again: the row as read
+  // is edited, and Post locks it, tests it against the row as stored and
+  // writes it in one step (one request to a server from 3.35). A row
+  // another user changed or deleted since it was read fails the post
+  // (ENGINE_KEYORRECDELETED) and stays as stored; Cancel sends nothing.
+  // For a walk that writes the rows it passes.
+  void SetLockAtPost(bool on) { lock_at_post_ = on; }
+
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }
@@ -276,6 +285,8 @@ class TEngineTable : public TEngineDataSet {
   std::unique_ptr<TDataCursor> cursor_;
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+  bool lock_at_post_ = false;
+  bool edit_unlocked_ = false;  // the edit in progress took no lock
 
   // Rows read ahead for the row reader of a remote table (a grid's visible
   // rows come in one block request instead of a few requests each): the

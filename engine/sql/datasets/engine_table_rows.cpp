@@ -238,6 +238,9 @@ bool TEngineTable::InternalGotoBookmark(const TBookmark& bookmark) {
 // ---------------------------------------------------------------- edits
 
 void TEngineTable::InternalEdit() {
+  // The lock goes with the post (SetLockAtPost).
+  edit_unlocked_ = lock_at_post_;
+  if (edit_unlocked_) return;
   const std::int32_t id = RecordIdOf(record_);
   Call([&] {
     // Pessimistic: the lock, then the record as stored now (another user
@@ -253,6 +256,7 @@ void TEngineTable::InternalEdit() {
 
 void TEngineTable::InternalCancel() {
   ReleaseBlobs();
+  if (std::exchange(edit_unlocked_, false)) return;
   Call([&] { cursor_->CancelRecord(); });
   ReadCursorRecord();
 }
@@ -285,7 +289,14 @@ bool TEngineTable::InternalModifyRecord(const TRecordBuffer& buffer) {
   std::vector<std::uint8_t> record = record_;
   try {
     BufferToRecord(buffer, record.data(), false);
-    Call([&] { cursor_->ModifyRecord(record.data(), true, true); });
+    Call([&] {
+      if (edit_unlocked_) {
+        cursor_->ModifyRecordAsRead(record_.data(), record.data(), true);
+      } else {
+        cursor_->ModifyRecord(record.data(), true, true);
+      }
+    });
+    edit_unlocked_ = false;
   } catch (...) {
     ReleaseBlobs();
     throw;

@@ -101,7 +101,22 @@ bool ServeRecordRequest(TServerSession& session, const TServerOptions& /*options
       const bool reposition = request.ReadBool();
       TakeRecordBlobs(cursor, request);
       const bool record_back = request.BytesLeft() > 0 && request.ReadBool();
-      cursor.ModifyRecord(record.data(), unlock, reposition);
+      // From 3.35 the record as the client read it: an edit whose lock
+      // goes with its post.
+      std::vector<std::uint8_t> read = request.BytesLeft() > 0 ? ReadRecord(cursor, request) : std::vector<std::uint8_t>{};
+      if (!read.empty()) {
+        CheckLockRights(session, cursor.Directory());
+        const TEngineErrorCode result = cursor.GetCurrentRecord(read.data(), true);
+        if (result != 0) SignalEngineError(result);
+        try {
+          cursor.ModifyRecord(record.data(), true, reposition);
+        } catch (...) {
+          cursor.CancelRecord();
+          throw;
+        }
+      } else {
+        cursor.ModifyRecord(record.data(), unlock, reposition);
+      }
       FreeEngineOpenedBlobs(cursor);
       WriteCursorPosition(cursor, reply);
       reply.WriteParam(record.data(), kFirstFieldOffset);

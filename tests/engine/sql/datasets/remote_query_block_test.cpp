@@ -474,6 +474,101 @@ TEST_F(RemoteQueryBlockTest, AWalkThatEditsItsRecordsKeepsItsBlock) {
   moved.Close();
 }
 
+// An edit whose lock goes with its post (from 3.35): a walk that writes the
+// records it passes costs one request per record, none for the edit; an
+// older server or workstation locks at the edit, and every pair leaves the
+// same rows.
+TEST_F(RemoteQueryBlockTest, AnEditWhoseLockGoesWithItsPostIsOneRequest) {
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t locks, writes;  // GETCURRECORD and MODIFYRECORD of the walk
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, 0, 6}, {33300, 0, 6, 6}, {remote::kServerVersion, 33300, 6, 6}};
+  std::int32_t added = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoL" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> station = Station(name, c.client_version);
+    TEngineTable table;
+    PlaceQueryBlockTable(table, name, "FLOTA3", "");
+    table.Open();
+    table.SetLockAtPost(true);
+    const TRemoteTraffic before = station->session.RemoteTraffic();
+    for (table.First(); !table.Eof(); table.Next()) {
+      table.Edit();
+      table.FieldByName("KM").SetAsInteger(table.FieldByName("KM").AsInteger() + 1000);
+      table.Post();
+    }
+    const TRemoteTraffic after = station->session.RemoteTraffic();
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_GETCURRECORD), c.locks);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_MODIFYRECORD), c.writes);
+    EXPECT_LE(after.Requests - before.Requests, c.locks + c.writes + 3);  // and the walk's reads
+    table.Close();
+    added += 1000;
+    // Every pair wrote every record once: KM is (codigo * 37) % 1000 plus
+    // a thousand per pair so far.
+    std::vector<std::string> expected;
+    for (std::int32_t codigo = 11; codigo <= 16; ++codigo)
+      expected.push_back(std::to_string(codigo) + "|" + std::to_string((codigo * 37) % 1000 + added) + "|");
+    EXPECT_EQ(QueryBlockRows(name, "Select Codigo, Km Into Memory R from FLOTA3 Order By Codigo"), expected);
+    station.reset();
+  }
+}
+
+// A record another workstation changed after it was read, or holds locked,
+// fails the post whose lock goes with it: nothing is written, no lock is
+// left behind, and the edit made the usual way then writes it.
+TEST_F(RemoteQueryBlockTest, APostWhoseLockGoesWithItFailsOnARecordChangedOrLocked) {
+  StartServer();
+  std::unique_ptr<TStation> a = Station("PuestoC", 0);
+  std::unique_ptr<TStation> b = Station("OtroC", 0);
+  TEngineTable table, other;
+  PlaceQueryBlockTable(table, "PuestoC", "VEHICULOS", "");
+  PlaceQueryBlockTable(other, "OtroC", "VEHICULOS", "");
+  table.Open();
+  other.Open();
+  table.SetLockAtPost(true);
+  ASSERT_TRUE(table.Locate("CODIGO", TValue(7)));
+  ASSERT_TRUE(other.Locate("CODIGO", TValue(7)));
+  other.Edit();
+  other.FieldByName("MARCA").SetAsString("OTRA");
+  other.Post();
+
+  const auto km_de_7 = [&] {
+    return QueryBlockRows("OtroC", "Select Marca, Km Into Memory K from VEHICULOS Where Codigo = 7");
+  };
+  table.Edit();
+  table.FieldByName("KM").SetAsInteger(4321);
+  try {
+    table.Post();
+    ADD_FAILURE() << "a changed record was written";
+  } catch (const EEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENGINE_KEYORRECDELETED);
+  }
+  table.Cancel();
+  EXPECT_EQ(km_de_7(), (std::vector<std::string>{"OTRA|259|"}));
+  // No lock was left: the other workstation locks it and holds it.
+  other.Edit();
+  ASSERT_TRUE(table.Locate("CODIGO", TValue(7)));
+  table.Edit();
+  table.FieldByName("KM").SetAsInteger(4321);
+  EXPECT_THROW(table.Post(), EEngineError);
+  table.Cancel();
+  other.Cancel();
+  EXPECT_EQ(km_de_7(), (std::vector<std::string>{"OTRA|259|"}));
+  // The usual edit reads the record as stored now and writes it.
+  table.SetLockAtPost(false);
+  table.Edit();
+  table.FieldByName("KM").SetAsInteger(4321);
+  table.Post();
+  EXPECT_EQ(km_de_7(), (std::vector<std::string>{"OTRA|4321|"}));
+  table.Close();
+  other.Close();
+}
+
 // A close needs no answer: while the session holds the table through
 // another cursor, it waits for the session's next request and goes with it
 // in one frame (BATCH), the request's own reply read as usual. The close of
