@@ -191,6 +191,12 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
                                         }));
   const TWhereFilter filter(cursor, std::move(prepared), true);
   if (cursor.IsRemote()) {
+    // The fields chosen hold for this walk only: any later block read of
+    // the cursor (another statement, an edit's reads) brings whole records.
+    struct TWalkFields {
+      TDataCursor& cursor;
+      ~TWalkFields() { cursor.SetBlockFields({}); }
+    } walk_fields{cursor};
     cursor.SetBlockFields(FieldsRead(part, cursor));
     WalkInBlocks(cursor, record, take);
     return;
