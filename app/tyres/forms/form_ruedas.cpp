@@ -1,5 +1,6 @@
 #include "app/tyres/forms/form_ruedas.h"
 
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
