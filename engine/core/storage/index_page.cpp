@@ -76,9 +76,16 @@ constexpr int kEntryGrowth = 4096;
 // compiled lets each copy inline (a page read copies every entry).
 using TEntrySpread = void (*)(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride);
 
+// The bytes of an entry past its disk form (the count of a leaf, the lead
+// and trail of an uncompressed page) are zeroed: eight zero bytes end the
+// entry first (a stride is at least 11 and a disk form at least 5), the
+// copy then covers their head. The entries were not filled before.
 template <std::size_t kSize>
 void SpreadFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride) {
-  for (int i = 0; i < count; ++i, out += stride, in += kSize) std::memcpy(out, in, kSize);
+  for (int i = 0; i < count; ++i, out += stride, in += kSize) {
+    std::memset(out + stride - 8, 0, 8);
+    std::memcpy(out, in, kSize);
+  }
 }
 
 template <std::size_t... kSizes>
@@ -91,7 +98,10 @@ constexpr auto kFixedEntrySpreads = FixedEntrySpreads(std::make_index_sequence<6
 
 void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride, std::size_t size) {
   if (size < kFixedEntrySpreads.size()) return kFixedEntrySpreads[size](out, in, count, stride);
-  for (int i = 0; i < count; ++i, out += stride, in += size) std::memcpy(out, in, size);
+  for (int i = 0; i < count; ++i, out += stride, in += size) {
+    std::memcpy(out, in, size);
+    std::memset(out + size, 0, stride - size);
+  }
 }
 
 }  // namespace
@@ -659,6 +669,7 @@ void TPage::ExpandEntries(const std::uint8_t* area) {
       src += ks - lead;
     }
     std::memcpy(e + ks + kPointerOffset, src, 4);
+    std::memset(e + ks + kCountOffset, 0, 4);
     e[ks + kLeadOffset] = static_cast<std::uint8_t>(lead);
     e[ks + kTrailOffset] = static_cast<std::uint8_t>(trail);
     p += size;
@@ -691,7 +702,8 @@ void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
     // Even the smallest entry takes 5 bytes: a larger count cannot be right.
     if (count > kIndexPageEntryArea / 5) Fail(ENGINE_INDEXCORRUPT);
     ReserveEntries(count);
-    entries_.assign(static_cast<std::size_t>(count) * Stride(), 0);
+    // Every byte of each entry is written by the expansion.
+    entries_.ResizeUnfilled(static_cast<std::size_t>(count) * Stride());
     entry_count_ = count;
     ExpandEntries(raw + kIndexPageHeaderSize);
     TakeImage(raw, IsCompressedLeaf() ? used_bytes_ : static_cast<std::size_t>(count) * FixedDiskSize());

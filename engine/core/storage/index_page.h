@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/entry_bytes.h"
 #include "engine/core/storage/index_page_internal.h"
 #include "engine/core/storage/table_context.h"
 
@@ -450,7 +451,7 @@ class TPage {
   bool no_key_counts_ = false;
   std::uint8_t compression_ = icNone;
   std::uint8_t disk_header_[kIndexPageHeaderSize] = {};
-  std::vector<std::uint8_t> entries_;  // entry_count_ x (KeySize + 10) bytes
+  TEntryBytes entries_;                // entry_count_ x (KeySize + 10) bytes
   std::vector<std::uint8_t> data_;     // data pages: the 4083 bytes; empty means all zero
   std::uint32_t prev_page_ = 0;
   std::uint32_t next_page_ = 0;

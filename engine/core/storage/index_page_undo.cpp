@@ -84,9 +84,9 @@ void TPageUndo::Restore() {
   TPage* page = page_;
   if (page == nullptr) return;
   Release();
-  std::vector<std::uint8_t>& entries = page->entries_;
+  TEntryBytes& entries = page->entries_;
   if (whole_) {
-    entries.assign(entries_.begin(), entries_.end());
+    entries.assign(entries_.data(), entries_.data() + entries_.size());
     if (data_.empty()) page->data_.clear();
     else page->data_.assign(data_.begin(), data_.end());
   }

@@ -168,6 +168,88 @@ TEST_F(IndexPageTest, UncompressedPagesOfEveryEntrySizeLoadWhatTheyStored) {
   }
 }
 
+TEST_F(IndexPageTest, APageObjectLoadedAgainHoldsNothingOfItsLastPage) {
+  // A buffered page object is reused for the next page read, of its own
+  // index or another: what the last page left in its entries (counts of an
+  // inner page, leads and trails of a compressed leaf) must not show through
+  // in the new page, whose entries then behave as those of a page object
+  // never used before (counts, leads and trails, the bytes stored, and the
+  // counts once a leaf turns inner).
+  struct TCase {
+    const char* name;
+    TEngineIndexDesc first_desc;
+    std::uint8_t first_type;
+    TEngineIndexDesc second_desc;
+    std::uint8_t second_type;
+  };
+  const std::vector<TCase> cases = {
+      {"inner with counts, then a leaf", MakeDesc(12, true, icNone), ptInner, MakeDesc(12, true, icNone), ptLeaf},
+      {"compressed leaf, then an uncompressed one", MakeDesc(12, false, icFull), ptLeaf,
+       MakeDesc(12, true, icNone), ptLeaf},
+      {"inner with counts, then a compressed leaf", MakeDesc(12, false, icFull), ptInner,
+       MakeDesc(12, false, icFull), ptLeaf},
+      {"inner of long keys, then a leaf of short ones", MakeDesc(80, true, icNone), ptInner,
+       MakeDesc(9, true, icNone), ptLeaf},
+      {"inner of long keys, then a leaf of long ones", MakeDesc(70, true, icNone), ptRoot,
+       MakeDesc(70, true, icNone), ptRootLeaf},
+  };
+  const auto entries_of = [](const TEngineIndexDesc& desc, int count, int seed) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < count; ++i) {
+      Bytes key(desc.KeySize, 0);
+      // Keys in order sharing a head (leads) and ending in zero bytes of
+      // the key part (trails).
+      key[0] = 'K';
+      key[1] = static_cast<std::uint8_t>('A' + i);
+      key[2] = static_cast<std::uint8_t>(seed + i);
+      if (desc.Unique == 0) key[desc.KeySize - 1] = static_cast<std::uint8_t>(i + 1);
+      entries.push_back({key, static_cast<std::uint32_t>(1000 * seed + i), 0x7F6E5D4C - i});
+    }
+    return entries;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPage first;
+    first.SetIndex(1, c.first_desc, &table_);
+    Fill(first, c.first_type, entries_of(c.first_desc, 40, 3));
+    const Bytes first_bytes = Stored(first);
+
+    TPage source;
+    source.SetIndex(2, c.second_desc, &table_);
+    Fill(source, c.second_type, entries_of(c.second_desc, 30, 5));
+    const Bytes second_bytes = Stored(source);
+
+    TPage reused;
+    reused.SetIndex(1, c.first_desc, &table_);
+    reused.LoadFrom(first_bytes.data());
+    ASSERT_EQ(reused.EntryCount(), 40);
+    reused.SetIndex(2, c.second_desc, &table_);
+    reused.LoadFrom(second_bytes.data());
+    TPage fresh;
+    fresh.SetIndex(2, c.second_desc, &table_);
+    fresh.LoadFrom(second_bytes.data());
+
+    ASSERT_EQ(reused.EntryCount(), fresh.EntryCount());
+    for (int i = 1; i <= fresh.EntryCount(); ++i) {
+      EXPECT_EQ(Bytes(reused.GetKey(i), reused.GetKey(i) + c.second_desc.KeySize),
+                Bytes(fresh.GetKey(i), fresh.GetKey(i) + c.second_desc.KeySize))
+          << "entry " << i;
+      EXPECT_EQ(reused.GetPointer(i), fresh.GetPointer(i)) << "entry " << i;
+      EXPECT_EQ(reused.GetCount(i), fresh.GetCount(i)) << "entry " << i;
+      EXPECT_EQ(reused.GetLead(i), fresh.GetLead(i)) << "entry " << i;
+      EXPECT_EQ(reused.GetTrail(i), fresh.GetTrail(i)) << "entry " << i;
+    }
+    EXPECT_EQ(Stored(reused), second_bytes);
+
+    // A leaf that becomes an inner page shows the counts its entries hold.
+    reused.SetPageType(ptInner);
+    fresh.SetPageType(ptInner);
+    ASSERT_TRUE(fresh.HasCounts());
+    for (int i = 1; i <= fresh.EntryCount(); ++i) EXPECT_EQ(reused.GetCount(i), fresh.GetCount(i)) << "entry " << i;
+    EXPECT_EQ(Stored(reused), Stored(fresh));
+  }
+}
+
 TEST_F(IndexPageTest, DupByteRoundTrips) {
   // L = leading bytes shared with the previous key: 0, 2, 3; sizes ks - L + 5.
   const std::vector<Entry> entries = {
