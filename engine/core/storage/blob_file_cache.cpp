@@ -331,9 +331,13 @@ void TBlobFile::TrimBlocks() {
 }
 
 void TBlobFile::DropAllBlocks() {
-  // The map keeps room for the whole cache: an empty one is not walked.
+  // The map keeps room for the whole cache: an empty one is not walked, and
+  // the walk ends at its last block (a result table holds one or two blocks
+  // at the head of a map with room for hundreds).
   if (!blocks_.empty()) {
-    for (auto& [number, block] : blocks_) {
+    std::size_t left = blocks_.size();
+    for (auto at = blocks_.begin();; ++at) {
+      auto& block = at->second;
       block->less_recent_ = block->more_recent_ = nullptr;
       block->cached_ = false;
       block->changed_at_ = -1;
@@ -344,6 +348,7 @@ void TBlobFile::DropAllBlocks() {
       } else {
         pool_.Push(block);
       }
+      if (--left == 0) break;
     }
     blocks_.clear();
   }
