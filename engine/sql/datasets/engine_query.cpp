@@ -317,7 +317,7 @@ bool TEngineQuery::HoldsFieldDefs(const std::vector<TEngineFieldDesc>& fields) c
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const TEngineFieldDesc& field = fields[i];
     const TFieldDef& def = defs[static_cast<int>(i)];
-    if (def.Name != GetShortString(field.Name) ||
+    if (def.Name != ShortStringView(field.Name) ||
         def.DataType != table_detail::FieldTypeOf(field) || def.Size != table_detail::FieldSizeOf(field) ||
         def.Required || def.FieldNo != field.FieldNo)
       return false;
