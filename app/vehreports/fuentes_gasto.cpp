@@ -286,6 +286,21 @@ TPorDueno<TGastoFuente> CombustibleEquipo(const calc::CalcContext& ctx, const TD
                                                true));
 }
 
+TPorDueno<TGastoFuente> AveriasEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui",
+                            "RepExternaEqui", "HistoRepExtEqui"});
+}
+
+TPorDueno<TGastoFuente> ManttoEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"});
+}
+
+TPorDueno<TGastoFuente> ControlesEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return Controles(ctx, d, p, "DatosControlesEqui", "HistoControlesEqui");
+}
+
 constexpr const char* kVehiculo = "Matricula";
 constexpr const char* kEquipo = "Cod_Equipo";
 
@@ -339,28 +354,35 @@ TGastoRutas GastoRutas(const calc::CalcContext& ctx, int vehiculo, const TPeriod
 
 TGastoFuente GastoAveriasEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
-                                   {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui",
-                                    "RepExternaEqui", "HistoRepExtEqui"}),
-                 equipo);
+  return DeDueno(AveriasEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoManttoEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
-                                   {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"}),
-                 equipo);
+  return DeDueno(ManttoEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoControlesEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(Controles(ctx, {kEquipo, equipo}, periodo, "DatosControlesEqui", "HistoControlesEqui"), equipo);
+  return DeDueno(ControlesEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoCombustibleEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo,
                                     int tipo_combus) {
   if (equipo <= 0) return {};
   return DeDueno(CombustibleEquipo(ctx, {kEquipo, equipo}, periodo, tipo_combus), equipo);
+}
+
+TGastosFlota GastosEquiposFlota(const calc::CalcContext& ctx, TGastoEquiFlota fuente, const TPeriodoGasto& periodo,
+                                int tipo_combus) {
+  const TDuenoFuente todos{kEquipo};
+  switch (fuente) {
+    case TGastoEquiFlota::Averias: return AveriasEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Mantenimiento: return ManttoEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Controles: return ControlesEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Combustible: return CombustibleEquipo(ctx, todos, periodo, tipo_combus);
+  }
+  return {};
 }
 
 TGastosFlota GastosFlota(const calc::CalcContext& ctx, TGastoVehiFlota fuente, const TPeriodoGasto& periodo,
