@@ -178,7 +178,10 @@ int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, cons
 TEquiposVehiculos EquiposVehiculos(const calc::CalcContext& ctx, int vehiculo) {
   std::string condicion = "from Equipos1";
   if (vehiculo > 0) condicion += " Where Matri_Vehi = " + std::to_string(vehiculo);
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory TablaEqui", condicion});
+  // What IdentidadEquipoGastos reads, and where the machine is mounted.
+  TConsulta q(ctx, TBase::Principal,
+              {"Select Codigo, Matri_Equi, S_Tipo_Equi, Cod_Equipo, S_Marca_Equi, S_Modelo_Equi, S_Empresa, Matri_Vehi",
+               "Into Memory TablaEqui", condicion});
   TEquiposVehiculos equipos;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const TIdentidadGasto e = IdentidadEquipoGastos(q.q());
