@@ -249,4 +249,58 @@ TEST_F(FlotaTest, TheFleetsMachinesGetWhatTheirOwnSourcesGive) {
   MismasFilas(maquinas, esperadas);
 }
 
+TEST_F(FlotaTest, TheFleetsRefuellingsCountEachOfTheirThreeLinesByItsOwnDateAndFuel) {
+  // Refuellings of three lines on every third vehicle: each line its own
+  // date (one of them none), fuel and counters, live and history.
+  const std::vector<int> vehiculos = CodigosFlota(ctx());
+  for (std::size_t i = 0; i < vehiculos.size(); i += 3) {
+    const int k = static_cast<int>(i);
+    for (const char* tabla : {"Combustible", "HistoCombustible"}) {
+      calc::testing::TFila fila = {{"MATRICULA", vehiculos[i]}};
+      for (int n = 1; n <= 3; ++n) {
+        const std::string l = std::to_string(n);
+        if ((k + n) % 5 != 0) fila.push_back({"FECHA" + l, calc::DiaMotor(hoy_.addDays(-((k * 13 + n * 47) % 200)))});
+        fila.push_back({"COMBUSTIBLE" + l, 1 + (k + n) % 2});
+        fila.push_back({"TOTAL_" + l, 10.0 * n + k});
+        fila.push_back({"IMPORTE" + l, 11.0 * n + k});
+        fila.push_back({"KM_ANTERIOR" + l, 1000 * n + k});
+        fila.push_back({"KM_ACTUAL" + l, 1000 * n + k + 300 + n});
+        fila.push_back({"H_ANTERIOR" + l, 10.0 * n});
+        fila.push_back({"H_ACTUAL" + l, 10.0 * n + 2.5});
+      }
+      Insertar(tabla, fila);
+    }
+  }
+  struct TCaso {
+    TPeriodoGasto periodo;
+    int tipo;
+  };
+  const std::vector<TCaso> casos = {{{}, 0}, {{hoy_.addDays(-120), hoy_.addDays(-20)}, 0},
+                                    {{{}, hoy_.addDays(-60)}, 2}, {{hoy_.addDays(-90), {}}, 1}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.periodo.Desde.toString().toStdString() + " " + caso.periodo.Hasta.toString().toStdString() +
+                 " fuel " + std::to_string(caso.tipo));
+    const TGastosFlota flota = GastosFlota(ctx(), TGastoVehiFlota::Combustible, caso.periodo, caso.tipo);
+    const auto recorridos = RecorridoCombustibleFlota(ctx(), caso.periodo.Hasta);
+    int con_lineas = 0;
+    for (const int v : vehiculos) {
+      const TSumasGasto propia = GastoCombustible(ctx(), v, caso.periodo, caso.tipo).Juntos();
+      const auto it = flota.find(v);
+      const TSumasGasto de_flota = it != flota.end() ? it->second.Juntos() : TSumasGasto{};
+      EXPECT_EQ(propia.Material.Base.has_value(), de_flota.Material.Base.has_value()) << v;
+      EXPECT_NEAR(ValorSuma(propia.Material.Base), ValorSuma(de_flota.Material.Base), 1e-9) << v;
+      EXPECT_NEAR(ValorSuma(propia.Material.Total), ValorSuma(de_flota.Material.Total), 1e-9) << v;
+      con_lineas += propia.Material.Base.has_value();
+      const TRecorridoCombustible r = RecorridoCombustible(ctx(), v, caso.periodo.Hasta);
+      const auto ir = recorridos.find(v);
+      const TRecorridoCombustible rf = ir != recorridos.end() ? ir->second : TRecorridoCombustible{};
+      EXPECT_NEAR(r.Importe, rf.Importe, 1e-9) << v;
+      EXPECT_NEAR(r.Km, rf.Km, 1e-9) << v;
+      EXPECT_NEAR(r.Horas, rf.Horas, 1e-9) << v;
+    }
+    // Every case still finds lines on many of the refuelled vehicles.
+    EXPECT_GE(con_lineas, static_cast<int>(vehiculos.size()) / 6);
+  }
+}
+
 }  // namespace vehreports::testing
