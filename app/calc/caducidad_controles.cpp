@@ -1,5 +1,7 @@
 #include "app/calc/caducidad_controles.h"
 
+#include <unordered_map>
+
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "common/util_sistema.h"
@@ -40,9 +42,13 @@ TTablasEscritas CaducidadControlesVehiculos(const CalcContext& ctx, const app::s
   TUnidadTrabajo uow(ctx);
   TTabla avisos(ctx, TBase::Principal, "CaducaControles");
   TConsulta(ctx, TBase::Principal, {"Delete from CaducaControles"}).Ejecutar();
+  // What a notice takes of its vehicle, and each vehicle's row by its code.
   TConsulta vehiculos(ctx, TBase::Principal,
-                      {"Select * Into Memory DbMatriculas from Matriculas " + CondicionVehiculos(filtro)});
+                      {"Select Codigo, Empresa, S_Empresa, Cod_Unidad, Estado_Vehi Into Memory DbMatriculas",
+                       "from Matriculas " + CondicionVehiculos(filtro)});
   engine::TEngineQuery& v = vehiculos.Abrir();
+  std::unordered_map<int, engine::TBookmark> filas_vehiculos;
+  for (; !v.Eof(); v.Next()) filas_vehiculos.emplace(Entero(v.FieldByName("CODIGO")), v.GetBookmark());
   TTabla controles(ctx, TBase::Principal, "DatosControles");
   controles->SetFiltered(false);
   for (controles->First(); !controles->Eof(); controles->Next()) {
@@ -50,7 +56,10 @@ TTablasEscritas CaducidadControlesVehiculos(const CalcContext& ctx, const app::s
     controles->Edit();
     controles.Campo("DIAS_FALTAN").SetAsString(Ansi(TextoDiasFaltan(hoy, caducidad)));
     controles->Post();
-    if (!caducidad.isValid() || !v.Locate("CODIGO", Entero(controles.Campo("MATRICULA")))) continue;
+    if (!caducidad.isValid()) continue;
+    const auto vehiculo = filas_vehiculos.find(Entero(controles.Campo("MATRICULA")));
+    if (vehiculo == filas_vehiculos.end()) continue;
+    v.GotoBookmark(vehiculo->second);
     if (hoy >= caducidad) {
       controles->Edit();
       controles.Campo("CADUCADO").SetAsBoolean(true);

@@ -80,7 +80,9 @@ void TListaCaducaControles::Refrescar() {
   filas_.clear();
   const char* campo = orden_.Campo();
   TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbAvisos from CaducaControles" + Condicion(),
+              {"Select Codigo, Matricula, Tipo_Control, Hay_Notas, Cod_Unidad, S_Matricula, S_Tipo_Control, "
+               "Dias_Faltan, Notas, Caducidad",
+               "Into Memory DbAvisos from CaducaControles" + Condicion(),
                std::string("Order By ") + (campo ? campo : "Caducidad") + ", Codigo"});
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
     TFilaAviso f;

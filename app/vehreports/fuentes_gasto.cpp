@@ -1,5 +1,6 @@
 #include "app/vehreports/fuentes_gasto.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -179,22 +180,84 @@ TPorDueno<TSumasGasto> ControlesFuente(const calc::CalcContext& ctx, const std::
   return r;
 }
 
+// The lines 1 to 3 of every owner's records of `tabla` (refuellings: each
+// line with its own date FECHAn and, with `tipo` above 0, its own fuel
+// `filtro`n), all three read in one query: for each line within the period
+// (and of that fuel) `cada` gets its owner, and the values of `campos`
+// (each name + n) in their order, empty where null. A line counts as the
+// per-line conditions of a SQL query would count it: a null date is out of
+// any bounded period, a null fuel out of a chosen one.
+void LineasFlota(const calc::CalcContext& ctx, const std::string& tabla, const TDuenoFuente& dueno,
+                 const TPeriodoGasto& periodo, const std::vector<std::string>& campos, const char* filtro, int tipo,
+                 const std::function<void(int dueno, const std::vector<TSuma>& valores)>& cada) {
+  std::string select = std::string("Select ") + dueno.campo + " as DUENO_FUENTE";
+  std::string donde;
+  bool todas = false;  // a line without a condition: every record
+  for (int n = 1; n <= 3; ++n) {
+    const std::string l = std::to_string(n);
+    select += ", Fecha" + l + " as F" + l;
+    for (std::size_t i = 0; i < campos.size(); ++i) select += ", " + campos[i] + l + " as S" + l + "_" + std::to_string(i);
+    const std::string extra = tipo > 0 ? filtro + l + " = " + std::to_string(tipo) : "";
+    if (tipo > 0) select += ", " + (filtro + l) + " as C" + l;
+    // The line's own condition; a line without one takes every record.
+    const std::string c = CondicionDueno({dueno.campo}, "Fecha" + l, periodo, extra);
+    todas = todas || c.empty();
+    if (!c.empty()) donde += (donde.empty() ? " Where (" : " or (") + c.substr(std::string(" Where ").size()) + ")";
+  }
+  if (todas) donde.clear();
+  TConsulta q(ctx, TBase::Principal, {select, "Into Memory DbLineasFlota", "from " + tabla + donde});
+  const double desde = periodo.Desde.isValid() ? calc::DiaMotor(periodo.Desde) : 0;
+  const double hasta = periodo.Hasta.isValid() ? calc::DiaMotor(periodo.Hasta) : 0;
+  std::vector<TSuma> valores(campos.size());
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const int codigo = calc::Entero(q.Campo("DUENO_FUENTE"));
+    for (int n = 1; n <= 3; ++n) {
+      const std::string l = std::to_string(n);
+      if (periodo.Desde.isValid() || periodo.Hasta.isValid()) {
+        const engine::TField& fecha = q.Campo("F" + l);
+        if (fecha.IsNull()) continue;
+        const double dia = fecha.AsFloat();
+        if (periodo.Desde.isValid() && dia < desde) continue;
+        if (periodo.Hasta.isValid() && dia > hasta) continue;
+      }
+      if (tipo > 0) {
+        const engine::TField& combustible = q.Campo("C" + l);
+        if (combustible.IsNull() || calc::Entero(combustible) != tipo) continue;
+      }
+      for (std::size_t i = 0; i < campos.size(); ++i) {
+        const engine::TField& f = q.Campo("S" + l + "_" + std::to_string(i));
+        valores[i] = f.IsNull() ? TSuma{} : TSuma{f.AsFloat()};
+      }
+      cada(codigo, valores);
+    }
+  }
+}
+
 // The fuel lines 1 to 3 of a refuelling table, each by its own date and
 // fuel: the sum of `importe` + n, as the base and total of labour
-// (`mano_obra`) or of material.
+// (`mano_obra`) or of material. One owner's lines are summed by the
+// engine line by line; every owner's are read in one query.
 TPorDueno<TSumasGasto> LineasCombustibleFuente(const calc::CalcContext& ctx, const std::string& tabla,
                                                const TDuenoFuente& dueno, const TPeriodoGasto& periodo,
                                                int tipo_combus, const char* importe, const char* combustible,
                                                bool mano_obra) {
   TPorDueno<TSumasGasto> r;
+  const auto sumar = [&](int codigo, const TSuma& valor) {
+    TImportes& i = mano_obra ? r[codigo].ManoObra : r[codigo].Material;
+    Acumular(i.Base, valor);
+    Acumular(i.Total, valor);
+  };
+  if (dueno.codigo <= 0) {
+    LineasFlota(ctx, tabla, dueno, periodo, {importe}, combustible, tipo_combus,
+                [&](int codigo, const std::vector<TSuma>& v) { sumar(codigo, v[0]); });
+    return r;
+  }
   for (int n = 1; n <= 3; ++n) {
     const std::string linea = std::to_string(n);
     const std::string extra = tipo_combus > 0 ? combustible + linea + " = " + std::to_string(tipo_combus) : "";
     for (const auto& [codigo, s] :
          SumasFuente(ctx, tabla, {importe + linea}, dueno, CondicionDueno(dueno, "Fecha" + linea, periodo, extra))) {
-      TImportes& i = mano_obra ? r[codigo].ManoObra : r[codigo].Material;
-      Acumular(i.Base, s[0]);
-      Acumular(i.Total, s[0]);
+      sumar(codigo, s[0]);
     }
   }
   return r;
@@ -286,6 +349,21 @@ TPorDueno<TGastoFuente> CombustibleEquipo(const calc::CalcContext& ctx, const TD
                                                true));
 }
 
+TPorDueno<TGastoFuente> AveriasEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui",
+                            "RepExternaEqui", "HistoRepExtEqui"});
+}
+
+TPorDueno<TGastoFuente> ManttoEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return GastoTablasFuente(ctx, d, p,
+                           {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"});
+}
+
+TPorDueno<TGastoFuente> ControlesEquipo(const calc::CalcContext& ctx, const TDuenoFuente& d, const TPeriodoGasto& p) {
+  return Controles(ctx, d, p, "DatosControlesEqui", "HistoControlesEqui");
+}
+
 constexpr const char* kVehiculo = "Matricula";
 constexpr const char* kEquipo = "Cod_Equipo";
 
@@ -339,28 +417,35 @@ TGastoRutas GastoRutas(const calc::CalcContext& ctx, int vehiculo, const TPeriod
 
 TGastoFuente GastoAveriasEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
-                                   {"HorRepAverEqui", "HistoHorAverEqui", "RepuAveriasEqui", "HistoRepuAverEqui",
-                                    "RepExternaEqui", "HistoRepExtEqui"}),
-                 equipo);
+  return DeDueno(AveriasEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoManttoEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(GastoTablasFuente(ctx, {kEquipo, equipo}, periodo,
-                                   {"HorRepManttoEqui", "HistoHorRepMttoEqui", "RepuManttoEqui", "HistoRepuMttoEqui"}),
-                 equipo);
+  return DeDueno(ManttoEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoControlesEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo) {
   if (equipo <= 0) return {};
-  return DeDueno(Controles(ctx, {kEquipo, equipo}, periodo, "DatosControlesEqui", "HistoControlesEqui"), equipo);
+  return DeDueno(ControlesEquipo(ctx, {kEquipo, equipo}, periodo), equipo);
 }
 
 TGastoFuente GastoCombustibleEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo,
                                     int tipo_combus) {
   if (equipo <= 0) return {};
   return DeDueno(CombustibleEquipo(ctx, {kEquipo, equipo}, periodo, tipo_combus), equipo);
+}
+
+TGastosFlota GastosEquiposFlota(const calc::CalcContext& ctx, TGastoEquiFlota fuente, const TPeriodoGasto& periodo,
+                                int tipo_combus) {
+  const TDuenoFuente todos{kEquipo};
+  switch (fuente) {
+    case TGastoEquiFlota::Averias: return AveriasEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Mantenimiento: return ManttoEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Controles: return ControlesEquipo(ctx, todos, periodo);
+    case TGastoEquiFlota::Combustible: return CombustibleEquipo(ctx, todos, periodo, tipo_combus);
+  }
+  return {};
 }
 
 TGastosFlota GastosFlota(const calc::CalcContext& ctx, TGastoVehiFlota fuente, const TPeriodoGasto& periodo,
@@ -473,17 +558,25 @@ TPorDueno<TRecorridoCombustible> Recorridos(const calc::CalcContext& ctx, const 
   TPorDueno<TRecorridoCombustible> r;
   TPeriodoGasto periodo;
   periodo.Hasta = hasta;
+  const auto sumar = [&r](int codigo, const std::vector<TSuma>& s) {
+    TRecorridoCombustible& c = r[codigo];
+    c.Importe += ValorSuma(s[0]);
+    c.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
+    c.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);
+  };
   for (const char* tabla : {"Combustible", "HistoCombustible"}) {
+    if (dueno.codigo <= 0) {
+      LineasFlota(ctx, tabla, dueno, periodo, {"Importe", "Km_Actual", "Km_Anterior", "H_Actual", "H_Anterior"}, "", 0,
+                  sumar);
+      continue;
+    }
     for (int n = 1; n <= 3; ++n) {
       const std::string l = std::to_string(n);
       for (auto [codigo, s] :
            SumasFuente(ctx, tabla, {"Importe" + l, "Km_Actual" + l, "Km_Anterior" + l, "H_Actual" + l, "H_Anterior" + l},
                        dueno, CondicionDueno(dueno, "Fecha" + l, periodo))) {
         s.resize(5);
-        TRecorridoCombustible& c = r[codigo];
-        c.Importe += ValorSuma(s[0]);
-        c.Km += ValorSuma(s[1]) - ValorSuma(s[2]);
-        c.Horas += ValorSuma(s[3]) - ValorSuma(s[4]);
+        sumar(codigo, s);
       }
     }
   }

@@ -113,6 +113,12 @@ TGastoFuente GastoControlesEquipo(const calc::CalcContext& ctx, int equipo, cons
 TGastoFuente GastoCombustibleEquipo(const calc::CalcContext& ctx, int equipo, const TPeriodoGasto& periodo,
                                     int tipo_combus = 0);
 
+// Every machine's sums of a source, by its CODIGO in Equipos1: what the
+// per-machine source gives for each machine, each table read once.
+enum class TGastoEquiFlota { Averias, Mantenimiento, Controles, Combustible };
+TGastosFlota GastosEquiposFlota(const calc::CalcContext& ctx, TGastoEquiFlota fuente, const TPeriodoGasto& periodo,
+                                int tipo_combus = 0);
+
 // ---- Readings ---------------------------------------------------------------------
 enum class TFuenteLecturas { Mantenimiento, Averias, Neumaticos, Accidentes, Rutas };
 

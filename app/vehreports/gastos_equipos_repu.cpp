@@ -1,6 +1,10 @@
 #include "app/vehreports/gastos_equipos_repu.h"
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/util_sistema.h"
@@ -27,14 +31,20 @@ constexpr TFuenteRepu kFuentesRepu[] = {
     {"HistoRepuAver", "Matricula", false}, {"HistoSaleRep", "Matri_Vehi", true},
 };
 
+// The fields a ListaRepu row takes from a part line, under their own names.
+constexpr const char* kCamposRepu[] = {"REFERENCIA", "TIPO", "MEDIDA", "S_PROVEEDOR", "FECHA", "CANTIDAD",
+                                       "PRECIO", "IMPORTE", "DESCUENTO", "BASE_IMPONIBLE", "IMPUESTOS", "TOTAL",
+                                       "TIPO_DESCUENTO", "TIPO_IMPUESTO"};
+
 void AnadirCondicionRepu(std::string& condicion, const std::string& criterio) {
   condicion += condicion.empty() ? " Where " : " and ";
   condicion += criterio;
 }
 
+// The lines of the vehicle, or (0) of every vehicle.
 std::string CondicionRepu(const TFuenteRepu& f, int vehiculo, const TPeriodoGasto& periodo, int proveedor) {
   std::string c;
-  AnadirCondicionRepu(c, std::string(f.campo_vehiculo) + " = " + std::to_string(vehiculo));
+  AnadirCondicionRepu(c, std::string(f.campo_vehiculo) + (vehiculo > 0 ? " = " + std::to_string(vehiculo) : " > 0"));
   if (proveedor > 0) AnadirCondicionRepu(c, "Proveedor = " + std::to_string(proveedor));
   if (periodo.Desde.isValid())
     AnadirCondicionRepu(c, "Fecha >= '" + common::FechaSql(periodo.Desde).toStdString() + "'");
@@ -61,10 +71,7 @@ void AnotarRepuesto(calc::TTabla& lista, const engine::TEngineQuery& q, const TF
   TextoListaRepu(t, "S_EMPRESA", v.Empresa);
   t.FieldByName("ARTICULO").Assign(q.FieldByName(f.salida ? "ARTICULO" : "REPUESTOS"));
   t.FieldByName("NOTAS").Assign(q.FieldByName(f.salida ? "OBSERVACIONES" : "NOTAS"));
-  for (const char* campo : {"REFERENCIA", "TIPO", "MEDIDA", "S_PROVEEDOR", "FECHA", "CANTIDAD", "PRECIO", "IMPORTE",
-                            "DESCUENTO", "BASE_IMPONIBLE", "IMPUESTOS", "TOTAL", "TIPO_DESCUENTO", "TIPO_IMPUESTO"}) {
-    t.FieldByName(campo).Assign(q.FieldByName(campo));
-  }
+  for (const char* campo : kCamposRepu) t.FieldByName(campo).Assign(q.FieldByName(campo));
   t.Post();
 }
 
@@ -81,55 +88,100 @@ TIdentidadGasto IdentidadEquipoGastos(const engine::TEngineQuery& q) {
   return id;
 }
 
-int GastosUnEquipo(const calc::CalcContext& ctx, calc::TTabla& lista, const TIdentidadGasto& e, TGastoEqui tipo,
-                 const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
+int GastosUnEquipo(calc::TTabla& lista, const TIdentidadGasto& e, TGastoEqui tipo, const TFuenteGastoEquipo& fuente,
+                   bool con_impuestos) {
   const auto elegida = [tipo](TGastoEqui t) { return tipo == TGastoEqui::Ninguno || tipo == t; };
   int filas = 0;
   if (elegida(TGastoEqui::Averias)) {
     filas += AnotarGastoCategoria(lista, e, orden_gasto::kAveriasEquipo, QStringLiteral("AVERIAS DE EQUIPOS"),
-                                  AcumDe(GastoAveriasEquipo(ctx, e.Codigo, periodo).Juntos()), con_impuestos);
+                                  AcumDe(fuente(TGastoEqui::Averias, e.Codigo).Juntos()), con_impuestos);
   }
   if (elegida(TGastoEqui::Combustible)) {
     // Fuel goes into the labour column, whatever the tax choice.
     TAcumGasto combustible;
-    combustible.BaseMob = ValorSuma(GastoCombustibleEquipo(ctx, e.Codigo, periodo, tipo_combus).Juntos().ManoObra.Base);
+    combustible.BaseMob = ValorSuma(fuente(TGastoEqui::Combustible, e.Codigo).Juntos().ManoObra.Base);
     filas += AnotarGastoCategoria(lista, e, orden_gasto::kCombustibleEquipo,
                                   QStringLiteral("COMBUSTIBLE DE EQUIPOS"), combustible, false);
   }
   if (elegida(TGastoEqui::Controles)) {
     filas += AnotarGastoCategoria(lista, e, orden_gasto::kControlesEquipo, QStringLiteral("CONTROLES DE EQUIPOS"),
-                                  AcumDe(GastoControlesEquipo(ctx, e.Codigo, periodo).Juntos()), con_impuestos);
+                                  AcumDe(fuente(TGastoEqui::Controles, e.Codigo).Juntos()), con_impuestos);
   }
   if (elegida(TGastoEqui::Mantenimiento)) {
     filas += AnotarGastoCategoria(lista, e, orden_gasto::kManttoEquipo, QStringLiteral("MANTENIMIENTO DE EQUIPOS"),
-                                  AcumDe(GastoManttoEquipo(ctx, e.Codigo, periodo).Juntos()), con_impuestos);
+                                  AcumDe(fuente(TGastoEqui::Mantenimiento, e.Codigo).Juntos()), con_impuestos);
   }
   return filas;
 }
 
+// The select list of a source: the vehicle, what the row copies and, for
+// a warehouse issue, the links that tell a mirrored line.
+std::string SelectRepu(const TFuenteRepu& f) {
+  std::string s = std::string("Select ") + f.campo_vehiculo + (f.salida ? ", Articulo, Observaciones, Cod_Mantto, Cod_Averia"
+                                                                        : ", Repuestos, Notas");
+  for (const char* campo : kCamposRepu) s += std::string(", ") + campo;
+  return s;
+}
+
 }  // namespace
 
-int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, const TIdentidadGasto& vehiculo,
-                    const TPeriodoGasto& periodo, int proveedor) {
-  if (vehiculo.Codigo <= 0) return 0;
-  int filas = 0;
-  for (const TFuenteRepu& f : kFuentesRepu) {
-    TConsulta q(ctx, TBase::Principal,
-                {std::string("Select * Into Memory DbMtto from ") + f.tabla +
-                 CondicionRepu(f, vehiculo.Codigo, periodo, proveedor)});
+// One source's lines of the run, kept by vehicle in the order read.
+struct TRepuestosGastos::TFuente {
+  // `indice`: the source's place in kFuentesRepu.
+  TFuente(const calc::CalcContext& ctx, std::size_t indice, int vehiculo, const TPeriodoGasto& periodo, int proveedor)
+      : indice(indice),
+        q(ctx, TBase::Principal,
+          {SelectRepu(kFuentesRepu[indice]) + " Into Memory DbRepuGastos",
+           std::string("from ") + kFuentesRepu[indice].tabla +
+               CondicionRepu(kFuentesRepu[indice], vehiculo, periodo, proveedor)}) {
+    const TFuenteRepu& f = kFuentesRepu[indice];
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
       if (f.salida && (calc::Entero(q.Campo("COD_MANTTO")) > 0 || calc::Entero(q.Campo("COD_AVERIA")) > 0)) continue;
-      AnotarRepuesto(lista_repu, q.q(), f, vehiculo);
+      filas[calc::Entero(q.Campo(f.campo_vehiculo))].push_back(q.q().GetBookmark());
+    }
+  }
+  std::size_t indice;
+  TConsulta q;
+  std::unordered_map<int, std::vector<engine::TBookmark>> filas;
+};
+
+TRepuestosGastos::TRepuestosGastos(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo,
+                                   int proveedor) {
+  for (std::size_t i = 0; i < std::size(kFuentesRepu); ++i) {
+    fuentes_.push_back(std::make_unique<TFuente>(ctx, i, vehiculo, periodo, proveedor));
+  }
+}
+
+TRepuestosGastos::~TRepuestosGastos() = default;
+
+int TRepuestosGastos::Anotar(calc::TTabla& lista_repu, const TIdentidadGasto& vehiculo) {
+  if (vehiculo.Codigo <= 0) return 0;
+  int filas = 0;
+  for (const std::unique_ptr<TFuente>& f : fuentes_) {
+    const auto it = f->filas.find(vehiculo.Codigo);
+    if (it == f->filas.end()) continue;
+    for (const engine::TBookmark& fila : it->second) {
+      f->q.q().GotoBookmark(fila);
+      AnotarRepuesto(lista_repu, f->q.q(), kFuentesRepu[f->indice], vehiculo);
       ++filas;
     }
   }
   return filas;
 }
 
+int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, const TIdentidadGasto& vehiculo,
+                    const TPeriodoGasto& periodo, int proveedor) {
+  if (vehiculo.Codigo <= 0) return 0;
+  return TRepuestosGastos(ctx, vehiculo.Codigo, periodo, proveedor).Anotar(lista_repu, vehiculo);
+}
+
 TEquiposVehiculos EquiposVehiculos(const calc::CalcContext& ctx, int vehiculo) {
   std::string condicion = "from Equipos1";
   if (vehiculo > 0) condicion += " Where Matri_Vehi = " + std::to_string(vehiculo);
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory TablaEqui", condicion});
+  // What IdentidadEquipoGastos reads, and where the machine is mounted.
+  TConsulta q(ctx, TBase::Principal,
+              {"Select Codigo, Matri_Equi, S_Tipo_Equi, Cod_Equipo, S_Marca_Equi, S_Modelo_Equi, S_Empresa, Matri_Vehi",
+               "Into Memory TablaEqui", condicion});
   TEquiposVehiculos equipos;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const TIdentidadGasto e = IdentidadEquipoGastos(q.q());
@@ -139,10 +191,41 @@ TEquiposVehiculos EquiposVehiculos(const calc::CalcContext& ctx, int vehiculo) {
   return equipos;
 }
 
-int GastosEquipos(const calc::CalcContext& ctx, calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos,
-                  TGastoEqui tipo, const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
+TFuenteGastoEquipo FuentePropiaEquipo(const calc::CalcContext& ctx, const TPeriodoGasto& periodo, int tipo_combus) {
+  return [&ctx, periodo, tipo_combus](TGastoEqui categoria, int equipo) -> TGastoFuente {
+    switch (categoria) {
+      case TGastoEqui::Averias: return GastoAveriasEquipo(ctx, equipo, periodo);
+      case TGastoEqui::Combustible: return GastoCombustibleEquipo(ctx, equipo, periodo, tipo_combus);
+      case TGastoEqui::Controles: return GastoControlesEquipo(ctx, equipo, periodo);
+      case TGastoEqui::Mantenimiento: return GastoManttoEquipo(ctx, equipo, periodo);
+      default: return {};
+    }
+  };
+}
+
+TFuenteGastoEquipo FuenteFlotaEquipos(const calc::CalcContext& ctx, const TPeriodoGasto& periodo, int tipo_combus) {
+  auto leidas = std::make_shared<std::unordered_map<int, TGastosFlota>>();
+  return [&ctx, periodo, tipo_combus, leidas](TGastoEqui categoria, int equipo) -> TGastoFuente {
+    TGastoEquiFlota fuente;
+    switch (categoria) {
+      case TGastoEqui::Averias: fuente = TGastoEquiFlota::Averias; break;
+      case TGastoEqui::Combustible: fuente = TGastoEquiFlota::Combustible; break;
+      case TGastoEqui::Controles: fuente = TGastoEquiFlota::Controles; break;
+      case TGastoEqui::Mantenimiento: fuente = TGastoEquiFlota::Mantenimiento; break;
+      default: return {};
+    }
+    const int clave = static_cast<int>(fuente);
+    auto it = leidas->find(clave);
+    if (it == leidas->end()) it = leidas->emplace(clave, GastosEquiposFlota(ctx, fuente, periodo, tipo_combus)).first;
+    const auto fila = it->second.find(equipo);
+    return fila != it->second.end() ? fila->second : TGastoFuente{};
+  };
+}
+
+int GastosEquipos(calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
+                  const TFuenteGastoEquipo& fuente, bool con_impuestos) {
   int filas = 0;
-  for (const TIdentidadGasto& e : equipos) filas += GastosUnEquipo(ctx, lista, e, tipo, periodo, tipo_combus, con_impuestos);
+  for (const TIdentidadGasto& e : equipos) filas += GastosUnEquipo(lista, e, tipo, fuente, con_impuestos);
   return filas;
 }
 
@@ -151,7 +234,9 @@ int GastosEquiposVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, int
   if (vehiculo <= 0) return 0;
   const TEquiposVehiculos equipos = EquiposVehiculos(ctx, vehiculo);
   const auto it = equipos.find(vehiculo);
-  return it == equipos.end() ? 0 : GastosEquipos(ctx, lista, it->second, tipo, periodo, tipo_combus, con_impuestos);
+  return it == equipos.end() ? 0
+                             : GastosEquipos(lista, it->second, tipo, FuentePropiaEquipo(ctx, periodo, tipo_combus),
+                                             con_impuestos);
 }
 
 }  // namespace vehreports

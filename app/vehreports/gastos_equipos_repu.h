@@ -5,6 +5,8 @@
 // row per machine and category under the machine's own identity.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +16,29 @@
 
 namespace vehreports {
 
+// The part lines of the run (maintenance and breakdown parts, warehouse
+// issues, live and history) within the period (and of the supplier, above
+// 0): of one vehicle, or (0) of every vehicle, each source read once for
+// all and its lines kept by vehicle. A warehouse issue that mirrors a
+// maintenance or breakdown line (COD_MANTTO or COD_AVERIA above 0) is that
+// line already and is not listed again.
+class TRepuestosGastos {
+ public:
+  TRepuestosGastos(const calc::CalcContext& ctx, int vehiculo, const TPeriodoGasto& periodo, int proveedor);
+  ~TRepuestosGastos();
+  TRepuestosGastos(const TRepuestosGastos&) = delete;
+  TRepuestosGastos& operator=(const TRepuestosGastos&) = delete;
+  // Appends one ListaRepu row per part line of the vehicle, source by
+  // source; the rows appended.
+  int Anotar(calc::TTabla& lista_repu, const TIdentidadGasto& vehiculo);
+
+ private:
+  struct TFuente;
+  std::vector<std::unique_ptr<TFuente>> fuentes_;
+};
+
 // Appends one ListaRepu row per part line of the vehicle in the period
-// (and of the supplier, above 0); the rows appended. A warehouse issue
-// that mirrors a maintenance or breakdown line (COD_MANTTO or COD_AVERIA
-// above 0) is that line already and is not listed again.
+// (and of the supplier, above 0); the rows appended.
 int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, const TIdentidadGasto& vehiculo,
                     const TPeriodoGasto& periodo, int proveedor);
 
@@ -27,10 +48,19 @@ int GastosRepuestos(const calc::CalcContext& ctx, calc::TTabla& lista_repu, cons
 using TEquiposVehiculos = std::unordered_map<int, std::vector<TIdentidadGasto>>;
 TEquiposVehiculos EquiposVehiculos(const calc::CalcContext& ctx, int vehiculo = 0);
 
+// A machine's sums of a category (Averias, Combustible, Controles,
+// Mantenimiento).
+using TFuenteGastoEquipo = std::function<TGastoFuente(TGastoEqui categoria, int equipo)>;
+// Each machine's own queries.
+TFuenteGastoEquipo FuentePropiaEquipo(const calc::CalcContext& ctx, const TPeriodoGasto& periodo, int tipo_combus);
+// Every machine's sums, each category read once for all machines the first
+// time a machine asks for it.
+TFuenteGastoEquipo FuenteFlotaEquipos(const calc::CalcContext& ctx, const TPeriodoGasto& periodo, int tipo_combus);
+
 // For each machine, the chosen category (Ninguno: all four) into
 // ListaGastos; the rows written.
-int GastosEquipos(const calc::CalcContext& ctx, calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos,
-                  TGastoEqui tipo, const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos);
+int GastosEquipos(calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
+                  const TFuenteGastoEquipo& fuente, bool con_impuestos);
 
 // The machines mounted on the vehicle (Equipos1.MATRI_VEHI): for each, the
 // chosen category (Ninguno: all four) into ListaGastos; the rows written.

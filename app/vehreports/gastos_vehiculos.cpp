@@ -207,7 +207,13 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   TFuentesGastos fuentes(ctx, periodo, c);
   // The rows go in in one transaction of the workstation's database.
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  // The part lines and the machines of every vehicle read once, with the
+  // first vehicle that needs them (of that vehicle alone when only it is
+  // chosen).
+  std::optional<TRepuestosGastos> repuestos;
   std::optional<TEquiposVehiculos> equipos;
+  const TFuenteGastoEquipo fuente_equipos = c.SoloMatriSel ? FuentePropiaEquipo(ctx, periodo, c.CodTipoCombus)
+                                                           : FuenteFlotaEquipos(ctx, periodo, c.CodTipoCombus);
   // What IdentidadVehiculoGastos reads of each vehicle, and no more.
   TConsulta q(ctx, TBase::Principal,
               {"Select Codigo, Matricula, S_TipoVehi, Cod_Unidad, S_Marca, S_Modelo, S_Empresa",
@@ -216,16 +222,16 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
     const TIdentidadGasto v = IdentidadVehiculoGastos(q.q());
     if (v.Codigo <= 0) continue;
     if (c.TipoGastoVehi == TGastoVehi::Repuestos) {
-      r.FilasRepu += GastosRepuestos(ctx, repu, v, periodo, c.CodProveedor);
+      if (!repuestos) repuestos.emplace(ctx, c.SoloMatriSel ? v.Codigo : 0, periodo, c.CodProveedor);
+      r.FilasRepu += repuestos->Anotar(repu, v);
     } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
       GastosCategoriasVehiculo(fuentes, lista, v, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
-      // The machines of every vehicle read once, with the first vehicle.
       if (!equipos) equipos = EquiposVehiculos(ctx, c.SoloMatriSel ? v.Codigo : 0);
       const auto montados = equipos->find(v.Codigo);
       if (montados != equipos->end()) {
-        GastosEquipos(ctx, lista, montados->second, c.TipoGastoEqui, periodo, c.CodTipoCombus, c.ConImpuestos);
+        GastosEquipos(lista, montados->second, c.TipoGastoEqui, fuente_equipos, c.ConImpuestos);
       }
     }
     fase.Avanzar();

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
+#include "schema/schema.h"
 
 namespace vehreports {
 
@@ -19,25 +24,83 @@ namespace {
 
 constexpr std::string_view kWhereListados = " Where ";
 
-// Walks the vehicles of the listing, one row of the in-memory result each.
-void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
+// A select list of `origen` (a main table) that holds `mas` and, for a
+// copy into `destino` (a local table), every field both tables have but
+// `excepto`: what a listing's rows read, and no more. Each name once.
+std::string ColumnasListado(std::string_view origen, std::string_view destino,
+                            std::initializer_list<std::string_view> excepto, const std::vector<std::string>& mas) {
+  std::vector<std::string> columnas;
+  const auto anadir = [&columnas](std::string_view campo) {
+    for (const std::string& c : columnas) {
+      if (schema::SameName(c, campo)) return;
+    }
+    columnas.emplace_back(campo);
+  };
+  for (const std::string& campo : mas) anadir(campo);
+  const schema::TTableDef* de = schema::FindTable(schema::TDatabaseKind::Main, origen);
+  const schema::TTableDef* a = destino.empty() ? nullptr : schema::FindTable(schema::TDatabaseKind::Local, destino);
+  if (de != nullptr && a != nullptr) {
+    for (const schema::TFieldDef& f : de->fields) {
+      if (a->FindField(f.name) == nullptr) continue;
+      if (std::any_of(excepto.begin(), excepto.end(), [&f](std::string_view e) { return schema::SameName(e, f.name); }))
+        continue;
+      anadir(f.name);
+    }
+  }
+  std::string texto;
+  for (const std::string& c : columnas) texto += (texto.empty() ? "" : ", ") + c;
+  return texto;
+}
+
+// Walks the vehicles of the listing, one row of the in-memory result each,
+// with the columns `columnas` (ColumnasListado) only.
+void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const std::string& columnas,
                               const std::function<void(engine::TEngineQuery& vehiculo)>& cada,
                               const TPasoListado& paso = {}) {
   TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
+              {"Select " + columnas + " Into Memory DbMatri", "from Matriculas " + CondicionListadosMatri(c)});
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     cada(q.q());
     if (paso) paso();
   }
 }
 
-// The vehicle's texts every report groups by.
-void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& lista,
-                           std::initializer_list<std::pair<const char*, const char*>> destinos) {
+// The vehicle's texts a listing's rows carry: (field of the list, field of
+// Matriculas).
+using TTextosVehiculo = std::vector<std::pair<const char*, const char*>>;
+
+void TextosVehiculoListado(const engine::TEngineQuery& v, engine::TEngineTable& lista, const TTextosVehiculo& destinos) {
   for (const auto& [destino, origen] : destinos) {
     if (engine::TField* campo = lista.FindField(destino)) campo->Assign(v.FieldByName(origen));
   }
 }
+
+// The vehicle columns such a listing reads: CODIGO, its texts and `mas`.
+std::string ColumnasTextosVehiculo(const TTextosVehiculo& textos, std::vector<std::string> mas = {}) {
+  mas.insert(mas.begin(), "Codigo");
+  for (const auto& par : textos) mas.emplace_back(par.second);
+  return ColumnasListado("Matriculas", {}, {}, mas);
+}
+
+const TTextosVehiculo kTextosConductorVehi = {{"EMPRESA", "S_EMPRESA"},
+                                             {"S_MATRICULA", "MATRICULA"},
+                                             {"TIPO_VEHI", "S_TIPOVEHI"},
+                                             {"MARCA", "S_MARCA"},
+                                             {"MODELO", "S_MODELO"}};
+const TTextosVehiculo kTextosImagenesEstado = {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"},
+                                              {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"},
+                                              {"MODELO", "S_MODELO"},      {"CONDUCTOR", "S_CONDUCTOR"}};
+const TTextosVehiculo kTextosRepuVehi = {{"S_MATRICULA", "MATRICULA"},   {"S_EMPRESA", "S_EMPRESA"},
+                                        {"COD_UNIDAD", "COD_UNIDAD"},   {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                        {"S_MARCA", "S_MARCA"},         {"S_MODELO", "S_MODELO"},
+                                        {"KILOMETROS", "KILOMETROS"},   {"TOTAL_HORAS", "TOTAL_HORAS"},
+                                        {"S_LOCALIZACION", "S_LOCALIZACION"}};
+const TTextosVehiculo kTextosDotacion = {{"S_MATRICULA", "MATRICULA"}, {"COD_UNIDAD", "COD_UNIDAD"},
+                                        {"S_TIPOVEHI", "S_TIPOVEHI"},  {"S_EMPRESA", "S_EMPRESA"},
+                                        {"S_MARCA", "S_MARCA"},        {"S_MODELO", "S_MODELO"}};
+const TTextosVehiculo kTextosIngresos = {{"S_MATRICULA", "MATRICULA"}, {"S_MARCA", "S_MARCA"},
+                                        {"S_MODELO", "S_MODELO"},      {"S_TIPOVEHI", "S_TIPOVEHI"},
+                                        {"COD_UNIDAD", "COD_UNIDAD"},  {"S_EMPRESA", "S_EMPRESA"}};
 
 // The child rows of every vehicle ("Where Matricula > 0" and more), read
 // in one query for the whole listing; each vehicle's rows are then walked
@@ -129,7 +192,7 @@ int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, c
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {"Codigo"}),
       [&](engine::TEngineQuery& v) {
         lista->Append();
         calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
@@ -148,7 +211,7 @@ int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {}),
       [&](engine::TEngineQuery& v) {
         lista->Append();
         calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
@@ -174,7 +237,8 @@ int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QS
   if (c.AniosDesde <= 0 && c.AniosHasta <= 0) return 0;
   const QDate hoy = ctx.estado->Reloj.Hoy();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, [&](engine::TEngineQuery& v) {
+  RecorrerVehiculosListado(ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {"Codigo", "Fecha_Matricula"}),
+                           [&](engine::TEngineQuery& v) {
     const QDate matricula = calc::Fecha(v.FieldByName("FECHA_MATRICULA"));
     if (!matricula.isValid()) return;
     const int anios = common::AniosEntre(matricula, hoy);
@@ -197,18 +261,13 @@ int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInfor
   int filas = 0;
   THijosListado conductores(ctx, "ConductorVehi");
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasTextosVehiculo(kTextosConductorVehi),
       [&](engine::TEngineQuery& v) {
         conductores.Recorrer(CodigoVehiculoListado(v),
                              [&](engine::TEngineQuery& conductor) {
                                lista->Append();
                                calc::CopiarCamposIguales(conductor, lista.t(), {"CODIGO"});
-                               TextosVehiculoListado(v, lista.t(),
-                                                     {{"EMPRESA", "S_EMPRESA"},
-                                                      {"S_MATRICULA", "MATRICULA"},
-                                                      {"TIPO_VEHI", "S_TIPOVEHI"},
-                                                      {"MARCA", "S_MARCA"},
-                                                      {"MODELO", "S_MODELO"}});
+                               TextosVehiculoListado(v, lista.t(), kTextosConductorVehi);
                                lista->Post();
                                ++filas;
                              });
@@ -221,25 +280,18 @@ int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes&
                          const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
+  std::vector<std::string> fotos;
+  for (int n = 1; n <= 15; ++n) {
+    for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) fotos.push_back(prefijo + std::to_string(n));
+  }
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasTextosVehiculo(kTextosImagenesEstado, fotos),
       [&](engine::TEngineQuery& v) {
         lista->Append();
         lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculoListado(v));
-        TextosVehiculoListado(v, lista.t(),
-                              {{"EMPRESA", "S_EMPRESA"},
-                               {"S_MATRICULA", "MATRICULA"},
-                               {"TIPO_VEHI", "S_TIPOVEHI"},
-                               {"MARCA", "S_MARCA"},
-                               {"MODELO", "S_MODELO"},
-                               {"CONDUCTOR", "S_CONDUCTOR"}});
-        for (int n = 1; n <= 15; ++n) {
-          for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) {
-            const std::string campo = prefijo + std::to_string(n);
-            lista.Campo(campo).Assign(v.FieldByName(campo));
-          }
-        }
+        TextosVehiculoListado(v, lista.t(), kTextosImagenesEstado);
+        for (const std::string& campo : fotos) lista.Campo(campo).Assign(v.FieldByName(campo));
         lista->Post();
         ++filas;
       },
@@ -253,23 +305,14 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
   int filas = 0;
   THijosListado repuestos(ctx, "RepuMatri");
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasTextosVehiculo(kTextosRepuVehi),
       [&](engine::TEngineQuery& v) {
         repuestos.Recorrer(CodigoVehiculoListado(v), [&](engine::TEngineQuery& repuesto) {
           lista->Append();
           calc::CopiarCamposIguales(repuesto, lista.t(), {"CODIGO"});
           // The vehicle's plate and texts: its parts stay together under every
           // order of the vehicle list.
-          TextosVehiculoListado(v, lista.t(),
-                                {{"S_MATRICULA", "MATRICULA"},
-                                 {"S_EMPRESA", "S_EMPRESA"},
-                                 {"COD_UNIDAD", "COD_UNIDAD"},
-                                 {"S_TIPOVEHI", "S_TIPOVEHI"},
-                                 {"S_MARCA", "S_MARCA"},
-                                 {"S_MODELO", "S_MODELO"},
-                                 {"KILOMETROS", "KILOMETROS"},
-                                 {"TOTAL_HORAS", "TOTAL_HORAS"},
-                                 {"S_LOCALIZACION", "S_LOCALIZACION"}});
+          TextosVehiculoListado(v, lista.t(), kTextosRepuVehi);
           lista->Post();
           ++filas;
         });
@@ -284,19 +327,13 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
   int filas = 0;
   THijosListado herramientas(ctx, "Dotacion");
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasTextosVehiculo(kTextosDotacion),
       [&](engine::TEngineQuery& v) {
         herramientas.Recorrer(CodigoVehiculoListado(v),
                              [&](engine::TEngineQuery& herramienta) {
                                lista->Append();
                                calc::CopiarCamposIguales(herramienta, lista.t(), {"CODIGO"});
-                               TextosVehiculoListado(v, lista.t(),
-                                                     {{"S_MATRICULA", "MATRICULA"},
-                                                      {"COD_UNIDAD", "COD_UNIDAD"},
-                                                      {"S_TIPOVEHI", "S_TIPOVEHI"},
-                                                      {"S_EMPRESA", "S_EMPRESA"},
-                                                      {"S_MARCA", "S_MARCA"},
-                                                      {"S_MODELO", "S_MODELO"}});
+                               TextosVehiculoListado(v, lista.t(), kTextosDotacion);
                                lista.Campo("LISTA_HISTO").SetAsBoolean(false);
                                lista->Post();
                                ++filas;
@@ -321,7 +358,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
   int filas = 0;
   THijosListado lineas(ctx, "ItinerariosRuta", mas, parametros);
   RecorrerVehiculosListado(
-      ctx, c,
+      ctx, c, ColumnasTextosVehiculo(kTextosIngresos),
       [&](engine::TEngineQuery& v) {
         lineas.Recorrer(CodigoVehiculoListado(v),
             [&](engine::TEngineQuery& linea) {
@@ -334,13 +371,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
                 lista.Campo("TOTAL").Assign(linea.FieldByName("PRECIO"));
               }
               lista.Campo("S_ITINERARIO").Assign(linea.FieldByName("ITINERARIO"));
-              TextosVehiculoListado(v, lista.t(),
-                                    {{"S_MATRICULA", "MATRICULA"},
-                                     {"S_MARCA", "S_MARCA"},
-                                     {"S_MODELO", "S_MODELO"},
-                                     {"S_TIPOVEHI", "S_TIPOVEHI"},
-                                     {"COD_UNIDAD", "COD_UNIDAD"},
-                                     {"S_EMPRESA", "S_EMPRESA"}});
+              TextosVehiculoListado(v, lista.t(), kTextosIngresos);
               lista->Post();
               ++filas;
             });

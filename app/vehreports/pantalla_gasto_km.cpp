@@ -155,10 +155,12 @@ std::optional<platform::report::PreparedReport> TPantallaGastoKm::ImprimirTodos(
     VaciarGastoKm();
     vehicles::CriteriosFiltroVehi estado;
     estado.EstadoVehi = ctx_.estado->FiltroVehiculos.Estado;
-    // The vehicles in one query, by plate (the order of Orden_Matri).
+    // The vehicles in one query, by plate (the order of Orden_Matri), with
+    // what VehiculoGastoKmDeFila reads of each.
     const QString filtro = estado.TextoFiltro();
     calc::TConsulta todos(ctx_, calc::TBase::Principal,
-                          {"Select * Into Memory DbMatriGastoKm from Matriculas",
+                          {"Select Codigo, Matricula, Kilometros, Km_Inicio, Total_Horas, Horas_Inicio",
+                           "Into Memory DbMatriGastoKm from Matriculas",
                            filtro.isEmpty() ? std::string() : "Where " + filtro.toStdString(), "Order By Matricula"});
     // Every source read once for the whole fleet; the rows go in in one
     // transaction of the workstation's database, so a stopped run leaves

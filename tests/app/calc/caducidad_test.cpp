@@ -2,6 +2,8 @@
 // the driver documents, with their margins, texts and filters.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/caducidad_personal.h"
 #include "tests/app/calc/calc_fixture.h"
@@ -67,6 +69,23 @@ TEST_F(CaducidadTest, CompanyFilterRebuildsWithThatCompanysVehiclesOnly) {
   CaducidadControlesVehiculos(ctx(), empresa_uno);
   EXPECT_EQ(Contar("CaducaControles"), 1);
   EXPECT_EQ(Contar("CaducaControles", "Where Matricula = " + std::to_string(v1_)), 1);
+}
+
+TEST_F(CaducidadTest, EachNoticeCarriesItsOwnVehiclesCompanyUnitAndState) {
+  Cambiar("Matriculas", v2_, {{"COD_UNIDAD", "U-22"}, {"ESTADO_VEHI", "2"}});
+  Control(v2_, 1, 5);
+  Control(v1_, 2, 5);
+  Control(v2_, 3, 5);
+  CaducidadControlesVehiculos(ctx(), {});
+  for (const auto& [tipo, empresa, unidad, estado] :
+       {std::tuple{1, "DOS", "U-22", "2"}, std::tuple{2, "UNO", "", "0"}, std::tuple{3, "DOS", "U-22", "2"}}) {
+    const std::string donde = "Where Tipo_Control = " + std::to_string(tipo);
+    SCOPED_TRACE(donde);
+    EXPECT_EQ(Textos("CaducaControles", "S_EMPRE_MATRI", donde), std::vector<std::string>{empresa});
+    EXPECT_EQ(Textos("CaducaControles", "COD_UNIDAD", donde), std::vector<std::string>{unidad});
+    EXPECT_EQ(Textos("CaducaControles", "ESTADO_VEHI", donde), std::vector<std::string>{estado});
+    EXPECT_EQ(Contar("CaducaControles", donde + " and Empre_Matri = " + (std::string(empresa) == "UNO" ? "1" : "2")), 1);
+  }
 }
 
 TEST_F(CaducidadTest, EquipmentControlsAllAndOne) {
