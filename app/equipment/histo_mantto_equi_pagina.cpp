@@ -5,6 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/pagina_documento.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/equipment/pista_histo_equipos.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -124,9 +125,8 @@ bool ConDerechoBorrarHistoEqui(const calc::CalcContext& ctx) {
 }
 
 void HistoManttoEquiVacio() {
-  common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
-                         QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
-                         common::TipoMensaje::Error);
+  kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
+                            QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
 }
 
 }  // namespace
@@ -139,10 +139,9 @@ int TPaginaHistoManttoEqui::EliminarRegistros(bool todos, const std::function<bo
     HistoManttoEquiVacio();
     return -1;
   }
-  if (!common::MostrarPregunta(QStringLiteral("Atención"),
-                               todos ? QStringLiteral("¿Desea eliminar todos los registros?")
-                                     : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"),
+                          todos ? QStringLiteral("¿Desea eliminar todos los registros?")
+                                : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?")))
     return -1;
   mantto::TFiltroMantto f = filtro_;
   if (!dialogo || !dialogo(f)) return -1;
@@ -166,8 +165,7 @@ bool TPaginaHistoManttoEqui::EliminarRegistro() {
     HistoManttoEquiVacio();
     return false;
   }
-  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?")))
     return false;
   const int borrados = mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
                                                  " Where Codigo = " + std::to_string(r->Codigo));

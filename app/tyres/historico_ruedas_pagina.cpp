@@ -8,6 +8,7 @@
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
 #include "app/kit/lineas_historico.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/lists/conexion.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -18,7 +19,6 @@
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
-#include "common/mensajes.h"
 #include "platform/ini_file.h"
 
 namespace ruedas {
@@ -41,15 +41,6 @@ constexpr kit::TOrdenColumna kOrdenesHistoRuedas[] = {{"FECHA", "Orden_Fecha", "
                                                       {"FACTURA", "Orden_Factura", "Factura"}};
 
 constexpr auto* ImporteHistoNeu = &kit::TextoImporteLinea;
-
-bool PreguntarHistoNeu(const QString& titulo, const QString& texto) {
-  return common::MostrarPregunta(titulo, texto, true, common::BotonesPregunta::SiNo,
-                                 common::TipoMensaje::Confirmacion);
-}
-
-void VaciaHistoNeu(const QString& titulo, const QString& texto) {
-  common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);
-}
 
 // Runs a deletion (one job with its lines at a time); the jobs deleted, 0
 // after a failure, shown and logged.
@@ -220,11 +211,11 @@ int TPaginaHistoRuedas::EliminarUno() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
   const TRegistroHistoRueda* r = RegistroActual();
   if (r == nullptr) {
-    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+    kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Neumático del Histórico."),
           QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
     return 0;
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
+  if (!kit::PreguntarSiNo(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
   const int codigo = r->Codigo;
   const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, " Where Codigo = " + std::to_string(codigo)); });
   LeerRegistros();
@@ -234,11 +225,11 @@ int TPaginaHistoRuedas::EliminarUno() {
 int TPaginaHistoRuedas::EliminarVehiculo() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
   if (Registros().empty() || Dueno() <= 0) {
-    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+    kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Neumático del Histórico."),
           QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
     return 0;
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Atención"),
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"),
                  QStringLiteral("Desea eliminar todos los registros asociados a la Matrícula seleccionada?"))) {
     return 0;
   }
@@ -253,12 +244,12 @@ int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>&
   {
     TConsulta hay(ctx_, TBase::Principal, {"Select Codigo Into Memory DbHisto From HistoRuedas"});
     if (hay.Abrir().IsEmpty()) {
-      VaciaHistoNeu(QStringLiteral("Error al eliminar Histórico de Ruedas."),
+      kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Histórico de Ruedas."),
             QStringLiteral("La base de datos de Histórico de Ruedas está vacía."));
       return 0;
     }
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"))) return 0;
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"))) return 0;
   TFiltroRuedas criterios = filtro_;
   if (!filtrar || !filtrar(criterios)) return 0;
   AplicarFiltro(criterios);

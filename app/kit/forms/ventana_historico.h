@@ -5,6 +5,8 @@
 //   records; a move in the records' grid chooses the record and repaints
 //   the detail tabs. While the window paints its grids itself (`pintando`
 //   true) a move is its own and is ignored;
+// - a list painted into its grid (kit::LlenarRejillaHisto): one row of
+//   texts per item, the item whose code is the current one chosen;
 // - a vehicle history's left panel ("PnlMatri" in the top splitter): its
 //   tool bar (the count "PnlNumRegMatri" and the window's buttons) above
 //   the archived vehicles' grid "GridHistoMatri" (Matrícula, Código, Tipo
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/rejillas_historico.h"
@@ -40,6 +44,17 @@ void EnlazarListasHisto(QObject& ventana, QTableWidget& duenos, QTableWidget& re
                      if (pintando && pintando()) return;
                      if (pagina.ElegirRegistroEnFila(fila)) pintar();
                    });
+}
+
+template <class T, class FCodigo, class FTextos>
+void LlenarListaHisto(QTableWidget& g, const std::vector<T>& lista, int actual, FCodigo codigo, FTextos textos) {
+  std::vector<QStringList> filas;
+  int elegida = -1;
+  for (const T& x : lista) {
+    if (codigo(x) == actual) elegida = static_cast<int>(filas.size());
+    filas.push_back(textos(x));
+  }
+  LlenarRejillaHisto(g, filas, elegida);
 }
 
 template <class W>

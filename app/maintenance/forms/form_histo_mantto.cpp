@@ -26,6 +26,7 @@
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_historico.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "common/colores_foco.h"
@@ -476,10 +477,7 @@ void TFormHistoMantto::VerDocumento() {
 }
 
 void TFormHistoMantto::EliminarMatricula() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
+  const auto preguntar = [](const QString& texto) { return kit::PreguntarSiNo(QStringLiteral("Atención"), texto); };
   const auto avisar = [](const QString& titulo, const QString& texto) {
     common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
   };

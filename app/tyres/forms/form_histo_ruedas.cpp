@@ -174,26 +174,21 @@ void TFormHistoRuedas::hideEvent(QHideEvent* evento) {
 }
 
 void TFormHistoRuedas::PintarVehiculos() {
-  std::vector<QStringList> filas;
-  int actual = -1;
-  for (const TVehiculoHistoRuedas& v : pagina_->Vehiculos()) {
-    if (v.CodMatri == pagina_->Vehiculo()) actual = static_cast<int>(filas.size());
-    filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
-  }
-  kit::LlenarRejillaHisto(*vehiculos_, filas, actual);
+  kit::LlenarListaHisto(
+      *vehiculos_, pagina_->Vehiculos(), pagina_->Vehiculo(), [](const TVehiculoHistoRuedas& v) { return v.CodMatri; },
+      [](const TVehiculoHistoRuedas& v) { return QStringList{v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa}; });
   PintarRegistros();
 }
 
 void TFormHistoRuedas::PintarRegistros() {
-  std::vector<QStringList> filas;
-  int actual = -1;
-  for (const TRegistroHistoRueda& r : pagina_->Registros()) {
-    if (r.Codigo == pagina_->Actual()) actual = static_cast<int>(filas.size());
-    filas.push_back({common::TextoFecha(r.Fecha), QString::number(r.Cantidad), common::FormatearNumero(r.Kilometros, 0),
-                     common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
-                     common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller});
-  }
-  kit::LlenarRejillaHisto(*registros_, filas, actual);
+  kit::LlenarListaHisto(*registros_, pagina_->Registros(), pagina_->Actual(),
+                        [](const TRegistroHistoRueda& r) { return r.Codigo; },
+                        [](const TRegistroHistoRueda& r) {
+                          return QStringList{common::TextoFecha(r.Fecha), QString::number(r.Cantidad),
+                                             common::FormatearNumero(r.Kilometros, 0),
+                                             common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
+                                             common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller};
+                        });
   registros_->setToolTip(estado_.HintRejilla("GridHistoRuedas"));
   PintarDetalle();
 }
