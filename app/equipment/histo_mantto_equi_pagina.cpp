@@ -5,6 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/kit/pagina_documento.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/equipment/pista_histo_equipos.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -66,23 +67,21 @@ std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcC
 }
 
 TPaginaHistoManttoEqui::TPaginaHistoManttoEqui(const calc::CalcContext& ctx, QString rutaIni)
-    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+    : kit::THistoDuenos<TEquipoArchivado, TRegistroHistoManttoEqui>(kit::TRegistroInicial::Ultimo),
+      ctx_(ctx),
+      ini_(std::move(rutaIni)) {}
 
 void TPaginaHistoManttoEqui::Mostrar() {
   todos_ = false;
   filtro_ = LeerFiltroHistoManttoEqui(ini_);
   disposicion_ = LeerDisposicionHistoManttoEqui(ini_);
-  equipo_ = 0;
-  LeerEquipos();
+  PonerDueno(0);
+  Refrescar();
 }
 
-void TPaginaHistoManttoEqui::LeerEquipos() {
+std::vector<TEquipoArchivado> TPaginaHistoManttoEqui::LeerListaDuenos() {
   const QString& orden = disposicion_.IndiceEquipo;
-  equipos_ = todos_ ? TodosEquiposArchivados(ctx_, orden) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_), orden);
-  const bool sigue = std::any_of(equipos_.begin(), equipos_.end(),
-                                 [this](const TEquipoArchivado& e) { return e.Equipo == equipo_; });
-  equipo_ = sigue ? equipo_ : (equipos_.empty() ? 0 : equipos_.front().Equipo);
-  LeerRegistros();
+  return todos_ ? TodosEquiposArchivados(ctx_, orden) : EquiposArchivados(ctx_, LeerFiltroHistoEquipos(ini_), orden);
 }
 
 std::unique_ptr<calc::TConsulta> TPaginaHistoManttoEqui::ConsultaEquipos() const {
@@ -95,37 +94,23 @@ bool TPaginaHistoManttoEqui::ClickTitulo(bool equipos, const QString& campo) {
   const bool ordena = !IndiceTituloHistoManttoEqui(equipos, campo).isEmpty();
   if (!ClickTituloHistoManttoEqui(ini_, disposicion_, equipos, campo)) return ordena;
   if (equipos) {
-    LeerEquipos();
-    return ordena;
+    Refrescar();
+  } else {
+    // The same record stays current in its new place.
+    ReordenarRegistros();
   }
-  const int antes = actual_;
-  registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
-                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_, disposicion_.IndiceMantto);
-  // The same record stays current in its new place.
-  const bool sigue = std::any_of(registros_.begin(), registros_.end(),
-                                 [antes](const TRegistroHistoManttoEqui& r) { return r.Codigo == antes; });
-  actual_ = sigue ? antes : (registros_.empty() ? 0 : registros_.back().Codigo);
-  LeerLineas();
   return ordena;
 }
 
-void TPaginaHistoManttoEqui::LeerRegistros() {
-  registros_ = equipo_ == 0 ? std::vector<TRegistroHistoManttoEqui>{}
-                            : RegistrosHistoManttoEqui(ctx_, equipo_, filtro_, disposicion_.IndiceMantto);
-  actual_ = registros_.empty() ? 0 : registros_.back().Codigo;
-  LeerLineas();
+std::vector<TRegistroHistoManttoEqui> TPaginaHistoManttoEqui::LeerListaRegistros(int equipo) {
+  return RegistrosHistoManttoEqui(ctx_, equipo, filtro_, disposicion_.IndiceMantto);
 }
 
-const TRegistroHistoManttoEqui* TPaginaHistoManttoEqui::RegistroActual() const {
-  return kit::FilaConCodigo(registros_, actual_);
-}
-
-void TPaginaHistoManttoEqui::LeerLineas() {
-  const TRegistroHistoManttoEqui* r = RegistroActual();
+void TPaginaHistoManttoEqui::AlElegirRegistro(const TRegistroHistoManttoEqui* r) {
   const mantto::TTipoMantto& tipo = mantto::TipoManttoEquipo();
-  lineas_ = r == nullptr ? mantto::TLineasHistoMantto{} : mantto::LineasHistoMantto(ctx_, tipo, r->CodMantto, equipo_);
+  lineas_ = r == nullptr ? mantto::TLineasHistoMantto{} : mantto::LineasHistoMantto(ctx_, tipo, r->CodMantto, Dueno());
   // The amounts of the record's lines (none without a record).
-  mantto::MostrarTotalesLineasMantto(ctx_, tipo, estado_, true, r == nullptr ? -1 : r->CodMantto, equipo_, filtro_);
+  mantto::MostrarTotalesLineasMantto(ctx_, tipo, estado_, true, r == nullptr ? -1 : r->CodMantto, Dueno(), filtro_);
   estado_.PonerTexto(QStringLiteral("LblTotal"), r == nullptr ? QString() : common::FormatearImporte(r->Total));
   estado_.PonerTexto(QStringLiteral("MemoNotas"), r == nullptr ? QString() : r->Notas);
 }
@@ -140,9 +125,8 @@ bool ConDerechoBorrarHistoEqui(const calc::CalcContext& ctx) {
 }
 
 void HistoManttoEquiVacio() {
-  common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
-                         QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."),
-                         common::TipoMensaje::Error);
+  kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Histórico de Mantenimiento."),
+                            QStringLiteral("La base de datos de Histórico de Mantenimiento está vacía."));
 }
 
 }  // namespace
@@ -150,21 +134,20 @@ void HistoManttoEquiVacio() {
 int TPaginaHistoManttoEqui::EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
                                               const std::function<void()>& avanzar) {
   if (!ConDerechoBorrarHistoEqui(ctx_)) return -1;
-  const bool vacio = todos ? mantto::CodigosDe(ctx_, "HistoManttoEqui", {}).empty() : registros_.empty();
+  const bool vacio = todos ? mantto::CodigosDe(ctx_, "HistoManttoEqui", {}).empty() : Registros().empty();
   if (vacio) {
     HistoManttoEquiVacio();
     return -1;
   }
-  if (!common::MostrarPregunta(QStringLiteral("Atención"),
-                               todos ? QStringLiteral("¿Desea eliminar todos los registros?")
-                                     : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"),
+                          todos ? QStringLiteral("¿Desea eliminar todos los registros?")
+                                : QStringLiteral("¿Desea eliminar todos los registros asociados al Equipo seleccionado?")))
     return -1;
   mantto::TFiltroMantto f = filtro_;
   if (!dialogo || !dialogo(f)) return -1;
   AplicarFiltro(f);
   const std::vector<int> equipos =
-      todos ? mantto::CodigosDe(ctx_, "HistoEquipos", {}, "Cod_Equi") : std::vector<int>{equipo_};
+      todos ? mantto::CodigosDe(ctx_, "HistoEquipos", {}, "Cod_Equi") : std::vector<int>{Dueno()};
   int borrados = 0;
   for (const int e : equipos) {
     borrados += mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
@@ -182,23 +165,12 @@ bool TPaginaHistoManttoEqui::EliminarRegistro() {
     HistoManttoEquiVacio();
     return false;
   }
-  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?"),
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"), QStringLiteral("Desea eliminar el registro seleccionado?")))
     return false;
   const int borrados = mantto::BorrarHistoMantto(ctx_, mantto::TipoManttoEquipo(),
                                                  " Where Codigo = " + std::to_string(r->Codigo));
   LeerRegistros();
   return borrados > 0;
-}
-
-void TPaginaHistoManttoEqui::ElegirEquipo(int codEqui) {
-  equipo_ = codEqui;
-  LeerRegistros();
-}
-
-void TPaginaHistoManttoEqui::ElegirRegistro(int codigo) {
-  actual_ = codigo;
-  LeerLineas();
 }
 
 void TPaginaHistoManttoEqui::AplicarFiltro(const mantto::TFiltroMantto& f) {
@@ -212,8 +184,8 @@ void TPaginaHistoManttoEqui::QuitarFiltro() {
   GuardarFiltroHistoManttoEqui(ini_, filtro_);
   platform::TIniFile(ini_).WriteString(kSeccionHistoManttoEqui, QStringLiteral("CodEmpresa"), QStringLiteral("0"));
   todos_ = true;
-  equipo_ = 0;
-  LeerEquipos();
+  PonerDueno(0);
+  Refrescar();
 }
 
 QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
@@ -227,8 +199,8 @@ QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
 }
 
 QString TPaginaHistoManttoEqui::DatosEquipo() const {
-  for (const TEquipoArchivado& e : equipos_)
-    if (e.Equipo == equipo_) return app::lists::LineaInfoEquipo(e.Matricula, e.CodEquipo, e.Horas);
+  for (const TEquipoArchivado& e : Duenos())
+    if (e.Equipo == Dueno()) return app::lists::LineaInfoEquipo(e.Matricula, e.CodEquipo, e.Horas);
   return {};
 }
 
@@ -241,16 +213,14 @@ bool TPaginaHistoManttoEqui::HayFiltro() const {
 }
 
 bool TPaginaHistoManttoEqui::EliminarEquipo() {
-  if (!EliminarEquipoArchivado(ctx_, equipo_)) return false;
-  equipo_ = 0;
-  LeerEquipos();
+  if (!EliminarEquipoArchivado(ctx_, Dueno())) return false;
+  PonerDueno(0);
+  Refrescar();
   return true;
 }
 
 QString TPaginaHistoManttoEqui::TotalMantto() const {
-  double total = 0;
-  for (const auto& r : registros_) total += r.Total;
-  return QStringLiteral("Total Mantto: ") + common::FormatearImporte(total) + QStringLiteral(" ");
+  return QStringLiteral("Total Mantto: ") + common::FormatearImporte(TotalRegistros()) + QStringLiteral(" ");
 }
 
 }  // namespace equipos

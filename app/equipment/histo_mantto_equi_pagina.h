@@ -21,6 +21,7 @@
 #include "app/calc/calc_context.h"
 #include "app/equipment/disposicion_histo_mantto_equi.h"
 #include "app/equipment/histo_trabajos_equipo.h"
+#include "app/kit/historico_duenos.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/historico_mantto_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
@@ -48,14 +49,14 @@ std::vector<TRegistroHistoManttoEqui> RegistrosHistoManttoEqui(const calc::CalcC
                                                                const mantto::TFiltroMantto& f,
                                                                const QString& indice = {});
 
-class TPaginaHistoManttoEqui {
+// A machine chosen stands on its newest record (the last listed).
+class TPaginaHistoManttoEqui : public kit::THistoDuenos<TEquipoArchivado, TRegistroHistoManttoEqui> {
  public:
   TPaginaHistoManttoEqui(const calc::CalcContext& ctx, QString rutaIni);
 
   // Reads the settings and both filters again; the first archived machine.
   void Mostrar();
-  void ElegirEquipo(int codEqui);
-  void ElegirRegistro(int codigo);
+  void ElegirEquipo(int codEqui) { ElegirDueno(codEqui); }
   // The filter dialog accepted (saved) / "Eliminar Filtro" (saved cleared;
   // every archived machine listed again).
   void AplicarFiltro(const mantto::TFiltroMantto& f);
@@ -78,11 +79,8 @@ class TPaginaHistoManttoEqui {
   int EliminarRegistros(bool todos, const std::function<bool(mantto::TFiltroMantto&)>& dialogo,
                         const std::function<void()>& avanzar = {});
 
-  const std::vector<TEquipoArchivado>& Equipos() const { return equipos_; }
-  const std::vector<TRegistroHistoManttoEqui>& Registros() const { return registros_; }
-  int Equipo() const { return equipo_; }
-  int Actual() const { return actual_; }
-  const TRegistroHistoManttoEqui* RegistroActual() const;
+  const std::vector<TEquipoArchivado>& Equipos() const { return Duenos(); }
+  int Equipo() const { return Dueno(); }
   // The current record's lines and tasks (grid texts).
   const mantto::TLineasHistoMantto& Lineas() const { return lineas_; }
   app::lists::TPageState& Estado() { return estado_; }
@@ -94,7 +92,7 @@ class TPaginaHistoManttoEqui {
   QString TextoFiltroRegistros() const;
   // "Total Mantto: 344,85 " (the records listed), the two counts.
   QString TotalMantto() const;
-  QString NumEquipos() const { return QString::number(equipos_.size()); }
+  QString NumEquipos() const { return QString::number(Duenos().size()); }
   // The current archived machine's info line (LblDatosEqui; "" with none).
   QString DatosEquipo() const;
   // The machines grid's hint: "Filtro aplicado:" with the archive filter's
@@ -103,7 +101,7 @@ class TPaginaHistoManttoEqui {
   // The machines listed, as a query for "Buscar" (under the archive filter
   // unless it was removed), in the list's order.
   std::unique_ptr<calc::TConsulta> ConsultaEquipos() const;
-  QString NumRegistros() const { return QString::number(registros_.size()); }
+  QString NumRegistros() const { return QString::number(Registros().size()); }
   // The saved orders, sizes and page (read by Mostrar).
   TDisposicionHistoManttoEqui& Disposicion() { return disposicion_; }
   // A title click on the records' grid (`equipos` false) or the machines'
@@ -122,10 +120,13 @@ class TPaginaHistoManttoEqui {
   // The lower panel's splitter moved to `alto` (stored as "Alto").
   TPanelEqui MoverPanel(int alto) { return MoverPanelHistoManttoEqui(ini_, disposicion_, alto); }
 
+ protected:
+  std::vector<TEquipoArchivado> LeerListaDuenos() override;
+  int CodigoDueno(const TEquipoArchivado& e) const override { return e.Equipo; }
+  std::vector<TRegistroHistoManttoEqui> LeerListaRegistros(int equipo) override;
+  void AlElegirRegistro(const TRegistroHistoManttoEqui* registro) override;
+
  private:
-  void LeerEquipos();
-  void LeerRegistros();
-  void LeerLineas();
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_;
@@ -134,9 +135,6 @@ class TPaginaHistoManttoEqui {
   bool todos_ = false;  // after "Eliminar Filtro": the archive filter is off
   mantto::TFiltroMantto filtro_;
   TDisposicionHistoManttoEqui disposicion_;
-  std::vector<TEquipoArchivado> equipos_;
-  std::vector<TRegistroHistoManttoEqui> registros_;
-  int equipo_ = 0, actual_ = 0;
 };
 
 }  // namespace equipos

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/lineas_historico.h"
 #include "app/kit/pagina_documento.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
@@ -39,21 +40,8 @@ constexpr TOrdenColumna kOrdenesVehiculos[] = {{"MATRICULA", "Orden_Matri", "Mat
                                                {"S_TIPOVEHI", "Orden_TipoVehi", "S_TipoVehi"},
                                                {"S_EMPRESA", "Orden_Empre_Matri", "S_Empresa, Matricula"}};
 
-QString Importe(const engine::TField& campo) { return common::FormatearImporte(Numero(campo)); }
-QString Dia(const engine::TField& campo) { return common::TextoFecha(calc::Fecha(campo)); }
-
-struct TCatalogoTasa {
-  const char* tabla;
-  const char* campo;
-};
-constexpr TCatalogoTasa kDescuentos{"Descuentos", "DESCUENTO"}, kImpuestos{"Impuestos", "IMPUESTOS"};
-
-
-// The rate of the line's code in its catalogue; blank without a code.
-QString Tasa(const calc::CalcContext& ctx, const engine::TDataSet& linea, const char* codigo, const TCatalogoTasa& c) {
-  const int valor = Entero(linea.FieldByName(codigo));
-  return valor > 0 ? common::FormatearImporte(TasaCatalogo(ctx, c.tabla, c.campo, valor)) : QString();
-}
+constexpr auto* Importe = &kit::TextoImporteLinea;
+constexpr auto* Dia = &kit::TextoFechaLinea;
 
 }  // namespace
 
@@ -102,8 +90,8 @@ void TPaginaHistoMantto::Mostrar() {
   estado_.PonerPaginaActiva("PcHistoMantto", pagina_);
   estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", false);
   LeerFiltroVehiculos();
-  LeerVehiculos();
-  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+  LeerDuenos();
+  ElegirDueno(DuenoListado(0));
 }
 
 void TPaginaHistoMantto::LeerFiltroVehiculos() {
@@ -128,14 +116,6 @@ void TPaginaHistoMantto::RefrescarFiltroVehiculos() {
   Refrescar();
 }
 
-void TPaginaHistoMantto::Refrescar() {
-  const int vehiculo = vehiculo_;
-  LeerVehiculos();
-  const bool sigue = std::any_of(vehiculos_.begin(), vehiculos_.end(),
-                                 [vehiculo](const TVehiculoHistoMantto& v) { return v.CodMatri == vehiculo; });
-  ElegirVehiculo(sigue ? vehiculo : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
-}
-
 void TPaginaHistoMantto::ConsultaVehiculos(TConsulta& q) const {
   const QString filtro = app::lists::FiltroMatriculas(filtro_vehiculos_);
   q.Linea("Select * Into Memory DbHistoMatri from HistoMatriculas");
@@ -144,30 +124,26 @@ void TPaginaHistoMantto::ConsultaVehiculos(TConsulta& q) const {
   q.Abrir();
 }
 
-void TPaginaHistoMantto::LeerVehiculos() {
-  vehiculos_.clear();
+std::vector<TVehiculoHistoMantto> TPaginaHistoMantto::LeerListaDuenos() {
+  std::vector<TVehiculoHistoMantto> vehiculos;
   TConsulta q(ctx_, TBase::Principal);
   for (ConsultaVehiculos(q); !q.q().Eof(); q.q().Next()) {
-    vehiculos_.push_back({Entero(q.Campo("COD_MATRI")), Texto(q.Campo("MATRICULA")), Texto(q.Campo("COD_UNIDAD")),
-                          Texto(q.Campo("S_TIPOVEHI")), Texto(q.Campo("S_EMPRESA"))});
+    vehiculos.push_back({Entero(q.Campo("COD_MATRI")), Texto(q.Campo("MATRICULA")), Texto(q.Campo("COD_UNIDAD")),
+                         Texto(q.Campo("S_TIPOVEHI")), Texto(q.Campo("S_EMPRESA"))});
   }
-  estado_.PonerTexto("PnlNumRegMatri", QString::number(vehiculos_.size()));
+  return vehiculos;
 }
 
-void TPaginaHistoMantto::ElegirVehiculo(int codMatri) {
-  vehiculo_ = codMatri;
-  LeerRegistros();
+void TPaginaHistoMantto::AlLeerDuenos() {
+  estado_.PonerTexto("PnlNumRegMatri", QString::number(Duenos().size()));
 }
 
-void TPaginaHistoMantto::LeerRegistros() {
-  registros_.clear();
-  // An empty vehicle list shows no record (the vehicle code 0 selects none).
+std::vector<TRegistroHistoMantto> TPaginaHistoMantto::LeerListaRegistros(int vehiculo) {
+  std::vector<TRegistroHistoMantto> registros;
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbHistoMantto from HistoMantto",
-               vehiculo_ > 0 ? CondicionMantenimientos(vehiculo_, filtro_.Taller, filtro_.Desde, filtro_.Hasta).toStdString()
-                             : std::string(" Where Matricula = 0"),
+               CondicionMantenimientos(vehiculo, filtro_.Taller, filtro_.Desde, filtro_.Hasta).toStdString(),
                "Order By " + (indice_.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesRegistros, indice_))});
-  double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TRegistroHistoMantto r;
     r.Codigo = Entero(q.Campo("CODIGO"));
@@ -180,44 +156,32 @@ void TPaginaHistoMantto::LeerRegistros() {
     r.STaller = Texto(q.Campo("S_TALLER"));
     r.Anverso = Texto(q.Campo("ANVERSO"));
     r.Observaciones = Texto(q.Campo("OBSERVACIONES"));
-    total += r.Total;
-    registros_.push_back(r);
+    registros.push_back(r);
   }
-  estado_.PonerTexto("PnlNumReg", QString::number(registros_.size()));
-  estado_.PonerTexto("LblImporteTotal", QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total));
-  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridHistoMantto"), filtro_.Taller, filtro_.Desde,
-                              filtro_.Hasta, true, filtro_.Activo());
-  ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
+  return registros;
 }
 
-const TRegistroHistoMantto* TPaginaHistoMantto::RegistroActual() const {
-  return kit::FilaConCodigo(registros_, actual_);
+void TPaginaHistoMantto::AlLeerRegistros() {
+  estado_.PonerTexto("PnlNumReg", QString::number(Registros().size()));
+  estado_.PonerTexto("LblImporteTotal", QStringLiteral("Total Mantto.: ") + common::FormatearImporte(TotalRegistros()));
+  kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridHistoMantto"), filtro_.Taller, filtro_.Desde,
+                              filtro_.Hasta, true, filtro_.Activo());
 }
 
 TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, int codMantto,
                                      int clave) {
   TLineasHistoMantto lineas;
-  auto leer = [&](const char* tabla, const auto& fila) {
-    TConsulta q(ctx, TBase::Principal,
-                {std::string("Select * Into Memory DbLineasHisto from ") + tabla,
-                 std::string("Where Cod_Mantto = :m and ") + tipo.Clave + " = :v", "Order By Codigo"});
-    q.Param("m").SetAsInteger(codMantto);
-    q.Param("v").SetAsInteger(clave);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q.q());
+  auto leer = [&](const char* tabla, const std::function<void(engine::TEngineQuery&)>& fila) {
+    kit::RecorrerLineasHisto(ctx, tabla, "Cod_Mantto", tipo.Clave, codMantto, clave, fila);
   };
   // The part's name: the vehicles' lines keep it in ARTI_REPU.
   const char* articulo = tipo.Equipo ? "REPUESTOS" : "ARTI_REPU";
   leer(tipo.ManoObra.historico, [&](engine::TEngineQuery& l) {
-    lineas.ManoObra.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")),
-                               Importe(l.FieldByName("HORAS_TRABAJO")), Importe(l.FieldByName("PRECIO_HORA")),
-                               Importe(l.FieldByName("IMPORTE")), Tasa(ctx, l, "TIPO_DESCUENTO", kDescuentos),
-                               Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")),
-                               Tasa(ctx, l, "TIPO_IMPUESTO", kImpuestos), Importe(l.FieldByName("IMPUESTOS")),
-                               Importe(l.FieldByName("TOTAL"))});
+    lineas.ManoObra.push_back(kit::FilaManoObraHisto(ctx, l));
     lineas.NotasManoObra << Texto(l.FieldByName("NOTAS"));
   });
   leer(tipo.Materiales.historico, [&](engine::TEngineQuery& l) {
-    const QString descuento = Tasa(ctx, l, "TIPO_DESCUENTO", kDescuentos), impuesto = Tasa(ctx, l, "TIPO_IMPUESTO", kImpuestos);
+    const QString descuento = kit::TasaDescuentoLinea(ctx, l), impuesto = kit::TasaImpuestoLinea(ctx, l);
     lineas.Materiales.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName(articulo)),
                                  Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
                                  Importe(l.FieldByName("CANTIDAD")), Importe(l.FieldByName("PRECIO")),
@@ -251,13 +215,11 @@ TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMa
   return lineas;
 }
 
-void TPaginaHistoMantto::ElegirRegistro(int codigo) {
-  actual_ = codigo;
-  const TRegistroHistoMantto* r = RegistroActual();
+void TPaginaHistoMantto::AlElegirRegistro(const TRegistroHistoMantto* r) {
   const int mantto = r == nullptr ? 0 : r->CodMantto;
-  lineas_ = r == nullptr ? TLineasHistoMantto{} : LineasHistoMantto(ctx_, TipoManttoVehiculo(), mantto, vehiculo_);
+  lineas_ = r == nullptr ? TLineasHistoMantto{} : LineasHistoMantto(ctx_, TipoManttoVehiculo(), mantto, Dueno());
   // The amounts of the record's lines.
-  MostrarTotalesLineasMantto(ctx_, estado_, true, mantto, vehiculo_, filtro_);
+  MostrarTotalesLineasMantto(ctx_, estado_, true, mantto, Dueno(), filtro_);
   estado_.PonerTexto("LblTotal", r == nullptr ? QString() : common::FormatearImporte(r->Total));
   estado_.PonerTexto("MemoNotas", r == nullptr ? QString() : r->Observaciones);
   ActivarAcciones();
@@ -265,13 +227,13 @@ void TPaginaHistoMantto::ElegirRegistro(int codigo) {
 
 void TPaginaHistoMantto::ActivarAcciones() {
   app::lists::TConteosRegistro c;
-  c.Maestros = static_cast<long long>(vehiculos_.size());
-  c.Registros = static_cast<long long>(registros_.size());
+  c.Maestros = static_cast<long long>(Duenos().size());
+  c.Registros = static_cast<long long>(Registros().size());
   c.Filtrado = filtro_.Activo();
   if (const TRegistroHistoMantto* r = RegistroActual()) c.DocAnverso = r->Anverso;
   app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
   estado_.HabilitarAccion("AccionEliminarFiltroHistoMantto", filtro_.Activo());
-  estado_.HabilitarAccion("AccionVisualizarDatos", !registros_.empty());
+  estado_.HabilitarAccion("AccionVisualizarDatos", !Registros().empty());
 }
 
 bool TPaginaHistoMantto::ClicTituloVehiculos(const QString& columna) {
@@ -342,12 +304,12 @@ void TPaginaHistoMantto::AplicarFiltro(const TFiltroMantto& filtro) {
 void TPaginaHistoMantto::QuitarFiltro() { AplicarFiltro({}); }
 
 bool TPaginaHistoMantto::BuscarVehiculo(const std::function<bool(engine::TDataSet&)>& buscar) {
-  if (!common::HayRegistros(static_cast<long long>(vehiculos_.size()))) return false;
+  if (!common::HayRegistros(static_cast<long long>(Duenos().size()))) return false;
   TConsulta q(ctx_, TBase::Principal);
   ConsultaVehiculos(q);
-  q.q().Locate("COD_MATRI", vehiculo_);
+  q.q().Locate("COD_MATRI", Dueno());
   if (!buscar || !buscar(q.q())) return false;
-  ElegirVehiculo(Entero(q.Campo("COD_MATRI")));
+  ElegirDueno(Entero(q.Campo("COD_MATRI")));
   estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", true);
   return true;
 }

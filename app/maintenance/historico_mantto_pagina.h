@@ -22,6 +22,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/historico_duenos.h"
 #include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
@@ -71,31 +72,25 @@ struct TLineasHistoMantto {
 TLineasHistoMantto LineasHistoMantto(const calc::CalcContext& ctx, const TTipoMantto& tipo, int codMantto,
                                      int clave);
 
-class TPaginaHistoMantto {
+class TPaginaHistoMantto : public kit::THistoDuenos<TVehiculoHistoMantto, TRegistroHistoMantto> {
  public:
   TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
   // Gives the page code back when still open.
-  ~TPaginaHistoMantto();
+  ~TPaginaHistoMantto() override;
 
   // Settings, page code 81, the vehicles and the first one's records.
   void Mostrar();
   // The page closes: the page code it replaced comes back.
   void Cerrar();
-  // After a return or a deletion: the vehicles and records again, keeping
-  // the selected vehicle when it is still there.
-  void Refrescar();
   // The vehicle-history filter changed (the main window's filter actions):
   // read again, with the vehicle grid's hint, and the vehicles refreshed.
+  // (Refrescar, after a return or a deletion: the vehicles and records
+  // again, keeping the selected vehicle when it is still there.)
   void RefrescarFiltroVehiculos();
 
-  void ElegirVehiculo(int codMatri);
-  void ElegirRegistro(int codigo);
-
-  const std::vector<TVehiculoHistoMantto>& Vehiculos() const { return vehiculos_; }
-  const std::vector<TRegistroHistoMantto>& Registros() const { return registros_; }
-  int Vehiculo() const { return vehiculo_; }
-  int Actual() const { return actual_; }
-  const TRegistroHistoMantto* RegistroActual() const;
+  void ElegirVehiculo(int codMatri) { ElegirDueno(codMatri); }
+  const std::vector<TVehiculoHistoMantto>& Vehiculos() const { return Duenos(); }
+  int Vehiculo() const { return Dueno(); }
   const TLineasHistoMantto& Lineas() const { return lineas_; }
   const TFiltroMantto& Filtro() const { return filtro_; }
   const QString& IndiceRegistros() const { return indice_; }
@@ -134,12 +129,18 @@ class TPaginaHistoMantto {
   // The record's scanned document when the file exists; else the message.
   QString DocumentoEscaneado() const;
 
+ protected:
+  std::vector<TVehiculoHistoMantto> LeerListaDuenos() override;
+  int CodigoDueno(const TVehiculoHistoMantto& v) const override { return v.CodMatri; }
+  std::vector<TRegistroHistoMantto> LeerListaRegistros(int vehiculo) override;
+  void AlLeerDuenos() override;
+  void AlLeerRegistros() override;
+  void AlElegirRegistro(const TRegistroHistoMantto* registro) override;
+
  private:
   void LeerFiltroVehiculos();
-  void LeerVehiculos();
   // The page's vehicles, in its order (HistoMatriculas under the filter).
   void ConsultaVehiculos(calc::TConsulta& q) const;
-  void LeerRegistros();
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
 
@@ -148,10 +149,7 @@ class TPaginaHistoMantto {
   QString ini_;
   kit::TPantallaHistorico pantalla_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
-  std::vector<TVehiculoHistoMantto> vehiculos_;
-  std::vector<TRegistroHistoMantto> registros_;
   TLineasHistoMantto lineas_;
-  int vehiculo_ = 0, actual_ = 0;
   TFiltroMantto filtro_;
   QString indice_, indice_matri_;
   int pagina_ = 0, altura_detalle_ = 0, ancho_vehiculos_ = 0, ancho_tareas_ = 0, alto_ = 0, ancho_ = 0;

@@ -7,6 +7,8 @@
 #include "app/kit/pagina_documento.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/kit/lineas_historico.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/lists/conexion.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -17,7 +19,6 @@
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
-#include "common/mensajes.h"
 #include "platform/ini_file.h"
 
 namespace ruedas {
@@ -39,24 +40,7 @@ constexpr kit::TOrdenColumna kOrdenesHistoRuedas[] = {{"FECHA", "Orden_Fecha", "
                                                       {"S_TALLER", "Orden_Taller", "S_Taller"},
                                                       {"FACTURA", "Orden_Factura", "Factura"}};
 
-QString ImporteHistoNeu(const engine::TField& campo) { return common::FormatearImporte(Numero(campo)); }
-QString DiaHistoNeu(const engine::TField& campo) { return common::TextoFecha(calc::Fecha(campo)); }
-
-// The rate of the line's code in its catalogue; blank without a code.
-QString TasaHistoNeu(const calc::CalcContext& ctx, const engine::TDataSet& linea, const char* codigo, const char* tabla,
-             const char* campo) {
-  const int valor = Entero(linea.FieldByName(codigo));
-  return valor > 0 ? common::FormatearImporte(kit::TasaCatalogo(ctx, tabla, campo, valor)) : QString();
-}
-
-bool PreguntarHistoNeu(const QString& titulo, const QString& texto) {
-  return common::MostrarPregunta(titulo, texto, true, common::BotonesPregunta::SiNo,
-                                 common::TipoMensaje::Confirmacion);
-}
-
-void VaciaHistoNeu(const QString& titulo, const QString& texto) {
-  common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);
-}
+constexpr auto* ImporteHistoNeu = &kit::TextoImporteLinea;
 
 // Runs a deletion (one job with its lines at a time); the jobs deleted, 0
 // after a failure, shown and logged.
@@ -95,21 +79,16 @@ void TPaginaHistoRuedas::Mostrar() {
   orden_.Leer(ini_);
   pantalla_.Abrir(ctx_, kPaginaHistoRuedas);
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
-  LeerVehiculos();
-  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+  LeerDuenos();
+  ElegirDueno(DuenoListado(0));
 }
 
-void TPaginaHistoRuedas::Refrescar() {
-  const int antes = vehiculo_;
-  LeerVehiculos();
-  const bool sigue = std::any_of(vehiculos_.begin(), vehiculos_.end(),
-                                 [antes](const TVehiculoHistoRuedas& v) { return v.CodMatri == antes; });
-  ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+std::vector<TVehiculoHistoRuedas> TPaginaHistoRuedas::LeerListaDuenos() {
+  return kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
 }
 
-void TPaginaHistoRuedas::LeerVehiculos() {
-  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
-  estado_.PonerTexto("PnlNumRegMatri", QString::number(vehiculos_.size()));
+void TPaginaHistoRuedas::AlLeerDuenos() {
+  estado_.PonerTexto("PnlNumRegMatri", QString::number(Duenos().size()));
 }
 
 std::string TPaginaHistoRuedas::Condicion(int codMatri, const TFiltroRuedas& f) const {
@@ -118,20 +97,14 @@ std::string TPaginaHistoRuedas::Condicion(int codMatri, const TFiltroRuedas& f) 
   return mantto::CondicionMantenimientos(codMatri, f.Taller, f.Desde, f.Hasta).toStdString();
 }
 
-void TPaginaHistoRuedas::ElegirVehiculo(int codMatri) {
-  vehiculo_ = codMatri;
-  LeerRegistros();
-}
-
-void TPaginaHistoRuedas::LeerRegistros() {
-  registros_.clear();
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbHistoNeu from HistoRuedas", Condicion(vehiculo_, filtro_)});
+std::vector<TRegistroHistoRueda> TPaginaHistoRuedas::LeerListaRegistros(int vehiculo) {
+  std::vector<TRegistroHistoRueda> registros;
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbHistoNeu from HistoRuedas", Condicion(vehiculo, filtro_)});
   if (orden_.Campo() != nullptr) {
     orden_.Ordenar(q);
   } else {
     q.Linea("Order By Fecha, Codigo");
   }
-  double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TRegistroHistoRueda r;
     r.Codigo = Entero(q.Campo("CODIGO"));
@@ -153,62 +126,48 @@ void TPaginaHistoRuedas::LeerRegistros() {
       r.Montadas[i] = q.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
       r.Estados[i] = Texto(q.Campo(CampoPosicion("ESTADO_", k)));
     }
-    total += r.Total;
-    registros_.push_back(r);
+    registros.push_back(r);
   }
-  estado_.PonerTexto("PnlNumReg", QString::number(registros_.size()));
-  estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
+  return registros;
+}
+
+void TPaginaHistoRuedas::AlLeerRegistros() {
+  estado_.PonerTexto("PnlNumReg", QString::number(Registros().size()));
+  estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(TotalRegistros()));
   QString linea = QStringLiteral(" ");
   {
     TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiHisto from HistoMatriculas", "Where Cod_Matri = :c"});
-    v.Param("c").SetAsInteger(vehiculo_);
+    v.Param("c").SetAsInteger(Dueno());
     if (!v.Abrir().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
   }
   estado_.PonerTexto("PnlInfo", linea);
   kit::PonerPistaTallerFechas(ctx_, estado_, QStringLiteral("GridHistoRuedas"), filtro_.Taller, filtro_.Desde,
                               filtro_.Hasta, true, filtro_.Activo());
-  ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
 }
 
-const TRegistroHistoRueda* TPaginaHistoRuedas::RegistroActual() const {
-  return kit::FilaConCodigo(registros_, actual_);
-}
-
-void TPaginaHistoRuedas::ElegirRegistro(int codigo) {
-  actual_ = codigo;
+void TPaginaHistoRuedas::AlElegirRegistro(const TRegistroHistoRueda* r) {
   lineas_ = {};
-  const TRegistroHistoRueda* r = RegistroActual();
   const int rueda = r == nullptr ? 0 : r->CodRueda;
-  auto leer = [&](const char* tabla, const auto& fila) {
-    TConsulta q(ctx_, TBase::Principal,
-                {std::string("Select * Into Memory DbLineasHistoNeu from ") + tabla,
-                 "Where Cod_Neu = :r and Matricula = :v", "Order By Codigo"});
-    q.Param("r").SetAsInteger(rueda);
-    q.Param("v").SetAsInteger(vehiculo_);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q.q());
-  };
   if (r != nullptr) {
+    const auto leer = [&](const char* tabla, const std::function<void(engine::TEngineQuery&)>& fila) {
+      kit::RecorrerLineasHisto(ctx_, tabla, "Cod_Neu", "Matricula", rueda, Dueno(), fila);
+    };
     leer("HistoHorRepRuedas", [&](engine::TEngineQuery& l) {
-      lineas_.ManoObra.push_back(
-          {DiaHistoNeu(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")), ImporteHistoNeu(l.FieldByName("HORAS_TRABAJO")),
-           ImporteHistoNeu(l.FieldByName("PRECIO_HORA")), ImporteHistoNeu(l.FieldByName("IMPORTE")),
-           TasaHistoNeu(ctx_, l, "TIPO_DESCUENTO", "Descuentos", "DESCUENTO"), ImporteHistoNeu(l.FieldByName("DESCUENTO")),
-           ImporteHistoNeu(l.FieldByName("BASE_IMPONIBLE")), TasaHistoNeu(ctx_, l, "TIPO_IMPUESTO", "Impuestos", "IMPUESTOS"),
-           ImporteHistoNeu(l.FieldByName("IMPUESTOS")), ImporteHistoNeu(l.FieldByName("TOTAL"))});
+      lineas_.ManoObra.push_back(kit::FilaManoObraHisto(ctx_, l));
       lineas_.NotasManoObra << Texto(l.FieldByName("NOTAS"));
     });
     leer("HistoRepuRuedas", [&](engine::TEngineQuery& l) {
       lineas_.Materiales.push_back(
-          {DiaHistoNeu(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTICULO")), Texto(l.FieldByName("S_MEDIDA_NEU")),
+          {kit::TextoFechaLinea(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTICULO")), Texto(l.FieldByName("S_MEDIDA_NEU")),
            ImporteHistoNeu(l.FieldByName("CANTIDAD")), ImporteHistoNeu(l.FieldByName("PRECIO")), ImporteHistoNeu(l.FieldByName("IMPORTE")),
-           TasaHistoNeu(ctx_, l, "TIPO_DESCUENTO", "Descuentos", "DESCUENTO"), ImporteHistoNeu(l.FieldByName("DESCUENTO")),
-           ImporteHistoNeu(l.FieldByName("BASE_IMPONIBLE")), TasaHistoNeu(ctx_, l, "TIPO_IMPUESTO", "Impuestos", "IMPUESTOS"),
+           kit::TasaDescuentoLinea(ctx_, l), ImporteHistoNeu(l.FieldByName("DESCUENTO")),
+           ImporteHistoNeu(l.FieldByName("BASE_IMPONIBLE")), kit::TasaImpuestoLinea(ctx_, l),
            ImporteHistoNeu(l.FieldByName("IMPUESTOS")), ImporteHistoNeu(l.FieldByName("TOTAL")), Texto(l.FieldByName("S_PROVEEDOR"))});
       lineas_.NotasMateriales << Texto(l.FieldByName("OBSERVACIONES"));
     });
   }
   app::lists::TTotalesLineas(app::lists::TConexion{ctx_.sesion, ctx_.base})
-      .TotalesTrabajoRueda(&estado_, true, rueda, vehiculo_, {}, {});
+      .TotalesTrabajoRueda(&estado_, true, rueda, Dueno(), {}, {});
   estado_.PonerTexto("LblImporte", r == nullptr ? QString() : common::FormatearImporte(r->Total));
   estado_.PonerTexto("DbmNotas", r == nullptr ? QString() : r->Observaciones);
   ActivarAcciones();
@@ -216,16 +175,16 @@ void TPaginaHistoRuedas::ElegirRegistro(int codigo) {
 
 void TPaginaHistoRuedas::ActivarAcciones() {
   const TRegistroHistoRueda* r = RegistroActual();
-  const bool hay = !registros_.empty();
+  const bool hay = !Registros().empty();
   estado_.HabilitarAccion("AccionEliminarHistoNeu", hay);
-  estado_.HabilitarAccion("AccionImprimeHistoRuedas", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionImprimeHistoRuedas", !Duenos().empty());
   estado_.HabilitarAccion("AccionFiltro", true);
   estado_.HabilitarAccion("AccionEliminarFiltro", filtro_.Activo());
   estado_.HabilitarAccion("AccionDocEscaneadoA", r != nullptr && !r->Anverso.trimmed().isEmpty());
   estado_.HabilitarAccion("AccionDocEscaneadoR", r != nullptr && !r->Reverso.trimmed().isEmpty());
-  estado_.HabilitarAccion("AccionVolverABdOriginal", !vehiculos_.empty());
-  estado_.HabilitarAccion("AccionPasaDatosExcel", !vehiculos_.empty());
-  estado_.HabilitarAccion("AccionEliminarMatri", vehiculo_ > 0);
+  estado_.HabilitarAccion("AccionVolverABdOriginal", !Duenos().empty());
+  estado_.HabilitarAccion("AccionPasaDatosExcel", !Duenos().empty());
+  estado_.HabilitarAccion("AccionEliminarMatri", Dueno() > 0);
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
@@ -252,11 +211,11 @@ int TPaginaHistoRuedas::EliminarUno() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
   const TRegistroHistoRueda* r = RegistroActual();
   if (r == nullptr) {
-    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+    kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Neumático del Histórico."),
           QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
     return 0;
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
+  if (!kit::PreguntarSiNo(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
   const int codigo = r->Codigo;
   const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, " Where Codigo = " + std::to_string(codigo)); });
   LeerRegistros();
@@ -265,17 +224,17 @@ int TPaginaHistoRuedas::EliminarUno() {
 
 int TPaginaHistoRuedas::EliminarVehiculo() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
-  if (registros_.empty() || vehiculo_ <= 0) {
-    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+  if (Registros().empty() || Dueno() <= 0) {
+    kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Neumático del Histórico."),
           QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
     return 0;
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Atención"),
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"),
                  QStringLiteral("Desea eliminar todos los registros asociados a la Matrícula seleccionada?"))) {
     return 0;
   }
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, Condicion(vehiculo_, filtro_)); });
+  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, Condicion(Dueno(), filtro_)); });
   LeerRegistros();
   return borrados;
 }
@@ -285,12 +244,12 @@ int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>&
   {
     TConsulta hay(ctx_, TBase::Principal, {"Select Codigo Into Memory DbHisto From HistoRuedas"});
     if (hay.Abrir().IsEmpty()) {
-      VaciaHistoNeu(QStringLiteral("Error al eliminar Histórico de Ruedas."),
+      kit::AvisarHistoricoVacio(QStringLiteral("Error al eliminar Histórico de Ruedas."),
             QStringLiteral("La base de datos de Histórico de Ruedas está vacía."));
       return 0;
     }
   }
-  if (!PreguntarHistoNeu(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"))) return 0;
+  if (!kit::PreguntarSiNo(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"))) return 0;
   TFiltroRuedas criterios = filtro_;
   if (!filtrar || !filtrar(criterios)) return 0;
   AplicarFiltro(criterios);

@@ -20,6 +20,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/historico_duenos.h"
 #include "app/kit/orden_columnas.h"
 #include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
@@ -53,25 +54,19 @@ struct TLineasHistoRuedas {
   QStringList NotasManoObra, NotasMateriales;
 };
 
-class TPaginaHistoRuedas {
+// Refrescar (after a return or a deletion): vehicles and jobs again,
+// keeping the selected vehicle when it is still there.
+class TPaginaHistoRuedas : public kit::THistoDuenos<TVehiculoHistoRuedas, TRegistroHistoRueda> {
  public:
   TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
   // Gives the page code back when still open.
-  ~TPaginaHistoRuedas();
+  ~TPaginaHistoRuedas() override;
 
   void Mostrar();
   void Cerrar();
-  // After a return or a deletion: vehicles and jobs again, keeping the
-  // selected vehicle when it is still there.
-  void Refrescar();
-  void ElegirVehiculo(int codMatri);
-  void ElegirRegistro(int codigo);
-
-  const std::vector<TVehiculoHistoRuedas>& Vehiculos() const { return vehiculos_; }
-  const std::vector<TRegistroHistoRueda>& Registros() const { return registros_; }
-  int Vehiculo() const { return vehiculo_; }
-  int Actual() const { return actual_; }
-  const TRegistroHistoRueda* RegistroActual() const;
+  void ElegirVehiculo(int codMatri) { ElegirDueno(codMatri); }
+  const std::vector<TVehiculoHistoRuedas>& Vehiculos() const { return Duenos(); }
+  int Vehiculo() const { return Dueno(); }
   const TLineasHistoRuedas& Lineas() const { return lineas_; }
   const TFiltroRuedas& Filtro() const { return filtro_; }
   int Empresa() const { return empresa_; }
@@ -95,9 +90,15 @@ class TPaginaHistoRuedas {
   // message and empty.
   QString DocumentoEscaneado(bool anverso) const;
 
+ protected:
+  std::vector<TVehiculoHistoRuedas> LeerListaDuenos() override;
+  int CodigoDueno(const TVehiculoHistoRuedas& v) const override { return v.CodMatri; }
+  std::vector<TRegistroHistoRueda> LeerListaRegistros(int vehiculo) override;
+  void AlLeerDuenos() override;
+  void AlLeerRegistros() override;
+  void AlElegirRegistro(const TRegistroHistoRueda* registro) override;
+
  private:
-  void LeerVehiculos();
-  void LeerRegistros();
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
   std::string Condicion(int codMatri, const TFiltroRuedas& f) const;
@@ -107,10 +108,8 @@ class TPaginaHistoRuedas {
   QString ini_;
   kit::TPantallaHistorico pantalla_;
   app::shell::TFiltroVehiculos filtro_vehiculos_;
-  std::vector<TVehiculoHistoRuedas> vehiculos_;
-  std::vector<TRegistroHistoRueda> registros_;
   TLineasHistoRuedas lineas_;
-  int vehiculo_ = 0, actual_ = 0, empresa_ = 0;
+  int empresa_ = 0;
   TFiltroRuedas filtro_;
   kit::TOrdenColumnas orden_;
 };

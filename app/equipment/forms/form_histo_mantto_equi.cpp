@@ -30,6 +30,7 @@
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/titulos_importes_mantto.h"
 #include "app/maintenance/ventanas_listas_mantto.h"
@@ -237,16 +238,8 @@ TFormHistoManttoEqui::TFormHistoManttoEqui(const calc::CalcContext& ctx, QString
   }
   kit::MenuDeBotones(*GridHistoEqui, *this, {"-", "AccionOcultarColumnasHistoEqui"});
 
-  connect(GridHistoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Equipos().size())) return;
-    pagina_.ElegirEquipo(pagina_.Equipos()[fila].Equipo);
-    PintarRegistros();
-  });
-  connect(GridHistoManttoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Registros().size())) return;
-    pagina_.ElegirRegistro(pagina_.Registros()[fila].Codigo);
-    PintarLineas();
-  });
+  kit::EnlazarListasHisto(*this, *GridHistoEqui, *GridHistoManttoEqui, pagina_, [this] { PintarRegistros(); },
+                          [this] { PintarLineas(); }, [this] { return pintando_; });
   connect(GridHistoManttoEqui, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
   kit::EnlazarEstado(*this, pagina_.Estado());
 

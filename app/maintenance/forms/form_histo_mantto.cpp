@@ -25,6 +25,8 @@
 #include "app/calc/historico.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/navegador_rejilla.h"
+#include "app/kit/forms/ventana_historico.h"
+#include "app/kit/preguntas_historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "common/colores_foco.h"
@@ -215,16 +217,8 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   capa_tareas->addWidget(otras_, 1);
   raiz->addWidget(partido, 1);
 
-  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int f) {
-    if (f < 0 || f >= static_cast<int>(pagina_->Vehiculos().size())) return;
-    pagina_->ElegirVehiculo(pagina_->Vehiculos()[static_cast<std::size_t>(f)].CodMatri);
-    PintarRegistros();
-  });
-  connect(registros_, &QTableWidget::currentCellChanged, this, [this](int f) {
-    if (f < 0 || f >= static_cast<int>(pagina_->Registros().size())) return;
-    pagina_->ElegirRegistro(pagina_->Registros()[static_cast<std::size_t>(f)].Codigo);
-    PintarLineas();
-  });
+  kit::EnlazarListasHisto(*this, *vehiculos_, *registros_, *pagina_, [this] { PintarRegistros(); },
+                          [this] { PintarLineas(); });
   connect(registros_, &QTableWidget::cellDoubleClicked, this,
           [this] { Acciones().Execute(QStringLiteral("AccionVisualizarDatos")); });
   // A title click shows every title bold but the one of the order it chose.
@@ -483,10 +477,7 @@ void TFormHistoMantto::VerDocumento() {
 }
 
 void TFormHistoMantto::EliminarMatricula() {
-  const auto preguntar = [](const QString& texto) {
-    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
-                                   common::TipoMensaje::Confirmacion);
-  };
+  const auto preguntar = [](const QString& texto) { return kit::PreguntarSiNo(QStringLiteral("Atención"), texto); };
   const auto avisar = [](const QString& titulo, const QString& texto) {
     common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
   };

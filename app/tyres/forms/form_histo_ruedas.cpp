@@ -18,6 +18,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/rejillas_historico.h"
+#include "app/kit/forms/ventana_historico.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
@@ -77,16 +78,8 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   auto* arriba = new QSplitter(Qt::Horizontal, this);
   arriba->setObjectName(QStringLiteral("Splitter3"));
 
-  auto* izquierda = new QWidget(arriba);
-  izquierda->setObjectName(QStringLiteral("PnlMatri"));
-  auto* capa_izq = new QVBoxLayout(izquierda);
-  capa_izq->setContentsMargins(0, 0, 0, 0);
-  kit::CrearBarra<TFormHistoRuedas>(this, capa_izq, "PnlNumRegMatri",
-                                    {{"AccionEliminarMatri", "Eliminar", &TFormHistoRuedas::EliminarMatri}});
-  vehiculos_ = kit::CrearRejillaHisto(izquierda, "GridHistoMatri",
-                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
-                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
-  capa_izq->addWidget(vehiculos_, 1);
+  vehiculos_ = kit::CrearPanelVehiculosHisto<TFormHistoRuedas>(
+      this, arriba, {{"AccionEliminarMatri", "Eliminar", &TFormHistoRuedas::EliminarMatri}});
 
   auto* derecha = new QWidget(arriba);
   derecha->setObjectName(QStringLiteral("Panel2"));
@@ -153,18 +146,8 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
   pie->addWidget(total);
   raiz->addLayout(pie);
 
-  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    const auto& v = pagina_->Vehiculos();
-    if (fila < 0 || fila >= static_cast<int>(v.size())) return;
-    pagina_->ElegirVehiculo(v[static_cast<std::size_t>(fila)].CodMatri);
-    PintarRegistros();
-  });
-  connect(registros_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    const auto& r = pagina_->Registros();
-    if (fila < 0 || fila >= static_cast<int>(r.size())) return;
-    pagina_->ElegirRegistro(r[static_cast<std::size_t>(fila)].Codigo);
-    PintarDetalle();
-  });
+  kit::EnlazarListasHisto(*this, *vehiculos_, *registros_, *pagina_, [this] { PintarRegistros(); },
+                          [this] { PintarDetalle(); });
   connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna >= 0 && columna < 8) pagina_->ClicTitulo(QString::fromLatin1(kColumnasRegistros[columna]));
     PintarRegistros();
@@ -191,26 +174,21 @@ void TFormHistoRuedas::hideEvent(QHideEvent* evento) {
 }
 
 void TFormHistoRuedas::PintarVehiculos() {
-  std::vector<QStringList> filas;
-  int actual = -1;
-  for (const TVehiculoHistoRuedas& v : pagina_->Vehiculos()) {
-    if (v.CodMatri == pagina_->Vehiculo()) actual = static_cast<int>(filas.size());
-    filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
-  }
-  kit::LlenarRejillaHisto(*vehiculos_, filas, actual);
+  kit::LlenarListaHisto(
+      *vehiculos_, pagina_->Vehiculos(), pagina_->Vehiculo(), [](const TVehiculoHistoRuedas& v) { return v.CodMatri; },
+      [](const TVehiculoHistoRuedas& v) { return QStringList{v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa}; });
   PintarRegistros();
 }
 
 void TFormHistoRuedas::PintarRegistros() {
-  std::vector<QStringList> filas;
-  int actual = -1;
-  for (const TRegistroHistoRueda& r : pagina_->Registros()) {
-    if (r.Codigo == pagina_->Actual()) actual = static_cast<int>(filas.size());
-    filas.push_back({common::TextoFecha(r.Fecha), QString::number(r.Cantidad), common::FormatearNumero(r.Kilometros, 0),
-                     common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
-                     common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller});
-  }
-  kit::LlenarRejillaHisto(*registros_, filas, actual);
+  kit::LlenarListaHisto(*registros_, pagina_->Registros(), pagina_->Actual(),
+                        [](const TRegistroHistoRueda& r) { return r.Codigo; },
+                        [](const TRegistroHistoRueda& r) {
+                          return QStringList{common::TextoFecha(r.Fecha), QString::number(r.Cantidad),
+                                             common::FormatearNumero(r.Kilometros, 0),
+                                             common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
+                                             common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller};
+                        });
   registros_->setToolTip(estado_.HintRejilla("GridHistoRuedas"));
   PintarDetalle();
 }
