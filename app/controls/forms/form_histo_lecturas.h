@@ -88,7 +88,7 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   QTableWidget* remolques_ = nullptr;
   QTableWidget* horas_ = nullptr;
   // The archived vehicles' panel: its limits and its width at opening.
-  static constexpr int kAnchoMinimoMatri = 182, kAnchoMaximoMatri = 580, kAnchoMatri = 300;
+  static constexpr int kAnchoMinimoMatri = 182, kAnchoMaximoMatri = 580, kAnchoMatri = 240;
   QSplitter* partido_ = nullptr;
   bool mostrada_ = false;
   QTabWidget* paginas_ = nullptr;
