@@ -41,6 +41,19 @@ void TPaginaHistoLecturas::Cerrar() {
   abierta_ = false;
 }
 
+QSize TPaginaHistoLecturas::Tamano() const {
+  const platform::TIniFile ini(ini_);
+  return {std::max(ini.ReadInteger(SeccionHistoLecturas(false), "FormWidht", 0), kAnchoMinimo),
+          std::max(ini.ReadInteger(SeccionHistoLecturas(false), "FormHeight", 0), kAltoMinimo)};
+}
+
+void TPaginaHistoLecturas::GuardarTamano(const QSize& tamano) const {
+  if (ini_.isEmpty()) return;
+  platform::TIniFile ini(ini_);
+  ini.WriteInteger(SeccionHistoLecturas(false), "FormWidht", std::max(tamano.width(), kAnchoMinimo));
+  ini.WriteInteger(SeccionHistoLecturas(false), "FormHeight", std::max(tamano.height(), kAltoMinimo));
+}
+
 void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
   {
     const platform::TIniFile ini(ini_);
@@ -87,7 +100,16 @@ void TPaginaHistoLecturas::ElegirVehiculo(int codMatri) {
 void TPaginaHistoLecturas::LeerLecturas() {
   km_.clear();
   horas_.clear();
+  control_.reset();
   if (vehiculo_ <= 0) return;  // a code of 0 would select every vehicle's readings
+  for (const char* tabla : {"HistoMatriculas Where Cod_Matri = :c", "Matriculas Where Codigo = :c"}) {
+    TConsulta v(ctx_, TBase::Principal, {std::string("Select Control_Mantto Into Memory DbControl from ") + tabla});
+    v.Param("c").SetAsInteger(vehiculo_);
+    if (!v.Abrir().IsEmpty() && !v.Campo("CONTROL_MANTTO").IsNull()) {
+      control_ = calc::Entero(v.Campo("CONTROL_MANTTO"));
+      break;
+    }
+  }
   TConsulta k(ctx_, TBase::Principal,
               {"Select * Into Memory DbHistoKm from HistoKilometros" +
                    CondicionLecturas(vehiculo_, rango_km_.Desde, rango_km_.Hasta),

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <QDate>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -36,6 +38,12 @@ class TPaginaHistoLecturas {
   // is selected when it is archived, else the first archived vehicle.
   void Mostrar(int vehiculoPrincipal);
   void Cerrar();
+
+  // The window's size, kept as HistoKmVehi FormWidht / FormHeight; never
+  // below 800 x 600 (nothing kept: that smallest size).
+  static constexpr int kAnchoMinimo = 800, kAltoMinimo = 600;
+  QSize Tamano() const;
+  void GuardarTamano(const QSize& tamano) const;
   void Refrescar();
   void ElegirVehiculo(int codMatri);
 
@@ -47,6 +55,9 @@ class TPaginaHistoLecturas {
   const QString& IndiceMatri() const { return orden_matri_.Indice(); }
   const std::vector<kit::TVehiculoHisto>& Vehiculos() const { return vehiculos_; }
   int Vehiculo() const { return vehiculo_; }
+  // The pages the archived vehicle's counting uses: its archived copy's
+  // CONTROL_MANTTO, or the vehicle's own when the copy holds none.
+  THojasLecturas Hojas() const { return HojasLecturas(control_); }
   const std::vector<TFilaKm>& Km() const { return km_; }
   const std::vector<TFilaHoras>& Horas() const { return horas_; }
   // The history trailer rows of a history reading (HistoKilometros.CODIGO).
@@ -95,6 +106,7 @@ class TPaginaHistoLecturas {
   app::shell::TFiltroVehiculos filtro_vehiculos_;
   std::vector<kit::TVehiculoHisto> vehiculos_;
   int vehiculo_ = 0;
+  std::optional<int> control_;
   std::vector<TFilaKm> km_;
   std::vector<TFilaHoras> horas_;
   TRangoLecturas rango_km_, rango_horas_;

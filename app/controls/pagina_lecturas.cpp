@@ -46,6 +46,17 @@ void ParametrosLecturas(TConsulta& q, int vehiculo, const TRangoLecturas& r) {
 
 }  // namespace
 
+THojasLecturas HojasLecturas(std::optional<int> controlMantto) {
+  switch (controlMantto.value_or(-1)) {
+    case 0:
+      return {true, false};
+    case 1:
+      return {false, true};
+    default:
+      return {true, true};
+  }
+}
+
 TPaginaLecturas::TPaginaLecturas(const calc::CalcContext& ctx, QString rutaIni)
     : ctx_(ctx),
       ini_(std::move(rutaIni)),
@@ -72,11 +83,16 @@ void TPaginaLecturas::Refrescar() {
   km_.clear();
   horas_.clear();
   remolque_ = false;
+  control_.reset();
   if (vehiculo <= 0) return;
   {
-    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+    TConsulta v(ctx_, TBase::Principal,
+                {"Select Remolque, Control_Mantto Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
     v.Param("c").SetAsInteger(vehiculo);
-    if (!v.Abrir().IsEmpty()) remolque_ = v.Campo("REMOLQUE").AsBoolean();
+    if (!v.Abrir().IsEmpty()) {
+      remolque_ = v.Campo("REMOLQUE").AsBoolean();
+      if (!v.Campo("CONTROL_MANTTO").IsNull()) control_ = calc::Entero(v.Campo("CONTROL_MANTTO"));
+    }
   }
   TConsulta k(ctx_, TBase::Principal);
   for (const std::string& l : LineasLecturas("Kilometros", "BdKilometros", rango_km_, kOrdenesKm, orden_km_.Indice())) k.Linea(l);

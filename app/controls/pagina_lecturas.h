@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -34,6 +35,15 @@ struct TFilaHoras {
   double Anterior = 0, Actual = 0, Trabajo = 0;
 };
 
+// The readings pages a vehicle shows, by how its maintenance is counted
+// (CONTROL_MANTTO): 0 the kilometres alone, 1 the hours alone, 2 both;
+// with no value, or another, both show (nothing says which to hide).
+struct THojasLecturas {
+  bool Km = true, Horas = true;
+  bool operator==(const THojasLecturas&) const = default;
+};
+THojasLecturas HojasLecturas(std::optional<int> controlMantto);
+
 // A page's date range (a null date: open).
 struct TRangoLecturas {
   QDate Desde, Hasta;
@@ -52,6 +62,8 @@ class TPaginaLecturas {
   void Refrescar();
   int Vehiculo() const { return vehiculo_; }
   bool EsRemolque() const { return remolque_; }
+  // The pages the vehicle's counting uses (no vehicle: both).
+  THojasLecturas Hojas() const { return HojasLecturas(control_); }
   const std::vector<TFilaKm>& Km() const { return km_; }
   const std::vector<TFilaHoras>& Horas() const { return horas_; }
   // The trailer rows of a kilometre reading.
@@ -99,6 +111,7 @@ class TPaginaLecturas {
   calc::CalcContext ctx_;
   int vehiculo_ = 0;
   bool remolque_ = false;
+  std::optional<int> control_;
   QString ini_;
   TRangoLecturas rango_km_, rango_horas_;
   kit::TOrdenColumnas orden_km_, orden_horas_;

@@ -30,6 +30,8 @@ std::optional<TDatosEquipoCombus> LeerEquipoCombus(const calc::CalcContext& ctx,
   e.s_marca = Texto(q.Campo("S_MARCA_EQUI"));
   e.s_modelo = Texto(q.Campo("S_MODELO_EQUI"));
   e.tipo = Entero(q.Campo("TIPO_EQUI"));
+  e.marca = Entero(q.Campo("MARCA_EQUI"));
+  e.modelo = Entero(q.Campo("MODELO_EQUI"));
   e.vehiculo = Entero(q.Campo("MATRI_VEHI"));
   e.horas = Numero(q.Campo("HORAS_TRABAJO"));
   return e;
@@ -188,9 +190,19 @@ void TEdicionCombusEqui::EscribirDueno(engine::TDataSet& f) const {
 void TEdicionCombusEqui::CompletarSalida(fuel::TSalidaCombus& s) const {
   s.horas_ant = datos_.h_anterior;
   s.horas_act = datos_.h_actual;
-  if (equipo_.vehiculo > 0) {
-    if (const auto v = fuel::LeerDatosVehiculo(ctx_, equipo_.vehiculo)) s.vehiculo = *v;
-  }
+  // A machine's issue row names the machine where a vehicle's names the
+  // vehicle (its plate, code, make, model and type), and no vehicle: the
+  // vehicle it is mounted on keeps only its own issues.
+  fuel::TDatosVehiculo& v = s.vehiculo;
+  v = {};
+  v.matricula = equipo_.matricula.left(20);
+  v.cod_unidad = equipo_.cod_equipo.left(10);
+  v.marca = equipo_.marca;
+  v.modelo = equipo_.modelo;
+  v.s_marca = equipo_.s_marca.left(20);
+  v.s_modelo = equipo_.s_modelo.left(20);
+  v.tipo_vehi = equipo_.tipo;
+  v.s_tipo_vehi = equipo_.s_tipo.left(30);
   s.cod_equipo = equipo_.codigo;
   s.tipo_equi = equipo_.tipo;
   s.s_equipo = equipo_.s_tipo;

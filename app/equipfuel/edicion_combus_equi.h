@@ -22,7 +22,7 @@ using warehouse::TModoEdicion;
 struct TDatosEquipoCombus {
   int codigo = 0;
   QString matricula, cod_equipo, s_tipo, s_marca, s_modelo;
-  int tipo = 0, vehiculo = 0;
+  int tipo = 0, marca = 0, modelo = 0, vehiculo = 0;
   double horas = 0;
 };
 std::optional<TDatosEquipoCombus> LeerEquipoCombus(const calc::CalcContext& ctx, int equipo);

@@ -36,25 +36,11 @@ QString NumeroInformeEqui(const RowView& v, const char* campo, int decimales) {
 
 int LlenarListaCombusEqui(const calc::CalcContext& ctx, const TCriteriosInformeCombusEqui& c) {
   TConsulta(ctx, TBase::Local, {"Delete from LisCombusEqui"}).Ejecutar();
-  const app::shell::TFiltroEquipos& f = ctx.estado->FiltroEquipos;
+  // The chosen machine, or every machine whatever the register's filter
+  // shows (a machine out of service keeps its refuellings in the report).
   app::lists::TCriteriosRepostajesEqui e;
   e.SoloUno = c.equipo > 0;
   e.Equipo = c.equipo;
-  e.Tipo = f.Tipo;
-  e.Marca = f.Marca;
-  e.Modelo = f.Modelo;
-  e.Localizacion = f.Localizacion;
-  e.Estado = f.Estado;
-  e.AltaDesde = f.FechaDel;
-  e.AltaHasta = f.FechaAl;
-  if (c.equipo > 0) {
-    TConsulta q(ctx, TBase::Principal, {"Select Empresa Into Memory DbEmpresaCombus from Equipos1", "Where Codigo = :e"});
-    q.Param("e").SetAsInteger(c.equipo);
-    engine::TEngineQuery& r = q.Abrir();
-    if (!r.IsEmpty()) e.Empresa = calc::Entero(r.Fields(0));
-  } else {
-    e.Empresa = f.Empresa;
-  }
   e.Combustible = c.criterios.Combustible;
   e.Deposito = c.criterios.Deposito;
   e.Surtidor = c.criterios.Surtidor;

@@ -15,8 +15,8 @@
 namespace equipfuel {
 
 struct TCriteriosInformeCombusEqui {
-  // The machine chosen ("Equipo Selccionado"); 0: every machine of the
-  // machines' filter ("Todos los Equipos").
+  // The machine chosen ("Equipo Selccionado"); 0: every machine, whatever
+  // the machines' register shows ("Todos los Equipos").
   int equipo = 0;
   app::lists::TCriteriosCombus criterios;
   // The report kind marked (TTipoInformeCombusEqui, 0..4); -1: none, the

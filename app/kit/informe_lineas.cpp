@@ -347,6 +347,8 @@ class TConstructor {
     };
     PieTotales(empresa.footer, o_.PieEmpresaTextos, a_.Empresa, false);
     empresa.footer.enabled = true;
+    // A company that heads its rows starts on a page of its own.
+    empresa.new_page_after_footer = o_.CabeceraEmpresa;
     empresa.footer.before_print = [this](Band&, const RowView& v) {
       if (!o_.PieEmpresa) return false;
       Pie(TPieInforme::TNivel::Empresa, v.Text(o_.CampoEmpresa), a_.Empresa);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -48,8 +49,12 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   auto* raiz = new QHBoxLayout(this);
   auto* partido = new QSplitter(Qt::Horizontal, this);
   partido->setObjectName(QStringLiteral("Splitter3"));
+  partido_ = partido;
   auto* pnl_matri = new QWidget(partido);
   pnl_matri->setObjectName(QStringLiteral("PnlMatri"));
+  // The archived vehicles take 182 to 580 pixels; the readings the rest.
+  pnl_matri->setMinimumWidth(kAnchoMinimoMatri);
+  pnl_matri->setMaximumWidth(kAnchoMaximoMatri);
   auto* capa_matri = new QVBoxLayout(pnl_matri);
   num_matri_ = kit::CrearBarra<TFormHistoHorasTrabajo>(
       this, capa_matri, "PnlNumRegMatri",
@@ -64,7 +69,8 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   capa_matri->addWidget(vehiculos_, 1);
   // The vehicle grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
-  auto* paginas = new QTabWidget(partido);
+  paginas_ = new QTabWidget(partido);
+  auto* paginas = paginas_;
   paginas->setObjectName(QStringLiteral("PcHistoKmHoras"));
   auto* hoja_km = new QWidget;
   hoja_km->setObjectName(QStringLiteral("TsKilometros"));
@@ -132,12 +138,23 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
     PintarVehiculos();
   });
   connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
-  resize(900, 600);
+  setMinimumSize(TPaginaHistoLecturas::kAnchoMinimo, TPaginaHistoLecturas::kAltoMinimo);
+  resize(pagina_.Tamano());
+}
+
+void TFormHistoHorasTrabajo::resizeEvent(QResizeEvent* evento) {
+  common::tFormBase::resizeEvent(evento);
+  if (mostrada_) pagina_.GuardarTamano(size());
 }
 
 TFormHistoHorasTrabajo::~TFormHistoHorasTrabajo() = default;
 
 void TFormHistoHorasTrabajo::FormShow() {
+  if (!mostrada_) {
+    resize(pagina_.Tamano());
+    partido_->setSizes({kAnchoMatri, std::max(width() - kAnchoMatri, 1)});
+    mostrada_ = true;
+  }
   pagina_.Mostrar(vehiculo_principal_);
   for (kit::TColumnasAlmacen* c : {columnas_, columnas_km_, columnas_horas_}) c->Aplicar();
   if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(false);
@@ -172,6 +189,12 @@ void TFormHistoHorasTrabajo::PintarVehiculos() {
 }
 
 void TFormHistoHorasTrabajo::Pintar() {
+  // The pages the archived vehicle counts by; one alone is the one shown.
+  const THojasLecturas hojas = pagina_.Hojas();
+  paginas_->setTabVisible(0, hojas.Km);
+  paginas_->setTabVisible(1, hojas.Horas);
+  if (!hojas.Km) paginas_->setCurrentIndex(1);
+  if (!hojas.Horas) paginas_->setCurrentIndex(0);
   std::vector<QStringList> km;
   for (const TFilaKm& f : pagina_.Km()) {
     km.push_back({common::TextoFecha(f.Fecha), KmHistoLecturas(f.Anterior), KmHistoLecturas(f.Actual),

@@ -18,6 +18,8 @@
 #include "common/form_base.h"
 
 class QLabel;
+class QSplitter;
+class QTabWidget;
 class QTableWidget;
 
 namespace common {
@@ -38,6 +40,7 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
                          QWidget* owner = nullptr, TMemoriaListaLecturas* memoria = nullptr);
   ~TFormHistoHorasTrabajo() override;
   TPaginaHistoLecturas& Pagina() { return pagina_; }
+  QTabWidget* PcHistoKmHoras() const { return paginas_; }
   QTableWidget* GridHistoMatri() const { return vehiculos_; }
   QTableWidget* GridHistoKm() const { return km_; }
   QTableWidget* GridHistoRemolques() const { return remolques_; }
@@ -63,6 +66,8 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
  protected:
   void FormShow() override;
   void hideEvent(QHideEvent* evento) override;
+  // A resize of the shown window is kept for the next opening.
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void PintarVehiculos();
@@ -82,6 +87,11 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   QTableWidget* km_ = nullptr;
   QTableWidget* remolques_ = nullptr;
   QTableWidget* horas_ = nullptr;
+  // The archived vehicles' panel: its limits and its width at opening.
+  static constexpr int kAnchoMinimoMatri = 182, kAnchoMaximoMatri = 580, kAnchoMatri = 240;
+  QSplitter* partido_ = nullptr;
+  bool mostrada_ = false;
+  QTabWidget* paginas_ = nullptr;
   QLabel* num_km_ = nullptr;
   QLabel* num_horas_ = nullptr;
   QLabel* total_horas_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -230,11 +231,15 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
   setObjectName("FormHorasTrabajo");
   setWindowTitle("Actualizar Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
-  // Kilometres above, hours below: both on screen at once.
+  // A page for the kilometres and one for the hours; the vehicle's counting
+  // shows one or both.
+  paginas_ = new QTabWidget(this);
+  paginas_->setObjectName("PcKmHoras");
+  raiz->addWidget(paginas_, 1);
   auto* hoja_km = new QWidget;
   hoja_km->setObjectName("TsKilometros");
   auto* capa_km = new QVBoxLayout(hoja_km);
-  raiz->addWidget(hoja_km, 3);
+  paginas_->addTab(hoja_km, QStringLiteral("Kilómetros"));
   num_km_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_km, "PnlNumRegKm",
                                                {{"AccionAnadirKm", "Añadir", &TFormHorasTrabajo::AnadirKm},
                                                 {"AccionEditarKm", "Editar", &TFormHorasTrabajo::EditarKm},
@@ -256,7 +261,7 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
   auto* hoja_horas = new QWidget;
   hoja_horas->setObjectName("TsHorasTrabajo");
   auto* capa_horas = new QVBoxLayout(hoja_horas);
-  raiz->addWidget(hoja_horas, 2);
+  paginas_->addTab(hoja_horas, QStringLiteral("Horas de Trabajo"));
   num_horas_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_horas, "PnlNumRegHoras",
                                                   {{"AccionAnadirHoras", "Añadir", &TFormHorasTrabajo::AnadirHoras},
                                                    {"AccionEditarHoras", "Editar", &TFormHorasTrabajo::EditarHoras},
@@ -309,6 +314,12 @@ void TFormHorasTrabajo::FormShow() {
 }
 
 void TFormHorasTrabajo::Pintar() {
+  // The pages the vehicle counts by; one alone is the one shown.
+  const THojasLecturas hojas = pagina_.Hojas();
+  paginas_->setTabVisible(0, hojas.Km);
+  paginas_->setTabVisible(1, hojas.Horas);
+  if (!hojas.Km) paginas_->setCurrentIndex(1);
+  if (!hojas.Horas) paginas_->setCurrentIndex(0);
   const auto& km = pagina_.Km();
   km_->setRowCount(static_cast<int>(km.size()));
   for (int i = 0; i < static_cast<int>(km.size()); ++i) {

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace kit {
@@ -89,6 +90,7 @@ class TFormHorasTrabajo : public common::tFormBase {
   // The readings report dialogs' ranges, kept while the page lives (the
   // whole run): [0] the page's report, [1] the readings history's.
   TMemoriaListaLecturas& MemoriaInforme(bool historico) { return memoria_informe_[historico ? 1 : 0]; }
+  QTabWidget* PcKmHoras() const { return paginas_; }
   QTableWidget* GridKm() const { return km_; }
   QTableWidget* GridHoras() const { return horas_; }
   void AnadirKm();
@@ -129,6 +131,7 @@ class TFormHorasTrabajo : public common::tFormBase {
   std::function<int()> vehiculo_;
   TPaginaLecturas pagina_;
   TMemoriaListaLecturas memoria_informe_[2];
+  QTabWidget* paginas_ = nullptr;
   QTableWidget* km_ = nullptr;
   QTableWidget* remolques_ = nullptr;
   QTableWidget* horas_ = nullptr;

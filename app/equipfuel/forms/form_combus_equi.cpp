@@ -243,7 +243,8 @@ void TFormCombusEqui::EliminarFiltro() {
 }
 
 void TFormCombusEqui::Imprimir() {
-  TFormFiltroCombusEqui dialogo(ctx_, pagina_.Criterios(), this, TUsoCriteriosEqui::Informe);
+  // The report's criteria start empty at each opening, whatever the page's filter.
+  TFormFiltroCombusEqui dialogo(ctx_, app::lists::TCriteriosCombus{}, this, TUsoCriteriosEqui::Informe);
   dialogo.Ejecutar = [this, &dialogo](bool seleccionado, const app::lists::TCriteriosCombus& criterios) {
     common::EjecutarProtegido([&] {
       const int tipo = dialogo.TipoListado();

@@ -1,5 +1,6 @@
 #include "app/equipment/forms/form_averias_equi.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <algorithm>
 #include <QGridLayout>
@@ -14,21 +15,22 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/equipment/forms/form_histo_aver_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/forms/form_lista_averias_equi.h"
 #include "app/equipment/forms/importes_averias_equi.h"
+#include "app/equipment/forms/menu_equipos_rejilla.h"
 #include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/ventanas_mantto_equi.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/lists/lineas_registro.h"
 #include "app/shell/registro_modulos.h"
-#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -74,23 +76,15 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAveriasEqui::PasaDatosExcel},
        {"AccionHistoAverias", "Histórico de Averías", &TFormAveriasEqui::Historico},
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAveriasEqui::DocumentoAnverso},
-       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso},
-       {"AccionOcultarColumnasAver", "Ocultar/Visualizar Columnas", &TFormAveriasEqui::OcultarColumnasAver}});
+       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormAveriasEqui::DocumentoReverso}});
 
+  // The machines: their count over their grid; their commands (the
+  // register's and the column chooser) in the grid's pop-up, as the other
+  // machine pages have them.
   division_ = new QSplitter(Qt::Horizontal, this);
-  auto* izquierda = new QWidget;
-  izquierda->setObjectName("PnlEquipos");
-  auto* iz = new QVBoxLayout(izquierda);
-  iz->setContentsMargins(0, 0, 0, 0);
-  kit::CrearBarra<TFormAveriasEqui>(
-      this, iz, "PnlNumRegEqui",
-      {{"AccionBuscarEquipo", "Buscar", &TFormAveriasEqui::BuscarEquipo},
-       {"AccionBuscarSiguienteEqui", "Buscar Siguiente", &TFormAveriasEqui::BuscarSiguienteEquipo},
-       {"AccionOcultarColumnasEqui", "Ocultar/Visualizar columnas", &TFormAveriasEqui::OcultarColumnasEqui}});
   GridEqui = TablaAverias("GridEqui", {TextoAver("Matrícula Equipo"), TextoAver("Código Equipo"), "Equipo",
                                        "Horas Trabajo", TextoAver("Matrícula Vehículo")});
-  iz->addWidget(GridEqui, 1);
-  division_->addWidget(izquierda);
+  division_->addWidget(PanelEquipos(GridEqui, num_equipos_, "PnlEquipos"));
   auto* derecha = new QWidget;
   auto* de = new QHBoxLayout(derecha);
   de->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +136,24 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
     pagina_->ElegirEquipo(filas[static_cast<std::size_t>(fila)].Codigo);
     PintarAverias();
   });
+  menu_ = std::make_unique<TMenuEquipos>(ctx_, pagina_->Equipos(),
+                                         [this] { pagina_->Refrescar(pagina_->Equipos().Equipo()); });
+  menu_equipos_ = new TMenuEquiposRejilla(ctx_, *GridEqui, *this, *menu_, [this] { Pintar(); });
+  const std::tuple<QTableWidget*, const char*, const char*, void (TFormAveriasEqui::*)()> choosers[] = {
+      {GridEqui, "AccionOcultarColumnasEqui", "Ocultar/Visualizar columnas", &TFormAveriasEqui::OcultarColumnasEqui},
+      {GridAveriasEqui, "AccionOcultarColumnasAver", "Ocultar/Visualizar Columnas",
+       &TFormAveriasEqui::OcultarColumnasAver}};
+  // The breakdowns' pop-up: the toolbar's commands on a breakdown, then
+  // the column chooser.
+  kit::MenuDeBotones(*GridAveriasEqui, *this,
+                     {"AccionAnadir", "AccionEditar", "AccionEliminar", "-", "AccionImprimir", "-",
+                      "AccionFiltroAverEqui", "AccionEliminarFiltroAverEqui", "-", "AccionHistoAverias", "-"});
+  for (const auto& [grid, nombre, texto, accion] : choosers) {
+    auto* a = new QAction(QString::fromUtf8(texto), grid);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, accion);
+    grid->addAction(a);
+  }
   connect(GridEqui, &QTableWidget::cellDoubleClicked, this, [this] {
     if (EditarEquipo) EditarEquipo();
     pagina_->Refrescar();
@@ -185,6 +197,8 @@ void TFormAveriasEqui::FormShow() {
 void TFormAveriasEqui::Pintar() {
   pintando_ = true;
   PintarRejillaEquipos(*GridEqui, pagina_->Equipos());
+  num_equipos_->setText(QString::number(pagina_->Equipos().Filas().size()));
+  menu_equipos_->Actualizar();
   GridEqui->setToolTip(estado_.HintRejilla("GridEqui"));
   PcInfo->setCurrentIndex(pagina_->Pagina());
   Medidas();
@@ -298,20 +312,8 @@ void TFormAveriasEqui::Historico() {
   Pintar();
 }
 
-void TFormAveriasEqui::BuscarEquipo() {
-  if (!common::HayRegistros(static_cast<long long>(pagina_->Equipos().Filas().size()))) return;
-  const std::unique_ptr<calc::TConsulta> q = pagina_->Equipos().ConsultaLista();
-  q->Abrir();
-  kit::BuscarEnRejilla(*GridEqui, q->q(), false, buscar_, this, QStringLiteral("Equipos"));
-  pagina_->Buscado();
-}
-
-void TFormAveriasEqui::BuscarSiguienteEquipo() {
-  if (!common::HayRegistros(static_cast<long long>(pagina_->Equipos().Filas().size()))) return;
-  const std::unique_ptr<calc::TConsulta> q = pagina_->Equipos().ConsultaLista();
-  q->Abrir();
-  kit::BuscarEnRejilla(*GridEqui, q->q(), true, buscar_, this, QStringLiteral("Equipos"));
-}
+void TFormAveriasEqui::BuscarEquipo() { menu_equipos_->Buscar(); }
+void TFormAveriasEqui::BuscarSiguienteEquipo() { menu_equipos_->BuscarSiguiente(); }
 
 void TFormAveriasEqui::OcultarColumnasEqui() { columnas_equi_->OcultarVisualizar(this); }
 void TFormAveriasEqui::OcultarColumnasAver() { columnas_aver_->OcultarVisualizar(this); }

@@ -4,9 +4,10 @@
 // equipos::TPaginaAveriasEqui. Add, edit and delete open the breakdown
 // editor through the module registry (disabled while none is registered);
 // the filter dialog TFormFiltroAveriasEqui sets the page filter. The
-// machines' bar searches the listed machines ("Buscar", "Buscar
-// Siguiente"); both lists have their column chooser and keep their saved
-// column layouts.
+// machines' pop-up holds the register's commands ("Añadir" ... "Buscar",
+// "Buscar Siguiente" ... "Eliminar Filtro") and their column chooser, the
+// breakdowns' pop-up the toolbar's commands and theirs; both lists keep
+// their saved column layouts.
 #pragma once
 
 #include <array>
@@ -27,15 +28,15 @@ class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
-namespace common {
-class TFormBuscarTexto;
-}
 namespace kit {
 class TColumnasAlmacen;
 class TFormLineas;
 }
 
 namespace equipos {
+
+class TMenuEquipos;
+class TMenuEquiposRejilla;
 
 class TFormAveriasEqui : public common::tFormBase {
   Q_OBJECT
@@ -94,7 +95,9 @@ class TFormAveriasEqui : public common::tFormBase {
   QSplitter* division_ = nullptr;
   QSplitter* vertical_ = nullptr;
   bool pintando_ = false;
-  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  QLabel* num_equipos_ = nullptr;
+  std::unique_ptr<TMenuEquipos> menu_;
+  TMenuEquiposRejilla* menu_equipos_ = nullptr;
   kit::TColumnasAlmacen* columnas_equi_ = nullptr;
   kit::TColumnasAlmacen* columnas_aver_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "app/incidents/forms/form_lineas_accidentes.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
@@ -89,6 +90,20 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionBuscarAcci", "Buscar", &TFormAccidentes::BuscarPrimero},
        {"AccionBuscarSiguienteAcci", "Buscar Siguiente", &TFormAccidentes::BuscarSiguiente},
        {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormAccidentes::OcultarColumnas}});
+  // What each button does, told by the pointer over it.
+  kit::PonerPistasBarra(*this, {{"AccionAnadir", "Añadir Registro"},
+                                {"AccionEditar", "Editar Registro"},
+                                {"AccionEliminar", "Eliminar Registro"},
+                                {"AccionImprimir", "Imprimir"},
+                                {"AccionFiltroAccidentes", "Filtro"},
+                                {"AccionEliminarFiltroAcci", "Eliminar filtro"},
+                                {"AccionPasarDatosHistoAcci", "Pasar Datos al Histórico"},
+                                {"AccionHistoAccidentes", "Ver histórico de accidentes"},
+                                {"AccionDocEscaneadoA", "Ver documento anexo"},
+                                {"BtnAmpliarImagen", "Ampliar imágenes"},
+                                {"AccionBuscarAcci", "Buscar"},
+                                {"AccionBuscarSiguienteAcci", "Repetir busqueda"},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel"}});
 
   CrearListaPagina("GridAccidentesVehi",
                    {"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller", "Entrada",

@@ -44,7 +44,9 @@ const std::vector<TColumnaCompras>& ColumnasFacturas() {
       {"S_TALLER", "Taller"},          {"IMPORTE", "Importe", T::Importe}, {"DESCUENTO", "Descuento", T::Importe},
       {"BASE_IMPONIBLE", "Base Imponible", T::Importe}, {"IMPUESTOS", "Impuestos", T::Importe},
       {"TOTAL", "Total", T::Importe},  {"S_IMPUTADA", "Imputada"},       {"S_TIPO_IMPU", "Tipo"},
-      {"IMPORTE_PAR", "Importe Parcial", T::Importe}, {"TOTAL_PAR", "Total Parcial", T::Importe},
+      {"IMPORTE_PAR", "Importe Parcial", T::Importe}, {"DESCUENTO_PAR", "Descuento Parcial", T::Importe},
+      {"BASE_IMPO_PAR", "Base Impo. Parcial", T::Importe}, {"IMPUESTOS_PAR", "Impuestos Parcial", T::Importe},
+      {"TOTAL_PAR", "Total Parcial", T::Importe},
       {"DIFERENCIA", "Diferencia", T::Importe}};
   return c;
 }

@@ -5,6 +5,7 @@
 
 #include "app/controls/historico_lecturas.h"
 #include "app/controls/pagina_histo_lecturas.h"
+#include "platform/ini_file.h"
 #include "tests/app/controls/controles_fixture.h"
 
 namespace controles::testing {
@@ -78,6 +79,50 @@ TEST_F(PaginaHistoLecturasTest, ShowsTheArchiveWithinTheRangesAndReturnsReadings
   EXPECT_EQ(estado().PantallaActual, 48);
 }
 
+
+// The archived vehicle's pages follow its archived copy's counting, or the
+// vehicle's own when the copy holds none.
+TEST_F(PaginaHistoLecturasTest, TheArchivedVehiclesCountingChoosesItsPages) {
+  Cambiar("Matriculas", a_, {{"CONTROL_MANTTO", 0}, {"TOTAL_HORAS", 30.0}});
+  Cambiar("Matriculas", b_, {{"CONTROL_MANTTO", 0}, {"TOTAL_HORAS", 30.0}});
+  KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  KmHisto(b_, QDate(2025, 1, 1), 500, 600);
+  Archivar(a_);
+  Archivar(b_);
+  ASSERT_EQ(Contar("HistoMatriculas"), 2);
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  EXPECT_EQ(pagina.Hojas(), (THojasLecturas{true, false}));
+  // The archived copy says hours: the hours alone, whatever the vehicle says now.
+  Cambiar("HistoMatriculas",
+          std::stoi(Textos("HistoMatriculas", "CODIGO", "Where Cod_Matri = " + std::to_string(a_)).front()),
+          {{"CONTROL_MANTTO", 1}});
+  pagina.ElegirVehiculo(a_);
+  EXPECT_EQ(pagina.Hojas(), (THojasLecturas{false, true}));
+  // A copy without a counting: the vehicle's own (both here).
+  Cambiar("Matriculas", b_, {{"CONTROL_MANTTO", 2}});
+  {
+    calc::TConsulta q(ctx(), calc::TBase::Principal,
+                      {"Update HistoMatriculas Set Control_Mantto = NULL", "Where Cod_Matri = " + std::to_string(b_)});
+    q.Ejecutar();
+  }
+  pagina.ElegirVehiculo(b_);
+  EXPECT_EQ(pagina.Hojas(), (THojasLecturas{true, true}));
+  Cambiar("Matriculas", b_, {{"CONTROL_MANTTO", 1}});
+  pagina.ElegirVehiculo(b_);
+  EXPECT_EQ(pagina.Hojas(), (THojasLecturas{false, true}));
+}
+
+// The window's size is kept, never below 800 x 600.
+TEST_F(PaginaHistoLecturasTest, TheWindowsSizeIsKeptAboveItsSmallest) {
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  EXPECT_EQ(pagina.Tamano(), QSize(800, 600));
+  pagina.GuardarTamano({1024, 700});
+  EXPECT_EQ(TPaginaHistoLecturas(ctx(), Ini()).Tamano(), QSize(1024, 700));
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadInteger("HistoKmVehi", "FormWidht", 0), 1024);
+  platform::TIniFile(Ini()).WriteInteger("HistoKmVehi", "FormHeight", 300);
+  EXPECT_EQ(pagina.Tamano(), QSize(1024, 600));
+}
 
 TEST_F(PaginaHistoLecturasTest, CompanyCriterionIsKeptAndTheSearchMovesToTheVehicleFound) {
   common::TRespuestasSimuladas respuestas;

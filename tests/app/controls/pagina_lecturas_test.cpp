@@ -3,6 +3,8 @@
 // stops, the question, and the hours moved only for vehicles with hours.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/controls/pagina_lecturas.h"
 #include "platform/ini_file.h"
 #include "tests/app/controls/controles_fixture.h"
@@ -54,6 +56,27 @@ TEST_F(PaginaLecturasTest, TitleClicksSortEachPageAndTheOrderIsKept) {
   EXPECT_EQ(otra.TituloNormal(false, {"FECHA", "KM_ANTERIOR", "KM_ACTUAL", "RECORRIDO"}), 2);
   EXPECT_EQ(platform::TIniFile(Ini()).ReadString("KilometrosVehi", "OrdenIndiceKm", ""), "Orden_KmActu");
   EXPECT_EQ(platform::TIniFile(Ini()).ReadString("HorasVehi", "OrdenIndiceHoras", ""), "Orden_HorasActu");
+}
+
+// The vehicle's counting chooses the pages: kilometres alone, hours alone,
+// both; a vehicle with no counting on record, or none at all, shows both.
+TEST_F(PaginaLecturasTest, TheVehiclesCountingChoosesItsPages) {
+  struct Caso {
+    std::optional<int> control;
+    THojasLecturas hojas;
+  };
+  for (const Caso& caso : {Caso{std::nullopt, {true, true}}, Caso{0, {true, false}}, Caso{1, {false, true}},
+                           Caso{2, {true, true}}, Caso{7, {true, true}}}) {
+    SCOPED_TRACE(caso.control.value_or(-1));
+    EXPECT_EQ(HojasLecturas(caso.control), caso.hojas);
+    if (caso.control) Cambiar("Matriculas", a_, {{"CONTROL_MANTTO", *caso.control}});
+    TPaginaLecturas pagina(ctx(), Ini());
+    pagina.Mostrar(caso.control ? a_ : b_);
+    EXPECT_EQ(pagina.Hojas(), caso.hojas);
+  }
+  TPaginaLecturas sin_vehiculo(ctx(), Ini());
+  sin_vehiculo.Mostrar(0);
+  EXPECT_EQ(sin_vehiculo.Hojas(), (THojasLecturas{true, true}));
 }
 
 TEST_F(PaginaLecturasTest, RangesFilterEachPageAndAreKept) {

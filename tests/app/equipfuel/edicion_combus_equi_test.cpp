@@ -114,6 +114,43 @@ TEST_F(EdicionCombusEquiTest, AnadirGuardaRegistroSalidaStockYHoras) {
   EXPECT_THAT(Stock(norte_), DoubleNear(890, 1e-9));
 }
 
+// A machine's issue row names the machine (plate, code, make, model and
+// type, the type in both type fields), not the vehicle it is mounted on,
+// whose own issues it would otherwise join.
+TEST_F(EdicionCombusEquiTest, LaSalidaNombraLaMaquinaNoElVehiculoQueLaLleva) {
+  common::TRespuestasSimuladas respuestas;
+  const int camion = Insertar("Matriculas", {{"MATRICULA", "1234-ABC"}, {"COD_UNIDAD", "U-1"}, {"S_MARCA", "IVECO"},
+                                             {"S_MODELO", "DAILY"}, {"TIPO_VEHI", 9}, {"S_TIPOVEHI", "CAMION"}});
+  Cambiar("Equipos1", m_, {{"MATRI_VEHI", camion}, {"S_MATRI_VEHI", "1234-ABC"}, {"MARCA_EQUI", 4}, {"MODELO_EQUI", 5}});
+  const int r = AnadirCombusEqui(3225, 50, false);
+  const int s = SalidaDe(r);
+  ASSERT_GT(s, 0);
+  const std::string donde = "Where Codigo = " + std::to_string(s);
+  for (const auto& [campo, valor] : std::vector<std::pair<std::string, std::string>>{{"S_MATRICULA", "E-0001"},
+                                                                                   {"COD_UNIDAD", "C-E-0001"},
+                                                                                   {"S_MARCA", "CAT"},
+                                                                                   {"S_MODELO", "320"},
+                                                                                   {"MARCA", "4"},
+                                                                                   {"MODELO", "5"},
+                                                                                   {"TIPO_VEHI", "2"},
+                                                                                   {"TIPO_EQUI", "2"},
+                                                                                   {"S_TIPO_VEHI", "EXCAVADORA"},
+                                                                                   {"S_EQUIPO", "EXCAVADORA"}}) {
+    EXPECT_THAT(Textos("SaleCombus", campo, donde), ElementsAre(valor)) << campo;
+  }
+  EXPECT_EQ(Contar("SaleCombus", "Where Matricula = " + std::to_string(camion)), 0);
+  // An edit rewrites the row with the same names.
+  {
+    TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r);
+    ed.Datos().cantidad = 40;
+    ed.SalirCantidad();
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  EXPECT_THAT(Textos("SaleCombus", "S_MATRICULA", donde), ElementsAre("E-0001"));
+  EXPECT_EQ(Contar("SaleCombus", "Where Matricula = " + std::to_string(camion)), 0);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 TEST_F(EdicionCombusEquiTest, EdicionesMuevenLaDiferenciaYBorrarDevuelve) {
   common::TRespuestasSimuladas respuestas;
   const int r1 = AnadirCombusEqui(3225, 50, true);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -196,6 +197,46 @@ TEST_F(VentanasControlesTest, ReadingsReportDialogKeepsItsRangeUntilAReportPrint
   EXPECT_EQ(historia.Mostrados(), (QStringList{"FormHistoHorasTrabajo", "FormListaHistoHorKmVehi"}));
   EXPECT_EQ(pagina.MemoriaInforme(true).Hasta[0], QDate(2025, 1, 31));
   EXPECT_FALSE(pagina.MemoriaInforme(false).Hasta[0].isValid());
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.texto.toStdString();
+}
+
+// Each readings window shows the pages its vehicle counts by; one alone is
+// the page shown.
+TEST_F(VentanasControlesTest, ReadingsWindowsShowThePagesTheVehicleCountsBy) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("Kilometros", {{"MATRICULA", a_}, {"FECHA", Dia(2025, 1, 10)}, {"KM_ANTERIOR", 1000}, {"KM_ACTUAL", 1200},
+                          {"RECORRIDO", 200}});
+  Insertar("HorasTrab", {{"MATRICULA", a_}, {"FECHA", Dia(2025, 1, 10)}, {"HORAS_ANT", 10.0}, {"HORAS_ACT", 30.0},
+                         {"HORAS_TRABAJO", 20.0}});
+  Cambiar("Matriculas", a_, {{"TOTAL_HORAS", 30.0}});
+  struct Caso {
+    int control;
+    bool km, horas;
+    int actual;
+  };
+  for (const Caso& caso : {Caso{0, true, false, 0}, Caso{1, false, true, 1}, Caso{2, true, true, 0}}) {
+    SCOPED_TRACE(caso.control);
+    Cambiar("Matriculas", a_, {{"CONTROL_MANTTO", caso.control}});
+    TFormHorasTrabajo pagina(ctx(), Ini(), [this] { return a_; });
+    pagina.Refrescar();
+    QTabWidget* hojas = pagina.PcKmHoras();
+    EXPECT_EQ(hojas->isTabVisible(0), caso.km);
+    EXPECT_EQ(hojas->isTabVisible(1), caso.horas);
+    EXPECT_EQ(hojas->currentIndex(), caso.actual);
+    // The history window, on the same vehicle archived with that counting.
+    {
+      calc::TConsulta q(ctx(), calc::TBase::Principal, {"Delete from HistoMatriculas"});
+      q.Ejecutar();
+    }
+    Insertar("HistoMatriculas", {{"COD_MATRI", a_}, {"MATRICULA", "1234-ABC"}, {"ESTADO_VEHI", "0"},
+                                 {"CONTROL_MANTTO", caso.control}});
+    TFormHistoHorasTrabajo historico(ctx(), Ini(), a_);
+    historico.Refrescar();
+    QTabWidget* hojas_histo = historico.PcHistoKmHoras();
+    EXPECT_EQ(hojas_histo->isTabVisible(0), caso.km);
+    EXPECT_EQ(hojas_histo->isTabVisible(1), caso.horas);
+    EXPECT_EQ(hojas_histo->currentIndex(), caso.actual);
+  }
   for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.texto.toStdString();
 }
 

@@ -98,5 +98,26 @@ TEST_F(InformeCombusEquiTest, LaEmpresaEncabezaSinTotalesYElDepositoVaAntesQueEl
   EXPECT_LT(texto.indexOf("Empresa: C1"), texto.indexOf("Empresa: C2"));
 }
 
+// "Todos los Equipos" reads every machine, whatever the register's filter
+// shows; "Equipo Selccionado" the one machine.
+TEST_F(InformeCombusEquiTest, TodosLosEquiposLeeCadaMaquinaSinElFiltroDelRegistro) {
+  common::TRespuestasSimuladas respuestas;
+  const int n = Maquina("E-0009", "JCB", "3CX", 100, true, true);
+  AnadirInformeEqui(m_, 3225, 50, false);
+  AnadirInformeEqui(n, 150, 30, false);
+  // N out of service, the register showing the machines in service of type 2.
+  Cambiar("Equipos1", n, {{"ESTADO_EQUI", "1"}});
+  estado().FiltroEquipos.Estado = 0;
+  estado().FiltroEquipos.Tipo = 7;
+  TCriteriosInformeCombusEqui todos;
+  EXPECT_EQ(LlenarListaCombusEqui(ctx(), todos), 2);
+  EXPECT_EQ(Contar("LisCombusEqui", " Where Matri_Equi = 'E-0009'", calc::TBase::Local), 1);
+  TCriteriosInformeCombusEqui uno;
+  uno.equipo = n;
+  EXPECT_EQ(LlenarListaCombusEqui(ctx(), uno), 1);
+  EXPECT_EQ(Contar("LisCombusEqui", " Where Matri_Equi = 'E-0009'", calc::TBase::Local), 1);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 }  // namespace
 }  // namespace equipfuel::testing

@@ -171,9 +171,20 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
   w.EliminarFiltro();
   EXPECT_EQ(w.Grid(1)->rowCount(), 1);
 
-  {  // "Imprimir": the report dialog previews (no preview window here) and stays.
+  {  // "Imprimir": the report dialog, empty whatever the page's filter,
+     // previews (no preview window here) and stays.
+    common::TModalesSimulados filtro([&](common::tFormBase& f) {
+      ElegirCombusEqui(dynamic_cast<TFormFiltroCombusEqui&>(f).CbDeposito(), sur_);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    w.Filtrar();
+  }
+  ASSERT_TRUE(w.Pagina().HayFiltro());
+  {
     common::TModalesSimulados modales([&](common::tFormBase& f) {
       auto& d = dynamic_cast<TFormFiltroCombusEqui&>(f);
+      EXPECT_FALSE(d.BtnEliminaFiltroD()->isEnabled());
+      EXPECT_EQ(d.Criterios().Deposito, 0);
       EXPECT_FALSE(d.BtnAceptar()->isEnabled());
       d.RbSeleccionado()->click();
       d.MeDel()->setText("01/01/2030");
@@ -184,6 +195,7 @@ TEST_F(PaginaCombusEquiVentanaTest, PaginaAnadeEditaBorraYFiltra) {
     EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroListaCombusEqui"});
     EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
   }
+  w.EliminarFiltro();
   {  // A kind marked ("Depósitos Propios"): its report previewed.
     QStringList vistas;
     common::EstablecerEjecucionVistaPrevia(

@@ -72,6 +72,43 @@ TEST_F(InformeManttoEquiTest, AllMachinesTotalsPerMachineCompanyAndReport) {
   }
 }
 
+// With the company option each company starts a page of its own: SUR SA's
+// first page holds nothing of NORTE SL (whose company total, 417,45, ends
+// the page before); without it SUR SA's machine follows on NORTE SL's last
+// page.
+TEST_F(InformeManttoEquiTest, EachCompanyStartsItsOwnPage) {
+  const auto paginas = [this](bool empresas) {
+    estado().Config.Empre_Equi_Activa = empresas;
+    TFiltroListaManttoEqui d(ctx());
+    d.ElegirEquipos(1);
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(d.Aceptar(e1_), TFiltroListaManttoEqui::TResultado::Informe);
+    const platform::report::PreparedReport informe = d.Informe();
+    std::vector<QStringList> textos;
+    for (const auto& pagina : informe.pages) {
+      QStringList t;
+      for (const auto& item : pagina.items) t << informe.ItemText(item);
+      textos.push_back(t);
+    }
+    return textos;
+  };
+  const auto pagina_de = [](const std::vector<QStringList>& textos, const QString& texto) {
+    for (std::size_t p = 0; p < textos.size(); ++p)
+      if (textos[p].join('\n').contains(texto)) return static_cast<int>(p);
+    return -1;
+  };
+  const auto con = paginas(true);
+  const int sur = pagina_de(con, "E-0200");
+  ASSERT_GT(sur, 0);
+  EXPECT_TRUE(con[static_cast<std::size_t>(sur) - 1].join('\n').contains("417,45"));
+  EXPECT_FALSE(con[static_cast<std::size_t>(sur)].join('\n').contains("417,45"));
+  EXPECT_TRUE(con[static_cast<std::size_t>(sur)].contains("SUR SA"));
+  const auto sin = paginas(false);
+  const int sur_sin = pagina_de(sin, "E-0200");
+  ASSERT_GE(sur_sin, 0);
+  EXPECT_TRUE(sin[static_cast<std::size_t>(sur_sin)].join('\n').contains("417,45"));
+}
+
 TEST_F(InformeManttoEquiTest, StagedRowsCarryTheMachineAndTheRecord) {
   TFiltroListaManttoEqui d(ctx());
   d.ElegirEquipos(0);

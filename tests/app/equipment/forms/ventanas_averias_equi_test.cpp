@@ -4,6 +4,7 @@
 // saves the state, its Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -402,9 +403,18 @@ bool HabilitadaAverEqui(const QWidget& v, const char* accion) {
   return b != nullptr && b->isEnabled();
 }
 
+// The pop-up entry `nombre` of a grid, enabled.
+bool EntradaAverEqui(const QTableWidget* grid, const char* nombre) {
+  const auto* a = grid->findChild<QAction*>(nombre);
+  EXPECT_NE(a, nullptr) << nombre;
+  return a != nullptr && a->isEnabled();
+}
+
 // The page's machines: "Buscar" finds a machine (its breakdowns follow),
 // "Buscar Siguiente" only after a search; both column choosers hide a
-// column, which the next page keeps.
+// column, which the next page keeps. The machines' commands and the
+// choosers are pop-up entries of their grids, not buttons: the page shows
+// one toolbar, with no chooser on it.
 TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   common::TRespuestasSimuladas respuestas;
   const int e2 = Maquina("E-0002", "0");
@@ -413,8 +423,16 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   TFormAveriasEqui ventana(ctx(), ini_);
   ventana.Refrescar();
   ASSERT_EQ(ventana.GridEqui->rowCount(), 3);
-  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarEquipo"));
-  EXPECT_FALSE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteEqui"));
+  for (const char* boton : {"AccionBuscarEquipo", "AccionBuscarSiguienteEqui", "AccionOcultarColumnasEqui",
+                            "AccionOcultarColumnasAver"})
+    EXPECT_EQ(ventana.findChild<QToolButton*>(boton), nullptr) << boton;
+  int choosers = 0;
+  for (const QToolButton* b : ventana.findChildren<QToolButton*>())
+    if (b->text().startsWith("Ocultar")) ++choosers;
+  EXPECT_EQ(choosers, 0);
+  EXPECT_EQ(ventana.findChildren<QLabel*>("PnlNumRegEqui").size(), 1);
+  EXPECT_TRUE(EntradaAverEqui(ventana.GridEqui, "AccionBuscarEquipo"));
+  EXPECT_FALSE(EntradaAverEqui(ventana.GridEqui, "AccionBuscarSiguienteEqui"));
   {
     common::TModalesSimulados modales(BuscarTextoAverEqui("x-0003", "Equipos"));
     ventana.BuscarEquipo();
@@ -422,7 +440,7 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   EXPECT_EQ(ventana.GridEqui->currentRow(), FilaAverEqui(ventana.GridEqui, "X-0003"));
   EXPECT_EQ(ventana.Pagina().Equipos().Equipo(), x3);
   EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 0);
-  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionBuscarSiguienteEqui"));
+  EXPECT_TRUE(EntradaAverEqui(ventana.GridEqui, "AccionBuscarSiguienteEqui"));
   {
     common::TModalesSimulados modales(BuscarTextoAverEqui("E-0002", "Equipos"));
     ventana.BuscarEquipo();
@@ -436,16 +454,16 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaBuscaEquiposYOcultaColumnas) {
   const int vehiculo = ColumnaAverEqui(ventana.GridEqui, "Matrícula Vehículo");
   ASSERT_GE(factura, 0);
   ASSERT_GE(vehiculo, 0);
-  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasAver"));
-  EXPECT_TRUE(HabilitadaAverEqui(ventana, "AccionOcultarColumnasEqui"));
+  EXPECT_TRUE(EntradaAverEqui(ventana.GridAveriasEqui, "AccionOcultarColumnasAver"));
+  EXPECT_TRUE(EntradaAverEqui(ventana.GridEqui, "AccionOcultarColumnasEqui"));
   grupos_vistos_aver_equi.clear();
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Factura"));
-    ventana.findChild<QToolButton*>("AccionOcultarColumnasAver")->click();
+    ventana.GridAveriasEqui->findChild<QAction*>("AccionOcultarColumnasAver")->trigger();
   }
   {
     common::TModalesSimulados modales(OcultarColumnaAverEqui("Matrícula Vehículo"));
-    ventana.findChild<QToolButton*>("AccionOcultarColumnasEqui")->click();
+    ventana.GridEqui->findChild<QAction*>("AccionOcultarColumnasEqui")->trigger();
   }
   // Both on the designed pages of the breakdowns page.
   EXPECT_EQ(grupos_vistos_aver_equi, (QStringList{" Averías  ", " Equipos  "}));

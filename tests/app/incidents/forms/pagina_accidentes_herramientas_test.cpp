@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 #include "app/incidents/forms/form_accidentes.h"
 #include "common/buscar_texto.h"
@@ -111,6 +113,26 @@ TEST_F(HerramientasAccidentesTest, ColumnOrderIsKeptForTheNextOpening) {
 // The grid's pop-up menu: the toolbar's actions in the page's order, each
 // following its button as the page enables it; its search entry runs the
 // search.
+// Each toolbar button's hint tells what it does.
+TEST_F(HerramientasAccidentesTest, ToolbarButtonsTellWhatTheyDo) {
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  for (const auto& [boton, pista] : std::vector<std::pair<const char*, const char*>>{
+           {"AccionAnadir", "Añadir Registro"},
+           {"AccionEditar", "Editar Registro"},
+           {"AccionEliminar", "Eliminar Registro"},
+           {"AccionEliminarFiltroAcci", "Eliminar filtro"},
+           {"AccionPasarDatosHistoAcci", "Pasar Datos al Histórico"},
+           {"AccionHistoAccidentes", "Ver histórico de accidentes"},
+           {"AccionDocEscaneadoA", "Ver documento anexo"},
+           {"BtnAmpliarImagen", "Ampliar imágenes"},
+           {"AccionBuscarSiguienteAcci", "Repetir busqueda"},
+           {"AccionPasaDatosExcel", "Pasar Datos a Excel"}}) {
+    auto* b = pagina.findChild<QToolButton*>(boton);
+    ASSERT_NE(b, nullptr) << boton;
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(pista)) << boton;
+  }
+}
+
 TEST_F(HerramientasAccidentesTest, GridMenuFollowsTheToolbar) {
   common::TRespuestasSimuladas respuestas;
   Accidente(QDate(2025, 1, 2), "F-100");
