@@ -644,6 +644,9 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   // that name the vehicles.
   EXPECT_LT(primera("fuel"), primera("vehicles"));
   EXPECT_GT(ultima("fuel"), primera("vehicles"));
+  // A route's fuel line became a refuelling record before the refuellings
+  // that follow it.
+  EXPECT_LT(primera("routes"), ultima("fuel"));
   // The articles come before the records whose parts lines name them.
   EXPECT_LT(primera("warehouse"), primera("maintenance"));
   EXPECT_LT(primera("warehouse"), primera("incidents"));
