@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -278,9 +279,15 @@ class TRevisor {
       columnas.push_back(c);
       const QString titulo = m.headerData(c, Qt::Horizontal).toString();
       if (titulo.isEmpty()) continue;
-      // A title drawn in its own font (bold titles) is measured in it.
+      // A title drawn in its own font (bold titles) is measured in it, and
+      // bold where the header highlights a selection it meets (a selected
+      // row makes every title bold).
       const QVariant fuente = m.headerData(c, Qt::Horizontal, Qt::FontRole);
-      const QFontMetrics medida = fuente.canConvert<QFont>() ? QFontMetrics(fuente.value<QFont>()) : cabecera.fontMetrics();
+      QFont letra = fuente.canConvert<QFont>() ? fuente.value<QFont>() : cabecera.font();
+      if (cabecera.highlightSections() && t.selectionModel() != nullptr &&
+          t.selectionModel()->columnIntersectsSelection(c, t.rootIndex()))
+        letra.setBold(true);
+      const QFontMetrics medida(letra);
       const bool recortado = cabecera.isVisible() && medida.horizontalAdvance(titulo) + 4 > cabecera.sectionSize(c);
       hechos << "columna \"" + titulo + "\"" + (recortado ? "!" : "");
       Texto("columna", titulo, recortado);

@@ -343,6 +343,32 @@ TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
   EXPECT_TRUE(cortados[1].startsWith("página 1 \"FRENOS Y NEUMÁTICOS")) << cortados[1].toStdString();
 }
 
+// A header that highlights the selection draws the titles of a selected row
+// bold: a title that fits in the normal type is cut once its row is chosen.
+TEST(CensoRevision, ATitleTheSelectedRowMakesBoldIsMeasuredBold) {
+  QDialog ventana;
+  ventana.setWindowTitle("Historico de Mantenimientos");
+  auto* capa = new QVBoxLayout(&ventana);
+  QStandardItemModel modelo(1, 1);
+  modelo.setHorizontalHeaderLabels({"Tareas Mantenimiento"});
+  modelo.setItem(0, 0, new QStandardItem("CAMBIO DE ACEITE"));
+  auto* tabla = new QTableView;
+  tabla->setObjectName("GridHistoTarMantto");
+  tabla->setModel(&modelo);
+  tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tabla->horizontalHeader()->setHighlightSections(true);
+  tabla->setColumnWidth(0, tabla->horizontalHeader()->fontMetrics().horizontalAdvance("Tareas Mantenimiento") + 5);
+  capa->addWidget(tabla);
+  ventana.show();
+  QCoreApplication::processEvents();
+  const QString cortado = "p\trecortado\tcolumna \"Tareas Mantenimiento\"";
+  EXPECT_FALSE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+  tabla->selectRow(0);
+  EXPECT_TRUE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+  tabla->horizontalHeader()->setHighlightSections(false);
+  EXPECT_FALSE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+}
+
 // What a report prints that a reader stops at: the library's English page
 // number, the title twice on a page, a heading alone on its line with
 // nothing after its colon; the Spanish page number, a title once, a caption
