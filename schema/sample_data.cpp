@@ -150,6 +150,9 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"maintenance", Mantenimiento},
       {"breakdowns", Averias},
       {"incidents", Accidentes},
+      // The route sheets before the refuellings: a route's fuel line was
+      // carried into its refuelling record before the truck's next one.
+      {"routes", Rutas},
       {"fuel", Repostajes},
       {"controls", Controles},
       {"controls", Lecturas},
@@ -158,7 +161,6 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"equipment", Equipos},
       {"equipment", ControlesEqui},
       {"tyres", Ruedas},
-      {"routes", Rutas},
   };
   return partes;
 }

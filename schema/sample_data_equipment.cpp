@@ -18,7 +18,7 @@ struct TMachineRecords {
   std::int32_t machine = 0;
   const TNamed* type = nullptr;
   const TNamed* make = nullptr;
-  TNamed oil, hydraulics;
+  TNamed oil, hydraulics, greasing;
 };
 
 // A labour line of the mechanic on a machine's record (`key` its code),
@@ -75,15 +75,25 @@ TOtrosTrabajosEquipo OtrosTrabajosEquipo(const TMuestra& m) {
           LineMoney(1, 35.0, 0, m.rates.tax)};
 }
 
+// The tables those lines go to: the live record's or its history copy's.
+struct TTablasOtrosTrabajos {
+  const char* tasks;
+  const char* parts;
+  const char* outside;
+};
+constexpr TTablasOtrosTrabajos kOtrosTrabajosVivos{"OtrasTarMttoEquiReali", "RepuManttoEqui", "RepExtManttoEqui"};
+constexpr TTablasOtrosTrabajos kOtrosTrabajosHistorico{"HistoOtrasTarMttoEquiReali", "HistoRepuMttoEqui",
+                                                       "HistoRepExtManttoEqui"};
+
 void LineasOtrosTrabajosEquipo(TMuestra& m, const TMachineRecords& r, std::int32_t maintenance, int days_ago,
-                               const TOtrosTrabajosEquipo& w) {
+                               const TOtrosTrabajosEquipo& w, const TTablasOtrosTrabajos& tablas) {
   TSampleTables& t = m.t;
-  const TNamed greasing = AddNamed(t, "OtrasTareasManttoEqui", "TAREA", "ENGRASE GENERAL");
-  t.Append("OtrasTarMttoEquiReali", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine},
+  const TNamed& greasing = r.greasing;
+  t.Append(tablas.tasks, {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine},
                                      {"TAREA", greasing.code}, {"S_TAREA", greasing.text},
                                      {"FECHA", m.day(-days_ago)}});
   const TArticle& filter = m.articles.at(0);
-  t.Append("RepuManttoEqui", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"FECHA", m.day(-days_ago)},
+  t.Append(tablas.parts, {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"FECHA", m.day(-days_ago)},
                               {"COD_ARTICULO", filter.name.code}, {"REPUESTOS", filter.name.text},
                               {"REFERENCIA", filter.reference}, {"GRUPO_REPU", filter.group->code},
                               {"S_GRUPO_REPU", filter.group->text}, {"PROVEEDOR", filter.supplier->code},
@@ -95,7 +105,7 @@ void LineasOtrosTrabajosEquipo(TMuestra& m, const TMachineRecords& r, std::int32
   const TNamed& outside = m.workshops[1];
   const TLineMoney& labour = w.outside_labour;
   const TLineMoney& materials = w.outside_materials;
-  t.Append("RepExtManttoEqui", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"TALLER", outside.code},
+  t.Append(tablas.outside, {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine}, {"TALLER", outside.code},
                                 {"S_TALLER", outside.text}, {"S_MATRICULA", std::string("E-0001")},
                                 {"FECHA_INI", m.day(-days_ago)}, {"FECHA_FIN", m.day(-days_ago)},
                                 {"HORAS_TALLER", 1.5}, {"PRECIO_HORA", 40.0}, {"IMPORTE_MOB", labour.amount},
@@ -132,7 +142,8 @@ void MantenimientoYAveriaEquipo(TMuestra& m, TMachineRecords& r) {
   LineaManoObraEquipo(m, "HorRepManttoEqui", "COD_MANTTO", machine, maintenance, 20, 4);
   t.Append("TareasMttoEquiRealizadas", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", machine}, {"TAREA", oil.code},
                                         {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}});
-  LineasOtrosTrabajosEquipo(m, r, maintenance, 20, others);
+  r.greasing = AddNamed(t, "OtrasTareasManttoEqui", "TAREA", "ENGRASE GENERAL");
+  LineasOtrosTrabajosEquipo(m, r, maintenance, 20, others, kOtrosTrabajosVivos);
   t.Append("ProxManttoEqui", {{"COD_EQUIPO", machine}, {"COD_MANTTO", maintenance}, {"TAREA", oil.code},
                               {"S_TAREA", oil.text}, {"FECHA", m.day(-20)}, {"HORAS", 3200.0},
                               {"HORASPROXMANTTO", 3450.0}, {"FECHAPROXMANTTO", m.day(-20 + 182)}});
@@ -155,7 +166,8 @@ void AveriaCerradaEquipo(TMuestra& m, const TMachineRecords& r) {
   LineaManoObraEquipo(m, "HorRepAverEqui", "COD_AVERIA", r.machine, breakdown, 10, 3);
 }
 
-// E-0001's older maintenance (an oil change 200 days ago, 4 hours) and
+// E-0001's older maintenance (an oil change 200 days ago, 4 hours, with
+// the same other work as the latest one: greasing, a filter, the mast) and
 // breakdown (hydraulics, in 150 days ago, out 148, 2 hours), already passed
 // to the history as the history moves leave them: each record appended
 // then removed (the history keeps its code), its copy under that code with
@@ -164,8 +176,13 @@ void AveriaCerradaEquipo(TMuestra& m, const TMachineRecords& r) {
 void HistoricoEquipo(TMuestra& m, const TMachineRecords& r, const TRow& machine_row) {
   TSampleTables& t = m.t;
   const double hourly = m.people.at(3).hourly;
-  const double maintenance_total = LineMoney(4, hourly, 0, m.rates.tax).total;
-  const TRow maintenance_row = FilaManttoEquipo(m, r.machine, 200, 2450.0, "P-EQ-0", maintenance_total);
+  const TOtrosTrabajosEquipo others = OtrosTrabajosEquipo(m);
+  const double labour_total = LineMoney(4, hourly, 0, m.rates.tax).total + others.Labour();
+  TRow maintenance_row = FilaManttoEquipo(m, r.machine, 200, 2450.0, "P-EQ-0", labour_total);
+  for (auto& [name, value] : maintenance_row) {
+    if (name == "TOTAL_MAT") value = others.Parts();
+    if (name == "TOTAL") value = labour_total + others.Parts();
+  }
   const std::int32_t maintenance = t.Append("ManttoEquipos", maintenance_row);
   t.Remove("ManttoEquipos", maintenance);
   TRow moved = maintenance_row;
@@ -174,6 +191,7 @@ void HistoricoEquipo(TMuestra& m, const TMachineRecords& r, const TRow& machine_
   LineaManoObraEquipo(m, "HistoHorRepMttoEqui", "COD_MANTTO", r.machine, maintenance, 200, 4);
   t.Append("HistoTarMttoEquiReali", {{"COD_MANTTO", maintenance}, {"COD_EQUIPO", r.machine},
                                       {"TAREA", r.oil.code}, {"S_TAREA", r.oil.text}, {"FECHA", m.day(-200)}});
+  LineasOtrosTrabajosEquipo(m, r, maintenance, 200, others, kOtrosTrabajosHistorico);
 
   // The breakdown's copy takes the machine's company, brand and model as
   // they are at the move.
@@ -280,7 +298,7 @@ void Equipos(TMuestra& m) {
                           {"USA_COMBUS", e.uses_fuel}});
     machines.push_back(t.Append("Equipos1", machine_rows.back()));
   }
-  TMachineRecords first{machines.front(), &forklift, &toyota, {}, {}};
+  TMachineRecords first{machines.front(), &forklift, &toyota, {}, {}, {}};
   MantenimientoYAveriaEquipo(m, first);
   // E-0001 burns diesel from the main tank: two refuellings at 1,25, the
   // last one at its hours now.

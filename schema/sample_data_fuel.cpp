@@ -16,9 +16,11 @@ void Depositos(TMuestra& m) {
   TSampleTables& t = m.t;
   const double tank_minimum = m.tank_minimum;
   const std::int32_t diesel = m.diesel;
+  // The first truck's route fuel line has drawn its litres from it.
   m.tank = AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO PRINCIPAL",
                                {{"COMBUSTIBLE", diesel},
-                                {"CANTIDAD", 12000.0},
+                                {"CANTIDAD", 12000.0 - m.route_litres},
+                                {"CONTADOR_DEPO", m.route_litres},
                                 {"PRECIO", 1.25},
                                 {"PRECIO_ORI", 1.25},
                                 {"IMPORTE", 15000.0},
@@ -34,7 +36,9 @@ void Depositos(TMuestra& m) {
             {"IMPORTE_MONEDA", tank_minimum * 1.25}});
 }
 
-// ---- Refuellings: six, from the main tank, paid by card, 500 km apart.
+// ---- Refuellings: six, from the main tank, paid by card, 500 km apart;
+// the first truck's latest one starts where its route fuel line, at the
+// start of its latest route sheet, left it.
 void Repostajes(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
@@ -50,6 +54,7 @@ void Repostajes(TMuestra& m) {
     const TPerson& driver = people[static_cast<std::size_t>(i % 5 % 3)];
     const double litres = 150.0 + 10 * i;
     const std::int32_t km = v.km - 500 * (i / 5);
+    const std::int32_t run = i == 0 ? m.route_run : 500;
     const double amount = litres * 1.25;
     t.Append("Combustible", {{"MATRICULA", v.plate.code},
                              {"S_MATRICULA", v.plate.text},
@@ -57,14 +62,15 @@ void Repostajes(TMuestra& m) {
                              {"ORDEN_COMBUS1", std::int32_t{1}},
                              {"COMBUSTIBLE1", diesel},
                              {"S_COMBUSTIBLE1", diesel_text},
-                             {"KM_ANTERIOR1", km - 500},
+                             {"KM_ANTERIOR1", km - run},
                              {"KM_ACTUAL1", km},
-                             {"RECORRIDO_1", std::int32_t{500}},
+                             {"RECORRIDO_1", run},
                              {"CANTIDAD1", litres},
                              {"PRECIO1", 1.25},
                              {"IMPORTE1", amount},
                              {"TOTAL_1", amount},
                              {"COMBUS_PROPIO1", true},
+                             {"S_COMBUS_PROPIO1", std::string("SI")},
                              {"DEPOSITO1", tank.code},
                              {"S_DEPOSITO1", tank.text},
                              {"FORMA_PAGO1", card},

@@ -100,6 +100,12 @@ struct TMuestra {
   TVehicle sweeper;
   TNamed sweeper_type, sweeper_make, sweeper_model;
   std::vector<TArticle> articles;
+  // The first truck's latest route sheet: the kilometres it runs, and the
+  // litres it took from the main tank at the base before leaving (its
+  // route fuel line; the tank's stock and pump meter count them, and the
+  // truck's next refuelling starts from there).
+  std::int32_t route_run = 400;
+  double route_litres = 30;
   // The vehicles given a history row (HistoMatriculas), each once.
   std::vector<std::int32_t> history_vehicles;
 };

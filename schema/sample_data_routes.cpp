@@ -9,12 +9,88 @@
 // (the history keeps its code in COD_RUTA), its copy without the free
 // itinerary, its lines under its code (the itinerary's without its
 // itinerary code and date), the vehicle's copy and its fuels' copy.
+// The latest sheet has its route fuel line too: litres from the main tank
+// at the base before leaving, as the sheet's Accept carries such a line
+// over: its refuelling record and its issue out of the tank (the tank's
+// stock already counts them), and the sheet's expenses include it.
 #include <cstdint>
 #include <string>
 
 #include "schema/sample_data_parts.h"
 
 namespace schema::muestra {
+
+namespace {
+
+struct TLineaCombus {
+  TDay fecha;
+  std::int32_t km_anterior, km_actual;
+  double litros, precio;
+};
+
+// Route sheet `hoja`'s fuel line (the sheet's first fuel, from the main
+// tank) and what accepting the sheet leaves of it: the refuelling record
+// (its fields by name, the consumption in its kilometre twin, the line's
+// code in COD_COMBUS_RUTA) and the issue out of the tank.
+void CombustibleRuta(TMuestra& m, std::int32_t hoja, const TVehicle& v, const TPerson& conductor,
+                     const TLineaCombus& l) {
+  TSampleTables& t = m.t;
+  const std::int32_t recorrido = l.km_actual - l.km_anterior;
+  const double importe = l.litros * l.precio;
+  const double consumo = l.litros * 100 / recorrido;
+  const TRow linea = {{"COD_RUTA", hoja},
+                      {"MATRICULA", v.plate.code},
+                      {"S_MATRICULA", v.plate.text},
+                      {"FECHA1", l.fecha},
+                      {"ORDEN_COMBUS1", std::int32_t{1}},
+                      {"COMBUSTIBLE1", m.diesel},
+                      {"S_COMBUSTIBLE1", m.diesel_text},
+                      {"KM_ANTERIOR1", l.km_anterior},
+                      {"KM_ACTUAL1", l.km_actual},
+                      {"RECORRIDO_1", recorrido},
+                      {"CANTIDAD1", l.litros},
+                      {"PRECIO1", l.precio},
+                      {"IMPORTE1", importe},
+                      {"TOTAL_1", importe},
+                      {"COMBUS_PROPIO1", true},
+                      {"S_COMBUS_PROPIO1", std::string("SI")},
+                      {"DEPOSITO1", m.tank.code},
+                      {"S_DEPOSITO1", m.tank.text},
+                      {"FORMA_PAGO1", m.card},
+                      {"S_FORMA_PAGO1", m.card_text},
+                      {"REPOSTADO_POR1", conductor.name.code},
+                      {"S_REPOS_POR1", conductor.name.text}};
+  TRow fila = linea;
+  fila.push_back({"CONSUMO_MEDIO_1", consumo});
+  const std::int32_t codigo = t.Append("CombusRuta", fila);
+  TRow repostaje = linea;
+  repostaje.push_back({"COD_COMBUS_RUTA", codigo});
+  repostaje.push_back({"CONSUMO_MEDIO_KM_1", consumo});
+  t.Append("Combustible", repostaje);
+  t.Append("SaleCombus", {{"FECHA", l.fecha},
+                          {"CANTIDAD", l.litros},
+                          {"PRECIO", l.precio},
+                          {"IMPORTE", importe},
+                          {"TOTAL", importe},
+                          {"MATRICULA", v.plate.code},
+                          {"S_MATRICULA", v.plate.text},
+                          {"COD_UNIDAD", v.unit},
+                          {"MARCA", v.make->code},
+                          {"S_MARCA", v.make->text},
+                          {"MODELO", v.model->code},
+                          {"S_MODELO", v.model->text},
+                          {"TIPO_VEHI", v.type->code},
+                          {"S_TIPO_VEHI", v.type->text},
+                          {"KM_ANTERIOR", l.km_anterior},
+                          {"KM_ACTUAL", l.km_actual},
+                          {"COD_DEPOSITO", m.tank.code},
+                          {"DEPOSITO", m.tank.text},
+                          {"COMBUSTIBLE", m.diesel},
+                          {"S_COMBUSTIBLE", m.diesel_text},
+                          {"COD_COMBUS_RUTA", codigo}});
+}
+
+}  // namespace
 
 void Rutas(TMuestra& m) {
   TSampleTables& t = m.t;
@@ -26,11 +102,15 @@ void Rutas(TMuestra& m) {
   const TVehicle& v = m.vehicles.front();        // 1234-BCD
   const TVehicle& remolque = m.vehicles.back();  // R-1234-BBC
   const TPerson& conductor = m.people.front();
-  const std::int32_t recorrido = 400;
+  const std::int32_t recorrido = m.route_run;
   // The itinerary's income (tax included) and the toll.
   const double precio = 500, impuestos = precio * m.rates.tax / 100;
   const double peaje = 20, peaje_impuestos = peaje * m.rates.tax / 100;
   const double ingresos = precio + impuestos, gastos = peaje + peaje_impuestos;
+  // The route fuel line: from the truck's refuelling before (500 km back)
+  // to the sheet's start.
+  const double precio_litro = 1.25, combustible = m.route_litres * precio_litro;
+  const std::int32_t km_combus = v.km - recorrido, recorrido_combus = 500 - recorrido;
   const TRow vehiculo = {{"MATRICULA", v.plate.code},
                          {"S_MATRICULA", v.plate.text},
                          {"COD_UNIDAD", v.unit},
@@ -69,8 +149,8 @@ void Rutas(TMuestra& m) {
                                {"KM_FIN_REMOL", remolque.km},
                                {"RECORRIDO_REMOL", recorrido},
                                {"INGRESOS", ingresos},
-                               {"GASTOS", gastos},
-                               {"TOTAL", ingresos - gastos}});
+                               {"GASTOS", gastos + combustible},
+                               {"TOTAL", ingresos - gastos - combustible}});
   // A sheet's itinerary and expense lines (`history`: as the move copies
   // them), run `days_ago` from `km_start`.
   const auto lineas = [&](std::int32_t hoja, bool history, int days_ago, std::int32_t km_start) {
@@ -109,6 +189,8 @@ void Rutas(TMuestra& m) {
   };
   const std::int32_t hoja = t.Append("HojasRuta", ultima);
   lineas(hoja, false, 5, v.km - recorrido);
+  CombustibleRuta(m, hoja, v, conductor,
+                  {m.day(-5), km_combus - recorrido_combus, km_combus, m.route_litres, precio_litro});
 
   TRow historica = vehiculo;
   historica.insert(historica.end(), {{"FECHA_SALE", m.day(-40)},

@@ -16,11 +16,14 @@
 #include <QImage>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -153,6 +156,10 @@ std::vector<QTableView*> ListasVisibles(QWidget& zona) {
   return listas;
 }
 
+QString NombreControl(const QWidget& w) {
+  return w.objectName().isEmpty() ? QString(w.metaObject()->className()) : w.objectName();
+}
+
 QString NombreLista(const QTableView& t) {
   return t.objectName().isEmpty() ? QString(t.metaObject()->className()) : t.objectName();
 }
@@ -163,8 +170,10 @@ class TRevisor {
   explicit TRevisor(const QString& id) : id_(id) {}
   TRevisionVentana Resultado(QWidget& ventana, QWidget& zona) {
     Revisar(ventana, zona);
-    if (auto* vista = qobject_cast<platform::report::PreviewWindow*>(&ventana))
+    if (auto* vista = qobject_cast<platform::report::PreviewWindow*>(&ventana)) {
       for (const QString& texto : TextosDesbordados(vista->Prepared())) Fallo("informe-desborda", texto);
+      for (const QString& dudoso : TextosInformeDudosos(vista->Prepared())) r_.Fallos << id_ + '\t' + dudoso;
+    }
     return r_;
   }
 
@@ -220,6 +229,12 @@ class TRevisor {
       if (!t->isVisible() || t->model() == nullptr) continue;
       Tabla(*t);
     }
+    // A window is described as it opens: a bar already full says the work
+    // is done before it started.
+    for (QProgressBar* b : zona.findChildren<QProgressBar*>()) {
+      if (b->isVisible() && b->maximum() > b->minimum() && b->value() >= b->maximum())
+        Fallo("progreso-lleno", QStringLiteral("%1 %2 de %3").arg(NombreControl(*b)).arg(b->value()).arg(b->maximum()));
+    }
     AccionesSobreListasVacias(zona);
   }
 
@@ -264,9 +279,15 @@ class TRevisor {
       columnas.push_back(c);
       const QString titulo = m.headerData(c, Qt::Horizontal).toString();
       if (titulo.isEmpty()) continue;
-      // A title drawn in its own font (bold titles) is measured in it.
+      // A title drawn in its own font (bold titles) is measured in it, and
+      // bold where the header highlights a selection it meets (a selected
+      // row makes every title bold).
       const QVariant fuente = m.headerData(c, Qt::Horizontal, Qt::FontRole);
-      const QFontMetrics medida = fuente.canConvert<QFont>() ? QFontMetrics(fuente.value<QFont>()) : cabecera.fontMetrics();
+      QFont letra = fuente.canConvert<QFont>() ? fuente.value<QFont>() : cabecera.font();
+      if (cabecera.highlightSections() && t.selectionModel() != nullptr &&
+          t.selectionModel()->columnIntersectsSelection(c, t.rootIndex()))
+        letra.setBold(true);
+      const QFontMetrics medida(letra);
       const bool recortado = cabecera.isVisible() && medida.horizontalAdvance(titulo) + 4 > cabecera.sectionSize(c);
       hechos << "columna \"" + titulo + "\"" + (recortado ? "!" : "");
       Texto("columna", titulo, recortado);
@@ -955,6 +976,59 @@ QStringList TextosDesbordados(const platform::report::PreparedReport& informe, i
     }
   }
   return desbordados;
+}
+
+QStringList TextosInformeDudosos(const platform::report::PreparedReport& informe, int paginas) {
+  using platform::report::DrawItem;
+  // A page number or caption the report library would print in English.
+  static const QRegularExpression ingles(QStringLiteral("^Page\\b|\\bPage\\s+\\d|\\d\\s+of\\s+\\d"));
+  QStringList dudosos;
+  QSet<QString> vistos;
+  const auto anotar = [&](const char* prueba, int pagina, const QString& texto) {
+    const QString linea = QStringLiteral("%1\tpágina %2 \"%3\"").arg(QString::fromUtf8(prueba)).arg(pagina).arg(texto);
+    if (vistos.contains(QString::fromUtf8(prueba) + texto)) return;
+    vistos << QString::fromUtf8(prueba) + texto;
+    dudosos << linea;
+  };
+  for (int p = 0; p < std::min(paginas, informe.PageCount()); ++p) {
+    const std::vector<DrawItem>& items = informe.pages[static_cast<std::size_t>(p)].items;
+    std::vector<const DrawItem*> textos;
+    double mayor = 0;
+    for (const DrawItem& item : items) {
+      if (item.type == DrawItem::Type::Image || item.type == DrawItem::Type::Line) continue;
+      if (informe.ItemText(item).trimmed().isEmpty()) continue;
+      textos.push_back(&item);
+      mayor = std::max(mayor, item.font.pointSizeF());
+    }
+    // The page's body type: the size most of its texts use.
+    QMap<double, int> tamanos;
+    for (const DrawItem* t : textos) ++tamanos[t->font.pointSizeF()];
+    double cuerpo = 0;
+    int veces = 0;
+    for (auto it = tamanos.cbegin(); it != tamanos.cend(); ++it) {
+      if (it.value() > veces) {
+        veces = it.value();
+        cuerpo = it.key();
+      }
+    }
+    QMap<QString, int> titulos;
+    for (const DrawItem* t : textos) {
+      const QString texto = informe.ItemText(*t).trimmed();
+      if (ingles.match(texto).hasMatch()) anotar("ingles", p + 1, texto);
+      if (t->font.pointSizeF() == mayor && mayor > cuerpo && ++titulos[texto] == 2)
+        anotar("titulo-repetido", p + 1, texto);
+      if (!texto.endsWith(':')) continue;
+      // A heading alone on its line that announces what never follows (a
+      // field's caption among others on its line may head an empty value).
+      bool sola = true;
+      for (const DrawItem* otro : textos) {
+        if (otro == t || otro->rect.bottom() <= t->rect.top() || otro->rect.top() >= t->rect.bottom()) continue;
+        sola = false;
+      }
+      if (sola) anotar("dos-puntos-vacio", p + 1, texto);
+    }
+  }
+  return dudosos;
 }
 
 TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id) {

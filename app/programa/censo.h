@@ -36,6 +36,12 @@
 //                 informe-desborda a report preview's title wider than its
 //                              place on the page, or a value cut where
 //                              it runs into the next text (TextosDesbordados)
+//                 ingles, titulo-repetido, dos-puntos-vacio
+//                              a report preview's page prints English, its
+//                              title twice, or a heading ending in a colon
+//                              with nothing after it (TextosInformeDudosos)
+//                 progreso-lleno a progress bar shown full in a window just
+//                              opened, before its work has started
 //               (recortado covers bold column titles, grid cells and
 //               combo texts too)
 //                 accion-muda  an enabled action opened nothing, said nothing
@@ -105,6 +111,15 @@ TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& 
 // one ends), so that the two read as one; each once:
 // "página N \"TEXT\" (W mm en X mm)".
 QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas = 2);
+
+// What a report's first `paginas` pages print that a reader stops at, each
+// once, "CHECK<TAB>página N \"TEXT\"": a page number or caption in English
+// ("Page 1": ingles), a title printed twice on one page (a text in the
+// page's largest type, shown again: titulo-repetido) and a heading that
+// ends in a colon alone on its line, nothing printed after it
+// ("Informe General de Gastos:": dos-puntos-vacio; a field's caption
+// beside others on its line may head an empty value).
+QStringList TextosInformeDudosos(const platform::report::PreparedReport& informe, int paginas = 2);
 
 // True for an action that removes a list's filter
 // (AccionEliminarFiltroAverVehi, AccionEliminaFiltro).

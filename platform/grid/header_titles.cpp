@@ -12,8 +12,19 @@ namespace {
 constexpr int kMargenTitulo = 16;  // the header's padding and sort arrow
 }
 
+namespace {
+
+// The width of `title` in `font`, drawn bold where the header highlights
+// the sections of the selection (a selected row makes every title bold).
+int Measured(const QTableView& grid, QFont font, const QString& title) {
+  if (grid.horizontalHeader()->highlightSections()) font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kMargenTitulo;
+}
+
+}  // namespace
+
 int TitleWidth(const QTableView& grid, const QString& title) {
-  return grid.horizontalHeader()->fontMetrics().horizontalAdvance(title) + kMargenTitulo;
+  return Measured(grid, grid.horizontalHeader()->font(), title);
 }
 
 int TitleWidth(const QTableView& grid, int column) {
@@ -21,8 +32,7 @@ int TitleWidth(const QTableView& grid, int column) {
   if (m == nullptr) return 0;
   const QString title = m->headerData(column, Qt::Horizontal).toString();
   const QVariant font = m->headerData(column, Qt::Horizontal, Qt::FontRole);
-  if (!font.canConvert<QFont>()) return TitleWidth(grid, title);
-  return QFontMetrics(font.value<QFont>()).horizontalAdvance(title) + kMargenTitulo;
+  return Measured(grid, font.canConvert<QFont>() ? font.value<QFont>() : grid.horizontalHeader()->font(), title);
 }
 
 void WidenToTitles(QTableView& grid) {

@@ -1,6 +1,7 @@
 // Column titles shown whole: a column narrower than its title grows to it.
 #pragma once
 
+class QString;
 class QTableView;
 
 namespace platform::grid {
@@ -9,10 +10,12 @@ namespace platform::grid {
 // keep their width.
 void WidenToTitles(QTableView& grid);
 
-// The width a column needs to show `title` whole in `grid`'s header.
+// The width a column needs to show `title` whole in `grid`'s header; bold
+// where the header highlights the selection's sections, as it then draws
+// the titles of a selected row.
 int TitleWidth(const QTableView& grid, const QString& title);
 // The width column `column` needs to show its title whole, in the title's
-// own font where it has one (a bold title is wider).
+// own font where it has one (a bold title is wider), bold as above.
 int TitleWidth(const QTableView& grid, int column);
 
 // After a title click that orders the grid: every title bold but the one

@@ -358,6 +358,19 @@ const TReference kReferences[] = {
     {"Combustible", "DEPOSITO1", "S_DEPOSITO1", "DepoCombus", "DEPOSITO"},
     {"Combustible", "FORMA_PAGO1", "S_FORMA_PAGO1", "FormaPagoCombus", "FORMA_PAGO"},
     {"Combustible", "REPOSTADO_POR1", "S_REPOS_POR1", "Conductores", "CONDUCTOR"},
+    {"CombusRuta", "COD_RUTA", "", "HojasRuta", ""},
+    {"CombusRuta", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"CombusRuta", "COMBUSTIBLE1", "S_COMBUSTIBLE1", "Combustibles", "COMBUSTIBLE"},
+    {"CombusRuta", "DEPOSITO1", "S_DEPOSITO1", "DepoCombus", "DEPOSITO"},
+    {"CombusRuta", "FORMA_PAGO1", "S_FORMA_PAGO1", "FormaPagoCombus", "FORMA_PAGO"},
+    {"CombusRuta", "REPOSTADO_POR1", "S_REPOS_POR1", "Conductores", "CONDUCTOR"},
+    {"SaleCombus", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"SaleCombus", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"SaleCombus", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"SaleCombus", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"SaleCombus", "COD_DEPOSITO", "DEPOSITO", "DepoCombus", "DEPOSITO"},
+    {"SaleCombus", "COMBUSTIBLE", "S_COMBUSTIBLE", "Combustibles", "COMBUSTIBLE"},
+    {"SaleCombus", "COD_COMBUS_RUTA", "", "CombusRuta", ""},
     {"DatosControles", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"DatosControles", "TIPO_CONTROL", "S_TIPO_CONTROL", "Controles", "CONTROL"},
     {"DatosControles", "EMPRE_SERV", "S_EMPRE_SERV", "EmpreServ", "EMPRESA"},
@@ -442,6 +455,12 @@ const TReference kReferences[] = {
     {"HistoManttoEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"HistoHorRepMttoEqui", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
     {"HistoTarMttoEquiReali", "TAREA", "S_TAREA", "TareasManttoEqui", "TAREA"},
+    {"HistoOtrasTarMttoEquiReali", "TAREA", "S_TAREA", "OtrasTareasManttoEqui", "TAREA"},
+    {"HistoRepuMttoEqui", "COD_ARTICULO", "REPUESTOS", "StockRep", "ARTICULO"},
+    {"HistoRepuMttoEqui", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRepuMttoEqui", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"HistoRepExtManttoEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoRepExtManttoEqui", "COD_EQUIPO", "S_MATRICULA", "Equipos1", "MATRI_EQUI"},
     {"HistoAverEqui", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"HistoAverEqui", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
     {"HistoAverEqui", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
@@ -556,7 +575,9 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
   checked_copies["Facturas"].insert("S_IMPUTADA");
   // A machine's own-fuel text is its flag's "SI" / "NO".
   for (const auto& [table, flag, text] : {std::tuple{"CombusUsaEqui", "COMBUS_PROPIO", "S_COMBUS_PROPIO"},
-                                          std::tuple{"CombusEqui", "COMBUS_PROPIO1", "S_COMBUS_PROPIO1"}}) {
+                                          std::tuple{"CombusEqui", "COMBUS_PROPIO1", "S_COMBUS_PROPIO1"},
+                                          std::tuple{"Combustible", "COMBUS_PROPIO1", "S_COMBUS_PROPIO1"},
+                                          std::tuple{"CombusRuta", "COMBUS_PROPIO1", "S_COMBUS_PROPIO1"}}) {
     for (const TReadRow& row : db_->Rows(table)) {
       ASSERT_TRUE(row.text.count(text));
       EXPECT_EQ(row.text.at(text), row.Num(flag) != 0 ? "SI" : "NO");
@@ -623,6 +644,9 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   // that name the vehicles.
   EXPECT_LT(primera("fuel"), primera("vehicles"));
   EXPECT_GT(ultima("fuel"), primera("vehicles"));
+  // A route's fuel line became a refuelling record before the refuellings
+  // that follow it.
+  EXPECT_LT(primera("routes"), ultima("fuel"));
   // The articles come before the records whose parts lines name them.
   EXPECT_LT(primera("warehouse"), primera("maintenance"));
   EXPECT_LT(primera("warehouse"), primera("incidents"));
@@ -635,7 +659,7 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   const std::pair<const char*, std::size_t> expected[] = {
       {"Empresas", 2},          {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
       {"Matriculas", 7},        {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
-      {"IntervalosMantto", 24}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 6},
+      {"IntervalosMantto", 24}, {"Mantenimiento", 3}, {"Averias", 3},     {"Combustible", 7},
       {"StockRep", 5},          {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 5},
       {"SalidaRep", 2},         {"PedidoRep", 2},     {"Repuestos", 3},   {"RecepRep", 2},
       {"LocaNeu", 24},          {"Facturas", 1},      {"Pedidos", 1},     {"Materiales", 2},
@@ -646,8 +670,12 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
       {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
       {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
+      // 1234-BCD's route fuel line, its refuelling record and its issue.
+      {"CombusRuta", 1}, {"SaleCombus", 1},
       // E-0001's maintenance: its other task, parts and outside work.
       {"OtrasTareasManttoEqui", 1}, {"OtrasTarMttoEquiReali", 1}, {"RepuManttoEqui", 1}, {"RepExtManttoEqui", 1},
+      // and its older one's in the history.
+      {"HistoOtrasTarMttoEquiReali", 1}, {"HistoRepuMttoEqui", 1}, {"HistoRepExtManttoEqui", 1},
       // The sweeper, counting hours: its readings, one in the history.
       {"HorasTrab", 2}, {"HistoHorasTrab", 1},
   };
@@ -769,20 +797,48 @@ TEST_F(SampleDataTest, MachinesAgreeWithTheirRecords) {
 
   // A maintenance's totals are its lines' as its editor sums them: labour
   // and the outside work's labour; parts and the outside work's materials.
-  for (const TReadRow& mantto : db_->Rows("ManttoEquipos")) {
-    SCOPED_TRACE(mantto.Num("CODIGO"));
-    const auto suma = [&](const char* tabla, const char* campo) {
-      double total = 0;
-      for (const TReadRow& linea : db_->Rows(tabla))
-        if (linea.Num("COD_MANTTO") == mantto.Num("CODIGO")) total += linea.Num(campo);
-      return total;
-    };
-    const double mob = suma("HorRepManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MOB");
-    const double mat = suma("RepuManttoEqui", "TOTAL") + suma("RepExtManttoEqui", "TOTAL_MAT");
-    EXPECT_GT(mob, 0);
-    EXPECT_NEAR(mantto.Num("TOTAL_MOB"), mob, 1e-9);
-    EXPECT_NEAR(mantto.Num("TOTAL_MAT"), mat, 1e-9);
-    EXPECT_NEAR(mantto.Num("TOTAL"), mob + mat, 1e-9);
+  // The history copy keeps them under its former code, with every kind of
+  // line its window lists.
+  struct TManttoEqui {
+    const char* record;
+    const char* code;
+    const char* labour;
+    const char* outside;
+    const char* parts;
+    const char* tasks;
+    const char* other_tasks;
+  };
+  for (const TManttoEqui& kind :
+       {TManttoEqui{"ManttoEquipos", "CODIGO", "HorRepManttoEqui", "RepExtManttoEqui", "RepuManttoEqui",
+                    "TareasMttoEquiRealizadas", "OtrasTarMttoEquiReali"},
+        TManttoEqui{"HistoManttoEqui", "COD_MANTTO", "HistoHorRepMttoEqui", "HistoRepExtManttoEqui",
+                    "HistoRepuMttoEqui", "HistoTarMttoEquiReali", "HistoOtrasTarMttoEquiReali"}}) {
+    for (const TReadRow& mantto : db_->Rows(kind.record)) {
+      SCOPED_TRACE(std::string(kind.record) + " " + std::to_string(mantto.Num(kind.code)));
+      const auto de = [&](const char* tabla) {
+        std::vector<const TReadRow*> lineas;
+        for (const TReadRow& linea : db_->Rows(tabla)) {
+          if (linea.Num("COD_MANTTO") != mantto.Num(kind.code)) continue;
+          EXPECT_EQ(linea.Num("COD_EQUIPO"), mantto.Num("COD_EQUIPO")) << tabla;
+          lineas.push_back(&linea);
+        }
+        EXPECT_FALSE(lineas.empty()) << tabla;
+        return lineas;
+      };
+      const auto suma = [&](const char* tabla, const char* campo) {
+        double total = 0;
+        for (const TReadRow* linea : de(tabla)) total += linea->Num(campo);
+        return total;
+      };
+      const double mob = suma(kind.labour, "TOTAL") + suma(kind.outside, "TOTAL_MOB");
+      const double mat = suma(kind.parts, "TOTAL") + suma(kind.outside, "TOTAL_MAT");
+      EXPECT_GT(mob, 0);
+      EXPECT_NEAR(mantto.Num("TOTAL_MOB"), mob, 1e-9);
+      EXPECT_NEAR(mantto.Num("TOTAL_MAT"), mat, 1e-9);
+      EXPECT_NEAR(mantto.Num("TOTAL"), mob + mat, 1e-9);
+      de(kind.tasks);
+      de(kind.other_tasks);
+    }
   }
 }
 
@@ -842,6 +898,75 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
   EXPECT_GT(rate("Impuestos", "IMPUESTOS", part.Num("TIPO_IMPUESTO")), 0);
 }
 
+// A route fuel line is what accepting its sheet leaves: its refuelling
+// record and, from an own tank, its issue, counted by the tank's pump meter;
+// the sheet's expenses include its fuel; each refuelling of a vehicle starts
+// where the one before ended, route fuel included.
+TEST_F(SampleDataTest, RouteFuelIsCarriedIntoRefuellingsAndTanks) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const auto route_fuel = db_->Rows("CombusRuta");
+  ASSERT_FALSE(route_fuel.empty());
+  const auto refuellings = db_->Rows("Combustible");
+  const auto issues = db_->Rows("SaleCombus");
+  for (const TReadRow& line : route_fuel) {
+    SCOPED_TRACE(line.Num("CODIGO"));
+    std::vector<const TReadRow*> records, outs;
+    for (const TReadRow& r : refuellings) {
+      if (r.Num("COD_COMBUS_RUTA") == line.Num("CODIGO")) records.push_back(&r);
+    }
+    for (const TReadRow& r : issues) {
+      if (r.Num("COD_COMBUS_RUTA") == line.Num("CODIGO")) outs.push_back(&r);
+    }
+    ASSERT_EQ(records.size(), 1u);
+    for (const char* field : {"COD_RUTA", "MATRICULA", "FECHA1", "KM_ANTERIOR1", "KM_ACTUAL1", "RECORRIDO_1",
+                              "CANTIDAD1", "PRECIO1", "IMPORTE1", "TOTAL_1", "DEPOSITO1", "COMBUS_PROPIO1"}) {
+      EXPECT_EQ(records[0]->Num(field), line.Num(field)) << field;
+    }
+    EXPECT_NEAR(line.Num("CONSUMO_MEDIO_1"), line.Num("CANTIDAD1") * 100 / line.Num("RECORRIDO_1"), 1e-9);
+    EXPECT_EQ(records[0]->Num("CONSUMO_MEDIO_KM_1"), line.Num("CONSUMO_MEDIO_1"));
+    ASSERT_EQ(outs.size(), line.Num("COMBUS_PROPIO1") != 0 ? 1u : 0u);
+    if (outs.empty()) continue;
+    EXPECT_EQ(outs[0]->Num("COD_DEPOSITO"), line.Num("DEPOSITO1"));
+    EXPECT_EQ(outs[0]->Num("CANTIDAD"), line.Num("CANTIDAD1"));
+    EXPECT_EQ(outs[0]->Num("FECHA"), line.Num("FECHA1"));
+    EXPECT_NEAR(outs[0]->Num("IMPORTE"), line.Num("CANTIDAD1") * line.Num("PRECIO1"), 1e-9);
+  }
+  // What left each tank went through its pump meter.
+  for (const TReadRow& tank : db_->Rows("DepoCombus")) {
+    double out = 0;
+    for (const TReadRow& r : issues) {
+      if (r.Num("COD_DEPOSITO") == tank.Num("CODIGO")) out += r.Num("CANTIDAD");
+    }
+    EXPECT_NEAR(tank.Num("CONTADOR_DEPO"), out, 1e-9) << tank.text.at("DEPOSITO");
+  }
+  // A sheet's income and expenses are the sums of its lines.
+  for (const TReadRow& sheet : db_->Rows("HojasRuta")) {
+    double income = 0, expenses = 0;
+    for (const TReadRow& r : db_->Rows("ItinerariosRuta")) {
+      if (r.Num("COD_RUTA") == sheet.Num("CODIGO")) income += r.Num("TOTAL");
+    }
+    for (const TReadRow& r : db_->Rows("GastosRuta")) {
+      if (r.Num("COD_RUTA") == sheet.Num("CODIGO")) expenses += r.Num("TOTAL");
+    }
+    for (const TReadRow& r : route_fuel) {
+      if (r.Num("COD_RUTA") == sheet.Num("CODIGO")) expenses += r.Num("IMPORTE1") + r.Num("IMPORTE2") + r.Num("IMPORTE3");
+    }
+    EXPECT_NEAR(sheet.Num("INGRESOS"), income, 1e-9);
+    EXPECT_NEAR(sheet.Num("GASTOS"), expenses, 1e-9);
+    EXPECT_NEAR(sheet.Num("TOTAL"), income - expenses, 1e-9);
+  }
+  // Each vehicle's refuellings, by date, chain their kilometres.
+  std::map<double, std::vector<const TReadRow*>> by_vehicle;
+  for (const TReadRow& r : refuellings) by_vehicle[r.Num("MATRICULA")].push_back(&r);
+  for (auto& [vehicle, rows] : by_vehicle) {
+    std::sort(rows.begin(), rows.end(), [](const TReadRow* a, const TReadRow* b) { return a->Num("FECHA1") < b->Num("FECHA1"); });
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]->Num("KM_ANTERIOR1"), rows[i - 1]->Num("KM_ACTUAL1")) << vehicle;
+      EXPECT_EQ(rows[i]->Num("RECORRIDO_1"), rows[i]->Num("KM_ACTUAL1") - rows[i]->Num("KM_ANTERIOR1")) << vehicle;
+    }
+  }
+}
+
 // The history rows are what the history moves leave: a record keeps a code
 // no live record has (spent after the live ones), its lines sit under that
 // code and sum to its totals, and its vehicle or machine has its history
@@ -860,8 +985,8 @@ TEST_F(SampleDataTest, HistoryRowsAreWhatTheMovesLeave) {
     bool fuels;  // the vehicle's fuels are copied too
   };
   const TMoved moved[] = {
-      {"HistoManttoEqui", "COD_MANTTO", "ManttoEquipos", "COD_EQUIPO",
-       {{"HistoHorRepMttoEqui", "TOTAL_MOB"}, {"", ""}}, false},
+      // (its lines and totals: MachinesAgreeWithTheirRecords)
+      {"HistoManttoEqui", "COD_MANTTO", "ManttoEquipos", "COD_EQUIPO", {{"", ""}, {"", ""}}, false},
       {"HistoAverEqui", "COD_AVERIA", "AveriasEqui", "COD_EQUIPO",
        {{"HistoHorAverEqui", "TOTAL_MOB"}, {"", ""}}, false},
       {"HistoRutas", "COD_RUTA", "HojasRuta", "MATRICULA",

@@ -1,11 +1,15 @@
 #include "app/breakdowns/forms/form_averias.h"
 
+#include <algorithm>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +23,7 @@
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/kit/forms/navegador_rejilla.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -38,7 +43,7 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
                            QWidget* owner)
     : TVentanaPagina(ctx, std::move(rutaIni), std::move(vehiculo), "FormAverias", QStringLiteral("Averias"), owner) {
   auto* raiz = new QVBoxLayout(this);
-  kit::CrearBarra<TFormAverias>(
+  QLabel* cuenta = kit::CrearBarra<TFormAverias>(
       this, raiz, "PnlNumReg",
       {{"AccionAnadir", "Añadir", &TFormAverias::Anadir},
        {"AccionEditar", "Editar", &TFormAverias::Editar},
@@ -64,6 +69,21 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
                     "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"},
                    kColumnas);
   arriba->addWidget(grid_, 1);
+  {
+    // The state column holds one letter under its one-letter title: as
+    // narrow as they are (the title bold).
+    QFont negrita = grid_->horizontalHeader()->font();
+    negrita.setBold(true);
+    const int letra = std::max(QFontMetrics(negrita).horizontalAdvance(QStringLiteral("E")),
+                               grid_->fontMetrics().horizontalAdvance(QStringLiteral("W")));
+    const int ancho = letra + 2 * grid_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    QHeaderView& cabecera = *grid_->horizontalHeader();
+    cabecera.setMinimumSectionSize(std::min(cabecera.minimumSectionSize(), ancho));
+    grid_->setColumnWidth(0, ancho);
+  }
+  // The breakdowns' count and navigator lead the toolbar.
+  if (auto* barra = qobject_cast<QBoxLayout*>(raiz->itemAt(0)->layout()))
+    barra->insertWidget(barra->indexOf(cuenta) + 1, kit::NavegadorRejilla(this, *grid_, "DbnAverias"));
   // Its saved column layout (moved columns kept with the modify right).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(this);

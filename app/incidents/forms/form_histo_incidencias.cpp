@@ -181,6 +181,9 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   }
   cuerpo->setStretchFactor(1, 1);
   cuerpo->setSizes({240, 663});
+  // The records' navigator beside their count: before it for the
+  // accidents, after it for the fines.
+  barra->insertWidget(acci ? 0 : 1, kit::NavegadorRejilla(this, *grid_, acci ? "DBNavigator" : "DBNavigator2"));
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormHistoIncidencias::ClicTituloMatri);
   connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila < 0 || fila >= static_cast<int>(pagina_->Vehiculos().size())) return;

@@ -171,6 +171,19 @@ TEST_F(DBGridTest, ColumnsGrowToTheirRowsTextsAndBoldTitlesButKeepWhatTheUserDra
   negrita.setBold(true);
   EXPECT_GE(grid->columnWidth(0), QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Tipo de Control")) + 4);
   EXPECT_GE(grid->columnWidth(0), normal);
+
+  // A header that highlights the selection's sections draws a selected
+  // row's titles bold: they are measured bold; without highlighting, in
+  // the header's own font.
+  grid->SetColumns({TGridColumn{"MARCA", QStringLiteral("Tareas Mantenimiento"), 20}});
+  grid->horizontalHeader()->setHighlightSections(true);
+  EXPECT_GE(platform::grid::TitleWidth(*grid, 0),
+            QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Tareas Mantenimiento")));
+  grid->horizontalHeader()->setHighlightSections(false);
+  EXPECT_LT(platform::grid::TitleWidth(*grid, 0) - 16,
+            QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Tareas Mantenimiento")));
+  EXPECT_EQ(platform::grid::TitleWidth(*grid, 0),
+            grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Tareas Mantenimiento")) + 16);
 }
 
 TEST_F(DBGridTest, TitleClickAndDoubleClickAreSignalled) {

@@ -6,8 +6,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -57,6 +61,31 @@ TEST_F(FormulariosAveriasTest, PageListsTheOpenBreakdownsAndAddsThroughTheEditor
   EXPECT_EQ(Contar("Averias"), 2);
   EXPECT_EQ(Contar("GrupoAveriaRealizada", "Where Grupo_Averia = " + std::to_string(frenos_)), 1);
   EXPECT_EQ(Journals(), 0);
+}
+
+// The toolbar leads with the breakdowns' count and their navigator; the
+// one-letter state column is as narrow as its bold title and letters.
+TEST_F(FormulariosAveriasTest, CountNavigatorAndTheNarrowStateColumn) {
+  common::TRespuestasSimuladas respuestas;
+  Ejemplo();
+  TFormAverias pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  const QLabel* cuenta = pagina.findChild<QLabel*>("PnlNumReg");
+  const QWidget* navegador = pagina.findChild<QWidget*>("DbnAverias");
+  const QWidget* anadir = pagina.findChild<QWidget*>("AccionAnadir");
+  ASSERT_TRUE(cuenta && navegador && anadir);
+  const auto x = [&](const QWidget* w) { return w->mapTo(&pagina, QPoint(0, 0)).x(); };
+  EXPECT_LT(x(cuenta), x(navegador));
+  EXPECT_LT(x(navegador), x(anadir));
+  EXPECT_EQ(navegador->findChildren<QAbstractButton*>().size(), 4);
+  QTableWidget& grid = *pagina.Grid();
+  QFont negrita = grid.horizontalHeader()->font();
+  negrita.setBold(true);
+  const int ancho = grid.columnWidth(0);
+  EXPECT_GE(ancho, QFontMetrics(negrita).horizontalAdvance("E"));
+  EXPECT_GE(ancho, grid.fontMetrics().horizontalAdvance("T"));
+  EXPECT_LE(ancho, 40);
+  EXPECT_GT(grid.columnWidth(1), ancho);
 }
 
 // A double click on a group removes that group (the list keeps each row's

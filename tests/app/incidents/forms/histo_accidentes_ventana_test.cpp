@@ -5,7 +5,10 @@
 // scanned documents' buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QPoint>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -116,6 +119,44 @@ TEST_F(HistoAccidentesVentanaTest, OneDeleteButtonDropsDownTheThreeDeletions) {
   TFormHistoIncidencias multas(ctx(), TConjuntoIncidencias::Multas);
   EXPECT_EQ(multas.findChild<QToolButton*>("AccionFiltroHisto")->text(), "Filtro");
   EXPECT_NE(multas.findChild<QToolButton*>("BtnEliminar")->menu(), nullptr);
+}
+
+// The records' count stands beside the navigator that walks them: the
+// accidents' navigator before it, the fines' after it; the navigator moves
+// the current accident.
+TEST_F(HistoAccidentesVentanaTest, TheCountStandsBesideItsNavigator) {
+  common::TRespuestasSimuladas respuestas;
+  Ejemplo();
+  Insertar("Accidentes", {{"MATRICULA", v_}, {"FECHA", calc::DiaMotor(QDate(2025, 1, 10))}, {"TOTAL", 10.0}});
+  TCriteriosHisto c;
+  c.Seleccion = 0;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, c).Registros, 2);
+  for (const auto conjunto : {TConjuntoIncidencias::Accidentes, TConjuntoIncidencias::Multas}) {
+    const bool acci = conjunto == TConjuntoIncidencias::Accidentes;
+    SCOPED_TRACE(acci ? "accidentes" : "multas");
+    TFormHistoIncidencias historico(ctx(), conjunto);
+    historico.show();
+    const QLabel* cuenta = historico.findChild<QLabel*>("PnlNumReg");
+    const QWidget* navegador = historico.findChild<QWidget*>(acci ? "DBNavigator" : "DBNavigator2");
+    const QWidget* eliminar = historico.findChild<QToolButton*>("BtnEliminar");
+    ASSERT_TRUE(cuenta && navegador && eliminar);
+    EXPECT_TRUE(navegador->isVisible());
+    const auto x = [&](const QWidget* w) { return w->mapTo(&historico, QPoint(0, 0)).x(); };
+    if (acci) {
+      EXPECT_LT(x(navegador), x(cuenta));
+    } else {
+      EXPECT_LT(x(cuenta), x(navegador));
+    }
+    EXPECT_LT(std::max(x(cuenta), x(navegador)), x(eliminar));
+    if (!acci) continue;
+    EXPECT_EQ(cuenta->text(), "2");
+    const auto botones = navegador->findChildren<QToolButton*>();
+    ASSERT_EQ(botones.size(), 4);
+    botones[0]->click();
+    EXPECT_EQ(historico.Grid()->currentRow(), 0);
+    botones[3]->click();
+    EXPECT_EQ(historico.Grid()->currentRow(), 1);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -340,6 +341,99 @@ TEST(CensoRevision, ReportTextsWiderThanTheirPlaceAreFound) {
   ASSERT_EQ(cortados.size(), 2) << cortados.join('\n').toStdString();
   EXPECT_TRUE(cortados[0].startsWith("página 1 \"1.234.567.890,00\"")) << cortados[0].toStdString();
   EXPECT_TRUE(cortados[1].startsWith("página 1 \"FRENOS Y NEUMÁTICOS")) << cortados[1].toStdString();
+}
+
+// A header that highlights the selection draws the titles of a selected row
+// bold: a title that fits in the normal type is cut once its row is chosen.
+TEST(CensoRevision, ATitleTheSelectedRowMakesBoldIsMeasuredBold) {
+  QDialog ventana;
+  ventana.setWindowTitle("Historico de Mantenimientos");
+  auto* capa = new QVBoxLayout(&ventana);
+  QStandardItemModel modelo(1, 1);
+  modelo.setHorizontalHeaderLabels({"Tareas Mantenimiento"});
+  modelo.setItem(0, 0, new QStandardItem("CAMBIO DE ACEITE"));
+  auto* tabla = new QTableView;
+  tabla->setObjectName("GridHistoTarMantto");
+  tabla->setModel(&modelo);
+  tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tabla->horizontalHeader()->setHighlightSections(true);
+  tabla->setColumnWidth(0, tabla->horizontalHeader()->fontMetrics().horizontalAdvance("Tareas Mantenimiento") + 5);
+  capa->addWidget(tabla);
+  ventana.show();
+  QCoreApplication::processEvents();
+  const QString cortado = "p\trecortado\tcolumna \"Tareas Mantenimiento\"";
+  EXPECT_FALSE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+  tabla->selectRow(0);
+  EXPECT_TRUE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+  tabla->horizontalHeader()->setHighlightSections(false);
+  EXPECT_FALSE(programa::RevisarVentana(ventana, ventana, "p").Fallos.contains(cortado));
+}
+
+// What a report prints that a reader stops at: the library's English page
+// number, the title twice on a page, a heading alone on its line with
+// nothing after its colon; the Spanish page number, a title once, a caption
+// followed by its value and a record's empty field beside others pass.
+TEST(CensoRevision, ReportPagesInEnglishTitlesTwiceAndEmptyCaptionsAreFound) {
+  using platform::report::DrawItem;
+  platform::report::PreparedReport informe;
+  informe.paper_mm = QSizeF(210, 297);
+  const auto texto = [](const QString& t, double x, double y, double puntos, bool negrita = false) {
+    DrawItem item;
+    item.text = t;
+    item.rect = QRectF(x, y, 60, 5);
+    item.clip = QRectF(0, 0, 210, 297);
+    item.font = QFont("DejaVu Sans");
+    item.font.setPointSizeF(puntos);
+    item.font.setBold(negrita);
+    return item;
+  };
+  const auto numero = [&](const QString& plantilla, double y) {
+    DrawItem item = texto(plantilla, 150, y, 8);
+    item.type = DrawItem::Type::PageNumber;
+    item.page_number = 1;
+    return item;
+  };
+  platform::report::PreparedPage sana;
+  sana.items = {texto("Informe de Repostajes", 10, 10, 14, true), texto("Matrícula:", 10, 20, 8, true),
+                texto("1234-BCD", 75, 20, 8), texto("Fecha", 10, 30, 8, true), texto("Litros", 75, 30, 8, true),
+                texto("01/02/2025", 10, 35, 8), texto("150,00", 75, 35, 8), numero("Pág. %1 de %2", 280),
+                // A record's line of captioned fields, the last one empty.
+                texto("Estado:", 10, 50, 8, true), texto("Pendiente", 40, 50, 8), texto("Fecha Abono:", 110, 50, 8, true)};
+  informe.pages = {sana};
+  EXPECT_TRUE(programa::TextosInformeDudosos(informe).isEmpty())
+      << programa::TextosInformeDudosos(informe).join('\n').toStdString();
+
+  platform::report::PreparedPage mala = sana;
+  mala.items.push_back(texto("Informe de Repostajes", 10, 15, 14, true));
+  mala.items.push_back(texto("Informe General de Gastos:", 10, 45, 8, true));
+  mala.items.push_back(numero("Page %1", 285));
+  informe.pages = {mala};
+  QStringList dudosos = programa::TextosInformeDudosos(informe);
+  dudosos.sort();
+  QStringList esperados = {"dos-puntos-vacio\tpágina 1 \"Informe General de Gastos:\"",
+                           "ingles\tpágina 1 \"Page 1\"",
+                           "titulo-repetido\tpágina 1 \"Informe de Repostajes\""};
+  esperados.sort();
+  EXPECT_EQ(dudosos.join('\n').toStdString(), esperados.join('\n').toStdString());
+}
+
+// A window is described as it opens: a progress bar already full is a
+// fault, an empty one is not.
+TEST(CensoRevision, AProgressBarFullBeforeItsWorkStartsIsFound) {
+  QDialog ventana;
+  ventana.setWindowTitle("Reordenar");
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* barra = new QProgressBar;
+  barra->setObjectName("BarraProgreso");
+  barra->setRange(0, 10);
+  barra->setValue(0);
+  capa->addWidget(barra);
+  ventana.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(programa::RevisarVentana(ventana, ventana, "p").Fallos.join('\n').contains("progreso-lleno"));
+  barra->setValue(10);
+  EXPECT_EQ(programa::RevisarVentana(ventana, ventana, "p").Fallos.join('\n').toStdString(),
+            "p\tprogreso-lleno\tBarraProgreso 10 de 10");
 }
 
 class CensoTest : public testing::ServidorTest {
