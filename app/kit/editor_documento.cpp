@@ -120,6 +120,18 @@ double TEditorDocumento::SumaLineas(const std::string& tabla,
   return suma;
 }
 
+double TEditorDocumento::PonerTotalesLineas(calc::TTabla& t, const std::string& mano_obra,
+                                            const std::string& materiales, const std::string& externa) const {
+  const double mob = SumaLineas(mano_obra, {"TOTAL"});
+  const double mat = SumaLineas(materiales, {"TOTAL"});
+  t.Campo("TOTAL_MOB").SetAsFloat(mob);
+  t.Campo("TOTAL_MAT").SetAsFloat(mat);
+  if (externa.empty()) return mob + mat;
+  const double ext = SumaLineas(externa, {"TOTAL_MOB", "TOTAL_MAT"});
+  t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
+  return mob + mat + ext;
+}
+
 void TEditorDocumento::ContadoresVehiculo(int control) {
   calc::ActualizarContadorVehiculo(ctx_, declaracion_.tabla, codigo_, propietario_, control, "Kilometros",
                                    "Horas", ctx_.estado->PantallaActual);
