@@ -122,16 +122,12 @@ bool TEdicionLineaPedido::TomarArticulo(const engine::TDataSet& a) {
 }
 
 bool TEdicionLineaPedido::ElegirArticulo(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
-  return TomarArticulo(q.q());
+  warehouse::TArticuloStock a(ctx_, codigo);
+  return a.Hay() && TomarArticulo(a.q());
 }
 
 bool TEdicionLineaPedido::BuscarCodBarras(const QString& cod_barras) {
-  warehouse::TArticuloCodBarras q(ctx_, cod_barras);
+  warehouse::TArticuloStock q(ctx_, cod_barras);
   if (!q.Hay() || !TomarArticulo(q.q())) return false;
   datos_.cod_barras = cod_barras;
   return true;

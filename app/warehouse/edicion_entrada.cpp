@@ -107,17 +107,14 @@ void TEdicionEntrada::CargarArticulo(const engine::TDataSet& fila) {
 }
 
 bool TEdicionEntrada::ElegirArticulo(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
-  CargarArticulo(q.q());
+  TArticuloStock a(ctx_, codigo);
+  if (!a.Hay()) return false;
+  CargarArticulo(a.q());
   return true;
 }
 
 bool TEdicionEntrada::BuscarCodBarras(const QString& cod_barras) {
-  TArticuloCodBarras q(ctx_, cod_barras);
+  TArticuloStock q(ctx_, cod_barras);
   if (!q.Hay()) return false;
   CargarArticulo(q.q());
   datos_.cod_barras = cod_barras;
