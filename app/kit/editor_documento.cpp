@@ -9,15 +9,9 @@
 
 namespace kit {
 
-void PonerTextoCampo(engine::TField& campo, const QString& valor) { campo.SetAsString(calc::Ansi(valor)); }
+void PonerTextoCampo(engine::TField& campo, const QString& valor) { calc::PonerTexto(campo, valor); }
 
-void PonerFechaCampo(engine::TField& campo, const QDate& valor) {
-  if (valor.isValid()) {
-    campo.SetAsFloat(calc::DiaMotor(valor));
-  } else {
-    campo.Clear();
-  }
-}
+void PonerFechaCampo(engine::TField& campo, const QDate& valor) { calc::PonerFecha(campo, valor); }
 
 void LecturaInicial(const TContador& propietario, int& kilometros, double& horas) {
   if (propietario.Control != 1) kilometros = propietario.Kilometros;

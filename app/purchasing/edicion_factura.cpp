@@ -122,11 +122,7 @@ void TEdicionFactura::Guardar() {
     const TImportesFactura imp = Importes();
     using warehouse::Poner;
     Poner(f, "NUM_FACTURA", d.num_factura.left(15));
-    if (d.fecha.isValid()) {
-      f.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-    } else {
-      f.FieldByName("FECHA").Clear();
-    }
+    calc::PonerFecha(f.FieldByName("FECHA"), d.fecha);
     f.FieldByName("PROVEEDOR").SetAsInteger(d.proveedor);
     Poner(f, "S_PROVEEDOR", d.s_proveedor);
     f.FieldByName("TALLER").SetAsInteger(d.taller);

@@ -193,11 +193,7 @@ void TEdicionLineaPedido::Guardar() {
     engine::TDataSet& l = lin.t();
     const TDatosLineaPedido& d = datos_;
     Poner(l, "COD_BARRAS", d.cod_barras.left(60));
-    if (d.fecha.isValid()) {
-      l.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-    } else {
-      l.FieldByName("FECHA").Clear();
-    }
+    calc::PonerFecha(l.FieldByName("FECHA"), d.fecha);
     l.FieldByName("FAMILIA").SetAsInteger(d.familia);
     Poner(l, "S_FAMILIA", d.s_familia);
     l.FieldByName("COD_ARTICULO").SetAsInteger(d.articulo);

@@ -71,11 +71,7 @@ void TEdicionPedidoRep::Guardar() {
       }
       ped->Edit();
     }
-    if (datos_.fecha.isValid()) {
-      ped.Campo("FECHA_PEDIDO").SetAsFloat(calc::DiaMotor(datos_.fecha));
-    } else {
-      ped.Campo("FECHA_PEDIDO").Clear();
-    }
+    calc::PonerFecha(ped.Campo("FECHA_PEDIDO"), datos_.fecha);
     Poner(ped.t(), "REFERENCIA", datos_.referencia.toUpper().left(20));
     Poner(ped.t(), "DENOMINACION", datos_.denominacion.toUpper().left(40));
     ped.Campo("OPERARIO").SetAsInteger(datos_.operario);

@@ -21,11 +21,7 @@ void BorrarDonde(const calc::CalcContext& ctx, const char* tabla, const char* ca
 }
 
 void FechaRecibida(engine::TDataSet& fila, const QDate& fecha) {
-  if (fecha.isValid()) {
-    fila.FieldByName("RECIBIDO").SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    fila.FieldByName("RECIBIDO").Clear();
-  }
+  calc::PonerFecha(fila.FieldByName("RECIBIDO"), fecha);
 }
 
 }  // namespace

@@ -122,11 +122,7 @@ void TEdicionArticulo::Escribir(engine::TDataSet& f) const {
   f.FieldByName("TIPO_DESCUENTO").SetAsInteger(d.tipo_descuento);
   f.FieldByName("TIPO_IMPUESTO").SetAsInteger(d.tipo_impuesto);
   f.FieldByName("REVISADO").SetAsBoolean(d.revisado);
-  if (d.fecha_rev.isValid()) {
-    f.FieldByName("FECHA_REV").SetAsFloat(calc::DiaMotor(d.fecha_rev));
-  } else {
-    f.FieldByName("FECHA_REV").Clear();
-  }
+  calc::PonerFecha(f.FieldByName("FECHA_REV"), d.fecha_rev);
   Poner(f, "ASIGNADO", QString::number(static_cast<int>(d.uso)));
   const TCodigoNombre nada;
   switch (d.uso) {

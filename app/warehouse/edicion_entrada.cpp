@@ -180,11 +180,7 @@ bool TEdicionEntrada::PuedeAceptar() const {
 void TEdicionEntrada::EscribirEntrada(engine::TDataSet& fila) const {
   const TDatosEntrada& d = datos_;
   Poner(fila, "COD_BARRAS", d.cod_barras);
-  if (d.fecha.isValid()) {
-    fila.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-  } else {
-    fila.FieldByName("FECHA").Clear();
-  }
+  calc::PonerFecha(fila.FieldByName("FECHA"), d.fecha);
   fila.FieldByName("COD_ARTICULO").SetAsInteger(d.articulo);
   Poner(fila, "ARTICULO", d.nombre_articulo);
   Poner(fila, "REFERENCIA", d.referencia);
