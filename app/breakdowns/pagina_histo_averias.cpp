@@ -37,8 +37,12 @@ constexpr kit::TOrdenColumna kOrdenesVehiHisto[] = {{"MATRICULA", "Orden_Matri",
 
 }  // namespace
 
-TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccionHisto, "OrdenIndice", kOrdenesHisto) {
+TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                                         QString rutaIni)
+    : ctx_(ctx),
+      estado_(estado),
+      ini_(std::move(rutaIni)),
+      orden_(kSeccionHisto, "OrdenIndice", kOrdenesHisto) {
   estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos", "AccionEliminarMatri", "AccionVisualizarDatos",
                             "AccionAveriaSeleccionada", "AccionImprimeUno",
                             "AccionImprimeTodos", "AccionFiltro", "AccionEliminarFiltro", "VolverABdOriginal",

@@ -237,7 +237,8 @@ void TEditorAccidentes::Guardar() {
   };
   // The totals over all the accident's lines of this vehicle.
   auto totales = [this](TTabla& t) {
-    t.Campo("TOTAL").SetAsFloat(PonerTotalesLineas(t, "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci"));
+    t.Campo("TOTAL").SetAsFloat(
+        PonerTotalesLineas(t, "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci"));
   };
   GuardarRegistro(campos, totales);
   EstadoVehiculoAccidente(ctx_, vehiculo_.Codigo, !Datos.SaleTaller.isValid());

@@ -21,7 +21,8 @@ TArticuloStock::TArticuloStock(const calc::CalcContext& ctx, const QString& cod_
 }
 
 TArticuloStock::TArticuloStock(const calc::CalcContext& ctx, int codigo)
-    : consulta_(ctx, calc::TBase::Principal, {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"}) {
+    : consulta_(ctx, calc::TBase::Principal,
+                {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"}) {
   if (codigo <= 0) return;
   consulta_.Param("c").SetAsInteger(codigo);
   consulta_.Abrir();

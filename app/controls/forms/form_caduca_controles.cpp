@@ -47,7 +47,8 @@ TFormCaducaControles::TFormCaducaControles(const calc::CalcContext& ctx, QWidget
        {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormCaducaControles::OcultarColumnas}});
   auto* partido = new QSplitter(Qt::Vertical, this);
   partido->setObjectName("Splitter1");
-  grid_ = kit::CrearRejillaLista("GridCaducaControl", {"Notas", "Código", "Matrícula", "Tipo de Control", "Caducidad", "Días"}, partido);
+  grid_ = kit::CrearRejillaLista(
+      "GridCaducaControl", {"Notas", "Código", "Matrícula", "Tipo de Control", "Caducidad", "Días"}, partido);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para renovar)");
   notas_ = new QPlainTextEdit(partido);
   notas_->setObjectName("DbmNotas");

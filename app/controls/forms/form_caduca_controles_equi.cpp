@@ -51,7 +51,8 @@ TFormCaducaControlesEqui::TFormCaducaControlesEqui(const calc::CalcContext& ctx,
        {"AccionEliminaFiltro", "Eliminar filtro", &TFormCaducaControlesEqui::QuitarFiltro},
        {"AccionImprimir", "Imprimir", &TFormCaducaControlesEqui::Imprimir},
        {"AccionNotasControles", "Notas sobre Controles", &TFormCaducaControlesEqui::Notas}});
-  grid_ = kit::CrearRejillaLista("GridCaducaControlEqui", {"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"}, this);
+  grid_ = kit::CrearRejillaLista("GridCaducaControlEqui",
+                                 {"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"}, this);
   raiz->addWidget(grid_, 1);
   notas_ = new QPlainTextEdit(this);
   notas_->setObjectName("DbmNotas");

@@ -251,7 +251,10 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormDatosControles::VerAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
-  grid_ = kit::CrearRejillaLista(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles", {"Notas", "Empresa que presta el servicio", "Control", "Renovación", "Caducidad", "Para Caducar o Caducado"}, this);
+  grid_ = kit::CrearRejillaLista(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles",
+                                 {"Notas", "Empresa que presta el servicio", "Control", "Renovación",
+                                  "Caducidad", "Para Caducar o Caducado"},
+                                 this);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
   // The grid's saved layout (column order, widths, hidden columns).

@@ -37,7 +37,8 @@ TFormDatosControlesEqui::TFormDatosControlesEqui(const calc::CalcContext& ctx, Q
   num_equi_ = new QLabel;
   num_equi_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equi_);
-  grid_equi_ = kit::CrearRejillaLista("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo"});
+  grid_equi_ =
+      kit::CrearRejillaLista("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo"});
   iz->addWidget(grid_equi_, 1);
   division->addWidget(izquierda);
   division->addWidget(Grid());

@@ -223,9 +223,11 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                 {"AccionPasarDatosHistoKm", "Pasar Datos al Histórico",
                                                  &TFormHorasTrabajo::MenuHistoKm},
                                                 {"AccionVerHistoKm", "Ver Histórico", &TFormHorasTrabajo::VerHistorico}});
-  km_ = kit::CrearRejillaLista("GridKilometros", {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
+  km_ = kit::CrearRejillaLista("GridKilometros",
+                               {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
   capa_km->addWidget(km_, 2);
-  remolques_ = kit::CrearRejillaLista("GridRemolques", {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
+  remolques_ = kit::CrearRejillaLista("GridRemolques",
+                                      {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
   capa_km->addWidget(remolques_, 1);
   total_km_ = new QLabel;
   total_km_->setObjectName("LblTotalKm");
@@ -257,7 +259,8 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                 {"AccionEliminarHoras", "Eliminar Registro"},
                                 {"AccionFiltroHorasVehi", "Filtros"},
                                 {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro"}});
-  horas_ = kit::CrearRejillaLista("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
+  horas_ = kit::CrearRejillaLista("GridHorasTrabajo",
+                                  {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
   columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);

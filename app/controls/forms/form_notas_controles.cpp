@@ -86,7 +86,8 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
                                                    {"AccionEditar", "Editar", &TFormNotasControles::Editar},
                                                    {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar},
                                                    {"AccionImprimir", "Imprimir", &TFormNotasControles::Imprimir}});
-  grid_ = kit::CrearRejillaLista("GridNotasControles", {"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"}, this);
+  grid_ = kit::CrearRejillaLista(
+      "GridNotasControles", {"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"}, this);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   partido_ = new QSplitter(Qt::Vertical, this);
   partido_->setChildrenCollapsible(false);

@@ -31,7 +31,8 @@ TFormNotasControlesEqui::TFormNotasControlesEqui(const calc::CalcContext& ctx, i
                                                        {"AccionEditar", "Editar", &TFormNotasControlesEqui::Editar},
                                                        {"AccionEliminar", "Eliminar", &TFormNotasControlesEqui::Eliminar},
                                                        {"AccionImprimir", "Imprimir", &TFormNotasControlesEqui::Imprimir}});
-  grid_ = kit::CrearRejillaLista("GridNotasConEqui", {"Código", "Matrícula", "Control", "Fecha Caduca", "Nueva Fecha"}, this);
+  grid_ = kit::CrearRejillaLista("GridNotasConEqui",
+                                 {"Código", "Matrícula", "Control", "Fecha Caduca", "Nueva Fecha"}, this);
   raiz->addWidget(grid_, 1);
   texto_ = new QPlainTextEdit(this);
   texto_->setObjectName("DbmNotas");

@@ -60,7 +60,10 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico},
                                 {"AccionImprimirSelec", "Imprimir Vehículo Seleccionado", &TFormMultas::ImprimeSelec},
                                 {"AccionImprimirTodos", "Imprimir Todos los Vehículos", &TFormMultas::ImprimeTodos}});
-  grid_ = kit::CrearRejillaLista("GridMultas", {"Doc.", "Fecha", "Expediente", "Propietario Vehículo", "Identificación", "Conductor", "Importe"}, this);
+  grid_ = kit::CrearRejillaLista(
+      "GridMultas",
+      {"Doc.", "Fecha", "Expediente", "Propietario Vehículo", "Identificación", "Conductor", "Importe"},
+      this);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
