@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/calc/campos_registro.h"
 #include "engine/files/text/codepage.h"
 #include "engine/sql/datasets/engine_session.h"
 

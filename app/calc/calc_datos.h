@@ -36,10 +36,6 @@ inline const QDate kDiaCero(1899, 12, 30);
 // The engine's form of a day (days since 30 December 1899).
 double DiaMotor(const QDate& fecha);
 QDate DiaDeMotor(double valor);
-// Writing them back: a text in the engine's code page; a date, or the
-// field emptied for none.
-void PonerTexto(engine::TField& campo, const QString& valor);
-void PonerFecha(engine::TField& campo, const QDate& fecha);
 // A field's number, 0 when it is empty.
 double Numero(const engine::TField& campo);
 int Entero(const engine::TField& campo);

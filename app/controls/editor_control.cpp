@@ -4,6 +4,7 @@
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/historico.h"
 #include "app/controls/avisos_controles.h"
 #include "common/excepciones.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace fuel {

@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/calc/campos_registro.h"
 #include "app/calc/contadores.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "common/excepciones.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/fila_codigo.h"

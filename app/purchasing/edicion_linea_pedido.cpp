@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"

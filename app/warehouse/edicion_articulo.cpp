@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
