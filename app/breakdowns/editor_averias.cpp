@@ -190,16 +190,10 @@ void TEditorAverias::Guardar() {
   };
   // The totals over all the breakdown's lines, whatever the page shows.
   auto totales = [this](TTabla& t) {
-    const double mob = SumaLineas("HorasRepAver", {"TOTAL"});
-    const double mat = SumaLineas("RepuAverias", {"TOTAL"});
-    const double ext = SumaLineas("RepExterna", {"TOTAL_MOB", "TOTAL_MAT"});
-    t.Campo("TOTAL_MOB").SetAsFloat(mob);
-    t.Campo("TOTAL_MAT").SetAsFloat(mat);
-    t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
+    t.Campo("TOTAL_REP").SetAsFloat(PonerTotalesLineas(t, "HorasRepAver", "RepuAverias", "RepExterna"));
     t.Campo("TOTAL_HORAS_REP")
         .SetAsFloat(SumaLineas("HorasRepAver", {"HORAS_TRABAJO"}) +
                     SumaLineas("RepExterna", {"HORAS_TALLER"}));
-    t.Campo("TOTAL_REP").SetAsFloat(mob + mat + ext);
   };
   GuardarRegistro(campos, totales);
   AjustarEstadoVehiculo(ctx_, vehiculo_.Codigo);

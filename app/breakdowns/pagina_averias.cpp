@@ -67,10 +67,8 @@ void TPaginaAverias::Mostrar(int vehiculo) {
     filtro_.Estado = ini.ReadInteger(kSeccion, "EstadoAveria", 0);
     filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
     filtro_.Grupo = ini.ReadInteger(kSeccion, "Grupo", 0);
-    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
-    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
-    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
-    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
+    filtro_.Desde = LeerFecha(ini, "FechaDel");
+    filtro_.Hasta = LeerFecha(ini, "FechaAl");
     altura_panel_ = ini.ReadInteger(kSeccion, "PnlBdaux", 0);
     LeerOrden(ini);
     pagina_ = ini.ReadInteger(kSeccion, "Pagina", 0);

@@ -37,8 +37,12 @@ constexpr kit::TOrdenColumna kOrdenesVehiHisto[] = {{"MATRICULA", "Orden_Matri",
 
 }  // namespace
 
-TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                                         QString rutaIni)
+    : ctx_(ctx),
+      estado_(estado),
+      ini_(std::move(rutaIni)),
+      orden_(kSeccionHisto, "OrdenIndice", kOrdenesHisto) {
   estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos", "AccionEliminarMatri", "AccionVisualizarDatos",
                             "AccionAveriaSeleccionada", "AccionImprimeUno",
                             "AccionImprimeTodos", "AccionFiltro", "AccionEliminarFiltro", "VolverABdOriginal",
@@ -57,7 +61,6 @@ void TPaginaHistoAverias::Escribir(const QString& clave, const QString& valor) c
 void TPaginaHistoAverias::Mostrar() {
   {
     const platform::TIniFile ini(ini_);
-    orden_ = ini.ReadString(kSeccionHisto, "OrdenIndice", QString());
     orden_informe_ = ini.ReadString(kSeccionHisto, "OrdenIndiceEmpre", QString());
     filtro_ = {};
     filtro_.Taller = ini.ReadInteger(kSeccionHisto, "Taller", 0);
@@ -68,10 +71,8 @@ void TPaginaHistoAverias::Mostrar() {
     pagina_ = std::clamp(ini.ReadInteger(kSeccionHisto, "Pagina", 0), 0, 6);
     indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", QString());
   }
-  if (std::none_of(std::begin(kOrdenesHisto), std::end(kOrdenesHisto),
-                   [this](const kit::TOrdenColumna& o) { return orden_ == QLatin1String(o.indice); })) {
-    orden_.clear();
-  }
+  // A saved order no title gives reads as none.
+  orden_.Leer(ini_);
   pantalla_.Abrir(ctx_, kPaginaHistoAverias);
   LeerVehiculos();
   ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
@@ -127,7 +128,7 @@ void TPaginaHistoAverias::LeerAverias() {
                                               : std::string(" Where Matricula = 0");
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbHistoAverias from HistoAverias", condicion,
-               "Order By " + (orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenesHisto, orden_))});
+               "Order By " + kit::OrdenarPor(kOrdenesHisto, orden_.Indice())});
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaHistoAveria f;
@@ -236,14 +237,12 @@ void TPaginaHistoAverias::QuitarFiltro() {
 }
 
 void TPaginaHistoAverias::ClicTitulo(const QString& columna) {
-  if (const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenesHisto, columna)) {
-    orden_ = QLatin1String(o->indice);
+  if (orden_.Elegir(columna, ini_)) {
     const QString c = columna.toUpper();
     if (c == "FECHAINICIO" || c == "FECHAFIN") orden_informe_ = QStringLiteral("Orden_Fecha");
     if (c == "S_TALLER") orden_informe_ = QStringLiteral("Orden_Taller");
     if (c == "NUM_PEDIDO") orden_informe_ = QStringLiteral("Orden_Pedido");
   }
-  Escribir("OrdenIndice", orden_);
   Escribir("OrdenIndiceEmpre", orden_informe_);
   const int actual = actual_;
   LeerAverias();

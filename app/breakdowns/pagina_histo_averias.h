@@ -18,6 +18,7 @@
 #include "app/breakdowns/pagina_averias.h"
 #include "app/calc/calc_context.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/orden_columnas.h"
 #include "app/kit/pagina_documento.h"
 #include "app/lists/estado_pagina.h"
 
@@ -63,7 +64,7 @@ class TPaginaHistoAverias {
   // The viewer's navigator: the first, previous, next or last breakdown
   // listed becomes current (-2, -1, +1, +2).
   void Mover(int paso);
-  const QString& Orden() const { return orden_; }
+  const QString& Orden() const { return orden_.Indice(); }
   // "Orden_Fecha", "Orden_Taller" or "Orden_Pedido": the report order the
   // last title click chose.
   const QString& OrdenInforme() const { return orden_informe_; }
@@ -93,7 +94,8 @@ class TPaginaHistoAverias {
   int vehiculo_ = 0, actual_ = 0;
   QStringList grupos_;
   kit::TCriteriosHisto filtro_;
-  QString orden_, orden_informe_, indice_matri_;
+  kit::TOrdenColumnas orden_;
+  QString orden_informe_, indice_matri_;
   int pagina_ = 0;
   kit::TPantallaHistorico pantalla_;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/calc/campos_registro.h"
 #include "engine/files/text/codepage.h"
 #include "engine/sql/datasets/engine_session.h"
 
@@ -39,6 +40,14 @@ QDate Fecha(const engine::TField& campo) {
   const double valor = campo.AsFloat();
   if (valor <= 0) return {};
   return DiaDeMotor(valor);
+}
+void PonerTexto(engine::TField& campo, const QString& valor) { campo.SetAsString(Ansi(valor)); }
+void PonerFecha(engine::TField& campo, const QDate& fecha) {
+  if (fecha.isValid()) {
+    campo.SetAsFloat(DiaMotor(fecha));
+  } else {
+    campo.Clear();
+  }
 }
 double Numero(const engine::TField& campo) { return campo.IsNull() ? 0.0 : campo.AsFloat(); }
 int Entero(const engine::TField& campo) { return campo.IsNull() ? 0 : campo.AsInteger(); }

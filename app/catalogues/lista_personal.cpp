@@ -271,20 +271,7 @@ void TListaPersonal::EliminarFiltro() {
 }
 
 std::string TListaPersonal::ClickTitulo(const std::string& campo) {
-  std::string indice = tabla_.IndexName();
-  if (campo == "S_EMPRESA") {
-    indice = "Orden_Empre";
-  } else if (campo == "SITUACION") {
-    indice = "Orden_Situacion";
-  } else if (campo == "CONDUCTOR") {
-    indice = "Orden_Conductor";
-  } else if (campo == "CADUCA_PER_CON") {
-    indice = "Orden_CaducaPer";
-  }
-  if (indice != tabla_.IndexName()) tabla_.SetIndexName(indice);
-  platform::TIniFile f(Ini());
-  f.WriteString(kSeccion, QStringLiteral("Indice"), QString::fromStdString(indice));
-  return indice;
+  return catalogos::ClickTitulo(Ini(), OrdenPersonal(), tabla_, campo);
 }
 
 QString TListaPersonal::TextoEstado() const {

@@ -19,9 +19,19 @@ const TOrdenTitulos& OrdenEquiposEpi() {
   return orden;
 }
 
+const TOrdenTitulos& OrdenPersonal() {
+  static const TOrdenTitulos orden{"Conductores",
+                                   {{"S_EMPRESA", "Orden_Empre"},
+                                    {"SITUACION", "Orden_Situacion"},
+                                    {"CONDUCTOR", "Orden_Conductor"},
+                                    {"CADUCA_PER_CON", "Orden_CaducaPer"}},
+                                   QStringLiteral("Indice")};
+  return orden;
+}
+
 namespace {
 kit::TOrdenColumnas Columnas(const TOrdenTitulos& orden) {
-  return kit::TOrdenColumnas(orden.seccion, QStringLiteral("OrdenIndice"), orden.indices);
+  return kit::TOrdenColumnas(orden.seccion, orden.clave, orden.indices);
 }
 }  // namespace
 

@@ -15,13 +15,18 @@
 namespace catalogos {
 
 // The columns whose title sorts, with their index (kit::TOrdenColumnas
-// under the section's "OrdenIndice"); other columns keep the order.
+// under the section's key, "OrdenIndice" unless the list names another);
+// other columns keep the order.
 struct TOrdenTitulos {
   QString seccion;                          // "Empresa", "EquiposEpi"
   std::vector<kit::TOrdenColumna> indices;  // field, index name
+  QString clave = QStringLiteral("OrdenIndice");
 };
 const TOrdenTitulos& OrdenEmpresas();
 const TOrdenTitulos& OrdenEquiposEpi();
+// The personnel list: company, state, name and expiry, saved as
+// "Conductores" / "Indice".
+const TOrdenTitulos& OrdenPersonal();
 
 // Sets the saved index (default `actual`) on the table; the name set.
 std::string AplicarOrdenGuardado(const QString& ini, const TOrdenTitulos& orden, engine::TEngineTable& tabla,

@@ -4,6 +4,7 @@
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/historico.h"
 #include "app/controls/avisos_controles.h"
 #include "common/excepciones.h"
@@ -12,19 +13,12 @@
 namespace controles {
 
 using calc::Ansi;
+using calc::PonerFecha;
 using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
 
 namespace {
-
-void PonerFecha(engine::TField& campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    campo.SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    campo.Clear();
-  }
-}
 
 QString Nombre(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
   TConsulta q(ctx, TBase::Principal, {std::string("Select * Into Memory DbNombre from ") + tabla, "Where Codigo = :c"});

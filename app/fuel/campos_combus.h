@@ -7,12 +7,13 @@
 #include <optional>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace fuel {
 
 inline void PonerTexto(engine::TDataSet& fila, const char* campo, const QString& valor) {
-  fila.FieldByName(campo).SetAsString(calc::Ansi(valor));
+  calc::PonerTexto(fila.FieldByName(campo), valor);
 }
 
 inline void PonerNum(engine::TDataSet& fila, const char* campo, const std::optional<double>& valor) {
@@ -32,11 +33,7 @@ inline void PonerEntero(engine::TDataSet& fila, const char* campo, const std::op
 }
 
 inline void PonerFecha(engine::TDataSet& fila, const char* campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    fila.FieldByName(campo).SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    fila.FieldByName(campo).Clear();
-  }
+  calc::PonerFecha(fila.FieldByName(campo), fecha);
 }
 
 inline std::optional<double> LeerNum(const engine::TField& campo) {

@@ -237,13 +237,8 @@ void TEditorAccidentes::Guardar() {
   };
   // The totals over all the accident's lines of this vehicle.
   auto totales = [this](TTabla& t) {
-    const double mob = SumaLineas("HorasRepAccidentes", {"TOTAL"});
-    const double mat = SumaLineas("RepuAccidentes", {"TOTAL"});
-    const double ext = SumaLineas("RepExternaAcci", {"TOTAL_MOB", "TOTAL_MAT"});
-    t.Campo("TOTAL_MOB").SetAsFloat(mob);
-    t.Campo("TOTAL_MAT").SetAsFloat(mat);
-    t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
-    t.Campo("TOTAL").SetAsFloat(mob + mat + ext);
+    t.Campo("TOTAL").SetAsFloat(
+        PonerTotalesLineas(t, "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci"));
   };
   GuardarRegistro(campos, totales);
   EstadoVehiculoAccidente(ctx_, vehiculo_.Codigo, !Datos.SaleTaller.isValid());

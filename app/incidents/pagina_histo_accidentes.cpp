@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/fecha_criterio.h"
 #include "app/kit/pagina_documento.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -16,12 +17,6 @@ namespace {
 const QString kSeccionHistoAcci = QStringLiteral("HistoAcciVehi");
 const catalogos::TClavesTamano kTamanoHistoAcci = {kSeccionHistoAcci, QStringLiteral("FormAncho"),
                                                    QStringLiteral("FormAlto"), 903, 637};
-
-// A saved date criterion: empty (or not a date) is none.
-QDate FechaGuardada(const platform::TIniFile& ini, const QString& clave) {
-  if (ini.ReadString(kSeccionHistoAcci, clave, QString()).trimmed().isEmpty()) return {};
-  return ini.ReadDate(kSeccionHistoAcci, clave, QDate());
-}
 
 }  // namespace
 
@@ -41,8 +36,8 @@ void TPaginaHistoAccidentes::Mostrar() {
       c.Otros[kConductor] = conductor;
     }
     c.Taller = std::max(0, ini.ReadInteger(kSeccionHistoAcci, "Taller", 0));
-    c.Desde = FechaGuardada(ini, QStringLiteral("FechaDel"));
-    c.Hasta = FechaGuardada(ini, QStringLiteral("FechaAl"));
+    c.Desde = kit::LeerFechaCriterio(ini, kSeccionHistoAcci, QStringLiteral("FechaDel"));
+    c.Hasta = kit::LeerFechaCriterio(ini, kSeccionHistoAcci, QStringLiteral("FechaAl"));
     criterios_ = c;
     pagina_datos_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "PagDatosActiva", 0), 0, 1);
     pagina_propio_ = std::clamp(ini.ReadInteger(kSeccionHistoAcci, "PagVehiPropio", 0), 0, kPaginaImportesAcci);

@@ -3,21 +3,16 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/calc/campos_registro.h"
 #include "app/calc/contadores.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "common/excepciones.h"
 
 namespace kit {
 
-void PonerTextoCampo(engine::TField& campo, const QString& valor) { campo.SetAsString(calc::Ansi(valor)); }
+void PonerTextoCampo(engine::TField& campo, const QString& valor) { calc::PonerTexto(campo, valor); }
 
-void PonerFechaCampo(engine::TField& campo, const QDate& valor) {
-  if (valor.isValid()) {
-    campo.SetAsFloat(calc::DiaMotor(valor));
-  } else {
-    campo.Clear();
-  }
-}
+void PonerFechaCampo(engine::TField& campo, const QDate& valor) { calc::PonerFecha(campo, valor); }
 
 void LecturaInicial(const TContador& propietario, int& kilometros, double& horas) {
   if (propietario.Control != 1) kilometros = propietario.Kilometros;
@@ -118,6 +113,18 @@ double TEditorDocumento::SumaLineas(const std::string& tabla,
     for (const char* campo : campos) suma += calc::Numero(q.Campo(campo));
   }
   return suma;
+}
+
+double TEditorDocumento::PonerTotalesLineas(calc::TTabla& t, const std::string& mano_obra,
+                                            const std::string& materiales, const std::string& externa) const {
+  const double mob = SumaLineas(mano_obra, {"TOTAL"});
+  const double mat = SumaLineas(materiales, {"TOTAL"});
+  t.Campo("TOTAL_MOB").SetAsFloat(mob);
+  t.Campo("TOTAL_MAT").SetAsFloat(mat);
+  if (externa.empty()) return mob + mat;
+  const double ext = SumaLineas(externa, {"TOTAL_MOB", "TOTAL_MAT"});
+  t.Campo("TOTAL_REP_EXT").SetAsFloat(ext);
+  return mob + mat + ext;
 }
 
 void TEditorDocumento::ContadoresVehiculo(int control) {

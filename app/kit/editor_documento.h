@@ -127,6 +127,12 @@ class TEditorDocumento : public IDocumentoLineas {
   // rows another workstation is adding under the same reserved code are
   // not this document's.
   double SumaLineas(const std::string& tabla, std::initializer_list<const char*> campos) const;
+  // The line tables' totals written on the record (SumaLineas): TOTAL_MOB
+  // the labour lines' TOTAL, TOTAL_MAT the parts', and, where the document
+  // has external work, TOTAL_REP_EXT its TOTAL_MOB + TOTAL_MAT. Returns
+  // their sum, the document's total.
+  double PonerTotalesLineas(calc::TTabla& t, const std::string& mano_obra, const std::string& materiales,
+                            const std::string& externa = {}) const;
   // The vehicle's counters from this document's reading, then its next
   // due and notices ("contadores" between the two).
   void ContadoresVehiculo(int control);

@@ -10,6 +10,7 @@
 #include "app/kit/historico_en_uso.h"
 #include "app/ppe/caducidad_epi.h"
 #include "app/shell/line_money.h"
+#include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/filtro_stock.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -239,10 +240,8 @@ bool TEditorEpi::ElegirEquipo(int codigo) {
 }
 
 bool TEditorEpi::ElegirArticulo(int codigo) {
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (codigo <= 0 || q.q().IsEmpty()) return false;
+  warehouse::TArticuloStock q(ctx_, codigo);
+  if (!q.Hay()) return false;
   Datos.equipo = codigo;
   Datos.nombre = calc::Texto(q.Campo("ARTICULO"));
   Datos.referencia = calc::Texto(q.Campo("REFERENCIA"));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/fila_codigo.h"
@@ -122,11 +123,7 @@ void TEdicionFactura::Guardar() {
     const TImportesFactura imp = Importes();
     using warehouse::Poner;
     Poner(f, "NUM_FACTURA", d.num_factura.left(15));
-    if (d.fecha.isValid()) {
-      f.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-    } else {
-      f.FieldByName("FECHA").Clear();
-    }
+    calc::PonerFecha(f.FieldByName("FECHA"), d.fecha);
     f.FieldByName("PROVEEDOR").SetAsInteger(d.proveedor);
     Poner(f, "S_PROVEEDOR", d.s_proveedor);
     f.FieldByName("TALLER").SetAsInteger(d.taller);

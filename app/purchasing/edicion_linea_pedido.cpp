@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
@@ -122,16 +123,12 @@ bool TEdicionLineaPedido::TomarArticulo(const engine::TDataSet& a) {
 }
 
 bool TEdicionLineaPedido::ElegirArticulo(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
-  return TomarArticulo(q.q());
+  warehouse::TArticuloStock a(ctx_, codigo);
+  return a.Hay() && TomarArticulo(a.q());
 }
 
 bool TEdicionLineaPedido::BuscarCodBarras(const QString& cod_barras) {
-  warehouse::TArticuloCodBarras q(ctx_, cod_barras);
+  warehouse::TArticuloStock q(ctx_, cod_barras);
   if (!q.Hay() || !TomarArticulo(q.q())) return false;
   datos_.cod_barras = cod_barras;
   return true;
@@ -197,11 +194,7 @@ void TEdicionLineaPedido::Guardar() {
     engine::TDataSet& l = lin.t();
     const TDatosLineaPedido& d = datos_;
     Poner(l, "COD_BARRAS", d.cod_barras.left(60));
-    if (d.fecha.isValid()) {
-      l.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-    } else {
-      l.FieldByName("FECHA").Clear();
-    }
+    calc::PonerFecha(l.FieldByName("FECHA"), d.fecha);
     l.FieldByName("FAMILIA").SetAsInteger(d.familia);
     Poner(l, "S_FAMILIA", d.s_familia);
     l.FieldByName("COD_ARTICULO").SetAsInteger(d.articulo);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/warehouse/campos_fila.h"
 #include "app/warehouse/reintento.h"
@@ -71,11 +72,7 @@ void TEdicionPedidoRep::Guardar() {
       }
       ped->Edit();
     }
-    if (datos_.fecha.isValid()) {
-      ped.Campo("FECHA_PEDIDO").SetAsFloat(calc::DiaMotor(datos_.fecha));
-    } else {
-      ped.Campo("FECHA_PEDIDO").Clear();
-    }
+    calc::PonerFecha(ped.Campo("FECHA_PEDIDO"), datos_.fecha);
     Poner(ped.t(), "REFERENCIA", datos_.referencia.toUpper().left(20));
     Poner(ped.t(), "DENOMINACION", datos_.denominacion.toUpper().left(40));
     ped.Campo("OPERARIO").SetAsInteger(datos_.operario);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/existencias.h"
@@ -229,11 +230,7 @@ void TEdicionLineaMaterial::Escribir(engine::TDataSet& f) const {
       c.SetValue(valor);
     }
   }
-  if (d.fecha.isValid()) {
-    f.FieldByName(miembro_.campo_fecha).SetAsFloat(calc::DiaMotor(d.fecha));
-  } else {
-    f.FieldByName(miembro_.campo_fecha).Clear();
-  }
+  calc::PonerFecha(f.FieldByName(miembro_.campo_fecha), d.fecha);
   PonerEntero(f, documento_.Tipo().campo_articulo, d.almacen ? d.articulo : 0);
   PonerTexto(f, miembro_.campo_nombre, d.nombre);
   // The maintenance lists show ARTI_REPU, the issues S_ARTICULO: both carry

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/warehouse/fila_codigo.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
@@ -21,11 +22,7 @@ void BorrarDonde(const calc::CalcContext& ctx, const char* tabla, const char* ca
 }
 
 void FechaRecibida(engine::TDataSet& fila, const QDate& fecha) {
-  if (fecha.isValid()) {
-    fila.FieldByName("RECIBIDO").SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    fila.FieldByName("RECIBIDO").Clear();
-  }
+  calc::PonerFecha(fila.FieldByName("RECIBIDO"), fecha);
 }
 
 }  // namespace

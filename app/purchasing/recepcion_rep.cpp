@@ -20,17 +20,10 @@ using calc::Texto;
 using warehouse::LeerMoneda;
 using warehouse::LeerMonedaCero;
 using warehouse::Poner;
+using warehouse::PonerFecha;
 using warehouse::PonerMoneda;
 
 void MensajeCantidadErronea() { common::MostrarMensaje("Atención", "Cantidad erronea", common::TipoMensaje::Error); }
-
-void PonerFecha(engine::TDataSet& fila, const char* campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    fila.FieldByName(campo).SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    fila.FieldByName(campo).Clear();
-  }
-}
 
 // The reception as stored: what the line and the article hold of it.
 struct TGuardada {

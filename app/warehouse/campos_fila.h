@@ -7,13 +7,14 @@
 #include <optional>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/warehouse/moneda.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace warehouse {
 
 inline void Poner(engine::TDataSet& fila, const char* campo, const QString& valor) {
-  fila.FieldByName(campo).SetAsString(calc::Ansi(valor));
+  calc::PonerTexto(fila.FieldByName(campo), valor);
 }
 
 inline void PonerMoneda(engine::TDataSet& fila, const char* campo, const std::optional<TCurrency>& valor) {
@@ -26,11 +27,7 @@ inline void PonerMoneda(engine::TDataSet& fila, const char* campo, const std::op
 
 // A date, or an empty field for none.
 inline void PonerFecha(engine::TDataSet& fila, const char* campo, const QDate& fecha) {
-  if (fecha.isValid()) {
-    fila.FieldByName(campo).SetAsFloat(calc::DiaMotor(fecha));
-  } else {
-    fila.FieldByName(campo).Clear();
-  }
+  calc::PonerFecha(fila.FieldByName(campo), fecha);
 }
 
 }  // namespace warehouse

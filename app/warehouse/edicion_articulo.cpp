@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
@@ -122,11 +123,7 @@ void TEdicionArticulo::Escribir(engine::TDataSet& f) const {
   f.FieldByName("TIPO_DESCUENTO").SetAsInteger(d.tipo_descuento);
   f.FieldByName("TIPO_IMPUESTO").SetAsInteger(d.tipo_impuesto);
   f.FieldByName("REVISADO").SetAsBoolean(d.revisado);
-  if (d.fecha_rev.isValid()) {
-    f.FieldByName("FECHA_REV").SetAsFloat(calc::DiaMotor(d.fecha_rev));
-  } else {
-    f.FieldByName("FECHA_REV").Clear();
-  }
+  calc::PonerFecha(f.FieldByName("FECHA_REV"), d.fecha_rev);
   Poner(f, "ASIGNADO", QString::number(static_cast<int>(d.uso)));
   const TCodigoNombre nada;
   switch (d.uso) {

@@ -111,7 +111,7 @@ bool TEdicionDevolucion::DesdeEntrada(int entrada) {
 }
 
 bool TEdicionDevolucion::BuscarCodBarras(const QString& cod_barras) {
-  TArticuloCodBarras q(ctx_, cod_barras);
+  TArticuloStock q(ctx_, cod_barras);
   if (!q.Hay()) return false;
   entrada_ = 0;
   TDatosDevolucion& d = datos_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/campos_registro.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
@@ -107,17 +108,14 @@ void TEdicionEntrada::CargarArticulo(const engine::TDataSet& fila) {
 }
 
 bool TEdicionEntrada::ElegirArticulo(int codigo) {
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  if (q.q().IsEmpty()) return false;
-  CargarArticulo(q.q());
+  TArticuloStock a(ctx_, codigo);
+  if (!a.Hay()) return false;
+  CargarArticulo(a.q());
   return true;
 }
 
 bool TEdicionEntrada::BuscarCodBarras(const QString& cod_barras) {
-  TArticuloCodBarras q(ctx_, cod_barras);
+  TArticuloStock q(ctx_, cod_barras);
   if (!q.Hay()) return false;
   CargarArticulo(q.q());
   datos_.cod_barras = cod_barras;
@@ -183,11 +181,7 @@ bool TEdicionEntrada::PuedeAceptar() const {
 void TEdicionEntrada::EscribirEntrada(engine::TDataSet& fila) const {
   const TDatosEntrada& d = datos_;
   Poner(fila, "COD_BARRAS", d.cod_barras);
-  if (d.fecha.isValid()) {
-    fila.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(d.fecha));
-  } else {
-    fila.FieldByName("FECHA").Clear();
-  }
+  calc::PonerFecha(fila.FieldByName("FECHA"), d.fecha);
   fila.FieldByName("COD_ARTICULO").SetAsInteger(d.articulo);
   Poner(fila, "ARTICULO", d.nombre_articulo);
   Poner(fila, "REFERENCIA", d.referencia);

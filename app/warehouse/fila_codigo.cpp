@@ -11,11 +11,20 @@ TFilaCodigo::TFilaCodigo(const calc::CalcContext& ctx, const std::string& tabla,
   if (consulta_.q().IsEmpty()) throw std::runtime_error(tabla + " " + std::to_string(codigo) + " not found");
 }
 
-TArticuloCodBarras::TArticuloCodBarras(const calc::CalcContext& ctx, const QString& cod_barras)
+TArticuloStock::TArticuloStock(const calc::CalcContext& ctx, const QString& cod_barras)
     : consulta_(ctx, calc::TBase::Principal,
                 {"Select * Into Memory BdTabla From StockRep", "Where Cod_Barras = :b"}) {
   if (cod_barras.isEmpty()) return;
   consulta_.Param("b").SetAsString(calc::Ansi(cod_barras));
+  consulta_.Abrir();
+  hay_ = !consulta_.q().IsEmpty();
+}
+
+TArticuloStock::TArticuloStock(const calc::CalcContext& ctx, int codigo)
+    : consulta_(ctx, calc::TBase::Principal,
+                {"Select * Into Memory BdArticulo from StockRep", "Where Codigo = :c"}) {
+  if (codigo <= 0) return;
+  consulta_.Param("c").SetAsInteger(codigo);
   consulta_.Abrir();
   hay_ = !consulta_.q().IsEmpty();
 }

@@ -27,12 +27,15 @@ class TFilaCodigo {
 };
 
 // The article (StockRep row) whose barcode is exactly `cod_barras`, read into
-// a memory table; none for an empty barcode or one no article has.
-class TArticuloCodBarras {
+// a memory table; none for an empty barcode or one no article has. Built
+// with a CODIGO instead, the article of that code (none for 0 or a code no
+// article has): the article an editor's picker chose.
+class TArticuloStock {
  public:
-  TArticuloCodBarras(const calc::CalcContext& ctx, const QString& cod_barras);
-  TArticuloCodBarras(const TArticuloCodBarras&) = delete;
-  TArticuloCodBarras& operator=(const TArticuloCodBarras&) = delete;
+  TArticuloStock(const calc::CalcContext& ctx, const QString& cod_barras);
+  TArticuloStock(const calc::CalcContext& ctx, int codigo);
+  TArticuloStock(const TArticuloStock&) = delete;
+  TArticuloStock& operator=(const TArticuloStock&) = delete;
 
   bool Hay() const { return hay_; }
   engine::TEngineQuery& q() { return consulta_.q(); }

@@ -16,6 +16,7 @@
 #include "app/controls/pagina_controles.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -46,12 +47,8 @@ TFormCaducaControles::TFormCaducaControles(const calc::CalcContext& ctx, QWidget
        {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormCaducaControles::OcultarColumnas}});
   auto* partido = new QSplitter(Qt::Vertical, this);
   partido->setObjectName("Splitter1");
-  grid_ = new QTableWidget(0, 6, partido);
-  grid_->setObjectName("GridCaducaControl");
-  grid_->setHorizontalHeaderLabels({"Notas", "Código", "Matrícula", "Tipo de Control", "Caducidad", "Días"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_ = kit::CrearRejillaLista(
+      "GridCaducaControl", {"Notas", "Código", "Matrícula", "Tipo de Control", "Caducidad", "Días"}, partido);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para renovar)");
   notas_ = new QPlainTextEdit(partido);
   notas_->setObjectName("DbmNotas");

@@ -16,6 +16,8 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/dialogo_criterios.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
@@ -49,11 +51,8 @@ TFormCaducaControlesEqui::TFormCaducaControlesEqui(const calc::CalcContext& ctx,
        {"AccionEliminaFiltro", "Eliminar filtro", &TFormCaducaControlesEqui::QuitarFiltro},
        {"AccionImprimir", "Imprimir", &TFormCaducaControlesEqui::Imprimir},
        {"AccionNotasControles", "Notas sobre Controles", &TFormCaducaControlesEqui::Notas}});
-  grid_ = new QTableWidget(0, 6, this);
-  grid_->setObjectName("GridCaducaControlEqui");
-  grid_->setHorizontalHeaderLabels({"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_ = kit::CrearRejillaLista("GridCaducaControlEqui",
+                                 {"Notas", "Código", "Matrícula", "Tipo de Control", "Caduca", "Días"}, this);
   raiz->addWidget(grid_, 1);
   notas_ = new QPlainTextEdit(this);
   notas_->setObjectName("DbmNotas");
@@ -185,15 +184,7 @@ TFormFiltroCaducaControlesEqui::TFormFiltroCaducaControlesEqui(const calc::CalcC
   LlenarComboCaducaEqui(ctx, maquina, "Select Codigo, Matri_Equi Into Memory BdTabla from Equipos1 Order By Matri_Equi",
                         "MATRI_EQUI", equipo);
   datos->addRow("Equipo", maquina);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton("&Aceptar");
-  aceptar->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  QPushButton* aceptar = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   const auto regla = [control, maquina, aceptar] {
     aceptar->setEnabled(control->currentData().toInt() > 0 || maquina->currentData().toInt() > 0);
   };
@@ -201,7 +192,6 @@ TFormFiltroCaducaControlesEqui::TFormFiltroCaducaControlesEqui(const calc::CalcC
   connect(maquina, qOverload<int>(&QComboBox::currentIndexChanged), this, regla);
   regla();
   connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TFormFiltroCaducaControlesEqui::Tipo() const { return findChild<QComboBox*>("CbControl")->currentData().toInt(); }

@@ -27,7 +27,9 @@
 #include "app/controls/forms/form_histo_controles.h"
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -139,20 +141,11 @@ TFormEdDatosControles::TFormEdDatosControles(const TLadoControles& lado, const c
     Leer();
     aceptar_->setEnabled(editor_.PuedeAceptar());
   });
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     Leer();
     if (editor_.Aceptar()) accept();
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormEdDatosControles::Combo(QComboBox* combo, const char* sql, const char* campo, int actual) {
@@ -258,12 +251,10 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormDatosControles::VerAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
-  grid_ = new QTableWidget(0, 6, this);
-  grid_->setObjectName(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles");
-  grid_->setHorizontalHeaderLabels(
-      {"Notas", "Empresa que presta el servicio", "Control", "Renovación", "Caducidad", "Para Caducar o Caducado"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_ = kit::CrearRejillaLista(lado.Equipos ? "GridDatosControlesEqui" : "GridDatosControles",
+                                 {"Notas", "Empresa que presta el servicio", "Control", "Renovación",
+                                  "Caducidad", "Para Caducar o Caducado"},
+                                 this);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
   // The grid's saved layout (column order, widths, hidden columns).

@@ -13,6 +13,7 @@
 #include "app/controls/informe_controles_equi.h"
 #include "common/mensajes.h"
 #include "app/shell/filtros_guardados.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
@@ -36,11 +37,8 @@ TFormDatosControlesEqui::TFormDatosControlesEqui(const calc::CalcContext& ctx, Q
   num_equi_ = new QLabel;
   num_equi_->setObjectName("PnlNumRegEqui");
   iz->addWidget(num_equi_);
-  grid_equi_ = new QTableWidget(0, 4);
-  grid_equi_->setObjectName("GridEqui");
-  grid_equi_->setHorizontalHeaderLabels({"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo"});
-  grid_equi_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_equi_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_equi_ =
+      kit::CrearRejillaLista("GridEqui", {"Matrícula Equipo", "Código Equipo", "Equipo", "Horas Trabajo"});
   iz->addWidget(grid_equi_, 1);
   division->addWidget(izquierda);
   division->addWidget(Grid());

@@ -41,6 +41,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/menu_botones.h"
 #include "app/lists/linea_vehiculo.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/util_sistema.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
@@ -52,11 +53,7 @@ namespace controles {
 namespace {
 
 QTableWidget* TablaHistoEqui(const char* nombre, const QStringList& titulos) {
-  auto* t = new QTableWidget(0, static_cast<int>(titulos.size()));
-  t->setObjectName(nombre);
-  t->setHorizontalHeaderLabels(titulos);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QTableWidget* t = kit::CrearRejillaLista(nombre, titulos);
   // The saved layout sets the widths; at first each column fits its title.
   platform::grid::WidenToTitles(*t);
   return t;

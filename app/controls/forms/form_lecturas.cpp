@@ -20,7 +20,9 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/pistas_barra.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "platform/grid/header_titles.h"
@@ -41,33 +43,8 @@ const QStringList& CamposLecturas(bool horas) {
   return horas ? h : km;
 }
 
-QTableWidget* Rejilla(const char* nombre, const QStringList& titulos) {
-  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
-  g->setObjectName(nombre);
-  g->setHorizontalHeaderLabels(titulos);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  return g;
-}
-
 void Fila(QTableWidget* g, int fila, const QStringList& textos) {
   for (int c = 0; c < textos.size(); ++c) g->setItem(fila, c, new QTableWidgetItem(textos[c]));
-}
-
-QPushButton* Botones(QWidget* dialogo, QVBoxLayout* raiz) {
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton("&Aceptar");
-  aceptar->setObjectName("BtnAceptar");
-  aceptar->setToolTip("Aceptar los datos y cerrar el diálogo");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  QObject::connect(cancelar, &QPushButton::clicked, dialogo, [dialogo] { static_cast<QDialog*>(dialogo)->reject(); });
-  return aceptar;
 }
 
 }  // namespace
@@ -102,7 +79,7 @@ TFormEdKilometros::TFormEdKilometros(const calc::CalcContext& ctx, TModoLectura 
   datos->addRow("Remolque - Matrícula", remolque_);
   inicio_ = numero("EditKmAnteriorRemol", "Km. Anterior");
   fin_ = numero("EditKmActualRemol", "Km. Actual");
-  aceptar_ = Botones(this, raiz);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false, true).aceptar;
   connect(fecha_, &QLineEdit::editingFinished, this, [this] {
     editor_.CambiarFecha(common::FechaDeEdit(fecha_));
     Pintar();
@@ -195,7 +172,7 @@ TFormEdHorasTrabajo::TFormEdHorasTrabajo(const calc::CalcContext& ctx, TModoLect
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   datos->addRow("Notas", notas_);
-  aceptar_ = Botones(this, raiz);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false, true).aceptar;
   for (QLineEdit* e : {fecha_, anterior_, actual_}) connect(e, &QLineEdit::textEdited, this, [this] { Leer(); });
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     Leer();
@@ -251,9 +228,11 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                 {"AccionPasarDatosHistoKm", "Pasar Datos al Histórico",
                                                  &TFormHorasTrabajo::MenuHistoKm},
                                                 {"AccionVerHistoKm", "Ver Histórico", &TFormHorasTrabajo::VerHistorico}});
-  km_ = Rejilla("GridKilometros", {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
+  km_ = kit::CrearRejillaLista("GridKilometros",
+                               {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
   capa_km->addWidget(km_, 2);
-  remolques_ = Rejilla("GridRemolques", {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
+  remolques_ = kit::CrearRejillaLista("GridRemolques",
+                                      {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
   capa_km->addWidget(remolques_, 1);
   total_km_ = new QLabel;
   total_km_->setObjectName("LblTotalKm");
@@ -285,7 +264,8 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                 {"AccionEliminarHoras", "Eliminar Registro"},
                                 {"AccionFiltroHorasVehi", "Filtros"},
                                 {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro"}});
-  horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
+  horas_ = kit::CrearRejillaLista("GridHorasTrabajo",
+                                  {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
   columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);

@@ -19,7 +19,9 @@
 #include "app/controls/informe_avisos_controles.h"
 #include "app/controls/notas_informe.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -46,22 +48,13 @@ TFormEdNotasControles::TFormEdNotasControles(const TLadoControles& lado, const c
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   datos->addRow("Notas", notas_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(fecha_, &QLineEdit::textChanged, this, [this] { Leer(); });
   connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Leer(); });
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     Leer();
     if (editor_.Aceptar()) accept();
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormEdNotasControles::FormShow() {
@@ -93,11 +86,8 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
                                                    {"AccionEditar", "Editar", &TFormNotasControles::Editar},
                                                    {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar},
                                                    {"AccionImprimir", "Imprimir", &TFormNotasControles::Imprimir}});
-  grid_ = new QTableWidget(0, 6, this);
-  grid_->setObjectName("GridNotasControles");
-  grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_ = kit::CrearRejillaLista(
+      "GridNotasControles", {"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"}, this);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   partido_ = new QSplitter(Qt::Vertical, this);
   partido_->setChildrenCollapsible(false);

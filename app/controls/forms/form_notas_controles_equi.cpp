@@ -14,6 +14,7 @@
 #include "common/excepciones.h"
 #include "common/vista_previa_preparada.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 
@@ -30,11 +31,8 @@ TFormNotasControlesEqui::TFormNotasControlesEqui(const calc::CalcContext& ctx, i
                                                        {"AccionEditar", "Editar", &TFormNotasControlesEqui::Editar},
                                                        {"AccionEliminar", "Eliminar", &TFormNotasControlesEqui::Eliminar},
                                                        {"AccionImprimir", "Imprimir", &TFormNotasControlesEqui::Imprimir}});
-  grid_ = new QTableWidget(0, 5, this);
-  grid_->setObjectName("GridNotasConEqui");
-  grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Fecha Caduca", "Nueva Fecha"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_ = kit::CrearRejillaLista("GridNotasConEqui",
+                                 {"Código", "Matrícula", "Control", "Fecha Caduca", "Nueva Fecha"}, this);
   raiz->addWidget(grid_, 1);
   texto_ = new QPlainTextEdit(this);
   texto_->setObjectName("DbmNotas");

@@ -12,6 +12,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/dialogo_criterios.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/mensajes.h"
 
 namespace controles {
@@ -31,16 +33,7 @@ TFormEdControles::TFormEdControles(const TLadoControles& lado, const calc::CalcC
   nombre_->setObjectName("EditControl");
   nombre_->setMaxLength(40);
   datos->addRow("Tipo de Control", nombre_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setDefault(true);
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   connect(nombre_, &QLineEdit::textEdited, this, [this](const QString& t) {
     editor_.Nombre = t.toUpper();
     aceptar_->setEnabled(editor_.PuedeAceptar());
@@ -48,7 +41,6 @@ TFormEdControles::TFormEdControles(const TLadoControles& lado, const calc::CalcC
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     if (editor_.Aceptar()) accept();
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormEdControles::FormShow() {
@@ -84,11 +76,7 @@ TFormControles::TFormControles(const TLadoControles& lado, const calc::CalcConte
                                              {{"AccionAnadeControl", "Añadir", &TFormControles::Anadir},
                                               {"AccionEditaControl", "Editar", &TFormControles::Editar},
                                               {"AccionEliminaControl", "Eliminar", &TFormControles::Eliminar}});
-  grid_ = new QTableWidget(0, 1, this);
-  grid_->setObjectName("DBGrid");
-  grid_->setHorizontalHeaderLabels({"Controles"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_ = kit::CrearRejillaLista("DBGrid", {"Controles"}, this);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });

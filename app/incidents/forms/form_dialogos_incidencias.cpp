@@ -14,6 +14,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/incidents/exportar_accidentes.h"
 #include "app/incidents/informe_accidentes.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 
@@ -60,20 +61,13 @@ TFormFiltroAccidentes::TFormFiltroAccidentes(const calc::CalcContext& ctx, const
   MeAl->setObjectName("MeAl");
   MeAl->setInputMask("99/99/9999;_");
   campos->addRow("Hasta", MeAl);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton("&Aceptar");
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnCancelar = new QPushButton("&Cancelar");
-  BtnCancelar->setObjectName("BtnCancelar");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(BtnCancelar);
-  raiz->addLayout(botones);
+  const kit::TBotonesDialogo botones = kit::CrearBotonesDialogo(*this, *raiz, false);
+  BtnAceptar = botones.aceptar;
+  BtnCancelar = botones.cancelar;
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     Leer();
     accept();
   });
-  connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void TFormFiltroAccidentes::FormShow() {

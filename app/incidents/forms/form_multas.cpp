@@ -20,6 +20,7 @@
 #include "app/incidents/pagina_accidentes.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -59,13 +60,10 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico},
                                 {"AccionImprimirSelec", "Imprimir Vehículo Seleccionado", &TFormMultas::ImprimeSelec},
                                 {"AccionImprimirTodos", "Imprimir Todos los Vehículos", &TFormMultas::ImprimeTodos}});
-  grid_ = new QTableWidget(0, kNumColumnasMultas, this);
-  grid_->setObjectName("GridMultas");
-  grid_->setHorizontalHeaderLabels(
-      {"Doc.", "Fecha", "Expediente", "Propietario Vehículo", "Identificación", "Conductor", "Importe"});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_ = kit::CrearRejillaLista(
+      "GridMultas",
+      {"Doc.", "Fecha", "Expediente", "Propietario Vehículo", "Identificación", "Conductor", "Importe"},
+      this);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "common/controles_fecha.h"
 
@@ -71,15 +72,7 @@ TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const
   f->addRow("Desde", desde_);
   f->addRow("Hasta", hasta_);
   raiz->addWidget(datos);
-  auto* botones = new QHBoxLayout;
-  auto* aceptar = new QPushButton("&Aceptar", this);
-  aceptar->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar", this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  QPushButton* aceptar = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(aceptar, &QPushButton::clicked, this, [this] {
     if (AlAceptar) {
       AlAceptar();
@@ -87,7 +80,6 @@ TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const
       accept();
     }
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroPedidosRep::FormShow() {

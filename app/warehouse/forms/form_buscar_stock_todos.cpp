@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
+
 namespace warehouse {
 
 TFormBuscarStockTodos::TFormBuscarStockTodos(std::function<bool(const QString&)> buscar, QWidget* owner)
@@ -19,18 +21,8 @@ TFormBuscarStockTodos::TFormBuscarStockTodos(std::function<bool(const QString&)>
   referencia_->setObjectName("EditReferencia");
   datos->addWidget(referencia_, 1);
   raiz->addLayout(datos);
-  auto* botones = new QHBoxLayout;
-  aceptar_ = new QPushButton("&Aceptar", this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setDefault(true);
-  auto* cancelar = new QPushButton("&Cancelar", this);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, true).aceptar;
   connect(aceptar_, &QPushButton::clicked, this, &TFormBuscarStockTodos::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormBuscarStockTodos::Aceptar() {

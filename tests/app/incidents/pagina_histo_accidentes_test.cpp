@@ -39,6 +39,23 @@ class PaginaHistoAccidentesTest : public IncidenciasTest {
   int a_ = 0, b_ = 0;
 };
 
+// A date criterion cleared in an older settings file (the day-zero date or
+// a blank masked date) is no criterion: the history still lists every
+// archived accident instead of none.
+TEST_F(PaginaHistoAccidentesTest, AClearedSavedDateIsNoCriterion) {
+  common::TRespuestasSimuladas respuestas;
+  Archivar();
+  for (const QString& vacia : {QStringLiteral("30/12/1899"), QStringLiteral("  /  /    ")}) {
+    Guardar("FechaDel", vacia);
+    Guardar("FechaAl", vacia);
+    TPaginaHistoAccidentes pagina(ctx(), estado_pagina_);
+    pagina.Mostrar();
+    EXPECT_FALSE(pagina.Criterios().Desde.isValid()) << vacia.toStdString();
+    EXPECT_FALSE(pagina.Criterios().Hasta.isValid()) << vacia.toStdString();
+    EXPECT_EQ(pagina.Accidentes().size(), 2u) << vacia.toStdString();
+  }
+}
+
 TEST_F(PaginaHistoAccidentesTest, OpensWithTheSavedCriteriaOrderAndPagesAndWritesThemBack) {
   common::TRespuestasSimuladas respuestas;
   Archivar();
