@@ -136,6 +136,11 @@ class TListaLineas {
 
   // The page's current document changed (0: none); the lines again.
   void Cambiar(int propietario, int documento);
+  // The same document set without reading its lines (Refrescar reads them).
+  void Fijar(int propietario, int documento) {
+    propietario_ = propietario;
+    documento_ = documento;
+  }
 
   const TDescripcionLineas& Descripcion() const { return desc_; }
   // Lines, count, totals and actions again.

@@ -205,7 +205,8 @@ void TPaginaMantenimiento::MostrarDatos(int registro) {
   actual_ = registro;
   tareas_ = LeerTareas(tipo_.Tareas, registro);
   otras_tareas_ = LeerTareas(tipo_.OtrasTareas, registro);
-  MostrarTotalesLineasMantto(ctx_, tipo_, estado_, false, registro, vehiculo_, filtro_);
+  // The lines' amounts are read for the amounts page only, when it shows.
+  if (pagina_ == kPaginaImportes) MostrarImportes();
   double total = 0;
   QString notas;
   for (const TFilaMantto& f : filas_) {
@@ -258,14 +259,20 @@ void TPaginaMantenimiento::ClicTitulo(const QString& columna) {
   Refrescar();
 }
 
+void TPaginaMantenimiento::MostrarImportes() {
+  MostrarTotalesLineasMantto(ctx_, tipo_, estado_, false, actual_, vehiculo_, filtro_);
+}
+
 void TPaginaMantenimiento::CambiarPagina(int pagina) {
+  const bool importes = pagina == kPaginaImportes && pagina_ != kPaginaImportes;
   pagina_ = pagina;
+  if (importes) MostrarImportes();
   estado_.PonerPaginaActiva(QString::fromLatin1(tipo_.Pestanas), pagina);
   Escribir(QString::fromLatin1(tipo_.ClavePagina), QString::number(pagina));
 }
 
 void TPaginaMantenimiento::MoverDetalle(int altura) {
-  if (pagina_ == 3) return;
+  if (pagina_ == kPaginaImportes) return;
   altura_detalle_ = altura;
   Escribir("PnlBdAux", QString::number(altura));
 }

@@ -29,6 +29,9 @@ class TDataSet;
 namespace mantto {
 
 inline constexpr std::uint8_t kPaginaMantto = 15;
+// The detail's amounts page ("Importes"): the current record's lines'
+// amounts are read while it shows.
+inline constexpr int kPaginaImportes = 3;
 
 struct TFiltroMantto {
   int Taller = 0;
@@ -85,7 +88,8 @@ class TPaginaMantenimiento {
   const TTipoMantto& Tipo() const { return tipo_; }
   // The list again (after a change), positioned on its newest record.
   void Refrescar();
-  // The current record changed: its lines' amounts and the actions.
+  // The current record changed: its tasks, its lines' amounts (while the
+  // amounts page shows) and the actions.
   void MostrarDatos(int registro);
 
   int Vehiculo() const { return vehiculo_; }
@@ -97,7 +101,7 @@ class TPaginaMantenimiento {
   const QString& OrdenVehiculos() const { return orden_vehiculos_; }
   int Pagina() const { return pagina_; }
   // Detail panel height: the kind's own while the amounts page shows.
-  int AlturaDetalle() const { return pagina_ == 3 ? tipo_.AlturaImportes : altura_detalle_; }
+  int AlturaDetalle() const { return pagina_ == kPaginaImportes ? tipo_.AlturaImportes : altura_detalle_; }
   // "Total Mantto.: " and the listed records' total, as the page shows it.
   QString TextoTotal() const;
   int AnchoTareas() const { return ancho_tareas_; }
@@ -109,6 +113,7 @@ class TPaginaMantenimiento {
 
   // ---- Inputs
   void ClicTitulo(const QString& columna);
+  // Another detail page; the amounts page reads the amounts.
   void CambiarPagina(int pagina);
   void MoverDetalle(int altura);  // not saved while the amounts page shows
   void MoverTareas(int ancho);
@@ -137,6 +142,7 @@ class TPaginaMantenimiento {
   bool ConRegistros(const QString& titulo) const;
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
+  void MostrarImportes();
   // The listed records' query (vehicle, filter, order), ready to open.
   void Consultar(calc::TConsulta& q) const;
   QStringList LeerTareas(const char* tabla, int registro) const;

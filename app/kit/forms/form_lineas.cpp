@@ -53,7 +53,8 @@ TFormLineas::TFormLineas(const calc::CalcContext& ctx, const char* nombre, TCrea
       ctx_(ctx),
       estado_(nombre),
       dialogo_(std::move(dialogo)),
-      tras_dialogo_(std::move(trasDialogo)) {
+      tras_dialogo_(std::move(trasDialogo)),
+      detalle_(!editor) {
   lista_ = crear(estado_);
   Construir(nombre, editor, extras);
 }
@@ -126,13 +127,22 @@ void TFormLineas::FormShow() {
   notas_->setFixedHeight(lista_->AlturaNotas());
   notas_->setMinimumHeight(74);
   notas_->setMaximumHeight(150);
-  Pintar();
+  // A page's detail grid holds the lines of the page's current document
+  // (Cambiar reads them while the grid shows): shown again, it reads only
+  // when the document changed while it was hidden. An editor's lines are
+  // read again at each show.
+  if (detalle_ && !pendiente_) {
+    Mostrar();
+  } else {
+    Pintar();
+  }
   columnas_->Aplicar();
   grid_->setFocus();
 }
 
 void TFormLineas::Pintar() {
   lista_->Refrescar();
+  pendiente_ = false;
   Mostrar();
 }
 
@@ -166,8 +176,15 @@ void TFormLineas::Abrir(int modo) {
 }
 
 void TFormLineas::Cambiar(int propietario, int documento) {
-  lista_->Cambiar(propietario, documento);  // reads the lines
-  if (isVisible()) Mostrar();
+  // A page's detail grid on a hidden tab reads its lines when it shows.
+  lista_->Fijar(propietario, documento);
+  if (!detalle_ || isVisible()) {
+    lista_->Refrescar();
+    pendiente_ = false;
+    if (isVisible()) Mostrar();
+  } else {
+    pendiente_ = true;
+  }
 }
 
 void TFormLineas::Anadir() {

@@ -83,6 +83,10 @@ class TFormLineas : public common::tFormBase {
   TNavegadorLineas* navegador_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   app::lists::TColumnasLinea* columnas_ = nullptr;
+  // A page's read-only detail grid (not a document editor's lines), and
+  // whether its lines are still to be read for the document last given.
+  bool detalle_ = false;
+  bool pendiente_ = true;
 };
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 // settings read back with defaults, the checks before the editor opens,
 // and the machine change.
 #include "app/equipment/pagina_mantto_equi.h"
+#include "app/maintenance/pagina_mantenimiento.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
 
@@ -26,6 +27,10 @@ TEST_F(PaginaManttoEquiTest, ListsTheMachinesRecordsWithTheCurrentRecordsAmounts
   ASSERT_EQ(p.Mantto().Filas().size(), 2u);
   EXPECT_EQ(p.Mantto().Actual(), r2_);
   EXPECT_EQ(s.Texto("LblTotalMantto"), QStringLiteral("Total Mantto.: 417,45 "));
+  // The lines' amounts are read when the amounts page shows, and then
+  // follow the current record.
+  EXPECT_EQ(s.Texto("LblHorasMob"), QString());
+  p.Mantto().CambiarPagina(mantto::kPaginaImportes);
   EXPECT_EQ(s.Texto("LblHorasMob"), QStringLiteral("2,00"));
   EXPECT_EQ(s.Texto("LblTotalMob"), QStringLiteral("72,60"));
   EXPECT_EQ(s.Texto("LblImporteMat"), QString());

@@ -129,6 +129,9 @@ TEST_F(PaginasTest, AmountsOfTheCurrentRecordAndActionsByRightsAndRecords) {
   EXPECT_EQ(estado_pagina.Texto("MemoNotas"), "");
   p.Refrescar();
   EXPECT_EQ(estado_pagina.Texto("MemoNotas"), "Revisar frenos en la próxima visita");
+  // The lines' amounts are read when the amounts page shows.
+  EXPECT_EQ(estado_pagina.Texto("LblTotalMob"), "");
+  p.CambiarPagina(kPaginaImportes);
   EXPECT_EQ(estado_pagina.Texto("LblHorasMob"), "3,00");
   EXPECT_EQ(estado_pagina.Texto("LblTotalMob"), "65,34");
   EXPECT_EQ(estado_pagina.Texto("LblTotalMat"), "");

@@ -33,6 +33,7 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "app/maintenance/forms/registro_mantto.h"
+#include "app/maintenance/pagina_mantenimiento.h"
 #include "app/shell/registro_modulos.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
@@ -70,6 +71,8 @@ TEST_F(FormManttoEquiTest, ShowsTheMachinesRecordsFiltersAndFollowsTheMachine) {
   EXPECT_EQ(w.GridManttoEqui->item(1, 0)->text(), QStringLiteral("15/03/2025"));
   EXPECT_EQ(w.GridManttoEqui->item(0, 2)->text(), QStringLiteral("344,85"));
   EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMantto"), QStringLiteral("Total Mantto.: 417,45 "));
+  // The lines' amounts are read when their page shows.
+  w.findChild<QTabWidget*>("PcInformacion")->setCurrentIndex(mantto::kPaginaImportes);
   EXPECT_EQ(EtiquetaManttoEqui(w, "LblTotalMob"), QStringLiteral("72,60"));
   EXPECT_EQ(EtiquetaManttoEqui(w, "PnlNumRegMantto"), QStringLiteral("2"));
   EXPECT_EQ(w.GridManttoEqui->toolTip(), QStringLiteral("DOBLE CLICK para Editar Registro"));

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -36,6 +37,17 @@
 namespace equipos::testing {
 namespace {
 
+// Shows the window and brings up the tab (and each tab around it) that
+// holds `w`: a lines grid on a tab reads its lines when the tab shows.
+void MostrarPestana(QWidget& w) {
+  w.window()->show();
+  for (QWidget* pagina = &w; pagina != nullptr; pagina = pagina->parentWidget()) {
+    auto* pila = qobject_cast<QStackedWidget*>(pagina->parentWidget());
+    auto* pestanas = pila != nullptr ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+    if (pestanas != nullptr) pestanas->setCurrentWidget(pagina);
+  }
+}
+
 class VentanasAveriasEquiTest : public AveriasEquiTest {
  protected:
   QString Etiqueta(const TFormAveriasEqui& v, const char* nombre) const {
@@ -46,7 +58,7 @@ class VentanasAveriasEquiTest : public AveriasEquiTest {
 
 TEST_F(VentanasAveriasEquiTest, LaPaginaQuitaElFiltroYMuestraLaAveriaElegida) {
   TFormAveriasEqui ventana(ctx(), ini_);
-  ventana.Refrescar();
+  ventana.show();  // its lines grids read what they show
   EXPECT_EQ(ventana.GridEqui->rowCount(), 1);
   EXPECT_EQ(ventana.GridAveriasEqui->rowCount(), 1);
   EXPECT_EQ(ventana.GridGrupoAver->count(), 1);
@@ -67,7 +79,10 @@ TEST_F(VentanasAveriasEquiTest, LaPaginaQuitaElFiltroYMuestraLaAveriaElegida) {
   EXPECT_EQ(Etiqueta(ventana, "LblImporteAveria"), "278,30");
   const auto listas = ventana.findChildren<kit::TFormLineas*>();
   ASSERT_EQ(listas.size(), 3);
-  for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  for (kit::TFormLineas* l : listas) {
+    MostrarPestana(*l);
+    EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  }
   // The tab chosen is kept for the next show.
   ventana.PcInfo->setCurrentIndex(5);
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "Pagina", ""), "5");
@@ -160,7 +175,10 @@ TEST_F(VentanasAveriasEquiTest, ElHistoricoMuestraLaArchivadaYLaRestaura) {
   // Its archived labour, parts and external work.
   const auto listas = ventana.findChildren<kit::TFormLineas*>();
   ASSERT_EQ(listas.size(), 3);
-  for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  for (kit::TFormLineas* l : listas) {
+    MostrarPestana(*l);
+    EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  }
 
   common::TRespuestasSimuladas respuestas;
   respuestas.EnCola({0});  // Sí
@@ -324,7 +342,10 @@ TEST_F(VentanasAveriasEquiTest, ElVisorDelHistoricoMuestraLaArchivadaSinEditar) 
     }
     const auto listas = visor->findChildren<kit::TFormLineas*>();
     EXPECT_EQ(listas.size(), 3);
-    for (kit::TFormLineas* l : listas) EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+    for (kit::TFormLineas* l : listas) {
+    MostrarPestana(*l);
+    EXPECT_EQ(l->Lista().Filas().size(), 1u) << l->objectName().toStdString();
+  }
     return int(QDialog::Rejected);
   });
   ventana.VisualizarDatos();

@@ -125,5 +125,47 @@ TEST_F(LineasVentanasTest, TheListWindowAddsThroughItsDialogAndShowsTheLines) {
   doc.Edicion().Cancelar();
 }
 
+// A page's detail grid reads the lines of the document the page gives it
+// while it shows; on a hidden tab it reads them when it shows.
+TEST_F(LineasVentanasTest, ADetailGridOnAHiddenTabReadsItsLinesWhenItShows) {
+  testing::TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  const TDescripcionLineas desc = testing::ManoObraMaquina();
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  TFormLineas lista(
+      ctx(), "TFormHorasAverMaquina",
+      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini); },
+      true,
+      [&](int modo, int linea) {
+        TLineaManoObra l(ctx(), doc, desc, modo, linea);
+        l.Mostrar();
+        l.Importe = 45;
+        return l.Aceptar();
+      },
+      {});
+  lista.show();
+  lista.Anadir();
+  lista.Anadir();
+  ASSERT_EQ(lista.Grid()->rowCount(), 2);
+
+  TFormLineas detalle(
+      ctx(), "TFormHorasAverMaquina",
+      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), equipo_, 0, desc, estado, ini); },
+      false, {}, {});
+  detalle.show();
+  EXPECT_EQ(detalle.Grid()->rowCount(), 0);
+  detalle.hide();
+  detalle.Cambiar(equipo_, doc.Documento());
+  EXPECT_TRUE(detalle.Lista().Filas().empty());  // hidden: not read yet
+  detalle.show();
+  EXPECT_EQ(detalle.Lista().Filas().size(), 2u);
+  EXPECT_EQ(detalle.Grid()->rowCount(), 2);
+  // Shown, it reads the document it is given at once.
+  detalle.Cambiar(equipo_, 0);
+  EXPECT_EQ(detalle.Grid()->rowCount(), 0);
+  detalle.Cambiar(equipo_, doc.Documento());
+  EXPECT_EQ(detalle.Grid()->rowCount(), 2);
+  doc.Edicion().Cancelar();
+}
+
 }  // namespace
 }  // namespace kit::lineas_ventanas_test
