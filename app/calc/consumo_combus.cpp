@@ -13,7 +13,7 @@ std::optional<double> Suma(const engine::TEngineQuery& q, const char* campo) {
   return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
 }
 
-void Poner(engine::TDataSet& t, const char* campo, const std::optional<double>& valor) {
+void PonerTotal(engine::TDataSet& t, const char* campo, const std::optional<double>& valor) {
   engine::TField* f = t.FindField(campo);
   if (f == nullptr) return;
   if (valor) {
@@ -23,7 +23,7 @@ void Poner(engine::TDataSet& t, const char* campo, const std::optional<double>& 
   }
 }
 
-void Numero(std::string& condicion, const std::string& columna, int valor) {
+void FiltrarNumero(std::string& condicion, const std::string& columna, int valor) {
   if (valor <= 0) return;
   condicion += condicion.empty() ? " Where " : " and ";
   condicion += columna + " = " + std::to_string(valor);
@@ -48,12 +48,12 @@ void Vaciar(const CalcContext& ctx, const std::string& tabla) {
 std::string CondicionHoja(const std::string& n, const std::string& campo_clave, int clave, const TFiltroCombus& filtro,
                           bool con_repostado) {
   std::string condicion;
-  Numero(condicion, campo_clave, clave);
-  Numero(condicion, "Combustible" + n, filtro.combustible);
-  Numero(condicion, "Deposito" + n, filtro.deposito);
-  Numero(condicion, "Surtidor" + n, filtro.surtidor);
-  Numero(condicion, "Forma_Pago" + n, filtro.forma_pago);
-  if (con_repostado) Numero(condicion, "Repostado_Por" + n, filtro.repostado_por);
+  FiltrarNumero(condicion, campo_clave, clave);
+  FiltrarNumero(condicion, "Combustible" + n, filtro.combustible);
+  FiltrarNumero(condicion, "Deposito" + n, filtro.deposito);
+  FiltrarNumero(condicion, "Surtidor" + n, filtro.surtidor);
+  FiltrarNumero(condicion, "Forma_Pago" + n, filtro.forma_pago);
+  if (con_repostado) FiltrarNumero(condicion, "Repostado_Por" + n, filtro.repostado_por);
   for (const auto& [fecha, op] : {std::pair{filtro.desde, " >= '"}, std::pair{filtro.hasta, " <= '"}}) {
     if (!fecha.isValid()) continue;
     condicion += condicion.empty() ? " Where " : " and ";
@@ -97,14 +97,14 @@ ConsumptionFigures CalcularConsumoMedio(const CalcContext& ctx, int pagina, std:
   if (distancia > 0 || horas > 0) c = Cifras(distancia, horas, cantidad, importe);
   TTabla t(ctx, TBase::Local, resultado);
   EditarFila(t);
-  Poner(t.t(), "TotRecoKm", c.distancia);
-  Poner(t.t(), "TotHoras", c.horas);
-  Poner(t.t(), "TotConsuKm", c.cantidad);
-  Poner(t.t(), "TotConsuHoras", c.cantidad);
-  Poner(t.t(), "TotImporteKm", c.importe);
-  Poner(t.t(), "TotImporteHoras", c.importe);
-  Poner(t.t(), "TotX100Km", c.por_100km);
-  Poner(t.t(), "TotX1Hora", c.por_hora);
+  PonerTotal(t.t(), "TotRecoKm", c.distancia);
+  PonerTotal(t.t(), "TotHoras", c.horas);
+  PonerTotal(t.t(), "TotConsuKm", c.cantidad);
+  PonerTotal(t.t(), "TotConsuHoras", c.cantidad);
+  PonerTotal(t.t(), "TotImporteKm", c.importe);
+  PonerTotal(t.t(), "TotImporteHoras", c.importe);
+  PonerTotal(t.t(), "TotX100Km", c.por_100km);
+  PonerTotal(t.t(), "TotX1Hora", c.por_hora);
   t->Post();
   return c;
 }
@@ -132,10 +132,10 @@ ConsumptionFigures CalcularConsumoMedioEqui(const CalcContext& ctx, int pagina, 
   if (c.cantidad.value_or(0) > 0 && c.horas.value_or(0) > 0) c.por_hora = *c.cantidad / *c.horas;
   TTabla t(ctx, TBase::Local, resultado);
   EditarFila(t);
-  Poner(t.t(), "TotHoras", c.horas);
-  Poner(t.t(), "Repostado", c.cantidad);
-  Poner(t.t(), "TotImporte", c.importe);
-  Poner(t.t(), "TotX1Hora", c.por_hora);
+  PonerTotal(t.t(), "TotHoras", c.horas);
+  PonerTotal(t.t(), "Repostado", c.cantidad);
+  PonerTotal(t.t(), "TotImporte", c.importe);
+  PonerTotal(t.t(), "TotX1Hora", c.por_hora);
   t->Post();
   return c;
 }
@@ -150,8 +150,8 @@ ConsumptionFigures CalcularConsumoMedioRuta(const CalcContext& ctx, int pagina, 
   if (pagina < 0 || pagina > 2) return c;
   const std::string n = std::to_string(pagina + 1);
   std::string condicion;
-  Numero(condicion, "Cod_Ruta", ruta);
-  Numero(condicion, "Combustible" + n, combustibles[static_cast<std::size_t>(pagina)]);
+  FiltrarNumero(condicion, "Cod_Ruta", ruta);
+  FiltrarNumero(condicion, "Combustible" + n, combustibles[static_cast<std::size_t>(pagina)]);
   TConsulta q(ctx, TBase::Principal,
               {"Select SUM(Km_Actual" + n + " - Km_Anterior" + n + ") as RecorridoKm,",
                "SUM(Cantidad" + n + ") as Cantidad, SUM(Total_" + n + ") as Importe ", "Into Memory BdTabla ",
@@ -163,10 +163,10 @@ ConsumptionFigures CalcularConsumoMedioRuta(const CalcContext& ctx, int pagina, 
   if (c.cantidad.value_or(0) > 0 && c.distancia.value_or(0) > 0) c.por_100km = *c.cantidad * 100 / *c.distancia;
   TTabla t(ctx, TBase::Local, "ConsuMedioRuta");
   EditarFila(t);
-  Poner(t.t(), "TotRecoKm", c.distancia);
-  Poner(t.t(), "TotConsuKm", c.cantidad);
-  Poner(t.t(), "TotImporteKm", c.importe);
-  Poner(t.t(), "TotX100Km", c.por_100km);
+  PonerTotal(t.t(), "TotRecoKm", c.distancia);
+  PonerTotal(t.t(), "TotConsuKm", c.cantidad);
+  PonerTotal(t.t(), "TotImporteKm", c.importe);
+  PonerTotal(t.t(), "TotX100Km", c.por_100km);
   t->Post();
   return c;
 }

@@ -260,8 +260,8 @@ void BorrarFila(const CalcContext& ctx, const std::string& tabla, int codigo) {
   if (q.Ejecutar() != 1) throw engine::EDatabaseError("Row " + std::to_string(codigo) + " of " + tabla + " is gone");
 }
 
-void Copiar(const CalcContext& ctx, const std::string& maestro, const std::string& histo, const char* clave,
-            int codigo) {
+void CopiarAlHistorico(const CalcContext& ctx, const std::string& maestro, const std::string& histo, const char* clave,
+                       int codigo) {
   TConsulta origen(ctx, TBase::Principal, {"Select * Into Memory DbMaestro from " + maestro, "Where Codigo = :c"});
   origen.Param("c").SetAsInteger(codigo);
   origen.Abrir();
@@ -337,7 +337,7 @@ void CamposMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, i
 void InstalarGanchoLecturas(TGanchoLecturas gancho) { Lecturas() = std::move(gancho); }
 
 void CopiarRegistroPersona(const CalcContext& ctx, int persona) {
-  Copiar(ctx, "Conductores", "HistoConductores", "COD_CONDUCTOR", persona);
+  CopiarAlHistorico(ctx, "Conductores", "HistoConductores", "COD_CONDUCTOR", persona);
 }
 
 void CopiarMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, int maestro) {
@@ -351,10 +351,10 @@ void CopiarMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, i
 }
 
 void CopiarRegistroMatri(const CalcContext& ctx, int vehiculo) {
-  Copiar(ctx, "Matriculas", "HistoMatriculas", "COD_MATRI", vehiculo);
+  CopiarAlHistorico(ctx, "Matriculas", "HistoMatriculas", "COD_MATRI", vehiculo);
 }
 void CopiarRegistroEqui(const CalcContext& ctx, int equipo) {
-  Copiar(ctx, "Equipos1", "HistoEquipos", "COD_EQUI", equipo);
+  CopiarAlHistorico(ctx, "Equipos1", "HistoEquipos", "COD_EQUI", equipo);
 }
 
 namespace {

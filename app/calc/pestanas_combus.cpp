@@ -27,7 +27,7 @@ void Limpiar(TPestanaCombus& p) {
   p.IndicadorLinea = false;
 }
 
-std::vector<TCombusAsignado> Leer(const CalcContext& ctx, const std::string& tabla, const std::string& condicion) {
+std::vector<TCombusAsignado> LeerAsignados(const CalcContext& ctx, const std::string& tabla, const std::string& condicion) {
   std::vector<TCombusAsignado> filas;
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbCombusUsa from " + tabla + condicion, "ORDER BY Orden_Combus"});
   engine::TEngineQuery& c = q.Abrir();
@@ -71,20 +71,20 @@ void PestanasPorPosicion(const std::vector<TCombusAsignado>& combustibles, FuelP
 }
 
 std::vector<TCombusAsignado> CombustiblesVehiculo(const CalcContext& ctx, int vehiculo) {
-  return Leer(ctx, "CombusVehi", " Where Matricula = " + std::to_string(vehiculo));
+  return LeerAsignados(ctx, "CombusVehi", " Where Matricula = " + std::to_string(vehiculo));
 }
 std::vector<TCombusAsignado> CombustiblesEquipo(const CalcContext& ctx, int equipo) {
-  return Leer(ctx, "CombusUsaEqui", " Where Cod_Equi = " + std::to_string(equipo));
+  return LeerAsignados(ctx, "CombusUsaEqui", " Where Cod_Equi = " + std::to_string(equipo));
 }
 std::vector<TCombusAsignado> CombustiblesHistoVehiculo(const CalcContext& ctx, int vehiculo, int combustible) {
   std::string condicion;
   if (vehiculo > 0) condicion = " Where Matricula = " + std::to_string(vehiculo);
   if (combustible > 0) condicion += (condicion.empty() ? " Where " : " and ") + std::string("Cod_Combus = ") +
                                     std::to_string(combustible);
-  return Leer(ctx, "HistoCombusUsaVehi", condicion);
+  return LeerAsignados(ctx, "HistoCombusUsaVehi", condicion);
 }
 std::vector<TCombusAsignado> CombustiblesHistoEquipo(const CalcContext& ctx, int equipo) {
-  return Leer(ctx, "HistoCombusUsaEqui", " Where Cod_Equi = " + std::to_string(equipo));
+  return LeerAsignados(ctx, "HistoCombusUsaEqui", " Where Cod_Equi = " + std::to_string(equipo));
 }
 
 std::optional<int> PaginaEditor(const FuelPageSet& set, int activa_lista) {

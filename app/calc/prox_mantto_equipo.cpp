@@ -9,7 +9,7 @@ namespace calc {
 
 namespace {
 
-void Poner(engine::TDataSet& tabla, const char* campo, const engine::TField& valor) {
+void PonerCampo(engine::TDataSet& tabla, const char* campo, const engine::TField& valor) {
   if (engine::TField* f = tabla.FindField(campo)) f->Assign(valor);
 }
 void PonerTexto(engine::TDataSet& tabla, const char* campo, const std::string& valor) {
@@ -172,9 +172,9 @@ TTablasEscritas CalcularProxManttoEquipo(const CalcContext& ctx, int codigo, boo
         if (estado.isEmpty()) continue;
         pendientes->Append();
         pendientes.Campo("COD_EQUIPO").SetAsInteger(equipo);
-        Poner(pendientes.t(), "S_EQUIPO", a.FieldByName("S_TIPO_EQUI"));
-        Poner(pendientes.t(), "TAREA", t.FieldByName("TAREA"));
-        Poner(pendientes.t(), "S_TAREA", t.FieldByName("S_TAREA"));
+        PonerCampo(pendientes.t(), "S_EQUIPO", a.FieldByName("S_TIPO_EQUI"));
+        PonerCampo(pendientes.t(), "TAREA", t.FieldByName("TAREA"));
+        PonerCampo(pendientes.t(), "S_TAREA", t.FieldByName("S_TAREA"));
         PonerTexto(pendientes.t(), "ESTADO", Ansi(estado));
         pendientes.Campo("fPrueba").SetAsBoolean(ValorDatosPrueba());
         pendientes->Post();
@@ -185,7 +185,7 @@ TTablasEscritas CalcularProxManttoEquipo(const CalcContext& ctx, int codigo, boo
           if (engine::TField* lista = aviso->FindField("NUM_PEDIDO")) {
             lista->SetAsString(AnadirPedido(lista->AsString(), pedido, static_cast<std::size_t>(lista->Size())));
           }
-          Poner(aviso.t(), "S_EQUIPO", a.FieldByName("S_TIPO_EQUI"));
+          PonerCampo(aviso.t(), "S_EQUIPO", a.FieldByName("S_TIPO_EQUI"));
         } else {
           aviso->Append();
           PonerTexto(aviso.t(), "NUM_PEDIDO", pedido);
@@ -193,9 +193,9 @@ TTablasEscritas CalcularProxManttoEquipo(const CalcContext& ctx, int codigo, boo
         aviso.Campo("COD_EQUIPO").SetAsInteger(equipo);
         for (const char* campo : {"MATRI_EQUI", "S_MARCA_EQUI", "S_MODELO_EQUI", "S_EMPRESA", "S_TIPO_EQUI", "EMPRESA",
                                   "MARCA_EQUI", "MODELO_EQUI", "ESTADO_EQUI", "FECHA_ALTA", "TIPO_EQUI"}) {
-          Poner(aviso.t(), campo, a.FieldByName(campo));
+          PonerCampo(aviso.t(), campo, a.FieldByName(campo));
         }
-        Poner(aviso.t(), "COD_EQUI", a.FieldByName("COD_EQUIPO"));
+        PonerCampo(aviso.t(), "COD_EQUI", a.FieldByName("COD_EQUIPO"));
         aviso.Campo("fPrueba").SetAsBoolean(ValorDatosPrueba());
         aviso->Post();
         hay = true;

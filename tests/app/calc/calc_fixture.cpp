@@ -1,7 +1,5 @@
 #include "tests/app/calc/calc_fixture.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <mutex>
 
@@ -10,20 +8,13 @@
 #include "schema/crear_base_datos.h"
 #include "schema/filas_iniciales.h"
 #include "tests/support/carpeta_compartida.h"
+#include "tests/support/carpeta_prueba.h"
 
 namespace calc::testing {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string NuevaCarpeta(const char* prefijo) {
-  std::string patron = std::string("/tmp/") + prefijo + "_XXXXXX";
-  std::vector<char> buffer(patron.begin(), patron.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) return {};
-  return buffer.data();
-}
 
 // The template databases, made once for the test program: main/ and local/.
 const std::string& Plantilla() {
@@ -47,12 +38,12 @@ const std::string& Plantilla() {
 void CalcTest::SetUp() {
   engine::InitializeEngine();
   const std::string& plantilla = Plantilla();
-  carpeta_ = NuevaCarpeta("calc");
+  carpeta_ = garvento::testing::NuevaCarpetaPrueba("calc");
   ASSERT_FALSE(carpeta_.empty());
-  fs::copy(plantilla + "/main", carpeta_ + "/main", fs::copy_options::recursive);
+  garvento::testing::CopiarArbol(plantilla + "/main", carpeta_ + "/main");
   for (int i = 0; i < 2; ++i) {
     const std::string local = carpeta_ + "/local" + std::to_string(i + 1);
-    fs::copy(plantilla + "/local", local, fs::copy_options::recursive);
+    garvento::testing::CopiarArbol(plantilla + "/local", local);
     auto puesto = std::make_unique<TPuesto>();
     const std::string n = std::to_string(i + 1);
     puesto->sesion.SetSessionName("SesionBd" + n);

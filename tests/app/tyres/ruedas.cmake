@@ -11,7 +11,6 @@ add_dependencies(sanitized_tests app_tyres_tests)
 file(GLOB APP_TYRES_FORMS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*_test.cpp)
 add_executable(app_tyres_forms_tests ${APP_TYRES_FORMS_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/ui_test_main.cpp)
-set_target_properties(app_tyres_forms_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(app_tyres_forms_tests PRIVATE app_tyres_forms app_purchasing_forms Qt6::Test GTest::gtest GTest::gmock)
 gtest_discover_tests(app_tyres_forms_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
   ENVIRONMENT QT_QPA_PLATFORM=offscreen)

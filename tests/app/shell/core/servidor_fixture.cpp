@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "tests/schema/tool_run.h"
+#include "tests/support/carpeta_prueba.h"
 
 namespace app::shell::testing {
 
@@ -73,7 +74,7 @@ TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) : carpeta_(car
   const servidor_fixture::TPlantillaServidor& plantilla = servidor_fixture::PlantillaServidor();
   salida_ = plantilla.Salida();
   if (!plantilla.Hecha()) return;
-  std::filesystem::copy(plantilla.Servidor(), carpeta_, std::filesystem::copy_options::recursive);
+  garvento::testing::CopiarArbol(plantilla.Servidor(), carpeta_);
   servidor_ = std::make_unique<engine::testing::TServerProcess>(ENGINESRV_PATH,
                                                                 std::vector<std::string>{"--folder", carpeta_});
 }

@@ -14,16 +14,12 @@
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
 #include "tests/support/carpeta_compartida.h"
+#include "tests/support/carpeta_prueba.h"
 
 namespace app::shell::testing {
 namespace fs = std::filesystem;
 
-TCarpetaTemporal::TCarpetaTemporal(const char* prefijo) {
-  std::string patron = std::string("/tmp/") + prefijo + "_XXXXXX";
-  std::vector<char> buffer(patron.begin(), patron.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) != nullptr) ruta_ = buffer.data();
-}
+TCarpetaTemporal::TCarpetaTemporal(const char* prefijo) : ruta_(garvento::testing::NuevaCarpetaPrueba(prefijo)) {}
 
 TCarpetaTemporal::~TCarpetaTemporal() {
   std::error_code ignorado;
@@ -65,7 +61,7 @@ void CopiarInstalacion(const std::string& carpeta, bool con_muestra) {
   static const std::string muestra =
       garvento::testing::CarpetaCompartida("shell-muestra", [](const std::string& obra) { CrearPlantilla(obra, true); });
   const std::string& origen = con_muestra ? muestra : vacia;
-  fs::copy(origen, carpeta, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  garvento::testing::CopiarArbol(origen, carpeta, /*sobrescribir=*/true);
 }
 
 void ShellTest::SetUp() {
