@@ -186,31 +186,15 @@ bool TEditorManttoEqui::HayCambios() const {
 
 void TEditorManttoEqui::Guardar() {
   auto campos = [this](TTabla& t) {
-    auto texto = [&](const char* campo, const QString& valor) { kit::PonerTextoCampo(t.Campo(campo), valor); };
     t.Campo("COD_EQUIPO").SetAsInteger(equipo_.Codigo);
-    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller.left(40));
-    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    texto("NUM_PEDIDO", Datos.NumPedido.left(15));
-    kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
-    t.Campo("HORAS").SetAsFloat(Datos.Horas);
-    texto("FACTURA", Datos.Factura.left(15));
-    texto("ANVERSO", Datos.Anverso.left(250));
-    texto("NOTAS", Datos.Notas);
+    PonerCabecera(t, true);
+    kit::PonerTextoCampo(t.Campo("NOTAS"), Datos.Notas);
   };
   // Labour and materials: the lines' totals with the external work's
   // labour and materials blocks.
   auto totales = [this](TTabla& t) {
-    auto suma = [&](const char* campo, const char* tabla) {
-      TConsulta q(ctx_, TBase::Principal,
-                  {std::string("Select SUM(") + campo + ") as Suma Into Memory DbTabla from " + tabla,
-                   "Where Cod_Mantto = :CodMan and Cod_Equipo = :CodMat"});
-      q.Param("CodMan").SetAsInteger(codigo_);
-      q.Param("CodMat").SetAsInteger(equipo_.Codigo);
-      q.Abrir();
-      return Numero(q.Campo("SUMA"));
-    };
-    const double mob = suma("Total", "HorRepManttoEqui") + suma("Total_Mob", "RepExtManttoEqui");
-    const double mat = suma("Total", "RepuManttoEqui") + suma("Total_Mat", "RepExtManttoEqui");
+    const double mob = SumaLineas("HorRepManttoEqui", {"TOTAL"}) + SumaLineas("RepExtManttoEqui", {"TOTAL_MOB"});
+    const double mat = SumaLineas("RepuManttoEqui", {"TOTAL"}) + SumaLineas("RepExtManttoEqui", {"TOTAL_MAT"});
     t.Campo("TOTAL_MOB").SetAsFloat(mob);
     t.Campo("TOTAL_MAT").SetAsFloat(mat);
     t.Campo("TOTAL").SetAsFloat(mob + mat);

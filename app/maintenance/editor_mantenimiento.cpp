@@ -13,7 +13,6 @@
 namespace mantto {
 
 using calc::Entero;
-using calc::Numero;
 using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
@@ -194,29 +193,15 @@ void TEditorMantenimiento::Guardar() {
     kit::PonerEleccion(t, "TIPO_VEHI", "S_TIPOVEHI", vehiculo_.TipoVehi, vehiculo_.STipoVehi);
     texto("COD_UNIDAD", vehiculo_.CodUnidad);
     texto("S_EMPRESA", vehiculo_.SEmpresa);
-    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
-    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    texto("NUM_PEDIDO", Datos.NumPedido);
-    kit::PonerFechaCampo(t.Campo("FECHA"), Datos.Fecha);
+    PonerCabecera(t, false);
     t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
-    t.Campo("HORAS").SetAsFloat(Datos.Horas);
-    texto("FACTURA", Datos.Factura);
-    texto("ANVERSO", Datos.Anverso);
     texto("OBSERVACIONES", Datos.Observaciones);
   };
   // The record's total from its lines.
   auto totales = [this](TTabla& t) {
-    double total = 0;
-    for (const char* tabla : {"HorasRepMantto", "RepuMantto", "RepExternaMantto"}) {
-      TConsulta q(ctx_, TBase::Principal,
-                  {std::string("Select SUM(Total) as Suma Into Memory DbTabla from ") + tabla,
-                   "Where Cod_Mantto = :CodMan and Matricula = :CodMat"});
-      q.Param("CodMan").SetAsInteger(codigo_);
-      q.Param("CodMat").SetAsInteger(vehiculo_.Codigo);
-      q.Abrir();
-      total += Numero(q.Campo("SUMA"));
-    }
-    t.Campo("TOTAL_MANTTO").SetAsFloat(total);
+    t.Campo("TOTAL_MANTTO").SetAsFloat(SumaLineas("HorasRepMantto", {"TOTAL"}) +
+                                       SumaLineas("RepuMantto", {"TOTAL"}) +
+                                       SumaLineas("RepExternaMantto", {"TOTAL"}));
   };
   GuardarRegistro(campos, totales);
   Paso("registro");

@@ -51,6 +51,20 @@ void TEditorRegistroMantto::LeerCabecera(TConsulta& q) {
   if (const auto nombre = kit::NombrePorCodigo(ctx_, "Talleres", "TALLER", d.Taller)) d.STaller = nombre->left(40);
 }
 
+void TEditorRegistroMantto::PonerCabecera(TTabla& t, bool cortar) const {
+  const TCabeceraMantto& d = Cabecera();
+  auto texto = [&](const char* campo, const QString& valor, int ancho) {
+    kit::PonerTextoCampo(t.Campo(campo), cortar ? valor.left(ancho) : valor);
+  };
+  kit::PonerEleccion(t, "TALLER", "S_TALLER", d.Taller, cortar ? d.STaller.left(40) : d.STaller);
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  texto("NUM_PEDIDO", d.NumPedido, 15);
+  kit::PonerFechaCampo(t.Campo("FECHA"), d.Fecha);
+  t.Campo("HORAS").SetAsFloat(d.Horas);
+  texto("FACTURA", d.Factura, 15);
+  texto("ANVERSO", d.Anverso, 250);
+}
+
 void TEditorRegistroMantto::AnadirPendientes() {
   TConsulta q(ctx_, TBase::Principal,
               {std::string("Select * Into Memory DbPdte from ") + dueno_.Pendientes,

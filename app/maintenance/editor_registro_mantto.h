@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/kit/editor_documento.h"
 
 namespace mantto {
@@ -96,6 +97,9 @@ class TEditorRegistroMantto : public kit::TEditorDocumento {
 
   // The stored header fields both kinds keep, read from the record.
   void LeerCabecera(calc::TConsulta& q);
+  // The same fields written to the record row, with the test-data mark;
+  // `cortar`: the texts cut to the machine record's widths.
+  void PonerCabecera(calc::TTabla& t, bool cortar) const;
   // The owner's pending tasks as tasks done (once each).
   void AnadirPendientes();
   // The number of tasks and other tasks when the record was read.

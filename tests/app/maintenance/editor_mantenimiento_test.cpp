@@ -265,6 +265,26 @@ TEST_F(EditorManttoTest, TwoWorkstationsAddingAtOnceKeepTheirOwnLines) {
   EXPECT_EQ(Marcadas(), 0);
 }
 
+TEST_F(EditorManttoTest, TwoWorkstationsAddingForOneVehicleTotalOnlyTheirOwnLines) {
+  // Both hold the same reserved code and the same vehicle: the lines the
+  // other workstation has staged meanwhile are not part of this record.
+  TEditorMantenimiento a(ctx(), 1, v_);
+  TEditorMantenimiento b(ctx2(), 1, v_);
+  a.Mostrar();
+  b.Mostrar();
+  ASSERT_EQ(a.Registro(), b.Registro());
+  a.ElegirTaller(taller_);
+  b.ElegirTaller(taller_);
+  ManoObra(a, 1, 10, 0, 0);
+  ManoObra(b, 2, 10, 0, 0);
+  Pieza(a, a_, 2, 12.5, 0);
+  ASSERT_TRUE(b.Aceptar());
+  EXPECT_EQ(Num("Mantenimiento", b.Registro(), "TOTAL_MANTTO"), 20);
+  ASSERT_TRUE(a.Aceptar());
+  EXPECT_NE(a.Registro(), b.Registro());
+  EXPECT_EQ(Num("Mantenimiento", a.Registro(), "TOTAL_MANTTO"), 35);
+}
+
 TEST_F(EditorManttoTest, DeleteReturnsWarehouseStockAndReBasesTheTasks) {
   Hoy(QDate(2025, 1, 10));
   const int r1 = Registro(v_, QDate(2025, 1, 10), 100000, 0, {aceite_, filtros_});
