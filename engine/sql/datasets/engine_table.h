@@ -201,6 +201,20 @@ class TEngineTable : public TEngineDataSet {
   // For a walk that writes the rows it passes.
   void SetLockAtPost(bool on) { lock_at_post_ = on; }
 
+  // ---- The fields a grid's rows bring
+  // The fields (";"-separated names) that the rows read through ReadRow
+  // bring from a server that can send part of each record: a grid showing
+  // a few columns of wide records reads only those. Every other data field
+  // of such a row reads as NULL. Whole records are read instead while the
+  // dataset has an OnCalcFields handler, when a name is not a data field
+  // of the table, and for a Lookup that reads a field outside the list;
+  // lookup fields bring their key fields. The current record, an edit and
+  // every move read whole records. Empty (as made): whole records.
+  void SetRowFields(std::string_view names);
+  const std::string& RowFields() const { return row_fields_; }
+  TValue Lookup(std::string_view key_fields, const std::vector<TValue>& values,
+                std::string_view result_field) override;
+
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }
@@ -287,6 +301,11 @@ class TEngineTable : public TEngineDataSet {
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
   bool lock_at_post_ = false;
   bool edit_unlocked_ = false;  // the edit in progress took no lock
+  std::string row_fields_;      // SetRowFields
+  bool whole_rows_ = false;     // a Lookup outside row_fields_ is running
+  // The cursor's numbers of the fields the row blocks bring (empty: whole
+  // records).
+  std::vector<std::uint16_t> RowFieldNumbers() const;
 
   // Rows read ahead for the row reader of a remote table (a grid's visible
   // rows come in one block request instead of a few requests each): the
@@ -305,6 +324,7 @@ class TEngineTable : public TEngineDataSet {
     double last_update = 0;
     std::int64_t first = 0;
     std::int64_t count = 0;
+    std::vector<std::uint16_t> fields;  // what its records carry (empty: whole)
     std::vector<std::uint8_t> records;
   };
   // The stamp of the table as the cursor knows it now, and whether the
