@@ -202,18 +202,17 @@ class TEngineTable : public TEngineDataSet {
   void SetLockAtPost(bool on) { lock_at_post_ = on; }
 
   // ---- The fields a grid's rows bring
-  // The fields (";"-separated names) that the rows read through ReadRow
-  // bring from a server that can send part of each record: a grid showing
-  // a few columns of wide records reads only those. Every other data field
-  // of such a row reads as NULL. Whole records are read instead while the
-  // dataset has an OnCalcFields handler, when a name is not a data field
-  // of the table, and for a Lookup that reads a field outside the list;
-  // lookup fields bring their key fields. The current record, an edit and
-  // every move read whole records. Empty (as made): whole records.
+  // The fields (";"-separated names) that the rows a grid reads (ReadRow
+  // with the fields it uses) bring from a server that can send part of
+  // each record: a grid showing a few columns of wide records reads only
+  // those, every other data field of such a row NULL. Whole records are
+  // read instead for a reader using a field outside the list (or reading
+  // whole rows: text searches, lookups, reports), while the dataset has an
+  // OnCalcFields handler, and when a name is not a data field of the
+  // table; lookup fields bring their key fields. The current record, an
+  // edit and every move read whole records. Empty (as made): whole records.
   void SetRowFields(std::string_view names);
   const std::string& RowFields() const { return row_fields_; }
-  TValue Lookup(std::string_view key_fields, const std::vector<TValue>& values,
-                std::string_view result_field) override;
 
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
@@ -229,6 +228,8 @@ class TEngineTable : public TEngineDataSet {
   bool InternalPrior() override;
   void InternalReadRecord(TRecordBuffer& buffer) override;
   bool InternalReadRow(std::int64_t n, TRecordBuffer& buffer) override;
+  bool InternalReadRowFields(std::int64_t n, TRecordBuffer& buffer,
+                             const std::vector<const TField*>& fields) override;
   std::int64_t InternalRecordCount() override;
   std::int64_t InternalGetRowIndex() override;
   bool InternalGotoRow(std::int64_t n) override;
@@ -301,10 +302,11 @@ class TEngineTable : public TEngineDataSet {
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
   bool lock_at_post_ = false;
   bool edit_unlocked_ = false;  // the edit in progress took no lock
-  std::string row_fields_;      // SetRowFields
-  bool whole_rows_ = false;     // a Lookup outside row_fields_ is running
-  // The cursor's numbers of the fields the row blocks bring (empty: whole
-  // records).
+  std::string row_fields_;        // SetRowFields
+  bool chosen_rows_ = false;      // a reader within row_fields_ is reading
+  class TChosenRows;
+  // The cursor's numbers of the fields the row blocks bring for a reader
+  // within row_fields_ (empty: whole records).
   std::vector<std::uint16_t> RowFieldNumbers() const;
 
   // Rows read ahead for the row reader of a remote table (a grid's visible

@@ -66,6 +66,19 @@ std::int32_t RecordIdOf(const std::vector<std::uint8_t>& record) {
 
 }  // namespace
 
+// While a reader within the chosen fields reads.
+class TEngineTable::TChosenRows {
+ public:
+  explicit TChosenRows(TEngineTable& table) : table_(table), was_(table.chosen_rows_) { table.chosen_rows_ = true; }
+  ~TChosenRows() { table_.chosen_rows_ = was_; }
+  TChosenRows(const TChosenRows&) = delete;
+  TChosenRows& operator=(const TChosenRows&) = delete;
+
+ private:
+  TEngineTable& table_;
+  bool was_;
+};
+
 // ---------------------------------------------------------------- position
 
 bool TEngineTable::ReadCursorRecord() {
@@ -145,7 +158,7 @@ void TEngineTable::StampRowBlock(TRowBlock& block) const {
 }
 
 std::vector<std::uint16_t> TEngineTable::RowFieldNumbers() const {
-  if (row_fields_.empty() || whole_rows_ || OnCalcFields) return {};
+  if (row_fields_.empty() || !chosen_rows_ || OnCalcFields) return {};
   std::vector<std::uint16_t> numbers;
   const auto add = [&](std::string_view names) {
     for (const TField* field : FieldList(names)) {
@@ -173,25 +186,28 @@ void TEngineTable::SetRowFields(std::string_view names) {
   row_block_.valid = false;
 }
 
-TValue TEngineTable::Lookup(std::string_view key_fields, const std::vector<TValue>& values,
-                            std::string_view result_field) {
-  const std::vector<std::uint16_t> carried = RowFieldNumbers();
-  if (carried.empty()) return TEngineDataSet::Lookup(key_fields, values, result_field);
-  bool inside = true;
-  const std::vector<TField*> keys = FieldList(key_fields);
-  std::vector<const TField*> read(keys.begin(), keys.end());
-  read.push_back(&FieldByName(result_field));
-  for (const TField* field : read) {
-    inside = inside && field->FieldKind() == TFieldKind::fkData &&
-             std::binary_search(carried.begin(), carried.end(), static_cast<std::uint16_t>(field->FieldNo()));
+bool TEngineTable::InternalReadRowFields(std::int64_t n, TRecordBuffer& buffer,
+                                         const std::vector<const TField*>& fields) {
+  std::vector<std::uint16_t> carried;
+  {
+    const TChosenRows chosen(*this);
+    carried = RowFieldNumbers();
   }
-  if (inside) return TEngineDataSet::Lookup(key_fields, values, result_field);
-  struct TWholeRows {
-    TEngineTable& table;
-    explicit TWholeRows(TEngineTable& t) : table(t) { table.whole_rows_ = true; }
-    ~TWholeRows() { table.whole_rows_ = false; }
-  } whole{*this};
-  return TEngineDataSet::Lookup(key_fields, values, result_field);
+  bool inside = !carried.empty();
+  for (const TField* field : fields) {
+    if (!inside) break;
+    if (field == nullptr) continue;
+    if (field->FieldKind() == TFieldKind::fkData) {
+      inside = std::binary_search(carried.begin(), carried.end(), static_cast<std::uint16_t>(field->FieldNo()));
+    } else {
+      // A lookup field's keys come with the chosen fields; a calculated
+      // one has no handler here (else nothing is chosen).
+      inside = field->FieldKind() == TFieldKind::fkLookup || field->FieldKind() == TFieldKind::fkCalculated;
+    }
+  }
+  if (!inside) return InternalReadRow(n, buffer);
+  const TChosenRows chosen(*this);
+  return InternalReadRow(n, buffer);
 }
 
 bool TEngineTable::RowBlockHolds(std::int64_t n) const {

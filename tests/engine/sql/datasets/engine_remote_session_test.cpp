@@ -485,8 +485,9 @@ TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlo
 // A grid showing a few columns of wide records reads only those from a
 // server that sends part of each record: the same rows and values, fewer
 // bytes, the other fields NULL in those rows. An older server sends whole
-// records and the rows are the same. The current record, a lookup of a
-// field outside the list and a dataset computing fields read whole records.
+// records and the rows are the same. A reader of other fields or of whole
+// rows (a text search, a lookup), the current record, an edit and a
+// dataset computing fields read whole records.
 TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsThem) {
   {
     auto local = OpenLocal("VEHICULOS");
@@ -497,7 +498,8 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
     std::size_t marca_nulls = 0;
     std::uint64_t bytes = 0;
   };
-  const auto read_rows = [&](TEngineTable& table) {
+  // `used` null: whole rows.
+  const auto read_rows = [&](TEngineTable& table, const std::vector<const TField*>* used) {
     const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
     const std::size_t km = static_cast<std::size_t>(table.FieldByName("KM").Index());
     const std::size_t marca = static_cast<std::size_t>(table.FieldByName("MARCA").Index());
@@ -505,7 +507,7 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
     const std::uint64_t before = traffic.BytesReceived;
     TRows rows;
     TRecordBuffer row;
-    for (std::int64_t n = 0; table.ReadRow(n, row); ++n) {
+    for (std::int64_t n = 0; used != nullptr ? table.ReadRow(n, row, *used) : table.ReadRow(n, row); ++n) {
       rows.codigo_km.push_back(std::to_string(row[codigo].Integer()) + " " + std::to_string(row[km].Integer()));
       rows.marca_nulls += row[marca].IsNull() ? 1 : 0;
     }
@@ -530,20 +532,27 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
     table.SetDatabaseName(kRemoteDatabase);
     table.SetTableName("VEHICULOS");
     table.Open();
-    const TRows whole = read_rows(table);
+    const std::vector<const TField*> grid = {&table.FieldByName("CODIGO"), &table.FieldByName("KM")};
+    const std::vector<const TField*> other_grid = {&table.FieldByName("CODIGO"), &table.FieldByName("MARCA")};
+    const TRows before_list = read_rows(table, &grid);
     table.SetRowFields("CODIGO;KM");
-    table.Refresh();
-    const TRows chosen = read_rows(table);
-    EXPECT_EQ(whole.codigo_km, expected);
+    const TRows chosen = read_rows(table, &grid);
+    EXPECT_EQ(before_list.codigo_km, expected);
     EXPECT_EQ(chosen.codigo_km, expected);
-    EXPECT_EQ(whole.marca_nulls, 0u);
+    EXPECT_EQ(before_list.marca_nulls, 0u);
     if (new_server) {
       EXPECT_EQ(chosen.marca_nulls, expected.size());
-      EXPECT_LT(chosen.bytes, whole.bytes);
+      EXPECT_LT(chosen.bytes, before_list.bytes);
     } else {
       EXPECT_EQ(chosen.marca_nulls, 0u);
-      EXPECT_EQ(chosen.bytes, whole.bytes);
+      EXPECT_EQ(chosen.bytes, before_list.bytes);
     }
+    // Readers of a field outside the list, or of whole rows, get it.
+    const TRows whole = read_rows(table, nullptr);
+    EXPECT_EQ(whole.codigo_km, expected);
+    EXPECT_EQ(whole.marca_nulls, 0u);
+    EXPECT_EQ(read_rows(table, &other_grid).marca_nulls, 0u);
+    EXPECT_EQ(table.Lookup("CODIGO", {TValue(std::int32_t{17})}, "MARCA").String(), "M3");
     // The current record is whole, and so is the edit that starts from it.
     table.First();
     table.Next();
@@ -552,19 +561,16 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
     table.FieldByName("KM").SetAsInteger(5);
     table.Post();
     EXPECT_EQ(table.FieldByName("MARCA").AsString(), "M2");
-    // A lookup of a field the rows do not bring finds it; the rows after it
-    // bring the chosen fields again.
-    EXPECT_EQ(table.Lookup("CODIGO", {TValue(std::int32_t{17})}, "MARCA").String(), "M3");
-    const TRows again = read_rows(table);
+    const TRows again = read_rows(table, &grid);
     EXPECT_EQ(again.codigo_km[1], "2 5");
+    EXPECT_EQ(again.marca_nulls, new_server ? expected.size() : 0u);
     table.Edit();
     table.FieldByName("KM").SetAsInteger(74);
     table.Post();
-    EXPECT_EQ(again.marca_nulls, new_server ? expected.size() : 0u);
     // A handler computing fields may read any field: whole records.
     table.OnCalcFields = [](TDataSet&) {};
     table.Refresh();
-    EXPECT_EQ(read_rows(table).marca_nulls, 0u);
+    EXPECT_EQ(read_rows(table, &grid).marca_nulls, 0u);
     table.Close();
   }
 }
