@@ -200,6 +200,9 @@ class TDataSet {
   // events other than OnCalcFields for that row. False when there is no
   // row `n` or the dataset is closed.
   bool ReadRow(std::int64_t n, TRecordBuffer& row);
+  // The same for a reader that uses only `fields` of the row (a grid's
+  // columns): a dataset may leave the row's other data fields NULL.
+  bool ReadRow(std::int64_t n, TRecordBuffer& row, const std::vector<const TField*>& fields);
 
   // ---- Events
   TNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -241,6 +244,11 @@ class TDataSet {
   virtual void InternalReadRecord(TRecordBuffer& buffer) = 0;
   // The same for visible row `n` (0-based) without moving; false when none.
   virtual bool InternalReadRow(std::int64_t n, TRecordBuffer& buffer) = 0;
+  // The same where only `fields` are used (as made: the whole row).
+  virtual bool InternalReadRowFields(std::int64_t n, TRecordBuffer& buffer, const std::vector<const TField*>& fields) {
+    (void)fields;
+    return InternalReadRow(n, buffer);
+  }
   virtual std::int64_t InternalRecordCount() = 0;
   // 0-based place of the current row among the visible rows, -1 when none
   // or unknown; and the move there (false when there is no row `n`).

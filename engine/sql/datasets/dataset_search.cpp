@@ -47,6 +47,14 @@ bool TDataSet::ReadRow(std::int64_t n, TRecordBuffer& row) {
   return true;
 }
 
+bool TDataSet::ReadRow(std::int64_t n, TRecordBuffer& row, const std::vector<const TField*>& fields) {
+  if (!Active() || n < 0) return false;
+  row.assign(fields_.size(), TValue());
+  if (!InternalReadRowFields(n, row, fields)) return false;
+  CalculateFields(row);
+  return true;
+}
+
 // ---------------------------------------------------------------- searching
 
 std::vector<TValue> TDataSet::ConvertKeys(const std::vector<TField*>& fields, const std::vector<TValue>& values,

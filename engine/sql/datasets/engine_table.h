@@ -201,6 +201,19 @@ class TEngineTable : public TEngineDataSet {
   // For a walk that writes the rows it passes.
   void SetLockAtPost(bool on) { lock_at_post_ = on; }
 
+  // ---- The fields a grid's rows bring
+  // The fields (";"-separated names) that the rows a grid reads (ReadRow
+  // with the fields it uses) bring from a server that can send part of
+  // each record: a grid showing a few columns of wide records reads only
+  // those, every other data field of such a row NULL. Whole records are
+  // read instead for a reader using a field outside the list (or reading
+  // whole rows: text searches, lookups, reports), while the dataset has an
+  // OnCalcFields handler, and when a name is not a data field of the
+  // table; lookup fields bring their key fields. The current record, an
+  // edit and every move read whole records. Empty (as made): whole records.
+  void SetRowFields(std::string_view names);
+  const std::string& RowFields() const { return row_fields_; }
+
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }
@@ -215,6 +228,8 @@ class TEngineTable : public TEngineDataSet {
   bool InternalPrior() override;
   void InternalReadRecord(TRecordBuffer& buffer) override;
   bool InternalReadRow(std::int64_t n, TRecordBuffer& buffer) override;
+  bool InternalReadRowFields(std::int64_t n, TRecordBuffer& buffer,
+                             const std::vector<const TField*>& fields) override;
   std::int64_t InternalRecordCount() override;
   std::int64_t InternalGetRowIndex() override;
   bool InternalGotoRow(std::int64_t n) override;
@@ -287,6 +302,12 @@ class TEngineTable : public TEngineDataSet {
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
   bool lock_at_post_ = false;
   bool edit_unlocked_ = false;  // the edit in progress took no lock
+  std::string row_fields_;        // SetRowFields
+  bool chosen_rows_ = false;      // a reader within row_fields_ is reading
+  class TChosenRows;
+  // The cursor's numbers of the fields the row blocks bring for a reader
+  // within row_fields_ (empty: whole records).
+  std::vector<std::uint16_t> RowFieldNumbers() const;
 
   // Rows read ahead for the row reader of a remote table (a grid's visible
   // rows come in one block request instead of a few requests each): the
@@ -305,6 +326,7 @@ class TEngineTable : public TEngineDataSet {
     double last_update = 0;
     std::int64_t first = 0;
     std::int64_t count = 0;
+    std::vector<std::uint16_t> fields;  // what its records carry (empty: whole)
     std::vector<std::uint8_t> records;
   };
   // The stamp of the table as the cursor knows it now, and whether the

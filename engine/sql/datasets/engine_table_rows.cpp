@@ -2,6 +2,10 @@
 // row reader, counts, bookmarks, edits and writes.
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "engine/core/cursor.h"
@@ -61,6 +65,19 @@ std::int32_t RecordIdOf(const std::vector<std::uint8_t>& record) {
 }
 
 }  // namespace
+
+// While a reader within the chosen fields reads.
+class TEngineTable::TChosenRows {
+ public:
+  explicit TChosenRows(TEngineTable& table) : table_(table), was_(table.chosen_rows_) { table.chosen_rows_ = true; }
+  ~TChosenRows() { table_.chosen_rows_ = was_; }
+  TChosenRows(const TChosenRows&) = delete;
+  TChosenRows& operator=(const TChosenRows&) = delete;
+
+ private:
+  TEngineTable& table_;
+  bool was_;
+};
 
 // ---------------------------------------------------------------- position
 
@@ -140,8 +157,62 @@ void TEngineTable::StampRowBlock(TRowBlock& block) const {
   block.last_update = table.last_update;
 }
 
+std::vector<std::uint16_t> TEngineTable::RowFieldNumbers() const {
+  if (row_fields_.empty() || !chosen_rows_ || OnCalcFields) return {};
+  std::vector<std::uint16_t> numbers;
+  const auto add = [&](std::string_view names) {
+    for (const TField* field : FieldList(names)) {
+      if (field->FieldKind() != TFieldKind::fkData || field->FieldNo() <= 0) return false;
+      numbers.push_back(static_cast<std::uint16_t>(field->FieldNo()));
+    }
+    return true;
+  };
+  try {
+    if (!add(row_fields_)) return {};
+    for (int i = 0; i < FieldCount(); ++i) {
+      const TField& field = Fields(i);
+      if (field.FieldKind() == TFieldKind::fkLookup && !add(field.LookupSpec().KeyFields)) return {};
+    }
+  } catch (const std::exception&) {
+    return {};  // a name the table does not have
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+void TEngineTable::SetRowFields(std::string_view names) {
+  row_fields_ = std::string(names);
+  row_block_.valid = false;
+}
+
+bool TEngineTable::InternalReadRowFields(std::int64_t n, TRecordBuffer& buffer,
+                                         const std::vector<const TField*>& fields) {
+  std::vector<std::uint16_t> carried;
+  {
+    const TChosenRows chosen(*this);
+    carried = RowFieldNumbers();
+  }
+  bool inside = !carried.empty();
+  for (const TField* field : fields) {
+    if (!inside) break;
+    if (field == nullptr) continue;
+    if (field->FieldKind() == TFieldKind::fkData) {
+      inside = std::binary_search(carried.begin(), carried.end(), static_cast<std::uint16_t>(field->FieldNo()));
+    } else {
+      // A lookup field's keys come with the chosen fields; a calculated
+      // one has no handler here (else nothing is chosen).
+      inside = field->FieldKind() == TFieldKind::fkLookup || field->FieldKind() == TFieldKind::fkCalculated;
+    }
+  }
+  if (!inside) return InternalReadRow(n, buffer);
+  const TChosenRows chosen(*this);
+  return InternalReadRow(n, buffer);
+}
+
 bool TEngineTable::RowBlockHolds(std::int64_t n) const {
   if (!row_block_.valid || n < row_block_.first || n >= row_block_.first + row_block_.count) return false;
+  if (row_block_.fields != RowFieldNumbers()) return false;
   TRowBlock now;
   StampRowBlock(now);
   return now.cursor == row_block_.cursor && now.index == row_block_.index &&
@@ -160,8 +231,16 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
       row_block_.count > 0 && n == row_block_.first + row_block_.count ? n : std::max<std::int64_t>(0, n - rows / 4);
   row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
   auto count = static_cast<std::int32_t>(rows);
+  std::vector<std::uint16_t> fields = RowFieldNumbers();
   const bool placed = Call([&] {
     TCursorPlace place(*cursor_);
+    // The fields chosen hold for this block only: every other read of the
+    // cursor brings whole records.
+    struct TBlockFields {
+      TDataCursor& cursor;
+      ~TBlockFields() { cursor.SetBlockFields({}); }
+    } block_fields{*cursor_};
+    cursor_->SetBlockFields(fields);
     if (first == 0) {
       cursor_->ReadRecordBlockFromBegin(count, row_block_.records.data());
       return true;
@@ -171,6 +250,7 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   if (!placed || n >= first + count) return false;
   row_block_.first = first;
   row_block_.count = count;
+  row_block_.fields = std::move(fields);
   StampRowBlock(row_block_);
   row_block_.valid = true;
   return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/protocol.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_session.h"
@@ -479,6 +480,99 @@ TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlo
   EXPECT_EQ(Rows(*again).front(), "1 B1");
   again->Close();
   other.Close();
+}
+
+// A grid showing a few columns of wide records reads only those from a
+// server that sends part of each record: the same rows and values, fewer
+// bytes, the other fields NULL in those rows. An older server sends whole
+// records and the rows are the same. A reader of other fields or of whole
+// rows (a text search, a lookup), the current record, an edit and a
+// dataset computing fields read whole records.
+TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsThem) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 300; ++codigo) AppendVehicle(*local, codigo);
+  }
+  struct TRows {
+    std::vector<std::string> codigo_km;
+    std::size_t marca_nulls = 0;
+    std::uint64_t bytes = 0;
+  };
+  // `used` null: whole rows.
+  const auto read_rows = [&](TEngineTable& table, const std::vector<const TField*>* used) {
+    const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+    const std::size_t km = static_cast<std::size_t>(table.FieldByName("KM").Index());
+    const std::size_t marca = static_cast<std::size_t>(table.FieldByName("MARCA").Index());
+    const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+    const std::uint64_t before = traffic.BytesReceived;
+    TRows rows;
+    TRecordBuffer row;
+    for (std::int64_t n = 0; used != nullptr ? table.ReadRow(n, row, *used) : table.ReadRow(n, row); ++n) {
+      rows.codigo_km.push_back(std::to_string(row[codigo].Integer()) + " " + std::to_string(row[km].Integer()));
+      rows.marca_nulls += row[marca].IsNull() ? 1 : 0;
+    }
+    rows.bytes = traffic.BytesReceived - before;
+    return rows;
+  };
+  std::vector<std::string> expected;
+  for (std::int32_t codigo = 1; codigo <= 300; ++codigo)
+    expected.push_back(std::to_string(codigo) + " " + std::to_string((codigo * 37) % 1000));
+
+  for (const bool new_server : {true, false}) {
+    SCOPED_TRACE(new_server ? "new server" : "old server");
+    session_.Close();
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) {
+      if (!new_server) options.version = remote::kBlockFieldsServerVersion - 100;
+    });
+    session_.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+    database_.Open();
+    TEngineTable table;
+    table.SetSessionName("SesionRemota");
+    table.SetDatabaseName(kRemoteDatabase);
+    table.SetTableName("VEHICULOS");
+    table.Open();
+    const std::vector<const TField*> grid = {&table.FieldByName("CODIGO"), &table.FieldByName("KM")};
+    const std::vector<const TField*> other_grid = {&table.FieldByName("CODIGO"), &table.FieldByName("MARCA")};
+    const TRows before_list = read_rows(table, &grid);
+    table.SetRowFields("CODIGO;KM");
+    const TRows chosen = read_rows(table, &grid);
+    EXPECT_EQ(before_list.codigo_km, expected);
+    EXPECT_EQ(chosen.codigo_km, expected);
+    EXPECT_EQ(before_list.marca_nulls, 0u);
+    if (new_server) {
+      EXPECT_EQ(chosen.marca_nulls, expected.size());
+      EXPECT_LT(chosen.bytes, before_list.bytes);
+    } else {
+      EXPECT_EQ(chosen.marca_nulls, 0u);
+      EXPECT_EQ(chosen.bytes, before_list.bytes);
+    }
+    // Readers of a field outside the list, or of whole rows, get it.
+    const TRows whole = read_rows(table, nullptr);
+    EXPECT_EQ(whole.codigo_km, expected);
+    EXPECT_EQ(whole.marca_nulls, 0u);
+    EXPECT_EQ(read_rows(table, &other_grid).marca_nulls, 0u);
+    EXPECT_EQ(table.Lookup("CODIGO", {TValue(std::int32_t{17})}, "MARCA").String(), "M3");
+    // The current record is whole, and so is the edit that starts from it.
+    table.First();
+    table.Next();
+    EXPECT_EQ(table.FieldByName("MARCA").AsString(), "M2");
+    table.Edit();
+    table.FieldByName("KM").SetAsInteger(5);
+    table.Post();
+    EXPECT_EQ(table.FieldByName("MARCA").AsString(), "M2");
+    const TRows again = read_rows(table, &grid);
+    EXPECT_EQ(again.codigo_km[1], "2 5");
+    EXPECT_EQ(again.marca_nulls, new_server ? expected.size() : 0u);
+    table.Edit();
+    table.FieldByName("KM").SetAsInteger(74);
+    table.Post();
+    // A handler computing fields may read any field: whole records.
+    table.OnCalcFields = [](TDataSet&) {};
+    table.Refresh();
+    EXPECT_EQ(read_rows(table, &grid).marca_nulls, 0u);
+    table.Close();
+  }
 }
 
 }  // namespace
