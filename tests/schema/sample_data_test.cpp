@@ -816,18 +816,19 @@ TEST_F(SampleDataTest, MachinesAgreeWithTheirRecords) {
     for (const TReadRow& mantto : db_->Rows(kind.record)) {
       SCOPED_TRACE(std::string(kind.record) + " " + std::to_string(mantto.Num(kind.code)));
       const auto de = [&](const char* tabla) {
-        std::vector<const TReadRow*> lineas;
+        // Copies: the rows read are gone once the loop ends.
+        std::vector<TReadRow> lineas;
         for (const TReadRow& linea : db_->Rows(tabla)) {
           if (linea.Num("COD_MANTTO") != mantto.Num(kind.code)) continue;
           EXPECT_EQ(linea.Num("COD_EQUIPO"), mantto.Num("COD_EQUIPO")) << tabla;
-          lineas.push_back(&linea);
+          lineas.push_back(linea);
         }
         EXPECT_FALSE(lineas.empty()) << tabla;
         return lineas;
       };
       const auto suma = [&](const char* tabla, const char* campo) {
         double total = 0;
-        for (const TReadRow* linea : de(tabla)) total += linea->Num(campo);
+        for (const TReadRow& linea : de(tabla)) total += linea.Num(campo);
         return total;
       };
       const double mob = suma(kind.labour, "TOTAL") + suma(kind.outside, "TOTAL_MOB");
