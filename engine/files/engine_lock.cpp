@@ -38,14 +38,35 @@ void TEngineLock::TakeWaiting() {
   if (MaySpin()) {
     for (int i = 0; i < kSpins; ++i) {
       CpuRelax();
-      if (word_.load(std::memory_order_relaxed) == 0 && TryTake()) return;
+      if ((word_.load(std::memory_order_relaxed) & kHeld) == 0 && TryTake()) return;
     }
   }
-  // Marked as slept on before each sleep; whoever takes it that way wakes
-  // the next sleeper when it lets go.
-  while (word_.exchange(2, std::memory_order_acquire) != 0) FutexWait(word_, 2);
+  // Counted as a waiter until it takes the lock: every release meanwhile
+  // wakes a waiter. A sleep on a word that changed (a release, another
+  // waiter) does not begin: the word is looked at again.
+  std::uint32_t seen = word_.fetch_add(kWaiter, std::memory_order_relaxed) + kWaiter;
+  for (;;) {
+    if ((seen & kHeld) == 0) {
+      if (word_.compare_exchange_weak(seen, seen - kWaiter + kHeld, std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+        return;
+      }
+      continue;
+    }
+    FutexWait(word_, seen);
+    seen = word_.load(std::memory_order_relaxed);
+  }
 }
 
-void TEngineLock::WakeOne() { FutexWake(word_, 1); }
+namespace {
+std::atomic<std::uint64_t> g_wake_calls{0};
+}  // namespace
+
+void TEngineLock::WakeOne() {
+  g_wake_calls.fetch_add(1, std::memory_order_relaxed);
+  FutexWake(word_, 1);
+}
+
+std::uint64_t TEngineLock::WakeCalls() { return g_wake_calls.load(std::memory_order_relaxed); }
 
 }  // namespace engine

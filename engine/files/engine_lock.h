@@ -10,8 +10,10 @@
 // microseconds on a virtual machine, and a call to wake for the holder).
 // On one processor it never spins (the holder cannot run meanwhile).
 //
-// The word is 0 (free), 1 (held) or 2 (held, and a thread may sleep on it:
-// the holder wakes one when it lets go). It is re-entrant: the thread that
+// The word's lowest bit says whether it is held; the rest counts the threads
+// that wait for it (asleep or about to sleep): the holder wakes one when it
+// lets go only when there is one, so a lock that nobody waited for costs no
+// call however busy it was before. It is re-entrant: the thread that
 // holds it takes it again and gives it back as often; only the outermost
 // unlock frees it. It meets the standard Lockable requirements (lock,
 // try_lock, unlock), so the standard guards take it.
@@ -68,11 +70,16 @@ class TEngineLock {
   void unlock() {
     if (--depth_ > 0) return;
     owner_.store(0, std::memory_order_relaxed);
-    if (word_.exchange(0, std::memory_order_release) == 2) WakeOne();
+    // Anything left beside the held bit is a waiter.
+    if (word_.fetch_sub(kHeld, std::memory_order_release) != kHeld) WakeOne();
   }
 
   // Pauses a thread that finds the lock taken looks again before it sleeps.
   static constexpr int kSpins = 64;
+
+  // Wake-up calls made by the releases of every TEngineLock of the process
+  // so far (an observation for tests and profiles).
+  static std::uint64_t WakeCalls();
 
  private:
   // A token of the calling thread, never 0.
@@ -80,9 +87,20 @@ class TEngineLock {
     static thread_local const char token = 0;
     return reinterpret_cast<std::uintptr_t>(&token);
   }
+  static constexpr std::uint32_t kHeld = 1;
+  static constexpr std::uint32_t kWaiter = 2;
+
+  // Takes it when it is free, waiters or not (a waiter woken meanwhile
+  // finds it taken and sleeps again, still counted: the next release wakes
+  // one again).
   bool TryTake() {
-    std::uint32_t expected = 0;
-    return word_.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
+    std::uint32_t seen = word_.load(std::memory_order_relaxed);
+    while ((seen & kHeld) == 0) {
+      if (word_.compare_exchange_weak(seen, seen | kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+        return true;
+      }
+    }
+    return false;
   }
   void Own(std::uintptr_t me) {
     owner_.store(me, std::memory_order_relaxed);

@@ -1,10 +1,12 @@
 // The engine's critical section: re-entrant for its holder, exclusive
 // between threads whether they find it free, spin for it or sleep on it,
-// and every sleeper woken once it is let go.
+// and every sleeper woken once it is let go; a release wakes only when a
+// thread waits.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,6 +66,33 @@ TEST(EngineLockTest, ThreadsThatSpinOrSleepForItExcludeEachOther) {
   EXPECT_EQ(count, std::int64_t{kThreads} * kRounds);
   EXPECT_TRUE(lock.try_lock());
   lock.unlock();
+}
+
+// A thread sleeps on the lock while another holds it: the holder's release
+// wakes it (one call); the sleeper, woken and holding it, lets it go with no
+// call, as nobody waits any more.
+TEST(EngineLockTest, OnlyAReleaseThatAThreadWaitsForMakesAWakeUpCall) {
+  TEngineLock lock;
+  lock.lock();
+  std::atomic<bool> taken{false};
+  std::thread sleeper([&] {
+    lock.lock();
+    taken = true;
+    lock.unlock();
+  });
+  // Long past its spin: asleep.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::uint64_t before = TEngineLock::WakeCalls();
+  lock.unlock();
+  sleeper.join();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(TEngineLock::WakeCalls() - before, 1u);
+  // Uncontended, no call at all.
+  const std::uint64_t quiet = TEngineLock::WakeCalls();
+  for (int i = 0; i < 1000; ++i) {
+    const std::lock_guard hold(lock);
+  }
+  EXPECT_EQ(TEngineLock::WakeCalls(), quiet);
 }
 
 }  // namespace
