@@ -218,6 +218,8 @@ bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t len
   if (!lock) return file_object_->UnlockRange(offset, length);
   TRangeParking* parking = TRangeParking::Current();
   if (parking != nullptr && parking->Holds() && parking->Take(file_object_, handle_id_, offset, length)) return true;
+  // A readers' range the process keeps for nobody goes first.
+  file_object_->DropLingering(offset, length);
   return file_object_->LockRange(handle_id_, offset, length);
 }
 
@@ -230,9 +232,25 @@ bool TFileHandler::UnlockRangePair(std::int64_t low, std::int64_t low_length, st
   return is_open_ && file_object_->UnlockRangePair(low, low_length, high, high_length);
 }
 
-bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {
+bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt,
+                                  std::int64_t wait_byte) {
   using Clock = std::chrono::steady_clock;
   if (attempts < 1) return false;
+  // The wait byte, while this thread holds it.
+  struct TWaitByte {
+    TFileHandler& file;
+    const std::int64_t offset;
+    bool held = false;
+    void Take() {
+      if (held || offset < 0) return;
+      const TLockRefusal refused = LastLockRefusal();
+      held = file.file_object_->LockRange(file.handle_id_, offset, 1);
+      LastLockRefusal() = refused;
+    }
+    ~TWaitByte() {
+      if (held && file.is_open_) file.file_object_->UnlockRange(offset, 1);
+    }
+  } announced{*this, wait_byte};
   const auto since = Clock::now();
   const auto pause = std::chrono::milliseconds(std::max(pause_ms, 0));
   // The time `attempts` calls `pause_ms` apart would take: a waiter woken
@@ -275,7 +293,10 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
                                                       static_cast<int>(std::min<std::int64_t>(wait.count(), INT32_MAX)),
                                                       since);
     } else {
-      // Held by another process: the wake-ups this thread owes go first.
+      // Held by another process: it is told that a writer waits (the
+      // refused range is this file's), and the wake-ups this thread owes go
+      // first.
+      if (refused.file == file_object_.get()) announced.Take();
       if (lock_detail::t_wakes_pending) lock_detail::RunPendingWakes();
       std::this_thread::sleep_for(pause);
     }

@@ -331,8 +331,11 @@ class TFileHandler {
   // range at `offset`, which the readers that come while it is held then
   // share. The offset of the range held for this handle, -1 when refused
   // (as SetRangeLock refuses). Given back with UnlockShared; the range goes
-  // with its last share (a closing handle gives back its shares).
-  std::int64_t LockShared(std::int64_t offset, std::int64_t length);
+  // with its last share (a closing handle gives back its shares). With a
+  // `wait_byte` (the byte a writer of another process holds while it waits
+  // for the range, RetryRangeLock) the range lingers for a moment after its
+  // last share for the next reader (file_range_shares.cpp).
+  std::int64_t LockShared(std::int64_t offset, std::int64_t length, std::int64_t wait_byte = -1);
   // Gives back this handle's share of the range at `offset` with `length`
   // (placed with LockShared). False when closed or the handle holds no share
   // of it.
@@ -361,8 +364,12 @@ class TFileHandler {
   // (sessions of one process wake each other), without shortening the time
   // allowed; threads of the process that began waiting earlier for an
   // overlapping range go first. False when the time and the calls are
-  // spent (or the handle is closed).
-  bool RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt);
+  // spent (or the handle is closed). With a `wait_byte`, a wait for a
+  // range another process holds holds that byte of the file meanwhile (when
+  // no one else does), so that the readers of other processes see a writer
+  // waiting (LockShared's `wait_byte`).
+  bool RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt,
+                      std::int64_t wait_byte = -1);
   bool Exists() const;
   // Holds the shared file object's lock; bracket every Seek followed by Read
   // or Write with it (all handles of a disk file share one position).

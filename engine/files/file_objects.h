@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ struct TLockRange {
 // (handle ids start at 1).
 inline constexpr std::int32_t kParkedOwner = -1;
 
+// The owner of the readers' shared range while it lingers: its last share
+// was given back, and the process keeps it for the next reader for a moment
+// (file_range_linger.cpp).
+inline constexpr std::int32_t kLingerOwner = -2;
+
 // A thread of this process waiting for a byte range of a file object
 // (bytes `start` to `end`); `since` is when it began asking (the queue's
 // order). Each thread has one (ThreadRangeWaiter): it joins the queue of
@@ -38,7 +45,8 @@ inline constexpr std::int32_t kParkedOwner = -1;
 // woken or not, until it is granted a range of that file or stops asking,
 // so the threads that came later keep giving way to it meanwhile. `woken`
 // (under the file object's lock) and `signal` (which it sleeps on) are set
-// together by the release that lets it try again.
+// together by the release that lets it try again; the call that wakes it
+// goes out only while `sleeping` says it sleeps.
 struct TRangeWaiter {
   std::int64_t start = 0;
   std::int64_t end = 0;
@@ -46,6 +54,9 @@ struct TRangeWaiter {
   bool woken = false;
   TAbstractFile* queue = nullptr;
   std::atomic<std::uint32_t> signal{0};
+  // Set while it sleeps on `signal` (or is about to): only then is a
+  // wake-up call sent.
+  std::atomic<std::uint32_t> sleeping{0};
 };
 TRangeWaiter& ThreadRangeWaiter();
 
@@ -169,8 +180,21 @@ class TAbstractFile {
   // it is no longer parked (its file let go of every range meanwhile).
   bool TakeParkedRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
   // TFileHandler::LockShared and UnlockShared for the handle `owner`.
-  std::int64_t LockShared(std::int32_t owner, std::int64_t offset, std::int64_t length);
-  bool UnlockShared(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // `wait_byte` (UnlockShared): see TFileHandler::LockShared. `noted`
+  // (UnlockShared) is set when the range began to linger and nobody looks
+  // after it yet: the caller hands the object to NoteLingeringRange.
+  std::int64_t LockShared(std::int32_t owner, std::int64_t offset, std::int64_t length, std::int64_t wait_byte);
+  bool UnlockShared(std::int32_t owner, std::int64_t offset, std::int64_t length, bool& noted);
+  // Lets go of the lingering range when it overlaps [offset, offset +
+  // length) (length 0: whatever it covers), with the operating system's
+  // call; nothing when no range lingers there.
+  void DropLingering(std::int64_t offset, std::int64_t length);
+  // The lingering range's look-after (file_range_linger.cpp): lets it go
+  // when its time is up, or `now` when `force`, or when a writer of another
+  // process waits for it; the time to look again, or none when the object
+  // needs no more looking after.
+  std::optional<std::chrono::steady_clock::time_point> LookAfterLingering(std::chrono::steady_clock::time_point now,
+                                                                          bool force);
 
   // Waits up to `ms` milliseconds, in the queue of the file's waiters (as
   // the calling thread's ThreadRangeWaiter), until a held range overlapping
@@ -249,6 +273,7 @@ class TAbstractFile {
     if (shared_at_ < start || shared_at_ > end) return;
     shared_at_ = -1;
     sharers_.clear();
+    lingering_.store(false, std::memory_order_relaxed);
   }
   // Whether the held range at `start` is shared with handles besides its
   // owner: it goes with its last share only (UnlockShared).
@@ -289,12 +314,34 @@ class TAbstractFile {
   // share.
   std::int64_t shared_at_ = -1;
   std::vector<std::int32_t> sharers_;
+  // Whether and until when the shared range lingers (owner kLingerOwner),
+  // until when none may (a writer of another process was seen waiting), and
+  // the byte such a writer holds while it waits (-1: the range never
+  // lingers). `lingering_` is read without the lock as a hint.
+  std::chrono::steady_clock::time_point linger_until_;
+  std::chrono::steady_clock::time_point no_linger_until_;
+  std::int64_t shared_wait_byte_ = -1;
+  std::atomic<bool> lingering_{false};
+  // The object is in the look-after's list (NoteLingeringRange).
+  bool linger_noted_ = false;
   // The threads waiting for a range (WaitForRange), in the order they came.
   std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;
   std::int32_t last_handle_id_ = 0;
   bool hold_released_ = false;
 };
+
+// Hands `file`, whose shared range began to linger, to the process's
+// look-after thread (file_range_linger.cpp), which lets the range go when
+// its time is up.
+void NoteLingeringRange(std::shared_ptr<TAbstractFile> file);
+// Whether a shared range may linger in this process at all: not in a child
+// forked from it (no look-after thread runs there).
+bool LingeringAllowed();
+// How long a shared range lingers after its last share, and how long none
+// lingers once a writer of another process was seen waiting.
+inline constexpr auto kLingerTime = std::chrono::milliseconds(2);
+inline constexpr auto kNoLingerAfterWaiter = std::chrono::milliseconds(50);
 
 // A file that lives in the process's memory. Its buffer grows in multiples of
 // 4096 bytes and never shrinks while the file has contents.

@@ -62,18 +62,26 @@ bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_star
   return start <= other_end && other_start <= end;
 }
 
-void WakeNow(TRangeWaiter& waiter) { FutexWake(waiter.signal, 1); }
+// The wake-up call goes only to a waiter that sleeps (or is about to): one
+// that has not gone to sleep yet sees its word set before it would.
+void WakeNow(TRangeWaiter& waiter) {
+  if (waiter.sleeping.load(std::memory_order_seq_cst) != 0) FutexWake(waiter.signal, 1);
+}
 
-// Sleeps until `signal` is set or `ms` milliseconds have gone by; whether it
-// was set.
-bool AwaitSignal(std::atomic<std::uint32_t>& signal, int ms) {
+// Sleeps until the waiter's word is set or `ms` milliseconds have gone by;
+// whether it was set. The word is looked at after the waiter says it sleeps
+// and the waker sets the word before it looks whether the waiter sleeps, so
+// one of the two sees the other.
+bool AwaitSignal(TRangeWaiter& waiter, int ms) {
   if (lock_detail::t_wakes_pending) lock_detail::RunPendingWakes();
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-  while (signal.load(std::memory_order_acquire) == 0) {
+  while (waiter.signal.load(std::memory_order_acquire) == 0) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
-    FutexWaitFor(signal, 0, left);
+    waiter.sleeping.store(1, std::memory_order_seq_cst);
+    if (waiter.signal.load(std::memory_order_seq_cst) == 0) FutexWaitFor(waiter.signal, 0, left);
+    waiter.sleeping.store(0, std::memory_order_relaxed);
   }
   return true;
 }
@@ -181,6 +189,7 @@ void TAbstractFile::EraseRun(std::map<std::int64_t, TLockRange>::iterator first,
 void TAbstractFile::ClearRanges() {
   shared_at_ = -1;
   sharers_.clear();
+  lingering_.store(false, std::memory_order_relaxed);
   locks_.clear();
   for (TRangeWaiter* waiter : waiters_) Wake(*waiter);
 }
@@ -188,7 +197,7 @@ void TAbstractFile::ClearRanges() {
 void TAbstractFile::Wake(TRangeWaiter& waiter) {
   if (waiter.woken) return;
   waiter.woken = true;
-  waiter.signal.store(1, std::memory_order_release);
+  waiter.signal.store(1, std::memory_order_seq_cst);
   if (lock_detail::t_defer_depth > 0 && t_pending_count < kPendingWakes) {
     t_pending_wakes[t_pending_count++] = &waiter;
     lock_detail::t_wakes_pending = true;
@@ -233,6 +242,8 @@ bool TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int m
   // Waiting for another file's range before: that queue is left first (one
   // object's lock at a time).
   if (waiter.queue != nullptr && waiter.queue != this) waiter.queue->Dequeue(waiter);
+  // A range no one of the process uses keeps nobody waiting.
+  DropLingering(offset, length);
   {
     TEngineLockHold hold(lock_);
     std::int64_t end;
@@ -252,7 +263,7 @@ bool TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int m
     waiter.woken = false;
     waiter.signal.store(0, std::memory_order_relaxed);
   }
-  return AwaitSignal(waiter.signal, ms);
+  return AwaitSignal(waiter, ms);
 }
 
 }  // namespace engine

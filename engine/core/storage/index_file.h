@@ -54,6 +54,11 @@ inline constexpr std::int64_t kMaxIndexFileBytes = 4000000000;
 inline constexpr std::int64_t kIndexWriteLockOffset = 4294901759;
 inline constexpr std::int64_t kIndexWriteLockLength = 65536;
 inline constexpr std::int64_t kIndexReadLockTop = 4294967295;  // read lock n lies at top - n
+// Held by a writer while another process's reader keeps it from the write
+// range (beside the range, past every page): the readers of that process
+// then let their shared byte go at once instead of keeping it for their
+// next reader (TFileHandler::LockShared).
+inline constexpr std::int64_t kIndexWriterWaitByte = kIndexWriteLockOffset - 1;
 inline constexpr std::uint16_t kMaxIndexReadLockNo = 65535;
 // File-level locks are tried this often, this many milliseconds apart.
 inline constexpr int kFileLockAttempts = 32767;

@@ -2,9 +2,11 @@
 // per statement: the lock must end with the statement (another process writes
 // right after it without waiting), and the statement run again must see what
 // that process wrote. Single SELECTs, SUMs and the parts of a UNION (the same
-// table twice) alike.
+// table twice) alike. Statements run back to back keep the read byte between
+// them, yet a writer of another process that comes meanwhile is let in.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,43 @@ TEST_F(PerfSqlStatementTest, TheReadLockEndsWithTheStatementAndTheNextRunSeesAno
     EXPECT_EQ(child, 0);
     EXPECT_EQ(Lines(statement), c.after);
   }
+}
+
+TEST_F(PerfSqlStatementTest, AnotherProcessesWriterGetsInBetweenStatementsRunBackToBack) {
+  TSqlStatement statement;
+  statement.SetText("Select Kilometros from Matriculas Where Matricula = :M");
+  statement.ParamByName("M").SetAsString("1234ABC");
+  ASSERT_EQ(Lines(statement), (std::vector<std::string>{"Kilometros", "80000"}));
+  testing::Signal start;
+  testing::Signal written;
+  bool seen = false;
+  const int child = testing::RunForked(
+      [&] {
+        if (!start.Wait()) return 10;
+        // Waits as a program does (up to six seconds), not one try.
+        return testing::AsAnotherWorkstation([&](TDataSession& session) {
+          session.SetFileLockAttempts(2000);
+          session.SetLockRetryCount(100);
+          session.SetLockWaitTime(20);
+          TDataDirectory* database = session.OpenDirectory("FLOTA", dir_.Path() + "/");
+          TSqlStatement update;
+          update.SetText("Update Matriculas Set Kilometros = 81000 Where Matricula = '1234ABC'");
+          const int result = ExecuteStatement(update, *database).rows_affected == 1 ? 0 : 1;
+          written.Send();
+          return result;
+        });
+      },
+      [&] {
+        start.Send();
+        // The statements go on until the write is seen (ten seconds at most).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!seen && std::chrono::steady_clock::now() < limit) {
+          seen = Lines(statement) == std::vector<std::string>{"Kilometros", "81000"};
+        }
+        EXPECT_TRUE(written.Wait());
+      });
+  EXPECT_EQ(child, 0);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
