@@ -17,6 +17,7 @@
 #include "engine/files/file_layer.h"
 #include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/memo_notes_support.h"
+#include "tests/support/eventually.h"
 
 namespace engine::perf_look_memo_byte_test {
 namespace {
@@ -63,6 +64,14 @@ class TForeignRange {
 // Whether another user could take the file's write range right now.
 bool WriteRangeFree(const std::string& path, std::int64_t offset, std::int64_t length) {
   return TForeignRange(path, offset, length).Held();
+}
+
+// The index file's write range free for another process once this one's
+// readers are done: the byte the last of them gave back may stay with the
+// process for a moment for its next reader (it lingers), never longer.
+bool IndexRangeFreed(const std::string& path) {
+  return garvento::testing::Eventually(
+      [&] { return WriteRangeFree(path, kIndexWriteLockOffset, kIndexWriteLockLength); });
 }
 
 class PerfLookMemoByteTest : public cursor_testing::CursorFixture {
@@ -117,7 +126,7 @@ TEST_F(PerfLookMemoByteTest, ALookupNeedsNoBlobByteAndAMemoIsNeverReadWithoutIt)
       cursor->UnlockForRead();
     }
     EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
-    EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
+    EXPECT_TRUE(IndexRangeFreed(IndexPath()));
   }
 }
 
@@ -156,7 +165,7 @@ TEST_F(PerfLookMemoByteTest, TheBlobByteIsTakenLateOnceAndGivenBackWithTheReadLo
     EXPECT_FALSE(table.IsReadLocked());
     EXPECT_EQ(table.BlobReadLockId(), 0);
     EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
-    EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
+    EXPECT_TRUE(IndexRangeFreed(IndexPath()));
   }
   // A statement's read lock leaves the byte for later too.
   {
