@@ -23,8 +23,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kTextWordStart = 3;
-constexpr std::uint16_t kTextWordEnd = 64;
+constexpr std::uint16_t kFindWordStart = 3;
+constexpr std::uint16_t kFindWordEnd = 64;
 
 void FillBytes(std::uint8_t* key, std::uint32_t from, std::uint32_t to, std::uint8_t value) {
   if (from < to) std::memset(key + from, value, to - from);
@@ -49,10 +49,10 @@ void TLocalCursorBackend::FillKeyRest(std::uint8_t* key, std::uint16_t prefix, b
   const std::uint8_t low_char = cursor_.collation_map_[0];
   const std::uint8_t high_char = cursor_.collation_map_[255];
   if (cursor_.index_.number == kTextIndexSlot) {
-    FillBytes(key, prefix, kTextWordStart, high ? 0xFF : 0x00);
-    FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordStart), std::min(kTextWordEnd, key_size),
+    FillBytes(key, prefix, kFindWordStart, high ? 0xFF : 0x00);
+    FillBytes(key, std::max<std::uint16_t>(prefix, kFindWordStart), std::min(kFindWordEnd, key_size),
               high ? high_char : low_char);
-    FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordEnd), key_size, high ? 0xFF : 0x00);
+    FillBytes(key, std::max<std::uint16_t>(prefix, kFindWordEnd), key_size, high ? 0xFF : 0x00);
     return;
   }
   if (cursor_.language_id_ == 0 || cursor_.index_.key_fields.empty()) {

@@ -109,7 +109,7 @@ std::int64_t TPhysicalFile::ReadKeptHead(void* buffer, std::int32_t count) {
   const std::int64_t size = KeptSizeLocked();
   if (size <= 0 || count <= 0) return size;
   const auto wanted = static_cast<std::int32_t>(std::min<std::int64_t>(count, size));
-  if (MapFile()) {
+  if (MapFile(wanted)) {
     std::memcpy(buffer, map_.load(std::memory_order_relaxed), static_cast<std::size_t>(wanted));
     return size;
   }
@@ -246,7 +246,9 @@ std::int32_t TPhysicalFile::Read(std::int32_t /*id*/, void* buffer, std::int32_t
 // held-range list, the mapping's size and the descriptor's opening and
 // closing. The caller's handle is open, so the descriptor and the mapping
 // were set under the lock before that handle was handed out and go only
-// once the last handle closes: they stay the same for the whole read.
+// once the last handle closes: the descriptor stays the same for the whole
+// read, and a mapping the file outgrows meanwhile stays mapped beside the
+// grown one.
 // Ordering against this process's writes to the same bytes is the range
 // locks' task, as it is against other processes. Bytes past the mapped size
 // are asked for under the lock: the size is looked at again (the file may
@@ -274,9 +276,10 @@ std::int32_t TPhysicalFile::ReadAt(std::int32_t /*id*/, void* buffer, std::int32
 }
 
 const std::uint8_t* TPhysicalFile::MappedBytes(std::int64_t offset, std::int32_t count) const {
+  // The size is read first: the mapping stored before it holds it.
   const std::int64_t mapped = mapped_bytes_.load(std::memory_order_acquire);
   if (count <= 0 || offset < 0 || offset > mapped - count) return nullptr;
-  return map_.load(std::memory_order_relaxed) + offset;
+  return map_.load(std::memory_order_acquire) + offset;
 }
 
 bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const {
@@ -379,21 +382,47 @@ bool TPhysicalFile::MapTo(std::int64_t end) {
     mapped_bytes_.store(0, std::memory_order_release);
     return false;
   }
-  if (map_.load(std::memory_order_relaxed) == nullptr && (size < end || !MapFile())) return false;
-  const std::int64_t mapped = std::min(size, kFileMapBytes);
+  if (map_.load(std::memory_order_relaxed) == nullptr && size < end) return false;
+  // A file that grew past its mapping has the mapping grown first: a reader
+  // that sees the new size sees the mapping that holds it.
+  if (!MapFile(std::min(size, kFileMapBytes))) {
+    // A mapping that cannot grow still serves the bytes it holds.
+    if (map_.load(std::memory_order_relaxed) == nullptr) return false;
+  }
+  const std::int64_t mapped = std::min(size, map_length_);
   mapped_bytes_.store(mapped, std::memory_order_release);
   return mapped >= end;
 }
 
-bool TPhysicalFile::MapFile() {
-  if (map_.load(std::memory_order_relaxed) != nullptr) return true;
-  if (unmappable_ || os_handle_ < 0) return false;
-  const auto bytes = static_cast<std::size_t>(kFileMapBytes);
-  void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, os_handle_, 0);
+std::int64_t FileMapLength(std::int64_t bytes) {
+  std::int64_t length = std::int64_t{64} << 10;
+  while (length < bytes && length < kFileMapBytes) length *= 2;
+  return length;
+}
+
+bool TPhysicalFile::MapFile(std::int64_t bytes) {
+  const std::uint8_t* current = map_.load(std::memory_order_relaxed);
+  if (current != nullptr && map_length_ >= bytes) return true;
+  if (unmappable_ || os_handle_ < 0 || bytes > kFileMapBytes) return false;
+  const std::int64_t length = FileMapLength(bytes);
+  void* map = MAP_FAILED;
+  if (current != nullptr) {
+    // Grown where it lies when the address space after it is free: the
+    // readers' pointers stay good and no second mapping is kept.
+    map = ::mremap(const_cast<std::uint8_t*>(current), static_cast<std::size_t>(map_length_),
+                   static_cast<std::size_t>(length), 0);
+  }
   if (map == MAP_FAILED) {
-    // Read with system calls from now on.
-    unmappable_ = true;
-    return false;
+    map = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, os_handle_, 0);
+    if (map == MAP_FAILED) {
+      // Read with system calls from now on (or, grown, through the
+      // mapping held: it serves the bytes it reaches).
+      if (current == nullptr) unmappable_ = true;
+      return false;
+    }
+    // Readers may be copying from the outgrown mapping or hold pointers
+    // into it: it goes when the file closes.
+    if (current != nullptr) outgrown_maps_.emplace_back(current, map_length_);
   }
   // The mapping serves reads of a page at most, at scattered places
   // (headers, index pages, blob blocks): a fault reads in just its page.
@@ -401,8 +430,9 @@ bool TPhysicalFile::MapFile() {
   // which on a file not in memory costs far more than the page (opening a
   // table reads its deleted-record keys this way) and of which a scan's own
   // longer reads get nothing: they take the read call and its read-ahead.
-  ::madvise(map, bytes, MADV_RANDOM);
-  map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_relaxed);
+  ::madvise(map, static_cast<std::size_t>(length), MADV_RANDOM);
+  map_length_ = length;
+  map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_release);
   return true;
 }
 
@@ -410,7 +440,12 @@ void TPhysicalFile::Unmap() {
   UnmapWritable();
   mapped_bytes_.store(0, std::memory_order_release);
   const std::uint8_t* map = map_.exchange(nullptr, std::memory_order_relaxed);
-  if (map != nullptr) ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(kFileMapBytes));
+  if (map != nullptr) ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(map_length_));
+  map_length_ = 0;
+  for (const auto& [outgrown, length] : outgrown_maps_) {
+    ::munmap(const_cast<std::uint8_t*>(outgrown), static_cast<std::size_t>(length));
+  }
+  outgrown_maps_.clear();
 }
 
 bool TPhysicalFile::Flush() {

@@ -94,7 +94,8 @@ bool FileSystemTakesStores(int handle) {
 bool TPhysicalFile::StoresAt(std::int64_t offset, std::int64_t count) {
   if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return false;
   if (!solid_known_) LookAtSolidBytes();
-  return write_map_ != nullptr && offset + count <= solid_bytes_ && solid_bytes_ >= PageBytes();
+  return write_map_ != nullptr && offset + count <= solid_bytes_ && solid_bytes_ >= PageBytes() &&
+         MapWritable(offset + count);
 }
 
 bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {
@@ -118,23 +119,38 @@ void TPhysicalFile::NoteCut(std::int64_t size) { solid_bytes_ = std::min(solid_b
 void TPhysicalFile::LookAtSolidBytes() {
   solid_known_ = true;
   solid_bytes_ = 0;
-  if (!MapWritable()) return;
+  if (!MapWritable(0)) return;
   // The first hole: the end of the file when it has none.
   const off_t hole = ::lseek(os_handle_, 0, SEEK_HOLE);
   if (hole > 0) solid_bytes_ = std::min<std::int64_t>(hole, kFileMapBytes);
 }
 
-bool TPhysicalFile::MapWritable() {
-  if (write_map_ != nullptr) return true;
-  if (write_unmappable_ || os_handle_ < 0) return false;
-  write_unmappable_ = true;
-  if (read_only || !FileSystemTakesStores(os_handle_)) return false;
-  const auto bytes = static_cast<std::size_t>(kFileMapBytes);
-  void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, os_handle_, 0);
-  if (map == MAP_FAILED) return false;
+// The writable mapping covers what the stores reach: the file's size when
+// first mapped, grown (and moved where need be: no pointer into it is kept
+// outside Write) when a store goes past it.
+bool TPhysicalFile::MapWritable(std::int64_t bytes) {
+  if (write_map_ != nullptr && write_map_length_ >= bytes) return true;
+  if (write_unmappable_ || os_handle_ < 0 || bytes > kFileMapBytes) return false;
+  if (write_map_ == nullptr) {
+    write_unmappable_ = true;
+    if (read_only || !FileSystemTakesStores(os_handle_)) return false;
+    const std::int64_t size = FileHandleSize(os_handle_);
+    if (size < 0) return false;
+    bytes = std::max(bytes, std::min(size, kFileMapBytes));
+  }
+  const std::int64_t length = FileMapLength(bytes);
+  void* map = write_map_ == nullptr
+                  ? ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE, MAP_SHARED, os_handle_, 0)
+                  : ::mremap(write_map_, static_cast<std::size_t>(write_map_length_), static_cast<std::size_t>(length),
+                             MREMAP_MAYMOVE);
+  if (map == MAP_FAILED) {
+    // A mapping that cannot grow keeps serving the stores it reaches.
+    return false;
+  }
   // A store into a page not in memory reads that page alone (see MapFile).
-  ::madvise(map, bytes, MADV_RANDOM);
+  ::madvise(map, static_cast<std::size_t>(length), MADV_RANDOM);
   write_map_ = static_cast<std::uint8_t*>(map);
+  write_map_length_ = length;
   write_unmappable_ = false;
   return true;
 }
@@ -143,8 +159,9 @@ void TPhysicalFile::UnmapWritable() {
   solid_known_ = false;
   solid_bytes_ = 0;
   write_unmappable_ = false;
-  if (write_map_ != nullptr) ::munmap(write_map_, static_cast<std::size_t>(kFileMapBytes));
+  if (write_map_ != nullptr) ::munmap(write_map_, static_cast<std::size_t>(write_map_length_));
   write_map_ = nullptr;
+  write_map_length_ = 0;
 }
 
 }  // namespace engine

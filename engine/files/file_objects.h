@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/file_layer.h"
@@ -362,8 +363,19 @@ class TMemoryFile final : public TAbstractFile {
   TEngineBuffer buffer_;
 };
 
-// The address space a disk file's mapping takes (the largest table file fits).
+// The most address space a disk file's mapping takes (the largest table
+// file fits).
 inline constexpr std::int64_t kFileMapBytes = std::int64_t{1} << 32;
+
+// The address space a disk file's mapping takes when it must reach `bytes`:
+// the next power of two, 64 KiB at least, kFileMapBytes at most. A mapping
+// is as long as its file needs, not kFileMapBytes: mapping and unmapping a
+// 4 GiB reservation costs the system page-table work a file's own length
+// does not, and a program that opens and closes its tables often (a test,
+// a workstation's every window) does it thousands of times (the
+// calculations' tests spent half their CPU time there). Doubling keeps the
+// remaps of a growing file to a few.
+std::int64_t FileMapLength(std::int64_t bytes);
 
 // Whether the file system of the descriptor's file takes writes inside a
 // file as stores through a writable mapping (file_disk_store.cpp); where it
@@ -429,12 +441,13 @@ class TPhysicalFile final : public TAbstractFile {
   // Others may have written or cut the released file: no position, size or
   // mapped byte of before is trusted.
   void ForgetKeptState();
-  // Maps the file (once per opening) and takes its size again; true when
+  // Maps the file (grown to its size) and takes its size again; true when
   // the mapped bytes then reach `end`. Called with the lock held.
   bool MapTo(std::int64_t end);
-  // Maps the file once per opening (no look at its size); false when it
-  // cannot be mapped. Called with the lock held.
-  bool MapFile();
+  // Maps the file over `bytes` at least (kFileMapBytes at most), mapping it
+  // once per opening and growing the mapping later; false when it cannot be
+  // mapped. Called with the lock held.
+  bool MapFile(std::int64_t bytes);
   // KeptSizeAsNamed with the lock held.
   std::int64_t KeptSizeLocked();
   void Unmap();
@@ -463,23 +476,35 @@ class TPhysicalFile final : public TAbstractFile {
   // Maps the file writable (once per opening), takes its size and finds
   // its first hole: the solid part. Called with the lock held.
   void LookAtSolidBytes();
-  bool MapWritable();
+  // Maps the file writable over `bytes` at least (see MapFile).
+  bool MapWritable(std::int64_t bytes);
   void UnmapWritable();
 
-  // The file mapped shared and read-only over kFileMapBytes (the part past
-  // its end is address space only), and how many of its bytes it held when
-  // this process last looked at its size (a read past them, the first read,
+  // The file mapped shared and read-only over `map_length_` bytes
+  // (FileMapLength of its size when mapped or grown; the part past its end
+  // is address space only), and how many of its bytes it held when this
+  // process last looked at its size (a read past them, the first read,
   // RecheckSize), or cut it: only those are read through the mapping, as a
   // page wholly past the end of the file faults. Null when not mapped. The
   // engine never cuts a file open elsewhere without raising the change
   // counter at its head (a create that empties a file needs it held by
   // nobody else; a recovery restores the counter that came before), and a
   // moved counter makes the open table look at the sizes again before it
-  // reads (RecheckSize). Both are set under the lock and read without it.
+  // reads (RecheckSize). Both are set under the lock and read without it;
+  // `mapped_bytes_` never exceeds the length of the mapping `map_` holds
+  // (a grown mapping is stored before the size that needs it).
   std::atomic<const std::uint8_t*> map_{nullptr};
   std::atomic<std::int64_t> mapped_bytes_{0};
+  std::int64_t map_length_ = 0;
+  // The mappings a file outgrew, with their lengths. Readers copy from the
+  // mapping outside the lock and MappedBytes hands out pointers into it,
+  // all while their handle is open: an outgrown mapping goes with the
+  // current one (Unmap), never while the file is open (its pages are the
+  // same file's, so what a reader finds there stays true).
+  std::vector<std::pair<const std::uint8_t*, std::int64_t>> outgrown_maps_;
   bool unmappable_ = false;
-  // The same file mapped shared and writable over kFileMapBytes, used by
+  // The same file mapped shared and writable over `write_map_length_`
+  // bytes (grown, and moved, when a store needs more), used by
   // the write call alone (under the lock; no read goes through it), and the
   // solid part of the file: the bytes from its start that it held, every
   // one of them with its disk block, when this process last looked
@@ -488,6 +513,7 @@ class TPhysicalFile final : public TAbstractFile {
   // `write_unmappable_` once it cannot be (a descriptor opened for reading,
   // a file system not trusted with stores, a failed mmap).
   std::uint8_t* write_map_ = nullptr;
+  std::int64_t write_map_length_ = 0;
   bool write_unmappable_ = false;
   bool solid_known_ = false;
   std::int64_t solid_bytes_ = 0;

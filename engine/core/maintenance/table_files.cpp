@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kDataExtension = ".DAT";
 constexpr std::array<std::string_view, 3> kTableExtensions = {".DAT", ".IDX", ".BLB"};
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view WithoutBlanks(std::string_view text) {
   std::size_t start = 0;
   std::size_t end = text.size();
   while (start < end && static_cast<unsigned char>(text[start]) <= ' ') ++start;
@@ -67,7 +67,7 @@ void RenameTable(TDataCursor& cursor, std::string_view new_name) {
   RequireReadableTable(cursor);
   TDataDirectory& directory = cursor.Directory();
   const std::string database = directory.GetDisplayName();
-  if (TrimBlanks(new_name).empty()) cursor.Fail(ENGINE_OSENOENT, {.detail = "the new table name is empty"});
+  if (WithoutBlanks(new_name).empty()) cursor.Fail(ENGINE_OSENOENT, {.detail = "the new table name is empty"});
   if (cursor.IsRemote()) return cursor.Session().RemoteLink().RenameTable(cursor, new_name);
 
   const bool in_memory = cursor.InMemory();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/files/expr/type_rules.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
@@ -45,10 +46,6 @@ void Put(TConvertBuffer& buffer, T value) {
 }
 
 void Clear(TConvertBuffer& buffer) { buffer.fill(0); }
-
-bool IsIntegerType(TEngineDataType type) {
-  return type == dtSmallInt || type == dtInteger || type == dtWord || type == dtLargeInt;
-}
 
 bool IsRawType(TEngineDataType type) { return type == dtBytes || type == dtVarBytes; }
 

@@ -314,26 +314,26 @@ std::size_t TExpTokenStack::Count() const {
 }
 
 namespace {
-TExpTokenStack* g_pool = nullptr;
-std::mutex g_pool_start_lock;
+TExpTokenStack* g_token_pool = nullptr;
+std::mutex g_token_pool_start_lock;
 }  // namespace
 
 void InitializeExpTokenPool() {
-  std::lock_guard<std::mutex> guard(g_pool_start_lock);
-  if (g_pool == nullptr) g_pool = new TExpTokenStack();
+  std::lock_guard<std::mutex> guard(g_token_pool_start_lock);
+  if (g_token_pool == nullptr) g_token_pool = new TExpTokenStack();
 }
 
 void FinalizeExpTokenPool() {
-  std::lock_guard<std::mutex> guard(g_pool_start_lock);
-  delete g_pool;
-  g_pool = nullptr;
+  std::lock_guard<std::mutex> guard(g_token_pool_start_lock);
+  delete g_token_pool;
+  g_token_pool = nullptr;
 }
 
-TExpTokenStack* ExpTokenPool() { return g_pool; }
+TExpTokenStack* ExpTokenPool() { return g_token_pool; }
 
 TExpToken* NewExpTokenRaw() {
-  if (g_pool != nullptr) {
-    if (TExpToken* node = g_pool->Take()) return node;
+  if (g_token_pool != nullptr) {
+    if (TExpToken* node = g_token_pool->Take()) return node;
   }
   return new TExpToken();
 }
@@ -342,7 +342,7 @@ TExpTokenPtr NewExpToken() { return TExpTokenPtr(NewExpTokenRaw()); }
 
 void ReleaseExpToken(TExpToken*& node) noexcept {
   if (node == nullptr) return;
-  if (g_pool == nullptr || !g_pool->Give(node)) delete node;
+  if (g_token_pool == nullptr || !g_token_pool->Give(node)) delete node;
   node = nullptr;
 }
 

@@ -12,7 +12,6 @@
 namespace engine {
 
 using sql_text_detail::ReadUnsigned;
-using sql_text_detail::TrimBlanks;
 
 namespace {
 
@@ -188,7 +187,7 @@ bool TryReadTime(std::string_view text, char separator, std::string_view am, std
     twelve_hour = true;
     offset = 12;
   }
-  const std::string_view body = TrimBlanks(work);
+  const std::string_view body = sql_text_detail::TrimBlanks(work);
   const auto first = body.find(separator);
   if (first == std::string_view::npos) return false;
   int hour = 0, minute = 0, second = 0, msec = 0;
@@ -288,7 +287,7 @@ namespace {
 
 bool TryReadSqlTimestamp(std::string_view text, TEngineTimeStamp& stamp) {
   if (TooLong(text)) return false;
-  const std::string_view body = TrimBlanks(text);
+  const std::string_view body = sql_text_detail::TrimBlanks(text);
   TEngineDate date = kDateTimeZeroDay;
   TEngineTime time = 0;
   if (const auto blank = body.find(' '); blank != std::string_view::npos) {

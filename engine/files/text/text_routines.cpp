@@ -11,7 +11,7 @@ namespace {
 
 // A view ends at its first zero byte, like the zero-terminated texts the
 // evaluator passes.
-std::string_view UpToZero(std::string_view text) {
+std::string_view TextBeforeZero(std::string_view text) {
   const auto zero = text.find('\0');
   return zero == std::string_view::npos ? text : text.substr(0, zero);
 }
@@ -22,8 +22,8 @@ std::string_view UpToZero(std::string_view text) {
 
 bool LikeMatch(std::uint16_t language_id, std::uint16_t sort_id, std::string_view value,
                std::string_view pattern) {
-  value = UpToZero(value);
-  pattern = UpToZero(pattern);
+  value = TextBeforeZero(value);
+  pattern = TextBeforeZero(pattern);
   constexpr std::size_t kUnset = std::string_view::npos;
   std::size_t v = 0, p = 0;
   std::size_t star_p = kUnset, star_v = kUnset;  // the remembered "%" and value place

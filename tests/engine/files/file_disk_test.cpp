@@ -135,6 +135,37 @@ TEST_F(DiskFileTest, MappedBytesAreTheFilesBytesUpToItsMappedEnd) {
   EXPECT_EQ(mapped(4000, 96), bytes.substr(4000, 96));
 }
 
+// A mapping is as long as its file needs and grows with the file: the
+// bytes a grown file holds are read through it, and a pointer MappedBytes
+// handed out before the growth stays good (a reader may hold one while
+// another thread's read grows the mapping), showing the file's bytes.
+TEST_F(DiskFileTest, AGrownMappingKeepsThePointersHandedOutBefore) {
+  TFileHandler h;
+  Bind(h, "crece.DAT");
+  h.CreateFile();
+  const std::string head(8192, 'h');
+  h.Write(head.data(), static_cast<std::int32_t>(head.size()));
+  char first[16];
+  h.ReadAt(0, first, sizeof first);  // maps the file
+  const std::uint8_t* before = h.FileObject()->MappedBytes(100, 8);
+  ASSERT_NE(before, nullptr);
+  const std::int64_t far = 4 * FileMapLength(static_cast<std::int64_t>(head.size()));
+  std::string tail(static_cast<std::size_t>(far + 4096 - 8192), 't');
+  tail.replace(tail.size() - 4096, 5, "lejos");
+  h.Write(tail.data(), static_cast<std::int32_t>(tail.size()));
+  char read[5];
+  ASSERT_EQ(h.ReadAt(far, read, 5), 5);  // past the first mapping: it grows
+  EXPECT_EQ(std::string(read, 5), "lejos");
+  const std::uint8_t* after = h.FileObject()->MappedBytes(far, 5);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(after), 5), "lejos");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(before), 8), "hhhhhhhh");
+  h.Seek(kSeekFromBeginning, 102);
+  h.Write("NUEVO", 5);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(before), 8), "hhNUEVOh");
+  h.Close();
+}
+
 // An open table skips the look at a file's size when the change counter at
 // its head is the one this process wrote there last: the file object knows
 // the head as written through it, and forgets it once the head may be

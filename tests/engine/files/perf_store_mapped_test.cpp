@@ -199,6 +199,25 @@ TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
   file.Close();
 }
 
+// A file that grows past what its writable mapping first reached (its
+// size then) is stored into there once it holds the bytes: the mapping
+// grows with the stores, and every byte lands where it belongs.
+TEST_F(StoreMappedTest, StoresPastTheFirstMappingGrowIt) {
+  TFileHandler file;
+  const std::string path = OpenFilled(file, "largo.DAT", 2 * kPage);
+  EXPECT_FALSE(WriteTookCall(file, 10, "ab"));
+  const std::int64_t far = 4 * FileMapLength(2 * kPage);
+  for (std::int64_t at = 2 * kPage; at < far + kPage; at += 16 * kPage) {
+    EXPECT_TRUE(WriteTookCall(file, at, std::string(16 * kPage, 'g')));
+  }
+  EXPECT_FALSE(WriteTookCall(file, far, "FAR"));
+  EXPECT_FALSE(WriteTookCall(file, 20, "cd"));
+  EXPECT_EQ(ReadAside(path, 9, 4), "aaba");
+  EXPECT_EQ(ReadAside(path, 19, 4), "acda");
+  EXPECT_EQ(ReadAside(path, far - 1, 5), "gFARg");
+  file.Close();
+}
+
 // A created file let go and taken back (a table's kept journal) may have
 // been cut or emptied meanwhile: what the writable side knew of it from
 // before is not trusted. Each case fills the file, lets it go, lets
@@ -291,9 +310,10 @@ TEST_F(StoreMappedTest, AFileThatCannotBeMappedIsWrittenWithTheCall) {
           file.Open();
           char bytes[4] = {};
           if (read_first && file.ReadAt(kPage, bytes, 4) != 4) return 1;
-          // Room for no more mappings of a file's size.
-          const rlimit limit{static_cast<rlim_t>(AddressSpace() + (64 << 20)),
-                             static_cast<rlim_t>(AddressSpace() + (64 << 20))};
+          // Room for no more mappings of a file's size (half the
+          // shortest mapping: the heap keeps some room of its own).
+          const std::int64_t room = FileMapLength(0) / 2;
+          const rlimit limit{static_cast<rlim_t>(AddressSpace() + room), static_cast<rlim_t>(AddressSpace() + room)};
           if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
           if (file.ReadAt(kPage, bytes, 4) != 4 || std::string(bytes, 4) != "aaaa") return 3;
           if (!WriteTookCall(file, kPage + 1, "WXYZ")) return 4;

@@ -190,7 +190,7 @@ const TDataCursor* RequestCursor(const TServerSession& session, const TParamRead
 
 const void* LaneKey(const TDataCursor& cursor) { return cursor.Table()->DataFile().FileObject().get(); }
 
-bool InTransaction(const TServerSession& session) {
+bool AnyDatabaseInTransaction(const TServerSession& session) {
   for (const auto& [handle, database] : session.databases) {
     if (database != nullptr && database->InTransaction()) return true;
   }
@@ -201,7 +201,7 @@ bool InTransaction(const TServerSession& session) {
 
 const void* WriteLaneOf(const TServerSession& session, std::uint16_t code, const TParamReader& request) {
   if (code != REQUEST_MODIFYRECORD || !session.logged_in || !session.engine) return nullptr;
-  if (session.engine->LockProtocol() != kLockPessimistic || InTransaction(session)) return nullptr;
+  if (session.engine->LockProtocol() != kLockPessimistic || AnyDatabaseInTransaction(session)) return nullptr;
   const TDataCursor* cursor = RequestCursor(session, request);
   if (cursor == nullptr || cursor->Exclusive() || cursor->ReadOnlyFiles()) return nullptr;
   if (cursor->LockedRecord() == 0 || HasCallbackFilter(*cursor)) return nullptr;
@@ -242,7 +242,7 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   // hold its table byte) is never held back: the batch may need that lock.
   const TDataTable& table = *cursor->Table();
   if (table.IsReadLocked() || table.IsStatementReadLocked() || table.IsWriteLocked() ||
-      table.IsTransactionLocked() || InTransaction(session)) {
+      table.IsTransactionLocked() || AnyDatabaseInTransaction(session)) {
     return;
   }
   TLane* lane = nullptr;
