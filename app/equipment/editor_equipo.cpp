@@ -1,5 +1,6 @@
 #include "app/equipment/editor_equipo.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "app/calc/calc_datos.h"
@@ -69,9 +70,11 @@ TEditorEquipo::TEditorEquipo(const calc::CalcContext& ctx, int equipo) : ctx_(ct
   d_.CodUnidadVehi = Texto(t.Campo("COD_UNIDAD_VEHI"));
   d_.UsaCombus = !t.Campo("USA_COMBUS").IsNull() && t.Campo("USA_COMBUS").AsBoolean();
   d_.Estado = Texto(t.Campo("ESTADO_EQUI"));
+  if (d_.Estado.isEmpty()) d_.Estado = QStringLiteral("0");  // saved as "0" anyway
   d_.DatosTec = Texto(t.Campo("DATOS_TEC"));
   d_.Notas = Texto(t.Campo("NOTAS"));
   matricula_original_ = d_.Matricula;
+  abierto_ = d_;
 }
 
 void TEditorEquipo::Elegir(TCatalogoEquipo catalogo, int codigo) {
@@ -105,6 +108,19 @@ bool TEditorEquipo::AceptarHabilitado() const {
   if (!Anadiendo()) return true;
   return !d_.Tipo.Texto.isEmpty() && !d_.Marca.Texto.isEmpty() && !d_.Modelo.Texto.isEmpty() &&
          !d_.Matricula.trimmed().isEmpty();
+}
+
+bool TEditorEquipo::Cambiado() const {
+  const TDatosEquipo& a = abierto_;
+  const auto centesimas = [](double v) { return std::llround(v * 100); };
+  const auto codigo = [](const TEleccion& e) { return e.Codigo; };
+  return d_.Matricula != a.Matricula || d_.CodEquipo != a.CodEquipo ||
+         codigo(d_.Empresa) != codigo(a.Empresa) || codigo(d_.Tipo) != codigo(a.Tipo) ||
+         codigo(d_.Marca) != codigo(a.Marca) || codigo(d_.Modelo) != codigo(a.Modelo) ||
+         codigo(d_.Localizacion) != codigo(a.Localizacion) || d_.FechaAlta != a.FechaAlta ||
+         centesimas(d_.Horas) != centesimas(a.Horas) || d_.Vehiculo != a.Vehiculo ||
+         d_.MatriVehi != a.MatriVehi || d_.CodUnidadVehi != a.CodUnidadVehi || d_.UsaCombus != a.UsaCombus ||
+         d_.Estado != a.Estado || d_.DatosTec != a.DatosTec || d_.Notas != a.Notas;
 }
 
 bool TEditorEquipo::MatriculaDuplicada() const {
@@ -188,6 +204,7 @@ bool TEditorEquipo::Guardar() {
   uow.Confirmar();
   equipo_ = codigo;
   matricula_original_ = d_.Matricula;
+  abierto_ = d_;
   return true;
 }
 

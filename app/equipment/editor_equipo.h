@@ -13,6 +13,10 @@
 //     state (I_ESTADO_VEHI, 0 without a carrier); only vehicles not in
 //     state "3" are offered (VehiculosPortadores).
 //   - An add stamps FECHA_CREAREG with today. Accept is one transaction.
+//   - Cambiado: what the editor holds differs from what it opened with
+//     (an add: from an empty machine in state "0"); picks and the carrier
+//     compare by code, the hours as shown (two decimals). Going back to
+//     the opening values is no change.
 #pragma once
 
 #include <QDate>
@@ -74,6 +78,7 @@ class TEditorEquipo {
   void QuitarCodUnidadVehi() { d_.CodUnidadVehi.clear(); }
 
   bool AceptarHabilitado() const;
+  bool Cambiado() const;
   // Whether the registration is another machine's (exact comparison).
   bool MatriculaDuplicada() const;
   // Saves; false (with the message shown) when refused. Raises on an
@@ -91,11 +96,13 @@ class TEditorEquipo {
   struct TPosicion {
     int equipo = 0;
     QString matricula;
+    TDatosEquipo abierto;
   };
-  TPosicion Posicion() const { return {equipo_, matricula_original_}; }
+  TPosicion Posicion() const { return {equipo_, matricula_original_, abierto_}; }
   void VolverA(const TPosicion& p) {
     equipo_ = p.equipo;
     matricula_original_ = p.matricula;
+    abierto_ = p.abierto;
   }
 
   // Runs inside Accept's transaction after the row is posted (tests make
@@ -107,6 +114,7 @@ class TEditorEquipo {
   int equipo_ = 0;
   QString matricula_original_;
   TDatosEquipo d_;
+  TDatosEquipo abierto_;
 };
 
 }  // namespace equipos

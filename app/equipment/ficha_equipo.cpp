@@ -1,5 +1,7 @@
 #include "app/equipment/ficha_equipo.h"
 
+#include <algorithm>
+
 #include "app/calc/calc_datos.h"
 
 namespace equipos {
@@ -28,7 +30,16 @@ void TFichaEquipo::ElegirMarca(int marca) {
     return;
   }
   const std::vector<TModelo> modelos = Modelos();
-  if (modelos.size() == 1) editor_.Elegir(TCatalogoEquipo::Modelo, modelos.front().Codigo);
+  if (modelos.size() == 1) {
+    editor_.Elegir(TCatalogoEquipo::Modelo, modelos.front().Codigo);
+    return;
+  }
+  // A model of another brand is not kept under this one: the row would
+  // name a brand and a model that do not go together.
+  const int modelo = editor_.Datos().Modelo.Codigo;
+  if (modelo > 0 &&
+      std::none_of(modelos.begin(), modelos.end(), [modelo](const TModelo& m) { return m.Codigo == modelo; }))
+    editor_.Elegir(TCatalogoEquipo::Modelo, 0);
 }
 
 void TFichaEquipo::ElegirModelo(int modelo) {

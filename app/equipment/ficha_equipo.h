@@ -28,8 +28,17 @@ class TFichaEquipo {
   TEditorEquipo& Editor() { return editor_; }
   TCombustiblesEquipo* Combustibles() { return combustibles_ ? &*combustibles_ : nullptr; }
   bool HayCambiosLineas() const { return combustibles_ && combustibles_->HayCambios(); }
+  // Something to save or to put back: a field differs from the opening or
+  // a fuel was staged.
+  bool Cambiado() const { return editor_.Cambiado() || HayCambiosLineas(); }
+  // "&Aceptar": an add once type, brand, model and registration are given;
+  // an edit while something changed (a field put back as it was is none).
+  bool AceptarHabilitado() const {
+    return editor_.AceptarHabilitado() && (editor_.Anadiendo() || Cambiado());
+  }
 
-  // A brand picked: its models are offered; exactly one is chosen at once.
+  // A brand picked: its models are offered; exactly one is chosen at once;
+  // a model of another brand is dropped (one of the brand's stays).
   void ElegirMarca(int marca);
   // A model picked: its brand (ModelosEqui.CODMARCA) is chosen with it.
   void ElegirModelo(int modelo);

@@ -42,9 +42,9 @@ TFormEdCombusUsaEqui::TFormEdCombusUsaEqui(const calc::CalcContext& ctx, TCombus
   capa->addWidget(no);
   raiz->addWidget(grupo);
   auto* botones = new QHBoxLayout;
-  auto* aceptar = new QPushButton("Aceptar");
+  auto* aceptar = new QPushButton("&Aceptar");
   aceptar->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("Cancelar");
+  auto* cancelar = new QPushButton("&Cancelar");
   cancelar->setObjectName("BtnCancelar");
   botones->addStretch(1);
   botones->addWidget(aceptar);

@@ -81,9 +81,7 @@ QWidget* TFormEdEquipos::CrearPortador() {
   connect(quitar_cod_vehi_, &QToolButton::clicked, this, [this] {
     if (pintando_) return;
     ficha_->Editor().QuitarCodUnidadVehi();
-    cambiado_ = true;
     Pintar();
-    BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado());
   });
   auto* portador = new QWidget;
   auto* fila = new QHBoxLayout(portador);
@@ -99,9 +97,7 @@ QWidget* TFormEdEquipos::CrearPortador() {
 void TFormEdEquipos::ElegirPortador(int vehiculo) {
   if (pintando_) return;
   ficha_->Editor().ElegirVehiculo(vehiculo);
-  cambiado_ = true;
   Pintar();
-  BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado());
 }
 
 QLayout* TFormEdEquipos::ConCatalogo(QComboBox* combo, const char* boton, const char* ayuda,
@@ -152,7 +148,6 @@ void TFormEdEquipos::AbrirCatalogo(TCatalogoEquipo catalogo) {
     } else {
       ficha_->Editor().Elegir(catalogo, elegido);
     }
-    cambiado_ = true;
   } else {
     // A renamed row: the pick's text is read again.
     const TEleccion* picks[] = {&d.Empresa, &d.Tipo, &d.Marca, &d.Modelo, &d.Localizacion};
@@ -230,11 +225,16 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   forma->addRow("Fecha Alta", fecha_);
   forma->addRow("Localización", ConCatalogo(loca_, "BtnBdAuxLocaEqui", "Base de datos auxiliar de Localizaciones",
                                             TCatalogoEquipo::Localizacion));
-  forma->addRow("Horas", horas_);
+  forma->addRow("Horas Trabajo", horas_);
   forma->addRow("Vehículo portador", CrearPortador());
   forma->addRow("Estado", estado_);
   forma->addRow(QString(), usa_combus_);
-  paginas->addTab(datos, "Datos");
+  // The company is asked for only where machines belong to companies.
+  forma->setRowVisible(0, ctx_.Config().Empre_Equi_Activa);
+  paginas->addTab(datos, "Datos Equipo");
+  datos_tec_ = new QPlainTextEdit;
+  datos_tec_->setObjectName("DbmDatosTec");
+  paginas->addTab(datos_tec_, "Datos Técnicos");
 
   auto* combus = new QWidget;
   auto* capa_combus = new QVBoxLayout(combus);
@@ -272,9 +272,6 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
 
   intervalos_ = RejillaListaEqui("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
   paginas->addTab(intervalos_, "Intervalos");
-  datos_tec_ = new QPlainTextEdit;
-  datos_tec_->setObjectName("DbmDatosTec");
-  paginas->addTab(datos_tec_, "Datos Técnicos");
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   paginas->addTab(notas_, "Notas");
@@ -283,8 +280,10 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   botones->addStretch();
   BtnAceptar = new QPushButton("&Aceptar");
   BtnAceptar->setObjectName("BtnAceptar");
+  BtnAceptar->setToolTip("Aceptar los datos y cerrar el diálogo");
   auto* cancelar = new QPushButton("&Cancelar");
   cancelar->setObjectName("BtnCancelar");
+  cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
   botones->addWidget(BtnAceptar);
   botones->addWidget(cancelar);
   raiz->addLayout(botones);
@@ -304,13 +303,11 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   connect(CbMarca, qOverload<int>(&QComboBox::activated), this, [this] {
     if (pintando_) return;
     ficha_->ElegirMarca(CbMarca->currentData().toInt());
-    cambiado_ = true;
     Pintar();
   });
   connect(CbModelo, qOverload<int>(&QComboBox::activated), this, [this] {
     if (pintando_) return;
     ficha_->ElegirModelo(CbModelo->currentData().toInt());
-    cambiado_ = true;
     Pintar();
   });
   for (QComboBox* c : {empresa_, tipo_, CbMarca, CbModelo, loca_}) c->installEventFilter(this);
@@ -339,7 +336,10 @@ void TFormEdEquipos::Pintar() {
   kit::ElegirEnCombo(*tipo_, d.Tipo.Codigo);
   kit::ElegirEnCombo(*CbMarca, d.Marca.Codigo);
   PintarModelos();
-  CbModelo->setEnabled(!ficha_->Editor().Anadiendo() || d.Marca.Codigo > 0);
+  // A new machine's model (and its catalogue button) waits for a brand.
+  const bool con_modelo = !ficha_->Editor().Anadiendo() || d.Marca.Codigo > 0;
+  CbModelo->setEnabled(con_modelo);
+  if (auto* b = findChild<QToolButton*>("BtnAuxModelos")) b->setEnabled(con_modelo);
   kit::ElegirEnCombo(*loca_, d.Localizacion.Codigo);
   common::PonerFechaEnEdit(fecha_, d.FechaAlta);
   horas_->setText(common::FormatearNumero(d.Horas, 2));
@@ -365,8 +365,7 @@ void TFormEdEquipos::Pintar() {
     for (int c = 0; c < 4; ++c) intervalos_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
   PintarCombustibles();
-  BtnAceptar->setEnabled(ficha_->Editor().AceptarHabilitado() &&
-                         (ficha_->Editor().Anadiendo() || cambiado_ || ficha_->HayCambiosLineas()));
+  BtnAceptar->setEnabled(ficha_->AceptarHabilitado());
   pintando_ = false;
 }
 
@@ -402,8 +401,7 @@ void TFormEdEquipos::LeerControles() {
   d.UsaCombus = usa_combus_->isChecked();
   d.DatosTec = datos_tec_->toPlainText();
   d.Notas = notas_->toPlainText();
-  cambiado_ = true;
-  BtnAceptar->setEnabled(e.AceptarHabilitado());
+  BtnAceptar->setEnabled(ficha_->AceptarHabilitado());
 }
 
 void TFormEdEquipos::AnadirCombustible() {
@@ -436,7 +434,6 @@ void TFormEdEquipos::EditarCombustible() {
   }
   TFormEdCombusUsaEqui editor(ctx_, *c, filas[static_cast<std::size_t>(fila)], this);
   if (editor.ShowModal() != QDialog::Accepted) return;
-  cambiado_ = true;
   Pintar();
 }
 
@@ -455,10 +452,14 @@ void TFormEdEquipos::Aceptar() {
 }
 
 void TFormEdEquipos::Cancelar() {
-  if ((cambiado_ || ficha_->HayCambiosLineas()) &&
+  if (ficha_->Cambiado() &&
       !common::MostrarPregunta("Atención", "¿Desea cancelar las modificaciones realizadas?", true,
                                common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return;
+  Descartar();
+}
+
+void TFormEdEquipos::Descartar() {
   common::EjecutarProtegido([&] {
     ficha_->Cancelar();
     return true;
@@ -466,7 +467,15 @@ void TFormEdEquipos::Cancelar() {
   QDialog::reject();
 }
 
-void TFormEdEquipos::reject() { Cancelar(); }
+// Esc (and the window's close box): with something changed, the question
+// of leaving without saving.
+void TFormEdEquipos::reject() {
+  if (ficha_->Cambiado() &&
+      !common::MostrarPregunta("Cerrar diálogo", "¿Desea cerrar el diálogo sin guardar los cambios?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return;
+  Descartar();
+}
 
 bool TFormEdEquipos::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete)
@@ -483,7 +492,6 @@ bool TFormEdEquipos::eventFilter(QObject* objeto, QEvent* evento) {
     } else {
       ficha_->Editor().Elegir(catalogo, 0);
     }
-    cambiado_ = true;
     Pintar();
     return true;
   }

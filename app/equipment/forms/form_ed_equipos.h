@@ -1,10 +1,11 @@
 // TFormEdEquipos, the machine editor ("Añadir Equipo", "Editar Equipo"):
-// the machine's fields on page "Datos", its fuels (edit mode) on page
+// the machine's fields on page "Datos Equipo", its fuels (edit mode) on page
 // "Combustible", its intervals (read only) on "Intervalos", the technical
 // data and notes. The controls show and pass on what the session
 // (equipos::TFichaEquipo) holds; "&Aceptar" saves through it and closes,
 // "&Cancelar" puts back the staged fuels after asking when something
-// changed.
+// changed; Esc asks "¿Desea cerrar el diálogo sin guardar los cambios?"
+// then. The company row shows only with Empre_Equi_Activa.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@ class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QToolButton;
 
@@ -61,6 +63,8 @@ class TFormEdEquipos : public common::tFormBase {
 
  private:
   void Pintar();
+  // The staged fuels put back and the window closed with Cancel.
+  void Descartar();
   void PintarCombustibles();
   void PintarModelos();
   void LlenarListas();
@@ -72,7 +76,6 @@ class TFormEdEquipos : public common::tFormBase {
   std::unique_ptr<TFichaEquipo> ficha_;
   bool guardado_ = false;
   bool pintando_ = false;
-  bool cambiado_ = false;
   QLineEdit *codigo_ = nullptr, *fecha_ = nullptr, *horas_ = nullptr;
   QComboBox *empresa_ = nullptr, *tipo_ = nullptr, *loca_ = nullptr, *vehiculo_ = nullptr, *cod_vehi_ = nullptr,
             *estado_ = nullptr,
@@ -81,7 +84,7 @@ class TFormEdEquipos : public common::tFormBase {
   QToolButton *quitar_matri_vehi_ = nullptr, *quitar_cod_vehi_ = nullptr;
   QPlainTextEdit *datos_tec_ = nullptr, *notas_ = nullptr;
   QTableWidget* intervalos_ = nullptr;
-  class QTabWidget* paginas_ = nullptr;
+  QTabWidget* paginas_ = nullptr;
   int pagina_combus_ = -1;
 };
 

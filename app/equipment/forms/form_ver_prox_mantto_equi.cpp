@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/equipment/informe_prox_mantto_equi.h"
@@ -69,9 +68,9 @@ void TFormVerProxManttoEqui::Pintar() {
     }
   }
   if (!filas.empty()) grid_->setCurrentCell(0, 0);
+  // "Eliminar" and "Imprimir" stay offered without rows: each says so
+  // ("La base de datos está vacía.", "No hay datos para listar").
   num_reg_->setText(QString::number(filas.size()));
-  findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas.empty());
-  findChild<QToolButton*>("AccionImprimir")->setEnabled(!filas.empty());
 }
 
 void TFormVerProxManttoEqui::Imprimir() {

@@ -1,8 +1,13 @@
 // The machine editor's rules: duplicate registrations, the new machine's
-// state and stamp, picks, the carrier and a failing Accept.
+// state and stamp, picks, the carrier, when Accept is offered and a failing
+// Accept.
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/equipment/editor_equipo.h"
+#include "app/equipment/ficha_equipo.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
@@ -114,6 +119,62 @@ TEST_F(EditorEquipoTest, UnFalloAlAceptarNoDejaNadaEscrito) {
   EXPECT_THROW(e.Aceptar(), std::runtime_error);
   EXPECT_EQ(Contar("Equipos1"), 1);
   EXPECT_EQ(e.Equipo(), 0);
+}
+
+// An edit offers Accept while a field differs from what the editor opened
+// with, or a fuel is staged; a field put back as it was is no change, and
+// neither are the hours as the editor shows them (two decimals).
+TEST_F(EditorEquipoTest, EditarOfreceAceptarSoloMientrasAlgoDifiereDeLoAbierto) {
+  const int maquina = Maquina("E-0002", "0", 10.126);
+  const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
+  const int loca = Catalogo("LocaEqui", "LOCALIZACION", "NAVE 2");
+  const int vehiculo = Insertar("Matriculas", {{"MATRICULA", engine::TValue("1234-BCD")},
+                                               {"COD_UNIDAD", engine::TValue("U7")},
+                                               {"ESTADO_VEHI", engine::TValue("0")}});
+  TFichaEquipo f(ctx(), maquina);
+  const TDatosEquipo abierto = f.Editor().Datos();
+  EXPECT_FALSE(f.AceptarHabilitado());
+  f.Editor().Datos().Horas = 10.13;
+  EXPECT_FALSE(f.Cambiado());
+
+  const std::vector<std::pair<const char*, std::function<void(TFichaEquipo&)>>> cambios = {
+      {"matricula", [](TFichaEquipo& x) { x.Editor().Datos().Matricula = "E-0009"; }},
+      {"codigo", [](TFichaEquipo& x) { x.Editor().Datos().CodEquipo = "GE-9"; }},
+      {"tipo", [this](TFichaEquipo& x) { x.Editor().Elegir(TCatalogoEquipo::Tipo, tipo_); }},
+      {"marca", [this](TFichaEquipo& x) { x.ElegirMarca(marca_); }},
+      {"localizacion", [loca](TFichaEquipo& x) { x.Editor().Elegir(TCatalogoEquipo::Localizacion, loca); }},
+      {"fecha alta", [](TFichaEquipo& x) { x.Editor().Datos().FechaAlta = QDate(2023, 5, 2); }},
+      {"horas", [](TFichaEquipo& x) { x.Editor().Datos().Horas = 10.2; }},
+      {"portador", [vehiculo](TFichaEquipo& x) { x.Editor().ElegirVehiculo(vehiculo); }},
+      {"usa combustible", [](TFichaEquipo& x) { x.Editor().Datos().UsaCombus = true; }},
+      {"estado", [](TFichaEquipo& x) { x.Editor().Datos().Estado = "2"; }},
+      {"datos tecnicos", [](TFichaEquipo& x) { x.Editor().Datos().DatosTec = "400 V"; }},
+      {"notas", [](TFichaEquipo& x) { x.Editor().Datos().Notas = "revisar"; }},
+  };
+  for (const auto& [nombre, cambiar] : cambios) {
+    cambiar(f);
+    EXPECT_TRUE(f.AceptarHabilitado()) << nombre;
+    f.Editor().Datos() = abierto;
+    EXPECT_FALSE(f.AceptarHabilitado()) << nombre;
+  }
+
+  ASSERT_GT(f.Combustibles()->Anadir(gasoleo, true), 0);
+  EXPECT_TRUE(f.AceptarHabilitado());
+  EXPECT_TRUE(f.Cambiado());
+  f.Cancelar();
+  EXPECT_EQ(Contar("CombusUsaEqui"), 0);
+}
+
+// An add offers Accept once its four required fields are given, whatever
+// else; with nothing typed there is nothing to put back.
+TEST_F(EditorEquipoTest, AnadirNoTieneCambiosHastaQueSeEscribe) {
+  TFichaEquipo f(ctx());
+  EXPECT_FALSE(f.Cambiado());
+  EXPECT_FALSE(f.AceptarHabilitado());
+  Completar(f.Editor(), "E-0003");
+  EXPECT_TRUE(f.Cambiado());
+  EXPECT_TRUE(f.AceptarHabilitado());
+  f.Cancelar();
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ TEST_F(FichaEquipoTest, AnadirConMarcaDeUnModeloLoEligeYGrabaEnServicioConFechaD
   EXPECT_EQ(ficha.Editor().Datos().Modelo.Codigo, 0);
   ficha.ElegirMarca(himoinsa);
   EXPECT_EQ(ficha.Editor().Datos().Modelo.Texto, QStringLiteral("HYW-20"));
+  // Another brand with several models does not keep HIMOINSA's model;
+  // the same brand again keeps the one chosen.
+  ficha.ElegirMarca(toyota);
+  EXPECT_EQ(ficha.Editor().Datos().Modelo.Codigo, 0);
+  ficha.ElegirModelo(ficha.Modelos().back().Codigo);
+  const int elegido = ficha.Editor().Datos().Modelo.Codigo;
+  ficha.ElegirMarca(toyota);
+  EXPECT_EQ(ficha.Editor().Datos().Modelo.Codigo, elegido);
+  ficha.ElegirMarca(himoinsa);
   ficha.Editor().Elegir(TCatalogoEquipo::Tipo, tipo);
   ficha.Editor().Datos().Matricula = "E-0001";
   EXPECT_FALSE(ficha.Aceptar());

@@ -162,6 +162,27 @@ TEST_F(FormManttoEquiTest, TheNextMaintenanceViewShowsTheMachinesRowsDueInRed) {
   EXPECT_TRUE(rojo);
 }
 
+// A machine without next-maintenance rows: "Eliminar" and "Imprimir" are
+// still offered and say there is nothing.
+TEST_F(FormManttoEquiTest, TheNextMaintenanceViewWithoutRowsSaysSoOnDeleteAndPrint) {
+  const int vacia = Insertar("Equipos1", {{"MATRI_EQUI", "E-0300"}});
+  TFormVerProxManttoEqui v(ctx(), vacia, ini_);
+  v.show();
+  ASSERT_EQ(v.Grid()->rowCount(), 0);
+  common::TRespuestasSimuladas respuestas;
+  for (const char* accion : {"AccionEliminar", "AccionImprimir"}) {
+    auto* boton = v.findChild<QToolButton*>(accion);
+    ASSERT_NE(boton, nullptr) << accion;
+    ASSERT_TRUE(boton->isEnabled()) << accion;
+    boton->click();
+  }
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, QStringLiteral("Error al eliminar Próximo Mantenimiento."));
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("La base de datos está vacía."));
+  EXPECT_EQ(respuestas.Mostrados()[1].titulo, QStringLiteral("Atención"));
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, QStringLiteral("No hay datos para listar"));
+}
+
 TEST_F(FormManttoEquiTest, MovingToHistoryUpToADateLeavesTheNewerRecord) {
   TFormManttoEqui w(ctx(), ini_);
   w.show();

@@ -239,9 +239,10 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     EXPECT_FALSE(editor.BtnAceptar->isEnabled());
     // The fuels are offered once the machine uses fuel.
     auto* paginas = editor.findChild<QTabWidget*>("PcEquipo");
-    EXPECT_FALSE(paginas->isTabEnabled(1));
+    ASSERT_EQ(paginas->tabText(2), "Combustible");
+    EXPECT_FALSE(paginas->isTabEnabled(2));
     editor.findChild<QCheckBox*>("RgUsaCombus")->setChecked(true);
-    EXPECT_TRUE(paginas->isTabEnabled(1));
+    EXPECT_TRUE(paginas->isTabEnabled(2));
     editor.findChild<QComboBox*>("CbCombustible")->setCurrentIndex(
         editor.findChild<QComboBox*>("CbCombustible")->findData(gasoleo));
     editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
@@ -254,6 +255,45 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   EXPECT_EQ(Contar("CombusUsaEqui"), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+}
+
+// An edit: Accept follows what differs from the opening (text typed and
+// taken back is no change); Esc leaves at once with nothing changed, and
+// asks "Cerrar diálogo" with something changed. The company row shows only
+// where machines belong to companies.
+TEST_F(VentanasEquiposTest, ElEditorOfreceAceptarYPreguntaAlSalirSoloConCambios) {
+  common::TRespuestasSimuladas respuestas;
+  for (const bool empresas : {false, true}) {
+    estado().Config.Empre_Equi_Activa = empresas;
+    TFormEdEquipos editor(ctx(), b_);
+    EXPECT_EQ(editor.findChild<QComboBox*>("CbEmpresa")->isHidden(), !empresas);
+  }
+  TFormEdEquipos editor(ctx(), b_);
+  auto* paginas = editor.findChild<QTabWidget*>("PcEquipo");
+  QStringList titulos;
+  for (int i = 0; i < paginas->count(); ++i) titulos << paginas->tabText(i);
+  EXPECT_EQ(titulos, (QStringList{"Datos Equipo", "Datos Técnicos", "Combustible", "Intervalos", "Notas"}));
+  auto* notas = editor.findChild<QPlainTextEdit*>("DbmNotas");
+  int cerrado = 0;
+  QObject::connect(&editor, &QDialog::rejected, [&cerrado] { ++cerrado; });
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+  notas->setPlainText("cambiar filtro");
+  EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+  notas->setPlainText(QString());
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+  notas->setPlainText("cambiar filtro");
+  respuestas.EnCola({1});                  // No: stay
+  static_cast<QDialog&>(editor).reject();  // Esc
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Cerrar diálogo");
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cerrar el diálogo sin guardar los cambios?");
+  EXPECT_EQ(cerrado, 0);
+  notas->setPlainText(QString());
+  static_cast<QDialog&>(editor).reject();  // Esc
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(cerrado, 1);
+  EXPECT_EQ(Textos("Equipos1", "NOTAS", " Where Codigo = " + std::to_string(b_)),
+            std::vector<std::string>{""});
 }
 
 // The machine catalogues are the vehicle catalogue screens, reached
@@ -294,10 +334,14 @@ TEST_F(VentanasEquiposTest, LosBotonesDeCatalogoDelEditorEligenComoSelectorLoAna
     }
     return int(QDialog::Rejected);
   });
+  // A new machine's model and its button wait for a brand.
+  EXPECT_FALSE(editor.CbModelo->isEnabled());
+  EXPECT_FALSE(editor.findChild<QToolButton*>("BtnAuxModelos")->isEnabled());
   editor.findChild<QToolButton*>("BtnAuxMarca")->click();
   EXPECT_EQ(editor.CbMarca->currentText(), "HIMOINSA");
   EXPECT_FALSE(estado().ModoTablaAuxiliar);
   ASSERT_TRUE(editor.CbModelo->isEnabled());
+  ASSERT_TRUE(editor.findChild<QToolButton*>("BtnAuxModelos")->isEnabled());
   // A model added under the brand is chosen; the editor's model list has it.
   nuevo = "HYW-20";
   editor.findChild<QToolButton*>("BtnAuxModelos")->click();
