@@ -24,6 +24,7 @@
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/navegador_rejilla.h"
+#include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -62,6 +63,19 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
        {"AccionBuscarSiguienteAver", "Buscar Siguiente", &TFormAverias::BuscarSiguiente},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
+  // The print buttons say what they print; the others tell their action.
+  kit::PonerPistasBarra(*this, {{"AccionAnadir", "Añadir Registro"},
+                                {"AccionEditar", "Editar Registro"},
+                                {"AccionEliminar", "Eliminar Registro"},
+                                {"AccionFiltroAveriasVehi", "Filtro"},
+                                {"AccionEliminarFiltroAverVehi", "Eliminar Filtro"},
+                                {"AccionPasaDatosHistoAver", "Pasar Datos al Histórico"},
+                                {"AccionHistoAverias", "Ver histórico de averías"},
+                                {"AccionDocEscaneadoA", "Ver documento escaneado 1"},
+                                {"AccionDocEscaneadoR", "Ver documento escaneado 2"},
+                                {"AccionBuscarAver", "Buscar"},
+                                {"AccionBuscarSiguienteAver", "Buscar Siguiente"},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel"}});
 
   auto* arriba = new QHBoxLayout;
   CrearListaPagina("GridAverias",

@@ -1,10 +1,13 @@
 #include "app/incidents/forms/form_lineas_accidentes.h"
 
 #include <QDialog>
+#include <exception>
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/purchasing/ventanas_compras.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
 
 namespace incidencias {
 
@@ -77,6 +80,16 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
     }
     return false;
   });
+  if (tipo == TTipoLineasAccidente::Materiales) {
+    // The parts editor that cannot open or fails is said in the list's own
+    // words (the error itself goes to the log).
+    lista->FijarFallo([](std::exception_ptr error) {
+      common::TErrorClasificado e = common::tExcepcion::Clasificar(error);
+      e.textoUsuario = QStringLiteral("No se ha podido abrir el diálogo de Repuestos de Accidentes");
+      common::tExcepcion::AnotarEnRegistro(e);
+      common::MostrarMensaje(QStringLiteral("Atención"), e.textoUsuario, common::TipoMensaje::Error);
+    });
+  }
   return lista;
 }
 

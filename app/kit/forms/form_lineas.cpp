@@ -170,7 +170,15 @@ int TFormLineas::LineaActual() const {
 
 void TFormLineas::Abrir(int modo) {
   if (!lista_->AccionesHabilitadas() || !dialogo_) return;
-  const bool cambio = dialogo_(modo, modo == 1 ? 0 : LineaActual());
+  bool cambio = false;
+  try {
+    cambio = dialogo_(modo, modo == 1 ? 0 : LineaActual());
+  } catch (...) {
+    if (!fallo_) throw;
+    fallo_(std::current_exception());
+    // Whatever the dialog wrote before it failed shows as stored.
+    cambio = true;
+  }
   if (cambio) Pintar();
   if (tras_dialogo_) tras_dialogo_();
 }

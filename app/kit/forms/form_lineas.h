@@ -5,6 +5,7 @@
 // a page's detail grid of the current document's lines.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,11 @@ class TFormLineas : public common::tFormBase {
   ~TFormLineas() override;
 
   void FijarDialogo(TDialogoLinea dialogo) { dialogo_ = std::move(dialogo); }
+  // What the kind says when its line dialog raises: the lines are read
+  // again and the document's editor re-evaluates its Accept all the same.
+  // Without one the error goes on to the caller.
+  using TFalloDialogo = std::function<void(std::exception_ptr)>;
+  void FijarFallo(TFalloDialogo fallo) { fallo_ = std::move(fallo); }
   TListaLineas& Lista() { return *lista_; }
   QTableWidget* Grid() const { return grid_; }
   // The toolbar's navigator over the lines (null on a detail grid).
@@ -78,6 +84,7 @@ class TFormLineas : public common::tFormBase {
   app::lists::TPageState estado_;
   std::unique_ptr<TListaLineas> lista_;
   TDialogoLinea dialogo_;
+  TFalloDialogo fallo_;
   std::function<void()> tras_dialogo_;
   QTableWidget* grid_ = nullptr;
   TNavegadorLineas* navegador_ = nullptr;

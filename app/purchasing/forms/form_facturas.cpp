@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
+#include <optional>
 
 #include "app/kit/cabecera_informe.h"
 #include <QFileDialog>
@@ -24,10 +27,12 @@
 #include "app/lists/forms/controles_edicion.h"
 #include "app/purchasing/forms/informe_facturas.h"
 #include "app/purchasing/forms/rejilla_compras.h"
+#include "app/warehouse/moneda.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 #include "common/vista_previa.h"
+#include "platform/grid/header_titles.h"
 
 namespace purchasing {
 namespace {
@@ -40,12 +45,25 @@ using T = TColumnaCompras::TTipo;
 
 const std::vector<TColumnaCompras>& ColumnasFacturas() {
   static const std::vector<TColumnaCompras> c = {
-      {"NUM_FACTURA", "Nº Factura"},   {"FECHA", "Fecha", T::Fecha},     {"S_PROVEEDOR", "Proveedor"},
-      {"S_TALLER", "Taller"},          {"IMPORTE", "Importe", T::Importe}, {"DESCUENTO", "Descuento", T::Importe},
-      {"BASE_IMPONIBLE", "Base Imponible", T::Importe}, {"IMPUESTOS", "Impuestos", T::Importe},
-      {"TOTAL", "Total", T::Importe},  {"S_IMPUTADA", "Imputada"},       {"S_TIPO_IMPU", "Tipo"},
-      {"IMPORTE_PAR", "Importe Parcial", T::Importe}, {"DESCUENTO_PAR", "Descuento Parcial", T::Importe},
-      {"BASE_IMPO_PAR", "Base Impo. Parcial", T::Importe}, {"IMPUESTOS_PAR", "Impuestos Parcial", T::Importe},
+      {"NUM_FACTURA", "Nº Factura"},
+      {"FECHA", "Fecha", T::Fecha},
+      {"S_PROVEEDOR", "Proveedor"},
+      {"S_TALLER", "Taller"},
+      {"IMPORTE", "Importe", T::Importe},
+      {"TipoDescuento", "% Descto.", T::Tasa},
+      {"DESCUENTO", "Descuento", T::Importe},
+      {"BASE_IMPONIBLE", "Base Imponible", T::Importe},
+      {"TipoImpuesto", "% Impuestos", T::Tasa},
+      {"IMPUESTOS", "Impuestos", T::Importe},
+      {"TOTAL", "Total", T::Importe},
+      {"S_IMPUTADA", "Imputada"},
+      {"S_TIPO_IMPU", "Tipo"},
+      {"IMPORTE_PAR", "Importe Parcial", T::Importe},
+      {"TipoDescto_Par", "% Descto Parcial", T::Tasa},
+      {"DESCUENTO_PAR", "Descuento Parcial", T::Importe},
+      {"BASE_IMPO_PAR", "Base Impo. Parcial", T::Importe},
+      {"TipoImpu_Par", "% Impuesto Parcial", T::Tasa},
+      {"IMPUESTOS_PAR", "Impuestos Parcial", T::Importe},
       {"TOTAL_PAR", "Total Parcial", T::Importe},
       {"DIFERENCIA", "Diferencia", T::Importe}};
   return c;
@@ -235,35 +253,76 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
   raiz->addLayout(barra);
   grid_ = NuevaRejilla(this, "GridFacturas", ColumnasFacturas());
   raiz->addWidget(grid_, 1);
+  // Under the grid: the current invoice's notes and the stored money of
+  // both sides with the difference (the totals in maroon).
+  auto* pie = new QHBoxLayout;
+  notas_ = new QPlainTextEdit(this);
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  notas_->setMaximumHeight(140);
+  pie->addWidget(notas_, 1);
+  const auto bloque = [this, pie](const char* titulo, const char* sufijo, std::array<QLabel*, 5>& valores) {
+    auto* caja = new QGroupBox(QString::fromUtf8(titulo), this);
+    auto* filas = new QFormLayout(caja);
+    const char* const etiquetas[] = {"Importe:", "Descto.:", "Base Imponible:", "Impuestos:", "Total:"};
+    const char* const nombres[] = {"Importe", "Descuento", "BaseImponible", "Impuestos", "Total"};
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+      valores[i] = new QLabel(caja);
+      valores[i]->setObjectName(QStringLiteral("Dbt") + QString::fromLatin1(nombres[i]) + QString::fromLatin1(sufijo));
+      valores[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      filas->addRow(QString::fromUtf8(etiquetas[i]), valores[i]);
+    }
+    valores[4]->setStyleSheet("color: maroon");
+    pie->addWidget(caja);
+    return filas;
+  };
+  bloque("IMPORTE TOTAL", "", importes_);
+  QFormLayout* parcial = bloque("IMPORTE PARCIAL", "Par", importes_par_);
+  diferencia_ = new QLabel(this);
+  diferencia_->setObjectName("DbtDiferencia");
+  diferencia_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  diferencia_->setStyleSheet("color: maroon");
+  parcial->addRow("DIFEFENCIA:", diferencia_);
+  raiz->addLayout(pie);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormFacturas::Editar);
-  connect(grid_, &QTableWidget::itemSelectionChanged, this, &TFormFacturas::ActivarDocumento);
+  connect(grid_, &QTableWidget::itemSelectionChanged, this, &TFormFacturas::MostrarActual);
+  // The date's and the supplier's titles order the list (and its report).
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    const QString campo = grid_->horizontalHeaderItem(columna)->data(Qt::UserRole).toString();
+    indice_ = ClicTituloFacturas(ctx_.estado->RutaConfigIni(), indice_, campo.toStdString());
+    const bool ordena = campo == "FECHA" || campo == "S_PROVEEDOR";
+    platform::grid::BoldTitlesBut(*grid_, ordena ? columna : -1);
+    Llenar();
+  });
 }
 
 namespace {
 
-// The listed invoices' query (the screen's criteria, by date).
-void ConsultaFacturas(calc::TConsulta& q, const TFiltroFacturas& filtro) {
+// The listed invoices' query (the screen's criteria and order).
+void ConsultaFacturas(calc::TConsulta& q, const TFiltroFacturas& filtro, const QString& indice) {
   const QString condicion = TextoFiltroFacturas(filtro);
   q.Linea("Select * Into Memory BdFacturas from Facturas");
   if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
-  q.Linea("Order By Fecha");
-}
-
-QString DocumentoFactura(const calc::CalcContext& ctx, int codigo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Doc_Escaneado Into Memory BdDoc from Facturas", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  return q.q().IsEmpty() ? QString() : calc::Texto(q.Campo("DOC_ESCANEADO")).trimmed();
+  q.Linea(OrdenFacturas(indice));
 }
 
 }  // namespace
 
-void TFormFacturas::ActivarDocumento() {
-  Acciones().SetEnabled("AccionDocEscaneadoA", !DocumentoFactura(ctx_, FacturaActual()).isEmpty());
+void TFormFacturas::MostrarActual() {
+  const std::optional<TFacturaActual> f = LeerFacturaActual(ctx_, FacturaActual());
+  const auto texto = [](const std::optional<TCurrency>& v) { return v ? warehouse::TextoImporte(*v) : QString(); };
+  for (std::size_t i = 0; i < importes_.size(); ++i) {
+    importes_[i]->setText(f ? texto(f->total[i]) : QString());
+    importes_par_[i]->setText(f ? texto(f->parcial[i]) : QString());
+  }
+  diferencia_->setText(f ? texto(f->diferencia) : QString());
+  notas_->setPlainText(f ? f->notas : QString());
+  Acciones().SetEnabled("AccionDocEscaneadoA", f && !f->documento.isEmpty());
 }
 
 void TFormFacturas::DocumentoEscaneado() {
-  const QString ruta = DocumentoFactura(ctx_, FacturaActual());
+  const std::optional<TFacturaActual> f = LeerFacturaActual(ctx_, FacturaActual());
+  const QString ruta = f ? f->documento : QString();
   if (ruta.isEmpty() || !QFileInfo::exists(ruta)) {
     common::MostrarMensaje("Atención", "No encuentro el fichero", common::TipoMensaje::Atencion);
     return;
@@ -280,7 +339,7 @@ void TFormFacturas::BuscarFactura(bool repetir) {
     return;
   }
   calc::TConsulta q(ctx_, calc::TBase::Principal);
-  ConsultaFacturas(q, filtro_);
+  ConsultaFacturas(q, filtro_, indice_);
   q.Abrir();
   kit::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Facturas"));
   Acciones().SetEnabled("AccionRepiteBucar", true);
@@ -291,18 +350,24 @@ int TFormFacturas::FacturaActual() const { return CodigoFila(*grid_); }
 void TFormFacturas::FormShow() {
   ctx_.estado->PantallaActual = 101;
   filtro_ = LeerFiltroFacturas(ctx_.estado->RutaConfigIni());
+  indice_ = LeerIndiceFacturas(ctx_.estado->RutaConfigIni());
   Acciones().SetEnabled("AccionRepiteBucar", false);
   Llenar();
 }
 
 void TFormFacturas::Llenar() {
   calc::TConsulta q(ctx_, calc::TBase::Principal);
-  ConsultaFacturas(q, filtro_);
-  const int n = LlenarRejillaCompras(*grid_, q, ColumnasFacturas(), FacturaActual());
+  ConsultaFacturas(q, filtro_, indice_);
+  // The rate columns are the catalogues' rates of the invoice's codes.
+  const TTasasFacturas tasas(ctx_);
+  const int n = LlenarRejillaCompras(*grid_, q, ColumnasFacturas(), FacturaActual(),
+                                     [&tasas](const char* campo, const engine::TEngineQuery& fila) {
+                                       return tasas.Tasa(campo, fila);
+                                     });
   num_reg_->setText(QString::number(n));
   Acciones().SetEnabled("AccionEliminarFiltro", HayFiltroFacturas(filtro_));
   Acciones().SetEnabled("AccionBuscar", n > 0);
-  ActivarDocumento();
+  MostrarActual();
 }
 
 namespace {
@@ -325,7 +390,7 @@ void TFormFacturas::Anadir() {
 void TFormFacturas::Editar() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fModificar)) return;
   if (FacturaActual() == 0) {
-    common::MostrarMensaje("Error al editar Factura.", "La base de datos de Facturas está vacía.",
+    common::MostrarMensaje("Error al editar Facturas.", "La base de datos de Facturas está vacía.",
                            common::TipoMensaje::Error);
     return;
   }
@@ -336,7 +401,7 @@ void TFormFacturas::Editar() {
 void TFormFacturas::Eliminar() {
   if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
   if (FacturaActual() == 0) {
-    common::MostrarMensaje("Error al eliminar Factura.", "La base de datos de Facturas está vacía.",
+    common::MostrarMensaje("Error al eliminar Facturas.", "La base de datos de Facturas está vacía.",
                            common::TipoMensaje::Error);
     return;
   }
@@ -401,7 +466,7 @@ void TFormFacturas::Filtrar() {
 }
 
 void TFormFacturas::Imprimir() {
-  TInformeFacturas informe(LeerFacturas(ctx_, filtro_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+  TInformeFacturas informe(LeerFacturas(ctx_, filtro_, indice_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
   mostrar_(informe.Informe());
 }
 

@@ -12,6 +12,8 @@
 #include "common/form_base.h"
 #include "platform/report/report.h"
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -75,14 +77,20 @@ class TFormFacturas : public common::tFormBase {
 
  private:
   void BuscarFactura(bool repetir);
-  void ActivarDocumento();
+  // The panel under the grid and the scanned document's action, for the
+  // current invoice.
+  void MostrarActual();
 
   calc::CalcContext ctx_;
   std::function<void(platform::report::Report&)> mostrar_;
   TFiltroFacturas filtro_;
+  QString indice_;
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  std::array<QLabel*, 5> importes_{}, importes_par_{};
+  QLabel* diferencia_ = nullptr;
 };
 
 }  // namespace purchasing

@@ -34,7 +34,7 @@ QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, const std::vector
 }
 
 int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const std::vector<TColumnaCompras>& columnas,
-                         int actual) {
+                         int actual, const TTasaColumna& tasa) {
   const QSignalBlocker bloqueo(grid);
   grid.setRowCount(0);
   engine::TEngineQuery& r = consulta.Abrir();
@@ -44,22 +44,29 @@ int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const st
     const int codigo = calc::Entero(r.FieldByName("CODIGO"));
     if (codigo == actual) fila_actual = fila;
     for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
-      const engine::TField& campo = r.FieldByName(columnas[c].campo);
+      const TColumnaCompras& col = columnas[static_cast<std::size_t>(c)];
       QString texto;
-      switch (columnas[c].tipo) {
-        case TColumnaCompras::TTipo::Importe:
-          texto = campo.IsNull() ? QString() : warehouse::TextoImporte(warehouse::LeerMonedaCero(campo));
+      switch (col.tipo) {
+        case TColumnaCompras::TTipo::Tasa: {
+          const std::optional<engine::TCurrency> t = tasa ? tasa(col.campo, r) : std::nullopt;
+          if (t) texto = warehouse::TextoImporte(*t);
           break;
+        }
+        case TColumnaCompras::TTipo::Importe: {
+          const engine::TField& campo = r.FieldByName(col.campo);
+          if (!campo.IsNull()) texto = warehouse::TextoImporte(warehouse::LeerMonedaCero(campo));
+          break;
+        }
         case TColumnaCompras::TTipo::Fecha:
-          texto = common::TextoFecha(calc::Fecha(campo));
+          texto = common::TextoFecha(calc::Fecha(r.FieldByName(col.campo)));
           break;
         case TColumnaCompras::TTipo::Texto:
-          texto = calc::Texto(campo);
+          texto = calc::Texto(r.FieldByName(col.campo));
           break;
       }
       auto* celda = new QTableWidgetItem(texto);
       if (c == 0) celda->setData(Qt::UserRole, codigo);
-      if (columnas[c].tipo == TColumnaCompras::TTipo::Importe) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (col.tipo == TColumnaCompras::TTipo::Importe || col.tipo == TColumnaCompras::TTipo::Tasa) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       grid.setItem(fila, c, celda);
     }
   }

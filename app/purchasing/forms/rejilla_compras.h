@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
@@ -19,15 +21,20 @@ namespace purchasing {
 struct TColumnaCompras {
   const char* campo;
   const char* titulo;
-  enum class TTipo { Texto, Importe, Fecha } tipo = TTipo::Texto;
+  // Tasa: a rate looked up by the grid's filler (campo names the lookup).
+  enum class TTipo { Texto, Importe, Fecha, Tasa } tipo = TTipo::Texto;
 };
+
+// The rate of a Tasa column for the query's current row (nullopt: none).
+using TTasaColumna = std::function<std::optional<engine::TCurrency>(const char* campo, const engine::TEngineQuery& fila)>;
 
 // A grid named `nombre` with those titles: whole-row selection, no editing.
 QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, const std::vector<TColumnaCompras>& columnas);
 // Fills the grid with the query's rows and keeps the row of `actual`
-// (CODIGO; the last row when it is gone); the rows written.
+// (CODIGO; the last row when it is gone); the rows written. Rates show
+// with two decimals, as amounts do.
 int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const std::vector<TColumnaCompras>& columnas,
-                         int actual);
+                         int actual, const TTasaColumna& tasa = {});
 // The current row's CODIGO (0: none).
 int CodigoFila(const QTableWidget& grid);
 // The CODIGOs of every row, in the grid's order.

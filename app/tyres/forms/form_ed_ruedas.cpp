@@ -37,6 +37,8 @@ kit::TFormLineas* CrearLista(const calc::CalcContext& ctx, TEditorRuedas& editor
         return std::make_unique<kit::TListaLineas>(ctx, editor, desc, estado, ini);
       },
       true, {}, std::move(tras), {}, owner);
+  lista->setWindowTitle(tipo == TTipoLineasRueda::ManoObra ? QStringLiteral("Mano de obra ruedas")
+                                                           : QStringLiteral("Añadir materiales"));
   if (tipo == TTipoLineasRueda::ManoObra) {
     lista->FijarDialogo([ctx, &editor, &desc, lista](int modo, int linea) {
       kit::TFormEdHorasRep dialogo(ctx, editor, desc, modo, linea, [ctx] { return mantto::OperariosOfrecidos(ctx); },

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "app/breakdowns/forms/form_averias.h"
 #include "app/breakdowns/forms/form_dialogos_historico_averias.h"
@@ -86,6 +87,16 @@ TEST_F(FormulariosAveriasTest, CountNavigatorAndTheNarrowStateColumn) {
   EXPECT_GE(ancho, grid.fontMetrics().horizontalAdvance("T"));
   EXPECT_LE(ancho, 40);
   EXPECT_GT(grid.columnWidth(1), ancho);
+  // Each tool button tells its action; the history's says it shows it.
+  const std::pair<const char*, const char*> pistas[] = {{"AccionAnadir", "Añadir Registro"},
+                                                        {"AccionHistoAverias", "Ver histórico de averías"},
+                                                        {"AccionPasaDatosHistoAver", "Pasar Datos al Histórico"},
+                                                        {"AccionDocEscaneadoR", "Ver documento escaneado 2"}};
+  for (const auto& [boton, pista] : pistas) {
+    const QWidget* b = pagina.findChild<QToolButton*>(boton);
+    ASSERT_NE(b, nullptr) << boton;
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(pista)) << boton;
+  }
 }
 
 // A double click on a group removes that group (the list keeps each row's

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,8 @@
 #include "app/incidents/historico_incidencias.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/buscar_texto.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
 #include "common/vista_previa.h"
 #include "platform/report/preview_window.h"
 #include "common/form_base.h"
@@ -116,6 +119,42 @@ TEST_F(FormulariosIncidenciasTest, PartsListPrintsTheAccidentsParts) {
   common::EstablecerEjecucionVistaPrevia({});
   EXPECT_TRUE(textos.contains("Materiales empleados en averías")) << textos.join('|').toStdString();
   EXPECT_TRUE(textos.join('|').contains("PARAGOLPES")) << textos.join('|').toStdString();
+}
+
+// A parts editor that raises is said in the parts list's own words and
+// logged; the accident editor stays open and usable.
+TEST_F(FormulariosIncidenciasTest, PartsListSaysSoWhenThePartsEditorFails) {
+  common::TRespuestasSimuladas respuestas;
+  const QString registro = QString::fromStdString(carpeta_) + "/errores.txt";
+  common::tExcepcion::EstablecerRutaRegistro(registro);
+  Ejemplo();
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  int filas = -1;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = static_cast<TFormEdAccidentes&>(ventana);
+    kit::TFormLineas* partes = editor.Lineas(1);
+    partes->FijarDialogo([](int, int) -> bool { throw std::runtime_error("editor de materiales roto"); });
+    EXPECT_NO_THROW(partes->Anadir());
+    EXPECT_NO_THROW(partes->Editar());
+    filas = partes->Grid()->rowCount();
+    editor.BtnCancelar()->click();
+    return int(QDialog::Rejected);
+  });
+  pagina.Editar();
+  common::tExcepcion::EstablecerRutaRegistro({});
+  EXPECT_EQ(filas, 1);  // the accident's part, as stored
+  int avisos = 0;
+  for (const common::TDialogoMostrado& d : respuestas.Mostrados()) {
+    if (d.texto != "No se ha podido abrir el diálogo de Repuestos de Accidentes") continue;
+    ++avisos;
+    EXPECT_EQ(d.titulo, "Atención");
+    EXPECT_EQ(d.tipo, common::TipoMensaje::Error);
+  }
+  EXPECT_EQ(avisos, 2);
+  QFile log(registro);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("editor de materiales roto"));
 }
 
 TEST_F(FormulariosIncidenciasTest, FilterDialogCancelChangesNothing) {

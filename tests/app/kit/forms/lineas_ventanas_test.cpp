@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
@@ -122,6 +125,44 @@ TEST_F(LineasVentanasTest, TheListWindowAddsThroughItsDialogAndShowsTheLines) {
   EXPECT_EQ(detalle.Grid()->rowCount(), 2);
   EXPECT_EQ(detalle.Navegador(), nullptr);
   EXPECT_EQ(detalle.findChild<QToolButton*>("AccionAnadir"), nullptr);
+  doc.Edicion().Cancelar();
+}
+
+// A line dialog that raises: with the kind's failure hook the hook gets the
+// error, the lines show as stored (one written before the failure too) and
+// the editor's Accept is re-evaluated; without one the error goes on.
+TEST_F(LineasVentanasTest, ALineDialogThatRaisesGoesToTheKindsFailureHook) {
+  testing::TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  const TDescripcionLineas desc = testing::ManoObraMaquina();
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  int tras = 0;
+  TFormLineas lista(
+      ctx(), "TFormHorasAverMaquina",
+      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini); },
+      true,
+      [&](int modo, int linea) -> bool {
+        TLineaManoObra l(ctx(), doc, desc, modo, linea);
+        l.Mostrar();
+        l.Importe = 45;
+        l.Aceptar();
+        throw std::runtime_error("fallo tras guardar");
+      },
+      [&] { ++tras; });
+  lista.show();
+  EXPECT_THROW(lista.Anadir(), std::runtime_error);
+  EXPECT_EQ(tras, 0);
+  std::vector<std::string> fallos;
+  lista.FijarFallo([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      fallos.emplace_back(x.what());
+    }
+  });
+  EXPECT_NO_THROW(lista.Anadir());
+  EXPECT_EQ(fallos, std::vector<std::string>{"fallo tras guardar"});
+  EXPECT_EQ(tras, 1);
+  EXPECT_EQ(lista.Grid()->rowCount(), 2);
   doc.Edicion().Cancelar();
 }
 

@@ -198,6 +198,14 @@ TEST_F(PantallasComprasTest, AnInvoiceThroughItsEditorAndTheCriteria) {
   TFormFacturas w(ctx());
   w.Refrescar();
   {
+    common::TRespuestasSimuladas vacia;
+    w.Editar();
+    w.Eliminar();
+    ASSERT_EQ(vacia.Mostrados().size(), 2u);
+    EXPECT_EQ(vacia.Mostrados()[0].titulo, "Error al editar Facturas.");
+    EXPECT_EQ(vacia.Mostrados()[1].titulo, "Error al eliminar Facturas.");
+  }
+  {
     common::TModalesSimulados modales([this](common::tFormBase& v) {
       EXPECT_EQ(v.objectName(), "TFormEdFacturas");
       auto& ed = static_cast<TFormEdFacturas&>(v);
@@ -208,16 +216,44 @@ TEST_F(PantallasComprasTest, AnInvoiceThroughItsEditorAndTheCriteria) {
       ed.Editor().Datos().tipo_impuesto = impuesto21_;
       ed.Editor().ElegirProveedor(proveedor_, "RECAMBIOS S");
       for (QRadioButton* b : v.findChildren<QRadioButton*>()) {
-        if (b->text() == "SI") b->click();
+        if (b->text() == "SI" || b->text() == "Parcial") b->click();
       }
+      v.findChild<QLineEdit*>("EditImportePar")->setText("400");
+      ed.Editor().Datos().tipo_descto_par = descuento10_;
       ed.BtnAceptar()->click();
       return v.result();
     });
     Accion(w, "AccionAnadir")->trigger();
   }
   ASSERT_EQ(w.GridFacturas()->rowCount(), 1);
-  EXPECT_EQ(w.GridFacturas()->item(0, 8)->text(), "1.089,00");
-  EXPECT_EQ(w.GridFacturas()->item(0, 9)->text(), "SI");
+  const auto celda = [&w](const QString& titulo) {
+    QTableWidget* g = w.GridFacturas();
+    for (int c = 0; c < g->columnCount(); ++c) {
+      if (g->horizontalHeaderItem(c)->text() == titulo) return g->item(0, c)->text();
+    }
+    return QStringLiteral("<sin columna %1>").arg(titulo);
+  };
+  EXPECT_EQ(celda("Total"), "1.089,00");
+  EXPECT_EQ(celda("Imputada"), "SI");
+  EXPECT_EQ(celda("% Descto."), "10,00");
+  EXPECT_EQ(celda("% Impuestos"), "21,00");
+  EXPECT_EQ(celda("% Descto Parcial"), "10,00");
+  EXPECT_EQ(celda("% Impuesto Parcial"), "");
+  EXPECT_EQ(celda("Descuento Parcial"), "40,00");
+  // The panel under the grid: the stored money of both sides.
+  const auto panel = [&w](const char* nombre) { return w.findChild<QLabel*>(nombre)->text(); };
+  EXPECT_EQ(panel("DbtTotal"), "1.089,00");
+  EXPECT_EQ(panel("DbtDescuentoPar"), "40,00");
+  EXPECT_EQ(panel("DbtTotalPar"), "360,00");
+  EXPECT_EQ(panel("DbtDiferencia"), "729,00");
+  // The supplier's title orders the list; the choice is kept.
+  for (int c = 0; c < w.GridFacturas()->columnCount(); ++c) {
+    if (w.GridFacturas()->horizontalHeaderItem(c)->text() == "Proveedor") {
+      emit w.GridFacturas()->horizontalHeader()->sectionClicked(c);
+    }
+  }
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("Facturas", "Indice", {}), "Orden_Proveedor");
+  EXPECT_EQ(w.GridFacturas()->rowCount(), 1);
   {
     common::TModalesSimulados modales([this](common::tFormBase& v) {
       EXPECT_EQ(v.objectName(), "TFormFiltroFacturas");

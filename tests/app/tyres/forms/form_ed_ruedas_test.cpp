@@ -29,6 +29,8 @@ TEST_F(FormEdRuedasTest, AddThroughTheControls) {
   EXPECT_EQ(ventana.Posicion(3)->text(), "");
   ASSERT_NE(ventana.Lineas(0), nullptr);
   ASSERT_NE(ventana.Lineas(1), nullptr);
+  EXPECT_EQ(ventana.Lineas(0)->windowTitle(), "Mano de obra ruedas");
+  EXPECT_EQ(ventana.Lineas(1)->windowTitle(), "Añadir materiales");
   EXPECT_TRUE(ventana.BtnAceptar()->isEnabled());
   ventana.EditFecha()->setText("");
   emit ventana.EditFecha()->textEdited("");
