@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/binding/ansi_text.h"
 
@@ -163,7 +164,9 @@ const engine::TRecordBuffer* TDataSetTableModel::Row(int row) const {
   }
   engine::TDataSet* dataset = DataSet();
   engine::TRecordBuffer buffer;
-  if (dataset == nullptr || !dataset->ReadRow(row, buffer)) return nullptr;
+  // Only the columns' fields are used: a dataset may bring just those.
+  const std::vector<const engine::TField*> used(fields_.begin(), fields_.end());
+  if (dataset == nullptr || !dataset->ReadRow(row, buffer, used)) return nullptr;
   cache_.emplace_front(row, std::move(buffer));
   cached_[row] = cache_.begin();
   if (cache_.size() > kCachedRows) {

@@ -1,10 +1,15 @@
 #include "platform/report/prepared_report.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
+#include <QtGlobal>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform::report {
 
@@ -91,6 +96,12 @@ void PreparedReport::Append(PreparedReport&& part) {
     for (DrawItem& item : page.items) {
       if (item.type == DrawItem::Type::PageNumber) item.page_number += first;
       if (item.type != DrawItem::Type::Image || item.image.isNull()) continue;
+      // A picture that shares its pixels with one held already (the logo
+      // each part prints) is that one: its pixels are not read again.
+      const qint64 key = item.image.cacheKey();
+      if (std::any_of(images_.begin(), images_.end(),
+                      [key](const std::pair<size_t, QImage>& held) { return held.second.cacheKey() == key; }))
+        continue;
       const size_t hash = ImageHash(item.image);
       bool found = false;
       for (const auto& [held_hash, held] : images_) {

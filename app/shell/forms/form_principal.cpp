@@ -1,6 +1,7 @@
 #include "app/shell/forms/form_principal.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +24,9 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/modulo_pendiente.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "platform/grid/db_grid.h"
+#include "platform/grid/grid_columns.h"
 #include "platform/tab_pages.h"
 
 namespace app::shell::forms {
@@ -476,6 +479,15 @@ void TFormPrincipal::Preparar() {
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The vehicle panel's columns as the user last left them (saved on close).
   if (Disenos != nullptr) Disenos->AbrirGrid({QStringLiteral("GridMatri"), GridMatri});
+  // Over a network the two grids' rows bring only their columns (a
+  // vehicle's record is wide); any other reader gets whole records.
+  if (engine::TEngineTable* matriculas = bases.BuscarTabla("TblMatriculas")) {
+    std::string campos;
+    for (const platform::grid::TDBGrid* grid : {GridVehi, GridMatri})
+      for (const platform::grid::TGridColumn& columna : grid->Columns())
+        campos += (campos.empty() ? "" : ";") + columna.fieldName.toStdString();
+    matriculas->SetRowFields(campos);
+  }
   AnchoPanelMatriculas();
   const TConfig& c = programa_.Estado.Config;
   // A page the installation does not use has neither its tab nor its entry

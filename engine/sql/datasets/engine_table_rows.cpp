@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/storage/descriptors.h"
 #include "engine/sql/datasets/engine_table.h"
 
 namespace engine {
@@ -222,16 +223,28 @@ bool TEngineTable::RowBlockHolds(std::int64_t n) const {
 
 bool TEngineTable::ReadRowBlock(std::int64_t n) {
   row_block_.valid = false;
+  std::vector<std::uint16_t> fields = RowFieldNumbers();
   const std::size_t size = record_.size();
-  const std::int64_t rows =
-      std::max<std::int64_t>(1, std::min<std::int64_t>(kRowBlockRows, static_cast<std::int64_t>(kRowBlockBytes / size)));
+  // The rows as many as the block's bytes allow: the record header and the
+  // chosen fields where the block carries only those, else whole records.
+  std::size_t carried = size;
+  if (!fields.empty()) {
+    const std::vector<TEngineFieldDesc>& defs = cursor_->FieldDefs();
+    carried = kFirstFieldOffset;
+    for (const std::uint16_t number : fields) {
+      if (number == 0 || number > defs.size()) continue;
+      carried += 1 + static_cast<std::size_t>(defs[number - 1u].PhysicalSize);
+    }
+    carried = std::min(size, carried);
+  }
+  const std::int64_t rows = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(kRowBlockRows, static_cast<std::int64_t>(kRowBlockBytes / std::max<std::size_t>(carried, 1))));
   // Reading on down from the block's end starts the next block there; a
   // jump elsewhere leaves a few rows above it too, for a step back up.
   const std::int64_t first =
       row_block_.count > 0 && n == row_block_.first + row_block_.count ? n : std::max<std::int64_t>(0, n - rows / 4);
   row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
   auto count = static_cast<std::int32_t>(rows);
-  std::vector<std::uint16_t> fields = RowFieldNumbers();
   const bool placed = Call([&] {
     TCursorPlace place(*cursor_);
     // The fields chosen hold for this block only: every other read of the

@@ -5,16 +5,19 @@
 // session was given its password, which travels to the server session.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/maintenance/create_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {
@@ -573,6 +576,53 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
     EXPECT_EQ(read_rows(table, &grid).marca_nulls, 0u);
     table.Close();
   }
+}
+
+// A grid's rows of a few fields of wide records come as many to a request
+// as narrow ones: a block is sized by the bytes it carries, not by the
+// whole record.
+TEST_F(EngineRemoteSessionTest, GridRowsOfFewFieldsOfWideRecordsComeInFullBlocks) {
+  TCreateTableParams params;
+  params.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
+  for (std::uint16_t n = 2; n <= 41; ++n)
+    params.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
+  CreateLocal("ANCHA", params);
+  constexpr std::int64_t kRows = 400;
+  {
+    auto local = OpenLocal("ANCHA");
+    for (std::int32_t codigo = 1; codigo <= kRows; ++codigo) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
+      cursor_testing::PutInt(*local, record, 1, codigo);
+      cursor_testing::PutString(*local, record, 2, "nota");
+      cursor_testing::AppendRaw(*local, record);
+    }
+  }
+  database_.Open();
+  TEngineTable table;
+  table.SetSessionName("SesionRemota");
+  table.SetDatabaseName(kRemoteDatabase);
+  table.SetTableName("ANCHA");
+  table.Open();
+  table.SetRowFields("CODIGO");
+  const std::vector<const TField*> grid = {&table.FieldByName("CODIGO")};
+  const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+  const std::size_t nota = static_cast<std::size_t>(table.FieldByName("NOTA2").Index());
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  const auto blocks = [&] {
+    return traffic.ByCode[remote::REQUEST_READRECORDBLOCK] + traffic.ByCode[remote::REQUEST_READABSOLUTERECORDBLOCK];
+  };
+  const std::uint64_t before = blocks();
+  TRecordBuffer row;
+  std::int64_t n = 0;
+  for (; table.ReadRow(n, row, grid); ++n) {
+    EXPECT_EQ(row[codigo].Integer(), n + 1);
+    EXPECT_TRUE(row[nota].IsNull());
+  }
+  EXPECT_EQ(n, kRows);
+  // Whole records of 10 KB would be 25 to a block (16 blocks or more); the
+  // chosen field's bytes take the most rows a block holds, 40.
+  EXPECT_LE(blocks() - before, static_cast<std::uint64_t>(kRows / 40 + 1));
+  table.Close();
 }
 
 }  // namespace
