@@ -25,6 +25,18 @@ TRow VehicleNames(const TVehicle& v) {
           {"S_MARCA", v.make->text},      {"MODELO", v.model->code},    {"S_MODELO", v.model->text}};
 }
 
+TRow VehicleCopy(const TVehicle& v) {
+  return {{"MATRICULA", v.plate.code},
+          {"S_MATRICULA", v.plate.text},
+          {"COD_UNIDAD", v.unit},
+          {"MARCA", v.make->code},
+          {"S_MARCA", v.make->text},
+          {"MODELO", v.model->code},
+          {"S_MODELO", v.model->text},
+          {"TIPO_VEHI", v.type->code},
+          {"S_TIPO_VEHI", v.type->text}};
+}
+
 void FuelAndDriver(TMuestra& m, const TVehicle& v, const TPerson& driver) {
   m.t.Append("CombusVehi", {{"COMBUSTIBLE", m.diesel_text},
                             {"COD_COMBUS", m.diesel},

@@ -301,16 +301,18 @@ void Equipos(TMuestra& m) {
   TMachineRecords first{machines.front(), &forklift, &toyota, {}, {}, {}};
   MantenimientoYAveriaEquipo(m, first);
   // E-0001 burns diesel from the main tank: two refuellings at 1,25, the
-  // last one at its hours now.
+  // last one at its hours now, each with its issue out of the tank (the
+  // machine named in its own fields and in the vehicle's texts).
   t.Append("CombusUsaEqui", {{"COD_EQUI", machines.front()}, {"COD_COMBUS", m.diesel},
                              {"COMBUSTIBLE", m.diesel_text}, {"ORDEN_COMBUS", std::int32_t{1}},
                              {"COMBUS_PROPIO", true}, {"S_COMBUS_PROPIO", std::string("SI")},
                              {"S_EQUIPO", forklift.text}, {"S_MATRI_EQUI", std::string("E-0001")},
                              {"S_COD_EQUI", std::string("EQ-01")}});
-  const std::tuple<int, double, double, double> refuellings[] = {{-12, 3200.5, 3225.5, 40.0},
-                                                                 {-5, 3225.5, 3250.5, 50.0}};
+  const std::tuple<int, double, double, double> refuellings[] = {{-12, 3200.5, 3225.5, m.forklift_litres[0]},
+                                                                 {-5, 3225.5, 3250.5, m.forklift_litres[1]}};
   for (const auto& [days, before, after, litres] : refuellings) {
-    t.Append("CombusEqui", {{"COD_EQUIPO", machines.front()}, {"S_EQUIPO", forklift.text},
+    const std::int32_t code =
+        t.Append("CombusEqui", {{"COD_EQUIPO", machines.front()}, {"S_EQUIPO", forklift.text},
                             {"COD_EQUI", std::string("EQ-01")}, {"S_MATRI_EQUI", std::string("E-0001")},
                             {"FECHA1", day(days)}, {"HORAS_ANT1", before}, {"HORAS_ACT1", after},
                             {"HORAS_TRABAJO1", after - before}, {"CANTIDAD1", litres}, {"PRECIO1", 1.25},
@@ -319,6 +321,11 @@ void Equipos(TMuestra& m) {
                             {"S_COMBUSTIBLE1", m.diesel_text}, {"ORDEN_COMBUS1", std::int32_t{1}},
                             {"COMBUS_PROPIO1", true}, {"S_COMBUS_PROPIO1", std::string("SI")},
                             {"DEPOSITO1", m.tank.code}, {"S_DEPOSITO1", m.tank.text}});
+    TankIssue(m, day(days), litres, 1.25,
+              {{"S_MATRICULA", std::string("E-0001")}, {"COD_UNIDAD", std::string("EQ-01")},
+               {"S_MARCA", toyota.text}, {"S_MODELO", fbe.text}, {"S_TIPO_VEHI", forklift.text},
+               {"HORAS_ANT", before}, {"HORAS_ACT", after}, {"COD_EQUIPO", machines.front()},
+               {"TIPO_EQUI", forklift.code}, {"S_EQUIPO", forklift.text}, {"COD_COMBUS_EQUI", code}});
   }
   AveriaCerradaEquipo(m, first);
   HistoricoEquipo(m, first, machine_rows.front());

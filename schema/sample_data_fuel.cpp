@@ -1,4 +1,5 @@
-// The sample data set's fuel rows: the tanks and six refuellings.
+// The sample data set's fuel rows: the tanks and six refuellings, each
+// with its issue out of the main tank.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,16 +12,38 @@
 
 namespace schema::muestra {
 
+double TMuestra::MainTankOut() const {
+  double out = route_litres;
+  for (const double litres : refuel_litres) out += litres;
+  for (const double litres : forklift_litres) out += litres;
+  return out;
+}
+
+void TankIssue(TMuestra& m, TDay day, double litres, double price, const TRow& owner) {
+  TRow issue = {{"FECHA", day},
+                {"CANTIDAD", litres},
+                {"PRECIO", price},
+                {"IMPORTE", litres * price},
+                {"TOTAL", litres * price},
+                {"COD_DEPOSITO", m.tank.code},
+                {"DEPOSITO", m.tank.text},
+                {"COMBUSTIBLE", m.diesel},
+                {"S_COMBUSTIBLE", m.diesel_text}};
+  issue.insert(issue.end(), owner.begin(), owner.end());
+  m.t.Append("SaleCombus", issue);
+}
+
 // ---- Tanks: the second is at its minimum.
 void Depositos(TMuestra& m) {
   TSampleTables& t = m.t;
   const double tank_minimum = m.tank_minimum;
   const std::int32_t diesel = m.diesel;
-  // The first truck's route fuel line has drawn its litres from it.
+  // The first truck's route fuel line and the refuellings from it have
+  // drawn their litres from it.
   m.tank = AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO PRINCIPAL",
                                {{"COMBUSTIBLE", diesel},
-                                {"CANTIDAD", 12000.0 - m.route_litres},
-                                {"CONTADOR_DEPO", m.route_litres},
+                                {"CANTIDAD", 12000.0 - m.MainTankOut()},
+                                {"CONTADOR_DEPO", m.MainTankOut()},
                                 {"PRECIO", 1.25},
                                 {"PRECIO_ORI", 1.25},
                                 {"IMPORTE", 15000.0},
@@ -36,9 +59,10 @@ void Depositos(TMuestra& m) {
             {"IMPORTE_MONEDA", tank_minimum * 1.25}});
 }
 
-// ---- Refuellings: six, from the main tank, paid by card, 500 km apart;
-// the first truck's latest one starts where its route fuel line, at the
-// start of its latest route sheet, left it.
+// ---- Refuellings: six, from the main tank, paid by card, 500 km apart,
+// each with its issue out of the tank; the first truck's latest one starts
+// where its route fuel line, at the start of its latest route sheet, left
+// it.
 void Repostajes(TMuestra& m) {
   TSampleTables& t = m.t;
   const auto day = [&m](int offset) { return m.day(offset); };
@@ -52,11 +76,11 @@ void Repostajes(TMuestra& m) {
   for (int i = 0; i < 6; ++i) {
     const TVehicle& v = vehicles[static_cast<std::size_t>(i % 5)];
     const TPerson& driver = people[static_cast<std::size_t>(i % 5 % 3)];
-    const double litres = 150.0 + 10 * i;
+    const double litres = m.refuel_litres[static_cast<std::size_t>(i)];
     const std::int32_t km = v.km - 500 * (i / 5);
     const std::int32_t run = i == 0 ? m.route_run : 500;
     const double amount = litres * 1.25;
-    t.Append("Combustible", {{"MATRICULA", v.plate.code},
+    const std::int32_t code = t.Append("Combustible", {{"MATRICULA", v.plate.code},
                              {"S_MATRICULA", v.plate.text},
                              {"FECHA1", day(-3 - 7 * i)},
                              {"ORDEN_COMBUS1", std::int32_t{1}},
@@ -77,6 +101,9 @@ void Repostajes(TMuestra& m) {
                              {"S_FORMA_PAGO1", card_text},
                              {"REPOSTADO_POR1", driver.name.code},
                              {"S_REPOS_POR1", driver.name.text}});
+    TRow owner = VehicleCopy(v);
+    owner.insert(owner.end(), {{"KM_ANTERIOR", km - run}, {"KM_ACTUAL", km}, {"COD_COMBUS_VEHI", code}});
+    TankIssue(m, day(-3 - 7 * i), litres, 1.25, owner);
   }
 }
 

@@ -106,6 +106,13 @@ struct TMuestra {
   // truck's next refuelling starts from there).
   std::int32_t route_run = 400;
   double route_litres = 30;
+  // The litres the vehicles' six refuellings and the forklift's two take
+  // from the main tank, each with its issue out of it as the refuelling's
+  // Accept writes it; with the route fuel line's, what the tank's stock
+  // and pump meter count.
+  std::array<double, 6> refuel_litres{150, 160, 170, 180, 190, 200};
+  std::array<double, 2> forklift_litres{40, 50};
+  double MainTankOut() const;
   // The vehicles given a history row (HistoMatriculas), each once.
   std::vector<std::int32_t> history_vehicles;
 };
@@ -125,6 +132,13 @@ void Lines(TMuestra& m, const std::string& labour_table, const std::string& part
 // A vehicle's unit code and its company, type, make and model with their
 // texts, as its own row and its copies name them.
 TRow VehicleNames(const TVehicle& v);
+// The vehicle's fields a route sheet and an issue out of the tank copy.
+TRow VehicleCopy(const TVehicle& v);
+// An issue out of the main tank (SaleCombus) for a fuel line that draws on
+// it: the litres at their price on the day, the tank and its fuel, and
+// `owner`'s fields (the owning record's code, the vehicle's or machine's
+// fields, the readings). The tank's stock counts it already.
+void TankIssue(TMuestra& m, TDay day, double litres, double price, const TRow& owner);
 // A vehicle's fuel (diesel from the main tank) and its driver's rows.
 void FuelAndDriver(TMuestra& m, const TVehicle& v, const TPerson& driver);
 // The vehicle's history row (HistoMatriculas), as a move to history

@@ -22,19 +22,6 @@ namespace schema::muestra {
 
 namespace {
 
-// The vehicle's fields a route sheet and an issue out of the tank copy.
-TRow DatosVehiculo(const TVehicle& v) {
-  return {{"MATRICULA", v.plate.code},
-          {"S_MATRICULA", v.plate.text},
-          {"COD_UNIDAD", v.unit},
-          {"MARCA", v.make->code},
-          {"S_MARCA", v.make->text},
-          {"MODELO", v.model->code},
-          {"S_MODELO", v.model->text},
-          {"TIPO_VEHI", v.type->code},
-          {"S_TIPO_VEHI", v.type->text}};
-}
-
 struct TLineaCombus {
   TDay fecha;
   std::int32_t km_anterior, km_actual;
@@ -80,21 +67,10 @@ void CombustibleRuta(TMuestra& m, std::int32_t hoja, const TVehicle& v, const TP
   repostaje.push_back({"COD_COMBUS_RUTA", codigo});
   repostaje.push_back({"CONSUMO_MEDIO_KM_1", consumo});
   t.Append("Combustible", repostaje);
-  TRow salida = {{"FECHA", l.fecha},
-                 {"CANTIDAD", l.litros},
-                 {"PRECIO", l.precio},
-                 {"IMPORTE", importe},
-                 {"TOTAL", importe}};
-  const TRow vehiculo = DatosVehiculo(v);
-  salida.insert(salida.end(), vehiculo.begin(), vehiculo.end());
-  salida.insert(salida.end(), {{"KM_ANTERIOR", l.km_anterior},
-                               {"KM_ACTUAL", l.km_actual},
-                               {"COD_DEPOSITO", m.tank.code},
-                               {"DEPOSITO", m.tank.text},
-                               {"COMBUSTIBLE", m.diesel},
-                               {"S_COMBUSTIBLE", m.diesel_text},
-                               {"COD_COMBUS_RUTA", codigo}});
-  t.Append("SaleCombus", salida);
+  TRow salida = VehicleCopy(v);
+  salida.insert(salida.end(),
+                {{"KM_ANTERIOR", l.km_anterior}, {"KM_ACTUAL", l.km_actual}, {"COD_COMBUS_RUTA", codigo}});
+  TankIssue(m, l.fecha, l.litros, l.precio, salida);
 }
 
 }  // namespace
@@ -118,7 +94,7 @@ void Rutas(TMuestra& m) {
   // to the sheet's start.
   const double precio_litro = 1.25, combustible = m.route_litres * precio_litro;
   const std::int32_t km_combus = v.km - recorrido, recorrido_combus = 500 - recorrido;
-  TRow vehiculo = DatosVehiculo(v);
+  TRow vehiculo = VehicleCopy(v);
   vehiculo.insert(vehiculo.end(), {{"EMPRESA", v.company->code},
                                    {"S_EMPRESA", v.company->text},
                                    {"ESTADO_VEHI", "0"},

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMap>
+#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -31,10 +35,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
-#include <QThread>
 #include <QTimer>
 #include <QDialog>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -460,6 +464,7 @@ class TCenso {
       }
       PestanasDePagina(*hoja, id, volver);
       pulsados_.clear();
+      lanzadas_.clear();
     }
     censo_.flush();
     fallos_.flush();
@@ -480,17 +485,6 @@ class TCenso {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
-  // An action may show its effect late (a timer, a busy machine): until
-  // `visto` holds, events are processed for at most kEsperaEfectoMs.
-  static constexpr int kEsperaEfectoMs = 1500;
-  static void EsperarEfecto(const std::function<bool()>& visto) {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!visto() && reloj.elapsed() < kEsperaEfectoMs) {
-      QThread::msleep(10);
-      QCoreApplication::processEvents();
-    }
-  }
 
   // A visible top-level window not among `antes` (menus aside).
   static bool VentanaNueva(const QSet<QWidget*>& antes) {
@@ -499,11 +493,73 @@ class TCenso {
     return false;
   }
 
+  // The owners (vehicles, machines) a list shows and the one shown: a
+  // dataset's grid moves its dataset, a module's own list its current row.
+  class TDuenos {
+   public:
+    static constexpr int kProbados = 40;  // owners tried, at most
+    // `tras_mover` runs after each move (a page of the main window shown
+    // again on the panel's vehicle, as a user who picks it and comes back).
+    explicit TDuenos(QTableView* lista, std::function<void()> tras_mover = {})
+        : lista_(lista), tras_mover_(std::move(tras_mover)) {
+      auto* rejilla = qobject_cast<platform::grid::TDBGrid*>(lista);
+      datos_ = rejilla != nullptr && rejilla->DataModel() != nullptr ? rejilla->DataModel()->DataSet() : nullptr;
+    }
+    bool Valida() const { return lista_ != nullptr && lista_->model() != nullptr && (datos_ == nullptr || datos_->Active()); }
+    std::int64_t Actual() const { return datos_ != nullptr ? datos_->RecNo() : lista_->currentIndex().row() + 1; }
+    std::int64_t Probar() const {
+      return std::min<std::int64_t>(datos_ != nullptr ? datos_->RecordCount() : lista_->model()->rowCount(), kProbados);
+    }
+    void Ir(std::int64_t r) const {
+      if (!Valida() || r < 1) return;
+      common::EjecutarProtegido([&] {
+        if (datos_ != nullptr)
+          datos_->SetRecNo(r);
+        else
+          lista_->setCurrentIndex(lista_->model()->index(static_cast<int>(r - 1), 0));
+        if (tras_mover_) tras_mover_();
+        return true;
+      });
+      Asentar();
+    }
+    // Moves to the first owner for which `muestra` holds; none: back to the
+    // owner shown, and false.
+    bool Buscar(const std::function<bool()>& muestra) const {
+      if (!Valida()) return false;
+      const std::int64_t antes = Actual();
+      for (std::int64_t r = 1; r <= Probar(); ++r) {
+        Ir(r);
+        if (muestra()) return true;
+      }
+      Ir(antes);
+      return false;
+    }
+
+   private:
+    QPointer<QTableView> lista_;
+    std::function<void()> tras_mover_;
+    engine::TDataSet* datos_ = nullptr;
+  };
+
+  // The owners whose rows `zona` of `ventana` shows: the main window's
+  // vehicle panel for its pages, else the first list of several rows.
+  TDuenos DuenosDe(QWidget& ventana, QWidget& zona) {
+    if (&ventana == &principal_ && principal_.GridMatri != nullptr && principal_.GridMatri->isVisible()) {
+      const QString pagina = principal_.PcPrincipal->ActivePageName();
+      return TDuenos(principal_.GridMatri, [this, pagina] {
+        for (const TPaginaModulo& p : PaginasModulos())
+          if (pagina == QLatin1String(p.Pagina)) principal_.MostrarModulo(p.Codigo);
+      });
+    }
+    for (QTableView* t : ListasVisibles(zona))
+      if (t->model()->rowCount() > 1) return TDuenos(t);
+    return TDuenos(nullptr);
+  }
+
   // A page is pictured on an owner (vehicle, machine) with rows: where some
   // of its lists are empty, the first list of several rows (the owners')
   // moves down its rows until the others show the most.
   static void ElegirDuenoConFilas(QWidget& hoja) {
-    constexpr int kDuenosProbados = 40;
     // Every list the zone shows counts, the module's own lists (no
     // dataset) too: an owner is chosen for what it brings to all of them.
     const std::vector<QTableView*> listas = ListasVisibles(hoja);
@@ -514,39 +570,20 @@ class TCenso {
     };
     int mejor = vacias();
     if (listas.size() < 2 || mejor == 0) return;
-    // The owners: the first list with more than one row (a dataset's grid
-    // moves its dataset, a module's list its current row).
+    // The owners: the first list with more than one row.
     const auto dueno = std::find_if(listas.begin(), listas.end(), [](QTableView* t) { return t->model()->rowCount() > 1; });
     if (dueno == listas.end()) return;
-    QTableView& duenos = **dueno;
-    auto* rejilla = qobject_cast<platform::grid::TDBGrid*>(&duenos);
-    engine::TDataSet* datos =
-        rejilla != nullptr && rejilla->DataModel() != nullptr ? rejilla->DataModel()->DataSet() : nullptr;
-    if (datos != nullptr && !datos->Active()) return;
-    const auto actual = [&]() -> std::int64_t {
-      return datos != nullptr ? datos->RecNo() : duenos.currentIndex().row() + 1;
-    };
-    const std::int64_t total = datos != nullptr ? datos->RecordCount() : duenos.model()->rowCount();
-    std::int64_t fila = actual();
-    const std::int64_t probar = std::min<std::int64_t>(total, kDuenosProbados);
-    const auto ir = [&](std::int64_t r) {
-      common::EjecutarProtegido([&] {
-        if (datos != nullptr)
-          datos->SetRecNo(r);
-        else
-          duenos.setCurrentIndex(duenos.model()->index(static_cast<int>(r - 1), 0));
-        return true;
-      });
-      Asentar();
-    };
-    for (std::int64_t r = 1; r <= probar && mejor > 0; ++r) {
-      ir(r);
+    const TDuenos duenos(*dueno);
+    if (!duenos.Valida()) return;
+    std::int64_t fila = duenos.Actual();
+    for (std::int64_t r = 1; r <= duenos.Probar() && mejor > 0; ++r) {
+      duenos.Ir(r);
       if (const int n = vacias(); n < mejor) {
         mejor = n;
         fila = r;
       }
     }
-    if (fila > 0 && actual() != fila) ir(fila);
+    if (fila > 0 && duenos.Actual() != fila) duenos.Ir(fila);
   }
 
   // An action the census runs: its name and how it is run; `ejecutable`
@@ -662,7 +699,46 @@ class TCenso {
                        },
                        [boton] { return boton && boton->isVisible() && boton->isEnabled(); }});
     }
+    EntradasDeMenus(hoja, registradas, vistos, lista);
     Recorrer(lista, prefijo, volver);
+  }
+
+  // The entries of the pop-up menus of the lists `hoja` shows that no
+  // button and no action of the page or the main window stands for (the
+  // machines' chooser on the equipment pages: add, edit, find, filter),
+  // each chosen as a user would, with its list in focus; an entry that
+  // runs a button ("Pm" + the button's name) is left to the button.
+  void EntradasDeMenus(QWidget& hoja, const QSet<QString>& registradas, QSet<QString>& vistos,
+                       std::vector<TAccionCenso>& lista) {
+    const QStringList principales = principal_.Acciones().Names();
+    for (QTableView* t : hoja.findChildren<QTableView*>()) {
+      if (!t->isVisible() || t->contextMenuPolicy() != Qt::ActionsContextMenu) continue;
+      for (QAction* a : t->actions()) {
+        const QString nombre = a->objectName();
+        if (a->isSeparator() || nombre.isEmpty() || lanzadas_.contains(a) || vistos.contains(nombre) ||
+            registradas.contains(nombre) || principales.contains(nombre))
+          continue;
+        if (nombre.startsWith(QStringLiteral("Pm")) && hoja.findChild<QAbstractButton*>(nombre.mid(2)) != nullptr)
+          continue;
+        if (AccionFueraDelCenso(nombre) || TextoFueraDelCenso(a->text() + ' ' + a->toolTip()) || !a->isEnabled() ||
+            !a->isVisible())
+          continue;
+        vistos << nombre;
+        const QPointer<QAction> entrada(a);
+        const QPointer<QTableView> dueno(t);
+        const auto elegible = [entrada, dueno] {
+          return entrada && dueno && dueno->isVisible() && entrada->isEnabled() && entrada->isVisible();
+        };
+        lista.push_back({nombre,
+                         [this, entrada, dueno, elegible] {
+                           if (!elegible()) return;
+                           lanzadas_ << entrada.data();
+                           dueno->setFocus();
+                           entrada->trigger();
+                         },
+                         elegible});
+      }
+    }
   }
 
   void Recorrer(const std::vector<TAccionCenso>& lista, const QString& prefijo, const std::function<void()>& volver) {
@@ -684,14 +760,13 @@ class TCenso {
       const QSet<QWidget*> en_pagina = VistoEnPagina();
       const QStringList estado = EstadoEnPagina();
       Medir();
-      common::EjecutarProtegido([&] {
-        accion.ejecutar();
-        return true;
-      });
-      Asentar();
-      EsperarEfecto([&] {
-        return abiertas_ > 0 || !dialogos_.isEmpty() || principal_.PcPrincipal->ActivePageName() != pagina ||
-               VentanaNueva(antes) || VistoEnPagina() != en_pagina || EstadoEnPagina() != estado;
+      // A window or menu shown counts even when closed again before the
+      // census looks (a busy machine runs the closing timer first).
+      const int mostradas = VentanasMostradasAlEjecutar([&] {
+        common::EjecutarProtegido([&] {
+          accion.ejecutar();
+          return true;
+        });
       });
       const bool cambia_estado = EstadoEnPagina() != estado;
       // Windows left open (not modal) are censused and closed.
@@ -709,7 +784,8 @@ class TCenso {
         if (cambia_subpagina == nullptr) cambia_subpagina = &accion;
         if (!accion.ejecutable) subpaginas_.push_back(accion);
       }
-      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio && !cambia_estado) mudas.push_back(&accion);
+      if (abiertas_ == 0 && mostradas == 0 && dialogos_.isEmpty() && !cambio && !cambia_estado)
+        mudas.push_back(&accion);
       if (abiertas_ == 0 && !dialogos_.isEmpty())
         censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
       if (volver) volver();
@@ -736,12 +812,12 @@ class TCenso {
     Asentar();
     const QSet<QWidget*> en_otra = VistoEnPagina();
     dialogos_.clear();
-    common::EjecutarProtegido([&] {
-      accion.ejecutar();
-      return true;
+    VentanasMostradasAlEjecutar([&] {
+      common::EjecutarProtegido([&] {
+        accion.ejecutar();
+        return true;
+      });
     });
-    Asentar();
-    EsperarEfecto([&] { return principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() != en_otra; });
     if (principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() == en_otra) return false;
     if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
     return true;
@@ -789,11 +865,22 @@ class TCenso {
     if (&zona == &ventana) ElegirDuenoConFilas(zona);
     Describir(ventana, zona, id, dialogos);
     SinFiltroQueOculta(ventana, zona, id);
-    for (QTabWidget* pestanas : zona.findChildren<QTabWidget*>()) {
+    for (QTabWidget* tabs : zona.findChildren<QTabWidget*>()) {
+      const QPointer<QTabWidget> pestanas(tabs);
       if (!pestanas->isVisible()) continue;
       const int actual = pestanas->currentIndex();
-      for (int i = 0; i < pestanas->count(); ++i) {
-        if (i == actual || !pestanas->isTabVisible(i) || !pestanas->isTabEnabled(i)) continue;
+      for (int i = 0; pestanas && i < pestanas->count(); ++i) {
+        if (i == actual || !pestanas->isTabEnabled(i)) continue;
+        // A sheet the owner shown does not use (the hours of a vehicle
+        // that counts kilometres) is pictured on the first owner that
+        // shows it; the owner shown then comes back.
+        std::int64_t volver = 0;
+        const TDuenos duenos = DuenosDe(ventana, zona);
+        if (!pestanas->isTabVisible(i)) {
+          volver = duenos.Valida() ? duenos.Actual() : 0;
+          if (volver == 0 || !duenos.Buscar([&] { return pestanas && pestanas->isTabVisible(i); })) continue;
+        }
+        if (!pestanas) break;
         pestanas->setCurrentIndex(i);
         Asentar();
         // Each sheet on an owner whose rows its lists show (a vehicle that
@@ -802,8 +889,9 @@ class TCenso {
         const QString hoja = id + "/" + SinAmpersand(pestanas->tabText(i));
         Describir(ventana, zona, hoja, {});
         SinFiltroQueOculta(ventana, zona, hoja);
+        if (volver > 0) duenos.Ir(volver);
       }
-      pestanas->setCurrentIndex(actual);
+      if (pestanas) pestanas->setCurrentIndex(actual);
     }
   }
 
@@ -920,6 +1008,7 @@ class TCenso {
   // buttons of the page already clicked.
   std::vector<TAccionCenso> subpaginas_;
   QSet<QAbstractButton*> pulsados_;
+  QSet<QAction*> lanzadas_;  // the lists' pop-up entries already chosen
   common::TRespuestasSimuladas respuestas_;
   common::TModalesSimulados modales_;
   std::function<void(platform::report::PreviewWindow&)> vista_anterior_;
@@ -928,6 +1017,60 @@ class TCenso {
 };
 
 }  // namespace
+
+namespace {
+
+// Counts the windows (dialogs, pop-up menus) shown and the events handled
+// while it lives.
+class TVigiaEventos : public QObject {
+ public:
+  TVigiaEventos() { QCoreApplication::instance()->installEventFilter(this); }
+  ~TVigiaEventos() override { QCoreApplication::instance()->removeEventFilter(this); }
+  TVigiaEventos(const TVigiaEventos&) = delete;
+  TVigiaEventos& operator=(const TVigiaEventos&) = delete;
+
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto != marca_) ++eventos_;
+    if (evento->type() == QEvent::Show) {
+      if (auto* w = qobject_cast<QWidget*>(objeto); w != nullptr && w->isWindow()) ++mostradas_;
+    }
+    return false;
+  }
+
+  // Handles what is pending, then what that posted in turn, until a round
+  // handles nothing but its own marker (posted last, so handled after all
+  // that was posted before it). Bounded in rounds, not in time: however
+  // slow the machine, what the action posted is handled.
+  void Drenar() {
+    constexpr int kRondas = 50;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+      QObject marca;
+      marca_ = &marca;
+      bool llegada = false;
+      eventos_ = 0;
+      QMetaObject::invokeMethod(&marca, [&llegada] { llegada = true; }, Qt::QueuedConnection);
+      while (!llegada) QCoreApplication::processEvents(QEventLoop::AllEvents);
+      marca_ = nullptr;
+      if (eventos_ == 0) return;
+    }
+  }
+
+  int Mostradas() const { return mostradas_; }
+
+ private:
+  const QObject* marca_ = nullptr;
+  int eventos_ = 0;
+  int mostradas_ = 0;
+};
+
+}  // namespace
+
+int VentanasMostradasAlEjecutar(const std::function<void()>& accion) {
+  TVigiaEventos vigia;
+  accion();
+  vigia.Drenar();
+  return vigia.Mostradas();
+}
 
 QStringList TextosDesbordados(const platform::report::PreparedReport& informe, int paginas) {
   using platform::report::DrawItem;

@@ -131,6 +131,13 @@ bool AccionQuitaFiltro(const QString& nombre);
 // is empty.
 QStringList ListasOcultasPorFiltro(QWidget& zona, const std::function<void()>& quitar_filtro);
 
+// Runs `accion` and handles the events it posted, and those they posted
+// in turn, until none is left: a machine under load is waited for as long
+// as that takes, not for a set time. The windows (dialogs, pop-up menus)
+// shown meanwhile, one closed again before the end included (a busy
+// machine may run a timer that closes a menu before anyone looked).
+int VentanasMostradasAlEjecutar(const std::function<void()>& accion);
+
 // Saves a picture of `ventana` as PNG; a window not shown (a modal one
 // answered by a script) is laid out and drawn as it would show.
 bool GuardarImagen(QWidget& ventana, const QString& fichero);

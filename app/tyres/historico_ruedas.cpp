@@ -1,5 +1,8 @@
 #include "app/tyres/historico_ruedas.h"
 
+#include <vector>
+
+#include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
@@ -100,9 +103,22 @@ TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehicu
   return r;
 }
 
-int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion) {
+int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion,
+                      const std::function<void(int codigo)>& borrado) {
+  std::vector<int> codigos;
+  {
+    calc::TConsulta q(ctx, calc::TBase::Principal,
+                      {"Select Codigo Into Memory DbHistoRuedasBorrar from HistoRuedas " + condicion});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo("CODIGO")));
+  }
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
-  return mover.BorrarDeHistorico(condicion);
+  int borrados = 0;
+  for (const int codigo : codigos) {
+    if (mover.BorrarDeHistorico(" Where Codigo = " + std::to_string(codigo)) == 0) continue;
+    ++borrados;
+    if (borrado) borrado(codigo);
+  }
+  return borrados;
 }
 
 }  // namespace ruedas

@@ -6,6 +6,9 @@
 // its parts-issue rows follow.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "app/maintenance/historico_mantto.h"
 
 namespace ruedas {
@@ -27,7 +30,10 @@ TResultadoHisto PasarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo,
 TResultadoHisto RetornarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
                                         const TPasosHisto& pasos = {});
 // Deletes the history jobs a condition on HistoRuedas selects, each with
-// its lines; the jobs deleted.
-int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion);
+// its lines in its own unit of work; `borrado` runs once each job is gone
+// (with its code), so that what a failure further on leaves deleted is
+// known. The jobs deleted.
+int BorrarHistoRuedas(const calc::CalcContext& ctx, const std::string& condicion,
+                      const std::function<void(int codigo)>& borrado = {});
 
 }  // namespace ruedas

@@ -42,15 +42,23 @@ constexpr kit::TOrdenColumna kOrdenesHistoRuedas[] = {{"FECHA", "Orden_Fecha", "
 
 constexpr auto* ImporteHistoNeu = &kit::TextoImporteLinea;
 
-// Runs a deletion (one job with its lines at a time); the jobs deleted, 0
-// after a failure, shown and logged.
-template <class F>
-int BorrarHistoNeu(F&& borrar) {
-  int n = 0;
-  return kit::EjecutarHistorico([&] { n = borrar(); }, QStringLiteral("Error al ELIMINAR registro.")) ? n : 0;
-}
-
 }  // namespace
+
+// Runs a deletion as one history run (one job with its lines at a time),
+// each job deleted counted as it goes: a failure part-way is shown and
+// logged, and the jobs deleted before it stay deleted and counted.
+int TPaginaHistoRuedas::Borrar(const std::function<void(const std::function<void(int)>& borrado)>& borrar) {
+  int n = 0;
+  kit::EjecutarHistorico(
+      [&] {
+        borrar([&](int codigo) {
+          ++n;
+          if (TrasBorrar) TrasBorrar(codigo);
+        });
+      },
+      QStringLiteral("Error al ELIMINAR registro."));
+  return n;
+}
 
 TPaginaHistoRuedas::TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccionHistoNeu, "Indice", kOrdenesHistoRuedas) {
@@ -217,7 +225,8 @@ int TPaginaHistoRuedas::EliminarUno() {
   }
   if (!kit::PreguntarSiNo(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
   const int codigo = r->Codigo;
-  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, " Where Codigo = " + std::to_string(codigo)); });
+  const int borrados =
+      Borrar([&](const auto& borrado) { BorrarHistoRuedas(ctx_, " Where Codigo = " + std::to_string(codigo), borrado); });
   LeerRegistros();
   return borrados;
 }
@@ -234,7 +243,7 @@ int TPaginaHistoRuedas::EliminarVehiculo() {
     return 0;
   }
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, Condicion(Dueno(), filtro_)); });
+  const int borrados = Borrar([&](const auto& borrado) { BorrarHistoRuedas(ctx_, Condicion(Dueno(), filtro_), borrado); });
   LeerRegistros();
   return borrados;
 }
@@ -254,7 +263,7 @@ int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>&
   if (!filtrar || !filtrar(criterios)) return 0;
   AplicarFiltro(criterios);
   const common::TModoProgreso modo(common::ModoProgreso::Borrando);
-  const int borrados = BorrarHistoNeu([&] {
+  const int borrados = Borrar([&](const auto& borrado) {
     std::vector<int> codigos;
     {
       TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas"});
@@ -264,11 +273,9 @@ int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>&
       }
       for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(Entero(q.Campo("COD_MATRI")));
     }
-    int n = 0;
     for (int v : codigos) {
-      if (v > 0) n += BorrarHistoRuedas(ctx_, Condicion(v, criterios));
+      if (v > 0) BorrarHistoRuedas(ctx_, Condicion(v, criterios), borrado);
     }
-    return n;
   });
   LeerRegistros();
   return borrados;

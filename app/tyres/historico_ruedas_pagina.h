@@ -82,9 +82,13 @@ class TPaginaHistoRuedas : public kit::THistoDuenos<TVehiculoHistoRuedas, TRegis
   // dialog: false when cancelled; its criteria select, for every archived
   // vehicle of the page's company). Each checks the delete right and the
   // emptiness and asks first; the jobs deleted.
+  // A run that fails part-way shows the failure; the jobs deleted before
+  // it stay deleted and are counted.
   int EliminarUno();
   int EliminarVehiculo();
   int EliminarTodos(const std::function<bool(TFiltroRuedas&)>& filtrar);
+  // Runs after each job a deletion takes (its code); tests stop a run there.
+  std::function<void(int codigo)> TrasBorrar;
 
   // The current job's ANVERSO (REVERSO) when the file exists; else the
   // message and empty.
@@ -102,6 +106,7 @@ class TPaginaHistoRuedas : public kit::THistoDuenos<TVehiculoHistoRuedas, TRegis
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
   std::string Condicion(int codMatri, const TFiltroRuedas& f) const;
+  int Borrar(const std::function<void(const std::function<void(int)>& borrado)>& borrar);
 
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;

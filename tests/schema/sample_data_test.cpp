@@ -371,6 +371,9 @@ const TReference kReferences[] = {
     {"SaleCombus", "COD_DEPOSITO", "DEPOSITO", "DepoCombus", "DEPOSITO"},
     {"SaleCombus", "COMBUSTIBLE", "S_COMBUSTIBLE", "Combustibles", "COMBUSTIBLE"},
     {"SaleCombus", "COD_COMBUS_RUTA", "", "CombusRuta", ""},
+    {"SaleCombus", "COD_COMBUS_VEHI", "", "Combustible", ""},
+    {"SaleCombus", "COD_COMBUS_EQUI", "", "CombusEqui", ""},
+    {"SaleCombus", "COD_EQUIPO", "S_EQUIPO", "Equipos1", "S_TIPO_EQUI"},
     {"DatosControles", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"DatosControles", "TIPO_CONTROL", "S_TIPO_CONTROL", "Controles", "CONTROL"},
     {"DatosControles", "EMPRE_SERV", "S_EMPRE_SERV", "EmpreServ", "EMPRESA"},
@@ -670,8 +673,9 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"HistoGastosRuta", 1},   {"HistoCombusUsaVehi", 1}, {"HistoEntraRep", 1}, {"HistoDevoRep", 1},
       {"HistoOtrasDevoRep", 1}, {"RegularizarStockRep", 1}, {"HistoKilometros", 1}, {"HistoKmRemolques", 1},
       {"HistoPedidosRep", 1},   {"HistoRepuestos", 1}, {"HistoRecepRep", 1},
-      // 1234-BCD's route fuel line, its refuelling record and its issue.
-      {"CombusRuta", 1}, {"SaleCombus", 1},
+      // 1234-BCD's route fuel line, its refuelling record and its issue;
+      // the issues of the vehicles' six refuellings and the forklift's two.
+      {"CombusRuta", 1}, {"SaleCombus", 9},
       // E-0001's maintenance: its other task, parts and outside work.
       {"OtrasTareasManttoEqui", 1}, {"OtrasTarMttoEquiReali", 1}, {"RepuManttoEqui", 1}, {"RepExtManttoEqui", 1},
       // and its older one's in the history.
@@ -897,6 +901,42 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
   const TReadRow part = db_->Rows("RepuMantto").at(0);
   EXPECT_GT(rate("Descuentos", "DESCUENTO", part.Num("TIPO_DESCUENTO")), 0);
   EXPECT_GT(rate("Impuestos", "IMPUESTOS", part.Num("TIPO_IMPUESTO")), 0);
+}
+
+// A refuelling from an own tank is what its Accept leaves: its issue out
+// of the tank, owned by its code, with its litres, day, price and
+// readings (the tank's meter counts it: see below). A route's refuelling
+// record has its route line's issue instead.
+TEST_F(SampleDataTest, EachOwnTankRefuellingHasItsIssue) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const auto issues = db_->Rows("SaleCombus");
+  const struct {
+    const char* table;
+    const char* owner;
+    const char* reading;  // the issue's reading before, and the refuelling's
+    const char* reading1;
+  } kinds[] = {{"Combustible", "COD_COMBUS_VEHI", "KM_ANTERIOR", "KM_ANTERIOR1"},
+               {"CombusEqui", "COD_COMBUS_EQUI", "HORAS_ANT", "HORAS_ANT1"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.table);
+    std::size_t own = 0;
+    for (const TReadRow& r : db_->Rows(kind.table)) {
+      if (r.Num("COMBUS_PROPIO1") == 0 || r.Num("COD_COMBUS_RUTA") != 0) continue;
+      ++own;
+      std::vector<const TReadRow*> outs;
+      for (const TReadRow& i : issues) {
+        if (i.Num(kind.owner) == r.Num("CODIGO")) outs.push_back(&i);
+      }
+      ASSERT_EQ(outs.size(), 1u) << "refuelling " << r.Num("CODIGO");
+      EXPECT_EQ(outs[0]->Num("COD_DEPOSITO"), r.Num("DEPOSITO1"));
+      EXPECT_EQ(outs[0]->Num("CANTIDAD"), r.Num("CANTIDAD1"));
+      EXPECT_EQ(outs[0]->Num("FECHA"), r.Num("FECHA1"));
+      EXPECT_EQ(outs[0]->Num("COMBUSTIBLE"), r.Num("COMBUSTIBLE1"));
+      EXPECT_NEAR(outs[0]->Num("IMPORTE"), r.Num("CANTIDAD1") * r.Num("PRECIO1"), 1e-9);
+      EXPECT_EQ(outs[0]->Num(kind.reading), r.Num(kind.reading1));
+    }
+    EXPECT_GT(own, 0u) << "the sample must refuel from its own tank";
+  }
 }
 
 // A route fuel line is what accepting its sheet leaves: its refuelling

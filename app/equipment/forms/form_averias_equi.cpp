@@ -139,6 +139,9 @@ TFormAveriasEqui::TFormAveriasEqui(const calc::CalcContext& ctx, QString ini, QW
   menu_ = std::make_unique<TMenuEquipos>(ctx_, pagina_->Equipos(),
                                          [this] { pagina_->Refrescar(pagina_->Equipos().Equipo()); });
   menu_equipos_ = new TMenuEquiposRejilla(ctx_, *GridEqui, *this, *menu_, [this] { Pintar(); });
+  menu_equipos_->RefrescarAvisos = [this] {
+    if (RefrescarAvisos) RefrescarAvisos();
+  };
   const std::tuple<QTableWidget*, const char*, const char*, void (TFormAveriasEqui::*)()> choosers[] = {
       {GridEqui, "AccionOcultarColumnasEqui", "Ocultar/Visualizar columnas", &TFormAveriasEqui::OcultarColumnasEqui},
       {GridAveriasEqui, "AccionOcultarColumnasAver", "Ocultar/Visualizar Columnas",

@@ -75,6 +75,9 @@ class TFormAveriasEqui : public common::tFormBase {
 
   // The machine editor of the register page (double click on a machine).
   std::function<void()> EditarEquipo;
+  // The main window's equipment notices, after the machines' pop-up added,
+  // changed or deleted a machine.
+  std::function<void()> RefrescarAvisos;
 
  protected:
   void FormShow() override;

@@ -19,6 +19,7 @@ void RegistrarAveriasEqui(app::shell::TRegistroModulos& registro) {
         }
         auto* pagina = new TFormAveriasEqui(app::lists::ContextoPrograma(e.Programa),
                                             e.Programa.Estado.RutaConfigIni());
+        pagina->RefrescarAvisos = e.RefrescarAvisos;
         pagina->IncrustarEn(hoja);
       });
 }

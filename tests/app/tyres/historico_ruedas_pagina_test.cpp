@@ -4,6 +4,9 @@
 // a filter chosen then) with their refusals.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "app/tyres/historico_ruedas.h"
 #include "app/tyres/historico_ruedas_pagina.h"
 #include "platform/ini_file.h"
@@ -130,6 +133,47 @@ TEST_F(PaginaHistoRuedasTest, DeletionsTakeTheJobsLinesAndRespectTheCriteria) {
   EXPECT_EQ(Contar("HistoHorRepRuedas"), 0);
   EXPECT_EQ(pagina.EliminarTodos([](TFiltroRuedas&) { return true; }), 0);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "La base de datos de Histórico de Ruedas está vacía.");
+}
+
+// A deletion that fails part-way keeps what it did: the jobs deleted
+// before the failure are counted, the others stay whole, and the failure
+// is shown.
+TEST_F(PaginaHistoRuedasTest, ADeletionThatFailsPartWayCountsTheJobsItDeleted) {
+  common::TRespuestasSimuladas respuestas;
+  Trabajo(v_, QDate(2024, 5, 10), 40000, {}, "", true);
+  Trabajo(v_, QDate(2025, 3, 10), 55000, {}, "", true);
+  const int w = Vehiculo("5678-XYZ", 1000);
+  Trabajo(w, QDate(2025, 1, 1), 900, {}, "", true);
+  Archivar(v_);
+  Archivar(w);
+  ASSERT_EQ(Contar("HistoRuedas"), 3);
+  TPaginaHistoRuedas pagina(ctx(), estado_pagina_, estado().RutaConfigIni());
+  pagina.Mostrar();
+  int vistos = 0;
+  pagina.TrasBorrar = [&](int) {
+    if (++vistos == 1) throw std::runtime_error("disco lleno");
+  };
+  const struct {
+    const char* caso;
+    std::function<int()> eliminar;
+  } casos[] = {
+      {"the vehicle's jobs", [&] { return pagina.EliminarVehiculo(); }},
+      {"every vehicle's jobs", [&] { return pagina.EliminarTodos([](TFiltroRuedas& c) { c = {}; return true; }); }},
+  };
+  int quedan = 3;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    vistos = 0;
+    const std::size_t mostrados = respuestas.Mostrados().size();
+    respuestas.EnCola({0});
+    EXPECT_EQ(c.eliminar(), 1);
+    EXPECT_EQ(Contar("HistoRuedas"), --quedan);
+    ASSERT_EQ(respuestas.Mostrados().size(), mostrados + 2);  // the question, then the failure
+    EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith(QStringLiteral("Error al ELIMINAR registro.")))
+        << respuestas.Mostrados().back().texto.toStdString();
+  }
+  // The lines of the jobs left are whole.
+  EXPECT_EQ(Contar("HistoHorRepRuedas"), quedan);
 }
 
 }  // namespace

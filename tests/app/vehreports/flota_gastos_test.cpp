@@ -33,6 +33,17 @@ TFilas FilasListaGastos(const calc::CalcContext& ctx) {
   return filas;
 }
 
+// "Todos los Vehículos" over the period, with or without taxes.
+TCriteriosInformes CriteriosFlota(const TPeriodoGasto& p, bool con_impuestos) {
+  TCriteriosInformes c;
+  c.Tipo = 10;
+  c.SoloMatriSel = false;
+  c.ConImpuestos = con_impuestos;
+  c.FechaDesde = p.Desde;
+  c.FechaHasta = p.Hasta;
+  return c;
+}
+
 // What one vehicle's own sources give, as the per-vehicle run wrote it
 // (with taxes).
 TFilas FilasPorVehiculo(const calc::CalcContext& ctx, const TPeriodoGasto& p) {
@@ -105,12 +116,7 @@ TEST_F(FlotaTest, TheFleetsExpenseRunGivesEachVehicleWhatItsOwnSourcesGive) {
   // line table alike.
   {
     const TPeriodoGasto periodo{hoy_.addDays(-150), hoy_.addDays(-7)};
-    TCriteriosInformes c;
-    c.Tipo = 10;
-    c.SoloMatriSel = false;
-    c.ConImpuestos = true;
-    c.FechaDesde = periodo.Desde;
-    c.FechaHasta = periodo.Hasta;
+    const TCriteriosInformes c = CriteriosFlota(periodo, true);
     const auto inicio = std::chrono::steady_clock::now();
     const TResultadoGastos r = GenerarGastosMatriculas(ctx(), c);
     AnotarMedida("expense run of " + std::to_string(vehiculos_) + " vehicles", inicio);
@@ -127,12 +133,8 @@ TEST_F(FlotaTest, TheFleetsExpenseRunGivesEachVehicleWhatItsOwnSourcesGive) {
 
 TEST_F(FlotaTest, TheFleetsPartsListGivesEachVehicleItsOwnLinesInTheSameOrder) {
   const TPeriodoGasto periodo{hoy_.addDays(-200), hoy_.addDays(-10)};
-  TCriteriosInformes c;
-  c.Tipo = 10;
-  c.SoloMatriSel = false;
+  TCriteriosInformes c = CriteriosFlota(periodo, false);
   c.TipoGastoVehi = TGastoVehi::Repuestos;
-  c.FechaDesde = periodo.Desde;
-  c.FechaHasta = periodo.Hasta;
   const auto inicio = std::chrono::steady_clock::now();
   const TResultadoGastos r = GenerarGastosMatriculas(ctx(), c);
   AnotarMedida("parts list of " + std::to_string(vehiculos_) + " vehicles", inicio);
@@ -209,12 +211,7 @@ TEST_F(FlotaTest, TheFleetsMachinesGetWhatTheirOwnSourcesGive) {
                                     {"TOTAL", 125.0 + n}});
   }
 
-  TCriteriosInformes c;
-  c.Tipo = 10;
-  c.SoloMatriSel = false;
-  c.ConImpuestos = true;
-  c.FechaDesde = periodo.Desde;
-  c.FechaHasta = periodo.Hasta;
+  const TCriteriosInformes c = CriteriosFlota(periodo, true);
   // Every category: the vehicles' and the machines'.
   GenerarGastosMatriculas(ctx(), c);
   TFilas maquinas;

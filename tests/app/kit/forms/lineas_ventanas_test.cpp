@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/forms/form_lineas.h"
@@ -32,13 +35,34 @@ class LineasVentanasTest : public calc::testing::CalcTest {
     equipo_ = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-0001"}});
     taller_ = Insertar("Talleres", {{"TALLER", "TALLER SUR"}});
     iva_ = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
+    ini_ = QString::fromStdString(carpeta_ + "/Config.ini");
   }
   void Escribir(QLineEdit* e, const QString& texto) {
     e->setText(texto);
     emit e->textEdited(texto);
     emit e->editingFinished();
   }
+  // The labour lines' list window over `doc` (`doc` and `desc` outlive
+  // it), with its toolbar and the add dialog's stand-in (each line at 45),
+  // and the extra buttons given.
+  std::unique_ptr<TFormLineas> ListaManoObra(testing::TAveriaMaquina& doc, const TDescripcionLineas& desc,
+                                             std::vector<TFormLineas::TBotonLista> extras = {}) {
+    return std::make_unique<TFormLineas>(
+        ctx(), "TFormHorasAverMaquina",
+        [&doc, &desc, this](app::lists::TPageState& estado) {
+          return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini_);
+        },
+        true,
+        [&doc, &desc, this](int modo, int linea) {
+          TLineaManoObra l(ctx(), doc, desc, modo, linea);
+          l.Mostrar();
+          l.Importe = 45;
+          return l.Aceptar();
+        },
+        std::function<void()>{}, std::move(extras));
+  }
   int equipo_ = 0, taller_ = 0, iva_ = 0;
+  QString ini_;
 };
 
 TEST_F(LineasVentanasTest, ExternalWorkWarnsOfAnExitBeforeTheEntryAndSavesUnderTheDocument) {
@@ -91,19 +115,10 @@ TEST_F(LineasVentanasTest, LabourOffersTheOperatorsItsModuleGives) {
 TEST_F(LineasVentanasTest, TheListWindowAddsThroughItsDialogAndShowsTheLines) {
   testing::TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
   const TDescripcionLineas desc = testing::ManoObraMaquina();
-  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  const QString& ini = ini_;
   int propios = 0;
-  TFormLineas lista(
-      ctx(), "TFormHorasAverMaquina",
-      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini); },
-      true,
-      [&](int modo, int linea) {
-        TLineaManoObra l(ctx(), doc, desc, modo, linea);
-        l.Mostrar();
-        l.Importe = 45;
-        return l.Aceptar();
-      },
-      {}, {{"BtnPropio", "Propio", [&] { ++propios; }}});
+  const std::unique_ptr<TFormLineas> propia = ListaManoObra(doc, desc, {{"BtnPropio", "Propio", [&] { ++propios; }}});
+  TFormLineas& lista = *propia;
   lista.show();
   EXPECT_EQ(lista.Grid()->rowCount(), 0);
   ASSERT_NE(lista.Navegador(), nullptr);
@@ -171,18 +186,9 @@ TEST_F(LineasVentanasTest, ALineDialogThatRaisesGoesToTheKindsFailureHook) {
 TEST_F(LineasVentanasTest, ADetailGridOnAHiddenTabReadsItsLinesWhenItShows) {
   testing::TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
   const TDescripcionLineas desc = testing::ManoObraMaquina();
-  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
-  TFormLineas lista(
-      ctx(), "TFormHorasAverMaquina",
-      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini); },
-      true,
-      [&](int modo, int linea) {
-        TLineaManoObra l(ctx(), doc, desc, modo, linea);
-        l.Mostrar();
-        l.Importe = 45;
-        return l.Aceptar();
-      },
-      {});
+  const QString& ini = ini_;
+  const std::unique_ptr<TFormLineas> propia = ListaManoObra(doc, desc);
+  TFormLineas& lista = *propia;
   lista.show();
   lista.Anadir();
   lista.Anadir();

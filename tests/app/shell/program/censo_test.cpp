@@ -3,6 +3,7 @@
 // every failed check is either a known defect listed below or a failure.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -11,11 +12,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QString>
 #include <cstdlib>
@@ -56,8 +61,11 @@ struct TDefectoConocido {
 // breakdowns pages (vehicles' and machines') start with the in-the-workshop
 // filter, and the sample can hold no open breakdown (none on a vehicle or
 // machine in service); the census pictures each page again with the filter
-// removed.
+// removed. The machines' works history names its remove-filter button
+// "EliminarFiltro", as the program captions it.
 const std::vector<TDefectoConocido> kDefectosConocidos = {
+    {"pagina:TsEquipos/Trabajos:AccionVerHistorico", "nombre-campo",
+     "the works history's remove-filter button keeps its own caption \"EliminarFiltro\""},
     {"pagina:TsAverias", "filtro-oculta",
      "a workstation without its breakdowns settings starts with the in-the-workshop filter"},
     {"pagina:TsEquipos/Averías", "filtro-oculta",
@@ -436,6 +444,49 @@ TEST(CensoRevision, AProgressBarFullBeforeItsWorkStartsIsFound) {
             "p\tprogreso-lleno\tBarraProgreso 10 de 10");
 }
 
+// An action's effect is waited for by the events it posted, not by a
+// clock: a menu that a busy machine's closing timer shut before anyone
+// looked still counts, a window shown at the end of a chain of posted
+// events is there when the run returns, and a mute action shows nothing.
+TEST(CensoRevision, AnActionsEffectIsSeenByItsEventsHoweverBusyTheMachine) {
+  QWidget pagina;
+  pagina.show();
+  // The census's closer of menus left open, overdue on a loaded machine.
+  QTimer cerrar;
+  cerrar.setInterval(1);
+  QObject::connect(&cerrar, &QTimer::timeout, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  cerrar.start();
+  QPointer<QMenu> menu;
+  EXPECT_EQ(programa::VentanasMostradasAlEjecutar([&] {
+              QThread::msleep(50);  // the action runs long
+              menu = new QMenu(&pagina);
+              menu->setAttribute(Qt::WA_DeleteOnClose);
+              menu->addAction("Vehículo Seleccionado");
+              menu->popup(QPoint(10, 10));
+            }),
+            1);
+  EXPECT_TRUE(menu.isNull() || !menu->isVisible()) << "the menu was closed before the census looked";
+  cerrar.stop();
+
+  QPointer<QDialog> dialogo;
+  EXPECT_EQ(programa::VentanasMostradasAlEjecutar([&] {
+              QTimer::singleShot(0, &pagina, [&] {
+                QTimer::singleShot(0, &pagina, [&] {
+                  dialogo = new QDialog(&pagina);
+                  dialogo->show();
+                });
+              });
+            }),
+            1);
+  ASSERT_FALSE(dialogo.isNull());
+  EXPECT_TRUE(dialogo->isVisible());
+  dialogo->close();
+
+  EXPECT_EQ(programa::VentanasMostradasAlEjecutar([] {}), 0);
+}
+
 class CensoTest : public testing::ServidorTest {
  protected:
   void SetUp() override {
@@ -483,7 +534,13 @@ TEST_F(CensoTest, EveryWindowIsPicturedAndOnlyTheKnownDefectsFail) {
                               // an inner tab of the equipment page, and a button of it clicked with it shown
                               "pagina:TsEquipos/Averías", "pagina:TsEquipos/Averías:AccionFiltroAverEqui",
                               // the breakdowns page as a user sees it once the default filter is removed
-                              "pagina:TsAverias:AccionEliminarFiltroAverVehi"})
+                              "pagina:TsAverias:AccionEliminarFiltroAverVehi",
+                              // the readings' hours sheet, on a vehicle that counts hours
+                              "pagina:TsLecturas/Horas de Trabajo",
+                              // the machines' chooser of a page's pop-up menu, and its dialogs
+                              "pagina:TsEquipos/Averías:AccionAnadeEquipo", "pagina:TsEquipos/Averías:AccionFiltroEqui",
+                              "pagina:TsEquipos/Mantenimiento:AccionEditaEquipo",
+                              "pagina:TsEquipos/Combustible:AccionBuscarEquipo"})
     EXPECT_EQ(ventanas.count(ventana), 1u) << ventana;
   EXPECT_GT(pictures, 20);
 

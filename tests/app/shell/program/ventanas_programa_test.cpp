@@ -5,6 +5,7 @@
 // warehouse page created once in its tab.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStackedWidget>
@@ -341,6 +342,48 @@ TEST_F(VentanasProgramaTest, TheMachinesControlsTabAndTypesOpenFromTheMainWindow
   ASSERT_EQ(tipos.size(), 1u);
   EXPECT_EQ(tipos[0].clase, "controles::TFormControles");
   EXPECT_EQ(tipos[0].titulo, "Controles de Equipos");
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The machines' pop-up of the equipment pages' machine lists (breakdowns,
+// maintenance, fuel): a machine deleted from it has the main window's
+// notices checked again, as the register's own deletion does.
+TEST_F(VentanasProgramaTest, AMachineDeletedFromAPagesPopUpChecksTheNoticesAgain) {
+  ventana_->show();  // the pages run their show step as on screen
+  for (const char* pestana : {"TsEqui57", "TsEqui52", "TsEqui58"}) {
+    SCOPED_TRACE(pestana);
+    // A machine of its own for each page, with nothing recorded on it.
+    const QString matricula = QStringLiteral("Z-") + pestana;
+    {
+      TTablaAbierta equipos(programa_->Bases.TablaPrincipal("Equipos1"));
+      equipos->Append();
+      equipos->FieldByName("MATRI_EQUI").SetAsString(matricula.toStdString());
+      equipos->FieldByName("ESTADO_EQUI").SetAsString("0");  // in service
+      equipos->Post();
+    }
+    ventana_->PcEquiposEqui->ActivatePage(pestana);
+    ventana_->MostrarModulo(modulo::kEquipos);
+    QWidget* hoja = ventana_->PcEquiposEqui->Page(pestana);
+    ASSERT_NE(hoja, nullptr);
+    // The machines' list: the one whose pop-up deletes a machine.
+    QTableWidget* maquinas = nullptr;
+    for (QTableWidget* g : hoja->findChildren<QTableWidget*>())
+      if (g->findChild<QAction*>("AccionEliminaEquipo") != nullptr) maquinas = g;
+    ASSERT_NE(maquinas, nullptr);
+    const QList<QTableWidgetItem*> fila = maquinas->findItems(matricula, Qt::MatchExactly);
+    QStringList vistas;
+    for (int r = 0; r < maquinas->rowCount(); ++r)
+      for (int c = 0; c < maquinas->columnCount(); ++c)
+        if (maquinas->item(r, c) != nullptr) vistas << maquinas->item(r, c)->text();
+    ASSERT_EQ(fila.size(), 1) << vistas.join("|").toStdString();
+    maquinas->setCurrentCell(fila[0]->row(), 0);
+    const long long antes = Filas("Equipos1");
+    const long long avisos = ComprobacionesAvisos();
+    respuestas_->EnCola({0});  // Sí, delete it
+    maquinas->findChild<QAction*>("AccionEliminaEquipo")->trigger();
+    EXPECT_EQ(Filas("Equipos1"), antes - 1);
+    EXPECT_GT(ComprobacionesAvisos(), avisos) << "the notices are checked again";
+  }
   EXPECT_TRUE(Registro().empty()) << Registro();
 }
 

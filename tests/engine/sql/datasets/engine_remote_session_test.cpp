@@ -46,6 +46,16 @@ class EngineRemoteSessionTest : public RemoteFixture {
     RemoteFixture::TearDown();
   }
 
+  // Logs in (opens the remote database) and opens `table` on the server's
+  // VEHICULOS.
+  void OpenVehicles(TEngineTable& table) {
+    database_.Open();
+    table.SetSessionName("SesionRemota");
+    table.SetDatabaseName(kRemoteDatabase);
+    table.SetTableName("VEHICULOS");
+    table.Open();
+  }
+
   template <typename TDataSetT>
   static std::vector<std::string> Rows(TDataSetT& dataset) {
     std::vector<std::string> rows;
@@ -162,12 +172,8 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
     auto local = OpenLocal("VEHICULOS");
     for (std::int32_t codigo = 7; codigo <= 2000; ++codigo) AppendVehicle(*local, codigo);
   }
-  database_.Open();
   TEngineTable table;
-  table.SetSessionName("SesionRemota");
-  table.SetDatabaseName(kRemoteDatabase);
-  table.SetTableName("VEHICULOS");
-  table.Open();
+  OpenVehicles(table);
   auto codigo = [&] { return table.FieldByName("CODIGO").AsInteger(); };
   const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
 
@@ -257,12 +263,8 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
 // goes ahead; it finds the first row from anywhere, under the dataset's
 // filter too, and the next rows follow it.
 TEST_F(EngineRemoteSessionTest, FirstIsOneRequestFromAnywhere) {
-  database_.Open();
   TEngineTable table;
-  table.SetSessionName("SesionRemota");
-  table.SetDatabaseName(kRemoteDatabase);
-  table.SetTableName("VEHICULOS");
-  table.Open();
+  OpenVehicles(table);
   auto codigo = [&] { return table.FieldByName("CODIGO").AsInteger(); };
   const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
   const std::uint64_t al_principio = traffic.ByCode[remote::REQUEST_SETTOBEGIN];
@@ -296,12 +298,8 @@ TEST_F(EngineRemoteSessionTest, GridRowsComeInBlocksAndTheCurrentRowStays) {
     auto local = OpenLocal("VEHICULOS");
     for (std::int32_t codigo = 7; codigo <= 300; ++codigo) AppendVehicle(*local, codigo);
   }
-  database_.Open();
   TEngineTable table;
-  table.SetSessionName("SesionRemota");
-  table.SetDatabaseName(kRemoteDatabase);
-  table.SetTableName("VEHICULOS");
-  table.Open();
+  OpenVehicles(table);
   table.Next();
   table.Next();
   ASSERT_EQ(table.FieldByName("CODIGO").AsInteger(), 3);
@@ -364,12 +362,8 @@ TEST_F(EngineRemoteSessionTest, TheCountAndTheRowNumberKeepTheRowsReadAhead) {
     auto local = OpenLocal("VEHICULOS");
     for (std::int32_t codigo = 7; codigo <= 300; ++codigo) AppendVehicle(*local, codigo);
   }
-  database_.Open();
   TEngineTable table;
-  table.SetSessionName("SesionRemota");
-  table.SetDatabaseName(kRemoteDatabase);
-  table.SetTableName("VEHICULOS");
-  table.Open();
+  OpenVehicles(table);
   const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
   const std::size_t marca = static_cast<std::size_t>(table.FieldByName("MARCA").Index());
   TRecordBuffer row;
@@ -529,12 +523,8 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
       if (!new_server) options.version = remote::kBlockFieldsServerVersion - 100;
     });
     session_.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
-    database_.Open();
     TEngineTable table;
-    table.SetSessionName("SesionRemota");
-    table.SetDatabaseName(kRemoteDatabase);
-    table.SetTableName("VEHICULOS");
-    table.Open();
+    OpenVehicles(table);
     const std::vector<const TField*> grid = {&table.FieldByName("CODIGO"), &table.FieldByName("KM")};
     const std::vector<const TField*> other_grid = {&table.FieldByName("CODIGO"), &table.FieldByName("MARCA")};
     const TRows before_list = read_rows(table, &grid);
