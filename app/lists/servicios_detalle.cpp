@@ -1,6 +1,8 @@
 // Record displays: on each move of a record page's table, the child lines
 // of the current record with their totals, and the route sheet's expenses,
 // itineraries and fuel; the purchase orders' lines and total.
+#include <vector>
+
 #include "app/lists/filtros_combustible.h"
 #include "app/lists/filtros_listas.h"
 #include "app/lists/lineas_registro.h"
@@ -34,10 +36,13 @@ void TServiciosListas::MostrarLineas(TPageState* pagina, const TLineasRegistro& 
   const QString filtro = l.SoloRegistro   ? FiltroMaestro(columnaRegistro, registro)
                          : l.ClaveDelante ? FiltroMaestro(columnaClave, clave, columnaRegistro, registro)
                                           : FiltroMaestro(columnaRegistro, registro, columnaClave, clave);
+  // The details' filters go together: one exchange with a server.
+  std::vector<TFiltroTabla> detalles;
   for (const char* detalle : l.Detalles) {
     engine::TEngineTable& tabla = Tabla(detalle);
-    if (tabla.Active()) AplicarFiltro(tabla, filtro);
+    if (tabla.Active()) detalles.push_back({&tabla, filtro});
   }
+  AplicarFiltros(detalles);
   if (pagina == nullptr) return;
   TClavesLineas k;
   k.Clave1 = registro;
@@ -124,10 +129,12 @@ void TServiciosListas::MostrarDatosRuta() {
   engine::TEngineTable& rutas = Tabla("HojasRuta");
   const int vehiculo = Codigo(Tabla("Matriculas"));
   const int ruta = Codigo(rutas);
+  std::vector<TFiltroTabla> detalles;
   for (const char* detalle : {"GastosRuta", "ItinerariosRuta"}) {
     engine::TEngineTable& tabla = Tabla(detalle);
-    if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Ruta"), ruta, Q("Matricula"), vehiculo));
+    if (tabla.Active()) detalles.push_back({&tabla, FiltroMaestro(Q("Cod_Ruta"), ruta, Q("Matricula"), vehiculo)});
   }
+  AplicarFiltros(detalles);
   const calc::TPaginas paginas = PaginasCombus(Contexto(), pagina, Q("PcCombusRuta"), PestanasCombusRuta, vehiculo);
   const TCriteriosPagina& c = criterios_[23];
   if (paginas.activa < 0) {
@@ -154,10 +161,12 @@ void TServiciosListas::MostrarDatosHistoRuta() {
   engine::TEngineTable& rutas = Tabla("HistoRutas");
   const int vehiculo = Entero(Tabla("HistoMatriculas"), "COD_MATRI");
   const int ruta = Entero(rutas, "COD_RUTA");
+  std::vector<TFiltroTabla> detalles;
   for (const char* detalle : {"HistoGastosRuta", "HistoItinerariosRuta"}) {
     engine::TEngineTable& tabla = Tabla(detalle);
-    if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Ruta"), ruta, Q("Matricula"), vehiculo));
+    if (tabla.Active()) detalles.push_back({&tabla, FiltroMaestro(Q("Cod_Ruta"), ruta, Q("Matricula"), vehiculo)});
   }
+  AplicarFiltros(detalles);
   const QString control = Q("PcHistoCombusRuta");
   // The fuel page the window remembers is made active again.
   const int recordada = pagina->Valor(Q("PaginaCombus"));

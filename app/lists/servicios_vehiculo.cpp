@@ -1,6 +1,8 @@
 // The vehicle-side pages that the vehicle scroll refreshes beyond the simple
 // ones of servicios_listas.cpp: vehicles, vehicle fuel, readings, tyres,
 // protective equipment and the equipment controls.
+#include <vector>
+
 #include "app/calc/consumo_combus.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_combustible.h"
@@ -88,10 +90,13 @@ void TServiciosListas::RefrescarMatriculas(const TCriteriosPagina& c) {
   shell::TEventosSuspendidos suspendido(matriculas, shell::TEventosSuspendidos::kAfterScroll);
   pagina->PonerTexto(Q("LblEstado"), c.TextoEmpresa);
   const int vehiculo = Codigo(matriculas);
+  // The details' filters go together: one exchange with a server.
+  std::vector<TFiltroTabla> detalles;
   for (const char* detalle : {"ConductorVehi", "Dotacion", "CombusVehi", "RepuMatri"}) {
     engine::TEngineTable& tabla = Tabla(detalle);
-    if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Matricula"), vehiculo));
+    if (tabla.Active()) detalles.push_back({&tabla, FiltroMaestro(Q("Matricula"), vehiculo)});
   }
+  AplicarFiltros(detalles);
   // The window writes its monitor's width; a narrow one shows no photograph.
   const int ancho = pagina->Valor(Q("AnchoMonitor"));
   if (ancho > 0 && ancho <= 1024) {

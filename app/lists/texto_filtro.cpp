@@ -1,9 +1,13 @@
 #include "app/lists/texto_filtro.h"
 
+#include <deque>
+#include <exception>
+
 #include "app/lists/conexion.h"
 #include "app/shell/eventos_suspendidos.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/filter_group.h"
 
 namespace app::lists {
 
@@ -87,6 +91,26 @@ void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspe
     tabla.SetFiltered(filtrada);
     throw;
   }
+}
+
+void AplicarFiltros(const std::vector<TFiltroTabla>& filtros) {
+  // The handlers come back after the group moved every table.
+  std::deque<shell::TEventosSuspendidos> suspendidos;
+  for (const TFiltroTabla& f : filtros) {
+    if (f.tabla != nullptr) suspendidos.emplace_back(*f.tabla, shell::TEventosSuspendidos::kAfterScroll);
+  }
+  engine::TFilterGroup juntos;
+  std::exception_ptr primero;
+  for (const TFiltroTabla& f : filtros) {
+    if (f.tabla == nullptr) continue;
+    try {
+      AplicarFiltro(*f.tabla, f.texto, kNinguno);
+    } catch (...) {
+      if (!primero) primero = std::current_exception();
+    }
+  }
+  juntos.Finish();
+  if (primero) std::rethrow_exception(primero);
 }
 
 }  // namespace app::lists

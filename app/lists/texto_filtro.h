@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace engine {
 class TDataSet;
@@ -59,5 +60,16 @@ enum TSuspender : unsigned { kNinguno = 0, kAfterScroll = 1, kOnCalcFields = 2 }
 // With soloSiHayTexto an empty text leaves the table's filter as it was.
 void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspender = kAfterScroll,
                    bool soloSiHayTexto = false);
+
+// Several tables' filters set together, each as AplicarFiltro does (with
+// AfterScroll suspended): their storages are told first and the tables move
+// to their first rows after, so that over a server every filter and first
+// row travel in one exchange (engine::TFilterGroup). A text refused raises
+// once every table was seen to, leaving that table's previous filter.
+struct TFiltroTabla {
+  engine::TDataSet* tabla = nullptr;
+  QString texto;
+};
+void AplicarFiltros(const std::vector<TFiltroTabla>& filtros);
 
 }  // namespace app::lists

@@ -174,6 +174,10 @@ class TCursorBackend {
   virtual bool AddsActiveFilter(const TFilter& /*filter*/) const { return false; }
   virtual void FilterAddedActive(TFilter& filter) { FilterAdded(filter); }
   virtual void FilterDropped(std::int32_t handle, std::size_t from) = 0;
+  // Before a filter of the list is dropped, activated or deactivated: a
+  // storage that held the add of one for a later exchange sends it now, so
+  // that the filter knows its server handle.
+  virtual void SettleFilters() {}
   virtual void FilterActivated(TFilter* filter) = 0;
   virtual void FilterDeactivated(TFilter* filter, std::size_t from) = 0;
   // Before an active filter's tree is replaced.

@@ -244,6 +244,7 @@ void TDataCursor::DeactivateAllFilters() {
 
 void TDataCursor::DropFilter(TFilter* filter) {
   if (!active_) Fail(ENGINE_OSEBADF);
+  backend_->SettleFilters();
   std::int32_t handle = 0;
   std::size_t dependents_from = filters_.size();
   if (filter == nullptr) {
@@ -271,6 +272,7 @@ void TLocalCursorBackend::FiltersChanged(std::size_t from) {
 
 void TDataCursor::ActivateFilter(TFilter* filter) {
   if (!active_) Fail(ENGINE_OSEBADF);
+  backend_->SettleFilters();
   if (filter == nullptr) {
     ActivateAllFilters();
     UpdateFiltersActive();
@@ -296,6 +298,7 @@ void TLocalCursorBackend::FilterActivated(TFilter* filter) {
 
 void TDataCursor::DeactivateFilter(TFilter* filter) {
   if (!active_) Fail(ENGINE_OSEBADF);
+  backend_->SettleFilters();
   std::size_t dependents_from = filters_.size();
   if (filter == nullptr) {
     DeactivateAllFilters();

@@ -25,7 +25,11 @@ std::uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
 
 }  // namespace
 
-TRemoteClient::~TRemoteClient() { socket_.Close(); }
+TRemoteClient::~TRemoteClient() {
+  // What it held goes nowhere: its handlers' owners are gone with it.
+  LeaveHeldScope();
+  socket_.Close();
+}
 
 int TRemoteClient::WaitMs() const {
   // RemoteWaitTime is in seconds; poll takes milliseconds in an int.

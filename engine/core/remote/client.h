@@ -16,12 +16,14 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/held_requests.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
 #include "engine/core/remote/socket_look.h"
@@ -39,7 +41,7 @@ class ERemoteLoginAborted : public std::exception {
   const char* what() const noexcept override { return "remote login abandoned"; }
 };
 
-class TRemoteClient {
+class TRemoteClient final : public TRequestHolder {
  public:
   explicit TRemoteClient(TDataSession& session) : session_(session) {}
   ~TRemoteClient();
@@ -60,8 +62,10 @@ class TRemoteClient {
   // Completes the frame; the body is compressed unless NoCompression is set
   // or a handshake is running.
   void EndRequest();
-  // SetRequestCode + BeginRequest.
+  // SetRequestCode + BeginRequest. Requests held (Hold) go first, except
+  // while a THeldRequests scope lives and `code` may join them.
   void StartRequest(std::uint16_t code) {
+    if (!held_.empty() && !(THeldRequests::Current() != nullptr && HoldsBeside(code))) SendHeld();
     SetRequestCode(code);
     BeginRequest();
   }
@@ -92,6 +96,24 @@ class TRemoteClient {
     std::vector<std::uint8_t> body;
   };
   std::vector<TGatheredReply> ExchangeGathered();
+  // Requests held for one exchange with other sessions' work of the moment
+  // (client_batch.cpp): while a THeldRequests scope lives on this thread
+  // and the server takes gathered batches, CanHold is true and Hold keeps
+  // the request built (not ended) with the handler its reply goes to. They
+  // all go in one BATCH at the scope's Send or end, or ahead of the next
+  // request that does not join them (StartRequest). A handler runs once,
+  // with the request's result code and reply body (on a lost connection:
+  // ENGINE_REMOTECOMMLOST and no body); it must not send requests, and
+  // nothing it raises leaves SendHeld. `owner` names whose handler it is
+  // (ForgetHeld: that owner is gone, its replies are dropped).
+  using THeldReply = std::function<void(const TGatheredReply&)>;
+  bool CanHold() const;
+  void Hold(const void* owner, THeldReply on_reply);
+  bool HasHeld() const { return !held_.empty(); }
+  // Sends what is held; the handlers have their replies on return. A lost
+  // connection raises after every handler was told.
+  void SendHeld() override;
+  void ForgetHeld(const void* owner) noexcept;
   // One send and one receive, with one reconnect and one resend on a
   // transport failure.
   void SendAndReceive();
@@ -209,6 +231,8 @@ class TRemoteClient {
   // The version the client speaks (TDataSession::RemoteProtocolVersion).
   std::int64_t SpokenVersion() const;
   void SendReconnect();
+  // Leaves the scope's list of clients that hold requests.
+  void LeaveHeldScope() noexcept;
   // Makes the request built the last of a BATCH carrying the queued ones.
   void WrapQueued();
   // Replaces the batch's reply just received by its last request's reply.
@@ -240,6 +264,17 @@ class TRemoteClient {
   bool handshake_ = false;
   // Requests queued by SendLater, as a BATCH body carries them.
   std::vector<std::uint8_t> queued_;
+  // Requests held, in the same form, with their owners and handlers.
+  std::vector<std::uint8_t> held_;
+  struct THeldHandler {
+    const void* owner = nullptr;
+    THeldReply on_reply;
+  };
+  std::vector<THeldHandler> held_handlers_;
+  // Requests that may join the held ones without sending them first.
+  static bool HoldsBeside(std::uint16_t code) {
+    return code == REQUEST_ADDEXPRFILTER || code == REQUEST_DROPFILTER;
+  }
   // Requests added by Gather, in the same form, and how many.
   std::vector<std::uint8_t> gathered_;
   std::size_t gathered_count_ = 0;

@@ -6,6 +6,11 @@
 // alone, and the queued requests' replies are dropped, failures included
 // (the server frees a session's cursors with the session at the latest).
 //
+// Held requests (Hold) are gathered ones whose replies go to handlers, sent
+// when the THeldRequests scope says so or ahead of the next request that
+// does not join them: a filter changed on several cursors at once costs one
+// exchange for all.
+//
 // A server older than kBatchServerVersion gets each such request at once,
 // as before. A logout drops the queue: it frees everything anyway.
 //
@@ -33,6 +38,66 @@ void AppendParam(std::vector<std::uint8_t>& to, const void* data, std::size_t le
 }
 
 }  // namespace
+
+bool TRemoteClient::CanHold() const {
+  return THeldRequests::Current() != nullptr && !handshake_ && session_.ServerVersion() >= kBatchCursorServerVersion;
+}
+
+void TRemoteClient::Hold(const void* owner, THeldReply on_reply) {
+  const std::uint8_t code[2] = {static_cast<std::uint8_t>(request_.Code()),
+                                static_cast<std::uint8_t>(request_.Code() >> 8)};
+  held_handlers_.reserve(held_handlers_.size() + 1);
+  THeldRequests::Current()->Add(*this);
+  AppendParam(held_, code, 2);
+  AppendParam(held_, request_.Buffer().data() + kFrameHeaderSize, request_.Header().body_length);
+  held_handlers_.push_back({owner, std::move(on_reply)});
+}
+
+void TRemoteClient::LeaveHeldScope() noexcept {
+  if (THeldRequests* scope = THeldRequests::Current()) scope->Remove(*this);
+}
+
+void TRemoteClient::ForgetHeld(const void* owner) noexcept {
+  for (THeldHandler& handler : held_handlers_) {
+    if (handler.owner == owner) handler.on_reply = nullptr;
+  }
+}
+
+void TRemoteClient::SendHeld() {
+  if (held_.empty()) return;
+  std::vector<THeldHandler> handlers;
+  handlers.swap(held_handlers_);
+  LeaveHeldScope();
+  // Sent as gathered requests: anything gathered meanwhile waits aside.
+  std::vector<std::uint8_t> aside;
+  aside.swap(gathered_);
+  const std::size_t aside_count = std::exchange(gathered_count_, handlers.size());
+  gathered_.swap(held_);
+  held_.clear();
+  auto give = [](const THeldHandler& handler, const TGatheredReply& reply) noexcept {
+    if (!handler.on_reply) return;
+    try {
+      handler.on_reply(reply);
+    } catch (...) {
+      // A handler keeps what went wrong for its owner's next call.
+    }
+  };
+  std::vector<TGatheredReply> replies;
+  try {
+    replies = ExchangeGathered();
+  } catch (...) {
+    gathered_.swap(aside);
+    gathered_count_ = aside_count;
+    const TGatheredReply lost{ENGINE_REMOTECOMMLOST, {}};
+    for (const THeldHandler& handler : handlers) give(handler, lost);
+    throw;
+  }
+  gathered_.swap(aside);
+  gathered_count_ = aside_count;
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    give(handlers[i], i < replies.size() ? replies[i] : TGatheredReply{ENGINE_REMOTEINVREQUEST, {}});
+  }
+}
 
 void TRemoteClient::SendLater() noexcept {
   try {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "engine/core/cursor.h"
+#include "engine/core/remote/client.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/session.h"
 
@@ -134,6 +136,8 @@ TEngineErrorCode TRemoteCursorBackend::ReadRecordBlockFromBegin(std::int32_t& co
 // The same for the first step: a new block of steps from the first record,
 // as after a SETTOBEGIN (a block kept from before is not served).
 TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
+  if (held_ > 0) SendHeld();
+  if (held_failure_) std::rethrow_exception(held_failure_);
   last_request_code_ = remote::REQUEST_SETTOBEGIN;
   kept_position_ = kept_end_;
   cursor_.position_.bof = true;
@@ -201,6 +205,11 @@ void TRemoteCursorBackend::RemoveRecordFromSets(std::int32_t /*record_no*/) {}
 
 // ---- Filters ----
 
+TRemoteCursorBackend::~TRemoteCursorBackend() {
+  // The replies of what the client still holds of this cursor go nowhere.
+  if (held_ > 0) cursor_.Session().RemoteClient().ForgetHeld(this);
+}
+
 void TRemoteCursorBackend::FilterAdded(TFilter& filter) { RemoteAddFilter(filter); }
 bool TRemoteCursorBackend::AddsActiveFilter(const TFilter& filter) const {
   return !filter.IsCallback() && cursor_.Session().ServerVersion() >= remote::kActiveFilterServerVersion;
@@ -209,7 +218,12 @@ void TRemoteCursorBackend::FilterAddedActive(TFilter& filter) {
   if (DeferFilter(filter)) return;
   RemoteAddFilter(filter, true);
 }
+void TRemoteCursorBackend::SettleFilters() {
+  if (held_ > 0) SendHeld();
+}
 void TRemoteCursorBackend::FilterDropped(std::int32_t handle, std::size_t /*from*/) {
+  // A filter the server refused is gone: the view is the server's again.
+  held_failure_ = nullptr;
   // A filter held back was the cursor's only one: the server has none.
   if (deferred_filter_ != nullptr) {
     deferred_filter_ = nullptr;

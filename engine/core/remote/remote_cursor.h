@@ -27,6 +27,7 @@ class TParamReader;
 class TRemoteCursorBackend final : public TCursorBackend {
  public:
   explicit TRemoteCursorBackend(TDataCursor& cursor) : cursor_(cursor) {}
+  ~TRemoteCursorBackend() override;
   // The key of a table among a session's kept states and opens made ahead:
   // the database's handle, the memory flag, the name in capitals.
   static std::string StateKey(std::uint32_t database_handle, bool in_memory, std::string_view table_name);
@@ -96,6 +97,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool AddsActiveFilter(const TFilter& filter) const override;
   void FilterAddedActive(TFilter& filter) override;
   void FilterDropped(std::int32_t handle, std::size_t from) override;
+  void SettleFilters() override;
   void FilterActivated(TFilter* filter) override;
   void FilterDeactivated(TFilter* filter, std::size_t from) override;
   void ChangeFilterExpression() override;
@@ -263,10 +265,19 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // Filters (remote_cursor_filters.cpp).
   // `activate`: active at once (ADDEXPRFILTER from 3.29).
   void RemoteAddFilter(TFilter& filter, bool activate = false);
+  // Takes an add's reply: the handle, the level and, made active, the
+  // position and the first row when asked for.
+  void TakeAddedFilter(TFilter& filter, bool activate, bool first_row, remote::TParamReader& reply);
   void RemoteDropFilter(std::int32_t handle);
   void RemoteActivateFilter(std::int32_t handle);
   void RemoteDeactivateFilter(std::int32_t handle);
   void RemoteChangeFilterExpression();
+  // The reply of an ADDEXPRFILTER held for a later exchange
+  // (TRemoteClient::Hold): as RemoteAddFilter takes it, when `filter` is
+  // still the cursor's; a failure is kept for the cursor's next read.
+  void TakeHeldFilter(const TFilter* filter, std::uint16_t code, std::span<const std::uint8_t> reply);
+  // Sends what the client holds when some of it is this cursor's.
+  void SendHeld() const;
   // Sends DROPFILTER, ACTIVATEFILTER or DEACTIVATEFILTER for filter
   // `handle` (0: every filter) and takes the server's new position.
   void RemoteFilterChange(std::uint16_t code, std::int32_t handle);
@@ -352,6 +363,11 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // element of GETNEXTRECORD's reply; good until the cursor's next request
   // (RemoteStart drops it).
   mutable std::vector<std::uint8_t> first_element_;
+  // Requests of this cursor the client holds (an active filter's add with
+  // its first row), and the failure of one, raised by the cursor's next
+  // read of its first record or next request.
+  mutable int held_ = 0;
+  mutable std::exception_ptr held_failure_;
   // The record where the cursor stands that its last lock or post brought
   // (remote_cursor_records.cpp), its result and the session's request count
   // then; good until the cursor's next request or move.

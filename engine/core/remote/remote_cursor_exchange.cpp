@@ -88,6 +88,14 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 }  // namespace
 
 remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
+  // What the client holds of this cursor goes first; a filter the server
+  // refused leaves nothing to read until the filters change again.
+  if (held_ > 0) SendHeld();
+  if (held_failure_ && code != remote::REQUEST_DROPFILTER && code != remote::REQUEST_ADDEXPRFILTER &&
+      code != remote::REQUEST_ADDCALLBACKFILTER && code != remote::REQUEST_CLOSECURSOR &&
+      code != remote::REQUEST_FREECURSOR) {
+    std::rethrow_exception(held_failure_);
+  }
   // The server's view may differ after any request.
   first_element_.clear();
   record_back_.clear();
@@ -108,6 +116,8 @@ remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) con
   client.StartRequest(code);
   return client;
 }
+
+void TRemoteCursorBackend::SendHeld() const { cursor_.Session().RemoteClient().SendHeld(); }
 
 std::uint16_t TRemoteCursorBackend::RemoteKeySize() const {
   return cursor_.IsPhysicalOrder() ? 4 : cursor_.index_.desc.KeySize;

@@ -46,7 +46,9 @@
 // number); the cursor's first callback filter answers (RemoteFilterRecord).
 // ChangeFilterExpression has no remote form.
 #include <cstring>
+#include <exception>
 #include <span>
+#include <string>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -97,13 +99,61 @@ void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter, bool activate) {
     if (first_row) client.WriteBool(true);
   }
 
-  remote::TParamReader& reply = RemoteExchange(client);
+  // Made active with its first row, the add may wait for the other
+  // cursors' of the moment (THeldRequests): one exchange for them all.
+  if (first_row && client.CanHold()) {
+    last_request_code_ = client.GetRequestCode();
+    kept_position_ = kept_end_;
+    counts_newer_than_block_ = false;
+    const TFilter* held = &filter;
+    client.Hold(this, [this, held](const remote::TRemoteClient::TGatheredReply& reply) {
+      TakeHeldFilter(held, reply.code, reply.body);
+    });
+    ++held_;
+    return;
+  }
+  TakeAddedFilter(filter, activate, first_row, RemoteExchange(client));
+}
+
+void TRemoteCursorBackend::TakeHeldFilter(const TFilter* filter, std::uint16_t code,
+                                          std::span<const std::uint8_t> body) {
+  if (held_ > 0) --held_;
+  // A filter dropped meanwhile (the cursor closed) has nothing to take.
+  TFilter* own = nullptr;
+  for (const auto& each : cursor_.filters_) {
+    if (each.get() == filter) own = each.get();
+  }
+  if (own == nullptr) return;
+  try {
+    if (code != 0) {
+      // The error reply's six texts, raised as the exchange would have.
+      remote::TParamReader texts(body);
+      std::string context[remote::kErrorReplyTexts];
+      if (!body.empty()) {
+        for (auto& text : context) text = texts.ReadText(remote::kMaxShortText);
+      }
+      SignalEngineError(code, cursor_.Session().RemoteClient().GetServerName(), context[0], context[1], context[2],
+                        context[3], context[4], context[5]);
+    }
+    remote::TParamReader reply(body);
+    TakeAddedFilter(*own, true, true, reply);
+  } catch (...) {
+    // Not on the server: the cursor must not read as if it were.
+    own->SetRemoteHandle(0);
+    first_element_.clear();
+    if (!held_failure_) held_failure_ = std::current_exception();
+  }
+}
+
+void TRemoteCursorBackend::TakeAddedFilter(TFilter& filter, bool activate, bool first_row,
+                                           remote::TParamReader& reply) {
   // A filter made active changes the view: the records of a kept block
   // were read without it.
   if (activate) {
-    last_request_code_ = client.GetRequestCode();
+    last_request_code_ = remote::REQUEST_ADDEXPRFILTER;
     kept_position_ = kept_end_;
   }
+  const bool expression = !filter.IsCallback();
   const std::uint32_t handle = reply.ReadU32();
   std::uint8_t level = 0;
   if (expression) {

@@ -6,11 +6,15 @@
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/data_source.h"
 #include "engine/sql/datasets/dataset_internal.h"
+#include "engine/sql/datasets/filter_group.h"
 
 namespace engine {
 TDataSet::TDataSet() : field_defs_(*this) {}
 
 TDataSet::~TDataSet() {
+  if (in_filter_group_) {
+    if (TFilterGroup* group = TFilterGroup::Current()) group->Leave(*this);
+  }
   const std::vector<TDataSource*> sources = sources_;
   for (TDataSource* source : sources) source->DataSetGone();
 }

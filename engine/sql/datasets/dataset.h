@@ -185,6 +185,8 @@ class TDataSet {
   // brings what other sessions wrote) and the first row is current.
   // Nothing when the dataset is closed or not filtered.
   void ReapplyFilter();
+  // Within a TFilterGroup (filter_group.h) the move to the first row waits
+  // for the group's Finish.
 
   // ---- Bound controls
   // Counted; notifications to data sources are held back until the count
@@ -318,13 +320,18 @@ class TDataSet {
   friend class TField;
   friend class TFieldDefs;
   friend class TDataSource;
+  friend class TFilterGroup;
   class TActiveBufferSwap;
 
   void BindFields();
   // Every field is one BindFields made for a column, and they match the
   // definitions one for one (name, type, size, order).
   bool SameDynamicFields() const;
-  void FilterChanged();
+  // The filter settings changed from `filter` and `filtered`: the storage
+  // applies them, then AfterFilterChanged moves to the first row (within a
+  // filter group, at its Finish).
+  void FilterChanged(const std::string& filter, bool filtered);
+  void AfterFilterChanged();
   bool HasComputedFields() const;
   void SetState(TDataSetState state);
   void ReadCurrent();
@@ -354,6 +361,8 @@ class TDataSet {
   bool append_ = false;
   std::string filter_;
   bool filtered_ = false;
+  // Joined to the thread's filter group, which moves it to its first row.
+  bool in_filter_group_ = false;
   int disable_count_ = 0;
   bool event_held_ = false;
   bool was_active_ = false;  // activity and state when controls were disabled

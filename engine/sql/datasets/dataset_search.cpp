@@ -1,11 +1,13 @@
 // The dataset's searches (Locate, Lookup), bookmarks, filter switching, the
 // row reader for grids and the computed (lookup and calculated) fields.
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/dataset_internal.h"
+#include "engine/sql/datasets/filter_group.h"
 
 namespace engine {
 
@@ -192,7 +194,7 @@ void TDataSet::SetFilter(std::string_view text) {
   CheckBrowseMode();
   std::string old = std::exchange(filter_, std::string(text));
   try {
-    FilterChanged();
+    FilterChanged(old, filtered_);
   } catch (...) {
     // A filter the storage refuses leaves the previous one in force.
     filter_ = std::move(old);
@@ -214,7 +216,7 @@ void TDataSet::SetFiltered(bool value) {
   CheckBrowseMode();
   filtered_ = value;
   try {
-    FilterChanged();
+    FilterChanged(filter_, !value);
   } catch (...) {
     filtered_ = !value;
     try {
@@ -229,12 +231,20 @@ void TDataSet::SetFiltered(bool value) {
 void TDataSet::ReapplyFilter() {
   if (!Active() || !filtered_) return;
   CheckBrowseMode();
-  FilterChanged();
+  FilterChanged(filter_, filtered_);
+}
+
+void TDataSet::FilterChanged(const std::string& filter, bool filtered) {
+  InternalFilterChanged();
+  if (TFilterGroup* group = TFilterGroup::Current()) {
+    group->Join(*this, filter, filtered);
+    return;
+  }
+  AfterFilterChanged();
 }
 
 // The visible rows changed: the first of them becomes current.
-void TDataSet::FilterChanged() {
-  InternalFilterChanged();
+void TDataSet::AfterFilterChanged() {
   Fire(BeforeScroll);
   if (InternalFirst()) {
     ReadCurrent();

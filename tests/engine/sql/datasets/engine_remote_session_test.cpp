@@ -17,6 +17,7 @@
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "engine/sql/datasets/filter_group.h"
 #include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
@@ -613,6 +614,91 @@ TEST_F(EngineRemoteSessionTest, GridRowsOfFewFieldsOfWideRecordsComeInFullBlocks
   // chosen field's bytes take the most rows a block holds, 40.
   EXPECT_LE(blocks() - before, static_cast<std::uint64_t>(kRows / 40 + 1));
   table.Close();
+}
+
+// Filters changed on several tables together (a master row's details): a
+// server that takes gathered batches gets every filter with its first row
+// in one exchange, the drops of the filters replaced riding along; an older
+// server, or a client speaking an older version, one request per filter.
+// Either way each table stands on the first row of its new filter, its
+// rows are the filter's, and the events come once per table at the end.
+TEST_F(EngineRemoteSessionTest, FiltersChangedTogetherTravelInOneExchange) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 40; ++codigo) AppendVehicle(*local, codigo);
+  }
+  struct TCase {
+    const char* name;
+    std::int64_t server_version;
+    std::int64_t client_version;  // 0: the client's own
+    std::uint64_t requests;       // of each change of the three filters
+  };
+  const TCase cases[] = {
+      {"new client, new server", remote::kServerVersion, 0, 1},
+      {"new client, older server", remote::kBatchCursorServerVersion - 100, 0, 3},
+      {"older client, new server", remote::kServerVersion, remote::kBatchCursorServerVersion - 100, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.Close();
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    session_.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+    session_.SetRemoteProtocolVersion(c.client_version);
+    database_.Open();
+    std::vector<std::unique_ptr<TEngineTable>> tables;
+    std::vector<int> scrolls(3, 0);
+    for (int i = 0; i < 3; ++i) {
+      auto table = std::make_unique<TEngineTable>();
+      table->SetSessionName("SesionRemota");
+      table->SetDatabaseName(kRemoteDatabase);
+      table->SetTableName("VEHICULOS");
+      table->Open();
+      table->AfterScroll = [&scrolls, i](TDataSet&) { ++scrolls[static_cast<std::size_t>(i)]; };
+      tables.push_back(std::move(table));
+    }
+    const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+    // The first filters, then their replacements: each change of the three
+    // is one group.
+    const std::vector<std::vector<std::string>> rounds = {
+        {"CODIGO > 30", "CODIGO < 4", "MARCA = 'M2'"},
+        {"CODIGO = 12", "CODIGO >= 38", "MARCA = 'M5' and CODIGO > 20"},
+    };
+    for (const std::vector<std::string>& filters : rounds) {
+      scrolls.assign(3, 0);
+      const std::uint64_t before = traffic.Requests;
+      {
+        TFilterGroup together;
+        for (std::size_t i = 0; i < 3; ++i) {
+          tables[i]->SetFilter(filters[i]);
+          tables[i]->SetFiltered(true);
+        }
+        EXPECT_EQ(scrolls, std::vector<int>(3, 0));
+        together.Finish();
+      }
+      EXPECT_EQ(traffic.Requests - before, c.requests);
+      EXPECT_EQ(scrolls, std::vector<int>(3, 1));
+    }
+    // Each table on its first row, and its rows those of its filter.
+    EXPECT_EQ(tables[0]->FieldByName("CODIGO").AsInteger(), 12);
+    EXPECT_EQ(tables[1]->FieldByName("CODIGO").AsInteger(), 38);
+    EXPECT_EQ(tables[2]->FieldByName("CODIGO").AsInteger(), 26);
+    EXPECT_EQ(Rows(*tables[0]), Expected(12, 12));
+    EXPECT_EQ(Rows(*tables[1]), Expected(38, 40));
+    EXPECT_EQ(Rows(*tables[2]), (std::vector<std::string>{"26 M5", "33 M5", "40 M5"}));
+    // A group a dataset leaves early (closed, or gone) finishes the others.
+    {
+      TFilterGroup together;
+      tables[0]->SetFilter("CODIGO > 35");
+      tables[1]->SetFilter("CODIGO < 3");
+      tables[1]->Close();
+      tables[2].reset();
+      together.Finish();
+    }
+    EXPECT_EQ(Rows(*tables[0]), Expected(36, 40));
+    tables.clear();
+    database_.Close();
+  }
 }
 
 }  // namespace
