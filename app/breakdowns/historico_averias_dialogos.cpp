@@ -1,5 +1,6 @@
 #include "app/breakdowns/historico_averias_dialogos.h"
 
+#include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
@@ -17,9 +18,7 @@ bool Preguntar(const QString& texto) {
 }
 
 bool CrearOModificar(const calc::CalcContext& ctx) {
-  if (ctx.estado->fCrear() || ctx.estado->fModificar()) return true;
-  common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
-  return false;
+  return kit::ConDerecho(ctx, ctx.estado->fCrear() || ctx.estado->fModificar());
 }
 
 bool Vacia() {
@@ -49,26 +48,13 @@ bool TPasaHistoAverVehi::Aceptar(int vehiculoActual) {
 
 bool TRetornaHistoAverVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
   if (!CrearOModificar(ctx_)) return false;
-  if (c_.Seleccion == 0 && registrosPagina <= 0) {
-    common::MostrarMensaje(kAtencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
-                           common::TipoMensaje::Atencion);
-    return false;
-  }
-  if (!Preguntar(common::MensajeRetornaHisto())) return false;
-  const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
-  resultado_ = {};
-  const bool hecho = kit::EjecutarHistorico(
-      [&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
-      QStringLiteral("Error al restaurar los datos del Histórico."));
-  ctx_.estado->DialogoAceptado = true;
-  return hecho;
+  return kit::AceptarRetornoHisto(ctx_, c_.Seleccion == 0 && registrosPagina <= 0, [&] {
+    resultado_ = {};
+    resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos);
+  });
 }
 
-bool TEliminaHistoAverias::PuedeBorrar() const {
-  if (ctx_.estado->fEliminar()) return true;
-  common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
-  return false;
-}
+bool TEliminaHistoAverias::PuedeBorrar() const { return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()); }
 
 bool TEliminaHistoAverias::EliminarUno(int registroActual, long long registrosPagina) {
   borrados_ = 0;

@@ -65,6 +65,9 @@ class TPaginaHistoAverias {
   // listed becomes current (-2, -1, +1, +2).
   void Mover(int paso);
   const QString& Orden() const { return orden_.Indice(); }
+  // Of the grid's columns (their fields) the one whose title shows regular
+  // (the sorting one), -1: every title bold.
+  int TituloNormal(const QStringList& columnas) const { return orden_.TituloNormal(columnas); }
   // "Orden_Fecha", "Orden_Taller" or "Orden_Pedido": the report order the
   // last title click chose.
   const QString& OrdenInforme() const { return orden_informe_; }

@@ -1,5 +1,7 @@
 #include "app/calc/filtros_calc.h"
 
+#include <utility>
+
 #include "app/calc/calc_datos.h"
 #include "common/util_sistema.h"
 
@@ -53,6 +55,14 @@ std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codig
   AnadirNumero(condicion, "Marca_Equi", filtro.Marca);
   AnadirNumero(condicion, "Modelo_Equi", filtro.Modelo);
   AnadirNumero(condicion, "Localizacion", filtro.Localizacion);
+  return condicion;
+}
+
+std::string CondicionEquiposAlta(const app::shell::TFiltroEquipos& filtro) {
+  std::string condicion = CondicionEquipos(filtro);
+  for (const auto& [op, fecha] : {std::pair{">= '", filtro.FechaDel}, std::pair{"<= '", filtro.FechaAl}}) {
+    if (fecha.isValid()) Anadir(condicion, "Fecha_Alta " + (op + common::FechaSql(fecha).toStdString()) + "'");
+  }
   return condicion;
 }
 

@@ -26,6 +26,9 @@ struct TColumnasVehiculo {
 std::string CondicionVehiculos(const app::shell::TFiltroVehiculos& filtro, int codigo = 0,
                                const TColumnasVehiculo& columnas = {});
 std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codigo = 0, bool completo = true);
+// The whole filter with its registration dates (Fecha_Alta from FechaDel
+// to FechaAl, each when set): the machines a run over the filter walks.
+std::string CondicionEquiposAlta(const app::shell::TFiltroEquipos& filtro);
 // The machine-state criterion every selection fed by the saved equipment
 // filter shares: 0..2 that state, 3 "En Servicio y Taller" (states "0" or
 // "1"), anything else none (""). `columna` names the state field.

@@ -29,15 +29,15 @@ engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo) {
   return app::shell::Moneda(PorcentajeImpuestoReal(ctx, codigo));
 }
 
-engine::TCurrency TTasas::Descuento(int codigo) {
+engine::TCurrency TTasas::Descuento(int codigo) const {
   const auto [i, nuevo] = descuentos_.try_emplace(codigo, 0);
-  if (nuevo) i->second = PorcentajeDescuento(ctx_, codigo);
+  if (nuevo) i->second = PorcentajeDescuento(*ctx_, codigo);
   return i->second;
 }
 
-engine::TCurrency TTasas::Impuesto(int codigo) {
+engine::TCurrency TTasas::Impuesto(int codigo) const {
   const auto [i, nuevo] = impuestos_.try_emplace(codigo, 0);
-  if (nuevo) i->second = PorcentajeImpuesto(ctx_, codigo);
+  if (nuevo) i->second = PorcentajeImpuesto(*ctx_, codigo);
   return i->second;
 }
 

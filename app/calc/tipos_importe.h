@@ -25,18 +25,19 @@ double PorcentajeImpuestoReal(const CalcContext& ctx, int codigo);
 engine::TCurrency PorcentajeDescuento(const CalcContext& ctx, int codigo);
 engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo);
 
-// The rates for one reading of many lines (a list shown, a run over a
-// table): each code is read from its catalogue once. It lives as long as
-// that reading, so a catalogue changed meanwhile shows in the next one.
+// The rates for one reading of many lines (a list shown, a report, a run
+// over a table): each code is read from its catalogue once, when first
+// asked. It lives as long as that reading (never beyond its context), so a
+// catalogue changed meanwhile shows in the next one.
 class TTasas {
  public:
-  explicit TTasas(const CalcContext& ctx) : ctx_(ctx) {}
-  engine::TCurrency Descuento(int codigo);
-  engine::TCurrency Impuesto(int codigo);
+  explicit TTasas(const CalcContext& ctx) : ctx_(&ctx) {}
+  engine::TCurrency Descuento(int codigo) const;
+  engine::TCurrency Impuesto(int codigo) const;
 
  private:
-  const CalcContext& ctx_;
-  std::map<int, engine::TCurrency> descuentos_, impuestos_;
+  const CalcContext* ctx_;
+  mutable std::map<int, engine::TCurrency> descuentos_, impuestos_;
 };
 
 }  // namespace calc

@@ -1,6 +1,8 @@
 #include "app/equipfuel/aceptar_historico_combus_equi.h"
 
 #include "app/equipfuel/historico_combus_equi.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/mensajes.h"
 
 namespace equipfuel {
@@ -9,9 +11,7 @@ namespace {
 
 // The move's refusal is a warning, the return's an information.
 bool PuedeMoverCombusEqui(const calc::CalcContext& ctx, common::TipoMensaje tipo) {
-  if (ctx.estado->fCrear() || ctx.estado->fModificar()) return true;
-  common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario), tipo);
-  return false;
+  return kit::ConDerecho(ctx, ctx.estado->fCrear() || ctx.estado->fModificar(), tipo);
 }
 
 bool ConfirmarCombusEqui(const char* texto) {
@@ -30,11 +30,7 @@ int AceptarPasarCombusEquiHistorico(const calc::CalcContext& ctx, int equipo, co
 int AceptarRetornarCombusEqui(const calc::CalcContext& ctx, bool seleccionado, int equipo, long long filas,
                               const app::lists::TCriteriosCombus& c, kit::IProgreso* progreso) {
   if (!PuedeMoverCombusEqui(ctx, common::TipoMensaje::Informacion)) return 0;
-  if (seleccionado && filas <= 0) {
-    common::MostrarMensaje("Atención", "No hay datos en el Histórico para Restaurar", common::TipoMensaje::Atencion);
-    return 0;
-  }
-  if (!ConfirmarCombusEqui(kMensajeRetornaHisto)) return 0;
+  if (!kit::ConfirmarRetornoHisto(seleccionado && filas <= 0)) return 0;
   return DevolverCombusEquiDeHistorico(ctx, seleccionado ? equipo : 0, c, progreso);
 }
 

@@ -21,8 +21,6 @@ namespace equipfuel {
 inline constexpr const char* kMensajePasaHistoCombus =
     "Se dispone a pasar los datos de COMBUSTIBLE al Histórico, una vez efectuada la operación sólo se podrá "
     "consultar pero no Modificar\r¿Desea continuar?";
-inline constexpr const char* kMensajeRetornaHisto =
-    "Se dispone a pasar los datos a la Base de Datos de origen, ¿Desea continuar?";
 
 // " Where Cod_Equipo = ... and (Combustible1 = n or Combustible2 = n or
 // ...)": codes and dates only (no typed text); equipo 0 any machine.

@@ -234,15 +234,8 @@ int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& 
   } else {
     app::shell::TFiltroEquipos f = m.Filtro;
     f.Empresa = m.Empresa > 0 ? m.Empresa : f.Empresa;
-    std::string condicion = calc::CondicionEquipos(f);
-    const auto fecha = [&](const char* op, const QDate& d) {
-      if (!d.isValid()) return;
-      condicion += condicion.empty() ? " Where " : " and ";
-      condicion += std::string("Fecha_Alta ") + op + " '" + common::FechaSql(d).toStdString() + "'";
-    };
-    fecha(">=", f.FechaDel);
-    fecha("<=", f.FechaAl);
-    TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbEquipos from Equipos1" + condicion});
+    TConsulta q(ctx, TBase::Principal,
+                {"Select Codigo Into Memory DbEquipos from Equipos1" + calc::CondicionEquiposAlta(f)});
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
   }
   kit::THistoricoSalvoEnUso mover(ctx, ConjuntoTrabajos());

@@ -270,11 +270,8 @@ bool TEdicionEntradaCombus::Eliminar() {
 }
 
 bool TEdicionEntradaCombus::Aceptar() {
-  bool hecho = false;
-  if (!warehouse::AceptarEditor(
-          modo_, [&] { hecho = Eliminar(); }, [&] { hecho = Guardar(); })) {
-    return false;
-  }
+  const bool hecho = warehouse::AceptarEditorHecho(
+      modo_, [this] { return Eliminar(); }, [this] { return Guardar(); });
   if (hecho && modo_ == TModoEdicion::Editar) {
     original_ = datos_;
   }

@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/fuel/historico_combus.h"
+#include "app/kit/historico_en_uso.h"
 #include "common/mensajes.h"
 
 namespace fuel {
@@ -23,15 +24,10 @@ int AceptarRetornoHistoCombus(const calc::CalcContext& ctx, int vehi_sele, int v
                          CondicionRegistrosCombus(vehiculo, pantalla)});
       vacia = q.Abrir().IsEmpty();
     }
-    if (vacia) {
-      common::MostrarMensaje("Atención", QString::fromUtf8("No hay datos en el Histórico para Restaurar"),
-                             common::TipoMensaje::Atencion);
-      return -1;
-    }
-  }
-  if (!common::MostrarPregunta("Atención", common::MensajeRetornaHisto(), true, common::BotonesPregunta::SiNo,
-                               common::TipoMensaje::Confirmacion))
+    if (!kit::ConfirmarRetornoHisto(vacia)) return -1;
+  } else if (!kit::ConfirmarRetornoHisto(false)) {
     return -1;
+  }
   return DevolverCombusDeHistorico(ctx, vehi_sele == 0 ? vehiculo : 0, criterios);
 }
 

@@ -73,11 +73,8 @@ int ImpuestoPorDefecto(const calc::CalcContext& ctx) {
   return config.F_Impuestos && TasaCatalogo(ctx, "Impuestos", "CODIGO", config.Impuestos) > 0 ? config.Impuestos : 0;
 }
 
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
+bool ConDerecho(const calc::CalcContext& ctx, bool derecho, common::TipoMensaje tipo) {
+  if (!derecho) common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario), tipo);
   return derecho;
 }
 

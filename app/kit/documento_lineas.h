@@ -23,6 +23,7 @@
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
 #include "app/calc/tipos_importe.h"
+#include "common/mensajes.h"
 
 namespace kit {
 
@@ -89,8 +90,10 @@ inline double TasaImpuesto(const calc::CalcContext& ctx, int codigo) {
 // apply (F_Impuestos) and its catalogue row exists, else none.
 int ImpuestoPorDefecto(const calc::CalcContext& ctx);
 
-// False, after the rights message ("Atención"), when the user lacks the right.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
+// False, after the rights message ("Atención", a warning or the `tipo`
+// given), when the user lacks the right.
+bool ConDerecho(const calc::CalcContext& ctx, bool derecho,
+                common::TipoMensaje tipo = common::TipoMensaje::Atencion);
 
 // Leaving an exit date ("Fecha Salida") of a line with an entry date: an
 // exit before the entry says "Fecha de Salida menor que Fecha de Entrada"

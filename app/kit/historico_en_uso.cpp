@@ -6,6 +6,8 @@
 #include "app/calc/bloqueo_otro_puesto.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/criterios_historico.h"
+#include "app/shell/estado_programa.h"
+#include "common/barra_progreso.h"
 #include "common/mensajes.h"
 
 namespace kit {
@@ -102,6 +104,25 @@ int THistoricoSalvoEnUso::Paso(TPasoHisto paso, const std::string& condicion) {
     }
   }
   return hechos;
+}
+
+bool ConfirmarRetornoHisto(bool vacio) {
+  const QString atencion = QStringLiteral("Atención");
+  if (vacio) {
+    common::MostrarMensaje(atencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  return common::MostrarPregunta(atencion, common::MensajeRetornaHisto(), true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+bool AceptarRetornoHisto(const calc::CalcContext& ctx, bool vacio, const std::function<void()>& retornar) {
+  if (!ConfirmarRetornoHisto(vacio)) return false;
+  const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
+  const bool hecho = EjecutarHistorico(retornar, QStringLiteral("Error al restaurar los datos del Histórico."));
+  ctx.estado->DialogoAceptado = true;
+  return hecho;
 }
 
 }  // namespace kit

@@ -109,4 +109,14 @@ bool EjecutarHistorico(F&& paso, const QString& titulo) {
   }
 }
 
+// Before a history return: "No hay datos en el Histórico para Restaurar"
+// ("Atención") when `vacio`, else the return's question; whether to go on.
+bool ConfirmarRetornoHisto(bool vacio);
+// A history return dialog's Accept once its rights passed: "No hay datos
+// en el Histórico para Restaurar" when `vacio` (nothing runs), the return's
+// question, then `retornar` as one run under the restoring progress
+// ("Error al restaurar los datos del Histórico."); the dialog counts as
+// accepted once it ran. Whether the run went to its end.
+bool AceptarRetornoHisto(const calc::CalcContext& ctx, bool vacio, const std::function<void()>& retornar);
+
 }  // namespace kit

@@ -65,27 +65,26 @@ kit::TAlcanceExportacion Alcance(const TCriteriosExcelMantto& c, int vehiculo, b
   return {c.VehiSele, c.ConHistorico, historico, vehiculo, filtro};
 }
 
-struct TFilaManttoEquiExcel {
-  QString Matricula, Factura, Taller;
-  QDate Fecha;
-  double HorasTrabajo = 0, TotalMob = 0, TotalMat = 0, Total = 0;
-};
+}  // namespace
 
-// One part's records (ManttoEquipos, or HistoManttoEqui for the history)
-// of the machines `equipos`, each under its plate with the hours of its
-// labour lines: the plates, the labour lines and the records each in one
-// query, whatever the number of machines. A part's rows come by machine in
-// the order given (each machine once), each machine's in its query's order.
-void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vector<int>& equipos,
-                   const TCriteriosExcelMantto& c, std::vector<TFilaManttoEquiExcel>& filas,
-                   const std::function<void()>& paso) {
+std::vector<kit::TColumnaExcel> ColumnasExcelManttoEqui(const char* horas) {
+  using TClase = kit::TColumnaExcel::TClase;
+  return {{"MATRICULA", TClase::Texto},  {"FECHA", TClase::Fecha},       {horas, TClase::Numero},
+          {"FACTURA", TClase::Texto, 12}, {"TOTAL MOB", TClase::Numero}, {"TOTAL MAT", TClase::Numero},
+          {"TOTAL", TClase::Numero},      {"TALLER", TClase::Texto}};
+}
+
+void ReunirManttoEquipos(const calc::CalcContext& ctx, const TParteManttoEquiExcel& parte,
+                         const std::vector<int>& equipos, std::vector<TFilaManttoEquiExcel>& filas,
+                         const std::function<void()>& paso) {
+  const bool historia = parte.historia;
   const kit::TEquiposExportados maquinas(ctx, historia, equipos);
   if (maquinas.Vacio()) return;
   // Only one machine: its own rows; else every machine's.
   const int uno = maquinas.Uno();
   // The labour hours of each record: (record code, machine) -> hours.
   std::map<std::pair<int, int>, double> horas;
-  {
+  if (parte.horas_trabajo) {
     calc::TConsulta h(
         ctx, calc::TBase::Principal,
         {std::string("Select Cod_Mantto, Cod_Equipo, Horas_Trabajo Into Memory DbHorasExcel from ") +
@@ -101,7 +100,8 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbMantto",
                      std::string("from ") + (historia ? "HistoManttoEqui " : "ManttoEquipos ") +
-                         CondicionManttoEquipos(uno, c.Taller, c.Desde, c.Hasta).toStdString()});
+                         CondicionManttoEquipos(uno, parte.taller, parte.desde, parte.hasta).toStdString()});
+  if (parte.por_fecha) q.Linea("ORDER BY Fecha");
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     const int equipo = calc::Entero(q.Campo("COD_EQUIPO"));
     const std::optional<std::size_t> lugar = maquinas.Lugar(equipo);
@@ -114,9 +114,13 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
     f.TotalMob = calc::Numero(q.Campo("TOTAL_MOB"));
     f.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
     f.Total = calc::Numero(q.Campo("TOTAL"));
-    // The live record's code, or the history record's original one.
-    const int registro = calc::Entero(q.Campo(historia ? "COD_MANTTO" : "CODIGO"));
-    if (const auto h = horas.find({registro, equipo}); h != horas.end()) f.HorasTrabajo = h->second;
+    if (parte.horas_trabajo) {
+      // The live record's code, or the history record's original one.
+      const int registro = calc::Entero(q.Campo(historia ? "COD_MANTTO" : "CODIGO"));
+      if (const auto h = horas.find({registro, equipo}); h != horas.end()) f.Horas = h->second;
+    } else {
+      f.Horas = calc::Numero(q.Campo("HORAS"));
+    }
     por_equipo[*lugar].push_back(std::move(f));
     if (paso) paso();
   }
@@ -124,13 +128,12 @@ void ReunirEquipos(const calc::CalcContext& ctx, bool historia, const std::vecto
     for (TFilaManttoEquiExcel& f : suyas) filas.push_back(std::move(f));
 }
 
-}  // namespace
-
-std::vector<kit::TColumnaExcel> ColumnasExcelManttoEqui() {
-  using TClase = kit::TColumnaExcel::TClase;
-  return {{"MATRICULA", TClase::Texto},  {"FECHA", TClase::Fecha},     {"HORAS TRABAJO", TClase::Numero},
-          {"FACTURA", TClase::Texto, 12}, {"TOTAL MOB", TClase::Numero}, {"TOTAL MAT", TClase::Numero},
-          {"TOTAL", TClase::Numero},      {"TALLER", TClase::Texto}};
+std::vector<kit::TFilaExcel> CeldasManttoEquiExcel(const std::vector<TFilaManttoEquiExcel>& filas) {
+  std::vector<kit::TFilaExcel> r;
+  r.reserve(filas.size());
+  for (const TFilaManttoEquiExcel& f : filas)
+    r.push_back({f.Matricula, f.Fecha, f.Horas, f.Factura, f.TotalMob, f.TotalMat, f.Total, f.Taller});
+  return r;
 }
 
 std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
@@ -139,20 +142,19 @@ std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx,
   const bool uno = c.VehiSele == 0;
   // "Equipo Seleccionado" without a machine exports none.
   if (!(uno && equipo <= 0)) {
-    ReunirEquipos(ctx, false, uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, false), c, filas, paso);
-    if (c.ConHistorico)
-      ReunirEquipos(ctx, true, uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, true), c, filas, paso);
+    for (const bool historia : {false, true}) {
+      if (historia && !c.ConHistorico) continue;
+      const TParteManttoEquiExcel parte{historia, true, false, c.Taller, c.Desde, c.Hasta};
+      ReunirManttoEquipos(ctx, parte, uno ? std::vector<int>{equipo} : EquiposDelFiltro(ctx, historia), filas,
+                          paso);
+    }
   }
   // By plate and date, live and history records together.
   std::stable_sort(filas.begin(), filas.end(), [](const TFilaManttoEquiExcel& a, const TFilaManttoEquiExcel& b) {
     if (a.Matricula != b.Matricula) return a.Matricula < b.Matricula;
     return a.Fecha < b.Fecha;
   });
-  std::vector<kit::TFilaExcel> r;
-  r.reserve(filas.size());
-  for (const TFilaManttoEquiExcel& f : filas)
-    r.push_back({f.Matricula, f.Fecha, f.HorasTrabajo, f.Factura, f.TotalMob, f.TotalMat, f.Total, f.Taller});
-  return r;
+  return CeldasManttoEquiExcel(filas);
 }
 
 TResultadoExcel ExportarManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int equipo,

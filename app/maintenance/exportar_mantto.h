@@ -76,9 +76,33 @@ TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteri
 // machines of the same filter), by plate and date. Sheet: "MATRICULA",
 // "FECHA", "HORAS TRABAJO" (the record's labour hours), "FACTURA" (12
 // characters), "TOTAL MOB", "TOTAL MAT", "TOTAL", "TALLER".
-std::vector<kit::TColumnaExcel> ColumnasExcelManttoEqui();
+std::vector<kit::TColumnaExcel> ColumnasExcelManttoEqui(const char* horas = "HORAS TRABAJO");
 std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
                                                    int equipo, const std::function<void()>& paso = {});
+// One part of a machine maintenance export: the records (ManttoEquipos, or
+// HistoManttoEqui for the history) of the machines given, within a
+// workshop and dates, each under its plate. A part's rows come by machine
+// in the order given (each machine once), each machine's in the query's
+// order; the plates, the labour lines and the records are each read in one
+// query, whatever the number of machines.
+struct TParteManttoEquiExcel {
+  bool historia = false;
+  bool horas_trabajo = true;  // the hours: the record's labour lines' (else its HORAS)
+  bool por_fecha = false;     // the query by date (else the table's order)
+  int taller = 0;
+  QDate desde, hasta;
+};
+struct TFilaManttoEquiExcel {
+  QString Matricula, Factura, Taller;
+  QDate Fecha;
+  double Horas = 0, TotalMob = 0, TotalMat = 0, Total = 0;
+};
+void ReunirManttoEquipos(const calc::CalcContext& ctx, const TParteManttoEquiExcel& parte,
+                         const std::vector<int>& equipos, std::vector<TFilaManttoEquiExcel>& filas,
+                         const std::function<void()>& paso = {});
+// The rows in the columns of ColumnasExcelManttoEqui.
+std::vector<kit::TFilaExcel> CeldasManttoEquiExcel(const std::vector<TFilaManttoEquiExcel>& filas);
+
 TResultadoExcel ExportarManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int equipo,
                                         const std::function<QString()>& elegir,
                                         platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr,

@@ -57,16 +57,7 @@ void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool v
 }  // namespace
 
 std::vector<int> EquiposDelFiltro(const calc::CalcContext& ctx, bool historia) {
-  const app::shell::TFiltroEquipos& f = ctx.estado->FiltroEquipos;
-  std::string condicion = calc::CondicionEquipos(f);
-  const auto fecha = [&](const char* op, const QDate& d) {
-    if (!d.isValid()) return;
-    condicion += condicion.empty() ? " Where " : " and ";
-    condicion += std::string("Fecha_Alta ") + op + " '" + common::FechaSql(d).toStdString() + "'";
-  };
-  fecha(">=", f.FechaDel);
-  fecha("<=", f.FechaAl);
-  return CodigosDe(ctx, historia ? "HistoEquipos" : "Equipos1", condicion,
+  return CodigosDe(ctx, historia ? "HistoEquipos" : "Equipos1", calc::CondicionEquiposAlta(ctx.estado->FiltroEquipos),
                    historia ? "Cod_Equi" : "Codigo");
 }
 

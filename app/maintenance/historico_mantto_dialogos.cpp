@@ -1,6 +1,7 @@
 #include "app/maintenance/historico_mantto_dialogos.h"
 
 #include "app/calc/historico.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/barra_progreso.h"
@@ -23,9 +24,7 @@ bool Preguntar(const QString& texto) {
 
 // Create or modify; the message in the kind the dialog shows it.
 bool CrearOModificar(const calc::CalcContext& ctx, common::TipoMensaje tipo) {
-  if (ctx.estado->fCrear() || ctx.estado->fModificar()) return true;
-  common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx.estado->sUsuario), tipo);
-  return false;
+  return kit::ConDerecho(ctx, ctx.estado->fCrear() || ctx.estado->fModificar(), tipo);
 }
 
 }  // namespace
@@ -43,19 +42,10 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
   if (!CrearOModificar(ctx_, common::TipoMensaje::Informacion)) return false;
   // A machine's "Todos los Equipos" returns whatever the screen shows.
-  if (registrosPagina <= 0 && (!Tipo->Equipo || c_.Seleccion == 0)) {
-    common::MostrarMensaje(kAtencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
-                           common::TipoMensaje::Atencion);
-    return false;
-  }
-  if (!Preguntar(common::MensajeRetornaHisto())) return false;
-  const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
-  resultado_ = {};
-  const bool hecho = kit::EjecutarHistorico(
-      [&] { resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos); },
-      QStringLiteral("Error al restaurar los datos del Histórico."));
-  ctx_.estado->DialogoAceptado = true;
-  return hecho;
+  return kit::AceptarRetornoHisto(ctx_, registrosPagina <= 0 && (!Tipo->Equipo || c_.Seleccion == 0), [&] {
+    resultado_ = {};
+    resultado_ = RetornarDatosHistorico(ctx_, *Tipo, vehiculoHistorico, c_, Pasos);
+  });
 }
 
 void TEliminaHistoManttoVehi::Mostrar() {

@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/purchasing/conduce.h"
 
 #include "app/calc/calc_datos.h"
@@ -58,7 +59,7 @@ std::vector<TLineaConduce> LineasConduce(const calc::CalcContext& ctx, TTipoCond
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {std::string("Select * Into Memory DbConduce from ") + f.tabla + calc::Ansi(condicion)});
   engine::TEngineQuery& r = q.Abrir();
-  const warehouse::TTasas tasas = warehouse::LeerTasas(ctx);
+  const calc::TTasas tasas(ctx);
   for (r.First(); !r.Eof(); r.Next()) {
     TLineaConduce l;
     l.fecha = calc::Fecha(r.FieldByName(f.fecha));

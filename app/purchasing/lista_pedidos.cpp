@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
+#include "app/warehouse/lista_informe.h"
 #include "common/mensajes.h"
 
 namespace purchasing {
@@ -16,34 +17,20 @@ void Vaciar(const calc::CalcContext& ctx, const char* tabla) {
   q.Ejecutar();
 }
 
-// Copies the rows a selection returns into a local table; the rows copied.
-int Copiar(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const char* tabla_local) {
-  engine::TEngineQuery& r = seleccion.Abrir();
-  calc::TTabla lista(ctx, calc::TBase::Local, tabla_local);
-  int filas = 0;
-  for (r.First(); !r.Eof(); r.Next()) {
-    lista->Append();
-    calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
-    lista->Post();
-    ++filas;
-  }
-  return filas;
-}
-
 void CopiarHijos(const calc::CalcContext& ctx, const TTablasPedidos& t, int num_pedido, int clave, bool recepciones) {
   {
     calc::TConsulta q(ctx, calc::TBase::Principal,
                       {"Select * Into Memory DbRepPed from " + t.lineas, "Where Pedido = :n and Cod_Pedido = :c"});
     q.Param("n").SetAsInteger(num_pedido);
     q.Param("c").SetAsInteger(clave);
-    Copiar(ctx, q, "ListaRepuPed");
+    warehouse::CopiarALista(ctx, q, "ListaRepuPed");
   }
   if (!recepciones) return;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbReceRep from " + t.recepciones, "Where Num_Pedido = :n and Cod_Pedido = :c"});
   q.Param("n").SetAsInteger(num_pedido);
   q.Param("c").SetAsInteger(clave);
-  Copiar(ctx, q, "ListaReceRep");
+  warehouse::CopiarALista(ctx, q, "ListaReceRep");
 }
 
 void VaciarListas(const calc::CalcContext& ctx) {

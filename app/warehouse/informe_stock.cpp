@@ -56,27 +56,4 @@ int LlenarListaStock(const calc::CalcContext& ctx, const TCriteriosStock& c, app
   return CopiarALista(ctx, q, "ListaStockRep", progreso);
 }
 
-TCurrency TTasas::Descuento(int codigo) const {
-  const auto it = descuentos.find(codigo);
-  return it == descuentos.end() ? 0 : it->second;
-}
-TCurrency TTasas::Impuesto(int codigo) const {
-  const auto it = impuestos.find(codigo);
-  return it == impuestos.end() ? 0 : it->second;
-}
-
-TTasas LeerTasas(const calc::CalcContext& ctx) {
-  TTasas tasas;
-  for (const auto& [tabla, campo, destino] :
-       {std::tuple{"Descuentos", "DESCUENTO", &tasas.descuentos}, {"Impuestos", "IMPUESTOS", &tasas.impuestos}}) {
-    calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {std::string("Select Codigo, ") + campo + " Into Memory DbTasas from " + tabla});
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) {
-      (*destino)[calc::Entero(r.FieldByName("Codigo"))] = LeerMonedaCero(r.FieldByName(campo));
-    }
-  }
-  return tasas;
-}
-
 }  // namespace warehouse

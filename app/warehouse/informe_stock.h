@@ -1,12 +1,11 @@
 // The stock reports: the selection copied into the local ListaStockRep,
 // which of the three layouts prints and its title, and the rates printed
-// under "%/DESTO" and "%/IMP." (the percentages, not the catalogue codes).
+// under "%/DESTO" and "%/IMP." (the percentages, not the catalogue codes,
+// read through `calc::TTasas`).
 #pragma once
 
 #include <QDate>
 #include <QString>
-#include <map>
-#include <tuple>
 
 #include "app/calc/calc_context.h"
 #include "app/lists/preparar_listas.h"
@@ -40,12 +39,5 @@ QString TituloInformeStock(const TInformeStock& informe);
 int LlenarListaStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios,
                      app::lists::TProgreso& progreso);
 
-// The percentages of the discount and tax catalogues by code.
-struct TTasas {
-  std::map<int, TCurrency> descuentos, impuestos;
-  TCurrency Descuento(int codigo) const;
-  TCurrency Impuesto(int codigo) const;
-};
-TTasas LeerTasas(const calc::CalcContext& ctx);
 
 }  // namespace warehouse

@@ -24,4 +24,9 @@ int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const
   return filas;
 }
 
+int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const char* tabla_local) {
+  app::lists::TProgreso sin_barra;
+  return CopiarALista(ctx, seleccion, tabla_local, sin_barra);
+}
+
 }  // namespace warehouse

@@ -13,8 +13,9 @@ namespace warehouse {
 // Adds a condition: " Where " before the first, " and " before the others.
 void AnadirCondicion(QString& condicion, const QString& parte);
 
-// The rows written.
+// The rows written; `progreso` (none: no bar) steps once per row.
 int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const char* tabla_local,
                  app::lists::TProgreso& progreso);
+int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const char* tabla_local);
 
 }  // namespace warehouse

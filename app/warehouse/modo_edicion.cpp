@@ -60,6 +60,14 @@ bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, con
   return true;
 }
 
+bool AceptarEditorHecho(TModoEdicion modo, const std::function<bool()>& eliminar,
+                        const std::function<bool()>& guardar) {
+  bool hecho = false;
+  return AceptarEditor(
+             modo, [&] { hecho = eliminar(); }, [&] { hecho = guardar(); }) &&
+         hecho;
+}
+
 bool ConfirmarEliminar() {
   return common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
                                  common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion);

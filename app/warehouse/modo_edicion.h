@@ -23,6 +23,10 @@ void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);
 // runs `eliminar`, or `guardar` for an addition or edit, under
 // GuardarEditor.
 bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, const std::function<void()>& guardar);
+// The same over steps that say whether they were done: false when the
+// deletion was declined, else what the step returned.
+bool AceptarEditorHecho(TModoEdicion modo, const std::function<bool()>& eliminar,
+                        const std::function<bool()>& guardar);
 // "Eliminar Registro" / "¿Desea ELIMINAR el registro actual?" (No the
 // default): true on Sí.
 bool ConfirmarEliminar();

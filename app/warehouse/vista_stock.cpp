@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/vista_stock.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ TNotasArticulo NotasArticulo(const calc::CalcContext& ctx, int codigo) {
   n.impuestos = cifra("IMPUESTOS");
   n.total = cifra("TOTAL");
   n.stock_minimo = cifra("STOCK_MINIMO");
-  const TTasas tasas = LeerTasas(ctx);
+  const calc::TTasas tasas(ctx);
   if (!r.FieldByName("TIPO_DESCUENTO").IsNull())
     n.tipo_descuento = tasas.Descuento(calc::Entero(r.FieldByName("TIPO_DESCUENTO")));
   if (!r.FieldByName("TIPO_IMPUESTO").IsNull())

@@ -31,6 +31,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
+#include "platform/grid/header_titles.h"
 
 namespace averias {
 
@@ -39,7 +40,6 @@ namespace {
 const char* const kColumnasHisto[] = {"ESTADO",     "NUM_PEDIDO", "FECHAINICIO", "S_TALLER",      "FECHAFIN",
                                       "KILOMETROS", "HORAS",      "DIAS_TALLER", "FACTURA",       "TOTAL_MOB",
                                       "TOTAL_MAT",  "TOTAL_REP_EXT", "TOTAL_REP"};
-constexpr int kNumColumnasHisto = 13;
 const char* const kColumnasVehiHisto[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 
 // The history's captions of the amounts.
@@ -202,13 +202,9 @@ void TFormHistoAverias::PintarAverias() {
     const TFilaHistoAveria* actual = pagina_->Actual();
     kit::PintarFilas(*grid_, pagina_->Filas(), actual == nullptr ? -1 : actual->Codigo, TextosFilaAveria);
     // The sorted column's title is plain, the others bold.
-    for (int c = 0; c < kNumColumnasHisto; ++c) {
-      if (QTableWidgetItem* t = grid_->horizontalHeaderItem(c)) {
-        QFont letra = t->font();
-        letra.setBold(true);
-        t->setFont(letra);
-      }
-    }
+    QStringList columnas;
+    for (const char* c : kColumnasHisto) columnas << QLatin1String(c);
+    platform::grid::BoldTitlesBut(*grid_, pagina_->TituloNormal(columnas));
   }
   grid_->setToolTip(estado_.HintRejilla("GridHistoAverias"));
   MostrarLineas();

@@ -13,6 +13,7 @@
 
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/forms/opciones.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/vista_previa_preparada.h"
 #include "app/shell/estado_programa.h"
 #include "common/controles_fecha.h"
@@ -125,15 +126,7 @@ TFormFiltroConductores::TFormFiltroConductores(TFiltroConductores& filtro, QWidg
                   {{"Empresa", "CbEmpresa", "BtnEliminaFiltroEmpre", &empresa_, &quitar_empresa_},
                    {"Cargo", "CbCargo", "BtnEliminaFiltroCargo", &cargo_, &quitar_cargo_}});
   situacion_ = FilaSituacion(rejilla);
-  auto* fila = new QHBoxLayout();
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  fila->addStretch();
-  fila->addWidget(aceptar_);
-  fila->addWidget(cancelar);
-  raiz->addLayout(fila);
+  aceptar_ = app::lists::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   empresa_->installEventFilter(this);
   cargo_->installEventFilter(this);
 
@@ -154,7 +147,6 @@ TFormFiltroConductores::TFormFiltroConductores(TFiltroConductores& filtro, QWidg
     filtro_.Aceptar();
     accept();
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFiltroConductores::FormShow() {

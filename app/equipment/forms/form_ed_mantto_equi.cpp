@@ -16,7 +16,6 @@
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
-#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
 #include "app/maintenance/ventanas_tareas_mantto.h"
 #include "common/controles_fecha.h"
@@ -26,10 +25,7 @@ namespace equipos {
 TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int equipo, int registro,
                                      bool desdePendiente, QWidget* owner)
     : TVentanaEdMantto(ctx, owner, 2, 15, modo, equipo, registro, desdePendiente) {
-  setObjectName("TFormEdManttoEqui");
-  setWindowTitle("Editar Mantenimiento");
-  resize(861, 511);
-  const TPaginasEditor paginas_editor = CrearPaginas("PcManttoEqui", "PnlDatos");
+  const TPaginasEditor paginas_editor = CrearVentana("TFormEdManttoEqui", {861, 511}, "PcManttoEqui", "PnlDatos");
   auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   fecha_ = edit("EditFecha", "Fecha");
@@ -64,12 +60,10 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
                       [this] { tareas_.EliminarActual(tareas_.Tareas); });
   AccionEmergenteEqui(tareas_.Otras, "AccionEliminarOtrasTareasMantto", "Eliminar", this,
                       [this] { tareas_.EliminarActual(tareas_.Otras); });
-  paginas->addTab(datos, "Tareas");
-  hojas_ = HojasLineas(paginas, {{"TsHorasTrabajo", "Horas Trabajo"},
-                                 {"TsMateriales", "Materiales"},
-                                 {"TsTrabExtMttoEqui", "Trabajos Externos"}});
-  notas_ = MemoDatos("DbmNotas");
-  paginas->addTab(notas_, "Notas");
+  CrearHojas(paginas_editor,
+             {{"TsHorasTrabajo", "Horas Trabajo"}, {"TsMateriales", "Materiales"},
+              {"TsTrabExtMttoEqui", "Trabajos Externos"}},
+             "DbmNotas");
   campos_.Memo(notas_, &editor_->Datos.Notas);
 
   AnadirBotones(raiz);
@@ -78,22 +72,15 @@ TFormEdManttoEqui::TFormEdManttoEqui(const calc::CalcContext& ctx, int modo, int
 TFormEdManttoEqui::~TFormEdManttoEqui() = default;
 
 void TFormEdManttoEqui::FormShow() {
-  MostrarEditor({"PnlDatos"});
-  LlenarTalleres();
-  tareas_.LlenarOfrecidas();
-  if (editor_->Registro() > 0) {
-    CrearListas(
-        lineas_, hojas_,
-        [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-          return CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)),
-                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
-        },
-        true);
-  }
+  MostrarMantto(
+      "PnlDatos", lineas_,
+      [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+        return CrearListaEqui(ctx_, *editor_, ListaManttoEqui(static_cast<int>(i)), ctx_.estado->RutaConfigIni(),
+                              std::move(tras), hoja);
+      },
+      true);
   Pintar();
 }
-
-void TFormEdManttoEqui::LlenarTalleres() { kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER"); }
 
 void TFormEdManttoEqui::ElegirOtraTarea() {
   const int elegida = mantto::AbrirTareasMantto(ctx_, CatalogoOtrasTareasManttoEqui(), true, this);

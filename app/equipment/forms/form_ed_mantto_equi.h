@@ -31,8 +31,6 @@ class TFormEdManttoEqui : public mantto::TVentanaEdMantto<TEditorManttoEqui> {
   void FormShow() override;
 
  private:
-  void LlenarTalleres();
-
   std::array<kit::TFormLineas*, 3> lineas_{};
 };
 

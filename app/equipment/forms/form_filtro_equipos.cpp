@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/filas_criterios.h"
 
 namespace equipos {
@@ -45,17 +46,8 @@ TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFilt
   raiz->addLayout(rejilla);
   filas_ = new kit::TFilasCriterios(*this, *rejilla, criterios_, FilasFiltroEquipos());
   for (int i = C::kEmpresa; i < C::kDel; ++i) filas_->Combo(i)->setMinimumWidth(220);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* aceptar = new QPushButton("&Aceptar");
-  aceptar->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(aceptar, &QPushButton::clicked, this, &TFormFiltroEquipos::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(kit::CrearBotonesDialogo(*this, *raiz, false).aceptar, &QPushButton::clicked, this,
+          &TFormFiltroEquipos::Aceptar);
   Pintar();
 }
 

@@ -160,44 +160,34 @@ bool TFormIntervalosEqui::Derecho(bool derecho) const {
   return derecho;
 }
 
+void TFormIntervalosEqui::AbrirEditor(int modo, const TIntervaloEqui& intervalo) {
+  TFormEdIntervalosEqui editor(ctx_, equipo_, modo, intervalo, this);
+  editor.ShowModal();
+  cambiado_ = cambiado_ || editor.Guardado();
+  Pintar();
+}
+
+void TFormIntervalosEqui::AbrirActual(int modo, bool derecho) {
+  const TIntervaloFila* f = Actual();
+  if (!Derecho(derecho) || f == nullptr) return;
+  TIntervaloEqui i;
+  i.Tarea = f->Tarea;
+  i.STarea = f->STarea;
+  i.Meses = f->Meses;
+  i.Dias = f->Dias;
+  i.Horas = f->Horas;
+  if (modo == 2) i.Notas = f->Notas;  // the deletion's editor starts without the notes
+  AbrirEditor(modo, i);
+}
+
 void TFormIntervalosEqui::Anadir() {
   if (!Derecho(ctx_.estado->fCrear()) || equipo_ == 0) return;
-  TFormEdIntervalosEqui editor(ctx_, equipo_, 1, TIntervaloEqui{}, this);
-  editor.ShowModal();
-  cambiado_ = cambiado_ || editor.Guardado();
-  Pintar();
+  AbrirEditor(1, TIntervaloEqui{});
 }
 
-void TFormIntervalosEqui::Editar() {
-  const TIntervaloFila* f = Actual();
-  if (!Derecho(ctx_.estado->fModificar()) || f == nullptr) return;
-  TIntervaloEqui i;
-  i.Tarea = f->Tarea;
-  i.STarea = f->STarea;
-  i.Meses = f->Meses;
-  i.Dias = f->Dias;
-  i.Horas = f->Horas;
-  i.Notas = f->Notas;
-  TFormEdIntervalosEqui editor(ctx_, equipo_, 2, i, this);
-  editor.ShowModal();
-  cambiado_ = cambiado_ || editor.Guardado();
-  Pintar();
-}
+void TFormIntervalosEqui::Editar() { AbrirActual(2, ctx_.estado->fModificar()); }
 
-void TFormIntervalosEqui::Eliminar() {
-  const TIntervaloFila* f = Actual();
-  if (!Derecho(ctx_.estado->fEliminar()) || f == nullptr) return;
-  TIntervaloEqui i;
-  i.Tarea = f->Tarea;
-  i.STarea = f->STarea;
-  i.Meses = f->Meses;
-  i.Dias = f->Dias;
-  i.Horas = f->Horas;
-  TFormEdIntervalosEqui editor(ctx_, equipo_, 3, i, this);
-  editor.ShowModal();
-  cambiado_ = cambiado_ || editor.Guardado();
-  Pintar();
-}
+void TFormIntervalosEqui::Eliminar() { AbrirActual(3, ctx_.estado->fEliminar()); }
 
 void TFormIntervalosEqui::Tareas() {
   common::EjecutarProtegido([&] {

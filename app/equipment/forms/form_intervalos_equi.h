@@ -58,6 +58,11 @@ class TFormIntervalosEqui : public common::tFormBase {
   void PintarNotas();
   const TIntervaloFila* Actual() const;
   bool Derecho(bool derecho) const;
+  // The interval editor in `modo` (1 add, 2 edit, 3 delete); the list
+  // painted again after it.
+  void AbrirEditor(int modo, const TIntervaloEqui& intervalo);
+  // Edit or delete the current interval, with the right `derecho`.
+  void AbrirActual(int modo, bool derecho);
 
   const calc::CalcContext& ctx_;
   int equipo_;

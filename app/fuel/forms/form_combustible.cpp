@@ -117,7 +117,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   QStringList titulos;
   for (const char* t : TitulosColumnasCombus()) titulos << QString::fromUtf8(t);
   for (int n = 1; n <= 3; ++n) {
-    QTableWidget* grid = kit::CrearRejillaTitulosNegrita(NombreGridCombus(n), titulos);
+    QTableWidget* grid = kit::CrearRejillaFilas(NombreGridCombus(n), titulos);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;

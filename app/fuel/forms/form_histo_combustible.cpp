@@ -69,7 +69,7 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   if (auto* b = findChild<QToolButton*>("AccionBuscar")) b->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   auto* partido = new QSplitter(this);
   matriculas_ =
-      kit::CrearRejillaTitulosNegrita("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+      kit::CrearRejillaFilas("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   partido->addWidget(matriculas_);
   auto* derecha = new QWidget;
   auto* capa = new QVBoxLayout(derecha);
@@ -82,7 +82,7 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   QStringList titulos;
   for (const char* t : TitulosColumnasCombus()) titulos << QString::fromUtf8(t);
   for (int n = 1; n <= 3; ++n) {
-    QTableWidget* grid = kit::CrearRejillaTitulosNegrita("GridHistoCombus" + QString::number(n), titulos);
+    QTableWidget* grid = kit::CrearRejillaFilas("GridHistoCombus" + QString::number(n), titulos);
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;
       const auto& filas = pagina_->Filas();

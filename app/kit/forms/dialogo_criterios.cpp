@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,26 +57,6 @@ QButtonGroup* CrearRadios(QWidget& dialogo, QBoxLayout& capa, const char* nombre
   }
   capa.addWidget(caja);
   return grupo;
-}
-
-TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  TBotonesDialogo b;
-  b.aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
-  b.aceptar->setObjectName("BtnAceptar");
-  if (porDefecto) b.aceptar->setDefault(true);
-  b.cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
-  b.cancelar->setObjectName("BtnCancelar");
-  if (ayudas) {
-    b.aceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-    b.cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  }
-  botones->addWidget(b.aceptar);
-  botones->addWidget(b.cancelar);
-  raiz.addLayout(botones);
-  if (auto* d = qobject_cast<QDialog*>(&dialogo)) QObject::connect(b.cancelar, &QPushButton::clicked, d, &QDialog::reject);
-  return b;
 }
 
 }  // namespace kit

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/lists/forms/controles_ventana.h"
+
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
@@ -35,11 +37,8 @@ TCriterioLista CrearCriterioLista(QWidget& dialogo, const QString& etiqueta, con
 QButtonGroup* CrearRadios(QWidget& dialogo, QBoxLayout& capa, const char* nombre, const QStringList& items,
                           int filas);
 
-struct TBotonesDialogo {
-  QPushButton* aceptar = nullptr;
-  QPushButton* cancelar = nullptr;
-};
-// `porDefecto`: Aceptar answers Enter; `ayudas`: the buttons' tooltips.
-TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas = false);
+// The dialog's foot, as every list window builds it.
+using app::lists::CrearBotonesDialogo;
+using app::lists::TBotonesDialogo;
 
 }  // namespace kit

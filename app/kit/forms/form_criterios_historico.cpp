@@ -55,23 +55,6 @@ class TTeclaSuprimir : public QObject {
   std::function<void()> quitar_;
 };
 
-// The Accept and Cancel buttons of a criteria dialog, Accept disabled.
-QPushButton* Botones(common::tFormBase& form, QVBoxLayout& capa) {
-  auto* fila = new QHBoxLayout;
-  fila->addStretch();
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
-  aceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), &form);
-  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  QObject::connect(cancelar, &QPushButton::clicked, &form, &QDialog::reject);
-  fila->addWidget(aceptar);
-  fila->addWidget(cancelar);
-  capa.addLayout(fila);
-  return aceptar;
-}
-
 }  // namespace
 
 QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre) {
@@ -198,7 +181,7 @@ TFormCriteriosHisto::TFormCriteriosHisto(const calc::CalcContext& ctx, const QSt
   raiz_ = new QVBoxLayout(this);
   controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz_, ctx, *reglas_);
   Opciones = GrupoOpciones(*this, *raiz_, grupo, opciones, columnas);
-  BtnAceptar = Botones(*this, *raiz_);
+  BtnAceptar = app::lists::CrearBotonesDialogo(*this, *raiz_, false, true).aceptar;
   connect(Opciones, &QButtonGroup::idClicked, this, [this](int id) {
     reglas_->ElegirSeleccion(id);
     BtnAceptar->setEnabled(reglas_->AceptarHabilitado());

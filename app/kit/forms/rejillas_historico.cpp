@@ -1,10 +1,8 @@
 #include "app/kit/forms/rejillas_historico.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <algorithm>
 #include <exception>
 
 #include "app/calc/historico.h"
@@ -31,17 +29,6 @@ QTableWidget* CrearRejillaFilas(const QString& nombre, const QStringList& titulo
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->setVisible(false);
   platform::grid::WidenToTitles(*grid);
-  return grid;
-}
-
-QTableWidget* CrearRejillaTitulosNegrita(const QString& nombre, const QStringList& titulos) {
-  QTableWidget* grid = CrearRejillaFilas(nombre, titulos);
-  QFont negrita = grid->horizontalHeader()->font();
-  negrita.setBold(true);
-  const QFontMetrics medidas(negrita);
-  for (int c = 0; c < titulos.size(); ++c)
-    grid->horizontalHeader()->resizeSection(
-        c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
   return grid;
 }
 

@@ -76,6 +76,7 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
 }  // namespace app::lists
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLineEdit>
 
 #include "common/controles_fecha.h"
@@ -85,19 +86,30 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
 
 namespace app::lists {
 
-QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar) {
+TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {
   auto* botones = new QHBoxLayout;
-  auto* ok = new QPushButton("&Aceptar", &form);
-  ok->setObjectName("BtnAceptar");
-  ok->setDefault(true);
-  auto* cancelar = new QPushButton("&Cancelar", &form);
-  cancelar->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(ok);
-  botones->addWidget(cancelar);
-  layout.addLayout(botones);
+  botones->addStretch();
+  TBotonesDialogo b;
+  b.aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
+  b.aceptar->setObjectName("BtnAceptar");
+  if (porDefecto) b.aceptar->setDefault(true);
+  b.cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
+  b.cancelar->setObjectName("BtnCancelar");
+  if (ayudas) {
+    b.aceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
+    b.cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
+  }
+  botones->addWidget(b.aceptar);
+  botones->addWidget(b.cancelar);
+  raiz.addLayout(botones);
+  if (auto* d = qobject_cast<QDialog*>(&dialogo))
+    QObject::connect(b.cancelar, &QPushButton::clicked, d, &QDialog::reject);
+  return b;
+}
+
+QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar) {
+  QPushButton* ok = CrearBotonesDialogo(form, layout, true).aceptar;
   QObject::connect(ok, &QPushButton::clicked, &form, aceptar);
-  QObject::connect(cancelar, &QPushButton::clicked, &form, &QDialog::reject);
   return ok;
 }
 

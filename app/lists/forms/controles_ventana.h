@@ -59,8 +59,18 @@ class tFormBase;
 
 namespace app::lists {
 
-// The "&Aceptar" (default, BtnAceptar) and "&Cancelar" (rejects) buttons at
-// the foot of a dialog; Accept runs `aceptar`. Returns the Accept button.
+// The "&Aceptar" (BtnAceptar) and "&Cancelar" (BtnCancelar) buttons at the
+// bottom right of a dialog; Cancelar rejects it when it is a QDialog.
+// `porDefecto`: Aceptar answers Enter; `ayudas`: the buttons' tooltips. The
+// caller connects Aceptar.
+struct TBotonesDialogo {
+  QPushButton* aceptar = nullptr;
+  QPushButton* cancelar = nullptr;
+};
+TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas = false);
+
+// That foot with Aceptar answering Enter and running `aceptar`. Returns the
+// Accept button.
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar);
 
 // The line editors' foot: "C&ontinuar" (BtnContinuar) at the left, "&Aceptar"

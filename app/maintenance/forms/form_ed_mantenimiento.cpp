@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
@@ -24,10 +23,7 @@ namespace mantto {
 TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
                                            bool desdePendiente, QWidget* owner)
     : TVentanaEdMantto(ctx, owner, 0, 12, modo, vehiculo, registro, desdePendiente) {
-  setObjectName("FormEdMantenimiento");
-  setWindowTitle("Editar Mantenimiento");
-  resize(842, 524);
-  const TPaginasEditor paginas_editor = CrearPaginas("PcMantto", "PanelDatos");
+  const TPaginasEditor paginas_editor = CrearVentana("FormEdMantenimiento", {842, 524}, "PcMantto", "PanelDatos");
   auto [raiz, paginas, datos, filas, campos] = paginas_editor;
   auto edit = [&](const char* nombre, const char* etiqueta) { return EditDatos(campos, nombre, etiqueta); };
   num_pedido_ = edit("EditNumPedido", "Parte Nº");
@@ -49,12 +45,11 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
 
   CrearTareas(filas, {"GridTareas", "", "GridOtrasTareas", "", "BtnBdAuxOtrasTareas",
                       "Base de datos Auxiliar de Otras Tareas"});
-  paginas->addTab(datos, "Tareas");
-  hojas_ = HojasLineas(paginas, {{"Horas Trabajo", "Horas Trabajo"},
-                                 {"Materiales", "Materiales"},
-                                 {"Trabajos Externos", "Trabajos Externos"}});
-  notas_ = MemoDatos("DbmObservaciones");
-  paginas->addTab(notas_, "Notas");
+  CrearHojas(paginas_editor,
+             {{"Horas Trabajo", "Horas Trabajo"},
+              {"Materiales", "Materiales"},
+              {"Trabajos Externos", "Trabajos Externos"}},
+             "DbmObservaciones");
   campos_.Entero(km_, &editor_->Datos.Kilometros);
   campos_.Memo(notas_, &editor_->Datos.Observaciones);
 
@@ -64,18 +59,15 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
 TFormEdMantenimiento::~TFormEdMantenimiento() = default;
 
 void TFormEdMantenimiento::FormShow() {
-  MostrarEditor({"PanelDatos"});
-  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
-  tareas_.LlenarOfrecidas();
-  if (editor_->Registro() > 0) {
-    // The line lists of the record, once its code is known.
-    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-      const auto crear = i == 0   ? CrearListaManoObra
-                         : i == 1 ? CrearListaMateriales
-                                  : CrearListaTrabajoExterno;
-      return crear(ctx_, *editor_, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
-    });
-  }
+  MostrarMantto(
+      "PanelDatos", lineas_,
+      [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+        const auto crear = i == 0   ? CrearListaManoObra
+                           : i == 1 ? CrearListaMateriales
+                                    : CrearListaTrabajoExterno;
+        return crear(ctx_, *editor_, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+      },
+      false);
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
   Pintar();

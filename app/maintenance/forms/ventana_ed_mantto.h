@@ -11,10 +11,16 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QSize>
+#include <QTabWidget>
 #include <QToolButton>
+#include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "app/kit/forms/combo_eleccion.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/ventana_editor_documento.h"
 #include "app/maintenance/forms/listas_tareas_mantto.h"
 
@@ -42,6 +48,38 @@ class TVentanaEdMantto : public kit::TVentanaEditor<TEditor> {
       : kit::TVentanaEditor<TEditor>(ctx, owner, std::forward<TArgumentos>(argumentos)...),
         decimales_(decimales),
         largo_factura_(largo_factura) {}
+
+  using typename kit::TVentanaEditor<TEditor>::TPaginasEditor;
+
+  // The window named `nombre`, "Editar Mantenimiento", of size `tamano`:
+  // its pages `paginas` with the data panel `panel`.
+  TPaginasEditor CrearVentana(const char* nombre, QSize tamano, const char* paginas, const char* panel) {
+    this->setObjectName(nombre);
+    this->setWindowTitle("Editar Mantenimiento");
+    this->resize(tamano);
+    return this->CrearPaginas(paginas, panel);
+  }
+  // After the data page's fields and tasks: the pages "Tareas", the three
+  // line lists' (`hojas`: name and title) and "Notas" (the memo `memo`).
+  void CrearHojas(const TPaginasEditor& p, std::initializer_list<std::pair<const char*, const char*>> hojas,
+                  const char* memo) {
+    p.paginas->addTab(p.datos, "Tareas");
+    hojas_ = this->HojasLineas(p.paginas, hojas);
+    notas_ = this->MemoDatos(memo);
+    p.paginas->addTab(notas_, "Notas");
+  }
+  // On show: the editor shown (the data panel `panel` enabled as it says),
+  // the workshops and the offered tasks listed, the line lists made once
+  // the record has its code (`crear` and `refrescar` as CrearListas takes
+  // them). The window paints after its own steps.
+  template <class TLista, class FCrear>
+  void MostrarMantto(const char* panel, std::array<TLista*, 3>& lineas, FCrear crear, bool refrescar) {
+    this->MostrarEditor({panel});
+    LlenarTalleres();
+    tareas_.LlenarOfrecidas();
+    if (this->editor_->Registro() > 0) this->CrearListas(lineas, hojas_, std::move(crear), refrescar);
+  }
+  void LlenarTalleres() { kit::LlenarComboCatalogo(*taller_, this->ctx_, "Talleres", "TALLER"); }
 
   // The workshop combo (CbTaller): a workshop chosen goes to the editor,
   // the blank item clears it.

@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
 
 #include <QHBoxLayout>
@@ -158,7 +159,7 @@ void TFormListaAlmacen::MostrarDetalle() {
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
   if (q.q().IsEmpty()) return;
-  const TTasas tasas = LeerTasas(ctx_);
+  const calc::TTasas tasas(ctx_);
   const auto m = [&](const char* campo) { return TextoImporte(LeerMonedaCero(q.Campo(campo))); };
   const auto tasa = [&](const char* campo, bool impuesto) {
     if (def_.tasas_en_porcentaje) return m(campo);

@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/form_regularizacion_rep.h"
 
 #include <QItemSelectionModel>
@@ -140,7 +141,7 @@ void TFormRegularizacionRep::Imprimir() {
   regula->SetFiltered(!filtro.empty());
   regula->First();
   platform::binding::TDataSetRows filas(regula.t());
-  TInformeRegularizacionRep informe(filas, LeerTasas(ctx_), [this] { return CabeceraInforme(ctx_); });
+  TInformeRegularizacionRep informe(filas, calc::TTasas(ctx_), [this] { return CabeceraInforme(ctx_); });
   if (mostrar_) mostrar_(informe.Informe());
 }
 

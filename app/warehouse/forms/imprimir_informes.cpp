@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/imprimir_informes.h"
 
 #include "app/calc/calc_datos.h"
@@ -59,7 +60,7 @@ bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& c
   return Imprimir(
       ctx, "ListaStockRep", [&](app::lists::TProgreso& p) { return LlenarListaStock(ctx, criterios, p); },
       eleccion.indice, [&](platform::report::RowSource& filas) {
-        TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return CabeceraInforme(ctx); });
+        TInformeStockRep informe(eleccion, filas, calc::TTasas(ctx), [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
 }

@@ -1,3 +1,4 @@
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/informe_historico.h"
 
 #include <array>
@@ -84,7 +85,7 @@ bool ImprimirHistorico(const calc::CalcContext& ctx, const char* historia, const
   }
   r.First();
   platform::binding::TDataSetRows filas(r);
-  const TTasas tasas = LeerTasas(ctx);
+  const calc::TTasas tasas(ctx);
   platform::report::Report report;
   report.title = salidas ? "Histórico Salida de Repuestos del Almacén" : "Entrada de Repuestos al Almacén";
   report.page.orientation = QPageLayout::Landscape;

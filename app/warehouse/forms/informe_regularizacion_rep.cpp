@@ -7,6 +7,8 @@
 #include "app/warehouse/salidas.h"
 
 namespace warehouse {
+
+using calc::TTasas;
 namespace {
 
 using platform::report::RowView;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/informe_entradas.h"
 #include "app/warehouse/informe_stock.h"
 #include "platform/report/report.h"
@@ -14,7 +15,7 @@ namespace warehouse {
 
 class TInformeRegularizacionRep {
  public:
-  TInformeRegularizacionRep(platform::report::RowSource& filas, TTasas tasas,
+  TInformeRegularizacionRep(platform::report::RowSource& filas, calc::TTasas tasas,
                             std::function<platform::report::StandardPageData()> cabecera);
   TInformeRegularizacionRep(const TInformeRegularizacionRep&) = delete;
   TInformeRegularizacionRep& operator=(const TInformeRegularizacionRep&) = delete;
@@ -22,7 +23,7 @@ class TInformeRegularizacionRep {
 
  private:
   platform::report::Report report_;
-  TTasas tasas_;
+  calc::TTasas tasas_;
   TSumasImportes total_;
 };
 

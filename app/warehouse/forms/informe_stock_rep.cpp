@@ -6,6 +6,8 @@
 #include "app/warehouse/salidas.h"
 
 namespace warehouse {
+
+using calc::TTasas;
 namespace {
 
 using platform::report::Band;

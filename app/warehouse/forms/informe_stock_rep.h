@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/informe_entradas.h"
 #include "app/warehouse/informe_stock.h"
 #include "platform/report/report.h"
@@ -16,7 +17,7 @@ namespace warehouse {
 
 class TInformeStockRep {
  public:
-  TInformeStockRep(const TInformeStock& informe, platform::report::RowSource& filas, TTasas tasas,
+  TInformeStockRep(const TInformeStock& informe, platform::report::RowSource& filas, calc::TTasas tasas,
                    std::function<platform::report::StandardPageData()> cabecera);
   TInformeStockRep(const TInformeStockRep&) = delete;
   TInformeStockRep& operator=(const TInformeStockRep&) = delete;
@@ -24,7 +25,7 @@ class TInformeStockRep {
 
  private:
   platform::report::Report report_;
-  TTasas tasas_;
+  calc::TTasas tasas_;
   TSumasImportes grupo_, total_;
 };
 

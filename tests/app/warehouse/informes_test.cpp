@@ -3,6 +3,7 @@
 // subtitle, and the band sums in currency.
 #include <gtest/gtest.h>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/informe_entradas.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
@@ -136,7 +137,7 @@ TEST_F(InformesBaseTest, StockSelectionByLocationRevisionAndStock) {
   c.revisado = "NO";
   EXPECT_EQ(contar(c), 1);
   // The printed rates are the catalogue's percentages, not its codes.
-  const TTasas tasas = LeerTasas(ctx());
+  const calc::TTasas tasas(ctx());
   EXPECT_EQ(tasas.Descuento(descuento10_), M("10"));
   EXPECT_EQ(tasas.Impuesto(impuesto21_), M("21"));
   EXPECT_EQ(tasas.Impuesto(9999), 0);

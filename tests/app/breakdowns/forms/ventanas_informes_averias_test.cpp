@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -232,6 +233,29 @@ TEST_F(VentanasInformesAveriasTest, HistoryDeletesTheArchivedVehicleWithItsHisto
   EXPECT_EQ(h.GridHistoMatri()->rowCount(), 0);
   EXPECT_EQ(h.GridHistoAverias()->rowCount(), 0);
   EXPECT_FALSE(h.findChild<QToolButton*>("AccionEliminarMatri")->isEnabled());
+}
+
+// A title click sorts the archived breakdowns: that title shows regular,
+// the others bold; a column that does not sort leaves every title bold.
+TEST_F(VentanasInformesAveriasTest, HistorySortingTitleShowsRegular) {
+  CerradaEjemplo();
+  kit::TCriteriosHisto todos;
+  todos.Seleccion = 1;
+  PasarAveriasHistorico(ctx(), 0, todos);
+  TFormHistoAverias h(ctx(), Ini());
+  h.Refrescar();
+  QTableWidget& grid = *h.GridHistoAverias();
+  const auto normales = [&] {
+    QList<int> r;
+    for (int c = 0; c < grid.columnCount(); ++c)
+      if (!grid.horizontalHeaderItem(c)->font().bold()) r << c;
+    return r;
+  };
+  EXPECT_EQ(normales(), QList<int>());
+  emit grid.horizontalHeader()->sectionClicked(3);  // "Taller"
+  EXPECT_EQ(normales(), QList<int>({3}));
+  emit grid.horizontalHeader()->sectionClicked(7);  // "Días Taller" does not sort
+  EXPECT_EQ(normales(), QList<int>());
 }
 
 TEST_F(VentanasInformesAveriasTest, SearchFindsTheBreakdownHoldingTheTextAndRepeats) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/informe_regularizacion_rep.h"
 #include "app/warehouse/regularizacion.h"
 #include "platform/binding/dataset_rows.h"
@@ -27,7 +28,7 @@ TEST_F(InformeRegularizacionPdfTest, FilteredRowsAndTotals) {
   regula->SetFilter(TextoFiltroRegularizacion(filtro, false));
   regula->SetFiltered(true);
   platform::binding::TDataSetRows filas(regula.t());
-  TInformeRegularizacionRep informe(filas, LeerTasas(ctx()), [] { return platform::report::StandardPageData{}; });
+  TInformeRegularizacionRep informe(filas, calc::TTasas(ctx()), [] { return platform::report::StandardPageData{}; });
   const QString pdf = QDir(carpeta_.c_str()).filePath("regula.pdf");
   QString error;
   ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/informe_stock_rep.h"
 #include "platform/binding/dataset_rows.h"
 #include "tests/platform/report_test_support.h"
@@ -28,7 +29,7 @@ TEST_F(InformeStockPdfTest, SupplierReportPrintsRatesLocationNotesAndSums) {
   calc::TTabla lista(ctx(), calc::TBase::Local, "ListaStockRep");
   lista->SetIndexName(eleccion.indice.toStdString());
   platform::binding::TDataSetRows filas(lista.t());
-  TInformeStockRep informe(eleccion, filas, LeerTasas(ctx()), [] { return platform::report::StandardPageData{}; });
+  TInformeStockRep informe(eleccion, filas, calc::TTasas(ctx()), [] { return platform::report::StandardPageData{}; });
   const QString pdf = QDir(carpeta_.c_str()).filePath("stock.pdf");
   QString error;
   ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();

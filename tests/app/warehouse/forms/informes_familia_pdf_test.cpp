@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "app/calc/tipos_importe.h"
 #include "app/warehouse/forms/form_stock_min_repu.h"
 #include "app/warehouse/forms/informe_stock_rep.h"
 #include "platform/binding/dataset_rows.h"
@@ -37,7 +38,7 @@ TEST_F(InformesFamiliaPdfTest, FamilyStockReportSumsEachFamily) {
   calc::TTabla lista(ctx(), calc::TBase::Local, "ListaStockRep");
   lista->SetIndexName(eleccion.indice.toStdString());
   platform::binding::TDataSetRows filas(lista.t());
-  TInformeStockRep informe(eleccion, filas, LeerTasas(ctx()), [] { return platform::report::StandardPageData{}; });
+  TInformeStockRep informe(eleccion, filas, calc::TTasas(ctx()), [] { return platform::report::StandardPageData{}; });
   const QString texto = Pdf(informe.Informe(), "familias.pdf");
   EXPECT_EQ(texto.count("Totales Familia:"), 2) << texto.toStdString();
   EXPECT_TRUE(texto.contains("54,45"));   // FILTROS
