@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/engine/core/held_lock_range.h"
 #include "tests/engine/files/file_test_fixture.h"
 
 namespace engine::testing {
@@ -21,20 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kWaitByte = 400;
 
-// Whether another descriptor of the file (another owner for the operating
-// system) would be refused a write lock on [offset, offset + length).
-bool HeldForOthers(const std::string& path, std::int64_t offset, std::int64_t length) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = length;
-  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-  ::close(fd);
-  return held;
-}
+using held_lock_range::HeldForOthers;
+using TOtherOwnerLock = held_lock_range::THeldLockRange;
 
 // Waits up to two seconds for the byte to be free for others.
 bool FreedForOthers(const std::string& path, std::int64_t offset) {
@@ -45,31 +34,6 @@ bool FreedForOthers(const std::string& path, std::int64_t offset) {
   }
   return true;
 }
-
-// A lock of another owner (another process for the operating system),
-// given back at its end.
-class TOtherOwnerLock {
- public:
-  TOtherOwnerLock(const std::string& path, std::int64_t offset, std::int64_t length)
-      : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = offset;
-    range.l_len = length;
-    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &range) == 0;
-  }
-  ~TOtherOwnerLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TOtherOwnerLock(const TOtherOwnerLock&) = delete;
-  TOtherOwnerLock& operator=(const TOtherOwnerLock&) = delete;
-  bool Held() const { return held_; }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
 
 class RangeLingerTest : public FileLayerTest {
  protected:

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/core/held_lock_range.h"
 #include "tests/engine/files/file_test_fixture.h"
 
 namespace engine::testing {
@@ -83,20 +84,7 @@ class RangeWaitTest : public FileLayerTest {
   }
 };
 
-// Whether another descriptor of the file (another owner for the operating
-// system) would be refused a write lock on [offset, offset + length).
-bool HeldForOthers(const std::string& path, std::int64_t offset, std::int64_t length) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = length;
-  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-  ::close(fd);
-  return held;
-}
+using held_lock_range::HeldForOthers;
 
 TEST_F(RangeWaitTest, OnlyAReleaseOverlappingTheRangeWakesAWaiterAndItsTimeIsKept) {
   TFileHandler holder, other;
