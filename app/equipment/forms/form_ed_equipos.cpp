@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -275,6 +276,8 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   paginas->addTab(notas_, "Notas");
+  // Every tab's title in sight: the bar never scrolls "Notas" away.
+  paginas->setMinimumWidth(paginas->tabBar()->sizeHint().width() + 4);
 
   auto* botones = new QHBoxLayout;
   botones->addStretch();

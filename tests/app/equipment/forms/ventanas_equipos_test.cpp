@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -273,6 +274,8 @@ TEST_F(VentanasEquiposTest, ElEditorOfreceAceptarYPreguntaAlSalirSoloConCambios)
   QStringList titulos;
   for (int i = 0; i < paginas->count(); ++i) titulos << paginas->tabText(i);
   EXPECT_EQ(titulos, (QStringList{"Datos Equipo", "Datos Técnicos", "Combustible", "Intervalos", "Notas"}));
+  editor.show();  // every title in sight at the editor's own size: the bar does not scroll
+  EXPECT_LE(paginas->tabBar()->tabRect(paginas->count() - 1).right(), paginas->tabBar()->width());
   auto* notas = editor.findChild<QPlainTextEdit*>("DbmNotas");
   int cerrado = 0;
   QObject::connect(&editor, &QDialog::rejected, [&cerrado] { ++cerrado; });
