@@ -57,6 +57,17 @@ void SeleccionarModulo(TEstadoPrograma& estado, std::uint8_t codigo, std::uint8_
 
 bool PanelMatriculasVisible(const TEstadoPrograma& estado) { return estado.ModuloActual != modulo::kVehiculos; }
 
+bool PaginaSigueVehiculo(std::uint8_t codigo) {
+  switch (codigo) {
+    case modulo::kMantenimiento: case modulo::kAverias: case modulo::kRuedas: case modulo::kCombustible:
+    case modulo::kRutas: case modulo::kAccidentes: case modulo::kMultas: case modulo::kLecturas:
+    case modulo::kControles: case modulo::kIntervalos:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PaginaVisible(const TPaginaModulo& pagina, bool almacen_repu) {
   if (pagina.Codigo == modulo::kRepuestos) return !almacen_repu;
   return true;

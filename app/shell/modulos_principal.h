@@ -55,6 +55,10 @@ void SeleccionarModulo(TEstadoPrograma& estado, std::uint8_t codigo, std::uint8_
 
 // The vehicle panel is shown on every page but the vehicles page.
 bool PanelMatriculasVisible(const TEstadoPrograma& estado);
+// The pages that show the records of the vehicle picked in the panel, and
+// show them again when another one is picked there (not the vehicles page,
+// the parts, warehouse and equipment pages).
+bool PaginaSigueVehiculo(std::uint8_t modulo);
 
 // The parts page is offered while the warehouse is not in use; the others
 // always.

@@ -1,6 +1,7 @@
 #include "app/shell/forms/form_principal.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/modulo_pendiente.h"
+#include "engine/sql/datasets/data_source.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "platform/grid/db_grid.h"
 #include "platform/grid/grid_columns.h"
@@ -277,7 +280,21 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   accion_avisos_->setVisible(false);
 }
 
+// Tells the main window each time the vehicle panel's row may have changed.
+class TFormPrincipal::TEnlaceVehiculo : public engine::TDataLink {
+ public:
+  explicit TEnlaceVehiculo(std::function<void()> movido) : movido_(std::move(movido)) {}
+
+ protected:
+  void DataSetChanged() override { movido_(); }
+  void DataSetScrolled(int) override { movido_(); }
+
+ private:
+  std::function<void()> movido_;
+};
+
 TFormPrincipal::~TFormPrincipal() {
+  enlace_vehiculo_.reset();
   // The grids read the data modules' tables: detach them before those go.
   if (GridMatri != nullptr) GridMatri->SetDataSource(nullptr);
   if (GridVehi != nullptr) GridVehi->SetDataSource(nullptr);
@@ -476,6 +493,12 @@ void TFormPrincipal::Preparar() {
   GridVehi->SetColumns(ColumnasVehiculos());
   GridMatri->SetDataSource(fuente);
   GridMatri->SetColumns({{"MATRICULA", "Matrícula"}, {"COD_UNIDAD", "Código"}});
+  enlace_vehiculo_ = std::make_unique<TEnlaceVehiculo>([this] {
+    if (seguir_pendiente_ || VehiculoPanel() == vehiculo_pagina_) return;
+    seguir_pendiente_ = true;
+    QTimer::singleShot(0, this, [this] { SeguirVehiculo(); });
+  });
+  enlace_vehiculo_->SetDataSource(fuente);
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The vehicle panel's columns as the user last left them (saved on close).
   if (Disenos != nullptr) Disenos->AbrirGrid({QStringLiteral("GridMatri"), GridMatri});
@@ -533,7 +556,32 @@ void TFormPrincipal::MostrarModulo(std::uint8_t codigo) {
       if (auto* pendiente = hoja->findChild<QLabel*>("LblPendiente", Qt::FindDirectChildrenOnly)) pendiente->hide();
       modulo_ventana->Mostrar(hoja);
     }
+  vehiculo_pagina_ = VehiculoPanel();
   MostrarPanelMatriculas();
+}
+
+int TFormPrincipal::VehiculoPanel() const {
+  const engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
+  if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+  return vehiculos->FieldByName("CODIGO").AsInteger();
+}
+
+void TFormPrincipal::SeguirVehiculo() {
+  seguir_pendiente_ = false;
+  if (cerrada_ || Ventanas == nullptr) return;
+  const std::uint8_t codigo = programa_.Estado.ModuloActual;
+  const TPaginaModulo* pagina = PaginaDeModulo(codigo);
+  if (pagina == nullptr || !PaginaSigueVehiculo(codigo)) return;
+  QWidget* hoja = PcPrincipal->Page(pagina->Pagina);
+  if (hoja == nullptr || !hoja->isVisible()) return;
+  const int vehiculo = VehiculoPanel();
+  if (vehiculo == vehiculo_pagina_) return;
+  IPaginaModulo* modulo_ventana = Ventanas->Pagina(codigo);
+  if (modulo_ventana == nullptr) return;
+  vehiculo_pagina_ = vehiculo;
+  // The page shows itself again, as when its tab comes up.
+  for (common::tFormBase* f : hoja->findChildren<common::tFormBase*>(Qt::FindDirectChildrenOnly)) f->OlvidarMostrada();
+  modulo_ventana->Mostrar(hoja);
 }
 
 void TFormPrincipal::DesmarcarBotonesPrincipal() {

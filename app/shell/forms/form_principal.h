@@ -123,8 +123,19 @@ class TFormPrincipal : public common::tFormBase {
   QWidget* Marcador(const QString& titulo);
   bool ConDerechos(bool permitido);
   void Filtrar(TAccionFiltro filtro);
+  // The vehicle picked in the panel (0 with none).
+  int VehiculoPanel() const;
+  // The module page on screen is shown again for the vehicle picked in the
+  // panel when it is another than the one it shows.
+  void SeguirVehiculo();
 
+  class TEnlaceVehiculo;
   TPrograma& programa_;
+  // The panel's moves, after each one of which SeguirVehiculo runs once the
+  // event loop is free (a run of moves shows the page once).
+  std::unique_ptr<TEnlaceVehiculo> enlace_vehiculo_;
+  int vehiculo_pagina_ = 0;
+  bool seguir_pendiente_ = false;
   std::map<QString, QToolButton*> botones_;
   std::map<QString, QAction*> acciones_botones_;
   QAction* accion_avisos_ = nullptr;

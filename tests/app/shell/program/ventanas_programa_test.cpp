@@ -26,6 +26,9 @@
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
 #include "app/catalogues/ventanas_catalogos.h"
+#include "app/controls/forms/form_datos_controles.h"
+#include "app/controls/forms/form_lecturas.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/vehicles/ventanas_vehiculos.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_almacen_repu.h"
@@ -460,6 +463,33 @@ TEST_F(VentanasProgramaTest, ThePersonnelAndServiceCompanyListsOpenByName) {
   EXPECT_EQ(vistos_[1].clase, "vehicles::forms::TFormEmpreServ");
   EXPECT_EQ(vistos_[1].modulo, 0);
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kMantenimiento);
+}
+
+// A module page on screen follows the vehicle picked in the main window's
+// vehicle panel (the readings, controls and maintenance pages stand for
+// every page of a vehicle's records).
+TEST_F(VentanasProgramaTest, ThePageOnScreenFollowsTheVehiclePickedInThePanel) {
+  ventana_->show();
+  engine::TEngineTable& matriculas = programa_->Bases.Tabla("TblMatriculas");
+  ASSERT_GE(matriculas.RecordCount(), 2);
+  for (const std::uint8_t codigo : {modulo::kLecturas, modulo::kControles, modulo::kMantenimiento}) {
+    SCOPED_TRACE(static_cast<int>(codigo));
+    matriculas.First();
+    ventana_->MostrarModulo(codigo);
+    QWidget* hoja = ventana_->PcPrincipal->Page(PaginaDeModulo(codigo)->Pagina);
+    ASSERT_NE(hoja, nullptr);
+    const auto vehiculo_pagina = [&]() -> int {
+      if (auto* lecturas = hoja->findChild<controles::TFormHorasTrabajo*>()) return lecturas->Pagina().Vehiculo();
+      if (auto* datos = hoja->findChild<controles::TFormDatosControles*>()) return datos->Pagina().Vehiculo();
+      if (auto* mantto = hoja->findChild<mantto::TFormMantenimiento*>()) return mantto->Pagina().Vehiculo();
+      return -1;
+    };
+    EXPECT_EQ(vehiculo_pagina(), matriculas.FieldByName("CODIGO").AsInteger());
+    matriculas.Next();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vehiculo_pagina(), matriculas.FieldByName("CODIGO").AsInteger());
+  }
+  EXPECT_TRUE(Registro().empty()) << Registro();
 }
 
 }  // namespace
