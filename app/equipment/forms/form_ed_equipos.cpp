@@ -384,6 +384,8 @@ void TFormEdEquipos::PintarCombustibles() {
     GridCombus->setItem(i, 3, new QTableWidgetItem(filas[i].Equipo));
     GridCombus->setItem(i, 4, new QTableWidgetItem(filas[i].Matricula));
   }
+  // The five columns in sight at the editor's width.
+  GridCombus->resizeColumnsToContents();
   if (!filas.empty()) GridCombus->setCurrentCell(0, 0);
   findChild<QPushButton*>("BtnEliminarCombus")->setEnabled(!filas.empty());
   findChild<QPushButton*>("BtnAnadirCombus")->setEnabled(combustible_->count() > 1);

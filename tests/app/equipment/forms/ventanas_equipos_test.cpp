@@ -257,6 +257,10 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     EXPECT_EQ(columnas, (QStringList{"Orden", "Combustible", "Propio", "Equipo", "Matricula"}));
     EXPECT_EQ(editor.GridCombus->item(0, 3)->text(), "GRUA");
     EXPECT_EQ(editor.GridCombus->item(0, 4)->text(), "B");
+    editor.show();  // the last column in sight at the editor's own size
+    paginas->setCurrentIndex(2);
+    EXPECT_LE(editor.GridCombus->columnViewportPosition(4) + editor.GridCombus->columnWidth(4) / 2,
+              editor.GridCombus->viewport()->width());
     EXPECT_TRUE(editor.BtnAceptar->isEnabled());
     respuestas.EnCola({0});  // Sí, cancel the changes
     editor.findChild<QPushButton*>("BtnCancelar")->click();
