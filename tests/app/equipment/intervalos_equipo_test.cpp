@@ -79,6 +79,30 @@ TEST_F(IntervalosEquipoTest, ModificarReescribeSoloLasFilasDeLaTareaYUnaFilaDePl
   EXPECT_EQ(Contar("ProxManttoEqui"), 3);
 }
 
+// Editing for "Equipos del mismo Tipo" rewrites the task's interval of
+// every machine of the type, whatever scope each was written with, and
+// restarts their due counts from today; a machine of another type keeps
+// its interval and count.
+TEST_F(IntervalosEquipoTest, ModificarDelMismoTipoReescribeTodasLasDelTipoYReiniciaSuPlazo) {
+  const int carretilla = Catalogo("TiposEqui", "EQUIPO", "CARRETILLA");
+  for (int e : {e1_, e3_}) Cambiar("Equipos1", e, {{"TIPO_EQUI", engine::TValue(carretilla)}});
+  AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 0));  // E1 alone
+  AnadirIntervalo(ctx(), e2_, Engrase(3, 250, 2));  // E2 by brand and model (E1 kept)
+  AnadirIntervalo(ctx(), e3_, Engrase(3, 250, 0));  // E3 alone
+  {
+    calc::TConsulta base(ctx(), calc::TBase::Principal,
+                         {"Update ProxManttoEqui Set Horas = 10, HorasProxMantto = 260"});
+    base.Ejecutar();
+  }
+  EXPECT_EQ(ModificarIntervalo(ctx(), e1_, Engrase(6, 100, 3)), (std::vector<int>{e1_, e3_}));
+  EXPECT_EQ(Contar("IntervalosEqui", " Where IntervaloMeses = 6 and IntervaloHoras = 100 and Aplicado = 3"), 2);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e2_) + " and IntervaloMeses = 3"), 1);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "HorasProxMantto"), 1100.5);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "FechaProxMantto"), calc::DiaMotor(QDate(2024, 7, 10)));
+  EXPECT_DOUBLE_EQ(ProxCampo(e3_, "HorasProxMantto"), 110.0);  // no hours of its own: the base stays
+  EXPECT_DOUBLE_EQ(ProxCampo(e2_, "HorasProxMantto"), 260.0);
+}
+
 TEST_F(IntervalosEquipoTest, BorrarSoloLoQueCoincideYNuncaLasTareasHechas) {
   AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
   ModificarIntervalo(ctx(), e2_, Engrase(4, 250, 0));  // E2 now differs
