@@ -211,14 +211,20 @@ std::vector<int> CodigosDe(const calc::CalcContext& ctx, const TLectura& l, int 
 TIntervalosEnEdicion::TIntervalosEnEdicion(const calc::CalcContext& ctx, int equipo) : ctx_(ctx), equipo_(equipo) {}
 
 void TIntervalosEnEdicion::Guardar(int alcance, int tarea) {
-  const auto leer = [this](const TLectura& l, int equipo, int t) {
+  std::set<int> nuevas;
+  for (const TMaquina& m : Alcance(ctx_, equipo_, alcance))
+    if (!guardados_.count({m.codigo, tarea})) nuevas.insert(m.codigo);
+  if (nuevas.empty()) return;
+  std::map<int, TGuardado> leidos;
+  for (int e : nuevas) leidos[e];
+  // One read of the task's rows per table, whatever the scope's size.
+  const auto leer = [&](const TLectura& l, std::vector<TFilaGuardada> TGuardado::*destino) {
     TConsulta q(ctx_, TBase::Principal,
-                {std::string("Select * Into Memory DbGuardaIntervalo from ") + l.tabla,
-                 std::string("Where ") + l.campo_equipo + " = :e and Tarea = :t"});
-    q.Param("e").SetAsInteger(equipo);
-    q.Param("t").SetAsInteger(t);
-    std::vector<TFilaGuardada> filas;
+                {std::string("Select * Into Memory DbGuardaIntervalo from ") + l.tabla, "Where Tarea = :t"});
+    q.Param("t").SetAsInteger(tarea);
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+      const auto it = leidos.find(calc::Entero(r.FieldByName(l.campo_equipo)));
+      if (it == leidos.end()) continue;
       TFilaGuardada f;
       for (int c = 0; c < r.FieldCount(); ++c) {
         const engine::TField& campo = r.Fields(c);
@@ -229,15 +235,12 @@ void TIntervalosEnEdicion::Guardar(int alcance, int tarea) {
         }
         f.campos.emplace_back(campo.FieldName(), campo.Value());
       }
-      filas.push_back(std::move(f));
+      (it->second.*destino).push_back(std::move(f));
     }
-    return filas;
   };
-  for (const TMaquina& m : Alcance(ctx_, equipo_, alcance)) {
-    const std::pair<int, int> clave{m.codigo, tarea};
-    if (guardados_.count(clave)) continue;
-    guardados_[clave] = {leer(kIntervalos, m.codigo, tarea), leer(kProx, m.codigo, tarea)};
-  }
+  leer(kIntervalos, &TGuardado::intervalos);
+  leer(kProx, &TGuardado::prox);
+  for (auto& [e, g] : leidos) guardados_[{e, tarea}] = std::move(g);
 }
 
 std::vector<int> TIntervalosEnEdicion::Anadir(TIntervaloEqui i) {
@@ -285,11 +288,12 @@ void TIntervalosEnEdicion::Cancelar() {
   if (guardados_.empty()) return;
   calc::TUnidadTrabajo uow(ctx_);
   std::set<int> maquinas;
+  calc::TTabla intervalos(ctx_, TBase::Principal, kIntervalos.tabla);
+  calc::TTabla prox(ctx_, TBase::Principal, kProx.tabla);
+  for (calc::TTabla* t : {&intervalos, &prox}) (*t)->SetFiltered(false);
   for (const auto& [clave, guardado] : guardados_) {
-    const auto reponer = [&, equipo = clave.first, tarea = clave.second](const TLectura& l,
-                                                                        const std::vector<TFilaGuardada>& filas) {
-      calc::TTabla t(ctx_, TBase::Principal, l.tabla);
-      t->SetFiltered(false);
+    const auto reponer = [&, equipo = clave.first, tarea = clave.second](
+                             const TLectura& l, calc::TTabla& t, const std::vector<TFilaGuardada>& filas) {
       // The rows written since go; the kept ones get their values back
       // (appended again when deleted meanwhile).
       for (int codigo : CodigosDe(ctx_, l, equipo, tarea)) {
@@ -309,8 +313,8 @@ void TIntervalosEnEdicion::Cancelar() {
         t->Post();
       }
     };
-    reponer(kIntervalos, guardado.intervalos);
-    reponer(kProx, guardado.prox);
+    reponer(kIntervalos, intervalos, guardado.intervalos);
+    reponer(kProx, prox, guardado.prox);
     maquinas.insert(clave.first);
   }
   const app::shell::TFiltroEquipos filtro = ctx_.estado ? ctx_.estado->FiltroEquipos : app::shell::TFiltroEquipos{};
