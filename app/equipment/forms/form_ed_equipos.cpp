@@ -241,6 +241,13 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   auto* combus = new QWidget;
   auto* capa_combus = new QVBoxLayout(combus);
   GridCombus = RejillaListaEqui("GridCombus", {"Orden", "Combustible", "Propio", "Equipo", "Matricula"});
+  // The five columns always in sight: the grid (and with it the editor)
+  // as wide as they are, however they are widened to their contents.
+  GridCombus->horizontalHeader()->setStretchLastSection(false);
+  connect(GridCombus->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    GridCombus->setMinimumWidth(GridCombus->horizontalHeader()->length() +
+                                GridCombus->verticalHeader()->sizeHint().width() + 2 * GridCombus->frameWidth() + 4);
+  });
   capa_combus->addWidget(GridCombus, 1);
   auto* fila = new QHBoxLayout;
   combustible_ = new QComboBox;
@@ -384,7 +391,7 @@ void TFormEdEquipos::PintarCombustibles() {
     GridCombus->setItem(i, 3, new QTableWidgetItem(filas[i].Equipo));
     GridCombus->setItem(i, 4, new QTableWidgetItem(filas[i].Matricula));
   }
-  // The five columns in sight at the editor's width.
+  // Each column as wide as its contents (the grid widens with them).
   GridCombus->resizeColumnsToContents();
   if (!filas.empty()) GridCombus->setCurrentCell(0, 0);
   findChild<QPushButton*>("BtnEliminarCombus")->setEnabled(!filas.empty());

@@ -60,6 +60,8 @@ class TFormEdEquipos : public common::tFormBase {
   QPushButton* BtnAceptar = nullptr;
 
  protected:
+  // The fuel grid's columns measured again in the window's own font.
+  void FormShow() override { PintarCombustibles(); }
   void reject() override;
   // The Delete key in a catalogue list clears its pick (the brand's also
   // clears the model).

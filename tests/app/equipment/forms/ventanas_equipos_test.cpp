@@ -233,7 +233,7 @@ TEST_F(VentanasEquiposTest, ElPortadorSeEligePorMatriculaOCodigoYCadaBotonQuitaL
 
 TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
-  Cambiar("Equipos1", b_, {{"S_TIPO_EQUI", engine::TValue(std::string("GRUA"))}});
+  Cambiar("Equipos1", b_, {{"S_TIPO_EQUI", engine::TValue(std::string("CARRETILLA ELEVADORA"))}});
   common::TRespuestasSimuladas respuestas;
   {
     TFormEdEquipos editor(ctx(), b_);
@@ -255,12 +255,14 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     for (int c = 0; c < editor.GridCombus->columnCount(); ++c)
       columnas << editor.GridCombus->horizontalHeaderItem(c)->text();
     EXPECT_EQ(columnas, (QStringList{"Orden", "Combustible", "Propio", "Equipo", "Matricula"}));
-    EXPECT_EQ(editor.GridCombus->item(0, 3)->text(), "GRUA");
+    EXPECT_EQ(editor.GridCombus->item(0, 3)->text(), "CARRETILLA ELEVADORA");
     EXPECT_EQ(editor.GridCombus->item(0, 4)->text(), "B");
-    editor.show();  // the last column in sight at the editor's own size
+    editor.show();  // every column whole at the editor's own size
     paginas->setCurrentIndex(2);
-    EXPECT_LE(editor.GridCombus->columnViewportPosition(4) + editor.GridCombus->columnWidth(4) / 2,
+    EXPECT_LE(editor.GridCombus->columnViewportPosition(4) + editor.GridCombus->columnWidth(4),
               editor.GridCombus->viewport()->width());
+    EXPECT_GE(editor.GridCombus->columnWidth(3),
+              editor.GridCombus->fontMetrics().horizontalAdvance("CARRETILLA ELEVADORA"));
     EXPECT_TRUE(editor.BtnAceptar->isEnabled());
     respuestas.EnCola({0});  // Sí, cancel the changes
     editor.findChild<QPushButton*>("BtnCancelar")->click();
