@@ -13,6 +13,7 @@
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
 #include "common/controles_fecha.h"
+#include "common/util_sistema.h"
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/report.h"
 
@@ -112,6 +113,23 @@ TTexto FechaDeInf(const char* campo) {
 }
 TColumna SumaInf(const char* titulo, double ancho, const char* campo, TParte parte, TSuma suma) {
   return {titulo, ancho, ImporteInf(campo), true, campo, parte, suma};
+}
+
+// An archived machine breakdown's days in the workshop, counted from its
+// dates: to its date out, or to today while it has none. A closed one shows
+// them with two decimals, an open one as a whole number.
+struct TDiasTaller {
+  int dias = 0;
+  bool abierta = false;
+  QString Texto() const { return abierta ? QString::number(dias) : N2Inf(dias); }
+};
+TDiasTaller DiasTallerEqui(const RowView& v, const QDate& hoy) {
+  const QDate entrada = v.Value(QStringLiteral("FECHAINICIO")).toDate();
+  const QDate salida = v.Value(QStringLiteral("FECHAFIN")).toDate();
+  TDiasTaller d;
+  d.abierta = !salida.isValid();
+  if (entrada.isValid()) d.dias = common::DiasEntre(entrada, d.abierta ? hoy : salida);
+  return d;
 }
 
 // The running values of one run.
@@ -292,7 +310,10 @@ class TConstructor {
     };
     if (!empresa) {
       std::vector<TCifra> horas;
-      if (dias != nullptr) horas.push_back({QInf("Total Días Taller"), [dias] { return QString::number(*dias); }});
+      if (dias != nullptr) {
+        horas.push_back({QInf("Total Días Taller"),
+                         [dias, historico] { return historico ? N2Inf(*dias) : QString::number(*dias); }});
+      }
       horas.push_back(cifra(historico ? "Horas Trabajo" : "Horas Taller", de(&TTotalesInforme::ManoObra, &C::Horas)));
       horas.push_back(cifra("Horas Taller Ext.", de(&TTotalesInforme::ExtManoObra, &C::Horas)));
       if (!historico) horas.push_back(cifra("Total Horas", [&t] { return HorasInf(t); }));
@@ -441,13 +462,19 @@ class TConstructor {
                       forma.equiposHistorico);
     else
       PieImportes(vehiculo.footer, QInf(forma.pieUnidad), memoVehiculo_, &memoDias_, true);
-    vehiculo.footer.before_print = [this, campoUnidad](Band&, const RowView& v) {
+    vehiculo.footer.before_print = [this, campoUnidad, historico = forma.equiposHistorico](Band&, const RowView& v) {
+      // The archive's breakdowns have no footer of their own to hand their
+      // sums on.
+      if (historico) CerrarAveria();
       memoVehiculo_ = a_.Vehiculo;
       memoDias_ = a_.DiasVehiculo;
       a_.Informe += a_.Vehiculo.Total();
       a_.Vehiculo = {};
       a_.DiasVehiculo = 0;
-      if (memoVehiculo_.Total() == 0) return false;
+      // An archived machine's footer also prints for its days or hours alone.
+      const bool cifras = historico && (memoDias_ > 0 || memoVehiculo_.ManoObra.Horas > 0 ||
+                                        memoVehiculo_.ExtManoObra.Horas > 0 || memoVehiculo_.Total() > 0);
+      if (memoVehiculo_.Total() == 0 && !cifras) return false;
       Pie(TPieAverias::TNivel::Vehiculo, v.Text(campoUnidad), memoVehiculo_, memoDias_,
           HorasInf(memoVehiculo_), memoVehiculo_.Total());
       return true;
@@ -456,8 +483,12 @@ class TConstructor {
     // Breakdown: the column headings, then its footer after its lines. An
     // equipment list groups a machine's breakdowns by their entry date (one
     // footer for those entered the same day).
-    platform::report::Group& averia =
-        r.AddGroup(QStringLiteral("Averia"), [equipos = forma.equipos, campoUnidad](const RowView& v) {
+    // The archived machines' list has no breakdown footer (each line
+    // section has its own): its column titles print once per machine.
+    platform::report::Group& averia = r.AddGroup(
+        QStringLiteral("Averia"),
+        [equipos = forma.equipos, archivo = forma.equiposHistorico, campoUnidad](const RowView& v) {
+          if (archivo) return v.Text(campoUnidad);
           if (equipos) return v.Text(campoUnidad) + QLatin1Char('|') + FechaEntradaInf(v);
           return v.Text(QStringLiteral("ORDEN")) + QLatin1Char('/') + v.Text(QStringLiteral("COD_AVERIA"));
         });
@@ -468,19 +499,19 @@ class TConstructor {
           .PointSize(7);
     }
     averia.header.height = 5;
-    if (forma.equipos && !forma.equiposHistorico)
+    if (forma.equiposHistorico) {
+      // No breakdown footer: see above.
+    } else if (forma.equipos)
       PieImportesEqui(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, TNivelPieEqui::Averia,
                       false);
     else
       PieImportes(averia.footer, QInf("Total Avería:"), memoAveria_, &memoDiasAveria_, true);
-    averia.footer.before_print = [this, equipos = forma.equipos](Band&, const RowView& v) {
+    averia.footer.before_print = [this, equipos = forma.equipos, archivo = forma.equiposHistorico](Band&,
+                                                                                                   const RowView& v) {
       memoAveria_ = a_.Averia;
       memoDiasAveria_ = equipos ? a_.DiasAveria : v.Value(QStringLiteral("DIAS_TALLER")).toInt();
-      a_.DiasAveria = 0;
-      a_.Vehiculo += a_.Averia;
-      a_.Empresa += a_.Averia;
-      a_.Segundo += a_.Averia.ManoObra.Total + a_.Averia.Materiales.Total;
-      a_.Averia = {};
+      CerrarAveria();
+      if (archivo) return false;
       // An equipment breakdown without hours or amounts prints no footer.
       if (equipos && memoAveria_.ManoObra.Horas + memoAveria_.Materiales.Total + memoAveria_.ExtManoObra.Total +
                              memoAveria_.ExtMateriales.Total <= 0)
@@ -492,12 +523,28 @@ class TConstructor {
     };
   }
 
+  // The breakdown's sums go to its vehicle (or machine), company and
+  // second group.
+  void CerrarAveria() {
+    a_.DiasAveria = 0;
+    a_.Vehiculo += a_.Averia;
+    a_.Empresa += a_.Averia;
+    a_.Segundo += a_.Averia.ManoObra.Total + a_.Averia.Materiales.Total;
+    a_.Averia = {};
+  }
+
   void Detalle(Band& d, const TForma& forma) {
     const double ancho = 277.0 / static_cast<double>(forma.columnas.size());
     for (std::size_t i = 0; i < forma.columnas.size(); ++i) {
       const QString campo = QString::fromLatin1(forma.columnas[i].second);
       const QRectF rect{ancho * static_cast<double>(i), 0, ancho, 5};
-      if (campo == QLatin1String("HORAS")) {
+      if (forma.equipos && (campo == QLatin1String("FECHAINICIO") || campo == QLatin1String("FECHAFIN"))) {
+        d.AddExpression(rect, [campo](const RowView& v) { return common::TextoFecha(v.Value(campo).toDate()); })
+            .PointSize(7);
+      } else if (forma.equiposHistorico && campo == QLatin1String("DIAS_TALLER")) {
+        d.AddExpression(rect, [hoy = ctx_.Hoy()](const RowView& v) { return DiasTallerEqui(v, hoy).Texto(); })
+            .PointSize(7);
+      } else if (campo == QLatin1String("HORAS")) {
         d.AddExpression(rect, [](const RowView& v) {
            return v.Value(QStringLiteral("HORAS")).isValid() ? N2Inf(NumInf(v, "HORAS")) : QString();
          }).PointSize(7);
@@ -506,9 +553,10 @@ class TConstructor {
       }
     }
     d.height = 5;
-    d.before_print = [this](Band&, const RowView& v) {
-      a_.DiasVehiculo += v.Value(QStringLiteral("DIAS_TALLER")).toInt();
-      a_.DiasAveria += v.Value(QStringLiteral("DIAS_TALLER")).toInt();
+    d.before_print = [this, calculados = forma.equiposHistorico](Band&, const RowView& v) {
+      const int dias = calculados ? DiasTallerEqui(v, ctx_.Hoy()).dias : v.Value(QStringLiteral("DIAS_TALLER")).toInt();
+      a_.DiasVehiculo += dias;
+      a_.DiasAveria += dias;
       for (TLineasAveria* l : {&manoObra_, &materiales_, &externos_, &grupos_}) l->Registro(v);
       return true;
     };
@@ -606,12 +654,152 @@ class TConstructor {
     }
   }
 
+  // A figure of an archived machine breakdown's section footer, under the
+  // column `columna`.
+  struct TCifraSeccion {
+    int columna;
+    std::function<double(const TTotalesInforme&)> valor;
+  };
+  static double XColumna(std::span<const TColumna> columnas, int columna) {
+    double x = 0;
+    for (int i = 0; i < columna; ++i) x += columnas[static_cast<std::size_t>(i)].ancho;
+    return x;
+  }
+  // An archived machine breakdown's line section: its lines (each with
+  // what `hijas` adds under it), `extra` fields summed as well, and one
+  // footer `pie` with `cifras` under their columns, printed only when the
+  // section's `total` is above 0 (its sums start again at each breakdown).
+  void SeccionArchivoEqui(SubDetail& s, const QString& titulo, std::span<const TColumna> columnas,
+                          const std::vector<TColumna>& extra, const QString& pie, std::vector<TCifraSeccion> cifras,
+                          std::function<double(const TTotalesInforme&)> total) {
+    Seccion(s, titulo, columnas, 8, {});
+    s.header.before_print = [this](Band&, const RowView&) {
+      a_.Seccion = {};
+      return true;
+    };
+    const auto lineas = s.detail.before_print;
+    s.detail.before_print = [this, lineas, extra](Band& b, const RowView& v) {
+      lineas(b, v);
+      for (const TColumna& c : extra) {
+        const double valor = NumInf(v, c.campo);
+        a_.Seccion.*c.parte.*c.suma += valor;
+        a_.Averia.*c.parte.*c.suma += valor;
+      }
+      return true;
+    };
+    const double xCaption = cifras.empty() ? 60 : XColumna(columnas, cifras.front().columna);
+    s.footer.AddLabel({0, 0, xCaption, 5}, pie).Bold().PointSize(8);
+    for (const TCifraSeccion& c : cifras) {
+      s.footer.AddExpression({XColumna(columnas, c.columna), 0, columnas[static_cast<std::size_t>(c.columna)].ancho, 5},
+                             [this, f = c.valor](const RowView&) { return N2Inf(f(a_.Seccion)); })
+          .Bold()
+          .PointSize(8)
+          .Align(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    s.footer.height = 6;
+    s.footer.before_print = [this, total = std::move(total)](Band&, const RowView&) { return total(a_.Seccion) > 0; };
+  }
+
+  // The archived machines' sections: labour, parts and external work with
+  // their notes, the external work's materials under its line when it has
+  // any; footers "Total Mano de Obra", "Total Repuestos" and "Total
+  // Trabajos Externos" (labour and materials together).
+  void SeccionesArchivoEqui(platform::report::Report& r) {
+    using T = TTotalesInforme;
+    using C = TTotalesCoste;
+    const auto de = [](TParte parte, TSuma suma) {
+      return [parte, suma](const T& t) { return t.*parte.*suma; };
+    };
+    const auto ambos = [](TSuma suma) {
+      return [suma](const T& t) { return t.ExtManoObra.*suma + t.ExtMateriales.*suma; };
+    };
+
+    SubDetail& mo = r.AddSubDetail(QStringLiteral("ManoObra"), &manoObra_);
+    const TColumna colMo[] = {{"FECHA", 25, FechaDeInf("FECHA"), false},
+                              {"OPERARIO", 70, TextoInf("S_OPERARIO"), false},
+                              SumaInf("HORAS TRABAJO", 30, "HORAS_TRABAJO", &T::ManoObra, &C::Horas),
+                              {"PRECIO", 30, ImporteInf("PRECIO_HORA")},
+                              SumaInf("IMPORTE", 30, "IMPORTE", &T::ManoObra, &C::Importe),
+                              SumaInf("IMPUESTOS", 30, "IMPUESTOS", &T::ManoObra, &C::Impuestos),
+                              SumaInf("TOTAL", 30, "TOTAL", &T::ManoObra, &C::Total)};
+    SeccionArchivoEqui(mo, QInf("HORAS DE TRABAJO"), colMo, {}, QInf("Total Mano de Obra"),
+                       {{2, de(&T::ManoObra, &C::Horas)},
+                        {4, de(&T::ManoObra, &C::Importe)},
+                        {5, de(&T::ManoObra, &C::Impuestos)},
+                        {6, de(&T::ManoObra, &C::Total)}},
+                       de(&T::ManoObra, &C::Total));
+    catalogos::AnadirNotas(mo.detail, QInf("Notas"), QStringLiteral("NOTAS"), 25, 20);
+
+    SubDetail& mat = r.AddSubDetail(QStringLiteral("Materiales"), &materiales_);
+    const TColumna colMat[] = {{"FECHA", 25, FechaDeInf("FECHA"), false},
+                               {"REFERENCIA", 35, TextoInf("REFERENCIA"), false},
+                               {"MATERIALES", 70, TextoInf("REPUESTOS"), false},
+                               {"CANTIDAD", 25, ImporteInf("CANTIDAD")},
+                               {"PRECIO", 25, ImporteInf("PRECIO")},
+                               SumaInf("IMPORTE", 30, "IMPORTE", &T::Materiales, &C::Importe),
+                               SumaInf("IMPUESTOS", 30, "IMPUESTOS", &T::Materiales, &C::Impuestos),
+                               SumaInf("TOTAL", 30, "TOTAL", &T::Materiales, &C::Total)};
+    SeccionArchivoEqui(mat, QInf("MATERIALES EMPLEADOS"), colMat, {}, QInf("Total Repuestos"),
+                       {{5, de(&T::Materiales, &C::Importe)},
+                        {6, de(&T::Materiales, &C::Impuestos)},
+                        {7, de(&T::Materiales, &C::Total)}},
+                       de(&T::Materiales, &C::Total));
+    catalogos::AnadirNotas(mat.detail, QInf("Notas"), QStringLiteral("NOTAS"), 25, 20);
+
+    SubDetail& ext = r.AddSubDetail(QStringLiteral("TrabajosExternos"), &externos_);
+    const TColumna colExt[] = {{"ENTRADA", 25, FechaDeInf("FECHA_INI"), false},
+                               {"SALIDA", 25, FechaDeInf("FECHA_FIN"), false},
+                               {"TALLER", 50, TextoInf("S_TALLER"), false},
+                               SumaInf("HORAS TRABAJO", 30, "HORAS_TALLER", &T::ExtManoObra, &C::Horas),
+                               {"PRECIO", 30, ImporteInf("PRECIO_HORA")},
+                               SumaInf("IMPORTE", 30, "IMPORTE_MOB", &T::ExtManoObra, &C::Importe),
+                               SumaInf("IMPUESTOS", 30, "IMPUESTOS_MOB", &T::ExtManoObra, &C::Impuestos),
+                               SumaInf("TOTAL", 30, "TOTAL_MOB", &T::ExtManoObra, &C::Total)};
+    const std::vector<TColumna> materialesExt = {
+        SumaInf("IMPORTE", 30, "IMPORTE_MAT", &T::ExtMateriales, &C::Importe),
+        SumaInf("IMPUESTOS", 30, "IMPUESTOS_MAT", &T::ExtMateriales, &C::Impuestos),
+        SumaInf("TOTAL", 30, "TOTAL_MAT", &T::ExtMateriales, &C::Total)};
+    SeccionArchivoEqui(ext, QInf("MANO DE OBRA TRABAJOS EXTERNOS"), colExt, materialesExt,
+                       QInf("Total Trabajos Externos"),
+                       {{3, de(&T::ExtManoObra, &C::Horas)},
+                        {5, ambos(&C::Importe)},
+                        {6, ambos(&C::Impuestos)},
+                        {7, ambos(&C::Total)}},
+                       ambos(&C::Total));
+    // The line's materials, under the labour's amount columns.
+    Band& matExt = ext.detail.Child();
+    matExt.AddLabel({XColumna(colExt, 0), 0, XColumna(colExt, 5), 5}, QInf("MATERIALES TRABAJOS EXTERNOS"))
+        .Bold()
+        .PointSize(7);
+    for (std::size_t i = 0; i < materialesExt.size(); ++i) {
+      const TColumna& c = materialesExt[i];
+      const double x = XColumna(colExt, 5 + static_cast<int>(i));
+      matExt.AddLabel({x, 0, c.ancho, 5}, QInf(c.titulo)).Bold().PointSize(7).Align(Qt::AlignRight | Qt::AlignVCenter);
+      matExt.AddExpression({x, 5, c.ancho, 5}, c.texto).PointSize(8).Align(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    matExt.height = 10;
+    // Without materials the band shrinks to nothing, so that the notes
+    // under it still print.
+    matExt.before_print = [](Band& b, const RowView& v) {
+      const bool hay = NumInf(v, "TOTAL_MAT") != 0;
+      for (platform::report::Element& e : b.Elements()) e.enabled = hay;
+      b.height = hay ? 10 : 0;
+      return true;
+    };
+    catalogos::AnadirNotas(matExt, QInf("Notas"), QStringLiteral("TRABAJO"), 25, 20);
+  }
+
   void Secciones(platform::report::Report& r, const TForma& forma) {
     using T = TTotalesInforme;
     using C = TTotalesCoste;
     auto sub = [&r](const QString& nombre, TLineasAveria& lineas) -> SubDetail& {
       return r.AddSubDetail(nombre, &lineas);
     };
+    if (forma.equiposHistorico) {
+      SeccionesArchivoEqui(r);
+      GruposAveria(r);
+      return;
+    }
     const TColumna colMo[] = {{"FECHA", 20, FechaDeInf("FECHA"), false},
                               {"OPERARIO", 50, TextoInf("S_OPERARIO"), false},
                               SumaInf("HORAS REP.", 18, "HORAS_TRABAJO", &T::ManoObra, &C::Horas),
@@ -664,13 +852,15 @@ class TConstructor {
     Seccion(sub(QStringLiteral("TrabajosExternos"), externos_), QInf("TRABAJOS EXTERNOS"), colExt, 6,
             {{QInf("Totales M.O."), &T::ExtManoObra}, {QInf("Totales MAT."), &T::ExtMateriales}});
 
-    if (forma.grupos || historico_ || forma.equipos) {
-      SubDetail& g = sub(QStringLiteral("Grupos"), grupos_);
-      g.header.AddLabel({10, 0, 120, 5}, QInf("GRUPOS DE AVERIA")).Bold();
-      g.header.height = 5;
-      g.detail.AddDataText({15, 0, 150, 5}, QStringLiteral("S_GRUPO_AVERIA"));
-      g.detail.height = 5;
-    }
+    if (forma.grupos || historico_ || forma.equipos) GruposAveria(r);
+  }
+
+  void GruposAveria(platform::report::Report& r) {
+    SubDetail& g = r.AddSubDetail(QStringLiteral("Grupos"), &grupos_);
+    g.header.AddLabel({10, 0, 120, 5}, QInf("GRUPOS DE AVERIA")).Bold();
+    g.header.height = 5;
+    g.detail.AddDataText({15, 0, 150, 5}, QStringLiteral("S_GRUPO_AVERIA"));
+    g.detail.height = 5;
   }
 
   calc::CalcContext ctx_;

@@ -53,6 +53,11 @@ TInformeAverias InformeAverias(const calc::CalcContext& ctx, TFormaInformeAveria
 // lines from the equipment line tables (or their history twins) limited to
 // the machine, its groups (only `Grupo`'s when above 0), a breakdown footer
 // only when its hours or amounts are above 0, "Total Equipo:".
+// The archive's list (`Historico`) has no breakdown footer: each line
+// section closes with its own ("Total Mano de Obra", "Total Repuestos",
+// "Total Trabajos Externos", each only above 0); a breakdown's days in the
+// workshop come from its dates ("%.2n"; an open one's up to today, whole),
+// and a machine's footer prints for its days or hours alone too.
 struct TOpcionesInformeAveriasEqui {
   std::string Lista = "ListaAveriasEqui";
   const char* Indice = "Orden_Fecha";

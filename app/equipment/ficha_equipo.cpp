@@ -12,6 +12,7 @@ TFichaEquipo::TFichaEquipo(const calc::CalcContext& ctx) : ctx_(ctx), editor_(ct
 
 TFichaEquipo::TFichaEquipo(const calc::CalcContext& ctx, int equipo) : ctx_(ctx), editor_(ctx, equipo) {
   combustibles_.emplace(ctx, equipo);
+  intervalos_.emplace(ctx, equipo);
 }
 
 TFichaEquipo::~TFichaEquipo() {
@@ -81,7 +82,9 @@ bool TFichaEquipo::Aceptar() {
         combustibles_->Reclavar(editor_.Equipo());
         combustibles_->Aceptar();
       }
+      if (intervalos_) intervalos_->Aceptar();
       uow.Confirmar();
+      if (intervalos_) intervalos_->Olvidar();
     }
   } catch (...) {
     // Nothing was written: the session stays where it was.
@@ -99,6 +102,7 @@ bool TFichaEquipo::Aceptar() {
 
 void TFichaEquipo::Cancelar() {
   if (combustibles_) combustibles_->Cancelar();
+  if (intervalos_) intervalos_->Cancelar();
   terminada_ = true;
 }
 

@@ -1,8 +1,10 @@
 // The machine editor window's session (TFormEdEquipos): the machine's row
 // (TEditorEquipo) with its fuels staged through TCombustiblesEquipo (a new
-// machine's under the code reserved when the session opens). Accept saves the row and commits the fuels (with the
-// refuellings' clean-up) in one transaction, the registration checked again
-// inside it; Cancel puts back this editor's staged fuels. A session left
+// machine's under the code reserved when the session opens) and, in edit
+// mode, its intervals staged through TIntervalosEnEdicion. Accept saves the
+// row and commits the fuels (with the refuellings' clean-up) and the
+// intervals in one transaction, the registration checked again inside it;
+// Cancel puts back this editor's staged fuels and intervals. A session left
 // without Accept cancels when it goes.
 #pragma once
 
@@ -12,6 +14,7 @@
 
 #include "app/equipment/combustibles_equipo.h"
 #include "app/equipment/editor_equipo.h"
+#include "app/equipment/intervalos_equipo.h"
 
 namespace equipos {
 
@@ -27,7 +30,12 @@ class TFichaEquipo {
 
   TEditorEquipo& Editor() { return editor_; }
   TCombustiblesEquipo* Combustibles() { return combustibles_ ? &*combustibles_ : nullptr; }
-  bool HayCambiosLineas() const { return combustibles_ && combustibles_->HayCambios(); }
+  // The machine's intervals (edit mode only: a machine being added has
+  // none until it is saved).
+  TIntervalosEnEdicion* Intervalos() { return intervalos_ ? &*intervalos_ : nullptr; }
+  bool HayCambiosLineas() const {
+    return (combustibles_ && combustibles_->HayCambios()) || (intervalos_ && intervalos_->HayCambios());
+  }
   // Something to save or to put back: a field differs from the opening or
   // a fuel was staged.
   bool Cambiado() const { return editor_.Cambiado() || HayCambiosLineas(); }
@@ -59,6 +67,7 @@ class TFichaEquipo {
   const calc::CalcContext& ctx_;
   TEditorEquipo editor_;
   std::optional<TCombustiblesEquipo> combustibles_;
+  std::optional<TIntervalosEnEdicion> intervalos_;
   bool terminada_ = false;
 };
 

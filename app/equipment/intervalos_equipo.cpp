@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <variant>
 #include <stdexcept>
 
@@ -186,7 +187,142 @@ std::vector<int> Pasar(const calc::CalcContext& ctx, int equipo, const TInterval
   return escritos;
 }
 
+// The rows of `tabla` of a machine's task, every field but the code.
+struct TLectura {
+  const char* tabla;
+  const char* campo_equipo;
+};
+constexpr TLectura kIntervalos{"IntervalosEqui", "Cod_Equi"};
+constexpr TLectura kProx{"ProxManttoEqui", "Cod_Equipo"};
+
+std::vector<int> CodigosDe(const calc::CalcContext& ctx, const TLectura& l, int equipo, int tarea) {
+  TConsulta q(ctx, TBase::Principal,
+              {std::string("Select Codigo Into Memory DbCodigosIntervalo from ") + l.tabla,
+               std::string("Where ") + l.campo_equipo + " = :e and Tarea = :t"});
+  q.Param("e").SetAsInteger(equipo);
+  q.Param("t").SetAsInteger(tarea);
+  std::vector<int> codigos;
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) codigos.push_back(calc::Entero(r.Fields(0)));
+  return codigos;
+}
+
 }  // namespace
+
+TIntervalosEnEdicion::TIntervalosEnEdicion(const calc::CalcContext& ctx, int equipo) : ctx_(ctx), equipo_(equipo) {}
+
+void TIntervalosEnEdicion::Guardar(int alcance, int tarea) {
+  std::set<int> nuevas;
+  for (const TMaquina& m : Alcance(ctx_, equipo_, alcance))
+    if (!guardados_.count({m.codigo, tarea})) nuevas.insert(m.codigo);
+  if (nuevas.empty()) return;
+  std::map<int, TGuardado> leidos;
+  for (int e : nuevas) leidos[e];
+  // One read of the task's rows per table, whatever the scope's size.
+  const auto leer = [&](const TLectura& l, std::vector<TFilaGuardada> TGuardado::*destino) {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select * Into Memory DbGuardaIntervalo from ") + l.tabla, "Where Tarea = :t"});
+    q.Param("t").SetAsInteger(tarea);
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+      const auto it = leidos.find(calc::Entero(r.FieldByName(l.campo_equipo)));
+      if (it == leidos.end()) continue;
+      TFilaGuardada f;
+      for (int c = 0; c < r.FieldCount(); ++c) {
+        const engine::TField& campo = r.Fields(c);
+        if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
+        if (QString::fromStdString(campo.FieldName()).compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0) {
+          f.codigo = calc::Entero(campo);
+          continue;
+        }
+        f.campos.emplace_back(campo.FieldName(), campo.Value());
+      }
+      (it->second.*destino).push_back(std::move(f));
+    }
+  };
+  leer(kIntervalos, &TGuardado::intervalos);
+  leer(kProx, &TGuardado::prox);
+  for (auto& [e, g] : leidos) guardados_[{e, tarea}] = std::move(g);
+}
+
+std::vector<int> TIntervalosEnEdicion::Anadir(TIntervaloEqui i) {
+  Guardar(i.Alcance, i.Tarea);
+  i.Accion = "A";
+  const std::vector<int> escritos = AnadirIntervalo(ctx_, equipo_, i);
+  cambios_ = cambios_ || !escritos.empty();
+  return escritos;
+}
+
+std::vector<int> TIntervalosEnEdicion::Modificar(TIntervaloEqui i) {
+  Guardar(i.Alcance, i.Tarea);
+  // A row this session added stays "A": Cancel removes it whatever it holds.
+  i.Accion = "M";
+  const std::vector<int> escritos = ModificarIntervalo(ctx_, equipo_, i);
+  for (int e : escritos) {
+    const TGuardado& g = guardados_[{e, i.Tarea}];
+    if (!g.intervalos.empty()) continue;
+    TConsulta a(ctx_, TBase::Principal, {"Update IntervalosEqui Set Accion = 'A'", "Where Cod_Equi = :e and Tarea = :t"});
+    a.Param("e").SetAsInteger(e);
+    a.Param("t").SetAsInteger(i.Tarea);
+    a.Ejecutar();
+  }
+  cambios_ = cambios_ || !escritos.empty();
+  return escritos;
+}
+
+std::vector<int> TIntervalosEnEdicion::Borrar(const TIntervaloEqui& i) {
+  Guardar(i.Alcance, i.Tarea);
+  const std::vector<int> escritos = BorrarIntervalo(ctx_, equipo_, i);
+  cambios_ = cambios_ || !escritos.empty();
+  return escritos;
+}
+
+void TIntervalosEnEdicion::Aceptar() {
+  for (const auto& [clave, guardado] : guardados_) {
+    TConsulta q(ctx_, TBase::Principal, {"Update IntervalosEqui Set Accion = NULL", "Where Cod_Equi = :e and Tarea = :t"});
+    q.Param("e").SetAsInteger(clave.first);
+    q.Param("t").SetAsInteger(clave.second);
+    q.Ejecutar();
+  }
+}
+
+void TIntervalosEnEdicion::Cancelar() {
+  if (guardados_.empty()) return;
+  calc::TUnidadTrabajo uow(ctx_);
+  std::set<int> maquinas;
+  calc::TTabla intervalos(ctx_, TBase::Principal, kIntervalos.tabla);
+  calc::TTabla prox(ctx_, TBase::Principal, kProx.tabla);
+  for (calc::TTabla* t : {&intervalos, &prox}) (*t)->SetFiltered(false);
+  for (const auto& [clave, guardado] : guardados_) {
+    const auto reponer = [&, equipo = clave.first, tarea = clave.second](
+                             const TLectura& l, calc::TTabla& t, const std::vector<TFilaGuardada>& filas) {
+      // The rows written since go; the kept ones get their values back
+      // (appended again when deleted meanwhile).
+      for (int codigo : CodigosDe(ctx_, l, equipo, tarea)) {
+        const bool guardada = std::any_of(filas.begin(), filas.end(),
+                                          [codigo](const TFilaGuardada& f) { return f.codigo == codigo; });
+        if (!guardada && t->Locate("CODIGO", engine::TValue(codigo))) t->Delete();
+      }
+      for (const TFilaGuardada& f : filas) {
+        if (t->Locate("CODIGO", engine::TValue(f.codigo))) {
+          t->Edit();
+        } else {
+          t->Append();
+        }
+        for (const auto& [campo, valor] : f.campos) {
+          if (engine::TField* destino = t->FindField(campo)) destino->SetValue(valor);
+        }
+        t->Post();
+      }
+    };
+    reponer(kIntervalos, intervalos, guardado.intervalos);
+    reponer(kProx, prox, guardado.prox);
+    maquinas.insert(clave.first);
+  }
+  const app::shell::TFiltroEquipos filtro = ctx_.estado ? ctx_.estado->FiltroEquipos : app::shell::TFiltroEquipos{};
+  for (int e : maquinas) calc::CalcularProxManttoEquipo(ctx_, e, true, filtro);
+  uow.Confirmar();
+  guardados_.clear();
+  cambios_ = false;
+}
 
 const QStringList& AlcancesIntervalo() {
   static const QStringList alcances = {QStringLiteral("Equipo selccionado"), QStringLiteral("Todos los Equipos"),

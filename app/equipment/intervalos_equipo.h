@@ -25,11 +25,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/equipment/pagina_equipos.h"
+#include "engine/sql/datasets/db_values.h"
 
 namespace equipos {
 
@@ -60,6 +63,53 @@ std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, co
                                     const TPasoIntervalo& paso = {});
 std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
                                  const TPasoIntervalo& paso = {});
+
+// The machine editor's interval edits (its "Intervalos" tab). Each pass is
+// written at once as above, its rows staged with ACCION "A" (added) or "M"
+// (rewritten); before a pass first touches a machine's interval and
+// next-due rows of a task, they are kept as they were (in memory: one or
+// two rows per machine of the scope). Accept clears the staging letters of
+// the rows touched (inside the caller's transaction); Cancel puts every
+// kept row back as it was (rows the session added go, deleted ones come
+// back) and rebuilds the pending rows of the machines touched, in one
+// transaction. Another session's rows of other tasks are never touched.
+class TIntervalosEnEdicion {
+ public:
+  TIntervalosEnEdicion(const calc::CalcContext& ctx, int equipo);
+  TIntervalosEnEdicion(const TIntervalosEnEdicion&) = delete;
+  TIntervalosEnEdicion& operator=(const TIntervalosEnEdicion&) = delete;
+
+  int Equipo() const { return equipo_; }
+  std::vector<int> Anadir(TIntervaloEqui i);
+  std::vector<int> Modificar(TIntervaloEqui i);
+  std::vector<int> Borrar(const TIntervaloEqui& i);
+  // Some pass wrote a row.
+  bool HayCambios() const { return cambios_; }
+  // Clears the staging letters (inside the caller's transaction); once
+  // that commits, Olvidar drops the kept rows.
+  void Aceptar();
+  void Olvidar() {
+    guardados_.clear();
+    cambios_ = false;
+  }
+  void Cancelar();
+
+ private:
+  struct TFilaGuardada {
+    int codigo = 0;
+    std::vector<std::pair<std::string, engine::TValue>> campos;
+  };
+  struct TGuardado {
+    std::vector<TFilaGuardada> intervalos, prox;
+  };
+  // Keeps the task's rows of every machine of the scope not kept yet.
+  void Guardar(int alcance, int tarea);
+
+  const calc::CalcContext& ctx_;
+  int equipo_;
+  bool cambios_ = false;
+  std::map<std::pair<int, int>, TGuardado> guardados_;  // (machine, task)
+};
 
 // The intervals window's order: by the index a title click chose
 // ("Orden_Tarea", "Orden_Meses", "Orden_Dias", "Orden_Horas"; ties by

@@ -124,12 +124,12 @@ QString TextoColumna(const TFilaEquipo& f, int columna) {
 std::vector<TCombustibleFila> CombustiblesDeEquipo(const calc::CalcContext& ctx, int equipo) {
   std::vector<TCombustibleFila> v;
   TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Orden_Combus, Combustible, S_Combus_Propio Into Memory DbCombusEqui",
-               "from CombusUsaEqui Where Cod_Equi = :Equi Order By Orden_Combus, Codigo"});
+              {"Select Codigo, Orden_Combus, Combustible, S_Combus_Propio, S_Equipo, S_Matri_Equi",
+               "Into Memory DbCombusEqui from CombusUsaEqui Where Cod_Equi = :Equi Order By Orden_Combus, Codigo"});
   q.Param("Equi").SetAsInteger(equipo);
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
     v.push_back({calc::Entero(r.Fields(0)), calc::Entero(r.Fields(1)), calc::Texto(r.Fields(2)),
-                 calc::Texto(r.Fields(3))});
+                 calc::Texto(r.Fields(3)), calc::Texto(r.Fields(4)), calc::Texto(r.Fields(5))});
   return v;
 }
 

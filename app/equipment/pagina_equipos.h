@@ -73,6 +73,8 @@ QString TextoColumna(const TFilaEquipo& f, int columna);
 struct TCombustibleFila {
   int Codigo = 0, Orden = 0;
   QString Combustible, Propio;
+  // The machine's type and registration as the row holds them.
+  QString Equipo, Matricula;
 };
 struct TIntervaloFila {
   int Codigo = 0, Tarea = 0;

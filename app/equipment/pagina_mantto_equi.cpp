@@ -1,5 +1,6 @@
 #include "app/equipment/pagina_mantto_equi.h"
 
+#include "common/controles_fecha.h"
 #include "platform/ini_file.h"
 
 namespace equipos {
@@ -32,6 +33,21 @@ void TPaginaManttoEqui::Refrescar(int equipo) {
   equipos_.Refrescar(equipo);
   mantto_.CambiarMaestro(equipos_.Equipo());
   Registros();
+}
+
+void TPaginaManttoEqui::TrasEditor(int modo, int equipo) {
+  Refrescar(equipo);
+  if (equipos_.Equipo() == 0) return;
+  double total = 0;
+  for (const mantto::TFilaMantto& f : mantto_.Filas()) total += f.Total;
+  estado_.PonerTexto(QStringLiteral("LblTotalMantto"), QStringLiteral("Importe Total: ") +
+                                                           common::FormatearImporte(total) +
+                                                           (modo == 2 ? QStringLiteral(" ") : QString()));
+}
+
+void TPaginaManttoEqui::ElegirRegistro(int registro) {
+  mantto_.MostrarDatos(registro);
+  estado_.PonerTexto(QStringLiteral("LblTotalMantto"), mantto_.TextoTotal());
 }
 
 void TPaginaManttoEqui::ElegirEquipo(int codigo) {

@@ -34,6 +34,14 @@ class TPaginaManttoEqui {
   void Refrescar(int equipo = 0);
   void ElegirEquipo(int codigo);
   int Equipo() const { return equipos_.Equipo(); }
+  // A record's editor accepted (modo 1 add, 2 edit, 3 delete) on the
+  // machine `equipo`: the list again on its newest record, and the total
+  // reads "Importe Total: " (the edit's with a blank after the figure)
+  // until another record is chosen.
+  void TrasEditor(int modo, int equipo);
+  // Another record chosen in the list: its lines, and the total reads
+  // "Total Mantto.: " again.
+  void ElegirRegistro(int registro);
 
   TPaginaEquipos& Equipos() { return equipos_; }
   const TPaginaEquipos& Equipos() const { return equipos_; }

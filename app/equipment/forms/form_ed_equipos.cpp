@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/equipment/forms/form_ed_combus_usa_equi.h"
+#include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/rejilla_lista_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/equipment/ventanas_equipos.h"
@@ -239,7 +240,14 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
 
   auto* combus = new QWidget;
   auto* capa_combus = new QVBoxLayout(combus);
-  GridCombus = RejillaListaEqui("GridCombus", {"Orden", "Combustible", "Propio"});
+  GridCombus = RejillaListaEqui("GridCombus", {"Orden", "Combustible", "Propio", "Equipo", "Matricula"});
+  // The five columns always in sight: the grid (and with it the editor)
+  // as wide as they are, however they are widened to their contents.
+  GridCombus->horizontalHeader()->setStretchLastSection(false);
+  connect(GridCombus->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    GridCombus->setMinimumWidth(GridCombus->horizontalHeader()->length() +
+                                GridCombus->verticalHeader()->sizeHint().width() + 2 * GridCombus->frameWidth() + 4);
+  });
   capa_combus->addWidget(GridCombus, 1);
   auto* fila = new QHBoxLayout;
   combustible_ = new QComboBox;
@@ -271,8 +279,13 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   connect(quitar, &QPushButton::clicked, this, &TFormEdEquipos::EliminarCombustible);
   connect(GridCombus, &QTableWidget::cellDoubleClicked, this, &TFormEdEquipos::EditarCombustible);
 
-  intervalos_ = RejillaListaEqui("GridIntervalosEqui", {"Tarea", "Meses", "Días", "Horas"});
-  paginas->addTab(intervalos_, "Intervalos");
+  // The machine's intervals list itself, its passes staged in the session.
+  auto* hoja_intervalos = new QWidget;
+  hoja_intervalos->setObjectName("TsIntervalos");
+  paginas->addTab(hoja_intervalos, "Intervalos");
+  intervalos_ = new TFormIntervalosEqui(ctx_, ficha_->Editor().Anadiendo() ? 0 : ficha_->Editor().Equipo(), this);
+  intervalos_->EditarEn(ficha_->Intervalos(), [this] { BtnAceptar->setEnabled(ficha_->AceptarHabilitado()); });
+  intervalos_->IncrustarEn(hoja_intervalos);
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");
   paginas->addTab(notas_, "Notas");
@@ -359,14 +372,6 @@ void TFormEdEquipos::Pintar() {
   paginas_->setTabEnabled(pagina_combus_, d.UsaCombus && ficha_->Combustibles() != nullptr);
   if (datos_tec_->toPlainText() != d.DatosTec) datos_tec_->setPlainText(d.DatosTec);
   if (notas_->toPlainText() != d.Notas) notas_->setPlainText(d.Notas);
-  const std::vector<TIntervaloFila> intervalos =
-      ficha_->Editor().Anadiendo() ? std::vector<TIntervaloFila>{} : IntervalosDeEquipo(ctx_, ficha_->Editor().Equipo());
-  intervalos_->setRowCount(static_cast<int>(intervalos.size()));
-  for (int i = 0; i < static_cast<int>(intervalos.size()); ++i) {
-    const TIntervaloFila& f = intervalos[i];
-    const QString textos[] = {f.STarea, QString::number(f.Meses), QString::number(f.Dias), QString::number(f.Horas)};
-    for (int c = 0; c < 4; ++c) intervalos_->setItem(i, c, new QTableWidgetItem(textos[c]));
-  }
   PintarCombustibles();
   BtnAceptar->setEnabled(ficha_->AceptarHabilitado());
   pintando_ = false;
@@ -383,7 +388,11 @@ void TFormEdEquipos::PintarCombustibles() {
     GridCombus->setItem(i, 0, orden);
     GridCombus->setItem(i, 1, new QTableWidgetItem(filas[i].Combustible));
     GridCombus->setItem(i, 2, new QTableWidgetItem(filas[i].Propio));
+    GridCombus->setItem(i, 3, new QTableWidgetItem(filas[i].Equipo));
+    GridCombus->setItem(i, 4, new QTableWidgetItem(filas[i].Matricula));
   }
+  // Each column as wide as its contents (the grid widens with them).
+  GridCombus->resizeColumnsToContents();
   if (!filas.empty()) GridCombus->setCurrentCell(0, 0);
   findChild<QPushButton*>("BtnEliminarCombus")->setEnabled(!filas.empty());
   findChild<QPushButton*>("BtnAnadirCombus")->setEnabled(combustible_->count() > 1);

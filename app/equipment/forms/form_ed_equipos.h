@@ -1,9 +1,11 @@
 // TFormEdEquipos, the machine editor ("Añadir Equipo", "Editar Equipo"):
 // the machine's fields on page "Datos Equipo", its fuels (edit mode) on page
-// "Combustible", its intervals (read only) on "Intervalos", the technical
+// "Combustible", its intervals (added, edited and deleted in edit mode) on
+// "Intervalos", the technical
 // data and notes. The controls show and pass on what the session
 // (equipos::TFichaEquipo) holds; "&Aceptar" saves through it and closes,
-// "&Cancelar" puts back the staged fuels after asking when something
+// "&Cancelar" puts back the staged fuels and intervals (the intervals list
+// sits in its tab, its passes staged in the session) after asking when something
 // changed; Esc asks "¿Desea cerrar el diálogo sin guardar los cambios?"
 // then. The company row shows only with Empre_Equi_Activa.
 #pragma once
@@ -24,6 +26,8 @@ class QTableWidget;
 class QToolButton;
 
 namespace equipos {
+
+class TFormIntervalosEqui;
 
 class TFormEdEquipos : public common::tFormBase {
   Q_OBJECT
@@ -56,6 +60,8 @@ class TFormEdEquipos : public common::tFormBase {
   QPushButton* BtnAceptar = nullptr;
 
  protected:
+  // The fuel grid's columns measured again in the window's own font.
+  void FormShow() override { PintarCombustibles(); }
   void reject() override;
   // The Delete key in a catalogue list clears its pick (the brand's also
   // clears the model).
@@ -83,7 +89,7 @@ class TFormEdEquipos : public common::tFormBase {
   QCheckBox *usa_combus_ = nullptr, *propio_ = nullptr;
   QToolButton *quitar_matri_vehi_ = nullptr, *quitar_cod_vehi_ = nullptr;
   QPlainTextEdit *datos_tec_ = nullptr, *notas_ = nullptr;
-  QTableWidget* intervalos_ = nullptr;
+  TFormIntervalosEqui* intervalos_ = nullptr;
   QTabWidget* paginas_ = nullptr;
   int pagina_combus_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -101,6 +102,15 @@ TFormIntervalosEqui::TFormIntervalosEqui(const calc::CalcContext& ctx, int equip
   });
 }
 
+void TFormIntervalosEqui::EditarEn(TIntervalosEnEdicion* edicion, std::function<void()> cambio) {
+  edicion_ = edicion;
+  incrustada_ = true;
+  cambio_ = std::move(cambio);
+  setMinimumSize(0, 0);
+  findChild<QToolButton*>("AccionCerrar")->setVisible(false);
+  Pintar();
+}
+
 void TFormIntervalosEqui::FormShow() {
   const QString ini = ctx_.estado->RutaConfigIni();
   orden_->Leer(ini);
@@ -137,7 +147,7 @@ void TFormIntervalosEqui::Pintar() {
   }
   if (!filas_.empty()) GridIntervalosEqui->setCurrentCell(std::clamp(actual, 0, static_cast<int>(filas_.size()) - 1), 0);
   num_->setText(QString::number(filas_.size()));
-  findChild<QToolButton*>("AccionAnadir")->setEnabled(equipo_ != 0);
+  findChild<QToolButton*>("AccionAnadir")->setEnabled(equipo_ != 0 && (!incrustada_ || edicion_ != nullptr));
   findChild<QToolButton*>("AccionEditar")
       ->setEnabled(!filas_.empty() && (!con_catalogos_ || CatalogosIntervaloLlenos(ctx_)));
   findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas_.empty());
@@ -161,10 +171,12 @@ bool TFormIntervalosEqui::Derecho(bool derecho) const {
 }
 
 void TFormIntervalosEqui::AbrirEditor(int modo, const TIntervaloEqui& intervalo) {
-  TFormEdIntervalosEqui editor(ctx_, equipo_, modo, intervalo, this);
+  if (incrustada_ && edicion_ == nullptr) return;
+  TFormEdIntervalosEqui editor(ctx_, equipo_, modo, intervalo, this, edicion_);
   editor.ShowModal();
   cambiado_ = cambiado_ || editor.Guardado();
   Pintar();
+  if (editor.Guardado() && cambio_) cambio_();
 }
 
 void TFormIntervalosEqui::AbrirActual(int modo, bool derecho) {
@@ -199,8 +211,9 @@ void TFormIntervalosEqui::Tareas() {
 }
 
 TFormEdIntervalosEqui::TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo,
-                                             const TIntervaloEqui& actual, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), equipo_(equipo), modo_(modo), i_(actual), original_(actual) {
+                                             const TIntervaloEqui& actual, QWidget* owner,
+                                             TIntervalosEnEdicion* edicion)
+    : tFormBase(owner), ctx_(ctx), equipo_(equipo), modo_(modo), i_(actual), original_(actual), edicion_(edicion) {
   setObjectName("FormEdIntervalosEqui");
   setWindowTitle("Intervalos de Mantenimiento de Equipos");
   auto* raiz = new QVBoxLayout(this);
@@ -286,12 +299,16 @@ bool TFormEdIntervalosEqui::Grabar() {
                                             common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
     return false;
   try {
-    if (modo_ == 1) AnadirIntervalo(ctx_, equipo_, i_);
-    if (modo_ == 2) ModificarIntervalo(ctx_, equipo_, i_);
-    if (modo_ == 3) {
-      TIntervaloEqui borrado = original_;
-      borrado.Alcance = i_.Alcance;
-      BorrarIntervalo(ctx_, equipo_, borrado);
+    TIntervaloEqui borrado = original_;
+    borrado.Alcance = i_.Alcance;
+    if (edicion_ != nullptr) {
+      if (modo_ == 1) edicion_->Anadir(i_);
+      if (modo_ == 2) edicion_->Modificar(i_);
+      if (modo_ == 3) edicion_->Borrar(borrado);
+    } else {
+      if (modo_ == 1) AnadirIntervalo(ctx_, equipo_, i_);
+      if (modo_ == 2) ModificarIntervalo(ctx_, equipo_, i_);
+      if (modo_ == 3) BorrarIntervalo(ctx_, equipo_, borrado);
     }
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), fallo);

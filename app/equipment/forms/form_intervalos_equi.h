@@ -8,6 +8,9 @@
 // A title click sorts (the order kept in Config.ini [IntervalosEqui]
 // OrdenIndice, the notes panel's height under PnlNotas); the grid's
 // column layout is kept (ConfigGrid) as the other lists keep theirs.
+// Inside the machine editor's "Intervalos" tab (EditarEn) the list has no
+// "Cerrar" and its passes are staged in the editor's session: the
+// editor's Accept keeps them, its Cancel puts them back.
 #pragma once
 
 #include "app/calc/calc_context.h"
@@ -16,6 +19,7 @@
 #include "app/kit/orden_columnas.h"
 #include "common/form_base.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -38,6 +42,10 @@ class TFormIntervalosEqui : public common::tFormBase {
 
  public:
   TFormIntervalosEqui(const calc::CalcContext& ctx, int equipo, QWidget* owner = nullptr);
+  // Inside the machine editor: the passes go through its session (none: a
+  // machine being added, nothing can be added yet); `cambio` runs after
+  // each pass saved.
+  void EditarEn(TIntervalosEnEdicion* edicion, std::function<void()> cambio);
 
   void Anadir();
   void Editar();
@@ -69,6 +77,9 @@ class TFormIntervalosEqui : public common::tFormBase {
   std::vector<TIntervaloFila> filas_;
   QLabel* num_ = nullptr;
   bool cambiado_ = false;
+  TIntervalosEnEdicion* edicion_ = nullptr;
+  bool incrustada_ = false;
+  std::function<void()> cambio_;
   // Editar also needs the catalogues filled (set once "Tareas" ran).
   bool con_catalogos_ = false;
   std::unique_ptr<kit::TOrdenColumnas> orden_;
@@ -81,8 +92,9 @@ class TFormEdIntervalosEqui : public common::tFormBase {
 
  public:
   // modo 1 add, 2 edit, 3 delete (`actual` the interval shown).
+  // `edicion`: the machine editor's session the passes are staged in.
   TFormEdIntervalosEqui(const calc::CalcContext& ctx, int equipo, int modo, const TIntervaloEqui& actual,
-                        QWidget* owner = nullptr);
+                        QWidget* owner = nullptr, TIntervalosEnEdicion* edicion = nullptr);
   void Aceptar();
   // Accepts the add and stays open for the next one (same scope).
   void Continuar();
@@ -104,6 +116,7 @@ class TFormEdIntervalosEqui : public common::tFormBase {
   const calc::CalcContext& ctx_;
   int equipo_, modo_;
   TIntervaloEqui i_, original_;
+  TIntervalosEnEdicion* edicion_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   bool guardado_ = false;
 };

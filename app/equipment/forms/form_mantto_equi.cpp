@@ -211,7 +211,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
   connect(GridManttoEqui, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = pagina_.Mantto().Filas();
     if (pintando_ || fila < 0 || fila >= static_cast<int>(filas.size())) return;
-    pagina_.Mantto().MostrarDatos(filas[static_cast<std::size_t>(fila)].Codigo);
+    pagina_.ElegirRegistro(filas[static_cast<std::size_t>(fila)].Codigo);
     MostrarLineas();
   });
   connect(GridManttoEqui, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
@@ -289,7 +289,7 @@ void TFormManttoEqui::AbrirEditor(int modo) {
   });
   if (aceptado) {
     // The list on its newest record in the page's order.
-    pagina_.Refrescar(equipo);
+    pagina_.TrasEditor(modo, equipo);
     if (RefrescarAvisos) RefrescarAvisos();
   }
   Pintar();

@@ -79,6 +79,30 @@ TEST_F(IntervalosEquipoTest, ModificarReescribeSoloLasFilasDeLaTareaYUnaFilaDePl
   EXPECT_EQ(Contar("ProxManttoEqui"), 3);
 }
 
+// Editing for "Equipos del mismo Tipo" rewrites the task's interval of
+// every machine of the type, whatever scope each was written with, and
+// restarts their due counts from today; a machine of another type keeps
+// its interval and count.
+TEST_F(IntervalosEquipoTest, ModificarDelMismoTipoReescribeTodasLasDelTipoYReiniciaSuPlazo) {
+  const int carretilla = Catalogo("TiposEqui", "EQUIPO", "CARRETILLA");
+  for (int e : {e1_, e3_}) Cambiar("Equipos1", e, {{"TIPO_EQUI", engine::TValue(carretilla)}});
+  AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 0));  // E1 alone
+  AnadirIntervalo(ctx(), e2_, Engrase(3, 250, 2));  // E2 by brand and model (E1 kept)
+  AnadirIntervalo(ctx(), e3_, Engrase(3, 250, 0));  // E3 alone
+  {
+    calc::TConsulta base(ctx(), calc::TBase::Principal,
+                         {"Update ProxManttoEqui Set Horas = 10, HorasProxMantto = 260"});
+    base.Ejecutar();
+  }
+  EXPECT_EQ(ModificarIntervalo(ctx(), e1_, Engrase(6, 100, 3)), (std::vector<int>{e1_, e3_}));
+  EXPECT_EQ(Contar("IntervalosEqui", " Where IntervaloMeses = 6 and IntervaloHoras = 100 and Aplicado = 3"), 2);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e2_) + " and IntervaloMeses = 3"), 1);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "HorasProxMantto"), 1100.5);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "FechaProxMantto"), calc::DiaMotor(QDate(2024, 7, 10)));
+  EXPECT_DOUBLE_EQ(ProxCampo(e3_, "HorasProxMantto"), 110.0);  // no hours of its own: the base stays
+  EXPECT_DOUBLE_EQ(ProxCampo(e2_, "HorasProxMantto"), 260.0);
+}
+
 TEST_F(IntervalosEquipoTest, BorrarSoloLoQueCoincideYNuncaLasTareasHechas) {
   AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
   ModificarIntervalo(ctx(), e2_, Engrase(4, 250, 0));  // E2 now differs
@@ -106,6 +130,60 @@ TEST_F(IntervalosEquipoTest, UnFalloEnLaPasadaNoDejaNadaYFaltanDatosNoEscribe) {
   EXPECT_FALSE(IntervaloCompleto(Engrase(3, 0, -1)));
   EXPECT_THROW(AnadirIntervalo(ctx(), e1_, Engrase(0, 0, 1)), std::invalid_argument);
   EXPECT_EQ(Contar("IntervalosEqui"), 0);
+}
+
+// Inside the machine editor: the passes are written at once and staged
+// ("A" added, "M" rewritten); Cancel puts back every interval and next-due
+// row the session touched as it was (a due count restarted from a
+// maintenance comes back too), removes what it added, brings back what it
+// deleted and rebuilds the pending rows; Accept leaves no staging letter.
+TEST_F(IntervalosEquipoTest, EnElEditorCancelarDevuelveLoQueHabiaYAceptarQuitaLasMarcas) {
+  AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
+  {
+    calc::TConsulta base(ctx(), calc::TBase::Principal,
+                         {"Update ProxManttoEqui Set Horas = 900, HorasProxMantto = 1150 Where Cod_Equipo = " + Cod(e1_)});
+    base.Ejecutar();
+  }
+  const std::vector<std::string> pendientes_e2 = Textos("QMttoPdteEqui", "ESTADO", " Where Cod_Equipo = " + Cod(e2_));
+  TIntervaloEqui filtros = Engrase(1, 0, 1);
+  filtros.Tarea = Catalogo("TareasManttoEqui", "TAREA", "FILTROS");
+  filtros.STarea = "FILTROS";
+  {
+    TIntervalosEnEdicion s(ctx(), e1_);
+    EXPECT_FALSE(s.HayCambios());
+    EXPECT_EQ(s.Modificar(Engrase(1, 100, 0)), std::vector<int>{e1_});
+    EXPECT_EQ(Textos("IntervalosEqui", "ACCION", " Where Cod_Equi = " + Cod(e1_)), std::vector<std::string>{"M"});
+    EXPECT_DOUBLE_EQ(ProxCampo(e1_, "HorasProxMantto"), 1100.5);
+    EXPECT_EQ(s.Anadir(filtros), (std::vector<int>{e1_, e2_, e3_}));
+    EXPECT_EQ(Contar("IntervalosEqui", " Where Accion = 'A'"), 3);
+    EXPECT_EQ(s.Borrar(Engrase(3, 250, 2)), std::vector<int>{e2_});  // E1's differs now
+    EXPECT_TRUE(s.HayCambios());
+    s.Cancelar();
+    EXPECT_FALSE(s.HayCambios());
+  }
+  EXPECT_EQ(Contar("IntervalosEqui"), 2);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Tarea = " + Cod(engrase_) + " and IntervaloMeses = 3 and IntervaloHoras = 250"), 2);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Accion = 'A' or Accion = 'M'"), 0);
+  EXPECT_EQ(Contar("ProxManttoEqui", " Where Tarea = " + Cod(filtros.Tarea)), 0);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "Horas"), 900.0);
+  EXPECT_DOUBLE_EQ(ProxCampo(e1_, "HorasProxMantto"), 1150.0);
+  EXPECT_EQ(Prox(e2_), 1);
+  EXPECT_DOUBLE_EQ(ProxCampo(e2_, "HorasProxMantto"), 450.0);
+  EXPECT_EQ(Textos("QMttoPdteEqui", "ESTADO", " Where Cod_Equipo = " + Cod(e2_)), pendientes_e2);
+  EXPECT_EQ(Contar("QMttoPdteEqui", " Where Cod_Equipo = " + Cod(e3_)), 0);
+
+  // A row added then rewritten stays "A" until Accept, which clears it.
+  TIntervalosEnEdicion s(ctx(), e1_);
+  filtros.Alcance = 0;
+  s.Anadir(filtros);
+  filtros.Meses = 2;
+  s.Modificar(filtros);
+  EXPECT_EQ(Textos("IntervalosEqui", "ACCION", " Where Tarea = " + Cod(filtros.Tarea)), std::vector<std::string>{"A"});
+  s.Aceptar();
+  s.Olvidar();
+  s.Cancelar();  // nothing kept: nothing to put back
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Accion = 'A' or Accion = 'M'"), 0);
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Tarea = " + Cod(filtros.Tarea) + " and IntervaloMeses = 2"), 1);
 }
 
 TEST_F(IntervalosEquipoTest, RenombrarLaMarcaLlegaAEquiposIntervalosYPendientes) {

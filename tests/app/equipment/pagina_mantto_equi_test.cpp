@@ -159,6 +159,27 @@ TEST_F(PaginaManttoEquiTest, TheEditorOpensOnlyWithTheRightAndARecord) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
 }
 
+// After a record's editor accepts, the total says "Importe Total: " (the
+// edit's with a blank after it) over the machine's listed records; choosing
+// a record says "Total Mantto.: " again, same amount.
+TEST_F(PaginaManttoEquiTest, AfterAnEditorsAcceptTheTotalReadsImporteTotalUntilARecordIsChosen) {
+  TPaginaManttoEqui p(ctx(), ini_);
+  p.Mostrar();
+  const int nuevo = R2();  // a record added: 72,60 more
+  const struct {
+    int modo;
+    const char* texto;
+  } casos[] = {{1, "Importe Total: 490,05"}, {2, "Importe Total: 490,05 "}, {3, "Importe Total: 490,05"}};
+  for (const auto& c : casos) {
+    p.TrasEditor(c.modo, e1_);
+    EXPECT_EQ(p.Mantto().Actual(), nuevo) << c.modo;
+    EXPECT_EQ(p.Estado().Texto("LblTotalMantto"), QString::fromUtf8(c.texto)) << c.modo;
+    p.ElegirRegistro(r1_);
+    EXPECT_EQ(p.Mantto().Actual(), r1_);
+    EXPECT_EQ(p.Estado().Texto("LblTotalMantto"), QStringLiteral("Total Mantto.: 490,05 ")) << c.modo;
+  }
+}
+
 TEST_F(PaginaManttoEquiTest, WithoutMachinesNothingIsListedAndNothingCanBeAdded) {
   // A filter of machines that selects none (another state).
   for (int e : {e1_, e2_}) Cambiar("Equipos1", e, {{"ESTADO_EQUI", "2"}});

@@ -233,6 +233,7 @@ TEST_F(VentanasEquiposTest, ElPortadorSeEligePorMatriculaOCodigoYCadaBotonQuitaL
 
 TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
   const int gasoleo = Catalogo("Combustibles", "COMBUSTIBLE", "GASOLEO");
+  Cambiar("Equipos1", b_, {{"S_TIPO_EQUI", engine::TValue(std::string("CARRETILLA ELEVADORA"))}});
   common::TRespuestasSimuladas respuestas;
   {
     TFormEdEquipos editor(ctx(), b_);
@@ -249,6 +250,19 @@ TEST_F(VentanasEquiposTest, ElEditorAnadeUnCombustibleYCancelarLoQuita) {
     editor.findChild<QPushButton*>("BtnAnadirCombus")->click();
     ASSERT_EQ(editor.GridCombus->rowCount(), 1);
     EXPECT_EQ(editor.GridCombus->item(0, 0)->text(), "1");
+    // The row's machine: its type and registration.
+    QStringList columnas;
+    for (int c = 0; c < editor.GridCombus->columnCount(); ++c)
+      columnas << editor.GridCombus->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(columnas, (QStringList{"Orden", "Combustible", "Propio", "Equipo", "Matricula"}));
+    EXPECT_EQ(editor.GridCombus->item(0, 3)->text(), "CARRETILLA ELEVADORA");
+    EXPECT_EQ(editor.GridCombus->item(0, 4)->text(), "B");
+    editor.show();  // every column whole at the editor's own size
+    paginas->setCurrentIndex(2);
+    EXPECT_LE(editor.GridCombus->columnViewportPosition(4) + editor.GridCombus->columnWidth(4),
+              editor.GridCombus->viewport()->width());
+    EXPECT_GE(editor.GridCombus->columnWidth(3),
+              editor.GridCombus->fontMetrics().horizontalAdvance("CARRETILLA ELEVADORA"));
     EXPECT_TRUE(editor.BtnAceptar->isEnabled());
     respuestas.EnCola({0});  // Sí, cancel the changes
     editor.findChild<QPushButton*>("BtnCancelar")->click();
@@ -522,6 +536,54 @@ TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVe
   EXPECT_EQ(ventana.GridIntervalosEqui->item(0, 0)->text(), "ENGRASE");
   for (int e : {e1, e2}) EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e)), 1);
   EXPECT_EQ(Contar("IntervalosEqui", " Where Cod_Equi = " + Cod(e3)), 0);
+}
+
+// The machine editor's "Intervalos" tab hosts the intervals list itself:
+// an interval added there enables Accept; Cancel takes it away again,
+// Accept keeps it with no staging letter. A machine being added has no
+// intervals to add yet.
+TEST_F(VentanasEquiposTest, ElEditorAnadeIntervalosEnSuPestanaYCancelarLosQuita) {
+  const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  {
+    TFormEdEquipos nuevo(ctx(), 0);
+    auto* lista = nuevo.findChild<TFormIntervalosEqui*>("FormIntervalosEqui");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FALSE(lista->findChild<QToolButton*>("AccionAnadir")->isEnabled());
+  }
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdIntervalosEqui*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    Elegir(editor->CbTarea, tarea);
+    editor->EditMeses->setText("3");
+    editor->RgAplicar->setCurrentIndex(1);  // "Equipo selccionado"
+    emit editor->RgAplicar->activated(1);
+    editor->BtnAceptar->click();
+    return int(editor->result());
+  });
+  common::TRespuestasSimuladas respuestas;
+  for (const bool aceptar : {false, true}) {
+    TFormEdEquipos editor(ctx(), b_);
+    auto* paginas = editor.findChild<QTabWidget*>("PcEquipo");
+    ASSERT_EQ(paginas->tabText(3), "Intervalos");
+    auto* lista = paginas->widget(3)->findChild<TFormIntervalosEqui*>("FormIntervalosEqui");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FALSE(lista->findChild<QToolButton*>("AccionCerrar")->isVisibleTo(lista));
+    EXPECT_FALSE(editor.BtnAceptar->isEnabled());
+    lista->Anadir();
+    ASSERT_EQ(lista->GridIntervalosEqui->rowCount(), 1);
+    EXPECT_EQ(lista->GridIntervalosEqui->item(0, 0)->text(), "ENGRASE");
+    EXPECT_EQ(Textos("IntervalosEqui", "ACCION"), std::vector<std::string>{"A"});
+    EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+    if (aceptar) {
+      editor.BtnAceptar->click();
+    } else {
+      respuestas.EnCola({0});  // Sí, cancel the changes
+      editor.findChild<QPushButton*>("BtnCancelar")->click();
+    }
+    EXPECT_EQ(Contar("IntervalosEqui"), aceptar ? 1 : 0);
+    EXPECT_EQ(Contar("ProxManttoEqui"), aceptar ? 1 : 0);
+  }
+  EXPECT_EQ(Contar("IntervalosEqui", " Where Accion = 'A'"), 0);
 }
 
 // "Tareas" opens the task catalogue as a full list (not the picker);
