@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/vehreports/criterios_informes.h"
@@ -62,7 +63,11 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas);
 // `paso`: one step of the progress bar per vehicle walked (per vehicle
 // added for the years of use).
 using TPasoListado = std::function<void()>;
-int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+// The fills of ListaVehi copy, with `impresos`, only those fields of the
+// vehicle (the fields the listing prints, ListaVehiImpresos) and the
+// fields of the list's orders; without, every namesake.
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {},
+                    const std::vector<std::string>& impresos = {});
 int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                              const TPasoListado& paso = {});
 int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
@@ -72,7 +77,7 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
 int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                          const TPasoListado& paso = {});
 int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,
-                      const TPasoListado& paso = {});
+                      const TPasoListado& paso = {}, const std::vector<std::string>& impresos = {});
 int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                         const TPasoListado& paso = {});
 
@@ -80,7 +85,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
 // up to today (the program's clock) lie within the bounds; both bounds 0
 // adds none. `texto` receives the report's subtitle.
 int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto = nullptr,
-                   const TPasoListado& paso = {});
+                   const TPasoListado& paso = {}, const std::vector<std::string>& impresos = {});
 QString TextoAniosUso(int desde, int hasta);
 
 // The period text of the income report's header ("Ingresos:  Del
