@@ -6,8 +6,10 @@
 // does no current vehicle at all); "Todos los Vehículos" every vehicle of
 // the filter. Each fill empties its table first and returns the rows it
 // wrote:
-//   ListaVehi           kinds 0, 2 (every namesake, COD_MATRI, SELE_UNO,
-//                       FOTO), 7 (the years of use) and 8 (namesakes);
+//   ListaVehi           kinds 0 (every namesake, COD_MATRI, SELE_UNO,
+//                       FOTO), 2 (likewise), 7 (the years of use) and 8;
+//                       kinds 2, 7 and 8 copy only the fields they print
+//                       and those of the list's orders;
 //   ListaConductorVehi  kind 3 (each driver row of each vehicle, with the
 //                       vehicle's texts) and 6 (one row per vehicle with
 //                       its driver and its fifteen state pictures);
