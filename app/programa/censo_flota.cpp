@@ -73,7 +73,8 @@ class TCensoFlota {
     QFile fallos(QDir(carpeta_).filePath(QStringLiteral("flota-fallos.txt")));
     QFile peticiones(QDir(carpeta_).filePath(QStringLiteral("flota-peticiones.txt")));
     if (!QDir().mkpath(carpeta_) || !temporal_.isValid() || !medidas.open(QIODevice::Append | QIODevice::Text) ||
-        !fallos.open(QIODevice::WriteOnly | QIODevice::Text) || !peticiones.open(QIODevice::WriteOnly | QIODevice::Text))
+        !fallos.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        !peticiones.open(QIODevice::WriteOnly | QIODevice::Text))
       return false;
     QTextStream m(&medidas);
     QTextStream f(&fallos);

@@ -58,21 +58,19 @@ std::string ColumnasListado(std::string_view origen, std::string_view destino,
 // in) and `mas`; without, every namesake of the two tables and `mas`.
 std::string ColumnasListaVehi(const std::vector<std::string>& impresos, const std::vector<std::string>& mas) {
   if (impresos.empty()) return ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, mas);
-  std::vector<std::string> campos = mas;
-  campos.insert(campos.end(), impresos.begin(), impresos.end());
-  if (const schema::TTableDef* lista = schema::FindTable(schema::TDatabaseKind::Local, "ListaVehi")) {
-    for (const schema::TIndexDef& indice : lista->indexes) campos.insert(campos.end(), indice.fields.begin(), indice.fields.end());
-  }
-  // Only fields of both tables (each once).
   const schema::TTableDef* de = schema::FindTable(schema::TDatabaseKind::Main, "Matriculas");
   const schema::TTableDef* a = schema::FindTable(schema::TDatabaseKind::Local, "ListaVehi");
-  std::vector<std::string> validos;
-  for (const std::string& campo : campos) {
-    if (de == nullptr || de->FindField(campo) == nullptr) continue;
-    if (!schema::SameName(campo, "Codigo") && (a == nullptr || a->FindField(campo) == nullptr)) continue;
-    validos.push_back(campo);
+  if (de == nullptr || a == nullptr) return ColumnasListado("Matriculas", {}, {}, mas);
+  std::vector<std::string> campos = mas;
+  campos.insert(campos.end(), impresos.begin(), impresos.end());
+  for (const schema::TIndexDef& indice : a->indexes) {
+    campos.insert(campos.end(), indice.fields.begin(), indice.fields.end());
   }
-  return ColumnasListado("Matriculas", {}, {}, validos);
+  // Only fields of both tables (ColumnasListado names each once).
+  std::erase_if(campos, [&](const std::string& campo) {
+    return de->FindField(campo) == nullptr || a->FindField(campo) == nullptr;
+  });
+  return ColumnasListado("Matriculas", {}, {}, campos);
 }
 
 // Walks the vehicles of the listing, one row of the in-memory result each,

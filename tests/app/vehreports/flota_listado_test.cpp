@@ -94,8 +94,9 @@ TEST_F(FlotaTest, EachListingsRowsCarryTheirVehiclesOwnValues) {
   const std::vector<TCaso> casos = {
       {"vehicles", [](const calc::CalcContext& x, const TCriteriosInformes& k) { return LlenarListaVehi(x, k); },
        "ListaVehi", "COD_MATRI", {}},
-      {"vehicle states", [](const calc::CalcContext& x, const TCriteriosInformes& k) { return LlenarEstadoMatri(x, k); },
-       "ListaVehi", "", {}},
+      {"vehicle states",
+       [](const calc::CalcContext& x, const TCriteriosInformes& k) { return LlenarEstadoMatri(x, k); }, "ListaVehi",
+       "", {}},
       {"drivers", sin_paso(LlenarListaConductorVehi), "ListaConductorVehi", "MATRICULA",
        {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"}, {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"},
         {"MODELO", "S_MODELO"}}},

@@ -220,7 +220,9 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
   held.Open();
   TCreateTableParams ancha;
   ancha.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
-  for (std::uint16_t n = 2; n <= 41; ++n) ancha.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
+  for (std::uint16_t n = 2; n <= 41; ++n) {
+    ancha.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
+  }
   CreateLocal("ANCHA", ancha);
   constexpr std::size_t kAnchaRows = 60;
   {
