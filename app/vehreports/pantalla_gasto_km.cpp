@@ -37,8 +37,13 @@ TPantallaGastoKm::TPantallaGastoKm(const calc::CalcContext& ctx, const vehicles:
   if (!pagina.orden.empty()) matriculas->SetIndexName(pagina.orden);
   const QString filtro = vehicles::CriteriosActuales(*ctx_.estado).TextoFiltro();
   if (!filtro.isEmpty()) {
+    // A filtered table's rows are walked record by record: the row reader
+    // does not serve a local table's filtered rows.
     matriculas->SetFilter(filtro.toStdString());
     matriculas->SetFiltered(true);
+    for (matriculas->First(); !matriculas->Eof(); matriculas->Next())
+      lista_.push_back(calc::Entero(matriculas.Campo("CODIGO")));
+    return;
   }
   // Only the codes: the rows in the table's order, each carrying its
   // CODIGO alone (over a server, blocks of codes rather than of whole

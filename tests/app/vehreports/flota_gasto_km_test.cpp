@@ -147,10 +147,14 @@ TEST_F(FlotaTest, TheCostScreensVehicleListKeepsThePagesOrderReadingOnlyCodes) {
     const char* orden;
     int estado;  // the vehicle filter's state; -1: none
   };
-  const TCaso casos[] = {{"", -1}, {"Orden_Marca", -1}, {"Orden_Km", 5}, {"Orden_Empre", 0}, {"Orden_Modelo", 5}};
+  const TCaso casos[] = {{"", -1},         {"Orden_Marca", -1}, {"Orden_Km", -1},
+                         {"Orden_Modelo", -1}, {"Orden_Km", 5},      {"Orden_Empre", 0}};
   for (const TCaso& caso : casos) {
     SCOPED_TRACE(std::string(caso.orden) + " " + std::to_string(caso.estado));
-    ctx().estado->FiltroVehiculos.Estado = caso.estado;
+    vehicles::CriteriosFiltroVehi criterios;
+    criterios.EstadoVehi = caso.estado;
+    vehicles::EstablecerCriterios(*ctx().estado, criterios);
+    ASSERT_EQ(vehicles::CriteriosActuales(*ctx().estado).TextoFiltro().isEmpty(), caso.estado < 0);
     std::vector<int> enteros;
     auto inicio = std::chrono::steady_clock::now();
     {
