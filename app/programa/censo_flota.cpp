@@ -20,6 +20,7 @@
 #include "app/maintenance/exportar_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "app/maintenance/prox_mantto_vista.h"
+#include "app/shell/anotar_peticiones.h"
 #include "app/shell/programa.h"
 #include "app/vehreports/dialogo_listados.h"
 #include "app/vehreports/informe_gastos.h"
@@ -70,17 +71,22 @@ class TCensoFlota {
   bool Ejecutar() {
     QFile medidas(QDir(carpeta_).filePath(QStringLiteral("medidas.txt")));
     QFile fallos(QDir(carpeta_).filePath(QStringLiteral("flota-fallos.txt")));
+    QFile peticiones(QDir(carpeta_).filePath(QStringLiteral("flota-peticiones.txt")));
     if (!QDir().mkpath(carpeta_) || !temporal_.isValid() || !medidas.open(QIODevice::Append | QIODevice::Text) ||
-        !fallos.open(QIODevice::WriteOnly | QIODevice::Text))
+        !fallos.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        !peticiones.open(QIODevice::WriteOnly | QIODevice::Text))
       return false;
     QTextStream m(&medidas);
     QTextStream f(&fallos);
+    QTextStream p(&peticiones);
+    app::shell::TAnotacionPeticiones anotacion;
     // Every message a run shows gets its last button (No, Cancelar, Aceptar).
     common::TRespuestasSimuladas respuestas(
         [](const common::TDialogoMostrado& d) { return static_cast<int>(d.botones.size()) - 1; });
     for (const TCorridaFlota& corrida : Corridas()) {
       ReiniciarPicoMemoria();
       const engine::TRemoteTraffic antes = trafico_ ? trafico_() : engine::TRemoteTraffic{};
+      anotacion.Anotar(antes, QString());
       QElapsedTimer reloj;
       reloj.start();
       long long producido = -1;
@@ -96,7 +102,9 @@ class TCensoFlota {
       m << "flota:" << corrida.nombre << '\t' << ms << '\t' << (despues.Requests - antes.Requests) << '\t'
         << (despues.BytesSent - antes.BytesSent) << '\t' << (despues.BytesReceived - antes.BytesReceived) << '\t'
         << PicoMemoriaFlotaMb() << '\t' << producido << '\n';
+      p << anotacion.Anotar(despues, corrida.nombre) << '\n';
       m.flush();
+      p.flush();
       f.flush();
     }
     return medidas.error() == QFile::NoError;

@@ -7,7 +7,9 @@
 // columns:
 //   flota:NAME<TAB>ms<TAB>rt<TAB>sent<TAB>received<TAB>peak-MB<TAB>rows
 // where rows are the report's pages or the export's rows, -1 when the run
-// failed (its error in DIR/flota-fallos.txt). Messages the runs show are
+// failed (its error in DIR/flota-fallos.txt), and a line to
+// DIR/flota-peticiones.txt with the kinds of its requests (as the script
+// step anotar-peticiones writes them). Messages the runs show are
 // answered with their last button, as the census does.
 #pragma once
 

@@ -241,7 +241,7 @@ bool TDialogoListados::Aceptar() {
     switch (c_.Tipo) {
       case kListadoVehiculos:
       case kDatosTecnicos:
-        filas = LlenarListaVehi(ctx_, c_, paso);
+        filas = LlenarListaVehi(ctx_, c_, paso, ListaVehiImpresos(c_.Tipo));
         break;
       case kConductores:
         filas = LlenarListaConductorVehi(ctx_, c_, paso);
@@ -256,10 +256,10 @@ bool TDialogoListados::Aceptar() {
         filas = LlenarImagenesEstado(ctx_, c_, paso);
         break;
       case kAniosUso:
-        filas = LlenarAniosUso(ctx_, c_, &texto_informe_, paso);
+        filas = LlenarAniosUso(ctx_, c_, &texto_informe_, paso, ListaVehiImpresos(c_.Tipo));
         break;
       case kEstadoVehiculos:
-        filas = LlenarEstadoMatri(ctx_, c_, paso);
+        filas = LlenarEstadoMatri(ctx_, c_, paso, ListaVehiImpresos(c_.Tipo));
         break;
       case kIngresos:
         filas = LlenarListaIngresos(ctx_, c_, paso);

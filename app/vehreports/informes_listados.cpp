@@ -146,6 +146,22 @@ QString TextoGrupoEstado(const QString& estado) {
   return {};
 }
 
+std::vector<std::string> ListaVehiImpresos(int tipo) {
+  switch (tipo) {
+    case kDatosTecnicos:
+      return {"S_EMPRESA",  "MATRICULA",  "S_MARCA",     "S_TIPOVEHI", "COD_UNIDAD",
+              "S_MODELO",   "NUM_CHASIS", "CARROCERIA",  "DESCRIP_CAR", "DATOS_TEC"};
+    case kAniosUso:
+      return {"S_EMPRESA",       "COD_UNIDAD", "MATRICULA",  "S_MARCA",      "S_MODELO",
+              "FECHA_MATRICULA", "FECHA_ALTA", "ANIOS_VIDA", "OBSERVACIONES"};
+    case kEstadoVehiculos:
+      return {"S_EMPRESA", "ESTADO_VEHI", "COD_UNIDAD", "MATRICULA", "S_MARCA", "S_MODELO", "S_TIPOVEHI",
+              "OBSERVACIONES"};
+    default:
+      return {};
+  }
+}
+
 PreparedReport InformeListaVehiculos(const calc::CalcContext& ctx, const std::string& indice) {
   auto tabla = TablaInformeListado(ctx, "ListaVehi", indice);
   const app::shell::TConfig& config = ctx.Config();

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "platform/report/prepared_report.h"
@@ -39,6 +40,12 @@ platform::report::PreparedReport InformeVehiAnios(const calc::CalcContext& ctx, 
 platform::report::PreparedReport InformeVehiEstado(const calc::CalcContext& ctx);
 platform::report::PreparedReport InformeIngresos(const calc::CalcContext& ctx, const std::string& indice,
                                                  const QDate& desde, const QDate& hasta);
+
+// The vehicle fields a listing over ListaVehi prints (its groups, columns,
+// notes and what its bands test): those of "Datos Técnicos", the years of
+// use and the state report (kinds 2, 7 and 8), which stage only these;
+// none for another kind (the vehicle listing prints the whole record).
+std::vector<std::string> ListaVehiImpresos(int tipo);
 
 // The state texts of the listing ("En Servicio"...) and of the state
 // report ("Vehículos en Servicio"...); "" for another value.

@@ -52,6 +52,27 @@ std::string ColumnasListado(std::string_view origen, std::string_view destino,
   return texto;
 }
 
+// The columns of Matriculas a fill of ListaVehi reads: with `impresos`
+// (the fields a listing prints) those, the fields of every order of the
+// list (a listing prints in any of them, ties in the order the rows went
+// in) and `mas`; without, every namesake of the two tables and `mas`.
+std::string ColumnasListaVehi(const std::vector<std::string>& impresos, const std::vector<std::string>& mas) {
+  if (impresos.empty()) return ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, mas);
+  const schema::TTableDef* de = schema::FindTable(schema::TDatabaseKind::Main, "Matriculas");
+  const schema::TTableDef* a = schema::FindTable(schema::TDatabaseKind::Local, "ListaVehi");
+  if (de == nullptr || a == nullptr) return ColumnasListado("Matriculas", {}, {}, mas);
+  std::vector<std::string> campos = mas;
+  campos.insert(campos.end(), impresos.begin(), impresos.end());
+  for (const schema::TIndexDef& indice : a->indexes) {
+    campos.insert(campos.end(), indice.fields.begin(), indice.fields.end());
+  }
+  // Only fields of both tables (ColumnasListado names each once).
+  std::erase_if(campos, [&](const std::string& campo) {
+    return de->FindField(campo) == nullptr || a->FindField(campo) == nullptr;
+  });
+  return ColumnasListado("Matriculas", {}, {}, campos);
+}
+
 // Walks the vehicles of the listing, one row of the in-memory result each,
 // with the columns `columnas` (ColumnasListado) only.
 void RecorrerVehiculosListado(const calc::CalcContext& ctx, const TCriteriosInformes& c, const std::string& columnas,
@@ -187,12 +208,13 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas) {
   }
 }
 
-int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso,
+                    const std::vector<std::string>& impresos) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {"Codigo"}),
+      ctx, c, ColumnasListaVehi(impresos, {"Codigo"}),
       [&](engine::TEngineQuery& v) {
         lista->Append();
         calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
@@ -206,12 +228,13 @@ int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, c
   return filas;
 }
 
-int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso) {
+int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso,
+                      const std::vector<std::string>& impresos) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {}),
+      ctx, c, ColumnasListaVehi(impresos, {}),
       [&](engine::TEngineQuery& v) {
         lista->Append();
         calc::CopiarCamposIguales(v, lista.t(), {"CODIGO"});
@@ -230,14 +253,14 @@ QString TextoAniosUso(int desde, int hasta) {
 }
 
 int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto,
-                   const TPasoListado& paso) {
+                   const TPasoListado& paso, const std::vector<std::string>& impresos) {
   TTabla lista(ctx, TBase::Local, "ListaVehi");
   lista->EmptyTable();
   if (texto != nullptr) *texto = TextoAniosUso(c.AniosDesde, c.AniosHasta);
   if (c.AniosDesde <= 0 && c.AniosHasta <= 0) return 0;
   const QDate hoy = ctx.estado->Reloj.Hoy();
   int filas = 0;
-  RecorrerVehiculosListado(ctx, c, ColumnasListado("Matriculas", "ListaVehi", {"CODIGO"}, {"Codigo", "Fecha_Matricula"}),
+  RecorrerVehiculosListado(ctx, c, ColumnasListaVehi(impresos, {"Codigo", "Fecha_Matricula"}),
                            [&](engine::TEngineQuery& v) {
     const QDate matricula = calc::Fecha(v.FieldByName("FECHA_MATRICULA"));
     if (!matricula.isValid()) return;

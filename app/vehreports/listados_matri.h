@@ -6,8 +6,10 @@
 // does no current vehicle at all); "Todos los Vehículos" every vehicle of
 // the filter. Each fill empties its table first and returns the rows it
 // wrote:
-//   ListaVehi           kinds 0, 2 (every namesake, COD_MATRI, SELE_UNO,
-//                       FOTO), 7 (the years of use) and 8 (namesakes);
+//   ListaVehi           kinds 0 (every namesake, COD_MATRI, SELE_UNO,
+//                       FOTO), 2 (likewise), 7 (the years of use) and 8;
+//                       kinds 2, 7 and 8 copy only the fields they print
+//                       and those of the list's orders;
 //   ListaConductorVehi  kind 3 (each driver row of each vehicle, with the
 //                       vehicle's texts) and 6 (one row per vehicle with
 //                       its driver and its fifteen state pictures);
@@ -22,6 +24,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/vehreports/criterios_informes.h"
@@ -62,7 +65,11 @@ TTablaListado TablaListado(const TCriteriosInformes& c, bool empresas);
 // `paso`: one step of the progress bar per vehicle walked (per vehicle
 // added for the years of use).
 using TPasoListado = std::function<void()>;
-int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {});
+// The fills of ListaVehi copy, with `impresos`, only those fields of the
+// vehicle (the fields the listing prints, ListaVehiImpresos) and the
+// fields of the list's orders; without, every namesake.
+int LlenarListaVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c, const TPasoListado& paso = {},
+                    const std::vector<std::string>& impresos = {});
 int LlenarListaConductorVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                              const TPasoListado& paso = {});
 int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& c,
@@ -72,7 +79,7 @@ int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& 
 int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                          const TPasoListado& paso = {});
 int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,
-                      const TPasoListado& paso = {});
+                      const TPasoListado& paso = {}, const std::vector<std::string>& impresos = {});
 int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                         const TPasoListado& paso = {});
 
@@ -80,7 +87,7 @@ int LlenarListaIngresos(const calc::CalcContext& ctx, const TCriteriosInformes& 
 // up to today (the program's clock) lie within the bounds; both bounds 0
 // adds none. `texto` receives the report's subtitle.
 int LlenarAniosUso(const calc::CalcContext& ctx, const TCriteriosInformes& c, QString* texto = nullptr,
-                   const TPasoListado& paso = {});
+                   const TPasoListado& paso = {}, const std::vector<std::string>& impresos = {});
 QString TextoAniosUso(int desde, int hasta);
 
 // The period text of the income report's header ("Ingresos:  Del

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "app/vehicles/filtro_vehiculos.h"
 #include "app/vehreports/informe_gasto_km.h"
@@ -34,11 +37,26 @@ TPantallaGastoKm::TPantallaGastoKm(const calc::CalcContext& ctx, const vehicles:
   if (!pagina.orden.empty()) matriculas->SetIndexName(pagina.orden);
   const QString filtro = vehicles::CriteriosActuales(*ctx_.estado).TextoFiltro();
   if (!filtro.isEmpty()) {
+    // A filtered table's rows are walked record by record: the row reader
+    // does not serve a local table's filtered rows.
     matriculas->SetFilter(filtro.toStdString());
     matriculas->SetFiltered(true);
+    for (matriculas->First(); !matriculas->Eof(); matriculas->Next())
+      lista_.push_back(calc::Entero(matriculas.Campo("CODIGO")));
+    return;
   }
-  for (matriculas->First(); !matriculas->Eof(); matriculas->Next())
-    lista_.push_back(calc::Entero(matriculas.Campo("CODIGO")));
+  // Only the codes: the rows in the table's order, each carrying its
+  // CODIGO alone (over a server, blocks of codes rather than of whole
+  // vehicle records).
+  matriculas->SetRowFields("CODIGO");
+  const engine::TField& codigo = matriculas.Campo("CODIGO");
+  const std::vector<const engine::TField*> campos = {&codigo};
+  const auto columna = static_cast<std::size_t>(codigo.Index());
+  engine::TRecordBuffer fila;
+  for (std::int64_t n = 0; matriculas->ReadRow(n, fila, campos); ++n) {
+    const engine::TValue& valor = fila[columna];
+    lista_.push_back(valor.GetKind() == engine::TValue::Kind::Integer ? static_cast<int>(valor.Integer()) : 0);
+  }
 }
 
 void TPantallaGastoKm::Mostrar() {

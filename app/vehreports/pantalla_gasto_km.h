@@ -49,6 +49,8 @@ class TPantallaGastoKm {
   bool PuedeMover(TMovimiento m) const;
   void Mover(TMovimiento m);
   int Vehiculo() const { return actual_; }
+  // The vehicle list's codes, in its order (as the page shows it).
+  const std::vector<int>& ListaVehiculos() const { return lista_; }
 
   // GastoKm, for the grid.
   engine::TEngineTable& Tabla() { return gasto_km_.t(); }

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -73,38 +75,64 @@ class TPartReadLock {
 };
 
 // A remote cursor's walk from its start (the first block's request also
-// sets the cursor there): the records come a block per request (up to kWalkBlockRows, about kWalkBlockBytes), not one per
+// sets the cursor there): the records come a block per request, not one per
 // request; `take` sees each in `record` as a step would give it. The cursor
 // stands on the last record read (blob values are read through the record
 // buffer, not the position).
-constexpr std::int32_t kWalkBlockRows = 500;
-constexpr std::size_t kWalkBlockBytes = 256 * 1024;
+//
+// A block is sized by bytes, not rows: by the bytes it carries on the wire
+// (the record header and the fields read, when the block carries only
+// those) and by the whole records it fills here (and on the server, which
+// reads whole records). Both grow fourfold from one block to the next, up
+// to their caps: a walk that ends early (a seek-like WHERE, a small table)
+// costs one small block, and a long walk of narrow rows a few large ones,
+// so its requests grow with the log of its rows until the caps are met.
+constexpr std::size_t kWalkFirstWireBytes = 256 * 1024;
+constexpr std::size_t kWalkMostWireBytes = 3u << 20;
+constexpr std::size_t kWalkFirstRecordBytes = 1u << 20;
+constexpr std::size_t kWalkMostRecordBytes = 12u << 20;
+constexpr std::size_t kWalkBlockGrowth = 4;
+
+// The rows of a block that may carry `wire` and fill `records` bytes.
+std::int32_t WalkBlockRows(std::size_t wire, std::size_t records, std::size_t carried, std::size_t record_size) {
+  const std::size_t rows =
+      std::min(wire / std::max<std::size_t>(carried, 1), records / std::max<std::size_t>(record_size, 1));
+  return static_cast<std::int32_t>(std::clamp<std::size_t>(rows, 1, std::numeric_limits<std::int32_t>::max()));
+}
 
 template <class F>
 void WalkInBlocks(TDataCursor& cursor, std::vector<std::uint8_t>& record, F&& take) {
-  // The block's rows as many as its bytes on the wire allow: the record
-  // header and the fields read when the block carries only those.
-  std::size_t size = record.size();
-  if (!cursor.BlockFields().empty()) {
-    std::size_t carried = kFirstFieldOffset;
-    for (const std::uint16_t number : cursor.BlockFields()) {
-      carried += 1 + static_cast<std::size_t>(cursor.FieldDefs().at(number - 1u).PhysicalSize);
-    }
-    size = std::min(size, carried);
-  }
-  const auto rows = static_cast<std::int32_t>(
-      std::clamp<std::size_t>(kWalkBlockBytes / std::max<std::size_t>(size, 1), 1, kWalkBlockRows));
   const std::size_t record_size = record.size();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(rows) * record_size, 0);
+  std::size_t carried = record_size;
+  if (!cursor.BlockFields().empty()) {
+    std::size_t fields = kFirstFieldOffset;
+    for (const std::uint16_t number : cursor.BlockFields()) {
+      fields += 1 + static_cast<std::size_t>(cursor.FieldDefs().at(number - 1u).PhysicalSize);
+    }
+    carried = std::min(carried, fields);
+  }
+  std::size_t wire = kWalkFirstWireBytes;
+  std::size_t records = kWalkFirstRecordBytes;
+  // Left as allocated: a block's read writes each record it returns whole,
+  // and the pages of rows a short walk never reaches are never touched.
+  std::unique_ptr<std::uint8_t[]> block;
+  std::int32_t room = 0;
   for (bool first = true;; first = false) {
+    const std::int32_t rows = WalkBlockRows(wire, records, carried, record_size);
+    if (rows > room) {
+      block.reset(new std::uint8_t[static_cast<std::size_t>(rows) * record_size]);
+      room = rows;
+    }
     std::int32_t count = rows;
     const TEngineErrorCode result =
-        first ? cursor.ReadRecordBlockFromBegin(count, block.data()) : cursor.ReadRecordBlock(count, block.data());
+        first ? cursor.ReadRecordBlockFromBegin(count, block.get()) : cursor.ReadRecordBlock(count, block.get());
     for (std::int32_t i = 0; i < count; ++i) {
-      std::memcpy(record.data(), block.data() + static_cast<std::size_t>(i) * record_size, record_size);
+      std::memcpy(record.data(), block.get() + static_cast<std::size_t>(i) * record_size, record_size);
       take();
     }
     if (result != 0 || count < rows) return;
+    wire = std::min(wire * kWalkBlockGrowth, kWalkMostWireBytes);
+    records = std::min(records * kWalkBlockGrowth, kWalkMostRecordBytes);
   }
 }
 

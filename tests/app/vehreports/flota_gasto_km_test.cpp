@@ -4,12 +4,16 @@
 // leaves none of its rows.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/calc/calc_datos.h"
+#include "app/vehicles/filtro_vehiculos.h"
 #include "app/vehreports/gasto_km.h"
 #include "app/vehreports/pantalla_gasto_km.h"
 #include "tests/app/vehreports/flota_fixture.h"
@@ -132,6 +136,48 @@ TEST_F(FlotaTest, AStoppedCostPerKilometreRunLeavesOnlyTheScreensVehicle) {
   const TFilasGastoKm filas = FilasGastoKm(ctx());
   EXPECT_EQ(filas.size(), kCategoriasGastoKm.size());
   for (const auto& [clave, f] : filas) EXPECT_EQ(clave.first, primero);
+}
+
+// The screen's vehicle list reads only the vehicles' codes: the same
+// vehicles in the same order as a walk of their whole records under the
+// page's order and the vehicle filter (ties of an order in the table's
+// own order).
+TEST_F(FlotaTest, TheCostScreensVehicleListKeepsThePagesOrderReadingOnlyCodes) {
+  struct TCaso {
+    const char* orden;
+    int estado;  // the vehicle filter's state; -1: none
+  };
+  const TCaso casos[] = {{"", -1},         {"Orden_Marca", -1}, {"Orden_Km", -1},
+                         {"Orden_Modelo", -1}, {"Orden_Km", 5},      {"Orden_Empre", 0}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.orden) + " " + std::to_string(caso.estado));
+    vehicles::CriteriosFiltroVehi criterios;
+    criterios.EstadoVehi = caso.estado;
+    vehicles::EstablecerCriterios(*ctx().estado, criterios);
+    ASSERT_EQ(vehicles::CriteriosActuales(*ctx().estado).TextoFiltro().isEmpty(), caso.estado < 0);
+    std::vector<int> enteros;
+    auto inicio = std::chrono::steady_clock::now();
+    {
+      calc::TTabla matriculas(ctx(), calc::TBase::Principal, "Matriculas");
+      if (*caso.orden != 0) matriculas->SetIndexName(caso.orden);
+      const QString filtro = vehicles::CriteriosActuales(*ctx().estado).TextoFiltro();
+      if (!filtro.isEmpty()) {
+        matriculas->SetFilter(filtro.toStdString());
+        matriculas->SetFiltered(true);
+      }
+      for (matriculas->First(); !matriculas->Eof(); matriculas->Next())
+        enteros.push_back(calc::Entero(matriculas.Campo("CODIGO")));
+    }
+    AnotarMedida("vehicle list of the cost screen, whole records", inicio);
+    ASSERT_GT(enteros.size(), 10u);
+    if (caso.estado < 0) {
+      EXPECT_GE(enteros.size(), static_cast<std::size_t>(vehiculos_));
+    }
+    inicio = std::chrono::steady_clock::now();
+    const TPantallaGastoKm p(ctx(), {enteros.front(), caso.orden});
+    AnotarMedida("vehicle list of the cost screen, codes", inicio);
+    EXPECT_EQ(p.ListaVehiculos(), enteros);
+  }
 }
 
 }  // namespace vehreports::testing

@@ -92,8 +92,11 @@ TEST_F(FlotaTest, EachListingsRowsCarryTheirVehiclesOwnValues) {
     return [llenar](const calc::CalcContext& ctx, const TCriteriosInformes& c) { return llenar(ctx, c, {}); };
   };
   const std::vector<TCaso> casos = {
-      {"vehicles", sin_paso(LlenarListaVehi), "ListaVehi", "COD_MATRI", {}},
-      {"vehicle states", sin_paso(LlenarEstadoMatri), "ListaVehi", "", {}},
+      {"vehicles", [](const calc::CalcContext& x, const TCriteriosInformes& k) { return LlenarListaVehi(x, k); },
+       "ListaVehi", "COD_MATRI", {}},
+      {"vehicle states",
+       [](const calc::CalcContext& x, const TCriteriosInformes& k) { return LlenarEstadoMatri(x, k); }, "ListaVehi",
+       "", {}},
       {"drivers", sin_paso(LlenarListaConductorVehi), "ListaConductorVehi", "MATRICULA",
        {{"EMPRESA", "S_EMPRESA"}, {"S_MATRICULA", "MATRICULA"}, {"TIPO_VEHI", "S_TIPOVEHI"}, {"MARCA", "S_MARCA"},
         {"MODELO", "S_MODELO"}}},

@@ -222,7 +222,8 @@ TEST_F(EngineRemoteSessionTest, QueryWalkReadsTheRecordsInBlocks) {
     std::uint64_t frees;  // one result block: the server frees the cursor with it
   };
   const TCasoBloques casos[] = {
-      {"Select Codigo, Marca Into Memory T from VEHICULOS", 1, 2000, 1, 1},
+      // 2,000 narrow rows fit the walk's first block: freed with it.
+      {"Select Codigo, Marca Into Memory T from VEHICULOS", 1, 2000, 1, 0},
       {"Select * Into Memory T from VEHICULOS Where Marca = 'M3'", 3, 2000, 7, 0},
       {"Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo > 5000", 1, 0, 1, 0},
   };
@@ -614,6 +615,55 @@ TEST_F(EngineRemoteSessionTest, GridRowsOfFewFieldsOfWideRecordsComeInFullBlocks
   // chosen field's bytes take the most rows a block holds, 40.
   EXPECT_LE(blocks() - before, static_cast<std::uint64_t>(kRows / 40 + 1));
   table.Close();
+}
+
+// A query's walk of many narrow rows: its blocks grow while it goes on (by
+// the bytes they carry and the records they fill, not by a count of rows),
+// so four times the rows cost one block more, not four times the blocks.
+// Rows and their order are the table's, whichever block brought them.
+TEST_F(EngineRemoteSessionTest, ALongWalkOfNarrowRowsGrowsItsBlocks) {
+  TCreateTableParams params;
+  params.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
+  params.fields.push_back(MakeFieldDesc(2, "NOTA", dtString, 12));
+  CreateLocal("ESTRECHA", params);
+  constexpr std::int32_t kRows = 60000;
+  {
+    auto local = OpenLocal("ESTRECHA");
+    for (std::int32_t codigo = 1; codigo <= kRows; ++codigo) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
+      cursor_testing::PutInt(*local, record, 1, codigo);
+      cursor_testing::PutString(*local, record, 2, "n" + std::to_string(codigo % 10));
+      cursor_testing::AppendRaw(*local, record);
+    }
+  }
+  database_.Open();
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  const auto blocks = [&] {
+    return traffic.ByCode[remote::REQUEST_READRECORDBLOCK] + traffic.ByCode[remote::REQUEST_QUERYBLOCK];
+  };
+  const auto walk = [&](std::int32_t last) {
+    const std::uint64_t before = blocks();
+    TEngineQuery query;
+    query.SetSessionName("SesionRemota");
+    query.SetDatabaseName(kRemoteDatabase);
+    query.SQL().SetText("Select Codigo, Nota Into Memory T from ESTRECHA Where Codigo <= " + std::to_string(last));
+    query.Open();
+    std::int32_t expected = 1;
+    for (query.First(); !query.Eof(); query.Next(), ++expected) {
+      if (query.FieldByName("CODIGO").AsInteger() != expected ||
+          query.FieldByName("NOTA").AsString() != "n" + std::to_string(expected % 10)) {
+        ADD_FAILURE() << "row " << expected << " reads " << query.FieldByName("CODIGO").AsInteger();
+        break;
+      }
+    }
+    EXPECT_EQ(expected, last + 1);
+    return blocks() - before;
+  };
+  const std::uint64_t quarter = walk(kRows / 4);
+  const std::uint64_t whole = walk(kRows);
+  // At 500 rows a block: 30 and 120 blocks.
+  EXPECT_LE(quarter, 3u);
+  EXPECT_LE(whole, quarter + 1);
 }
 
 // Filters changed on several tables together (a master row's details): a

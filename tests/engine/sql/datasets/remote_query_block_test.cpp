@@ -17,17 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/maintenance/create_table.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {
 namespace {
 
-constexpr std::int32_t kQueryBlockVehicles = 620;  // more than one block of a query's walk (500)
+constexpr std::int32_t kQueryBlockVehicles = 620;  // more than a block of a grid's rows or of a walk's steps
 
 class RemoteQueryBlockTest : public RemoteFixture {
  protected:
@@ -216,6 +218,24 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
   TEngineTable held;
   PlaceQueryBlockTable(held, "PuestoA", "VEHICULOS", "");
   held.Open();
+  TCreateTableParams ancha;
+  ancha.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
+  for (std::uint16_t n = 2; n <= 41; ++n) {
+    ancha.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
+  }
+  CreateLocal("ANCHA", ancha);
+  constexpr std::size_t kAnchaRows = 60;
+  {
+    auto local = OpenLocal("ANCHA");
+    for (std::size_t codigo = 1; codigo <= kAnchaRows; ++codigo) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
+      cursor_testing::PutInt(*local, record, 1, static_cast<std::int32_t>(codigo));
+      cursor_testing::AppendRaw(*local, record);
+    }
+  }
+  TEngineTable held_ancha;
+  PlaceQueryBlockTable(held_ancha, "PuestoA", "ANCHA", "");
+  held_ancha.Open();
   struct TQueryCase {
     const char* sql;
     std::size_t rows;
@@ -228,8 +248,10 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
       {"Select Codigo Into Memory T from VEHICULOS Where Km > 996", 3, 1, 0, 0, 0},
       {"Select Sum(Km) Into Memory S from VEHICULOS Where Marca = 'M3'", 1, 1, 0, 0, 0},
       {"Select Codigo Into Memory U from FLOTA3 Where Km > 450", 4, 2, 1, 0, 0},
-      // Its FREECURSOR waits for the session's next request (BATCH).
-      {"Select Codigo Into Memory V from VEHICULOS", kQueryBlockVehicles, 2, 0, 1, 0},
+      {"Select Codigo Into Memory V from VEHICULOS", kQueryBlockVehicles, 1, 0, 0, 0},
+      // Whole records of 10 KB: more than the walk's first block. Its
+      // FREECURSOR waits for the session's next request (BATCH).
+      {"Select * Into Memory W from ANCHA", kAnchaRows, 2, 0, 1, 0},
   };
   for (const TQueryCase& c : cases) {
     SCOPED_TRACE(c.sql);
