@@ -33,23 +33,7 @@ void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo) {
       {"Select Codigo Into Memory DbAbiertas from Averias", "Where Matricula = :v and Estado_Aver = 0"});
   abiertas.Param("v").SetAsInteger(vehiculo);
   abiertas.Abrir();
-  const bool abierta = !abiertas.q().IsEmpty();
-  TTabla t(ctx, TBase::Principal, "Matriculas");
-  if (!t->Locate("CODIGO", vehiculo))
-    throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  const QString estado = calc::Texto(t.Campo("ESTADO_VEHI"));
-  QString nuevo = estado;
-  if (estado != "4") {
-    if (abierta) {
-      nuevo = "2";
-    } else if (estado == "2") {
-      nuevo = "0";
-    }
-  }
-  if (nuevo == estado) return;
-  t->Edit();
-  t.Campo("ESTADO_VEHI").SetAsString(calc::Ansi(nuevo));
-  t->Post();
+  kit::PonerEstadoVehiculo(ctx, vehiculo, !abiertas.q().IsEmpty(), "2");
 }
 
 // ---- Delete ------------------------------------------------------------------------
