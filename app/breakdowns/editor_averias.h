@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/breakdowns/editor_averia_dueno.h"
 #include "app/breakdowns/grupos_averia.h"
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
@@ -64,24 +65,11 @@ void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo);
 calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
                                    const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAverias : public kit::TEditorDocumentoVehiculo {
+// The vehicle's part of the breakdown editor: the vehicle's reading, its
+// order number, kilometres and driver, Accept's rule (an entry date and a
+// workshop) and the vehicle's state, counters and next due.
+class TEditorAverias : public TEditorAveriaDe<kit::TEditorDocumentoVehiculo> {
  public:
-  struct TDatos {
-    QString NumPedido;
-    QDate FechaInicio, FechaFin, GarantiaRep;
-    int Kilometros = 0;
-    double Horas = 0;
-    int Taller = 0;
-    QString STaller;  // cut to 40
-    int Conductor = 0;
-    QString SConductor;  // cut to 40
-    int Servicio = 0;
-    QString SServicio;  // cut to 60
-    QString Factura, Albaran, Anverso, Reverso;
-    QString Averia, Reparacion, Observaciones;
-    bool operator==(const TDatos&) const = default;
-  };
-
   // averia: the breakdown's CODIGO in modes 2 and 3.
   TEditorAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia = 0);
 
@@ -89,41 +77,14 @@ class TEditorAverias : public kit::TEditorDocumentoVehiculo {
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Averia() const { return codigo_; }
-
-  TDatos Datos;
-
-  // ---- Inputs
-  // A workshop, driver or service picked from its list; 0 clears it.
-  void ElegirTaller(int taller);
-  void ElegirConductor(int conductor);
-  void ElegirServicio(int servicio);
-  // Leaving the exit date: false (after "Fecha de Salida menor que Fecha de
-  // Entrada") when it is before the entry date.
-  bool SalirFechaFin() const;
-
-  // The breakdown's groups; adding a group it has says "El Grupo de Avería
-  // ya existe" and adds nothing; removing asks first.
-  std::vector<TGrupoAveria> Grupos() const;
-  bool AnadirGrupo(int grupo);
-  bool EliminarGrupo(int fila);
-
-  // ---- The document its lines see
-  QDate FechaDocumento() const override { return Datos.FechaInicio; }
-  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
-
   bool AceptarHabilitado() const;
 
  private:
-  // No negative days in the workshop: the exit is refused before anything is written.
-  bool AntesDeAceptar() override { return SalirFechaFin(); }
+  QString MatriculaGrupos() const override { return vehiculo_.Matricula; }
   void Guardar() override;
-  void TrasStock() override;
+  void TrasStock() override { Contadores(); }
   calc::TTablasEscritas Borrar() override { return BorrarAveria(ctx_, codigo_, TrasPaso); }
   bool HayCambios() const override;
-
-  TDatos foto_;
-  std::size_t grupos_foto_ = 0;
 };
 
 }  // namespace averias

@@ -1,6 +1,5 @@
 #include "app/equipment/edicion_averias_equi.h"
 
-#include <optional>
 #include <stdexcept>
 
 #include "app/calc/contadores.h"
@@ -21,7 +20,6 @@ using calc::TConsulta;
 using calc::TTabla;
 
 namespace {
-
 
 // Another breakdown of the machine still in the workshop.
 bool OtrasAveriasAbiertas(const calc::CalcContext& ctx, int equipo, int averia) {
@@ -48,11 +46,6 @@ void ActualizarEstadoEquipo(const calc::CalcContext& ctx, int equipo, int averia
   equipos->Edit();
   equipos.Campo("ESTADO_EQUI").SetAsString(nuevo);
   equipos->Post();
-}
-
-void PonerSiExiste(engine::TDataSet& t, const char* campo,
-                   const std::function<void(engine::TField&)>& poner) {
-  if (engine::TField* f = t.FindField(campo)) poner(*f);
 }
 
 const calc::TTablasEscritas kTablasAveriaEqui = {
@@ -100,10 +93,12 @@ const kit::TDeclaracionEditor& DeclaracionAveriaEqui() {
   return d;
 }
 
+const averias::TDuenoAveria kDuenoEquipo{"COD_EQUIPO", false, true};
+
 }  // namespace
 
 TEditorAveriaEqui::TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia)
-    : kit::TEditorDocumento(ctx, modo, equipo, averia, DeclaracionAveriaEqui()), equipo_(equipo) {}
+    : TEditorAveriaDe(kDuenoEquipo, ctx, modo, equipo, averia, DeclaracionAveriaEqui()), equipo_(equipo) {}
 
 void TEditorAveriaEqui::Mostrar() {
   MostrarDocumento([&] {
@@ -117,75 +112,28 @@ void TEditorAveriaEqui::Mostrar() {
         [&] {
           Datos.FechaInicio = ctx_.Hoy();
           if (horas_equipo > 0) Datos.Horas = horas_equipo;
-          foto_ = Datos;
+          Foto();
           titulo_ = "Añadir Avería - " + cabecera;
         },
         [&](TConsulta& q) {
           if (Entero(q.Campo("COD_EQUIPO")) != equipo_)
             throw std::runtime_error("Equipment breakdown not found");
-          const engine::TDataSet& r = q.q();
-          Datos.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-          Datos.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-          Datos.GarantiaRep = calc::Fecha(q.Campo("GARANTIA_REP"));
+          LeerAveria(q);
           Datos.GarantiaMat = calc::Fecha(q.Campo("GARANTIA_MAT"));
           Datos.FechaPedido = calc::Fecha(q.Campo("FECHA_PEDIDO"));
-          Datos.Horas = Numero(q.Campo("HORAS"));
           Datos.Taller = Entero(q.Campo("TALLER"));
           Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
           Datos.Servicio = Entero(q.Campo("SERVICIO"));
           Datos.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
-          Datos.Albaran = calc::Texto(q.Campo("ALBARAN"));
-          Datos.Factura = calc::Texto(q.Campo("FACTURA"));
-          Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
-          Datos.Reverso = calc::Texto(q.Campo("REVERSO"));
-          if (const engine::TField* f = r.FindField("AVERIA")) Datos.Averia = calc::Texto(*f);
-          Datos.Reparacion = calc::Texto(q.Campo("REPARACION"));
-          Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-          foto_ = Datos;
-          grupos_foto_ = Grupos().size();
+          Foto();
           titulo_ = (modo_ == 2 ? "Editar Avería - " : "Eliminar Avería - ") + cabecera;
         });
   });
 }
 
-void TEditorAveriaEqui::ElegirTaller(int taller) {
-  kit::ElegirDeCatalogo(ctx_, kit::kTalleres, taller, Datos.Taller, Datos.STaller);
-}
-
-void TEditorAveriaEqui::QuitarTaller() {
-  Datos.Taller = 0;
-  Datos.STaller.clear();
-}
-
-void TEditorAveriaEqui::ElegirServicio(int servicio) {
-  kit::ElegirDeCatalogo(ctx_, kit::kServicios, servicio, Datos.Servicio, Datos.SServicio);
-}
-
-void TEditorAveriaEqui::QuitarServicio() {
-  Datos.Servicio = 0;
-  Datos.SServicio.clear();
-}
-
-std::vector<TGrupoAveriaEqui> TEditorAveriaEqui::Grupos() const {
-  // The machine's rows only: a vehicle breakdown of the same code keeps its
-  // own groups.
-  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Filas();
-}
-
-bool TEditorAveriaEqui::AnadirGrupo(int grupo) {
-  if (!HayEdicion() || modo_ == 3) return false;
-  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Anadir(Edicion(), grupo, matricula_,
-                                                                             Datos.FechaInicio);
-}
-
-bool TEditorAveriaEqui::EliminarGrupo(int fila) {
-  if (!HayEdicion() || modo_ == 3) return false;
-  return averias::TGruposAveria{ctx_, "COD_EQUIPO", equipo_, codigo_}.Eliminar(Edicion(), fila);
-}
-
 bool TEditorAveriaEqui::HayCambios() const {
-  return !(Datos == foto_) || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) ||
-         (modo_ == 2 && Grupos().size() != grupos_foto_);
+  return DatosCambiados() || LineasCambiadas() || (HayEdicion() && Edicion().HayCambios()) ||
+         (modo_ == 2 && GruposCambiados());
 }
 
 bool TEditorAveriaEqui::AceptarHabilitado() const {
@@ -198,11 +146,10 @@ void TEditorAveriaEqui::Guardar() {
   equipo.Param("c").SetAsInteger(equipo_);
   equipo.Abrir();
   if (equipo.q().IsEmpty()) throw std::runtime_error("Machine not found");
-  const bool abierta = !Datos.FechaFin.isValid();
   auto campos = [&](TTabla& t) {
     auto texto = [&](const char* campo, const QString& valor) {
       engine::TField& f = t.Campo(campo);
-      f.SetAsString(calc::Ansi(f.Size() > 0 ? valor.left(f.Size()) : valor));
+      kit::PonerTextoCampo(f, f.Size() > 0 ? valor.left(f.Size()) : valor);
     };
     t.Campo("COD_EQUIPO").SetAsInteger(equipo_);
     texto("S_MATRI_EQUI", calc::Texto(equipo.Campo("MATRI_EQUI")));
@@ -212,32 +159,9 @@ void TEditorAveriaEqui::Guardar() {
     t.Campo("S_MODELO_EQUI").Assign(equipo.Campo("S_MODELO_EQUI"));
     texto("S_EQUIPO", calc::Texto(equipo.Campo("S_TIPO_EQUI")));
     texto("S_COD_EQUI", calc::Texto(equipo.Campo("COD_EQUIPO")));
-    kit::PonerEleccion(t, "TALLER", "S_TALLER", Datos.Taller, Datos.STaller);
-    kit::PonerEleccion(t, "SERVICIO", "S_SERVICIO", Datos.Servicio, Datos.SServicio);
-    kit::PonerFechaCampo(t.Campo("FECHAINICIO"), Datos.FechaInicio);
-    kit::PonerFechaCampo(t.Campo("FECHAFIN"), Datos.FechaFin);
-    kit::PonerFechaCampo(t.Campo("GARANTIA_REP"), Datos.GarantiaRep);
     kit::PonerFechaCampo(t.Campo("GARANTIA_MAT"), Datos.GarantiaMat);
     kit::PonerFechaCampo(t.Campo("FECHA_PEDIDO"), Datos.FechaPedido);
-    t.Campo("HORAS").SetAsFloat(Datos.Horas);
-    texto("ALBARAN", Datos.Albaran.toUpper());
-    texto("FACTURA", Datos.Factura.toUpper());
-    texto("ANVERSO", Datos.Anverso);
-    texto("REVERSO", Datos.Reverso);
-    PonerSiExiste(t.t(), "AVERIA", [&](engine::TField& f) { f.SetAsString(calc::Ansi(Datos.Averia)); });
-    texto("REPARACION", Datos.Reparacion);
-    texto("OBSERVACIONES", Datos.Observaciones);
-    t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    t.Campo("ESTADO").SetAsString(abierta ? "T" : "R");
-    PonerSiExiste(t.t(), "ESTADO_AVER", [&](engine::TField& f) { f.SetAsInteger(abierta ? 0 : 1); });
-    PonerSiExiste(t.t(), "DIAS_TALLER", [&](engine::TField& f) {
-      if (abierta) {
-        f.Clear();
-      } else {
-        const qint64 dias = Datos.FechaInicio.daysTo(Datos.FechaFin);
-        f.SetAsInteger(static_cast<int>(dias == 0 ? 1 : dias));
-      }
-    });
+    PonerCamposAveria(t);
   };
   auto suma = [&](const char* campo, const char* tabla) {
     TConsulta q(ctx_, TBase::Principal,
@@ -258,12 +182,8 @@ void TEditorAveriaEqui::Guardar() {
     t.Campo("TOTAL_REP").SetAsFloat(mat + mob + mob_ext + mat_ext);
   };
   GuardarRegistro(campos, totales);
-  ActualizarEstadoEquipo(ctx_, equipo_, codigo_, abierta);
+  ActualizarEstadoEquipo(ctx_, equipo_, codigo_, !Datos.FechaFin.isValid());
   Paso("registro");
-}
-
-bool TEditorAveriaEqui::AntesDeAceptar() {
-  return kit::ComprobarFechaSalida(Datos.FechaInicio, Datos.FechaFin);
 }
 
 void TEditorAveriaEqui::TrasStock() {

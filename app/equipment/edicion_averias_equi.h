@@ -31,6 +31,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
+#include "app/breakdowns/editor_averia_dueno.h"
 #include "app/breakdowns/grupos_averia.h"
 #include "app/kit/editor_documento.h"
 
@@ -55,49 +56,23 @@ std::string EstadoEquipoTrasAveria(const std::string& estado_actual, bool abiert
 calc::TTablasEscritas BorrarAveriaEqui(const calc::CalcContext& ctx, int averia,
                                        const std::function<void(const std::string&)>& paso = {});
 
-class TEditorAveriaEqui : public kit::TEditorDocumento {
+// The machine's part of the breakdown editor: the machine's hours, its
+// warranty of the parts and order date, its make and model on the record,
+// Accept's rule (an entry date) and the machine's state, hours and notices.
+class TEditorAveriaEqui : public averias::TEditorAveriaDe<kit::TEditorDocumento> {
  public:
-  struct TDatos {
-    QDate FechaInicio, FechaFin, GarantiaRep, GarantiaMat, FechaPedido;
-    double Horas = 0;
-    int Taller = 0;
-    QString STaller;  // cut to 40
-    int Servicio = 0;
-    QString SServicio;  // cut to 60
-    QString Albaran, Factura, Anverso, Reverso, Averia, Reparacion, Observaciones;
-    bool operator==(const TDatos&) const = default;
-  };
-
   TEditorAveriaEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia = 0);
 
   void Mostrar();
 
-  int Averia() const { return codigo_; }
   int Equipo() const { return CodigoPropietario(); }
-
-  TDatos Datos;
-
-  void ElegirTaller(int taller);
-  void QuitarTaller();
-  void ElegirServicio(int servicio);
-  void QuitarServicio();
-  // Adds a breakdown group (GrupoAverias.CODIGO): false with "El Grupo de
-  // Avería ya existe" when the breakdown has it.
-  bool AnadirGrupo(int grupo);
-  // Deletes a group row (its CODIGO) after "¿Desea borrar el Grupo
-  // seleccionado?".
-  bool EliminarGrupo(int fila);
-  std::vector<TGrupoAveriaEqui> Grupos() const;
-
-  QDate FechaDocumento() const override { return Datos.FechaInicio; }
-  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
   // Accept's steps, inside the transaction: "registro", "stock", "horas",
   // "avisos" (delete: see BorrarAveriaEqui).
 
  private:
-  bool AntesDeAceptar() override;
+  QString MatriculaGrupos() const override { return matricula_; }
   void Guardar() override;
   void TrasStock() override;
   calc::TTablasEscritas Borrar() override;
@@ -106,8 +81,6 @@ class TEditorAveriaEqui : public kit::TEditorDocumento {
 
   int equipo_;
   QString matricula_, cod_equipo_, tipo_equipo_;
-  TDatos foto_;
-  std::size_t grupos_foto_ = 0;
 };
 
 }  // namespace equipos

@@ -22,30 +22,6 @@ using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
 
-namespace {
-
-// The vehicle's state after its accident was saved (see the header).
-void EstadoVehiculoAccidente(const calc::CalcContext& ctx, int vehiculo, bool en_taller) {
-  TTabla t(ctx, TBase::Principal, "Matriculas");
-  if (!t->Locate("CODIGO", vehiculo))
-    throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
-  const QString estado = calc::Texto(t.Campo("ESTADO_VEHI"));
-  QString nuevo = estado;
-  if (estado != "4") {
-    if (en_taller) {
-      nuevo = "1";
-    } else if (estado == "1") {
-      nuevo = "0";
-    }
-  }
-  if (nuevo == estado) return;
-  t->Edit();
-  t.Campo("ESTADO_VEHI").SetAsString(calc::Ansi(nuevo));
-  t->Post();
-}
-
-}  // namespace
-
 const calc::TTipoDocumento& TipoEdicionAccidentes() {
   static const calc::TTipoDocumento& tipo = calc::TipoDocumento("Accidentes");
   return tipo;
@@ -241,7 +217,7 @@ void TEditorAccidentes::Guardar() {
         PonerTotalesLineas(t, "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci"));
   };
   GuardarRegistro(campos, totales);
-  EstadoVehiculoAccidente(ctx_, vehiculo_.Codigo, !Datos.SaleTaller.isValid());
+  kit::PonerEstadoVehiculo(ctx_, vehiculo_.Codigo, !Datos.SaleTaller.isValid(), "1");
   Paso("registro");
 }
 

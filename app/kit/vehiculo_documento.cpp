@@ -8,6 +8,25 @@
 
 namespace kit {
 
+void PonerEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo, bool retenido, const QString& ocupado) {
+  calc::TTabla t(ctx, calc::TBase::Principal, "Matriculas");
+  if (!t->Locate("CODIGO", vehiculo))
+    throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
+  const QString estado = calc::Texto(t.Campo("ESTADO_VEHI"));
+  QString nuevo = estado;
+  if (estado != "4") {
+    if (retenido) {
+      nuevo = ocupado;
+    } else if (estado == ocupado) {
+      nuevo = "0";
+    }
+  }
+  if (nuevo == estado) return;
+  t->Edit();
+  t.Campo("ESTADO_VEHI").SetAsString(calc::Ansi(nuevo));
+  t->Post();
+}
+
 TVehiculoDocumento LeerVehiculoDocumento(const calc::CalcContext& ctx, int vehiculo) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});

@@ -32,6 +32,13 @@ struct TVehiculoDocumento {
 // Reads the vehicle (std::runtime_error when there is none).
 TVehiculoDocumento LeerVehiculoDocumento(const calc::CalcContext& ctx, int vehiculo);
 
+// The vehicle's state (ESTADO_VEHI) after one of its documents was saved or
+// deleted: `ocupado` (a breakdown's "2", in the workshop; an accident's
+// "1") while a document keeps it so (`retenido`); back in service ("0")
+// when it was `ocupado` and nothing keeps it; a withdrawn vehicle ("4") and
+// any other state as they are (std::runtime_error when the vehicle is gone).
+void PonerEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo, bool retenido, const QString& ocupado);
+
 // A vehicle document's declaration: its record and lines name the vehicle
 // MATRICULA, its text S_MATRICULA.
 TDeclaracionEditor DeclaracionVehiculo(std::string tabla, const calc::TTipoDocumento& tipo,

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "app/breakdowns/forms/form_lineas_averias.h"
-#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
 
 #include "app/kit/documento_escaneado.h"
@@ -26,7 +25,7 @@ namespace averias {
 
 TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia,
                                QWidget* owner)
-    : TVentanaEditor(ctx, owner, modo, vehiculo, averia) {
+    : TVentanaEdAveria(ctx, owner, modo, vehiculo, averia) {
   setObjectName("FormEdAverias");
   setWindowTitle("Editar Avería");
   resize(842, 560);
@@ -98,16 +97,10 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   auto* lado = new QVBoxLayout;
   filas->addLayout(lado);
   lado->addWidget(new QLabel(QStringLiteral("Grupo Avería")));
-  grupo_ = new QComboBox;
-  grupo_->setObjectName("CbGrupoAveria");
+  CrearGrupos();
   lado->addLayout(conCatalogo(grupo_, "BtnGruposAverias", catalogos::TCatalogo::GrupoAverias));
-  grupos_ = new QListWidget;
-  grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip(QStringLiteral("Eliminar Grupo de Avería: doble click"));
   lado->addWidget(grupos_);
-  ConectarGruposAveria(
-      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
-      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, QStringLiteral("Datos Avería"));
 
   auto memo = [&](const char* nombre, const char* titulo) {
@@ -122,22 +115,10 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
                                  {"Trabajos Externos", "Trabajos Externos"}});
   notas_ = memo("DbmObservaciones", "Notas");
 
-  TEditorAverias::TDatos& d = editor_->Datos;
-  campos_.Texto(num_pedido_, &d.NumPedido, 15);
-  campos_.Fecha(fecha_inicio_, &d.FechaInicio);
-  campos_.Fecha(fecha_fin_, &d.FechaFin);
-  campos_.Entero(km_, &d.Kilometros);
-  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosSiFraccion);
-  campos_.Combo(taller_, &d.Taller);
-  campos_.Combo(conductor_, &d.Conductor);
-  campos_.Combo(servicio_, &d.Servicio);
-  campos_.Texto(factura_, &d.Factura, 12, true);
-  campos_.Texto(albaran_, &d.Albaran, 12, true);
-  campos_.Texto(anverso_, &d.Anverso, 250);
-  campos_.Texto(reverso_, &d.Reverso, 250);
-  campos_.Memo(averia_, &d.Averia);
-  campos_.Memo(reparacion_, &d.Reparacion);
-  campos_.Memo(notas_, &d.Observaciones);
+  EnlazarCampos(kit::TFormatoNumero::DosSiFraccion);
+  campos_.Texto(num_pedido_, &editor_->Datos.NumPedido, 15);
+  campos_.Entero(km_, &editor_->Datos.Kilometros);
+  campos_.Combo(conductor_, &editor_->Datos.Conductor);
 
   AnadirBotones(raiz, true);
 }
@@ -145,32 +126,19 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
 TFormEdAverias::~TFormEdAverias() = default;
 
 void TFormEdAverias::FormShow() {
-  MostrarEditor({"PanelDatos"});
-  LlenarListas();
-  if (editor_->Averia() > 0 || editor_->Modo() == 1) {
-    const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
-                                       TTipoLineasAveria::TrabajoExterno};
-    CrearListas(lineas_, hojas_, [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-      return CrearListaAveria(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
-    });
-  }
-  Pintar();
+  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
+                                     TTipoLineasAveria::TrabajoExterno};
+  MostrarAveria({"PanelDatos"}, true,
+                [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+                  return CrearListaAveria(ctx_, *editor_, tipos[i], ctx_.estado->RutaConfigIni(), std::move(tras),
+                                          hoja);
+                });
 }
 
 void TFormEdAverias::LlenarListas() {
-  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   kit::LlenarComboCatalogo(*conductor_, ctx_, "Conductores", "CONDUCTOR");
-  kit::LlenarComboCatalogo(*servicio_, ctx_, "Servicios", "SERVICIO");
-  kit::LlenarComboCatalogo(*grupo_, ctx_, "GrupoAverias", "GRUPO");
+  TVentanaEdAveria::LlenarListas();
   Pintar();
-}
-
-void TFormEdAverias::Pintar() {
-  pintando_ = true;
-  campos_.Pintar();
-  PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
-  pintando_ = false;
-  ActualizarBotonAceptar();
 }
 
 }  // namespace averias

@@ -88,28 +88,10 @@ void LlenarEmpresasCargos(const calc::CalcContext& ctx, QComboBox* empresas, QCo
   Llenar(cargos, NombresCatalogo(ctx, "Cargos", "CARGO"));
 }
 
-// "&Aceptar", "&Cancelar" and "&Limpiar" at the foot of a dialog.
-struct TBotones {
-  QPushButton* aceptar;
-  QPushButton* cancelar;
-  QPushButton* limpiar;
-};
-TBotones Botones(QDialog& ventana, QBoxLayout* raiz) {
-  auto* fila = new QHBoxLayout();
-  TBotones b{new QPushButton(QStringLiteral("&Aceptar"), &ventana),
-             new QPushButton(QStringLiteral("&Cancelar"), &ventana),
-             new QPushButton(QStringLiteral("&Limpiar"), &ventana)};
-  b.aceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  b.cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  b.limpiar->setObjectName(QStringLiteral("BtnLimpiar"));
-  b.limpiar->setToolTip(QStringLiteral("Limpiar campos"));
-  fila->addWidget(b.limpiar);
-  fila->addStretch();
-  fila->addWidget(b.aceptar);
-  fila->addWidget(b.cancelar);
-  raiz->addLayout(fila);
-  QObject::connect(b.cancelar, &QPushButton::clicked, &ventana, &QDialog::reject);
-  return b;
+// "&Limpiar" at the left of a dialog's foot, "&Aceptar" and "&Cancelar" at the right.
+app::lists::TBotonesPie Botones(QDialog& ventana, QBoxLayout* raiz) {
+  return app::lists::CrearBotonesDialogo(
+      ventana, *raiz, {"BtnLimpiar", "&Limpiar", "Limpiar campos", app::lists::TLugarBoton::Izquierda});
 }
 
 }  // namespace
@@ -200,9 +182,9 @@ TFormFiltroListaCondu::TFormFiltroListaCondu(TFiltroListaConductores& filtro, QW
   situacion_ = FilaSituacion(rejilla);
   tipo_ = FilaOpciones(rejilla, QStringLiteral(" Tipo de listado "), QStringLiteral("RgTipoListado"),
                        {QStringLiteral("Datos del personal"), QStringLiteral("Horas de trabajo")});
-  const TBotones b = Botones(*this, raiz);
+  const app::lists::TBotonesPie b = Botones(*this, raiz);
   aceptar_ = b.aceptar;
-  limpiar_ = b.limpiar;
+  limpiar_ = b.otro;
   limpiar_->setDefault(true);
 
   connect(empresa_, &QComboBox::activated, this, [this](int i) {
@@ -334,9 +316,9 @@ TFormFiltroListaHorTraPer::TFormFiltroListaHorTraPer(TFiltroHorasTrabajo& filtro
                         {QStringLiteral("Horas+Matric+Precio, etc."), QStringLiteral("Solo Horas de Trabajo")});
   rejilla->addWidget(static_cast<QWidget*>(tipo_->parent()), 4, 0, 1, 4);
   raiz->addWidget(datos);
-  const TBotones b = Botones(*this, raiz);
+  const app::lists::TBotonesPie b = Botones(*this, raiz);
   aceptar_ = b.aceptar;
-  limpiar_ = b.limpiar;
+  limpiar_ = b.otro;
 
   for (auto [edit, quitar, desde] : {std::tuple{desde_, quitar_desde_, true}, std::tuple{hasta_, quitar_hasta_, false}}) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, quitar, desde] {

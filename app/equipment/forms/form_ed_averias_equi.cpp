@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/breakdowns/forms/lista_grupos_averia.h"
 #include "app/calc/calc_datos.h"
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/equipment/forms/form_lineas_equi.h"
@@ -42,7 +41,7 @@ void TFormEdAveriasEqui::EliminarGrupoActual() {
 
 TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, int equipo, int averia,
                                        QWidget* owner)
-    : TVentanaEditor(ctx, owner, modo, equipo, averia) {
+    : TVentanaEdAveria(ctx, owner, modo, equipo, averia) {
   setObjectName("TFormEdAveriasEqui");
   setWindowTitle("Editar Averia de Equipo");
   resize(861, 511);
@@ -51,7 +50,7 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   auto* campos2 = new QFormLayout;
   filas->addLayout(campos2);
   auto edit = [&](QFormLayout* en, const char* nombre, const char* etiqueta) { return EditDatos(en, nombre, etiqueta); };
-  fecha_ini_ = edit(campos, "EditFeAveria", "Fecha Entrada");
+  fecha_inicio_ = edit(campos, "EditFeAveria", "Fecha Entrada");
   fecha_fin_ = edit(campos, "EditFeSalida", "Fecha Salida");
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");
@@ -67,13 +66,10 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   albaran_ = edit(campos, "EditAlbaran", "Albarán");
   horas_ = edit(campos, "EditHoras", "Horas Equipo");
   common::PrepararEditNumero(horas_, true, false);
-  grupo_ = new QComboBox;
-  grupo_->setObjectName("CbGrupoAveria");
+  CrearGrupos();
   grupo_->setMaxVisibleItems(30);
   campos2->addRow("Grupo Avería", ConCatalogo(grupo_, "BtnGruposAverias", "Base de datos auxiliar de Grupos de Averías",
                                               catalogos::TCatalogo::GrupoAverias));
-  grupos_ = new QListWidget;
-  grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip("Doble click: Eliminar Grupo de Avería");
   AccionEmergenteEqui(grupos_, "AccionEliminarGrupoAverReali", "Eliminar Grupo de Avería", this,
                       [this] { EliminarGrupoActual(); });
@@ -110,9 +106,6 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   kit::ConectarEleccion(
       servicio_, this, [this](int codigo) { editor_->ElegirServicio(codigo); },
       [this] { editor_->QuitarServicio(); }, aceptar);
-  averias::ConectarGruposAveria(
-      this, grupo_, grupos_, [this](int grupo) { return editor_->AnadirGrupo(grupo); },
-      [this](int fila) { return editor_->EliminarGrupo(fila); }, [this] { Pintar(); });
   paginas->addTab(datos, "Datos Avería");
 
   auto* descripcion = new QWidget;
@@ -125,28 +118,16 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
   };
   averia_ = memo("DbMAveria", "Descripción de la Avería");
   reparacion_ = memo("DbMReparacion", "Descripción de la Reparación");
-  observaciones_ = memo("DbmObservaciones", "Notas");
+  notas_ = memo("DbmObservaciones", "Notas");
   paginas->addTab(descripcion, "Descripcion");
   hojas_ = HojasLineas(paginas, {{"TsHorasTrab", "Horas Trabajo"},
                                  {"TsMateriales", "Materiales"},
                                  {"TsTrabajosEx", "Trabajos Extermos"}});
 
-  TEditorAveriaEqui::TDatos& d = editor_->Datos;
-  for (auto [edit, fecha] : {std::pair{fecha_ini_, &d.FechaInicio}, std::pair{fecha_fin_, &d.FechaFin},
-                             std::pair{gar_rep_, &d.GarantiaRep}, std::pair{gar_mat_, &d.GarantiaMat},
-                             std::pair{fecha_pedido_, &d.FechaPedido}}) {
-    campos_.Fecha(edit, fecha);
-  }
-  campos_.Numero(horas_, &d.Horas, kit::TFormatoNumero::DosOVacio);
-  campos_.Texto(factura_, &d.Factura, 12, true);
-  campos_.Texto(albaran_, &d.Albaran, 12, true);
-  campos_.Texto(anverso_, &d.Anverso, 250);
-  campos_.Texto(reverso_, &d.Reverso, 250);
-  campos_.Combo(taller_, &d.Taller);
-  campos_.Combo(servicio_, &d.Servicio);
-  campos_.Memo(averia_, &d.Averia);
-  campos_.Memo(reparacion_, &d.Reparacion);
-  campos_.Memo(observaciones_, &d.Observaciones);
+  EnlazarCampos(kit::TFormatoNumero::DosOVacio);
+  campos_.Fecha(gar_rep_, &editor_->Datos.GarantiaRep);
+  campos_.Fecha(gar_mat_, &editor_->Datos.GarantiaMat);
+  campos_.Fecha(fecha_pedido_, &editor_->Datos.FechaPedido);
 
   AnadirBotones(raiz);
 }
@@ -154,32 +135,13 @@ TFormEdAveriasEqui::TFormEdAveriasEqui(const calc::CalcContext& ctx, int modo, i
 TFormEdAveriasEqui::~TFormEdAveriasEqui() = default;
 
 void TFormEdAveriasEqui::FormShow() {
-  MostrarEditor({"PnlDatos", "PanelDatos1"});
-  LlenarListas();
-  if (editor_->Averia() > 0) {
-    CrearListas(
-        lineas_, hojas_,
-        [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-          return CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)),
-                                ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
-        },
-        true);
-  }
-  Pintar();
-}
-
-void TFormEdAveriasEqui::LlenarListas() {
-  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
-  kit::LlenarComboCatalogo(*servicio_, ctx_, "Servicios", "SERVICIO");
-  kit::LlenarComboCatalogo(*grupo_, ctx_, "GrupoAverias", "GRUPO");
-}
-
-void TFormEdAveriasEqui::Pintar() {
-  pintando_ = true;
-  campos_.Pintar();
-  averias::PintarGruposAveria(grupo_, grupos_, editor_->Grupos());
-  pintando_ = false;
-  ActualizarBotonAceptar();
+  MostrarAveria(
+      {"PnlDatos", "PanelDatos1"}, false,
+      [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
+        return CrearListaEqui(ctx_, *editor_, ListaAveriaEqui(static_cast<int>(i)), ctx_.estado->RutaConfigIni(),
+                              std::move(tras), hoja);
+      },
+      true);
 }
 
 }  // namespace equipos

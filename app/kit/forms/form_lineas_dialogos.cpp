@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/combos_catalogo.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
 namespace kit {
@@ -30,13 +31,6 @@ QComboBox* Combo(QFormLayout* campos, const char* nombre, const char* etiqueta) 
   c->setObjectName(nombre);
   campos->addRow(QString::fromUtf8(etiqueta), c);
   return c;
-}
-
-QPushButton* Boton(QHBoxLayout* fila, const char* nombre, const char* texto) {
-  auto* b = new QPushButton(QString::fromUtf8(texto));
-  b->setObjectName(nombre);
-  fila->addWidget(b);
-  return b;
 }
 
 double Numero(const QLineEdit* e) { return common::NumeroDeEdit(e).value_or(0); }
@@ -79,13 +73,13 @@ TFormEdHorasRep::TFormEdHorasRep(const calc::CalcContext& ctx, IDocumentoLineas&
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmObservaciones");
   campos->addRow("Notas", notas_);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = Boton(botones, "BtnAceptar", "&Aceptar");
-  cancelar_ = Boton(botones, "BtnCancelar", "&Cancelar");
-  continuar_ = Boton(botones, "BtnContinuar", "C&ontinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  raiz->addLayout(botones);
+  const app::lists::TBotonesPie pie = app::lists::CrearBotonesDialogo(
+      *this, *raiz,
+      {"BtnContinuar", "C&ontinuar", "Aceptar los datos y abrir nuevo dialogo para continuar",
+       app::lists::TLugarBoton::Derecha});
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
+  continuar_ = pie.otro;
 
   auto cambio = [this] {
     if (pintando_) return;
@@ -114,7 +108,6 @@ TFormEdHorasRep::TFormEdHorasRep(const calc::CalcContext& ctx, IDocumentoLineas&
   for (QComboBox* c : {descuento_, impuestos_}) connect(c, qOverload<int>(&QComboBox::activated), this, cambio);
   connect(aceptar_, &QPushButton::clicked, this, [this] { Guardar(false); });
   connect(continuar_, &QPushButton::clicked, this, [this] { Guardar(true); });
-  connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormEdHorasRep::~TFormEdHorasRep() = default;
@@ -232,11 +225,9 @@ TFormEdTrabExt::TFormEdTrabExt(const calc::CalcContext& ctx, IDocumentoLineas& d
   bloques->addWidget(mob);
   bloques->addWidget(mat);
   total_ = Edit(arriba, "EditTotal", "Total Reparación", true);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = Boton(botones, "BtnAceptar", "&Aceptar");
-  cancelar_ = Boton(botones, "BtnCancelar", "&Cancelar");
-  raiz->addLayout(botones);
+  const app::lists::TBotonesDialogo pie = app::lists::CrearBotonesDialogo(*this, *raiz, false);
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
 
   auto cambio = [this] {
     if (pintando_) return;
@@ -264,7 +255,6 @@ TFormEdTrabExt::TFormEdTrabExt(const calc::CalcContext& ctx, IDocumentoLineas& d
     if (modo_ != 3) Leer();
     if (linea_->Aceptar()) accept();
   });
-  connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormEdTrabExt::~TFormEdTrabExt() = default;

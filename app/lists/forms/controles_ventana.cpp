@@ -86,25 +86,58 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
 
 namespace app::lists {
 
-TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {
+namespace {
+
+QPushButton* BotonPie(QWidget& dialogo, const char* nombre, const QString& texto) {
+  auto* b = new QPushButton(texto, &dialogo);
+  b->setObjectName(nombre);
+  return b;
+}
+
+TBotonesPie Pie(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas, const TOtroBoton* otro,
+                bool rechaza) {
   auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  TBotonesDialogo b;
-  b.aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
-  b.aceptar->setObjectName("BtnAceptar");
+  TBotonesPie b;
+  // Made in the order the keyboard reaches them: Aceptar, the button
+  // between, Cancelar, the other.
+  const auto crear_otro = [&](bool entre) {
+    if (otro == nullptr || (otro->lugar == TLugarBoton::EntreAmbos) != entre) return;
+    b.otro = BotonPie(dialogo, otro->nombre, QString::fromUtf8(otro->texto));
+    if (otro->consejo != nullptr) b.otro->setToolTip(QString::fromUtf8(otro->consejo));
+  };
+  b.aceptar = BotonPie(dialogo, "BtnAceptar", QStringLiteral("&Aceptar"));
   if (porDefecto) b.aceptar->setDefault(true);
-  b.cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
-  b.cancelar->setObjectName("BtnCancelar");
+  crear_otro(true);
+  b.cancelar = BotonPie(dialogo, "BtnCancelar", QStringLiteral("&Cancelar"));
+  crear_otro(false);
   if (ayudas) {
     b.aceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
     b.cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
   }
+  const auto lugar = [&](TLugarBoton l) {
+    if (otro != nullptr && otro->lugar == l) botones->addWidget(b.otro);
+  };
+  lugar(TLugarBoton::Izquierda);
+  botones->addStretch();
   botones->addWidget(b.aceptar);
+  lugar(TLugarBoton::EntreAmbos);
   botones->addWidget(b.cancelar);
+  lugar(TLugarBoton::Derecha);
   raiz.addLayout(botones);
-  if (auto* d = qobject_cast<QDialog*>(&dialogo))
+  if (auto* d = qobject_cast<QDialog*>(&dialogo); d != nullptr && rechaza)
     QObject::connect(b.cancelar, &QPushButton::clicked, d, &QDialog::reject);
   return b;
+}
+
+}  // namespace
+
+TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {
+  return Pie(dialogo, raiz, porDefecto, ayudas, nullptr, true);
+}
+
+TBotonesPie CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, const TOtroBoton& otro, bool ayudas,
+                                bool rechaza) {
+  return Pie(dialogo, raiz, false, ayudas, &otro, rechaza);
 }
 
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar) {

@@ -69,6 +69,22 @@ struct TBotonesDialogo {
 };
 TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas = false);
 
+// The same foot with one more button ("&Limpiar", "C&ontinuar" ...), where
+// the dialog shows it; the caller connects it. `rechaza`: Cancelar rejects
+// the dialog (false: the caller's own Cancel step does).
+enum class TLugarBoton { Izquierda, EntreAmbos, Derecha };
+struct TOtroBoton {
+  const char* nombre;   // "BtnLimpiar"
+  const char* texto;    // "&Limpiar"
+  const char* consejo;  // its tool tip (null: none)
+  TLugarBoton lugar;    // left of the stretch, between Aceptar and Cancelar, after Cancelar
+};
+struct TBotonesPie : TBotonesDialogo {
+  QPushButton* otro = nullptr;
+};
+TBotonesPie CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, const TOtroBoton& otro, bool ayudas = false,
+                                bool rechaza = true);
+
 // That foot with Aceptar answering Enter and running `aceptar`. Returns the
 // Accept button.
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar);

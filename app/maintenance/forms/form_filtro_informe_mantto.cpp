@@ -129,19 +129,11 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
   desde_ = FilaFecha(this, datos, 3, QStringLiteral("Desde"), "EdDesde", "BtnQuitarDesde", quitarDesde_);
   hasta_ = FilaFecha(this, datos, 4, QStringLiteral("Hasta"), "EdHasta", "BtnQuitarHasta", quitarHasta_);
 
-  auto* botones = new QHBoxLayout;
-  raiz->addLayout(botones);
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  auto* limpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
-  limpiar->setObjectName("BtnLimpiar");
-  limpiar->setToolTip(QStringLiteral("Limpiar campos"));
-  botones->addStretch();
-  for (QPushButton* b : {aceptar_, cancelar, limpiar}) botones->addWidget(b);
+  const app::lists::TBotonesPie pie = app::lists::CrearBotonesDialogo(
+      *this, *raiz, {"BtnLimpiar", "&Limpiar", "Limpiar campos", app::lists::TLugarBoton::Derecha}, true, false);
+  aceptar_ = pie.aceptar;
+  QPushButton* cancelar = pie.cancelar;
+  QPushButton* limpiar = pie.otro;
 
   auto elegir = [this](QButtonGroup* g, void (TFiltroListaMantto::*accion)(int)) {
     connect(g, &QButtonGroup::idClicked, this, [this, accion](int id) {

@@ -66,21 +66,11 @@ TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext
   MeDel->installEventFilter(this);
   MeAl->installEventFilter(this);
   raiz->addWidget(panel);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  auto* limpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
-  limpiar->setObjectName(QStringLiteral("BtnLimpiar"));
-  limpiar->setToolTip(QStringLiteral("Limpiar campos"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  botones->addWidget(limpiar);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesPie pie = app::lists::CrearBotonesDialogo(
+      *this, *raiz, {"BtnLimpiar", "&Limpiar", "Limpiar campos", app::lists::TLugarBoton::Derecha}, true, false);
+  BtnAceptar = pie.aceptar;
+  QPushButton* cancelar = pie.cancelar;
+  QPushButton* limpiar = pie.otro;
   common::AsignarColoresFoco(*panel);
 
   TFiltroListaMantto& r = reglas_.Controles();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "common/controles_fecha.h"
 
@@ -82,19 +83,12 @@ TFormEdIntervalosMantto::TFormEdIntervalosMantto(const calc::CalcContext& ctx, i
     Leer();
     aceptar_->setEnabled(dialogo_.AceptarHabilitado());
   });
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  continuar_ = new QPushButton("C&ontinuar");
-  continuar_->setObjectName("BtnContinuar");
-  continuar_->setToolTip("Aceptar los datos y abrir nuevo dialogo para continuar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(continuar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  const app::lists::TBotonesPie pie = app::lists::CrearBotonesDialogo(
+      *this, *raiz,
+      {"BtnContinuar", "C&ontinuar", "Aceptar los datos y abrir nuevo dialogo para continuar",
+       app::lists::TLugarBoton::EntreAmbos});
+  aceptar_ = pie.aceptar;
+  continuar_ = pie.otro;
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     Leer();
     if (dialogo_.Aceptar()) accept();
@@ -103,7 +97,6 @@ TFormEdIntervalosMantto::TFormEdIntervalosMantto(const calc::CalcContext& ctx, i
     Leer();
     if (dialogo_.Continuar()) Pintar();
   });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormEdIntervalosMantto::FormShow() {

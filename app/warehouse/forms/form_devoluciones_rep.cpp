@@ -84,20 +84,8 @@ std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int
 
 TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner,
                                            TMostrarInforme mostrar)
-    : TFormListaDevoluciones(ctx, DefinicionDevoluciones(), {false, "Histórico", "Ver Histórico"}, owner,
-                             std::move(mostrar)) {}
-
-void TFormDevolucionesRep::LeerFiltro() {
-  filtro_ = LeerFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones);
-}
-void TFormDevolucionesRep::AplicarFiltro(calc::TConsulta& q) {
-  const std::string condicion = CondicionDevoluciones(filtro_);
-  if (!condicion.empty()) q.Linea(condicion);
-}
-bool TFormDevolucionesRep::HayFiltro() const { return HayFiltroDevoluciones(filtro_); }
-std::optional<TCurrency> TFormDevolucionesRep::Total() {
-  return TotalDevoluciones(ctx_, "DevolucionesRep", CondicionDevoluciones(filtro_));
-}
+    : TFormDevolucionesDe(ctx, DefinicionDevoluciones(), {false, "Histórico", "Ver Histórico"}, owner,
+                          std::move(mostrar)) {}
 
 void TFormDevolucionesRep::Eliminar() {
   if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
@@ -119,26 +107,6 @@ void TFormDevolucionesRep::Imprimir() {
         ImprimirInformeDevoluciones(ctx_, "DevolucionesRep", CondicionDevoluciones(c), mostrar_);
       },
       this, true);
-  Llenar();
-}
-
-void TFormDevolucionesRep::Filtrar() {
-  // Cancelar leaves the screen's criteria as they were.
-  TCriteriosDevoluciones copia = filtro_;
-  MostrarCriterios(
-      "TFormFiltroDevolucionesRep", ctx_, "Filtro Devoluciones de Repuestos",
-      CriteriosDevoluciones(copia, true),
-      [&] {
-        filtro_ = copia;
-        GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones, filtro_);
-      },
-      this);
-  Llenar();
-}
-
-void TFormDevolucionesRep::EliminarFiltro() {
-  filtro_ = {};
-  GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones, filtro_);
   Llenar();
 }
 

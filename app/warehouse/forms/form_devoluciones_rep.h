@@ -7,6 +7,11 @@
 // filters the list; the list, count and total are read again after each.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_devoluciones.h"
 #include "app/warehouse/historico_devoluciones.h"
 
@@ -16,34 +21,36 @@ namespace warehouse {
 std::vector<TColumnaLista> ColumnasDevoluciones();
 
 // The criteria dialog rows of a returns selection (the state when asked).
-struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, bool con_estado);
 // The same without the state and with the scope `RgInforme` ("Registro
 // Seleccionado" 0, "Todos los Registros" 1, none -1).
 std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int* alcance);
 
-class TFormDevolucionesRep : public TFormListaDevoluciones {
+// The returns' filter, saved under "DevolucionesRep".
+struct TTipoDevoluciones {
+  using TFiltro = TCriteriosDevoluciones;
+  static constexpr const char* kTabla = "DevolucionesRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroDevolucionesRep";
+  static constexpr const char* kTituloFiltro = "Filtro Devoluciones de Repuestos";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroDevoluciones(ini, kSeccionDevoluciones); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroDevoluciones(ini, kSeccionDevoluciones, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionDevoluciones(f); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroDevoluciones(f); }
+  static TFiltro Vacio() { return {}; }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosDevoluciones(f, true); }
+  static void Elegido(TFiltro&) {}
+};
+
+class TFormDevolucionesRep : public TFormDevolucionesDe<TTipoDevoluciones> {
   Q_OBJECT
 
  public:
   explicit TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
 
-  const TCriteriosDevoluciones& Filtro() const { return filtro_; }
   void Eliminar() override;
   void Imprimir() override;
-  void Filtrar() override;
-  void EliminarFiltro() override;
   void PasarHistorico() override;
   void Historico() override;
-
- protected:
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
-
- private:
-  TCriteriosDevoluciones filtro_;
 };
 
 }  // namespace warehouse

@@ -97,16 +97,9 @@ bool DialogoAlcance(const calc::CalcContext& ctx, QWidget* owner, const char* no
 }  // namespace
 
 TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
-    : TFormListaDevoluciones(ctx, DefinicionOtrasDevo(false), {true, "Ver Histórico", nullptr}, owner,
-                             std::move(mostrar)) {
+    : TFormDevolucionesDe(ctx, DefinicionOtrasDevo(false), {true, "Ver Histórico", nullptr}, owner,
+                          std::move(mostrar)) {
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormOtrasDevoRep::Editar);
-}
-
-void TFormOtrasDevoRep::LeerFiltro() { filtro_ = LeerFiltroOtrasDevo(ctx_.estado->RutaConfigIni()); }
-void TFormOtrasDevoRep::AplicarFiltro(calc::TConsulta& q) { Condicion(q, filtro_.criterios); }
-bool TFormOtrasDevoRep::HayFiltro() const { return HayFiltroOtrasDevo(filtro_); }
-std::optional<TCurrency> TFormOtrasDevoRep::Total() {
-  return TotalDevoluciones(ctx_, "OtrasDevoRep", CondicionOtrasDevo(filtro_.criterios));
 }
 
 void TFormOtrasDevoRep::Anadir() {
@@ -165,27 +158,6 @@ void TFormOtrasDevoRep::Imprimir() {
 
 void TFormHistoOtrasDevoRep::Imprimir() {
   DialogoImprimirOtrasDevo(ctx_, this, true, mostrar_);
-  Llenar();
-}
-
-void TFormOtrasDevoRep::Filtrar() {
-  TFiltroOtrasDevo copia = filtro_;
-  MostrarCriterios(
-      "TFormFiltroOtrasDevoRep", ctx_, "Filtro Otras Devoluciones de Repuestos",
-      CriteriosOtrasDevo(copia.criterios, &copia.estado_elegido),
-      [&] {
-        copia.criterios.estado = EstadoElegido(copia.estado_elegido);
-        filtro_ = copia;
-        GuardarFiltroOtrasDevo(ctx_.estado->RutaConfigIni(), filtro_);
-      },
-      this);
-  Llenar();
-}
-
-void TFormOtrasDevoRep::EliminarFiltro() {
-  filtro_ = {};
-  filtro_.estado_elegido = -2;
-  GuardarFiltroOtrasDevo(ctx_.estado->RutaConfigIni(), filtro_);
   Llenar();
 }
 

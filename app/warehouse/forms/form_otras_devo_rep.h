@@ -8,40 +8,46 @@
 
 #include <vector>
 
+#include <string>
+
 #include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_devoluciones.h"
 
 namespace warehouse {
 
-struct TCriterioAlmacen;
 // The criteria dialog rows of an other returns selection (the state when asked).
 std::vector<TCriterioAlmacen> CriteriosOtrasDevo(TCriteriosOtrasDevo& c, int* estado);
 std::vector<TColumnaLista> ColumnasOtrasDevo();
 
-class TFormOtrasDevoRep : public TFormListaDevoluciones {
+// The other returns' filter, saved under "OtrasDevoRep" with its state
+// choice ("Eliminar Filtro" leaves no choice at all).
+struct TTipoOtrasDevo {
+  using TFiltro = TFiltroOtrasDevo;
+  static constexpr const char* kTabla = "OtrasDevoRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroOtrasDevoRep";
+  static constexpr const char* kTituloFiltro = "Filtro Otras Devoluciones de Repuestos";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroOtrasDevo(ini); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroOtrasDevo(ini, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionOtrasDevo(f.criterios); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroOtrasDevo(f); }
+  static TFiltro Vacio() { return {{}, -2}; }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosOtrasDevo(f.criterios, &f.estado_elegido); }
+  static void Elegido(TFiltro& f) { f.criterios.estado = EstadoElegido(f.estado_elegido); }
+};
+
+class TFormOtrasDevoRep : public TFormDevolucionesDe<TTipoOtrasDevo> {
   Q_OBJECT
 
  public:
   explicit TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
 
-  const TFiltroOtrasDevo& Filtro() const { return filtro_; }
   void Anadir() override;
   void Editar() override;
   void Eliminar() override;
   void Imprimir() override;
-  void Filtrar() override;
-  void EliminarFiltro() override;
   void PasarHistorico() override;
   void Historico() override;
-
- protected:
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
-
- private:
-  TFiltroOtrasDevo filtro_;
 };
 
 // TFormHistoOtrasDevoRep, "Histórico de Otras Devoluciones de Repuestos"
