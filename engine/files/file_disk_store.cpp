@@ -10,6 +10,15 @@
 // disk (the system's writeback, every half minute at most for a page
 // stored into all the time), and nothing more until then.
 //
+// A fault costs as much as the call or more (on a virtual machine several
+// times more), so a page is stored into only when this process wrote it
+// lately (within kLatelySeconds, by the call or a store): a page written
+// again and again (a header, an index page changed at every flush, the
+// kept rollback journal written over at each one) takes the call once and
+// then stores, one fault and then none, while writes that each meet a page
+// not written for a while (a million-row table updated at random keys,
+// long after its load wrote every page) keep the call and never fault.
+//
 // What others see stays as it was. Another process reads the same cached
 // pages (through its own mapping or a read call) and sees the bytes once
 // copied, as it saw a write call's once done; a process killed after the
@@ -67,7 +76,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <ctime>
 
 #include "engine/files/file_objects.h"
 
@@ -79,10 +90,35 @@ std::int64_t PageBytes() {
   return bytes;
 }
 
+// A page last written at most this many seconds ago (in the clock's whole
+// seconds: between one and two) was written lately.
+constexpr std::uint16_t kLatelySeconds = 1;
+
+std::int64_t SystemSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec;
+}
+
+std::atomic<std::int64_t (*)()> g_store_clock{nullptr};
+
+// The low 16 bits of the clock, never 0 (0 marks a page never written).
+std::uint16_t StoreSecond() {
+  const auto second = static_cast<std::uint16_t>(StoreClockSeconds());
+  return second == 0 ? 1 : second;
+}
+
 }  // namespace
 
 // Whether the file system of the descriptor's file finds a store's blocks
 // before the store (see the top of the file).
+std::int64_t StoreClockSeconds() {
+  std::int64_t (*clock)() = g_store_clock.load(std::memory_order_relaxed);
+  return clock != nullptr ? clock() : SystemSeconds();
+}
+
+void SetStoreClock(std::int64_t (*clock)()) { g_store_clock.store(clock, std::memory_order_relaxed); }
+
 bool FileSystemTakesStores(int handle) {
   struct statfs fs;
   if (::fstatfs(handle, &fs) != 0) return false;
@@ -95,12 +131,34 @@ bool TPhysicalFile::StoresAt(std::int64_t offset, std::int64_t count) {
   if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return false;
   if (!solid_known_) LookAtSolidBytes();
   return write_map_ != nullptr && offset + count <= solid_bytes_ && solid_bytes_ >= PageBytes() &&
-         MapWritable(offset + count);
+         PagesWrittenLately(offset, count) && MapWritable(offset + count);
+}
+
+bool TPhysicalFile::PagesWrittenLately(std::int64_t offset, std::int64_t count) const {
+  const auto first = static_cast<std::size_t>(offset / PageBytes());
+  const auto last = static_cast<std::size_t>((offset + count - 1) / PageBytes());
+  if (last >= page_written_at_.size()) return false;
+  const std::uint16_t now = StoreSecond();
+  for (std::size_t page = first; page <= last; ++page) {
+    const std::uint16_t at = page_written_at_[page];
+    if (at == 0 || static_cast<std::uint16_t>(now - at) > kLatelySeconds) return false;
+  }
+  return true;
+}
+
+void TPhysicalFile::NotePagesWritten(std::int64_t offset, std::int64_t count) {
+  if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return;
+  const auto first = static_cast<std::size_t>(offset / PageBytes());
+  const auto last = static_cast<std::size_t>((offset + count - 1) / PageBytes());
+  if (last >= page_written_at_.size()) page_written_at_.resize(std::max(last + 1, page_written_at_.size() * 2), 0);
+  std::fill(page_written_at_.begin() + static_cast<std::ptrdiff_t>(first),
+            page_written_at_.begin() + static_cast<std::ptrdiff_t>(last + 1), StoreSecond());
 }
 
 bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {
   if (!StoresAt(offset, count)) return false;
   std::memcpy(write_map_ + offset, buffer, static_cast<std::size_t>(count));
+  NotePagesWritten(offset, count);
   return true;
 }
 
@@ -110,6 +168,7 @@ bool TPhysicalFile::WritesInPlace(std::int64_t offset, std::int64_t count) {
 }
 
 void TPhysicalFile::NoteWritten(std::int64_t offset, std::int32_t count) {
+  NotePagesWritten(offset, count);
   if (!solid_known_ || offset > solid_bytes_ || count <= 0) return;
   solid_bytes_ = std::min(std::max(solid_bytes_, offset + count), kFileMapBytes);
 }
@@ -162,6 +221,7 @@ void TPhysicalFile::UnmapWritable() {
   if (write_map_ != nullptr) ::munmap(write_map_, static_cast<std::size_t>(write_map_length_));
   write_map_ = nullptr;
   write_map_length_ = 0;
+  page_written_at_.clear();
 }
 
 }  // namespace engine

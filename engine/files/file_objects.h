@@ -382,6 +382,12 @@ std::int64_t FileMapLength(std::int64_t bytes);
 // does not, every write is a write call.
 bool FileSystemTakesStores(int handle);
 
+// The clock, in whole seconds, by which a write judges whether its pages
+// were written lately (file_disk_store.cpp): the system's monotonic one,
+// or, for a test, the one it sets (null: the system's again).
+std::int64_t StoreClockSeconds();
+void SetStoreClock(std::int64_t (*clock)());
+
 // The bytes at the start of a file that TFileHandler::HeadWrittenHere
 // compares (a table file's change counter).
 inline constexpr std::int32_t kHeadWrittenBytes = 4;
@@ -461,6 +467,10 @@ class TPhysicalFile final : public TAbstractFile {
   bool StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count);
   // Whether StoreMapped would take those bytes. Called with the lock held.
   bool StoresAt(std::int64_t offset, std::int64_t count);
+  // Whether every page of those bytes was written lately
+  // (page_written_at_), and the noting of a write of them now.
+  bool PagesWrittenLately(std::int64_t offset, std::int64_t count) const;
+  void NotePagesWritten(std::int64_t offset, std::int64_t count);
   // The write call put `count` bytes at `offset`: the solid part may grow.
   void NoteWritten(std::int64_t offset, std::int32_t count);
   // The file was cut at `size` by this process (the solid part ends there
@@ -517,6 +527,11 @@ class TPhysicalFile final : public TAbstractFile {
   bool write_unmappable_ = false;
   bool solid_known_ = false;
   std::int64_t solid_bytes_ = 0;
+  // Per page of the file, the second (StoreClockSeconds, its low 16 bits)
+  // of this process's last write there since the writable mapping was
+  // made, by the call or by a store; 0: none. A write stores only into
+  // pages written lately (see file_disk_store.cpp).
+  std::vector<std::uint16_t> page_written_at_;
   // The first bytes of the file as this process last wrote them (its
   // change counter, for a table's file), when `own_head_known_`: forgotten
   // when the file is let go, closed, cut inside them or written there in

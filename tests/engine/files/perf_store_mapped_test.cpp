@@ -102,8 +102,9 @@ class StoreMappedTest : public FileLayerTest {
 };
 
 // Each case starts from a file of `size` bytes of 'a', opened, read and
-// written at its start (the writable side knows the file), lets `before`
-// change it, writes `count` bytes of 'W' at
+// written once in each page (the writable side knows the file, and each
+// page was written before), lets `before` change it, writes `count` bytes
+// of 'W' at
 // `offset` and finds them in place at once through another descriptor,
 // the bytes around them as they were, and a write call made or not.
 TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
@@ -160,6 +161,7 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
     const std::string path = OpenFilled(file, "w.IDX", c.size);
     char first = 0;
     ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
+    for (std::int64_t at = 0; at < c.size; at += kPage) EXPECT_TRUE(WriteTookCall(file, at, "a"));
     EXPECT_EQ(WriteTookCall(file, 0, "a"), c.size < kPage);
     c.before(file, path);
     std::string expected = ReadAside(path, 0, 8 * kPage);
@@ -199,13 +201,65 @@ TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
   file.Close();
 }
 
+// The seconds of the store clock the next test sets (SetStoreClock).
+std::int64_t g_seconds = 1000;
+std::int64_t TestSeconds() { return g_seconds; }
+
+// A page is stored into only when this process wrote it lately: each write
+// below, into a file of four pages of 'a', comes `later` seconds after the
+// one before and takes the call or not as the case says (a page's first
+// write is a call, and so is one that reaches a page not written yet or
+// not written for longer than a second), until the file is closed, after
+// which every page starts again from its first write.
+TEST_F(StoreMappedTest, APageIsStoredIntoWhenThisProcessWroteItLately) {
+  struct TStep {
+    std::int64_t later;
+    std::int64_t offset;
+    std::int32_t count;
+    bool call;
+  };
+  const TStep steps[] = {
+      {0, kPage + 10, 4, true},       // page 1, first write
+      {0, kPage + 100, 4, false},     // page 1 again: a store
+      {0, 2 * kPage - 2, 4, true},    // pages 1 and 2: page 2 not written yet
+      {1, 2 * kPage - 2, 4, false},   // both written a second ago
+      {0, 2 * kPage + 50, 8, false},  // page 2
+      {0, 0, 3 * kPage, true},        // pages 0 to 2: page 0 not written yet
+      {0, 10, 3 * kPage, true},       // reaches page 3, not written yet
+      {0, 20, 3 * kPage, false},      // pages 0 to 3, every one written
+      {2, kPage, 4, true},            // page 1 written two seconds ago
+      {0, kPage, 4, false},           // and just now
+  };
+  g_seconds = 1000;
+  SetStoreClock(&TestSeconds);
+  TFileHandler file;
+  const std::string path = OpenFilled(file, "pagina.IDX", 4 * kPage);
+  std::string expected(static_cast<std::size_t>(4 * kPage), 'a');
+  char letter = 'A';
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(std::string(1, letter));
+    g_seconds += step.later;
+    const std::string bytes(static_cast<std::size_t>(step.count), letter++);
+    EXPECT_EQ(file.WritesInPlace(step.offset, step.count), !step.call);
+    EXPECT_EQ(WriteTookCall(file, step.offset, bytes), step.call);
+    expected.replace(static_cast<std::size_t>(step.offset), bytes.size(), bytes);
+  }
+  EXPECT_TRUE(ReadAside(path, 0, static_cast<std::size_t>(4 * kPage)) == expected);
+  file.Close();
+  file.Open();
+  EXPECT_TRUE(WriteTookCall(file, kPage + 10, "x"));
+  EXPECT_FALSE(WriteTookCall(file, kPage + 11, "y"));
+  file.Close();
+  SetStoreClock(nullptr);
+}
+
 // A file that grows past what its writable mapping first reached (its
 // size then) is stored into there once it holds the bytes: the mapping
 // grows with the stores, and every byte lands where it belongs.
 TEST_F(StoreMappedTest, StoresPastTheFirstMappingGrowIt) {
   TFileHandler file;
   const std::string path = OpenFilled(file, "largo.DAT", 2 * kPage);
-  EXPECT_FALSE(WriteTookCall(file, 10, "ab"));
+  EXPECT_TRUE(WriteTookCall(file, 10, "ab"));  // the page's first write
   const std::int64_t far = 4 * FileMapLength(2 * kPage);
   for (std::int64_t at = 2 * kPage; at < far + kPage; at += 16 * kPage) {
     EXPECT_TRUE(WriteTookCall(file, at, std::string(16 * kPage, 'g')));
@@ -347,6 +401,8 @@ TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
   const TDiskSyncKept syncs;  // the sync itself is what is checked
   TFileHandler file;
   const std::string path = OpenFilled(file, "volcado.IDX", 8 * kPage);
+  // Each page was written once before (its first write takes the call).
+  for (const std::int64_t page : {1, 4, 6}) EXPECT_TRUE(WriteTookCall(file, page * kPage, "a"));
   const int aside = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(aside, 0);
   ASSERT_EQ(::fsync(aside), 0);
@@ -430,7 +486,9 @@ TEST_F(StoreMappedTest, ABytePointerOfTheReadPathsCannotChangeTheFile) {
   const std::string path = OpenFilled(file, "solo.IDX", 2 * kPage);
   char first = 0;
   ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
-  // The writable mapping is made too.
+  // The writable mapping is made too, and stored through (the page's
+  // second write).
+  EXPECT_TRUE(WriteTookCall(file, 5, "v"));
   EXPECT_FALSE(WriteTookCall(file, 5, "w"));
   const std::uint8_t* mapped = file.FileObject()->MappedBytes(10, 4);
   ASSERT_NE(mapped, nullptr);
