@@ -187,7 +187,7 @@ void Seccion(platform::report::SubDetail& s, const QString& titulo, std::span<co
   lineaNotas.AddLabel({20, 0, 15, 5}, QStringLiteral("Notas:")).Bold();
   lineaNotas.AddDataText({35, 0, 240, 5}, QString::fromLatin1(notas)).Stretch();
   lineaNotas.before_print = [notas](Band&, const RowView& fila) {
-    return !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
+    return *notas != '\0' && !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
   };
 }
 
@@ -322,6 +322,38 @@ class TConstructor {
     return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
   }
 
+  // A module's column as the sections draw it (its sum goes to materials).
+  TColumna Columna(const TColumnaSeccion& c) {
+    using K = TColumnaSeccion::TClase;
+    TColumna r{c.Titulo, c.Ancho, Texto(c.Campo), false};
+    switch (c.Clase) {
+      case K::Texto:
+        break;
+      case K::Fecha:
+        r.texto = FechaDe(c.Campo);
+        break;
+      case K::Entero:
+        r.texto = [campo = c.Campo](const RowView& v) { return common::FormatearNumero(Num(v, campo), 0); };
+        r.numero = true;
+        break;
+      case K::Importe:
+        r.texto = Importe(c.Campo);
+        r.numero = true;
+        break;
+      case K::TasaDescuento:
+      case K::TasaImpuesto:
+        r.texto = Porcentaje(c.Clase == K::TasaImpuesto, c.Campo);
+        r.numero = true;
+        break;
+    }
+    if (c.Suma != nullptr) {
+      r.campo = c.Campo;
+      r.parte = &TTotalesInforme::Materiales;
+      r.suma = c.Suma;
+    }
+    return r;
+  }
+
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
     pies_.push_back({nivel, std::move(clave), t, dias});
   }
@@ -446,7 +478,17 @@ class TConstructor {
                                {"% APLIC.", 15, Porcentaje(true, "TIPO_IMPUESTO")},
                                Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
                                Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
-    if (materiales_) {
+    if (materiales_ && o_.SeccionMateriales) {
+      const TSeccionMateriales& propia = *o_.SeccionMateriales;
+      std::vector<TColumna> columnas;
+      for (const TColumnaSeccion& c : propia.Columnas) columnas.push_back(Columna(c));
+      SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
+      Seccion(mat, propia.Titulo, columnas, 8, propia.Notas, a_);
+      AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), columnas, &T::Materiales, a_, 8);
+      if (propia.PieSoloConTotal) {
+        mat.footer.before_print = [this](Band&, const RowView&) { return a_.Seccion.Materiales.Total != 0; };
+      }
+    } else if (materiales_) {
       SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
       Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
       AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, &T::Materiales, a_, 8);

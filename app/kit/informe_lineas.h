@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,30 @@ struct TTotalesDocumento {
   double Horas() const { return Totales.ManoObra.Horas + Totales.ExtManoObra.Horas; }
 };
 
+// A column of a line section the module lays out: its title, width (mm),
+// the line's field and how it shows (a rate: the rate of the code the field
+// holds); a summed column adds its field to that figure of the section's
+// totals and shows the section's total under it in the section's footer.
+struct TColumnaSeccion {
+  enum class TClase { Texto, Fecha, Entero, Importe, TasaDescuento, TasaImpuesto };
+  const char* Titulo;  // UTF-8
+  double Ancho;
+  const char* Campo;
+  TClase Clase = TClase::Texto;
+  double TTotalesCoste::*Suma = nullptr;
+};
+
+// The materials section as the module lays it out, in place of the
+// standard one: its heading, columns, the notes field printed under a line
+// ("": none) and whether its footer prints only when the section's total is
+// not 0.
+struct TSeccionMateriales {
+  QString Titulo;
+  std::vector<TColumnaSeccion> Columnas;
+  const char* Notas = "";
+  bool PieSoloConTotal = false;
+};
+
 struct TOpcionesInformeLineas {
   QString Titulo;                  // page header and footer
   std::string Lista;               // the staged documents (local table)
@@ -83,6 +108,8 @@ struct TOpcionesInformeLineas {
   // Line tables of the main database; an empty name: no such section.
   std::string TablaManoObra, TablaMateriales, TablaTrabajoExterno;
   std::vector<TSeccionTareas> Tareas;
+  // The materials section's own layout (none: the standard one).
+  std::optional<TSeccionMateriales> SeccionMateriales;
   TTextosPie PieGrupo, PieEmpresaTextos, PieInforme;
   // Drawing the module owns: the page header, the group heading (its
   // height set) and the document's band (its height set, child bands too).

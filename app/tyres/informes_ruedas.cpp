@@ -132,6 +132,52 @@ int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& 
 
 namespace {
 
+using TClaseInforme = kit::TColumnaSeccion::TClase;
+using TSumaCoste = double kit::TTotalesCoste::*;
+constexpr TSumaCoste kImporte = &kit::TTotalesCoste::Importe, kDescuento = &kit::TTotalesCoste::Descuento,
+                kBase = &kit::TTotalesCoste::Base, kImpuestos = &kit::TTotalesCoste::Impuestos,
+                kTotal = &kit::TTotalesCoste::Total;
+
+// A job's material lines: the article, the tyre size and the supplier, the
+// figures, and the line's notes under it.
+kit::TSeccionMateriales MaterialesInformeRueda() {
+  return {QStringLiteral("MATERIALES"),
+          {{"MATERIAL", 45, "ARTICULO"},
+           {"MEDIDA", 25, "S_MEDIDA_NEU"},
+           {"PROVEEDOR", 35, "S_PROVEEDOR"},
+           {"CANTIDAD", 15, "CANTIDAD", TClaseInforme::Entero},
+           {"PRECIO", 17, "PRECIO", TClaseInforme::Importe},
+           {"IMPORTE", 19, "IMPORTE", TClaseInforme::Importe, kImporte},
+           {"% DCTO.", 13, "TIPO_DESCUENTO", TClaseInforme::TasaDescuento},
+           {"DESCTO.", 18, "DESCUENTO", TClaseInforme::Importe, kDescuento},
+           {"BASE IMPONIBLE", 24, "BASE_IMPONIBLE", TClaseInforme::Importe, kBase},
+           {"% APLIC.", 13, "TIPO_IMPUESTO", TClaseInforme::TasaImpuesto},
+           {"IMPUESTOS", 19, "IMPUESTOS", TClaseInforme::Importe, kImpuestos},
+           {"TOTAL", 21, "TOTAL", TClaseInforme::Importe, kTotal}},
+          "OBSERVACIONES",
+          false};
+}
+
+// A history job's material lines, dated, the tyre by its article and size;
+// their footer only when their total is not 0.
+kit::TSeccionMateriales MaterialesInformeHistoRueda() {
+  return {QStringLiteral("MATERIALES EMPLEADOS"),
+          {{"FECHA", 20, "FECHA", TClaseInforme::Fecha},
+           {"RUEDA", 50, "ARTICULO"},
+           {"MEDIDA", 28, "S_MEDIDA_NEU"},
+           {"CANTIDD", 16, "CANTIDAD", TClaseInforme::Entero},
+           {"PRECIO", 19, "PRECIO", TClaseInforme::Importe},
+           {"IMPORTE", 21, "IMPORTE", TClaseInforme::Importe, kImporte},
+           {"% DESCTO.", 16, "TIPO_DESCUENTO", TClaseInforme::TasaDescuento},
+           {"DESCUENTO", 21, "DESCUENTO", TClaseInforme::Importe, kDescuento},
+           {"BASE IMP.", 22, "BASE_IMPONIBLE", TClaseInforme::Importe, kBase},
+           {"% APLI.", 14, "TIPO_IMPUESTO", TClaseInforme::TasaImpuesto},
+           {"IMPUESTOS", 21, "IMPUESTOS", TClaseInforme::Importe, kImpuestos},
+           {"TOTAL", 23, "TOTAL", TClaseInforme::Importe, kTotal}},
+          "",
+          true};
+}
+
 // What both tyre listings set alike: the title, the staged list, the
 // vehicle as each job's owner and as the group, the page heading (the
 // catalogue's, with the installation's logo and the user on the right),
@@ -177,6 +223,7 @@ kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
   o.PieEmpresa = ctx.Config().Empre_Activa;
   o.TablaManoObra = "HorasRepRuedas";
   o.TablaMateriales = "RepuRuedas";
+  o.SeccionMateriales = MaterialesInformeRueda();
   o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
@@ -284,6 +331,7 @@ kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empres
   o.PieEmpresa = empresas;
   o.TablaManoObra = "HistoHorRepRuedas";
   o.TablaMateriales = "HistoRepuRuedas";
+  o.SeccionMateriales = MaterialesInformeHistoRueda();
   o.PieGrupo = {QStringLiteral("Totales Vehículo  (Mano de obra + Materiales)"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"),
                         QStringLiteral("Total Empresa:")};

@@ -72,3 +72,96 @@ TEST_F(InformesRuedasTest, HistoryReportPrintsTheMovedLines) {
 
 }  // namespace
 }  // namespace ruedas::testing
+
+namespace ruedas::testing {
+namespace {
+
+class MaterialesRuedasTest : public InformesRuedasTest {
+ protected:
+  // A job on positions 1-2 with one material line: 2 tyres of the
+  // warehouse's article at 95,00, 21 % (229,90); its code.
+  int ConMaterial() {
+    TEditorRuedas ed(ctx(), 1, v_);
+    EXPECT_TRUE(ed.Mostrar());
+    ed.Datos.Fecha = QDate(2024, 5, 10);
+    ed.Datos.Kilometros = 40000;
+    for (int k : {1, 2}) ed.Marcar(k, true);
+    Pieza(ctx(), ed, n_, 2);
+    EXPECT_TRUE(ed.Aceptar());
+    return ed.Rueda();
+  }
+  QString Pdf(const kit::TInformeLineas& informe, const char* nombre) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath(nombre);
+    QString error;
+    EXPECT_TRUE(informe.Paginas.ExportPdf(pdf, &error)) << error.toStdString();
+    return report_test::PdfText(pdf);
+  }
+};
+
+// The list's material lines name their article and size and add to every
+// footer.
+TEST_F(MaterialesRuedasTest, TheListsMaterialLinesNameTheirTyre) {
+  common::TRespuestasSimuladas respuestas;
+  ConMaterial();
+  TCriteriosInformeRuedas c;
+  c.SoloUno = true;
+  const std::optional<kit::TInformeLineas> informe = GenerarInformeRuedas(ctx(), c, v_);
+  ASSERT_TRUE(informe.has_value());
+  ASSERT_FALSE(informe->Pies.empty());
+  EXPECT_NEAR(informe->Pies.back().Totales.Materiales.Total, 229.90, 1e-9);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString texto = Pdf(*informe, "materiales.pdf");
+  for (const char* t : {"MATERIALES", "MATERIAL", "PROVEEDOR", "NEUMATICO 315/80", "190,00", "229,90",
+                        "Total Materiales"}) {
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  }
+}
+
+// The history's "MATERIALES EMPLEADOS": its columns, the archived lines
+// with their figures summed into the record's, vehicle's and report's
+// totals; the section's footer only while its total is not 0.
+TEST_F(MaterialesRuedasTest, HistoryMaterialsBlockAndItsFooter) {
+  common::TRespuestasSimuladas respuestas;
+  const int a = ConMaterial();
+  ASSERT_GT(Trabajo(v_, QDate(2025, 3, 10), 60000, {1, 2}, "Pinchazo"), 0);  // archives the first
+  const std::vector<int> lineas = mantto::CodigosDe(ctx(), "HistoRepuRuedas", Donde("Cod_Neu", a));
+  ASSERT_EQ(lineas.size(), 1u);
+  TCriteriosInformeHistoRuedas c;
+  c.SoloUno = true;
+  struct TCaso {
+    double total;          // the archived line's stored total
+    bool pie;              // "Total Materiales" printed
+  };
+  for (const TCaso caso : {TCaso{229.90, true}, TCaso{0.0, false}}) {
+    SCOPED_TRACE(caso.total);
+    Cambiar("HistoRepuRuedas", lineas[0], {{"TOTAL", caso.total}});
+    const std::optional<kit::TInformeLineas> informe = GenerarInformeHistoRuedas(ctx(), c, v_);
+    ASSERT_TRUE(informe.has_value());
+    ASSERT_FALSE(informe->Pies.empty());
+    for (const kit::TPieInforme& p : informe->Pies) {
+      EXPECT_NEAR(p.Totales.Materiales.Importe, 190.0, 1e-9);
+      EXPECT_NEAR(p.Totales.Materiales.Impuestos, 39.90, 1e-9);
+      EXPECT_NEAR(p.Totales.Materiales.Total, caso.total, 1e-9);
+    }
+    // What the pages draw: the block's heading and titles, the line, and
+    // the section's own footer (its caption bold; the vehicle's and the
+    // report's footers name their materials total in plain type).
+    QStringList textos;
+    bool pie = false;
+    for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
+      for (const platform::report::DrawItem& item : pagina.items) {
+        textos << item.text;
+        if (item.text == "Total Materiales" && item.font.bold()) pie = true;
+      }
+    }
+    for (const char* t : {"MATERIALES EMPLEADOS", "FECHA", "RUEDA", "MEDIDA", "CANTIDD", "% DESCTO.", "DESCUENTO",
+                          "BASE IMP.", "% APLI.", "NEUMATICO 315/80", "2", "190,00", "39,90", "21,00"}) {
+      EXPECT_TRUE(textos.contains(QString::fromUtf8(t).trimmed()) || textos.contains(" " + QString::fromUtf8(t)))
+          << t << "\n" << textos.join(" | ").toStdString();
+    }
+    EXPECT_EQ(pie, caso.pie) << textos.join(" | ").toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace ruedas::testing
