@@ -1,6 +1,7 @@
 #include "app/kit/informe_lineas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -212,7 +213,30 @@ void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> colum
 // A footer of totals: its title and the overall line, then four columns
 // (labour, materials, external labour, external materials) of caption and
 // figure.
+// A footer of five amounts, labour plus materials, under its columns.
+void PieCombinado(Band& b, const TTextosPie& textos, const TTotalesInforme& t) {
+  b.AddLabel({0, 0, 105, 5}, textos.Titulo).Bold();
+  const TSuma sumas[] = {&TTotalesCoste::Importe, &TTotalesCoste::Descuento, &TTotalesCoste::Base,
+                         &TTotalesCoste::Impuestos, &TTotalesCoste::Total};
+  for (std::size_t i = 0; i < textos.Combinado.size() && i < std::size(sumas); ++i) {
+    const auto [x, ancho] = textos.Combinado[i];
+    b.AddExpression({x, 0, ancho, 5}, [&t, m = sumas[i]](const RowView&) { return N2(t.ManoObra.*m + t.Materiales.*m); })
+        .Bold()
+        .Align(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  b.height = 6;
+}
+
+// Whether a footer drawn combined has anything to say.
+bool ConTotal(const TTextosPie& textos, const TTotalesInforme& t) {
+  return textos.Combinado.empty() || t.ManoObra.Total + t.Materiales.Total != 0;
+}
+
 void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, bool horas) {
+  if (!textos.Combinado.empty()) {
+    PieCombinado(b, textos, t);
+    return;
+  }
   constexpr double kFila = 3.8, kColumna = 69, kArriba = 6;
   b.AddLabel({0, 0, 80, 5}, textos.Titulo).Bold();
   b.AddLabel({kColumna * 3, 0, 42, 5}, textos.Total).Bold();
@@ -322,8 +346,8 @@ class TConstructor {
     return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
   }
 
-  // A module's column as the sections draw it (its sum goes to materials).
-  TColumna Columna(const TColumnaSeccion& c) {
+  // A module's column as the sections draw it (its sum goes to `parte`).
+  TColumna Columna(const TColumnaSeccion& c, TParte parte) {
     using K = TColumnaSeccion::TClase;
     TColumna r{c.Titulo, c.Ancho, Texto(c.Campo), false};
     switch (c.Clase) {
@@ -348,7 +372,7 @@ class TConstructor {
     }
     if (c.Suma != nullptr) {
       r.campo = c.Campo;
-      r.parte = &TTotalesInforme::Materiales;
+      r.parte = parte;
       r.suma = c.Suma;
     }
     return r;
@@ -382,7 +406,7 @@ class TConstructor {
     // A company that heads its rows starts on a page of its own.
     empresa.new_page_after_footer = o_.CabeceraEmpresa;
     empresa.footer.before_print = [this](Band&, const RowView& v) {
-      if (!o_.PieEmpresa) return false;
+      if (!o_.PieEmpresa || !ConTotal(o_.PieEmpresaTextos, a_.Empresa)) return false;
       Pie(TPieInforme::TNivel::Empresa, v.Text(o_.CampoEmpresa), a_.Empresa);
       return true;
     };
@@ -407,6 +431,7 @@ class TConstructor {
       if (o_.PieGrupoDocumento) {
         Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.GrupoDocumento.Totales, a_.GrupoDocumento.Dias);
       } else {
+        if (!ConTotal(o_.PieGrupo, a_.Grupo)) return false;
         Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.Grupo);
       }
       return true;
@@ -460,7 +485,20 @@ class TConstructor {
                               {"% APLICADO", 20, Porcentaje(true, "TIPO_IMPUESTO")},
                               Suma("IMPUESTOS", 22, "IMPUESTOS", &T::ManoObra, &C::Impuestos),
                               Suma("TOTAL", 24, "TOTAL", &T::ManoObra, &C::Total)};
-    if (manoObra_) {
+    // A section the module lays out: its columns, notes and footer rule.
+    auto propia = [this](SubDetail& s, const TSeccionLineas& seccion, TParte parte, const QString& pie) {
+      std::vector<TColumna> columnas;
+      for (const TColumnaSeccion& c : seccion.Columnas) columnas.push_back(Columna(c, parte));
+      Seccion(s, seccion.Titulo, columnas, 8, seccion.Notas, a_);
+      AnadirSumas(s.footer, pie, columnas, parte, a_, 8);
+      if (seccion.PieSoloConTotal) {
+        s.footer.before_print = [this, parte](Band&, const RowView&) { return (a_.Seccion.*parte).Total != 0; };
+      }
+    };
+    if (manoObra_ && o_.SeccionManoObra) {
+      propia(sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra), *o_.SeccionManoObra, &T::ManoObra,
+             QStringLiteral("Totales Mano de Obra"));
+    } else if (manoObra_) {
       SubDetail& mo = sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra);
       Seccion(mo, QStringLiteral(" MANO DE OBRA"), colMo, 8, "NOTAS", a_);
       AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, &T::ManoObra, a_, 8);
@@ -479,15 +517,8 @@ class TConstructor {
                                Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
                                Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
     if (materiales_ && o_.SeccionMateriales) {
-      const TSeccionMateriales& propia = *o_.SeccionMateriales;
-      std::vector<TColumna> columnas;
-      for (const TColumnaSeccion& c : propia.Columnas) columnas.push_back(Columna(c));
-      SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
-      Seccion(mat, propia.Titulo, columnas, 8, propia.Notas, a_);
-      AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), columnas, &T::Materiales, a_, 8);
-      if (propia.PieSoloConTotal) {
-        mat.footer.before_print = [this](Band&, const RowView&) { return a_.Seccion.Materiales.Total != 0; };
-      }
+      propia(sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales), *o_.SeccionMateriales,
+             &T::Materiales, QStringLiteral("Total Materiales"));
     } else if (materiales_) {
       SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
       Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
@@ -534,7 +565,8 @@ class TConstructor {
     // The report's totals, after the last company.
     PieTotales(r.Summary(), o_.PieInforme, a_.Informe, false);
     r.Summary().before_print = [this, ultima](Band&, const RowView&) {
-      if (!ultima || (a_.Informe.ManoObra.Total <= 0 && a_.Informe.Materiales.Total <= 0)) return false;
+      const bool siempre = !o_.PieInforme.Combinado.empty();
+      if (!ultima || (!siempre && a_.Informe.ManoObra.Total <= 0 && a_.Informe.Materiales.Total <= 0)) return false;
       Pie(TPieInforme::TNivel::Informe, QString(), a_.Informe);
       return true;
     };

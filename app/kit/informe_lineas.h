@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -47,6 +48,12 @@ struct TTextosPie {
   QString Titulo;
   QString Total;
   QString ExtTotalManoObra = QStringLiteral("Trab.Ext. Total MO");
+  // When given, the footer is its title and five amounts, each labour plus
+  // materials (amount, discount, taxable base, taxes, total), at these
+  // columns (x and width, mm), in place of the columns of captions; a group
+  // or company footer so drawn prints only when their total is not 0, the
+  // report's always.
+  std::vector<std::pair<double, double>> Combinado = {};
 };
 
 // A section listing the names of what the document did (its tasks), read
@@ -82,11 +89,11 @@ struct TColumnaSeccion {
   double TTotalesCoste::*Suma = nullptr;
 };
 
-// The materials section as the module lays it out, in place of the
-// standard one: its heading, columns, the notes field printed under a line
-// ("": none) and whether its footer prints only when the section's total is
-// not 0.
-struct TSeccionMateriales {
+// A labour or materials section as the module lays it out, in place of
+// the standard one: its heading, columns (their sums go to the section's
+// kind), the notes field printed under a line ("": none) and whether its
+// footer prints only when the section's total is not 0.
+struct TSeccionLineas {
   QString Titulo;
   std::vector<TColumnaSeccion> Columnas;
   const char* Notas = "";
@@ -108,8 +115,8 @@ struct TOpcionesInformeLineas {
   // Line tables of the main database; an empty name: no such section.
   std::string TablaManoObra, TablaMateriales, TablaTrabajoExterno;
   std::vector<TSeccionTareas> Tareas;
-  // The materials section's own layout (none: the standard one).
-  std::optional<TSeccionMateriales> SeccionMateriales;
+  // The labour and materials sections' own layouts (none: the standard ones).
+  std::optional<TSeccionLineas> SeccionManoObra, SeccionMateriales;
   TTextosPie PieGrupo, PieEmpresaTextos, PieInforme;
   // Drawing the module owns: the page header, the group heading (its
   // height set) and the document's band (its height set, child bands too).

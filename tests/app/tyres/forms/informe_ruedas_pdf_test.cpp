@@ -61,7 +61,9 @@ TEST_F(InformesRuedasTest, HistoryReportPrintsTheMovedLines) {
   QString error;
   ASSERT_TRUE(informe->Paginas.ExportPdf(pdf, &error)) << error.toStdString();
   const QString texto = report_test::PdfText(pdf);
-  for (const char* t : {"Histórico de Neumáticos", "1234-BCD", "10/05/2024", "20.000", "65,34", "DEL. IZQ.,"}) {
+  // The labour block's own titles.
+  for (const char* t : {"Histórico de Neumáticos", "1234-BCD", "10/05/2024", "20.000", "65,34", "DEL. IZQ.,",
+                        "MANO DE OBRA", "HORAS REP.", "PRECIO H.", "% DESCTO.", "BASE IMP.", "Totales Mano de Obra"}) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   }
   // Nothing archived for another choice: the message.
@@ -119,7 +121,8 @@ TEST_F(MaterialesRuedasTest, TheListsMaterialLinesNameTheirTyre) {
 
 // The history's "MATERIALES EMPLEADOS": its columns, the archived lines
 // with their figures summed into the record's, vehicle's and report's
-// totals; the section's footer only while its total is not 0.
+// totals; the section's footer and the vehicle's (labour plus materials)
+// only while their total is not 0, the report's always.
 TEST_F(MaterialesRuedasTest, HistoryMaterialsBlockAndItsFooter) {
   common::TRespuestasSimuladas respuestas;
   const int a = ConMaterial();
@@ -130,7 +133,7 @@ TEST_F(MaterialesRuedasTest, HistoryMaterialsBlockAndItsFooter) {
   c.SoloUno = true;
   struct TCaso {
     double total;          // the archived line's stored total
-    bool pie;              // "Total Materiales" printed
+    bool pie;              // "Total Materiales" and the vehicle's footer printed
   };
   for (const TCaso caso : {TCaso{229.90, true}, TCaso{0.0, false}}) {
     SCOPED_TRACE(caso.total);
@@ -138,6 +141,10 @@ TEST_F(MaterialesRuedasTest, HistoryMaterialsBlockAndItsFooter) {
     const std::optional<kit::TInformeLineas> informe = GenerarInformeHistoRuedas(ctx(), c, v_);
     ASSERT_TRUE(informe.has_value());
     ASSERT_FALSE(informe->Pies.empty());
+    ASSERT_EQ(informe->Pies.size(), caso.pie ? 2u : 1u);
+    EXPECT_EQ(informe->Pies.front().Nivel,
+              caso.pie ? kit::TPieInforme::TNivel::Grupo : kit::TPieInforme::TNivel::Informe);
+    EXPECT_EQ(informe->Pies.back().Nivel, kit::TPieInforme::TNivel::Informe);
     for (const kit::TPieInforme& p : informe->Pies) {
       EXPECT_NEAR(p.Totales.Materiales.Importe, 190.0, 1e-9);
       EXPECT_NEAR(p.Totales.Materiales.Impuestos, 39.90, 1e-9);
@@ -160,6 +167,8 @@ TEST_F(MaterialesRuedasTest, HistoryMaterialsBlockAndItsFooter) {
           << t << "\n" << textos.join(" | ").toStdString();
     }
     EXPECT_EQ(pie, caso.pie) << textos.join(" | ").toStdString();
+    EXPECT_EQ(textos.contains("Totales Vehículo  (Mano de obra + Materiales)"), caso.pie);
+    EXPECT_TRUE(textos.contains("Totales  (Mano de obra + Materiales)"));
   }
 }
 
