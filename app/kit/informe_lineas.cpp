@@ -210,9 +210,6 @@ void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> colum
   b.height = 6;
 }
 
-// A footer of totals: its title and the overall line, then four columns
-// (labour, materials, external labour, external materials) of caption and
-// figure.
 // A footer of five amounts, labour plus materials, under its columns.
 void PieCombinado(Band& b, const TTextosPie& textos, const TTotalesInforme& t) {
   b.AddLabel({0, 0, 105, 5}, textos.Titulo).Bold();
@@ -232,6 +229,9 @@ bool ConTotal(const TTextosPie& textos, const TTotalesInforme& t) {
   return textos.Combinado.empty() || t.ManoObra.Total + t.Materiales.Total != 0;
 }
 
+// A footer of totals: its title and the overall line, then four columns
+// (labour, materials, external labour, external materials) of caption and
+// figure; or the combined footer when its texts give its columns.
 void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, bool horas) {
   if (!textos.Combinado.empty()) {
     PieCombinado(b, textos, t);

@@ -5,14 +5,16 @@
 // materials (each only while the options print it) with their section
 // totals, and external work (its lines add their labour and material parts
 // per document). Then the group footer, the company footer and, when the
-// report's labour or materials total is above 0, the report footer. A
+// report's labour or materials total is above 0, the report footer (footers
+// drawn combined follow their own rule, TTextosPie). A
 // section that is not printed adds nothing to any total; hours reach the
 // group's labour total only. A staged row without an owner (its owner field
 // 0 or empty) prints its band only. Amounts and rates "%.2n".
 //
 // The module gives the staged table, the fields it breaks and links on, the
-// line tables, the footers' texts and the drawing of the page header, the
-// group heading and the document's band.
+// line tables (and, when it lays them out itself, their sections' columns),
+// the footers' texts and the drawing of the page header, the group heading
+// and the document's band.
 #pragma once
 
 #include <QString>
