@@ -224,9 +224,9 @@ void PieCombinado(Band& b, const TTextosPie& textos, const TTotalesInforme& t) {
   b.height = 6;
 }
 
-// Whether a footer drawn combined has anything to say.
+// Whether a footer printed only with a total has one.
 bool ConTotal(const TTextosPie& textos, const TTotalesInforme& t) {
-  return textos.Combinado.empty() || t.ManoObra.Total + t.Materiales.Total != 0;
+  return (textos.Combinado.empty() && !textos.SoloConTotal) || t.ManoObra.Total + t.Materiales.Total != 0;
 }
 
 // A footer of totals: its title and the overall line, then four columns

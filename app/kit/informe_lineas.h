@@ -56,6 +56,9 @@ struct TTextosPie {
   // or company footer so drawn prints only when their total is not 0, the
   // report's always.
   std::vector<std::pair<double, double>> Combinado = {};
+  // A group or company footer of captions that prints only when its labour
+  // plus materials total is not 0.
+  bool SoloConTotal = false;
 };
 
 // A section listing the names of what the document did (its tasks), read

@@ -119,6 +119,25 @@ TEST_F(MaterialesRuedasTest, TheListsMaterialLinesNameTheirTyre) {
   }
 }
 
+// A vehicle whose jobs carry no money prints no vehicle footer; the one
+// with a material line does.
+TEST_F(MaterialesRuedasTest, AVehicleFooterPrintsOnlyWithATotal) {
+  common::TRespuestasSimuladas respuestas;
+  ConMaterial();
+  const int otro = Vehiculo("5678-CDF", 1000);
+  ASSERT_GT(Trabajo(otro, QDate(2024, 6, 1), 900, {1}, "Sin cargo"), 0);
+  const std::optional<kit::TInformeLineas> informe = GenerarInformeRuedas(ctx(), TCriteriosInformeRuedas{}, v_);
+  ASSERT_TRUE(informe.has_value());
+  EXPECT_EQ(Contar("ListaNeu", "", calc::TBase::Local), 2);  // both vehicles' jobs listed
+  std::vector<QString> grupos;
+  for (const kit::TPieInforme& p : informe->Pies) {
+    if (p.Nivel == kit::TPieInforme::TNivel::Grupo) grupos.push_back(p.Clave);
+  }
+  EXPECT_EQ(grupos, std::vector<QString>{"1234-BCD"});
+  EXPECT_EQ(informe->Pies.back().Nivel, kit::TPieInforme::TNivel::Informe);
+  EXPECT_NEAR(informe->Pies.back().Totales.Materiales.Total, 229.90, 1e-9);
+}
+
 // The history's "MATERIALES EMPLEADOS": its columns, the archived lines
 // with their figures summed into the record's, vehicle's and report's
 // totals; the section's footer and the vehicle's (labour plus materials)
