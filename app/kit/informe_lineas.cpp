@@ -1,6 +1,7 @@
 #include "app/kit/informe_lineas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -187,7 +188,7 @@ void Seccion(platform::report::SubDetail& s, const QString& titulo, std::span<co
   lineaNotas.AddLabel({20, 0, 15, 5}, QStringLiteral("Notas:")).Bold();
   lineaNotas.AddDataText({35, 0, 240, 5}, QString::fromLatin1(notas)).Stretch();
   lineaNotas.before_print = [notas](Band&, const RowView& fila) {
-    return !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
+    return *notas != '\0' && !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
   };
 }
 
@@ -209,10 +210,33 @@ void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> colum
   b.height = 6;
 }
 
+// A footer of five amounts, labour plus materials, under its columns.
+void PieCombinado(Band& b, const TTextosPie& textos, const TTotalesInforme& t) {
+  b.AddLabel({0, 0, 105, 5}, textos.Titulo).Bold();
+  const TSuma sumas[] = {&TTotalesCoste::Importe, &TTotalesCoste::Descuento, &TTotalesCoste::Base,
+                         &TTotalesCoste::Impuestos, &TTotalesCoste::Total};
+  for (std::size_t i = 0; i < textos.Combinado.size() && i < std::size(sumas); ++i) {
+    const auto [x, ancho] = textos.Combinado[i];
+    b.AddExpression({x, 0, ancho, 5}, [&t, m = sumas[i]](const RowView&) { return N2(t.ManoObra.*m + t.Materiales.*m); })
+        .Bold()
+        .Align(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  b.height = 6;
+}
+
+// Whether a footer printed only with a total has one.
+bool ConTotal(const TTextosPie& textos, const TTotalesInforme& t) {
+  return (textos.Combinado.empty() && !textos.SoloConTotal) || t.ManoObra.Total + t.Materiales.Total != 0;
+}
+
 // A footer of totals: its title and the overall line, then four columns
 // (labour, materials, external labour, external materials) of caption and
-// figure.
+// figure; or the combined footer when its texts give its columns.
 void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, bool horas) {
+  if (!textos.Combinado.empty()) {
+    PieCombinado(b, textos, t);
+    return;
+  }
   constexpr double kFila = 3.8, kColumna = 69, kArriba = 6;
   b.AddLabel({0, 0, 80, 5}, textos.Titulo).Bold();
   b.AddLabel({kColumna * 3, 0, 42, 5}, textos.Total).Bold();
@@ -322,6 +346,38 @@ class TConstructor {
     return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
   }
 
+  // A module's column as the sections draw it (its sum goes to `parte`).
+  TColumna Columna(const TColumnaSeccion& c, TParte parte) {
+    using K = TColumnaSeccion::TClase;
+    TColumna r{c.Titulo, c.Ancho, Texto(c.Campo), false};
+    switch (c.Clase) {
+      case K::Texto:
+        break;
+      case K::Fecha:
+        r.texto = FechaDe(c.Campo);
+        break;
+      case K::Entero:
+        r.texto = [campo = c.Campo](const RowView& v) { return common::FormatearNumero(Num(v, campo), 0); };
+        r.numero = true;
+        break;
+      case K::Importe:
+        r.texto = Importe(c.Campo);
+        r.numero = true;
+        break;
+      case K::TasaDescuento:
+      case K::TasaImpuesto:
+        r.texto = Porcentaje(c.Clase == K::TasaImpuesto, c.Campo);
+        r.numero = true;
+        break;
+    }
+    if (c.Suma != nullptr) {
+      r.campo = c.Campo;
+      r.parte = parte;
+      r.suma = c.Suma;
+    }
+    return r;
+  }
+
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
     pies_.push_back({nivel, std::move(clave), t, dias});
   }
@@ -350,7 +406,7 @@ class TConstructor {
     // A company that heads its rows starts on a page of its own.
     empresa.new_page_after_footer = o_.CabeceraEmpresa;
     empresa.footer.before_print = [this](Band&, const RowView& v) {
-      if (!o_.PieEmpresa) return false;
+      if (!o_.PieEmpresa || !ConTotal(o_.PieEmpresaTextos, a_.Empresa)) return false;
       Pie(TPieInforme::TNivel::Empresa, v.Text(o_.CampoEmpresa), a_.Empresa);
       return true;
     };
@@ -375,6 +431,7 @@ class TConstructor {
       if (o_.PieGrupoDocumento) {
         Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.GrupoDocumento.Totales, a_.GrupoDocumento.Dias);
       } else {
+        if (!ConTotal(o_.PieGrupo, a_.Grupo)) return false;
         Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.Grupo);
       }
       return true;
@@ -428,7 +485,20 @@ class TConstructor {
                               {"% APLICADO", 20, Porcentaje(true, "TIPO_IMPUESTO")},
                               Suma("IMPUESTOS", 22, "IMPUESTOS", &T::ManoObra, &C::Impuestos),
                               Suma("TOTAL", 24, "TOTAL", &T::ManoObra, &C::Total)};
-    if (manoObra_) {
+    // A section the module lays out: its columns, notes and footer rule.
+    auto propia = [this](SubDetail& s, const TSeccionLineas& seccion, TParte parte, const QString& pie) {
+      std::vector<TColumna> columnas;
+      for (const TColumnaSeccion& c : seccion.Columnas) columnas.push_back(Columna(c, parte));
+      Seccion(s, seccion.Titulo, columnas, 8, seccion.Notas, a_);
+      AnadirSumas(s.footer, pie, columnas, parte, a_, 8);
+      if (seccion.PieSoloConTotal) {
+        s.footer.before_print = [this, parte](Band&, const RowView&) { return (a_.Seccion.*parte).Total != 0; };
+      }
+    };
+    if (manoObra_ && o_.SeccionManoObra) {
+      propia(sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra), *o_.SeccionManoObra, &T::ManoObra,
+             QStringLiteral("Totales Mano de Obra"));
+    } else if (manoObra_) {
       SubDetail& mo = sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra);
       Seccion(mo, QStringLiteral(" MANO DE OBRA"), colMo, 8, "NOTAS", a_);
       AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, &T::ManoObra, a_, 8);
@@ -446,7 +516,10 @@ class TConstructor {
                                {"% APLIC.", 15, Porcentaje(true, "TIPO_IMPUESTO")},
                                Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
                                Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
-    if (materiales_) {
+    if (materiales_ && o_.SeccionMateriales) {
+      propia(sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales), *o_.SeccionMateriales,
+             &T::Materiales, QStringLiteral("Total Materiales"));
+    } else if (materiales_) {
       SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
       Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
       AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, &T::Materiales, a_, 8);
@@ -492,7 +565,8 @@ class TConstructor {
     // The report's totals, after the last company.
     PieTotales(r.Summary(), o_.PieInforme, a_.Informe, false);
     r.Summary().before_print = [this, ultima](Band&, const RowView&) {
-      if (!ultima || (a_.Informe.ManoObra.Total <= 0 && a_.Informe.Materiales.Total <= 0)) return false;
+      const bool siempre = !o_.PieInforme.Combinado.empty();
+      if (!ultima || (!siempre && a_.Informe.ManoObra.Total <= 0 && a_.Informe.Materiales.Total <= 0)) return false;
       Pie(TPieInforme::TNivel::Informe, QString(), a_.Informe);
       return true;
     };

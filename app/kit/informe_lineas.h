@@ -5,19 +5,23 @@
 // materials (each only while the options print it) with their section
 // totals, and external work (its lines add their labour and material parts
 // per document). Then the group footer, the company footer and, when the
-// report's labour or materials total is above 0, the report footer. A
+// report's labour or materials total is above 0, the report footer (footers
+// drawn combined follow their own rule, TTextosPie). A
 // section that is not printed adds nothing to any total; hours reach the
 // group's labour total only. A staged row without an owner (its owner field
 // 0 or empty) prints its band only. Amounts and rates "%.2n".
 //
 // The module gives the staged table, the fields it breaks and links on, the
-// line tables, the footers' texts and the drawing of the page header, the
-// group heading and the document's band.
+// line tables (and, when it lays them out itself, their sections' columns),
+// the footers' texts and the drawing of the page header, the group heading
+// and the document's band.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -46,6 +50,15 @@ struct TTextosPie {
   QString Titulo;
   QString Total;
   QString ExtTotalManoObra = QStringLiteral("Trab.Ext. Total MO");
+  // When given, the footer is its title and five amounts, each labour plus
+  // materials (amount, discount, taxable base, taxes, total), at these
+  // columns (x and width, mm), in place of the columns of captions; a group
+  // or company footer so drawn prints only when their total is not 0, the
+  // report's always.
+  std::vector<std::pair<double, double>> Combinado = {};
+  // A group or company footer of captions that prints only when its labour
+  // plus materials total is not 0.
+  bool SoloConTotal = false;
 };
 
 // A section listing the names of what the document did (its tasks), read
@@ -68,6 +81,30 @@ struct TTotalesDocumento {
   double Horas() const { return Totales.ManoObra.Horas + Totales.ExtManoObra.Horas; }
 };
 
+// A column of a line section the module lays out: its title, width (mm),
+// the line's field and how it shows (a rate: the rate of the code the field
+// holds); a summed column adds its field to that figure of the section's
+// totals and shows the section's total under it in the section's footer.
+struct TColumnaSeccion {
+  enum class TClase { Texto, Fecha, Entero, Importe, TasaDescuento, TasaImpuesto };
+  const char* Titulo;  // UTF-8
+  double Ancho;
+  const char* Campo;
+  TClase Clase = TClase::Texto;
+  double TTotalesCoste::*Suma = nullptr;
+};
+
+// A labour or materials section as the module lays it out, in place of
+// the standard one: its heading, columns (their sums go to the section's
+// kind), the notes field printed under a line ("": none) and whether its
+// footer prints only when the section's total is not 0.
+struct TSeccionLineas {
+  QString Titulo;
+  std::vector<TColumnaSeccion> Columnas;
+  const char* Notas = "";
+  bool PieSoloConTotal = false;
+};
+
 struct TOpcionesInformeLineas {
   QString Titulo;                  // page header and footer
   std::string Lista;               // the staged documents (local table)
@@ -83,6 +120,8 @@ struct TOpcionesInformeLineas {
   // Line tables of the main database; an empty name: no such section.
   std::string TablaManoObra, TablaMateriales, TablaTrabajoExterno;
   std::vector<TSeccionTareas> Tareas;
+  // The labour and materials sections' own layouts (none: the standard ones).
+  std::optional<TSeccionLineas> SeccionManoObra, SeccionMateriales;
   TTextosPie PieGrupo, PieEmpresaTextos, PieInforme;
   // Drawing the module owns: the page header, the group heading (its
   // height set) and the document's band (its height set, child bands too).

@@ -158,6 +158,17 @@ bool TEdicionLineaPedido::AvisarArticuloAusente() const {
   return true;
 }
 
+bool TEdicionLineaPedido::AvisarArticuloNoEsiste() const {
+  if (modo_ != TModoEdicion::Editar || datos_.nombre_articulo.isEmpty()) return false;
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select Codigo Into Memory DbArtiNombre from StockRep", "Where Articulo = :a"});
+  q.Param("a").SetAsString(calc::Ansi(datos_.nombre_articulo));
+  q.Abrir();
+  if (!q.q().IsEmpty()) return false;
+  common::MostrarMensaje("Atención", "El Artículo no esiste", common::TipoMensaje::Atencion);
+  return true;
+}
+
 QString TEdicionLineaPedido::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Repuesto", "Editar Repuesto", "Eliminar Repuesto"));
 }

@@ -74,6 +74,10 @@ class TEdicionLineaPedido {
   // "El Artículo no existe" (the line can still be edited). Whether it
   // warned.
   bool AvisarArticuloAusente() const;
+  // Editing, before the picker shows: when the line's article name is no
+  // article's of the warehouse any more, "El Artículo no esiste" (a warning:
+  // the picker still shows). Whether it warned.
+  bool AvisarArticuloNoEsiste() const;
 
   // The dialog's caption by mode; its family list works with families in use.
   QString Titulo() const;

@@ -1,6 +1,8 @@
 #include "app/tyres/informes_ruedas.h"
 
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
@@ -132,6 +134,74 @@ int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& 
 
 namespace {
 
+using TClaseInforme = kit::TColumnaSeccion::TClase;
+using TSumaCoste = double kit::TTotalesCoste::*;
+constexpr TSumaCoste kImporte = &kit::TTotalesCoste::Importe, kDescuento = &kit::TTotalesCoste::Descuento,
+                kBase = &kit::TTotalesCoste::Base, kImpuestos = &kit::TTotalesCoste::Impuestos,
+                kTotal = &kit::TTotalesCoste::Total;
+
+// A job's material lines: the article, the tyre size and the supplier, the
+// figures, and the line's notes under it.
+kit::TSeccionLineas MaterialesInformeRueda() {
+  return {QStringLiteral("MATERIALES"),
+          {{"MATERIAL", 45, "ARTICULO"},
+           {"MEDIDA", 25, "S_MEDIDA_NEU"},
+           {"PROVEEDOR", 35, "S_PROVEEDOR"},
+           {"CANTIDAD", 15, "CANTIDAD", TClaseInforme::Entero},
+           {"PRECIO", 17, "PRECIO", TClaseInforme::Importe},
+           {"IMPORTE", 19, "IMPORTE", TClaseInforme::Importe, kImporte},
+           {"% DCTO.", 13, "TIPO_DESCUENTO", TClaseInforme::TasaDescuento},
+           {"DESCTO.", 18, "DESCUENTO", TClaseInforme::Importe, kDescuento},
+           {"BASE IMPONIBLE", 24, "BASE_IMPONIBLE", TClaseInforme::Importe, kBase},
+           {"% APLIC.", 13, "TIPO_IMPUESTO", TClaseInforme::TasaImpuesto},
+           {"IMPUESTOS", 19, "IMPUESTOS", TClaseInforme::Importe, kImpuestos},
+           {"TOTAL", 21, "TOTAL", TClaseInforme::Importe, kTotal}},
+          "OBSERVACIONES",
+          false};
+}
+
+// A history job's material lines, dated, the tyre by its article and size;
+// their footer only when their total is not 0.
+kit::TSeccionLineas MaterialesInformeHistoRueda() {
+  return {QStringLiteral("MATERIALES EMPLEADOS"),
+          {{"FECHA", 20, "FECHA", TClaseInforme::Fecha},
+           {"RUEDA", 40, "ARTICULO"},
+           {"MEDIDA", 20, "S_MEDIDA_NEU"},
+           {"CANTIDD", 12, "CANTIDAD", TClaseInforme::Entero},
+           {"PRECIO", 16, "PRECIO", TClaseInforme::Importe},
+           {"IMPORTE", 22, "IMPORTE", TClaseInforme::Importe, kImporte},
+           {"% DESCTO.", 17, "TIPO_DESCUENTO", TClaseInforme::TasaDescuento},
+           {"DESCUENTO", 22, "DESCUENTO", TClaseInforme::Importe, kDescuento},
+           {"BASE IMP.", 27, "BASE_IMPONIBLE", TClaseInforme::Importe, kBase},
+           {"% APLI.", 20, "TIPO_IMPUESTO", TClaseInforme::TasaImpuesto},
+           {"IMPUESTOS", 22, "IMPUESTOS", TClaseInforme::Importe, kImpuestos},
+           {"TOTAL", 24, "TOTAL", TClaseInforme::Importe, kTotal}},
+          "",
+          true};
+}
+
+// The history's labour and material columns share the x of their five
+// summed amounts, where its footers print labour plus materials.
+const std::vector<std::pair<double, double>> kColumnasHisto = {{108, 22}, {147, 22}, {169, 27}, {216, 22}, {238, 24}};
+
+// A history job's labour lines, without their notes.
+kit::TSeccionLineas ManoObraInformeHistoRueda() {
+  return {QStringLiteral("MANO DE OBRA"),
+          {{"FECHA", 20, "FECHA", TClaseInforme::Fecha},
+           {"OPERARIO", 50, "S_OPERARIO"},
+           {"HORAS REP.", 18, "HORAS_TRABAJO", TClaseInforme::Importe, &kit::TTotalesCoste::Horas},
+           {"PRECIO H.", 20, "PRECIO_HORA", TClaseInforme::Importe},
+           {"IMPORTE", 22, "IMPORTE", TClaseInforme::Importe, kImporte},
+           {"% DESCTO.", 17, "TIPO_DESCUENTO", TClaseInforme::TasaDescuento},
+           {"DESCUENTO", 22, "DESCUENTO", TClaseInforme::Importe, kDescuento},
+           {"BASE IMP.", 27, "BASE_IMPONIBLE", TClaseInforme::Importe, kBase},
+           {"% APLICADO", 20, "TIPO_IMPUESTO", TClaseInforme::TasaImpuesto},
+           {"IMPUESTOS", 22, "IMPUESTOS", TClaseInforme::Importe, kImpuestos},
+           {"TOTAL", 24, "TOTAL", TClaseInforme::Importe, kTotal}},
+          "",
+          false};
+}
+
 // What both tyre listings set alike: the title, the staged list, the
 // vehicle as each job's owner and as the group, the page heading (the
 // catalogue's, with the installation's logo and the user on the right),
@@ -177,7 +247,9 @@ kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
   o.PieEmpresa = ctx.Config().Empre_Activa;
   o.TablaManoObra = "HorasRepRuedas";
   o.TablaMateriales = "RepuRuedas";
+  o.SeccionMateriales = MaterialesInformeRueda();
   o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
+  o.PieGrupo.SoloConTotal = true;
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
   return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
@@ -284,10 +356,11 @@ kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empres
   o.PieEmpresa = empresas;
   o.TablaManoObra = "HistoHorRepRuedas";
   o.TablaMateriales = "HistoRepuRuedas";
-  o.PieGrupo = {QStringLiteral("Totales Vehículo  (Mano de obra + Materiales)"), QStringLiteral("Total Vehículo:")};
-  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"),
-                        QStringLiteral("Total Empresa:")};
-  o.PieInforme = {QStringLiteral("Totales  (Mano de obra + Materiales)"), QStringLiteral("Total:")};
+  o.SeccionManoObra = ManoObraInformeHistoRueda();
+  o.SeccionMateriales = MaterialesInformeHistoRueda();
+  o.PieGrupo = {QStringLiteral("Totales Vehículo  (Mano de obra + Materiales)"), {}, {}, kColumnasHisto};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"), {}, {}, kColumnasHisto};
+  o.PieInforme = {QStringLiteral("Totales  (Mano de obra + Materiales)"), {}, {}, kColumnasHisto};
   return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
 }
 

@@ -4,7 +4,8 @@
 // use since the job as the page computes it, the names of its positions
 // joined by ", ") and printed with their labour and material lines,
 // grouped by company and vehicle. Every footer totals the lines printed
-// under it, whatever their own dates.
+// under it, whatever their own dates; a vehicle's footer prints only when
+// its total is not 0.
 #pragma once
 
 #include <QDate>

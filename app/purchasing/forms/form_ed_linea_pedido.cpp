@@ -13,10 +13,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/catalogues/catalogos.h"
 #include "app/kit/forms/abrir_ficha.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/shell/registro_modulos.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -50,7 +52,15 @@ TFormEdLineaPedido::TFormEdLineaPedido(const calc::CalcContext& ctx, TModoEdicio
   MostrarFecha(fecha, &D::fecha);
   familia_ = new QComboBox(datos_);
   familia_->setObjectName("CbFamilia");
-  f->addRow("Familia", familia_);
+  // The families' catalogue as a picker; the list is filled again after,
+  // keeping the line's family.
+  f->addRow("Familia", warehouse::ListaConCatalogo(ctx_, familia_, "BtnGruposRepu", catalogos::TCatalogo::GruposRepu,
+                                                   this, [this](int) {
+                                                     LlenarListas();
+                                                     Mostrar();
+                                                   }));
+  btn_familias_ = findChild<QToolButton*>("BtnGruposRepu");
+  btn_familias_->setToolTip("Base de datos auxiliar de Familias");
   EnlazarCodigo(familia_, &D::familia,
                 [this](int codigo, const QString& nombre) { editor_.ElegirFamilia(codigo, nombre); });
   auto* fila_art = new QHBoxLayout;
@@ -106,6 +116,7 @@ void TFormEdLineaPedido::LlenarListas() {
   const bool familias = editor_.FamiliasEnUso();
   if (familias) LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
   familia_->setEnabled(familias);
+  btn_familias_->setEnabled(familias);
   LlenarComboCodigos(*findChild<QComboBox*>("CbDescuento"), ctx_, "Descuentos", "DESCUENTO", true);
   LlenarComboCodigos(*findChild<QComboBox*>("CbImpuestos"), ctx_, "Impuestos", "IMPUESTOS", true);
   if (const std::optional<TPedidoRep> p = LeerPedidoRep(ctx_, editor_.Pedido())) {
@@ -117,6 +128,7 @@ void TFormEdLineaPedido::LlenarListas() {
 
 void TFormEdLineaPedido::ElegirArticulo() {
   if (editor_.Modo() == TModoEdicion::Eliminar) return;
+  editor_.AvisarArticuloNoEsiste();
   warehouse::TFiltroStock filtro;
   filtro.familia = editor_.Datos().familia;
   const int codigo = warehouse::ElegirArticuloRep(ctx_, filtro, this);

@@ -1,8 +1,9 @@
 // The order-line editor's window ("Editar Material", object name
 // "TFormEdMaterialRep" as the orders screen knows it) over its controller
 // (TEdicionLineaPedido): the article from the picker or its barcode, the
-// quantity, price and rate lists, and the order's data read-only. The
-// window writes no table itself.
+// family list with the families' catalogue beside it (with families in
+// use), the quantity, price and rate lists, and the order's data
+// read-only. The window writes no table itself.
 #pragma once
 
 #include "app/calc/calc_context.h"
@@ -41,7 +42,7 @@ class TFormEdLineaPedido : public kit::TVentanaFichaDe<TEdicionLineaPedido> {
  private:
   QLineEdit *cod_barras_ = nullptr, *articulo_ = nullptr, *cantidad_ = nullptr;
   QComboBox* familia_ = nullptr;
-  QToolButton *btn_articulo_ = nullptr, *btn_articulos_ = nullptr;
+  QToolButton *btn_articulo_ = nullptr, *btn_articulos_ = nullptr, *btn_familias_ = nullptr;
   app::lists::TCifrasImportes cifras_;
   QLabel* pedido_ = nullptr;
 };

@@ -152,6 +152,32 @@ TEST_F(PedidosTest, EditingALineWhoseArticleLeftItsFamilyWarns) {
   }
 }
 
+// Opening the picker on an edited line whose article name the warehouse
+// no longer holds warns "El Artículo no esiste"; adding never does.
+TEST_F(PedidosTest, PickingOnALineWhoseArticleNameIsGoneWarns) {
+  const int a = Articulo("FILTRO", 10.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "5", "5");
+  struct TCaso {
+    TModoEdicion modo;
+    const char* nombre;  // the warehouse article's name by then
+    bool aviso;
+  };
+  for (const TCaso& c : {TCaso{TModoEdicion::Editar, "FILTRO", false}, TCaso{TModoEdicion::Editar, "FILTRO 2", true},
+                         TCaso{TModoEdicion::Anadir, "FILTRO 2", false}}) {
+    SCOPED_TRACE(c.nombre);
+    Cambiar("StockRep", a, {{"ARTICULO", c.nombre}});
+    common::TRespuestasSimuladas respuestas;
+    TEdicionLineaPedido ed(ctx(), c.modo, pedido, c.modo == TModoEdicion::Editar ? linea : 0);
+    EXPECT_EQ(ed.AvisarArticuloNoEsiste(), c.aviso);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.aviso ? 1u : 0u);
+    if (c.aviso) {
+      EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "El Artículo no esiste");
+    }
+  }
+}
+
 class RecepcionesTest : public PedidosTest {
  protected:
   void SetUp() override {

@@ -29,6 +29,7 @@
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_almacen_repu.h"
 #include "app/warehouse/forms/registro_almacen.h"
 #include "common/mensajes.h"
@@ -343,6 +344,45 @@ TEST_F(PantallasComprasTest, TheMaterialOrdersButtonsHintsAndPrintMenu) {
 
 // Escape in the order and invoice editors is their Cancelar: with something
 // typed it asks first, and "No" keeps the window and what was typed.
+// The order line's families button opens the families' catalogue as a
+// picker; a family added there shows in the list at once, the line's own
+// kept. Without families in use the list and the button are off.
+TEST_F(PantallasComprasTest, TheOrderLinesFamiliesButtonOpensTheirCatalogue) {
+  const int filtros = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  const int a = Articulo("FILTRO", 10.0, 5.0, {{"GRUPO", filtros}});
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "5", "5");
+  Cambiar("Repuestos", linea, {{"FAMILIA", filtros}, {"S_FAMILIA", "FILTROS"}});
+  std::vector<catalogos::TCatalogo> abiertos;
+  warehouse::FijarAbrirCatalogoAlmacen([&](catalogos::TCatalogo c, QWidget*, int) {
+    EXPECT_TRUE(estado().ModoTablaAuxiliar);
+    abiertos.push_back(c);
+    Insertar("GruposRepu", {{"GRUPO", "CORREAS"}});
+    return 0;
+  });
+  for (const bool familias : {true, false}) {
+    SCOPED_TRACE(familias);
+    estado().Config.Familia_Repu = familias;
+    TFormEdLineaPedido w(ctx(), TModoEdicion::Editar, pedido, linea);
+    w.Refrescar();
+    auto* boton = w.findChild<QToolButton*>("BtnGruposRepu");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->toolTip(), "Base de datos auxiliar de Familias");
+    EXPECT_EQ(boton->isEnabled(), familias);
+    EXPECT_EQ(w.findChild<QComboBox*>("CbFamilia")->isEnabled(), familias);
+    if (!familias) continue;
+    auto* lista = w.findChild<QComboBox*>("CbFamilia");
+    const int antes = lista->count();
+    boton->click();
+    EXPECT_EQ(lista->count(), antes + 1);
+    EXPECT_EQ(lista->currentText(), "FILTROS");
+    EXPECT_EQ(w.Editor().Datos().familia, filtros);
+  }
+  warehouse::FijarAbrirCatalogoAlmacen({});
+  EXPECT_EQ(abiertos, std::vector{catalogos::TCatalogo::GruposRepu});
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+}
+
 TEST_F(PantallasComprasTest, EscapeInTheEditorsAsksBeforeDroppingWhatWasTyped) {
   const auto escape = [](QWidget& w) {
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -326,6 +326,7 @@ TEST_F(FicherosArticuloTest, EditorKeepsChosenFilesAndFallsBackToTheDefaultPictu
     w.ElegirDocumento(documento_);
     EXPECT_EQ(Edit(w, "EditDocEscaneado")->text(), documento_);
     EXPECT_EQ(w.Imagen(0)->toolTip(), "Imagen 1 (Doble Click para Capturar)");
+    EXPECT_EQ(w.Imagen(1)->toolTip(), "Imagen 2 (Doble Click para Capturar)");
     w.BtnAceptar()->click();
     a = w.Guardado();
   }
