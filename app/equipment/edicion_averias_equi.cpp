@@ -163,15 +163,9 @@ void TEditorAveriaEqui::Guardar() {
     kit::PonerFechaCampo(t.Campo("FECHA_PEDIDO"), Datos.FechaPedido);
     PonerCamposAveria(t);
   };
-  auto suma = [&](const char* campo, const char* tabla) {
-    TConsulta q(ctx_, TBase::Principal,
-                {std::string("Select SUM(") + campo + ") as Totales Into Memory DbTabla From " + tabla,
-                 "Where Cod_Averia = :CodAver and Cod_Equipo = :CodEqui"});
-    q.Param("CodAver").SetAsInteger(codigo_);
-    q.Param("CodEqui").SetAsInteger(equipo_);
-    q.Abrir();
-    return Numero(q.Campo("TOTALES"));
-  };
+  // The lines of this breakdown: not those another workstation holding the
+  // same reserved code is staging for the same machine.
+  auto suma = [&](const char* campo, const char* tabla) { return SumaLineas(tabla, {campo}); };
   auto totales = [&](TTabla& t) {
     const double mob = suma("Total", "HorRepAverEqui"), mat = suma("Total", "RepuAveriasEqui"),
                  mob_ext = suma("Total_Mob", "RepExternaEqui"), mat_ext = suma("Total_Mat", "RepExternaEqui");

@@ -121,6 +121,44 @@ TEST_F(EdicionAveriasEquiTest, AcceptSavesTotalsStateHoursAndStock) {
   for (const auto& m : respuestas.Mostrados()) ADD_FAILURE() << m.texto.toStdString();
 }
 
+TEST_F(EdicionAveriasEquiTest, TwoWorkstationsAddingForOneMachineTotalOnlyTheirOwnLines) {
+  // Both hold the same reserved code and the same machine: the lines the
+  // other workstation has staged meanwhile are not part of this breakdown.
+  common::TRespuestasSimuladas respuestas;
+  estado2().Derechos = {true, true, true};
+  TEditorAveriaEqui a(ctx(), 1, e_);
+  TEditorAveriaEqui b(ctx2(), 1, e_);
+  a.Mostrar();
+  b.Mostrar();
+  ASSERT_EQ(a.Averia(), b.Averia());
+  const auto mano_obra = [this](TEditorAveriaEqui& ed, const calc::CalcContext& c, double horas) {
+    ed.ElegirTaller(taller_);
+    kit::TLineaManoObra l(c, ed, DescAver(TTipoLineasAveriaEqui::ManoObra), 1);
+    l.Mostrar();
+    l.Horas = horas;
+    l.Precio = 10;
+    l.SalirHorasPrecio();
+    EXPECT_TRUE(l.Aceptar());
+  };
+  mano_obra(a, ctx(), 1);
+  mano_obra(b, ctx2(), 2);
+  {
+    kit::TLineaTrabajoExterno l(ctx(), a, DescAver(TTipoLineasAveriaEqui::TrabajoExterno), 1);
+    l.Mostrar();
+    l.ImporteMob = 80;
+    EXPECT_TRUE(l.Aceptar());
+  }
+  ASSERT_TRUE(b.Aceptar());
+  EXPECT_EQ(Num("AveriasEqui", b.Averia(), "TOTAL_MOB"), 20);
+  EXPECT_EQ(Num("AveriasEqui", b.Averia(), "TOT_MOB_REP_EXT"), 0);
+  EXPECT_EQ(Num("AveriasEqui", b.Averia(), "TOTAL_REP"), 20);
+  ASSERT_TRUE(a.Aceptar());
+  EXPECT_NE(a.Averia(), b.Averia());
+  EXPECT_EQ(Num("AveriasEqui", a.Averia(), "TOTAL_MOB"), 10);
+  EXPECT_EQ(Num("AveriasEqui", a.Averia(), "TOT_MOB_REP_EXT"), 80);
+  EXPECT_EQ(Num("AveriasEqui", a.Averia(), "TOTAL_REP"), 90);
+}
+
 TEST_F(EdicionAveriasEquiTest, ExitDateClosesTheBreakdownAndAnEarlierOneIsRefused) {
   const int r = Ejemplo();
   common::TRespuestasSimuladas respuestas;
