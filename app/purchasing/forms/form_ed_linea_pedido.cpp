@@ -15,10 +15,10 @@
 
 #include "app/catalogues/catalogos.h"
 #include "app/kit/forms/abrir_ficha.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/purchasing/pedido_rep.h"
 #include "app/shell/registro_modulos.h"
-#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -54,11 +54,11 @@ TFormEdLineaPedido::TFormEdLineaPedido(const calc::CalcContext& ctx, TModoEdicio
   familia_->setObjectName("CbFamilia");
   // The families' catalogue as a picker; the list is filled again after,
   // keeping the line's family.
-  f->addRow("Familia", warehouse::ListaConCatalogo(ctx_, familia_, "BtnGruposRepu", catalogos::TCatalogo::GruposRepu,
-                                                   this, [this](int) {
-                                                     LlenarListas();
-                                                     Mostrar();
-                                                   }));
+  f->addRow("Familia", kit::ListaConBoton(familia_, "BtnGruposRepu", this, [this] {
+               warehouse::AbrirCatalogoDesdeEditor(ctx_, catalogos::TCatalogo::GruposRepu, this);
+               LlenarListas();
+               Mostrar();
+             }));
   btn_familias_ = findChild<QToolButton*>("BtnGruposRepu");
   btn_familias_->setToolTip("Base de datos auxiliar de Familias");
   EnlazarCodigo(familia_, &D::familia,
