@@ -344,8 +344,8 @@ void TFormStockRepu::Llenar(int actual) {
   engine::TEngineTable& t = vista_.Abrir();
   const int filas = grid_->Mostrar(&t, kColumnas, "CODIGO");
   // The article that was current when it is still listed, else the first.
-  int fila = filas > 0 ? 0 : -1;
-  if (actual > 0 && filas > 0 && t.Locate("CODIGO", actual)) fila = static_cast<int>(t.RecNo()) - 1;
+  int fila = grid_->FilaDeCodigo(actual);
+  if (fila < 0 && filas > 0) fila = 0;
   if (fila >= 0) {
     // Its notes are shown once, below.
     const QSignalBlocker callar(grid_);
@@ -424,9 +424,11 @@ void TFormStockRepu::Buscar(bool repetir) {
   engine::TEngineTable* t = vista_.Filas();
   if (t == nullptr) return;
   // The search starts from the grid's row (a new one from the first).
-  if (grid_->currentRow() >= 0) t->SetRecNo(grid_->currentRow() + 1);
-  if (kit::BuscarTextoEnDatos(*t, repetir, buscar_, this, QStringLiteral("Repuestos")))
-    grid_->setCurrentCell(static_cast<int>(t->RecNo()) - 1, 0);
+  if (const int actual = CodigoActual(); actual > 0) t->Locate("CODIGO", actual);
+  if (kit::BuscarTextoEnDatos(*t, repetir, buscar_, this, QStringLiteral("Repuestos"))) {
+    const int fila = grid_->FilaDeCodigo(calc::Entero(t->FieldByName("CODIGO")));
+    if (fila >= 0) grid_->setCurrentCell(fila, 0);
+  }
   if (!repetir) Accion("AccionRepiteBuscarRepuesto")->setEnabled(true);
 }
 

@@ -129,6 +129,14 @@ int TRejillaDatos::Codigo(int fila) {
   return item(fila, 0)->data(Qt::UserRole).toInt();
 }
 
+int TRejillaDatos::FilaDeCodigo(int codigo) {
+  if (codigo <= 0) return -1;
+  for (int f = 0; f < rowCount(); ++f) {
+    if (Codigo(f) == codigo) return f;
+  }
+  return -1;
+}
+
 void TRejillaDatos::paintEvent(QPaintEvent* evento) {
   if (datos_ != nullptr && rowCount() > 0) {
     const QRect r = evento->rect();

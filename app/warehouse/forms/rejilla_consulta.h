@@ -51,6 +51,8 @@ class TRejillaDatos : public QTableWidget {
   void LeerFila(int fila);
   // The code of row `fila` (its cells read first); 0 when none.
   int Codigo(int fila);
+  // The row of that code, reading the rows down to it; -1 when none.
+  int FilaDeCodigo(int codigo);
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
