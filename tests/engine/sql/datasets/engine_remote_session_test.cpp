@@ -768,5 +768,35 @@ TEST_F(EngineRemoteSessionTest, AFilterTheServerRefusesInAGroupLeavesItsDatasetO
   database_.Close();
 }
 
+// A grid's row reader over a filtered view in index order (blocks of rows,
+// without moving) meets the rows a walk meets, down and back up: the rows
+// the filter hides take no row numbers.
+TEST_F(EngineRemoteSessionTest, AGridReadsTheRowsOfAFilteredViewInIndexOrder) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 150; ++codigo) AppendVehicle(*local, codigo);
+  }
+  TEngineTable table;
+  table.SetIndexName("IMARCAKM");
+  table.SetFilter("CODIGO > 3 and MARCA <> 'M2'");
+  table.SetFiltered(true);
+  OpenVehicles(table);
+  const std::vector<std::string> walked = Rows(table);
+  ASSERT_EQ(table.RecordCount(), static_cast<std::int64_t>(walked.size()));
+  const auto row = [&](std::int64_t n) {
+    TRecordBuffer buffer;
+    if (!table.ReadRow(n, buffer)) return std::string("-");
+    return std::to_string(buffer[static_cast<std::size_t>(table.FieldByName("CODIGO").Index())].Integer()) + " " +
+           buffer[static_cast<std::size_t>(table.FieldByName("MARCA").Index())].String();
+  };
+  std::vector<std::string> read;
+  for (std::int64_t n = 0; n < table.RecordCount(); ++n) read.push_back(row(n));
+  EXPECT_EQ(read, walked);
+  const auto last = static_cast<std::int64_t>(walked.size()) - 1;
+  EXPECT_EQ(row(last), walked.back());
+  EXPECT_EQ(row(3), walked[3]);
+  EXPECT_EQ(row(last + 1), "-");
+}
+
 }  // namespace
 }  // namespace engine::remote_testing
