@@ -343,8 +343,9 @@ void TFormStockRepu::ActivarFamilias() {
 void TFormStockRepu::Llenar(int actual) {
   engine::TEngineTable& t = vista_.Abrir();
   const int filas = grid_->Mostrar(&t, kColumnas, "CODIGO");
-  // The article that was current when it is still listed, else the first.
-  int fila = grid_->FilaDeCodigo(actual);
+  // The article that was current when it is still listed, else the first:
+  // the rows are read down to it only when the view has it.
+  int fila = actual > 0 && filas > 0 && t.Locate("CODIGO", actual) ? grid_->FilaDeCodigo(actual) : -1;
   if (fila < 0 && filas > 0) fila = 0;
   if (fila >= 0) {
     // Its notes are shown once, below.

@@ -238,6 +238,10 @@ TEST_F(PantallaStockTest, ALongListReadsOnlyTheRowsItShows) {
   ASSERT_NE(g->item(0, 0), nullptr);
   EXPECT_EQ(g->item(0, 0)->text(), "SI");
   EXPECT_EQ(g->item(0, 2)->text(), "R-1002");
+  // The article current before is outside the new view: the list starts at
+  // its first row without reading the rest to look for it.
+  EXPECT_EQ(g->currentRow(), 0);
+  EXPECT_LT(leidas(), 60);
   g->setCurrentCell(esperadas - 1, 0);
   EXPECT_EQ(g->item(esperadas - 1, 2)->text(), "R-1238");
 }
