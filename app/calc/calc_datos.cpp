@@ -70,11 +70,13 @@ std::int64_t TConsulta::Ejecutar() {
   return q_.RowsAffected();
 }
 
-TTabla::TTabla(const CalcContext& ctx, TBase base, std::string_view nombre) {
+TTabla::TTabla(const CalcContext& ctx, TBase base, std::string_view nombre) : TTabla(ctx, base, nombre, true) {}
+
+TTabla::TTabla(const CalcContext& ctx, TBase base, std::string_view nombre, bool abrir) {
   t_.SetSessionName(SesionDe(ctx, base));
   t_.SetDatabaseName(NombreBase(ctx, base));
   t_.SetTableName(nombre);
-  t_.Open();
+  if (abrir) t_.Open();
 }
 
 engine::TEngineDatabase& BaseDatos(const CalcContext& ctx, TBase base) {

@@ -65,6 +65,9 @@ class TConsulta {
 class TTabla {
  public:
   TTabla(const CalcContext& ctx, TBase base, std::string_view nombre);
+  // Closed when `abrir` is false: its index and filter set before the open
+  // travel with it.
+  TTabla(const CalcContext& ctx, TBase base, std::string_view nombre, bool abrir);
   TTabla(const TTabla&) = delete;
   TTabla& operator=(const TTabla&) = delete;
   engine::TEngineTable& t() { return t_; }

@@ -11,6 +11,7 @@
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_table.h"
 
 namespace warehouse {
 namespace {
@@ -22,13 +23,13 @@ constexpr TOrdenColumna kOrdenes[] = {
     {"S_MODELO_ARTI", "Orden_Modelo"},  {"TIPO", "Orden_Tipo"},         {"MEDIDA", "Orden_Medida"},
     {"MEDIDA_NEU", "Orden_MedidaNeu"},  {"S_PROVEEDOR", "Orden_Proveedor"},
 };
-// What the list reads of each article: its code and the grid's columns
-// (every order of kOrdenes among them). The article's other figures and
-// notes are read for the article on screen alone (NotasArticulo): over a
-// server the list's rows carry only these fields.
+// What the list's rows bring of each article: its code and the grid's
+// columns. The article's other figures and notes are read for the article
+// on screen alone (NotasArticulo): over a server the grid's rows carry
+// only these fields.
 constexpr std::string_view kColumnasLista =
-    "Codigo, Revisado, Fecha_Rev, Referencia, Articulo, Cantidad, S_Marca_Arti, S_Modelo_Arti, Tipo, Medida, "
-    "Medida_Neu, S_Proveedor, Estanteria, Fila, Columna, Caja";
+    "Codigo;Revisado;Fecha_Rev;Referencia;Articulo;Cantidad;S_Marca_Arti;S_Modelo_Arti;Tipo;Medida;"
+    "Medida_Neu;S_Proveedor;Estanteria;Fila;Columna;Caja";
 
 // The family grid's one column: its title saves the by-name order, the
 // order the list always has.
@@ -129,19 +130,37 @@ TFiltroStock TVistaStock::Vista() const {
   return v;
 }
 
-engine::TEngineQuery& TVistaStock::Abrir() { return AbrirCon(kColumnasLista); }
-
-engine::TEngineQuery& TVistaStock::AbrirParaBuscar() { return AbrirCon("*"); }
-
-engine::TEngineQuery& TVistaStock::AbrirCon(std::string_view columnas) {
-  const std::string select = "Select " + std::string(columnas) + " Into Memory DbStock from StockRep";
-  consulta_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal,
-                                                std::initializer_list<std::string_view>{select});
-  const QString condicion = TextoFiltroStock(Vista(), ConFamilias());
-  if (!condicion.isEmpty()) consulta_->Linea("Where " + calc::Ansi(condicion));
-  orden_.Ordenar(*consulta_);
-  return consulta_->Abrir();
+engine::TEngineTable& TVistaStock::Abrir() {
+  if (!tabla_) {
+    tabla_ = std::make_unique<calc::TTabla>(ctx_, calc::TBase::Principal, "StockRep", false);
+    tabla_->t().SetRowFields(kColumnasLista);
+  }
+  engine::TEngineTable& t = tabla_->t();
+  const std::string indice = calc::Ansi(orden_.Indice());
+  const std::string filtro = calc::Ansi(TextoFiltroStock(Vista(), ConFamilias()));
+  if (!t.Active()) {
+    t.SetIndexName(indice);
+    t.SetFilter(filtro);
+    t.SetFiltered(!filtro.empty());
+    t.Open();
+    return t;
+  }
+  const bool otro_indice = t.IndexName() != indice;
+  const bool otro_filtro = t.Filter() != filtro || t.Filtered() != !filtro.empty();
+  if (otro_indice) t.SetIndexName(indice);
+  if (otro_filtro) {
+    t.SetFilter(filtro);
+    t.SetFiltered(!filtro.empty());
+  }
+  if (otro_indice || otro_filtro) return t;
+  // The same view: the rows as stored now (a filtered view selects its rows
+  // again).
+  t.Refresh();
+  if (t.Filtered()) t.ReapplyFilter();
+  return t;
 }
+
+engine::TEngineTable* TVistaStock::Filas() const { return tabla_ ? &tabla_->t() : nullptr; }
 
 int TVistaStock::BuscarSinFiltros(const QString& referencia) {
   const int codigo = ArticuloPorReferencia(ctx_, referencia);

@@ -28,10 +28,10 @@
 #include "app/warehouse/orden_columnas.h"
 
 namespace calc {
-class TConsulta;
+class TTabla;
 }
 namespace engine {
-class TEngineQuery;
+class TEngineTable;
 }
 
 namespace warehouse {
@@ -77,12 +77,16 @@ class TVistaStock {
   // The family grid's title: the families by name (IndiceFamilia).
   void OrdenarFamilias();
 
-  // The listed articles in their order (the grid's rows: the code and the
-  // grid's columns), run again.
-  engine::TEngineQuery& Abrir();
-  // The same rows with every field of the article, for the list's text
-  // search (it looks in every column).
-  engine::TEngineQuery& AbrirParaBuscar();
+  // The listed articles in their order: StockRep under the index of the
+  // order and the filter, read again (what was written since shows). The
+  // table stays open between calls, so a grid reads only the rows it shows
+  // (from a server only the code and the grid's columns travel with them);
+  // a new order or filter is one change of the open table.
+  engine::TEngineTable& Abrir();
+  // The same rows as last opened (null before the first Abrir), with every
+  // field of the article for the list's text search (it looks in every
+  // column).
+  engine::TEngineTable* Filas() const;
 
   // "Buscar sin Filtros": the CODIGO found (the view then shows its family
   // alone), or 0 after "La Referencia no existe".
@@ -93,7 +97,6 @@ class TVistaStock {
   bool EliminarFamilia();
 
  private:
-  engine::TEngineQuery& AbrirCon(std::string_view columnas);
   TFiltroStock Vista() const;
   bool ExisteFamilia(int familia) const;
   int PrimeraFamilia() const;
@@ -103,7 +106,7 @@ class TVistaStock {
   int familia_ = 0;
   TOrdenColumnas orden_;
   TOrdenColumnas orden_familias_;
-  std::unique_ptr<calc::TConsulta> consulta_;
+  std::unique_ptr<calc::TTabla> tabla_;
 };
 
 }  // namespace warehouse

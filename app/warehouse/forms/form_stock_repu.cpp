@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include "app/warehouse/salidas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
@@ -144,7 +146,7 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
   num_reg_ = new QLabel(derecha);
   num_reg_->setObjectName("PnlNumRegStock");
   barra->addWidget(num_reg_);
-  grid_ = new QTableWidget(derecha);
+  grid_ = new TRejillaDatos(derecha);
   grid_->setObjectName("GridStockRep");
   PrepararRejilla(*grid_, kColumnas);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
@@ -311,7 +313,7 @@ void TFormStockRepu::FormShow() {
   grid_->setFocus();
 }
 
-int TFormStockRepu::CodigoActual() const { return CodigoFilaRejilla(*grid_, grid_->currentRow()); }
+int TFormStockRepu::CodigoActual() const { return grid_->Codigo(grid_->currentRow()); }
 
 void TFormStockRepu::LlenarFamilias() {
   llenando_ = true;
@@ -339,14 +341,17 @@ void TFormStockRepu::ActivarFamilias() {
 }
 
 void TFormStockRepu::Llenar(int actual) {
-  engine::TEngineQuery& r = vista_.Abrir();
-  const int filas = LlenarRejilla(*grid_, r, kColumnas, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
-    celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
-  });
-  for (int i = 0; i < filas; ++i) {
-    if (CodigoFilaRejilla(*grid_, i) == actual) grid_->setCurrentCell(i, 0);
+  engine::TEngineTable& t = vista_.Abrir();
+  const int filas = grid_->Mostrar(&t, kColumnas, "CODIGO");
+  // The article that was current when it is still listed, else the first:
+  // the rows are read down to it only when the view has it.
+  int fila = actual > 0 && filas > 0 && t.Locate("CODIGO", actual) ? grid_->FilaDeCodigo(actual) : -1;
+  if (fila < 0 && filas > 0) fila = 0;
+  if (fila >= 0) {
+    // Its notes are shown once, below.
+    const QSignalBlocker callar(grid_);
+    grid_->setCurrentCell(std::clamp(fila, 0, filas - 1), 0);
   }
-  if (grid_->currentRow() < 0 && filas > 0) grid_->setCurrentCell(0, 0);
   num_reg_->setText(QString::number(filas));
   Accion("AccionEliminarFiltroStock")->setEnabled(vista_.Filtro().Hay());
   // The sorted column is the one in regular weight.
@@ -417,7 +422,14 @@ void TFormStockRepu::EliminarFiltro() {
 
 void TFormStockRepu::Buscar(bool repetir) {
   if (!common::HayRegistros(grid_->rowCount())) return;
-  BuscarEnRejilla(*grid_, vista_.AbrirParaBuscar(), repetir, buscar_, this);
+  engine::TEngineTable* t = vista_.Filas();
+  if (t == nullptr) return;
+  // The search starts from the grid's row (a new one from the first).
+  if (const int actual = CodigoActual(); actual > 0) t->Locate("CODIGO", actual);
+  if (kit::BuscarTextoEnDatos(*t, repetir, buscar_, this, QStringLiteral("Repuestos"))) {
+    const int fila = grid_->FilaDeCodigo(calc::Entero(t->FieldByName("CODIGO")));
+    if (fila >= 0) grid_->setCurrentCell(fila, 0);
+  }
   if (!repetir) Accion("AccionRepiteBuscarRepuesto")->setEnabled(true);
 }
 

@@ -22,6 +22,7 @@
 #include "app/calc/calc_context.h"
 #include "app/warehouse/filtro_stock.h"
 #include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/vista_stock.h"
 #include "common/form_base.h"
 
@@ -108,7 +109,7 @@ class TFormStockRepu : public common::tFormBase {
   QWidget* pnl_familia_ = nullptr;
   QTableWidget* familias_ = nullptr;
   QLabel* num_familias_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  TRejillaDatos* grid_ = nullptr;  // the articles, read as shown
   TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel* num_reg_ = nullptr;
   std::vector<std::pair<QLabel*, std::optional<TCurrency> TNotasArticulo::*>> cifras_;

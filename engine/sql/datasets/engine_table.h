@@ -326,6 +326,9 @@ class TEngineTable : public TEngineDataSet {
     double last_update = 0;
     std::int64_t first = 0;
     std::int64_t count = 0;
+    // The cursor's number of its last record (a filtered view in index
+    // order: where the next block starts after); 0 when not known.
+    std::int32_t last_number = 0;
     std::vector<std::uint16_t> fields;  // what its records carry (empty: whole)
     std::vector<std::uint8_t> records;
   };
@@ -335,6 +338,11 @@ class TEngineTable : public TEngineDataSet {
   bool RowBlockHolds(std::int64_t n) const;
   // Reads the block around row `n`; false when the row cannot be read.
   bool ReadRowBlock(std::int64_t n);
+  // A filtered view in index order numbers its records by their place in
+  // the whole index (hidden ones counted), not by their row: its rows are
+  // reached by reading on from the first, block after block.
+  bool ViewNumbersSkipRows() const;
+  bool ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::vector<std::uint16_t> fields);
   mutable TRowBlock row_block_;
   // Set while the row reader runs: its own calls keep the block.
   mutable bool keep_row_block_ = false;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_filter.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -129,7 +130,7 @@ void TEngineTable::InternalReadRecord(TRecordBuffer& buffer) { RecordToBuffer(re
 bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   TKeepRowBlock keep(keep_row_block_);
   if (n < 0 || n >= InternalRecordCount()) return false;
-  if (Call([&] { return cursor_->IsRemote(); })) {
+  if (Call([&] { return cursor_->IsRemote() || ViewNumbersSkipRows(); })) {
     if (!RowBlockHolds(n) && !ReadRowBlock(n)) return false;
     const std::size_t size = record_.size();
     row_record_.assign(row_block_.records.begin() + static_cast<std::ptrdiff_t>((n - row_block_.first) * size),
@@ -239,6 +240,7 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   }
   const std::int64_t rows = std::max<std::int64_t>(
       1, std::min<std::int64_t>(kRowBlockRows, static_cast<std::int64_t>(kRowBlockBytes / std::max<std::size_t>(carried, 1))));
+  if (ViewNumbersSkipRows()) return ReadRowBlockOnward(n, rows, std::move(fields));
   // Reading on down from the block's end starts the next block there; a
   // jump elsewhere leaves a few rows above it too, for a step back up.
   const std::int64_t first =
@@ -263,10 +265,68 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   if (!placed || n >= first + count) return false;
   row_block_.first = first;
   row_block_.count = count;
+  row_block_.last_number = 0;
   row_block_.fields = std::move(fields);
   StampRowBlock(row_block_);
   row_block_.valid = true;
   return true;
+}
+
+bool TEngineTable::ViewNumbersSkipRows() const {
+  if (cursor_ == nullptr || cursor_->IsPhysicalOrder()) return false;
+  const auto& filters = cursor_->Filters();
+  return std::any_of(filters.begin(), filters.end(), [](const auto& f) { return f->Active(); });
+}
+
+bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::vector<std::uint16_t> fields) {
+  // On from the block held when it ends above row `n` and the view is as
+  // it was, else from the first row.
+  std::int64_t first = 0;
+  std::int32_t after = 0;
+  if (row_block_.count > 0 && row_block_.last_number > 0 && n >= row_block_.first + row_block_.count &&
+      row_block_.fields == fields) {
+    TRowBlock now;
+    StampRowBlock(now);
+    if (now.cursor == row_block_.cursor && now.index == row_block_.index && now.view_count == row_block_.view_count &&
+        now.table_count == row_block_.table_count && now.slot_count == row_block_.slot_count &&
+        now.last_update == row_block_.last_update) {
+      first = row_block_.first + row_block_.count;
+      after = row_block_.last_number;
+    }
+  }
+  row_block_.valid = false;
+  const std::size_t size = record_.size();
+  for (;;) {
+    row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
+    auto count = static_cast<std::int32_t>(rows);
+    std::int32_t last = 0;
+    Call([&] {
+      TCursorPlace place(*cursor_);
+      struct TBlockFields {
+        TDataCursor& cursor;
+        ~TBlockFields() { cursor.SetBlockFields({}); }
+      } block_fields{*cursor_};
+      cursor_->SetBlockFields(fields);
+      if (after == 0) {
+        cursor_->ReadRecordBlockFromBegin(count, row_block_.records.data());
+      } else if (!cursor_->ReadRecordBlockAfter(after, count, row_block_.records.data())) {
+        count = 0;
+      }
+      if (count > 0) last = cursor_->GetRecordNumber();
+    });
+    if (count <= 0 || last <= 0) return false;
+    if (n < first + count) {
+      row_block_.first = first;
+      row_block_.count = count;
+      row_block_.last_number = last;
+      row_block_.fields = std::move(fields);
+      StampRowBlock(row_block_);
+      row_block_.valid = true;
+      return true;
+    }
+    first += count;
+    after = last;
+  }
 }
 
 std::int32_t TEngineTable::GetTableRecordCount() {

@@ -9,7 +9,7 @@
 #include "app/catalogues/lista_catalogo.h"
 #include "app/warehouse/vista_stock.h"
 #include "common/mensajes.h"
-#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "platform/ini_file.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
@@ -31,7 +31,7 @@ class VistaStockTest : public AlmacenTest {
 
   // The listed articles' CODIGO, in order.
   static std::vector<int> Codigos(TVistaStock& vista) {
-    engine::TEngineQuery& q = vista.Abrir();
+    engine::TDataSet& q = vista.Abrir();
     std::vector<int> codigos;
     for (q.First(); !q.Eof(); q.Next()) codigos.push_back(q.FieldByName("CODIGO").AsInteger());
     return codigos;

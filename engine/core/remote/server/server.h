@@ -287,6 +287,10 @@ struct TServerOptions {
   // otherwise it is not run at all.
   std::uint32_t drop_at_request = 0;
   bool drop_executes = false;
+  // Test switch: asked before each request runs (each one a batch
+  // carries too); an answer other than 0 refuses the request with that
+  // engine error, without running it. Unset: every request runs.
+  std::function<std::uint16_t(std::uint16_t request_code)> refuse_request;
 };
 
 class TEngineServer {

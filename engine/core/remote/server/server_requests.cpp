@@ -318,6 +318,12 @@ void RunRequest(TServerSession& session, const TServerOptions& options, std::uin
                 TFrameBuilder& reply) {
   reply.Begin(0);
   try {
+    if (options.refuse_request) {
+      if (const std::uint16_t refused = options.refuse_request(code); refused != 0) {
+        BuildErrorReply(reply, refused, session.user, {}, {}, "refused: " + GetRequestName(code));
+        return;
+      }
+    }
     Dispatch(session, options, code, request, reply);
   } catch (const EEngineError& e) {
     reply.Begin(e.ErrorCode());

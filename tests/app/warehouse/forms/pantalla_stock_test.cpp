@@ -1,15 +1,18 @@
 // The stock screen offscreen: its family panel (add and rename through the
 // families' catalogue editor, moving there filters the list, deleting a
 // family with its articles) and its search actions (in the view, repeated,
-// and without filters through "Buscar en Stock de Repuestos").
+// and without filters through "Buscar en Stock de Repuestos"); a long list
+// reads only the rows it shows.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/calc/calc_datos.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/shell/registro_modulos.h"
@@ -167,6 +170,80 @@ TEST_F(PantallaStockTest, SearchesInTheViewRepeatAndWithoutFilters) {
   EXPECT_EQ(w.CodigoActual(), b);
   EXPECT_EQ(w.NumRegistros()->text(), "1");
   EXPECT_TRUE(w.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+}
+
+// A list longer than the screen: its count and every row are there, but
+// only the rows painted (or asked for) are read, each written as the whole
+// list wrote it; the rows further down are read when scrolled to, in the
+// order the title chose and within the filter.
+TEST_F(PantallaStockTest, ALongListReadsOnlyTheRowsItShows) {
+  // Families in use, none made: every article is listed and the saved
+  // filter applies.
+  estado().Config.Familia_Repu = true;
+  constexpr int kArticulos = 240;
+  const double revisado = calc::DiaMotor(QDate(2026, 3, 9));
+  std::vector<int> codigos;
+  for (int i = 0; i < kArticulos; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    codigos.push_back(Articulo("ART " + n, i % 3 == 0 ? 0.0 : 2.5, 1.0,
+                               {{"REFERENCIA", "R-" + n}, {"REVISADO", i % 2 == 0}, {"FECHA_REV", revisado},
+                                {"ESTANTERIA", "E" + std::to_string(i % 7)}}));
+  }
+  TFormStockRepu w(ctx());
+  w.resize(900, 600);
+  w.show();
+  w.Refrescar();
+  QTableWidget* g = w.Grid();
+  g->viewport()->repaint();
+  const auto leidas = [g] {
+    int n = 0;
+    for (int f = 0; f < g->rowCount(); ++f) n += g->item(f, 0) != nullptr ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(w.NumRegistros()->text(), QString::number(kArticulos));
+  ASSERT_EQ(g->rowCount(), kArticulos);
+  EXPECT_GT(leidas(), 0);
+  EXPECT_LT(leidas(), 60);
+  EXPECT_EQ(g->item(kArticulos - 1, 0), nullptr);
+  EXPECT_EQ(w.CodigoActual(), codigos.front());
+
+  // The last row, reached: read, current, with its figures below.
+  g->setCurrentCell(kArticulos - 1, 0);
+  g->viewport()->repaint();
+  EXPECT_EQ(w.CodigoActual(), codigos.back());
+  ASSERT_NE(g->item(kArticulos - 1, 2), nullptr);
+  const int ultima = kArticulos - 1;  // not revised, with stock
+  EXPECT_EQ(g->item(ultima, 0)->text(), "");
+  EXPECT_EQ(g->item(ultima, 1)->text(), "09/03/2026");
+  EXPECT_EQ(g->item(ultima, 2)->text(), "R-1239");
+  EXPECT_EQ(g->item(ultima, 3)->text(), "ART 1239");
+  EXPECT_EQ(g->item(ultima, 4)->text(), "2,50");
+  EXPECT_EQ(g->item(ultima, 11)->text(), "E1");
+  EXPECT_EQ(w.findChild<QLabel*>("DbCantidad")->text(), "2,50");
+  EXPECT_LT(leidas(), 120);
+
+  // By reference, revised and with stock only: the count and the rows
+  // follow the order and the filter.
+  w.OrdenarPor(2);
+  TFiltroStock f;
+  f.existencias = "SI";
+  f.revisado = "SI";
+  GuardarFiltroStock(estado().RutaConfigIni(), f);
+  w.Refrescar();
+  g->viewport()->repaint();
+  int esperadas = 0;
+  for (int i = 0; i < kArticulos; ++i) esperadas += (i % 3 != 0 && i % 2 == 0) ? 1 : 0;
+  EXPECT_EQ(w.NumRegistros()->text(), QString::number(esperadas));
+  ASSERT_EQ(g->rowCount(), esperadas);
+  ASSERT_NE(g->item(0, 0), nullptr);
+  EXPECT_EQ(g->item(0, 0)->text(), "SI");
+  EXPECT_EQ(g->item(0, 2)->text(), "R-1002");
+  // The article current before is outside the new view: the list starts at
+  // its first row without reading the rest to look for it.
+  EXPECT_EQ(g->currentRow(), 0);
+  EXPECT_LT(leidas(), 60);
+  g->setCurrentCell(esperadas - 1, 0);
+  EXPECT_EQ(g->item(esperadas - 1, 2)->text(), "R-1238");
 }
 
 }  // namespace

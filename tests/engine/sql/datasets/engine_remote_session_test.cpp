@@ -5,6 +5,8 @@
 // session was given its password, which travels to the server session.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -749,6 +751,101 @@ TEST_F(EngineRemoteSessionTest, FiltersChangedTogetherTravelInOneExchange) {
     tables.clear();
     database_.Close();
   }
+}
+
+// A server refusing one of the filters a group holds: the others take
+// their new filters and first rows from the same exchange, the refused
+// dataset is given back the filter it had (one more request: the server
+// dropped it with the replacement), and Finish raises the refusal.
+TEST_F(EngineRemoteSessionTest, AFilterTheServerRefusesInAGroupLeavesItsDatasetOnItsFormerFilter) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 40; ++codigo) AppendVehicle(*local, codigo);
+  }
+  std::atomic<bool> refusing{false};
+  std::atomic<int> adds{0};
+  session_.Close();
+  server_.reset();
+  StartServer([&](remote::TServerOptions& options) {
+    options.refuse_request = [&](std::uint16_t code) -> std::uint16_t {
+      if (!refusing || code != remote::REQUEST_ADDEXPRFILTER) return 0;
+      return ++adds == 2 ? ENGINE_INVALIDFILTER : 0;
+    };
+  });
+  session_.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+  database_.Open();
+  std::vector<std::unique_ptr<TEngineTable>> tables;
+  std::vector<int> scrolls(3, 0);
+  const std::vector<std::string> before = {"CODIGO > 30", "CODIGO < 4", "MARCA = 'M2'"};
+  for (int i = 0; i < 3; ++i) {
+    auto table = std::make_unique<TEngineTable>();
+    table->SetSessionName("SesionRemota");
+    table->SetDatabaseName(kRemoteDatabase);
+    table->SetTableName("VEHICULOS");
+    table->SetFilter(before[static_cast<std::size_t>(i)]);
+    table->SetFiltered(true);
+    table->Open();
+    table->AfterScroll = [&scrolls, i](TDataSet&) { ++scrolls[static_cast<std::size_t>(i)]; };
+    tables.push_back(std::move(table));
+  }
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  const std::uint64_t requests = traffic.Requests;
+  refusing = true;
+  TFilterGroup together;
+  tables[0]->SetFilter("CODIGO = 12");
+  tables[1]->SetFilter("CODIGO >= 38");
+  tables[2]->SetFilter("MARCA = 'M5' and CODIGO > 20");
+  try {
+    together.Finish();
+    ADD_FAILURE() << "the refusal was not raised";
+  } catch (const EEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENGINE_INVALIDFILTER);
+  }
+  refusing = false;
+  // The group's exchange, and the refused one's former filter added again.
+  EXPECT_EQ(adds, 4);
+  EXPECT_EQ(traffic.Requests - requests, 2u);
+  EXPECT_EQ(tables[1]->Filter(), "CODIGO < 4");
+  EXPECT_TRUE(tables[1]->Filtered());
+  EXPECT_EQ(tables[0]->FieldByName("CODIGO").AsInteger(), 12);
+  EXPECT_EQ(tables[2]->FieldByName("CODIGO").AsInteger(), 26);
+  EXPECT_EQ(scrolls[0], 1);
+  EXPECT_EQ(scrolls[2], 1);
+  EXPECT_EQ(Rows(*tables[0]), Expected(12, 12));
+  EXPECT_EQ(Rows(*tables[1]), Expected(1, 3));
+  EXPECT_EQ(Rows(*tables[2]), (std::vector<std::string>{"26 M5", "33 M5", "40 M5"}));
+  tables.clear();
+  database_.Close();
+}
+
+// A grid's row reader over a filtered view in index order (blocks of rows,
+// without moving) meets the rows a walk meets, down and back up: the rows
+// the filter hides take no row numbers.
+TEST_F(EngineRemoteSessionTest, AGridReadsTheRowsOfAFilteredViewInIndexOrder) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 150; ++codigo) AppendVehicle(*local, codigo);
+  }
+  TEngineTable table;
+  table.SetIndexName("IMARCAKM");
+  table.SetFilter("CODIGO > 3 and MARCA <> 'M2'");
+  table.SetFiltered(true);
+  OpenVehicles(table);
+  const std::vector<std::string> walked = Rows(table);
+  ASSERT_EQ(table.RecordCount(), static_cast<std::int64_t>(walked.size()));
+  const auto row = [&](std::int64_t n) {
+    TRecordBuffer buffer;
+    if (!table.ReadRow(n, buffer)) return std::string("-");
+    return std::to_string(buffer[static_cast<std::size_t>(table.FieldByName("CODIGO").Index())].Integer()) + " " +
+           buffer[static_cast<std::size_t>(table.FieldByName("MARCA").Index())].String();
+  };
+  std::vector<std::string> read;
+  for (std::int64_t n = 0; n < table.RecordCount(); ++n) read.push_back(row(n));
+  EXPECT_EQ(read, walked);
+  const auto last = static_cast<std::int64_t>(walked.size()) - 1;
+  EXPECT_EQ(row(last), walked.back());
+  EXPECT_EQ(row(3), walked[3]);
+  EXPECT_EQ(row(last + 1), "-");
 }
 
 }  // namespace

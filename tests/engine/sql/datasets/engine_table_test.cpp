@@ -346,6 +346,26 @@ TEST_F(EngineTableTest, ReadRowReadsWithoutMovingOrFiringEvents) {
   EXPECT_EQ(table->RecNo(), 3);
 }
 
+// A filtered view in index order: its rows are the rows the filter lets
+// through, in the index's order, whatever place the hidden ones hold.
+TEST_F(EngineTableTest, ReadRowOfAFilteredViewInIndexOrderSkipsTheHiddenRows) {
+  auto table = OpenWith(kFourVehicles);
+  table->SetIndexName("Orden_Marca");
+  table->SetFilter("CODIGO > 1");
+  table->SetFiltered(true);
+  ASSERT_EQ(table->RecordCount(), 3);
+  std::vector<int> codes;
+  TRecordBuffer row;
+  const auto index = static_cast<std::size_t>(table->FieldByName("CODIGO").Index());
+  for (std::int64_t n = 0; table->ReadRow(n, row); ++n) codes.push_back(static_cast<int>(row[index].Integer()));
+  EXPECT_EQ(codes, (std::vector<int>{2, 4, 3}));
+  // Backwards too (a grid scrolled up).
+  ASSERT_TRUE(table->ReadRow(2, row));
+  ASSERT_TRUE(table->ReadRow(0, row));
+  EXPECT_EQ(row[index].Integer(), 2);
+  EXPECT_FALSE(table->ReadRow(3, row));
+}
+
 // ---------------------------------------------------------------- error texts
 
 TEST_F(EngineTableTest, ErrorTextsAreTheLayersOwn) {
