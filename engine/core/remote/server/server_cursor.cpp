@@ -338,9 +338,12 @@ void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std
     // The state's parameters, stamped before they go (or stay).
     std::vector<std::uint8_t> bytes;
     std::vector<std::size_t> lengths;
+    // Grown, then copied into (a range insert here makes g++ 12 at -O3
+    // see a write past an empty buffer that cannot happen).
     const auto add = [&](const void* data, std::size_t length) {
-      const auto* from = static_cast<const std::uint8_t*>(data);
-      bytes.insert(bytes.end(), from, from + length);
+      const std::size_t at = bytes.size();
+      bytes.resize(at + length);
+      if (length != 0) std::memcpy(bytes.data() + at, data, length);
       lengths.push_back(length);
     };
     const std::uint8_t read_only = table.ReadOnly() ? 1 : 0;
