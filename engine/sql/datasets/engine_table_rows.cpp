@@ -66,6 +66,21 @@ std::int32_t RecordIdOf(const std::vector<std::uint8_t>& record) {
   return id;
 }
 
+// The fields a block read brings, for that read only: every other read of
+// the cursor brings whole records.
+class TBlockFieldsScope {
+ public:
+  TBlockFieldsScope(TDataCursor& cursor, std::vector<std::uint16_t> fields) : cursor_(cursor) {
+    cursor_.SetBlockFields(std::move(fields));
+  }
+  ~TBlockFieldsScope() { cursor_.SetBlockFields({}); }
+  TBlockFieldsScope(const TBlockFieldsScope&) = delete;
+  TBlockFieldsScope& operator=(const TBlockFieldsScope&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+};
+
 }  // namespace
 
 // While a reader within the chosen fields reads.
@@ -249,13 +264,7 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   auto count = static_cast<std::int32_t>(rows);
   const bool placed = Call([&] {
     TCursorPlace place(*cursor_);
-    // The fields chosen hold for this block only: every other read of the
-    // cursor brings whole records.
-    struct TBlockFields {
-      TDataCursor& cursor;
-      ~TBlockFields() { cursor.SetBlockFields({}); }
-    } block_fields{*cursor_};
-    cursor_->SetBlockFields(fields);
+    const TBlockFieldsScope block_fields(*cursor_, fields);
     if (first == 0) {
       cursor_->ReadRecordBlockFromBegin(count, row_block_.records.data());
       return true;
@@ -302,11 +311,7 @@ bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::ve
     std::int32_t last = 0;
     Call([&] {
       TCursorPlace place(*cursor_);
-      struct TBlockFields {
-        TDataCursor& cursor;
-        ~TBlockFields() { cursor.SetBlockFields({}); }
-      } block_fields{*cursor_};
-      cursor_->SetBlockFields(fields);
+      const TBlockFieldsScope block_fields(*cursor_, fields);
       if (after == 0) {
         cursor_->ReadRecordBlockFromBegin(count, row_block_.records.data());
       } else if (!cursor_->ReadRecordBlockAfter(after, count, row_block_.records.data())) {
