@@ -180,6 +180,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                               .mayusculas = {"MEDIDA"}};
   medidas.tipo_renombrar = "Medida";
   medidas.cerrar_sin_eliminar = true;
+  medidas.pistas_registro = true;
   medidas.error_editar = "Error al editar Medida de neumático.";
   medidas.error_eliminar = "Error al eliminar Medida de neumático.";
   medidas.texto_vacia = "La base de datos de Medida de neumáticos está vacía.";

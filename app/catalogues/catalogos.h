@@ -82,6 +82,7 @@ struct TDefinicionCatalogo {
   bool pregunta_cancelar = true;  // Cancel asks when there are changes
   TEscape escape = TEscape::PreguntaSiCambia;
   bool pregunta_eliminar = true;  // a deletion asks first
+  bool pistas_registro = false;  // the record buttons' and the list's hints ("Editar un Registro" ...)
   bool cerrar_sin_eliminar = false;  // No to that question closes the editor (rates always do)
   bool nombre_unico = false;      // a name may not repeat (part families)
   TBanderasEditor banderas;

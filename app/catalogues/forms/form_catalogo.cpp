@@ -109,6 +109,11 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   eliminar_ = v.botones[2];
   imprimir_ = v.botones[3];
   QPushButton* cerrar = v.botones[4];
+  if (lista_.Definicion().pistas_registro) {
+    anadir_->setToolTip(QStringLiteral("Añadir un registro"));
+    editar_->setToolTip(QStringLiteral("Editar un Registro"));
+    eliminar_->setToolTip(QStringLiteral("Eliminar un Registro"));
+  }
   num_reg_ = v.contador;
   grid_ = v.grid;
   if (busca) {

@@ -102,6 +102,21 @@ TEST_F(VentanasTest, CatalogueListAndItsEditorInEachMode) {
   estado().ModoTablaAuxiliar = false;
 }
 
+// The tyre sizes' list gives its record buttons their hints; the other
+// lists keep none; every list hints its double click.
+TEST_F(VentanasTest, TheTyreSizesListHintsItsButtons) {
+  for (const TCatalogo catalogo : {TCatalogo::MedidasNeu, TCatalogo::Talleres}) {
+    const TDefinicionCatalogo& def = Catalogo(catalogo);
+    TListaCatalogo lista(ctx(), def, Tabla(def.tabla));
+    forms::TFormCatalogo ventana(lista);
+    const bool pistas = catalogo == TCatalogo::MedidasNeu;
+    EXPECT_EQ(ventana.BtnAnadir()->toolTip(), pistas ? "Añadir un registro" : "");
+    EXPECT_EQ(ventana.BtnEditar()->toolTip(), pistas ? "Editar un Registro" : "");
+    EXPECT_EQ(ventana.BtnEliminar()->toolTip(), pistas ? "Eliminar un Registro" : "");
+    EXPECT_EQ(ventana.Grid()->toolTip(), "Contenido de la base de datos (DOBLE CLICK para editar)");
+  }
+}
+
 // Types into an edit as the user does (the window listens to its changes).
 void Teclear(QLineEdit* edit, const QString& texto) {
   ASSERT_NE(edit, nullptr);
