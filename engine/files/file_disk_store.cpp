@@ -12,12 +12,14 @@
 //
 // A fault costs as much as the call or more (on a virtual machine several
 // times more), so a page is stored into only when this process wrote it
-// lately (within kLatelySeconds, by the call or a store): a page written
-// again and again (a header, an index page changed at every flush, the
-// kept rollback journal written over at each one) takes the call once and
-// then stores, one fault and then none, while writes that each meet a page
-// not written for a while (a million-row table updated at random keys,
-// long after its load wrote every page) keep the call and never fault.
+// twice lately (each of its last two writes within kLatelySeconds, by the
+// call or a store): a page written again and again (a header, an index
+// page changed at every flush, the kept rollback journal written over at
+// each one) takes the call twice and then stores, one fault and then none,
+// while writes that meet a page not written for a while, or written once
+// since (a million-row table updated at random keys, long after its load
+// wrote every page: an index leaf is met again now and then, but seldom
+// three times within a second or two), keep the call and never fault.
 //
 // What others see stays as it was. Another process reads the same cached
 // pages (through its own mapping or a read call) and sees the bytes once
@@ -139,9 +141,13 @@ bool TPhysicalFile::PagesWrittenLately(std::int64_t offset, std::int64_t count) 
   const auto last = static_cast<std::size_t>((offset + count - 1) / PageBytes());
   if (last >= page_written_at_.size()) return false;
   const std::uint16_t now = StoreSecond();
+  const auto lately = [now](std::uint16_t at) {
+    return at != 0 && static_cast<std::uint16_t>(now - at) <= kLatelySeconds;
+  };
   for (std::size_t page = first; page <= last; ++page) {
-    const std::uint16_t at = page_written_at_[page];
-    if (at == 0 || static_cast<std::uint16_t>(now - at) > kLatelySeconds) return false;
+    // The earlier of the two writes is the older one: both are lately
+    // when it is.
+    if (!lately(page_written_at_[page].before)) return false;
   }
   return true;
 }
@@ -150,9 +156,13 @@ void TPhysicalFile::NotePagesWritten(std::int64_t offset, std::int64_t count) {
   if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return;
   const auto first = static_cast<std::size_t>(offset / PageBytes());
   const auto last = static_cast<std::size_t>((offset + count - 1) / PageBytes());
-  if (last >= page_written_at_.size()) page_written_at_.resize(std::max(last + 1, page_written_at_.size() * 2), 0);
-  std::fill(page_written_at_.begin() + static_cast<std::ptrdiff_t>(first),
-            page_written_at_.begin() + static_cast<std::ptrdiff_t>(last + 1), StoreSecond());
+  if (last >= page_written_at_.size()) page_written_at_.resize(std::max(last + 1, page_written_at_.size() * 2));
+  const std::uint16_t now = StoreSecond();
+  for (std::size_t page = first; page <= last; ++page) {
+    TPageWrites& writes = page_written_at_[page];
+    writes.before = writes.last;
+    writes.last = now;
+  }
 }
 
 bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {

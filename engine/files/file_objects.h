@@ -467,7 +467,7 @@ class TPhysicalFile final : public TAbstractFile {
   bool StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count);
   // Whether StoreMapped would take those bytes. Called with the lock held.
   bool StoresAt(std::int64_t offset, std::int64_t count);
-  // Whether every page of those bytes was written lately
+  // Whether every page of those bytes was written twice lately
   // (page_written_at_), and the noting of a write of them now.
   bool PagesWrittenLately(std::int64_t offset, std::int64_t count) const;
   void NotePagesWritten(std::int64_t offset, std::int64_t count);
@@ -527,11 +527,15 @@ class TPhysicalFile final : public TAbstractFile {
   bool write_unmappable_ = false;
   bool solid_known_ = false;
   std::int64_t solid_bytes_ = 0;
-  // Per page of the file, the second (StoreClockSeconds, its low 16 bits)
-  // of this process's last write there since the writable mapping was
-  // made, by the call or by a store; 0: none. A write stores only into
-  // pages written lately (see file_disk_store.cpp).
-  std::vector<std::uint16_t> page_written_at_;
+  // Per page of the file, the seconds (StoreClockSeconds, their low 16
+  // bits) of this process's last two writes there since the writable
+  // mapping was made, by the call or by a store; 0: none. A write stores
+  // only into pages written twice lately (see file_disk_store.cpp).
+  struct TPageWrites {
+    std::uint16_t last = 0;
+    std::uint16_t before = 0;
+  };
+  std::vector<TPageWrites> page_written_at_;
   // The first bytes of the file as this process last wrote them (its
   // change counter, for a table's file), when `own_head_known_`: forgotten
   // when the file is let go, closed, cut inside them or written there in

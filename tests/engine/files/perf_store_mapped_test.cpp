@@ -102,10 +102,9 @@ class StoreMappedTest : public FileLayerTest {
 };
 
 // Each case starts from a file of `size` bytes of 'a', opened, read and
-// written once in each page (the writable side knows the file, and each
-// page was written before), lets `before` change it, writes `count` bytes
-// of 'W' at
-// `offset` and finds them in place at once through another descriptor,
+// written twice in each page (the writable side knows the file, and each
+// page was written twice before), lets `before` change it, writes `count`
+// bytes of 'W' at `offset` and finds them in place at once through another descriptor,
 // the bytes around them as they were, and a write call made or not.
 TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
   struct TCase {
@@ -161,7 +160,9 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
     const std::string path = OpenFilled(file, "w.IDX", c.size);
     char first = 0;
     ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
-    for (std::int64_t at = 0; at < c.size; at += kPage) EXPECT_TRUE(WriteTookCall(file, at, "a"));
+    for (int round = 0; round < 2; ++round) {
+      for (std::int64_t at = 0; at < c.size; at += kPage) EXPECT_TRUE(WriteTookCall(file, at, "a"));
+    }
     EXPECT_EQ(WriteTookCall(file, 0, "a"), c.size < kPage);
     c.before(file, path);
     std::string expected = ReadAside(path, 0, 8 * kPage);
@@ -183,17 +184,21 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
   }
 }
 
-// Bytes a write call put at the end are the file's from then on: the next
-// write over them is a store. A write that begins past the end leaves a
-// hole, and the bytes after it keep taking the call.
+// Bytes a write call put at the end are the file's from then on: once their
+// page was written again, the next write over them is a store. A write
+// that begins past the end leaves a hole, and the bytes after it keep
+// taking the call however often they are written.
 TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
   TFileHandler file;
   const std::string path = OpenFilled(file, "crece.DAT", 2 * kPage);
   EXPECT_TRUE(WriteTookCall(file, 2 * kPage, std::string(100, 'b')));
+  EXPECT_TRUE(WriteTookCall(file, 2 * kPage + 10, "bb"));  // the page's second write
   EXPECT_FALSE(WriteTookCall(file, 2 * kPage + 10, "BB"));
   EXPECT_TRUE(WriteTookCall(file, 2 * kPage + 100, std::string(kPage, 'c')));
+  EXPECT_TRUE(WriteTookCall(file, 3 * kPage, "cc"));  // page 3's second write
   EXPECT_FALSE(WriteTookCall(file, 3 * kPage, "CC"));
   EXPECT_TRUE(WriteTookCall(file, 5 * kPage, "dd"));
+  EXPECT_TRUE(WriteTookCall(file, 5 * kPage, "dD"));
   EXPECT_TRUE(WriteTookCall(file, 5 * kPage, "DD"));
   EXPECT_EQ(ReadAside(path, 2 * kPage + 8, 6), "bbBBbb");
   EXPECT_EQ(ReadAside(path, 3 * kPage - 1, 4), "cCCc");
@@ -205,13 +210,14 @@ TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
 std::int64_t g_seconds = 1000;
 std::int64_t TestSeconds() { return g_seconds; }
 
-// A page is stored into only when this process wrote it lately: each write
-// below, into a file of four pages of 'a', comes `later` seconds after the
-// one before and takes the call or not as the case says (a page's first
-// write is a call, and so is one that reaches a page not written yet or
-// not written for longer than a second), until the file is closed, after
-// which every page starts again from its first write.
-TEST_F(StoreMappedTest, APageIsStoredIntoWhenThisProcessWroteItLately) {
+// A page is stored into only when this process wrote it twice lately: each
+// write below, into a file of four pages of 'a', comes `later` seconds
+// after the one before and takes the call or not as the case says (a
+// page's first two writes are calls, and so is a write that reaches a page
+// written less than twice, or whose second last write is older than a
+// second), until the file is closed, after which every page starts again
+// from its first write.
+TEST_F(StoreMappedTest, APageIsStoredIntoWhenThisProcessWroteItTwiceLately) {
   struct TStep {
     std::int64_t later;
     std::int64_t offset;
@@ -220,15 +226,19 @@ TEST_F(StoreMappedTest, APageIsStoredIntoWhenThisProcessWroteItLately) {
   };
   const TStep steps[] = {
       {0, kPage + 10, 4, true},       // page 1, first write
-      {0, kPage + 100, 4, false},     // page 1 again: a store
+      {0, kPage + 100, 4, true},      // page 1, second write
+      {0, kPage + 200, 4, false},     // page 1 written twice: a store
       {0, 2 * kPage - 2, 4, true},    // pages 1 and 2: page 2 not written yet
-      {1, 2 * kPage - 2, 4, false},   // both written a second ago
-      {0, 2 * kPage + 50, 8, false},  // page 2
+      {0, 2 * kPage + 50, 8, true},   // page 2 written once
+      {1, 2 * kPage - 2, 4, false},   // both written twice, a second ago
+      {0, 2 * kPage + 60, 8, false},  // page 2
       {0, 0, 3 * kPage, true},        // pages 0 to 2: page 0 not written yet
       {0, 10, 3 * kPage, true},       // reaches page 3, not written yet
-      {0, 20, 3 * kPage, false},      // pages 0 to 3, every one written
+      {0, 20, 3 * kPage, true},       // page 3 written once
+      {0, 30, 3 * kPage, false},      // pages 0 to 3, every one written twice
       {2, kPage, 4, true},            // page 1 written two seconds ago
-      {0, kPage, 4, false},           // and just now
+      {0, kPage, 4, true},            // just now, and two seconds ago
+      {0, kPage, 4, false},           // twice just now
   };
   g_seconds = 1000;
   SetStoreClock(&TestSeconds);
@@ -248,7 +258,8 @@ TEST_F(StoreMappedTest, APageIsStoredIntoWhenThisProcessWroteItLately) {
   file.Close();
   file.Open();
   EXPECT_TRUE(WriteTookCall(file, kPage + 10, "x"));
-  EXPECT_FALSE(WriteTookCall(file, kPage + 11, "y"));
+  EXPECT_TRUE(WriteTookCall(file, kPage + 11, "y"));
+  EXPECT_FALSE(WriteTookCall(file, kPage + 12, "z"));
   file.Close();
   SetStoreClock(nullptr);
 }
@@ -260,10 +271,12 @@ TEST_F(StoreMappedTest, StoresPastTheFirstMappingGrowIt) {
   TFileHandler file;
   const std::string path = OpenFilled(file, "largo.DAT", 2 * kPage);
   EXPECT_TRUE(WriteTookCall(file, 10, "ab"));  // the page's first write
+  EXPECT_TRUE(WriteTookCall(file, 10, "ab"));  // and its second
   const std::int64_t far = 4 * FileMapLength(2 * kPage);
   for (std::int64_t at = 2 * kPage; at < far + kPage; at += 16 * kPage) {
     EXPECT_TRUE(WriteTookCall(file, at, std::string(16 * kPage, 'g')));
   }
+  EXPECT_TRUE(WriteTookCall(file, far, "ggg"));  // the far page's second write
   EXPECT_FALSE(WriteTookCall(file, far, "FAR"));
   EXPECT_FALSE(WriteTookCall(file, 20, "cd"));
   EXPECT_EQ(ReadAside(path, 9, 4), "aaba");
@@ -298,6 +311,7 @@ TEST_F(StoreMappedTest, AFileLetGoIsLookedAtAgainOnceTakenBack) {
     file.SetFileName(path);
     file.CreateFile();
     EXPECT_TRUE(WriteTookCall(file, 0, std::string(3 * kPage, 'j')));
+    EXPECT_TRUE(WriteTookCall(file, 0, std::string(3 * kPage, 'j')));  // each page's second write
     EXPECT_FALSE(WriteTookCall(file, 2 * kPage, "JJ"));
     ASSERT_TRUE(file.ReleaseFile());
     CutAside(path, c.cut_to);
@@ -401,8 +415,10 @@ TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
   const TDiskSyncKept syncs;  // the sync itself is what is checked
   TFileHandler file;
   const std::string path = OpenFilled(file, "volcado.IDX", 8 * kPage);
-  // Each page was written once before (its first write takes the call).
-  for (const std::int64_t page : {1, 4, 6}) EXPECT_TRUE(WriteTookCall(file, page * kPage, "a"));
+  // Each page was written twice before (its first two writes take the call).
+  for (int round = 0; round < 2; ++round) {
+    for (const std::int64_t page : {1, 4, 6}) EXPECT_TRUE(WriteTookCall(file, page * kPage, "a"));
+  }
   const int aside = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(aside, 0);
   ASSERT_EQ(::fsync(aside), 0);
@@ -424,13 +440,14 @@ TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
 // its bytes change, and what it stored stays in the file once it is dead.
 TEST_F(StoreMappedTest, AKilledWriterLeavesEveryWriteBeforeItsPointAndNoneAfter) {
   const std::string path = Path("muerte.IDX");
-  // Stores (inside), calls (at and past the end) and a cut, in turn.
+  // Stores (inside), calls (at and past the end, and into the page the end
+  // was written at, written once so far) and a cut, in turn.
   struct TWrite {
     std::int64_t offset;
     std::string bytes;  // empty: cut there
   };
   const std::vector<TWrite> writes = {
-      {10, "s1"}, {3 * kPage, std::string(100, 'c')}, {3 * kPage + 10, "s3"}, {kPage - 1, "s4"},
+      {10, "s1"}, {3 * kPage, std::string(100, 'c')}, {3 * kPage + 10, "c3"}, {kPage - 1, "s4"},
       {3 * kPage + 50, ""}, {0, "s6"}, {4 * kPage, "c7"}, {2 * kPage, "s8"},
   };
   // The file after the first `done` writes.
@@ -461,6 +478,14 @@ TEST_F(StoreMappedTest, AKilledWriterLeavesEveryWriteBeforeItsPointAndNoneAfter)
           file.Open();
           char first = 0;
           if (file.ReadAt(0, &first, 1) != 1) return 1;
+          // The writes inside the file's first three pages are stores:
+          // each page was written twice lately, with the bytes it holds.
+          for (int round = 0; round < 2; ++round) {
+            const TFileObjectLock hold = file.LockFile();
+            file.Seek(kSeekFromBeginning, 0);
+            const std::string same(3 * kPage, 'a');
+            file.Write(same.data(), static_cast<std::int32_t>(same.size()));
+          }
           SetFaultPoint(static_cast<std::int64_t>(k));
           for (const TWrite& w : writes) {
             const TFileObjectLock hold = file.LockFile();
@@ -487,7 +512,8 @@ TEST_F(StoreMappedTest, ABytePointerOfTheReadPathsCannotChangeTheFile) {
   char first = 0;
   ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
   // The writable mapping is made too, and stored through (the page's
-  // second write).
+  // third write).
+  EXPECT_TRUE(WriteTookCall(file, 5, "v"));
   EXPECT_TRUE(WriteTookCall(file, 5, "v"));
   EXPECT_FALSE(WriteTookCall(file, 5, "w"));
   const std::uint8_t* mapped = file.FileObject()->MappedBytes(10, 4);
