@@ -148,6 +148,12 @@ QString TextoGrupoEstado(const QString& estado) {
 
 std::vector<std::string> ListaVehiImpresos(int tipo) {
   switch (tipo) {
+    case kListadoVehiculos:
+      return {"S_EMPRESA",   "COD_UNIDAD",  "MATRICULA",       "S_MARCA",    "S_MODELO",    "S_TIPOVEHI",
+              "NUM_CHASIS",  "CARROCERIA",  "S_LOCALIZACION",  "KILOMETROS", "TOTAL_HORAS", "PRECIO_COMPRA",
+              "FECHA_ALTA",  "S_REMOLQUE",  "FECHA_MATRICULA", "ANIOS_VIDA", "PROPIETARIO", "TELEFONO",
+              "MOVIL",       "ESTADO_VEHI", "DESCRIP_CAR",     "DATOS_TEC",  "OBSERVACIONES",
+              "CAMINO",      "NOM_FOTO"};
     case kDatosTecnicos:
       return {"S_EMPRESA",  "MATRICULA",  "S_MARCA",     "S_TIPOVEHI", "COD_UNIDAD",
               "S_MODELO",   "NUM_CHASIS", "CARROCERIA",  "DESCRIP_CAR", "DATOS_TEC"};

@@ -42,9 +42,9 @@ platform::report::PreparedReport InformeIngresos(const calc::CalcContext& ctx, c
                                                  const QDate& desde, const QDate& hasta);
 
 // The vehicle fields a listing over ListaVehi prints (its groups, columns,
-// notes and what its bands test): those of "Datos Técnicos", the years of
-// use and the state report (kinds 2, 7 and 8), which stage only these;
-// none for another kind (the vehicle listing prints the whole record).
+// notes, picture and what its bands test): those of the vehicle listing,
+// "Datos Técnicos", the years of use and the state report (kinds 0, 2, 7
+// and 8), which stage only these; none for another kind.
 std::vector<std::string> ListaVehiImpresos(int tipo);
 
 // The state texts of the listing ("En Servicio"...) and of the state

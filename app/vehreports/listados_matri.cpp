@@ -1,6 +1,7 @@
 #include "app/vehreports/listados_matri.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -303,18 +304,45 @@ int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes&
                          const TPasoListado& paso) {
   TTabla lista(ctx, TBase::Local, "ListaConductorVehi");
   lista->EmptyTable();
-  std::vector<std::string> fotos;
-  for (int n = 1; n <= 15; ++n) {
-    for (const char* prefijo : {"RUTA_FOTO_ESTADO_", "NOM_FOTO_ESTADO_"}) fotos.push_back(prefijo + std::to_string(n));
+  constexpr int kFotosEstado = 15;
+  std::vector<std::string> nombres;
+  std::vector<std::string> rutas;
+  std::string alguna;
+  for (int n = 1; n <= kFotosEstado; ++n) {
+    nombres.push_back("NOM_FOTO_ESTADO_" + std::to_string(n));
+    rutas.push_back("RUTA_FOTO_ESTADO_" + std::to_string(n));
+    alguna += (alguna.empty() ? "(" : " or ") + nombres.back() + " is not null";
+  }
+  alguna += ")";
+  // The pictures' folders (the widest fields of a vehicle) only of the
+  // vehicles that name a picture: a folder without a name prints nothing.
+  // A name left empty is stored as null; were one stored as an empty text,
+  // its vehicle's folders would be read too, and still print nothing.
+  std::unordered_map<int, std::vector<std::string>> rutas_de;
+  {
+    const std::string condicion = CondicionListadosMatri(c);
+    std::vector<std::string> columnas = {"Codigo"};
+    columnas.insert(columnas.end(), rutas.begin(), rutas.end());
+    TConsulta q(ctx, TBase::Principal,
+                {"Select " + ColumnasListado("Matriculas", {}, {}, columnas) + " Into Memory DbRutasEstado",
+                 "from Matriculas" + (condicion.empty() ? std::string(kWhereListados) : condicion + " and ") + alguna});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      std::vector<std::string>& de = rutas_de[CodigoVehiculoListado(q.q())];
+      for (const std::string& campo : rutas) de.push_back(q.q().FieldByName(campo).AsString());
+    }
   }
   int filas = 0;
   RecorrerVehiculosListado(
-      ctx, c, ColumnasTextosVehiculo(kTextosImagenesEstado, fotos),
+      ctx, c, ColumnasTextosVehiculo(kTextosImagenesEstado, nombres),
       [&](engine::TEngineQuery& v) {
         lista->Append();
-        lista.Campo("MATRICULA").SetAsInteger(CodigoVehiculoListado(v));
+        const int codigo = CodigoVehiculoListado(v);
+        lista.Campo("MATRICULA").SetAsInteger(codigo);
         TextosVehiculoListado(v, lista.t(), kTextosImagenesEstado);
-        for (const std::string& campo : fotos) lista.Campo(campo).Assign(v.FieldByName(campo));
+        for (const std::string& campo : nombres) lista.Campo(campo).Assign(v.FieldByName(campo));
+        if (const auto it = rutas_de.find(codigo); it != rutas_de.end()) {
+          for (std::size_t i = 0; i < rutas.size(); ++i) lista.Campo(rutas[i]).SetAsString(it->second[i]);
+        }
         lista->Post();
         ++filas;
       },

@@ -76,6 +76,8 @@ int LlenarListaRepuVehi(const calc::CalcContext& ctx, const TCriteriosInformes& 
                         const TPasoListado& paso = {});
 int LlenarListaDotacion(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                         const TPasoListado& paso = {});
+// The state pictures' rows carry a picture's folder only where the vehicle
+// names a picture: the folders are read for those vehicles alone.
 int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes& c,
                          const TPasoListado& paso = {});
 int LlenarEstadoMatri(const calc::CalcContext& ctx, const TCriteriosInformes& c,

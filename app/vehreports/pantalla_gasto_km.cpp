@@ -37,17 +37,12 @@ TPantallaGastoKm::TPantallaGastoKm(const calc::CalcContext& ctx, const vehicles:
   if (!pagina.orden.empty()) matriculas->SetIndexName(pagina.orden);
   const QString filtro = vehicles::CriteriosActuales(*ctx_.estado).TextoFiltro();
   if (!filtro.isEmpty()) {
-    // A filtered table's rows are walked record by record: the row reader
-    // does not serve a local table's filtered rows.
     matriculas->SetFilter(filtro.toStdString());
     matriculas->SetFiltered(true);
-    for (matriculas->First(); !matriculas->Eof(); matriculas->Next())
-      lista_.push_back(calc::Entero(matriculas.Campo("CODIGO")));
-    return;
   }
-  // Only the codes: the rows in the table's order, each carrying its
-  // CODIGO alone (over a server, blocks of codes rather than of whole
-  // vehicle records).
+  // Only the codes: the rows the filter lets through, in the table's order,
+  // each carrying its CODIGO alone (over a server, blocks of codes rather
+  // than of whole vehicle records).
   matriculas->SetRowFields("CODIGO");
   const engine::TField& codigo = matriculas.Campo("CODIGO");
   const std::vector<const engine::TField*> campos = {&codigo};
