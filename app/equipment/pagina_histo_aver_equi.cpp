@@ -11,6 +11,7 @@
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
@@ -180,10 +181,14 @@ void TPaginaHistoAverEqui::ElegirAveria(int codigo) {
   MostrarDatos();
 }
 
+bool TPaginaHistoAverEqui::Mover(int paso) {
+  if (averias_.empty()) return false;
+  ElegirAveria(kit::CodigoTrasPaso(averias_, averia_, paso));
+  return true;
+}
+
 const TFilaHistoAverEqui* TPaginaHistoAverEqui::AveriaActual() const {
-  for (const TFilaHistoAverEqui& f : averias_)
-    if (f.Codigo == averia_) return &f;
-  return nullptr;
+  return kit::FilaConCodigo(averias_, averia_);
 }
 
 void TPaginaHistoAverEqui::LeerAverias() {
