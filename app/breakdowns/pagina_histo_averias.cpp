@@ -189,13 +189,7 @@ std::vector<std::pair<QString, QString>> TPaginaHistoAverias::DatosActual() cons
 
 void TPaginaHistoAverias::Mover(int paso) {
   if (filas_.empty()) return;
-  int i = 0;
-  for (std::size_t k = 0; k < filas_.size(); ++k) {
-    if (filas_[k].Codigo == actual_) i = static_cast<int>(k);
-  }
-  const int ultimo = static_cast<int>(filas_.size()) - 1;
-  i = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(i + paso, 0, ultimo);
-  ElegirAveria(filas_[static_cast<std::size_t>(i)].Codigo);
+  ElegirAveria(kit::CodigoTrasPaso(filas_, actual_, paso));
 }
 
 void TPaginaHistoAverias::ActivarAcciones() {

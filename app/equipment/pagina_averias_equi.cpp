@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/lineas_registro.h"
 #include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
@@ -220,27 +222,23 @@ void TPaginaAveriasEqui::LeerAverias() {
   MostrarDatos();
 }
 
-const TFilaAveriaEqui* TPaginaAveriasEqui::AveriaActual() const {
-  for (const TFilaAveriaEqui& f : averias_)
-    if (f.Codigo == averia_) return &f;
-  return nullptr;
-}
+const TFilaAveriaEqui* TPaginaAveriasEqui::AveriaActual() const { return kit::FilaConCodigo(averias_, averia_); }
 
-void TPaginaAveriasEqui::MostrarDatos() {
-  const int equipo = equipos_.Equipo();
-  const TFilaAveriaEqui* f = AveriaActual();
-  const int averia = f != nullptr ? f->Codigo : 0;
-  grupos_.clear();
+QStringList PonerDetalleAveriaEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                                   const TTablasDetalleAveriaEqui& tablas,
+                                   const app::lists::TEtiquetasLineas& etiquetas, int averia, int equipo,
+                                   const QDate& desde, const QDate& hasta) {
+  QStringList grupos;
   if (averia > 0) {
-    calc::TConsulta g(ctx_, calc::TBase::Principal,
-                      {"Select Codigo, S_Grupo_Averia Into Memory DbGruposAverEqui from GrupoAveriaRealizada",
-                       "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
+    const std::string select = std::string("Select Codigo, S_Grupo_Averia Into Memory ") + tablas.memoria +
+                               " from " + tablas.grupos;
+    calc::TConsulta g(ctx, calc::TBase::Principal,
+                      {select, "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
     g.Param("a").SetAsInteger(averia);
     g.Param("e").SetAsInteger(equipo);
-    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
+    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
   }
-  const app::lists::TEtiquetasLineas& etiquetas = app::lists::EtiquetasAveriasEqui();
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  const app::lists::TTotalesLineas totales({ctx.sesion, ctx.base});
   auto claves = [&](const char* tabla, const char* fecha) {
     app::lists::TClavesLineas k;
     k.Tabla = tabla;
@@ -248,14 +246,24 @@ void TPaginaAveriasEqui::MostrarDatos() {
     k.Columna1 = "Cod_Averia";
     k.Clave2 = equipo;
     k.Columna2 = "Cod_Equipo";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
+    k.Desde = desde;
+    k.Hasta = hasta;
     k.ColumnaDesde = k.ColumnaHasta = fecha;
     return k;
   };
-  totales.TotalesManoObra(&estado_, etiquetas.ManoObra, claves("HorRepAverEqui", "Fecha"));
-  totales.TotalesImportes(&estado_, etiquetas.Materiales, claves("RepuAveriasEqui", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, etiquetas.Externos, claves("RepExternaEqui", "Fecha_Ini"));
+  totales.TotalesManoObra(&estado, etiquetas.ManoObra, claves(tablas.mano_obra, "Fecha"));
+  totales.TotalesImportes(&estado, etiquetas.Materiales, claves(tablas.materiales, "Fecha"));
+  totales.TotalesTrabajoExterno(&estado, etiquetas.Externos, claves(tablas.externos, "Fecha_Ini"));
+  return grupos;
+}
+
+void TPaginaAveriasEqui::MostrarDatos() {
+  const int equipo = equipos_.Equipo();
+  const TFilaAveriaEqui* f = AveriaActual();
+  grupos_ = PonerDetalleAveriaEqui(
+      ctx_, estado_,
+      {"GrupoAveriaRealizada", "DbGruposAverEqui", "HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"},
+      app::lists::EtiquetasAveriasEqui(), f != nullptr ? f->Codigo : 0, equipo, filtro_.Desde, filtro_.Hasta);
   estado_.PonerTexto("LblImporteAveria", f ? common::FormatearImporte(f->TotalRep) : QString());
   estado_.PonerTexto("DbmAveria", f ? f->Averia : QString());
   estado_.PonerTexto("DbmReparacion", f ? f->Reparacion : QString());

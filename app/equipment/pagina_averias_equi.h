@@ -25,12 +25,32 @@
 #include "app/equipment/historico_averias_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/lists/estado_pagina.h"
+#include "app/lists/lineas_registro.h"
 
 namespace equipos {
 
 inline constexpr std::uint8_t kPaginaAveriasEqui = 57;
 
 // The page's filter (also the list, move and export dialogs' criteria).
+// A machine breakdown's tables, live or archived: its groups (read into a
+// memory table of that name) and its three kinds of line.
+struct TTablasDetalleAveriaEqui {
+  const char* grupos;
+  const char* memoria;
+  const char* mano_obra;
+  const char* materiales;
+  const char* externos;
+};
+
+// What both machine breakdown pages show of breakdown `averia` (0: none) of
+// machine `equipo`: its groups, returned, and its lines' amounts into
+// `estado` under `etiquetas`, within the dates given (none: all) on each
+// line's own date.
+QStringList PonerDetalleAveriaEqui(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                                   const TTablasDetalleAveriaEqui& tablas,
+                                   const app::lists::TEtiquetasLineas& etiquetas, int averia, int equipo,
+                                   const QDate& desde = {}, const QDate& hasta = {});
+
 struct TFiltroAveriasEqui {
   int Estado = -1;  // -1 none, 0 in the workshop ('T'), 1 repaired ('R'), 2 both
   QString TextoEstado;

@@ -8,13 +8,14 @@
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/lectura_equipo_archivado.h"
 #include "app/equipment/orden_histo_equipos.h"
+#include "app/equipment/pagina_averias_equi.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
+#include "app/kit/pagina_documento.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
-#include "app/lists/totales_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -180,10 +181,14 @@ void TPaginaHistoAverEqui::ElegirAveria(int codigo) {
   MostrarDatos();
 }
 
+bool TPaginaHistoAverEqui::Mover(int paso) {
+  if (averias_.empty()) return false;
+  ElegirAveria(kit::CodigoTrasPaso(averias_, averia_, paso));
+  return true;
+}
+
 const TFilaHistoAverEqui* TPaginaHistoAverEqui::AveriaActual() const {
-  for (const TFilaHistoAverEqui& f : averias_)
-    if (f.Codigo == averia_) return &f;
-  return nullptr;
+  return kit::FilaConCodigo(averias_, averia_);
 }
 
 void TPaginaHistoAverEqui::LeerAverias() {
@@ -206,30 +211,10 @@ void TPaginaHistoAverEqui::LeerAverias() {
 
 void TPaginaHistoAverEqui::MostrarDatos() {
   const TFilaHistoAverEqui* f = AveriaActual();
-  const int averia = f != nullptr ? f->CodAveria : 0;
-  grupos_.clear();
-  if (averia > 0) {
-    calc::TConsulta g(ctx_, calc::TBase::Principal,
-                      {"Select Codigo, S_Grupo_Averia Into Memory DbHistoGruposPag from HistoGrupAverReali",
-                       "Where Cod_Averia = :a and Cod_Equipo = :e", "Order By Codigo"});
-    g.Param("a").SetAsInteger(averia);
-    g.Param("e").SetAsInteger(equipo_);
-    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
-  }
-  const app::lists::TEtiquetasLineas& et = app::lists::EtiquetasHistoAverEqui();
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = averia;
-    k.Columna1 = "Cod_Averia";
-    k.Clave2 = equipo_;
-    k.Columna2 = "Cod_Equipo";
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, et.ManoObra, claves("HistoHorAverEqui"));
-  totales.TotalesImportes(&estado_, et.Materiales, claves("HistoRepuAverEqui"));
-  totales.TotalesTrabajoExterno(&estado_, et.Externos, claves("HistoRepExtEqui"));
+  grupos_ = PonerDetalleAveriaEqui(
+      ctx_, estado_,
+      {"HistoGrupAverReali", "DbHistoGruposPag", "HistoHorAverEqui", "HistoRepuAverEqui", "HistoRepExtEqui"},
+      app::lists::EtiquetasHistoAverEqui(), f != nullptr ? f->CodAveria : 0, equipo_);
   estado_.PonerTexto("LblImporteAveria", f ? common::FormatearImporte(f->TotalRep) : QString());
   estado_.PonerTexto("DbmAveria", f ? f->Averia : QString());
   estado_.PonerTexto("DbmReparacion", f ? f->Reparacion : QString());

@@ -88,6 +88,9 @@ class TPaginaHistoAverEqui {
   int Averia() const { return averia_; }  // the current history row
   const TFilaHistoAverEqui* AveriaActual() const;
   void ElegirAveria(int codigo);
+  // The viewer's navigator: -2 first, -1 prior, 1 next, 2 last; false, and
+  // nothing moved, on an empty list.
+  bool Mover(int paso);
   const QStringList& Grupos() const { return grupos_; }
 
   const TFiltroHistoAverEqui& Filtro() const { return filtro_; }

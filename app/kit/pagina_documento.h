@@ -70,6 +70,21 @@ const TFila* FilaConCodigo(const std::vector<TFila>& filas, int codigo) {
   return it == filas.end() ? nullptr : &*it;
 }
 
+// The code a read-only viewer's navigator lands on from `actual`: -2 the
+// first row, -1 the previous, +1 the next, +2 the last, held within the
+// list (a code not listed counts as the first row); 0 for an empty list.
+template <class TFila>
+int CodigoTrasPaso(const std::vector<TFila>& filas, int actual, int paso) {
+  if (filas.empty()) return 0;
+  int i = 0;
+  for (std::size_t k = 0; k < filas.size(); ++k) {
+    if (filas[k].Codigo == actual) i = static_cast<int>(k);
+  }
+  const int ultimo = static_cast<int>(filas.size()) - 1;
+  i = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(i + paso, 0, ultimo);
+  return filas[static_cast<std::size_t>(i)].Codigo;
+}
+
 class TPantallaHistorico {
  public:
   // Sets the program's current page; the first time, keeps the one it replaced.

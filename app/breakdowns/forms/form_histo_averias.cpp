@@ -395,13 +395,7 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
                                      return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], rutaIni, hoja, true);
                                    });
   raiz->addWidget(paginas, 1);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  kit::CrearPieCancelar(*this, *raiz);
 }
 
 void TFormVerDatosHistoAver::FormShow() { Pintar(); }

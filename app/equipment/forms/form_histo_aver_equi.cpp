@@ -587,13 +587,7 @@ TFormVerDatosHistoAverEqui::TFormVerDatosHistoAverEqui(const calc::CalcContext& 
       },
       false);
   raiz->addWidget(PcEdAverias, 1);
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar->setObjectName("BtnCancelar");
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  kit::CrearPieCancelar(*this, *raiz);
   resize(760, 560);
 }
 
@@ -603,15 +597,7 @@ void TFormVerDatosHistoAverEqui::FormShow() {
 }
 
 void TFormVerDatosHistoAverEqui::Mover(int paso) {
-  const auto& filas = pagina_.Averias();
-  if (filas.empty()) return;
-  int actual = 0;
-  for (std::size_t i = 0; i < filas.size(); ++i)
-    if (filas[i].Codigo == pagina_.Averia()) actual = static_cast<int>(i);
-  const int ultimo = static_cast<int>(filas.size()) - 1;
-  const int destino = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(actual + paso, 0, ultimo);
-  pagina_.ElegirAveria(filas[static_cast<std::size_t>(destino)].Codigo);
-  Pintar();
+  if (pagina_.Mover(paso)) Pintar();
 }
 
 void TFormVerDatosHistoAverEqui::Pintar() {

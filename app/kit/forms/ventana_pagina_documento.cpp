@@ -1,6 +1,7 @@
 #include "app/kit/forms/ventana_pagina_documento.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -141,6 +142,16 @@ void CrearNavegadorVisor(QWidget& visor, QBoxLayout& capa, const std::function<v
   }
   fila->addStretch();
   capa.addLayout(fila);
+}
+
+void CrearPieCancelar(QDialog& visor, QBoxLayout& capa) {
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), &visor);
+  cancelar->setObjectName("BtnCancelar");
+  QObject::connect(cancelar, &QPushButton::clicked, &visor, &QDialog::reject);
+  botones->addWidget(cancelar);
+  capa.addLayout(botones);
 }
 
 void AbrirFichero(const QString& ruta) {

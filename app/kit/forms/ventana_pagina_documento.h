@@ -29,6 +29,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QTabWidget;
 
@@ -125,6 +126,10 @@ void AlElegirFila(QTableWidget& grid, QObject& receptor, const std::vector<TFila
 // its index (none without it).
 void CrearNavegadorVisor(QWidget& visor, QBoxLayout& capa, const std::function<void(int)>& mover, bool pulsadores,
                          const char* nombre = nullptr);
+
+// A read-only viewer's foot: "&Cancelar" (BtnCancelar) at the right of a
+// row added to `capa`, closing the viewer.
+void CrearPieCancelar(QDialog& visor, QBoxLayout& capa);
 
 // Opens the file with its program; nothing for an empty path (the page
 // has said why).
