@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -80,6 +81,16 @@ inline TCreateTableParams PeopleTable() {
   params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
   params.indexes[1] = MakeIndexDesc("IEDAD", edad);
   params.secondary_index_count = 1;
+  return params;
+}
+
+// CODIGO and NOTA2..NOTA41, texts of 250 bytes: a record of about 10 KB
+// (a wide table's grid reads few of its fields).
+inline TCreateTableParams WideCodedTable() {
+  TCreateTableParams params;
+  params.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
+  for (std::uint16_t n = 2; n <= 41; ++n)
+    params.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
   return params;
 }
 
@@ -232,6 +243,19 @@ inline std::int32_t AppendRaw(TDataCursor& cursor, std::vector<std::uint8_t> rec
   table.IndexFile().IncRecordCount();
   table.WriteBuffers(false, true, true, false);
   return slot;
+}
+
+// Rows 1..`rows` appended to a table whose first field is an integer code
+// and whose second a text: the code, and the text `nota` gives for it (no
+// text without one).
+inline void AppendCodedRows(TDataCursor& cursor, std::int32_t rows,
+                            const std::function<std::string(std::int32_t)>& nota = {}) {
+  for (std::int32_t codigo = 1; codigo <= rows; ++codigo) {
+    std::vector<std::uint8_t> record = NewRecord(cursor);
+    PutInt(cursor, record, 1, codigo);
+    if (nota) PutString(cursor, record, 2, nota(codigo));
+    AppendRaw(cursor, record);
+  }
 }
 
 // A filter's walk in physical order: the filter added, activated, walked

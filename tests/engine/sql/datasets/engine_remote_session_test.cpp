@@ -576,21 +576,9 @@ TEST_F(EngineRemoteSessionTest, GridRowsBringOnlyTheirFieldsWhereTheServerSendsT
 // as narrow ones: a block is sized by the bytes it carries, not by the
 // whole record.
 TEST_F(EngineRemoteSessionTest, GridRowsOfFewFieldsOfWideRecordsComeInFullBlocks) {
-  TCreateTableParams params;
-  params.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
-  for (std::uint16_t n = 2; n <= 41; ++n)
-    params.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
-  CreateLocal("ANCHA", params);
+  CreateLocal("ANCHA", cursor_testing::WideCodedTable());
   constexpr std::int64_t kRows = 400;
-  {
-    auto local = OpenLocal("ANCHA");
-    for (std::int32_t codigo = 1; codigo <= kRows; ++codigo) {
-      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
-      cursor_testing::PutInt(*local, record, 1, codigo);
-      cursor_testing::PutString(*local, record, 2, "nota");
-      cursor_testing::AppendRaw(*local, record);
-    }
-  }
+  cursor_testing::AppendCodedRows(*OpenLocal("ANCHA"), kRows, [](std::int32_t) { return std::string("nota"); });
   database_.Open();
   TEngineTable table;
   table.SetSessionName("SesionRemota");
@@ -629,15 +617,8 @@ TEST_F(EngineRemoteSessionTest, ALongWalkOfNarrowRowsGrowsItsBlocks) {
   params.fields.push_back(MakeFieldDesc(2, "NOTA", dtString, 12));
   CreateLocal("ESTRECHA", params);
   constexpr std::int32_t kRows = 60000;
-  {
-    auto local = OpenLocal("ESTRECHA");
-    for (std::int32_t codigo = 1; codigo <= kRows; ++codigo) {
-      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
-      cursor_testing::PutInt(*local, record, 1, codigo);
-      cursor_testing::PutString(*local, record, 2, "n" + std::to_string(codigo % 10));
-      cursor_testing::AppendRaw(*local, record);
-    }
-  }
+  cursor_testing::AppendCodedRows(*OpenLocal("ESTRECHA"), kRows,
+                                  [](std::int32_t codigo) { return "n" + std::to_string(codigo % 10); });
   database_.Open();
   const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
   const auto blocks = [&] {

@@ -218,21 +218,9 @@ TEST_F(RemoteQueryBlockTest, AQueryOnAHeldTableIsOneRequest) {
   TEngineTable held;
   PlaceQueryBlockTable(held, "PuestoA", "VEHICULOS", "");
   held.Open();
-  TCreateTableParams ancha;
-  ancha.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
-  for (std::uint16_t n = 2; n <= 41; ++n) {
-    ancha.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
-  }
-  CreateLocal("ANCHA", ancha);
+  CreateLocal("ANCHA", cursor_testing::WideCodedTable());
   constexpr std::size_t kAnchaRows = 60;
-  {
-    auto local = OpenLocal("ANCHA");
-    for (std::size_t codigo = 1; codigo <= kAnchaRows; ++codigo) {
-      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*local);
-      cursor_testing::PutInt(*local, record, 1, static_cast<std::int32_t>(codigo));
-      cursor_testing::AppendRaw(*local, record);
-    }
-  }
+  cursor_testing::AppendCodedRows(*OpenLocal("ANCHA"), static_cast<std::int32_t>(kAnchaRows));
   TEngineTable held_ancha;
   PlaceQueryBlockTable(held_ancha, "PuestoA", "ANCHA", "");
   held_ancha.Open();
