@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -569,6 +570,13 @@ int TFormPrincipal::VehiculoPanel() const {
 void TFormPrincipal::SeguirVehiculo() {
   seguir_pendiente_ = false;
   if (cerrada_ || Ventanas == nullptr) return;
+  // A move made by a modal window (an editor locating its vehicle) shows
+  // the page again once that window has closed, not under it.
+  if (QApplication::activeModalWidget() != nullptr) {
+    seguir_pendiente_ = true;
+    QTimer::singleShot(200, this, [this] { SeguirVehiculo(); });
+    return;
+  }
   const std::uint8_t codigo = programa_.Estado.ModuloActual;
   const TPaginaModulo* pagina = PaginaDeModulo(codigo);
   if (pagina == nullptr || !PaginaSigueVehiculo(codigo)) return;

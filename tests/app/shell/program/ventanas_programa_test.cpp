@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QThread>
+#include <QDialog>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -487,6 +489,22 @@ TEST_F(VentanasProgramaTest, ThePageOnScreenFollowsTheVehiclePickedInThePanel) {
     EXPECT_EQ(vehiculo_pagina(), matriculas.FieldByName("CODIGO").AsInteger());
     matriculas.Next();
     QCoreApplication::processEvents();
+    EXPECT_EQ(vehiculo_pagina(), matriculas.FieldByName("CODIGO").AsInteger());
+    // A move made while a modal window is up shows the page again once it
+    // has closed.
+    const int antes = vehiculo_pagina();
+    QDialog modal(ventana_.get());
+    modal.setModal(true);
+    modal.show();
+    matriculas.Next();
+    ASSERT_FALSE(matriculas.Eof());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vehiculo_pagina(), antes);
+    modal.close();
+    for (int i = 0; i < 40 && vehiculo_pagina() == antes; ++i) {
+      QThread::msleep(20);
+      QCoreApplication::processEvents();
+    }
     EXPECT_EQ(vehiculo_pagina(), matriculas.FieldByName("CODIGO").AsInteger());
   }
   EXPECT_TRUE(Registro().empty()) << Registro();
