@@ -215,6 +215,13 @@ TEST_F(SessionRegistryTest, ClosingTheLastReferenceFreesTheDatabaseAndItsTables)
 }
 
 TEST(EngineStartTest, CurrentSessionExistsOnlyWhileStarted) {
+  // Run with the rest of the program in one process, an earlier test may
+  // have left the engine started: stop it here and start it again after.
+  struct TStartedBefore {
+    bool started = EngineInitialized();
+    TStartedBefore() { if (started) FinalizeEngine(); }
+    ~TStartedBefore() { if (started) InitializeEngine(); }
+  } started_before;
   ASSERT_FALSE(EngineInitialized());
   EXPECT_EQ(storage_testing::ErrorCodeOf([] { GetEngineSession(); }), ENGINE_NOTINITIALIZED);
   InitializeEngine();
