@@ -168,10 +168,15 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
     EXPECT_EQ(dialogo.Criterios().FechaDel, caso.fecha) << caso.texto;
     EXPECT_EQ(filas.QuitarCriterioHabilitado(C::kDel), caso.fecha.isValid()) << caso.texto;
   }
+  // Clearing "Al" leaves "Del" and its field as they are.
+  filas.CambiarFechaCriterio(C::kDel, "05/01/2024");
   filas.CambiarFechaCriterio(C::kAl, "20/01/2024");
   EXPECT_EQ(filas.FechaMostrada(C::kAl), "20/01/2024");
   filas.QuitarCriterio(C::kAl);
   EXPECT_EQ(filas.FechaMostrada(C::kAl), "");
+  EXPECT_FALSE(dialogo.Criterios().FechaAl.isValid());
+  EXPECT_EQ(dialogo.Criterios().FechaDel, QDate(2024, 1, 5));
+  EXPECT_EQ(filas.FechaMostrada(C::kDel), "05/01/2024");
   filas.QuitarCriterio(C::kEstado);
   EXPECT_EQ(dialogo.Criterios().Estado, -1);
 
@@ -189,6 +194,16 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
 
   // Nothing reaches the saved filter until Aceptar.
   EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, 0);
+  // Aceptar with the state cleared saves "-1": no state criterion at the next show.
+  filas.OfrecerEstados(4);
+  const TFiltroEquipos aceptado = dialogo.Aceptar(ini_);
+  const platform::TIniFile ini(ini_);
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "EstadoEqui", ""), QStringLiteral("-1"));
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "SEstadoEqui", "x"), QString());
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "FechaDel", ""), QStringLiteral("05/01/2024"));
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "FechaAl", "x"), QString());
+  EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, -1);
+  EXPECT_EQ(aceptado.Estado, -1);
 }
 
 }  // namespace

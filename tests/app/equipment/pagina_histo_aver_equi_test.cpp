@@ -51,6 +51,16 @@ TEST_F(PaginaHistoAverEquiTest, MuestraLaAveriaArchivadaConSuTotalYSusImportes) 
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "CodGrupo", ""), QString::number(frenos_));
   p.EliminarFiltro();
   EXPECT_EQ(p.Averias().size(), 1u);
+  // The dialog accepted with nothing chosen: every archived breakdown of the
+  // machine, "0" and empty texts saved.
+  p.Filtrar(f);
+  p.Filtrar(TFiltroHistoAverEqui{});
+  EXPECT_EQ(p.Averias().size(), 1u);
+  const platform::TIniFile ini(ini_);
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "CodGrupo", ""), "0");
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "CodTaller", ""), "0");
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "FechaDel", "x"), QString());
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "FechaAl", "x"), QString());
 }
 
 TEST_F(PaginaHistoAverEquiTest, RestaurarLaAveriaSeleccionadaLaDevuelveConSusLineasYGrupos) {

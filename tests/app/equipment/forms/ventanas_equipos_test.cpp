@@ -29,10 +29,13 @@
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/equipment/forms/registro_equipos.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/shell/filtros_guardados.h"
+#include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_modelos.h"
@@ -40,6 +43,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "schema/crear_base_datos.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
 namespace equipos::testing {
@@ -507,6 +511,42 @@ TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDej
   EXPECT_EQ(ventana.GridManttoPdteEqui->rowCount(), 0);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea borrar el registro seleccionado?");
   EXPECT_EQ(Contar("ProxManttoEqui"), 1);
+}
+
+// The main window's "Mantenimiento Pendiente de Equipos": with nothing
+// pending it opens no window and only checks the notices again.
+TEST_F(VentanasEquiposTest, PendientesSinNadaPendienteNoAbreVentanaYSoloRefrescaLosAvisos) {
+  RegistrarEquipos(app::shell::Registro());
+  app::shell::TPrograma programa(
+      app::shell::TNombresBases{"SesionPdteEqui", "SesionPdteEquiLocal", "MaestroPdteEqui", "MaestroPdteEquiLocal"});
+  programa.Bases.UsarCarpetaPrincipal(carpeta_ + "/main");
+  programa.Bases.UsarCarpetaLocal(carpeta_ + "/local1");
+  programa.Bases.RegistrarPassword(std::string(schema::kDefaultTablePassword));
+  programa.Estado.Reloj = estado().Reloj;
+  programa.Estado.Derechos = estado().Derechos;
+  int refrescos = 0;
+  const app::shell::TEntornoModulos entorno{programa, nullptr, [&refrescos] { ++refrescos; }, {}, {}};
+  const app::shell::TRegistroModulos::TAbrir* abrir =
+      app::shell::Registro().BuscarAviso(app::shell::TAccionAviso::ManttoPdteEqui);
+  ASSERT_NE(abrir, nullptr);
+  common::TModalesSimulados modales([](common::tFormBase&) { return 0; });
+  EXPECT_TRUE((*abrir)(entorno));
+  EXPECT_TRUE(modales.Mostrados().isEmpty());
+  EXPECT_EQ(refrescos, 1);
+
+  // A machine with a task due: the window opens, and the notices are checked
+  // once it closes.
+  estado().Config.Horas_Equipos = 300;
+  TIntervaloEqui i;
+  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  i.STarea = "ENGRASE";
+  i.Horas = 250;
+  i.Alcance = 0;
+  AnadirIntervalo(ctx(), b_, i);
+  ASSERT_GT(Contar("QManttoEqui"), 0);
+  EXPECT_TRUE((*abrir)(entorno));
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormManttoPdteEqui"});
+  EXPECT_EQ(refrescos, 2);
 }
 
 TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVentana) {
