@@ -202,17 +202,26 @@ TEST_F(ControlesEquiEditorTest, TypesRenameReachesTheFiveTablesAndDeleteKeepsThe
   NotaEqui(e1_, oca_, QDate(2025, 7, 1));
   Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
   Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISION OCA"}});
   {
     TEditorTipoControl ed(LadoEquipos(), ctx(), TModoTipo::Editar, oca_);
     ASSERT_TRUE(ed.Mostrar());
+    EXPECT_FALSE(ed.PuedeAceptar());
+    ed.Nombre = "Inspección oca";
+    EXPECT_TRUE(ed.PuedeAceptar());
+    ed.Nombre = "revisión oca";  // back to the stored name, in other letters
     EXPECT_FALSE(ed.PuedeAceptar());
     ed.Nombre = "Inspección oca";
     ASSERT_TRUE(ed.Aceptar());
   }
   for (const char* tabla :
        {"DatosControlesEqui", "CaducaControlesEqui", "NotasControlesEqui", "HistoControlesEqui", "HistoNotasConEqui"}) {
-    EXPECT_EQ(Textos(tabla, "S_CONTROL"), std::vector<std::string>{"INSPECCIÓN OCA"}) << tabla;
+    EXPECT_EQ(Textos(tabla, "S_CONTROL", "Where S_CONTROL <> 'REVISION OCA'"), std::vector<std::string>{"INSPECCIÓN OCA"})
+        << tabla;
   }
+  // A copy that already differed from the old name stays as it was.
+  EXPECT_EQ(Textos("HistoNotasConEqui", "S_CONTROL", "Where S_CONTROL = 'REVISION OCA'"),
+            std::vector<std::string>{"REVISION OCA"});
   EXPECT_EQ(Textos("ControlesEqui", "CONTROL", "Where Codigo = " + std::to_string(oca_)),
             std::vector<std::string>{"INSPECCIÓN OCA"});
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "app/controls/forms/form_caduca_controles_equi.h"
@@ -29,6 +30,7 @@
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "common/buscar_texto.h"
+#include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
@@ -113,6 +115,47 @@ TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsE
   ASSERT_EQ(paginas.size(), 3u);
   EXPECT_GT(paginas[0], 0);
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+// "Imprimir" of every machine follows the register's filter as the register
+// lists it: a single state, the combined "En Servicio y Taller", none, and
+// the registration dates.
+TEST_F(VentanasControlesEquiTest, PrintOfEveryMachineFollowsTheRegistersFilter) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirOca(e2_));
+  Cambiar("Equipos1", e2_, {{"ESTADO_EQUI", "2"}});
+  Cambiar("Equipos1", e1_, {{"FECHA_ALTA", calc::DiaMotor(QDate(2024, 1, 10))}});
+  Cambiar("Equipos1", e2_, {{"FECHA_ALTA", calc::DiaMotor(QDate(2020, 5, 1))}});
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  std::vector<int> impresas;  // the machines of the staged rows
+  pagina.MostrarInforme = [&](const platform::report::PreparedReport&) {
+    for (const std::string& e : Textos("AuxDatConEqui", "COD_EQUIPO", {}, calc::TBase::Local))
+      impresas.push_back(std::stoi(e));
+  };
+  struct TCasoFiltro {
+    const char* estado;
+    const char* desde;
+    std::vector<int> maquinas;
+  };
+  const TCasoFiltro casos[] = {
+      {"2", "", {e2_}}, {"3", "", {e1_}}, {"-1", "", {e1_, e2_}}, {"-1", "01/01/2023", {e1_}},
+  };
+  for (const TCasoFiltro& caso : casos) {
+    SCOPED_TRACE(std::string(caso.estado) + " " + caso.desde);
+    {
+      platform::TIniFile ini(estado().RutaConfigIni());
+      ini.WriteString("EquiposVehi", "EstadoEqui", caso.estado);
+      ini.WriteString("EquiposVehi", "FechaDel", caso.desde);
+      ini.UpdateFile();
+    }
+    impresas.clear();
+    pagina.ImprimirControles(false);
+    std::sort(impresas.begin(), impresas.end());
+    EXPECT_EQ(impresas, caso.maquinas);
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {

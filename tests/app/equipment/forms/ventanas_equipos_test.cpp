@@ -30,6 +30,7 @@
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/forms/registro_equipos.h"
+#include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
@@ -879,6 +880,28 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosFiltraPorFechasYBorraLosDelEqui
   // The print opens the hours dialog over the archive.
   ventana.Imprimir();
   EXPECT_EQ(modales.Mostrados().back(), QStringLiteral("FormListaHistoHorasEqui"));
+}
+
+// The archive's hours report dialog opens again on the dates it applies:
+// what it shows is what prints.
+TEST_F(VentanasEquiposTest, ElInformeDeHorasDelHistoricoVuelveConLasFechasQueAplica) {
+  CriteriosHistoHorasEqui() = {};
+  common::TRespuestasSimuladas respuestas;  // nothing archived: the message
+  {
+    TFormListaHorasEqui dialogo(ctx(), b_, nullptr, true);
+    EXPECT_FALSE(common::FechaDeEdit(dialogo.MeDel).isValid());
+    EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+    common::PonerFechaEnEdit(dialogo.MeDel, QDate(2024, 1, 1));
+    dialogo.RgEquiSele->setCurrentIndex(2);
+    ASSERT_TRUE(dialogo.BtnAceptar->isEnabled());
+    dialogo.BtnAceptar->click();
+  }
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(CriteriosHistoHorasEqui().Desde, QDate(2024, 1, 1));
+  TFormListaHorasEqui otra(ctx(), b_, nullptr, true);
+  EXPECT_EQ(common::FechaDeEdit(otra.MeDel), QDate(2024, 1, 1));
+  EXPECT_FALSE(common::FechaDeEdit(otra.MeAl).isValid());
+  CriteriosHistoHorasEqui() = {};
 }
 
 TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBuscaEquiposYTrabajos) {
