@@ -150,6 +150,11 @@ TEST_F(ExportarControlesEquiTest, HistoryExportByArchivedMachine) {
   const ss::TSheet& hoja = libro.ActiveSheet();
   EXPECT_EQ(hoja.Cell(1, 6).TextValue(), "TOTAL");
   EXPECT_DOUBLE_EQ(hoja.Cell(2, 6).NumberValue(), 190);
+  // The period without an expiry leaves its cell empty; its total is a number.
+  EXPECT_EQ(hoja.Cell(3, 3).TextValue(), "SEGURO");
+  EXPECT_TRUE(hoja.Cell(3, 5).IsEmpty());
+  EXPECT_EQ(hoja.Cell(3, 6).Kind(), ss::TCellKind::Number);
+  EXPECT_DOUBLE_EQ(hoja.Cell(3, 6).NumberValue(), 140);
 }
 
 }  // namespace

@@ -355,6 +355,18 @@ TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsT
   }
   EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
   ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  {
+    // A criterion removed in the dialog and then cancelled: the filter stays.
+    common::TModalesSimulados cancelado([](common::tFormBase& f) {
+      auto* quitar_empresa = f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ");
+      EXPECT_TRUE(quitar_empresa != nullptr && quitar_empresa->isEnabled());
+      if (quitar_empresa != nullptr) quitar_empresa->click();
+      return int(QDialog::Rejected);
+    });
+    historico.Filtrar();
+  }
+  EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
   // The total has no service-company criterion.
   EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
   EXPECT_TRUE(quitar->isEnabled());
