@@ -188,9 +188,26 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
 
   // The Delete key clears a criterion, save the list report's state.
   EXPECT_TRUE(filas.SuprimirQuita(C::kEstado));
-  filas.MantenerEstado();
-  EXPECT_FALSE(filas.SuprimirQuita(C::kEstado));
-  EXPECT_TRUE(filas.SuprimirQuita(C::kMarca));
+  {
+    // The list report's rows: always one state, which nothing removes.
+    TDialogoFiltroEquipos informe(guardado);
+    C lista(ctx(), informe, 3);
+    lista.MantenerEstado();
+    EXPECT_FALSE(lista.SuprimirQuita(C::kEstado));
+    EXPECT_TRUE(lista.SuprimirQuita(C::kMarca));
+    const std::vector<kit::TOpcionCriterio> estados = lista.OpcionesCriterio(C::kEstado);
+    ASSERT_EQ(estados.size(), 3u);
+    EXPECT_EQ(estados.front().Codigo, 0);
+    EXPECT_FALSE(lista.QuitarCriterioHabilitado(C::kEstado));
+    lista.ElegirCriterio(C::kEstado, 2);
+    for (const int fuera : {-1, 3}) {
+      lista.ElegirCriterio(C::kEstado, fuera);
+      EXPECT_EQ(informe.Criterios().Estado, 2) << fuera;
+    }
+    lista.QuitarCriterio(C::kEstado);
+    EXPECT_EQ(informe.Criterios().Estado, 2);
+    EXPECT_EQ(informe.Criterios().SEstado, QStringLiteral("Baja"));
+  }
 
   // Nothing reaches the saved filter until Aceptar.
   EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, 0);

@@ -771,6 +771,9 @@ TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDia
     auto* aceptar = f.findChild<QPushButton*>("BtnAceptar");
     EXPECT_FALSE(aceptar->isEnabled());
     EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->currentText(), "En Servicio");
+    // One of the three states, which cannot be removed.
+    EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->count(), 3);
+    EXPECT_FALSE(f.findChild<QToolButton*>("BtnQuitar1")->isEnabled());
     f.findChild<QComboBox*>("RgTipoListado")->setCurrentIndex(1);  // "Equipo seleccionado"
     EXPECT_TRUE(aceptar->isEnabled());
     aceptar->click();
