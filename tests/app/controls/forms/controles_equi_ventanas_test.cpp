@@ -28,6 +28,7 @@
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "common/buscar_texto.h"
 #include "platform/ini_file.h"
@@ -332,6 +333,23 @@ int ElegirEmpreServHistoEqui(common::tFormBase& f, const QString& empresa) {
   EXPECT_EQ(f.findChild<QWidget*>("BtnEliminaFiltroDel")->toolTip(), "Eliminar Filtro Del");
   static_cast<TFormFiltroHistoControlEqui&>(f).BtnAceptar->click();
   return int(QDialog::Accepted);
+}
+
+// The archived machines listed are those of the archive's filter as the
+// grid's hint states it, its registration dates too.
+TEST_F(VentanasControlesEquiTest, HistoryMachinesFollowTheArchiveFilterWithItsDates) {
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"ESTADO_EQUI", "0"},
+                            {"FECHA_ALTA", calc::DiaMotor(QDate(2024, 1, 10))}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"ESTADO_EQUI", "0"},
+                            {"FECHA_ALTA", calc::DiaMotor(QDate(2020, 5, 1))}});
+  equipos::TFiltroEquipos filtro;
+  filtro.FechaDel = QDate(2023, 1, 1);
+  equipos::GuardarFiltroHistoEquipos(IniEqui(), filtro);
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  ASSERT_EQ(historico.GridHistoEqui()->rowCount(), 1);
+  EXPECT_EQ(historico.GridHistoEqui()->item(0, 0)->text(), "E-0001");
+  EXPECT_TRUE(historico.GridHistoEqui()->toolTip().contains("01/01/2023"));
 }
 
 TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsTheMachinesDeletion) {
