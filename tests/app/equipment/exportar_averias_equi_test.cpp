@@ -42,6 +42,9 @@ TEST_F(ExportarAveriasEquiTest, ConHistoricoLaArchivadaYLaVivaPorFechaDeEntrada)
   EXPECT_EQ(hoja.Cell(2, 5).TextValue(), "TALLER NORTE");
   EXPECT_NEAR(hoja.Cell(2, 13).NumberValue(), 145.2, 1e-9);
   EXPECT_NEAR(hoja.Cell(2, 14).NumberValue(), 278.3, 1e-9);
+  // Numbers go as numbers; the kilometres, which a machine has none of, empty.
+  EXPECT_TRUE(hoja.Cell(2, 7).IsEmpty());
+  EXPECT_EQ(hoja.Cell(2, 11).Kind(), ssae::TCellKind::Number);
   // B2, live and open.
   EXPECT_EQ(hoja.Cell(3, 1).TextValue(), "T");
   EXPECT_EQ(hoja.Cell(3, 4).ToDate(), QDate(2025, 6, 2));

@@ -122,8 +122,10 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
   EXPECT_TRUE(p.ClickTitulo("FECHAFIN"));  // the open breakdown (no exit) first
   EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida"));
   EXPECT_EQ(CodigosAverias(p).front(), b2_);
-  EXPECT_FALSE(p.ClickTitulo("HORAS"));
-  EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida"));
+  for (const char* sin_orden : {"HORAS", "ESTADO"}) {
+    EXPECT_FALSE(p.ClickTitulo(sin_orden));
+    EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida")) << sin_orden;
+  }
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "OrdenIndice", ""), "Orden_Salida");
 
   common::TRespuestasSimuladas respuestas;
@@ -157,6 +159,11 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
   p.CambiarPagina(5);
   EXPECT_EQ(p.AlturaPanel(), 200);
   EXPECT_EQ(p.AnchoEquipos(), 375);
+  // No machine at all: no total text.
+  Borrar("Equipos1", e1_);
+  p.Refrescar();
+  EXPECT_TRUE(p.Equipos().Filas().empty());
+  EXPECT_EQ(estado_pagina_.Texto("LblImporteTotal"), QString());
 }
 
 }  // namespace

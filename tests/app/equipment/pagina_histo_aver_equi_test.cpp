@@ -3,6 +3,7 @@
 // breakdown under a new code with its lines and groups; the deletions of
 // a breakdown with its lines and groups, of a machine's and of all.
 #include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/calc/calc_datos.h"
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/lists/linea_vehiculo.h"
 #include "common/mensajes.h"
@@ -41,6 +42,16 @@ TEST_F(PaginaHistoAverEquiTest, MuestraLaAveriaArchivadaConSuTotalYSusImportes) 
   EXPECT_EQ(estado_histo_.Texto("LblImporteTotal"), QStringLiteral("Total Averías: 278,30 "));
   EXPECT_EQ(estado_histo_.Texto("LblTotalMob"), "72,60");
   EXPECT_EQ(p.Grupos(), QStringList{"MOTOR"});
+  {
+    // "Ver Documento 2" naming a file that is not there: said, nothing opened.
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {"Update HistoAverEqui Set Reverso = 'C:/no/existe.pdf'"});
+    q.Ejecutar();
+    p.Refrescar();
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(p.DocumentoEscaneado(false), QString());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+  }
 
   TFiltroHistoAverEqui f;
   f.Grupo = frenos_;

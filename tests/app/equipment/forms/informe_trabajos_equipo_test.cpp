@@ -70,6 +70,12 @@ TEST_F(InformeHorasEquiTest, ElSeleccionadoEntreFechasSumaSusHoras) {
       EXPECT_FALSE(t.startsWith(QStringLiteral("Notas"))) << t.toStdString();
     }
   EXPECT_TRUE(detalle);
+  // "Todos": when the current machine has a company, only that company's.
+  Cambiar("Equipos1", e1, {{"EMPRESA", engine::TValue(1)}});
+  Cambiar("Equipos1", e2, {{"EMPRESA", engine::TValue(2)}});
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {false, e1, {}, {}}), 3);
+  Cambiar("Equipos1", e2, {{"EMPRESA", engine::TValue(1)}});
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {false, e1, {}, {}}), 4);
 }
 
 // The staged works come out by company (with the company option), machine
