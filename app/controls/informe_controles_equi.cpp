@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/filtros_calc.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/notas_informe_equi.h"
 #include "app/kit/informe_estandar.h"
+#include "app/shell/filtros_guardados.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -45,6 +47,10 @@ void EscribirControlEqui(TTabla& lista, const engine::TDataSet& c) {
 }
 
 }  // namespace
+
+std::string CondicionMaquinasRegistro(const QString& config_ini) {
+  return calc::CondicionEquiposAlta(app::shell::LeerFiltroEquipos(config_ini));
+}
 
 void VaciarControlesEquiImprimir(const calc::CalcContext& ctx) {
   TConsulta(ctx, TBase::Local, {"Delete from AuxDatConEqui"}).Ejecutar();

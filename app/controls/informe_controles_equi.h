@@ -19,6 +19,11 @@
 
 namespace controles {
 
+// The machines "Todos los Equipos" takes in the controls' print and
+// export: those the register lists under its saved filter (section
+// "EquiposVehi" of `config_ini`), its registration dates too; " Where ..."
+// or empty.
+std::string CondicionMaquinasRegistro(const QString& config_ini);
 // Empties AuxDatConEqui and stages the controls; the rows staged (0: "No
 // hay datos para imprimir" shown and the table left empty).
 int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equipo,

@@ -47,7 +47,7 @@ kit::TControlCriterio TCriteriosFiltroEquipos::Control(int c) const {
 std::vector<kit::TOpcionCriterio> TCriteriosFiltroEquipos::OpcionesCriterio(int c) const {
   std::vector<kit::TOpcionCriterio> opciones;
   if (c == kEstado) {
-    opciones.push_back({-1, QString()});
+    if (!mantenerEstado_) opciones.push_back({-1, QString()});
     for (int e = 0; e < estados_ && e < EstadosFiltroEquipos().size(); ++e)
       opciones.push_back({e, EstadosFiltroEquipos().at(e)});
     return opciones;
@@ -72,7 +72,8 @@ QString TCriteriosFiltroEquipos::FechaMostrada(int c) const {
 
 void TCriteriosFiltroEquipos::ElegirCriterio(int c, int codigo) {
   if (c == kEstado) {
-    dialogo_.ElegirEstado(codigo < estados_ ? codigo : -1);
+    const bool item = codigo >= 0 && codigo < estados_;
+    if (item || !mantenerEstado_) dialogo_.ElegirEstado(item ? codigo : -1);
   } else if (int* campo = Codigo(c)) {
     *campo = codigo > 0 ? codigo : 0;
   }
@@ -87,7 +88,7 @@ void TCriteriosFiltroEquipos::CambiarFechaCriterio(int c, const QString& texto) 
 
 void TCriteriosFiltroEquipos::QuitarCriterio(int c) {
   if (c == kEstado) {
-    dialogo_.QuitarEstado();
+    if (!mantenerEstado_) dialogo_.QuitarEstado();
   } else if (int* campo = Codigo(c)) {
     *campo = 0;
   } else if (QDate* fecha = Fecha(c)) {
@@ -97,7 +98,7 @@ void TCriteriosFiltroEquipos::QuitarCriterio(int c) {
 
 bool TCriteriosFiltroEquipos::QuitarCriterioHabilitado(int c) const {
   const TFiltroEquipos& f = dialogo_.Criterios();
-  if (c == kEstado) return f.Estado >= 0;
+  if (c == kEstado) return f.Estado >= 0 && !mantenerEstado_;
   if (c == kDel) return f.FechaDel.isValid();
   if (c == kAl) return f.FechaAl.isValid();
   return CodigoCriterio(c) > 0;

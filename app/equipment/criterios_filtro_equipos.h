@@ -1,8 +1,8 @@
 // The machines' filter dialogs' criteria rows (company, state, type, brand,
 // model, location, registration dates from and to) over the dialog's copy
 // of the criteria (TDialogoFiltroEquipos), for the kit's criteria rows.
-// Each list starts with a blank item (code 0; -1 for the state) that
-// clears the criterion; a date counts once its text is a date, any other
+// Each list starts with a blank item (code 0; -1 for the state, save in
+// the list report's rows) that clears the criterion; a date counts once its text is a date, any other
 // text leaves it unset; each remove button is enabled while its criterion
 // is set.
 #pragma once
@@ -21,7 +21,9 @@ class TCriteriosFiltroEquipos : public kit::ICriteriosFiltro {
   // the archived machines).
   TCriteriosFiltroEquipos(const calc::CalcContext& ctx, TDialogoFiltroEquipos& dialogo, int estados);
   void OfrecerEstados(int estados) { estados_ = estados; }
-  // The list report's rows keep their state: the Delete key leaves it.
+  // The list report's rows always hold one state: no blank item, no
+  // removal (remove button nor Delete key), a choice outside the items
+  // leaves the state as it was.
   void MantenerEstado() { mantenerEstado_ = true; }
 
   kit::TControlCriterio Control(int criterio) const override;

@@ -11,6 +11,11 @@ namespace equipos {
 using calc::TBase;
 using calc::TConsulta;
 
+bool HayPendientesEqui(const calc::CalcContext& ctx) {
+  TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbHayPendientes from QManttoEqui"});
+  return !q.Abrir().IsEmpty();
+}
+
 std::vector<TEquipoPendiente> EquiposPendientes(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {
   std::set<int> admitidos;
   {

@@ -28,6 +28,10 @@ struct TTareaPendiente {
   QString Tarea, Estado;
 };
 
+// Whether any machine has tasks pending (QManttoEqui, whatever the filter):
+// with none the main window's action opens no window, it only checks the
+// notices again.
+bool HayPendientesEqui(const calc::CalcContext& ctx);
 std::vector<TEquipoPendiente> EquiposPendientes(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f);
 std::vector<TTareaPendiente> TareasPendientes(const calc::CalcContext& ctx, int equipo);
 // Drops the machine of QManttoEqui row `fila` and its tasks from the list.

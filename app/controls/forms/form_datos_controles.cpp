@@ -20,11 +20,10 @@
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_excel_controles_equi.h"
 #include "app/controls/forms/form_histo_controles_equi.h"
-#include "app/calc/filtros_calc.h"
-#include "app/shell/filtros_guardados.h"
 #include "app/controls/forms/form_tipos_control.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
+#include "app/controls/informe_controles_equi.h"
 #include "app/equipment/forms/botones_editores_equi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/dialogo_criterios.h"
@@ -426,7 +425,7 @@ void TFormDatosControles::VerReverso() {
 void TFormDatosControles::PasaDatosExcel() {
   if (lado_.Equipos) {
     TFormFiltroExcelControlesEqui dialogo(ctx_, pagina_.Vehiculo(),
-                                          calc::CondicionEquipos(app::shell::LeerFiltroEquipos(ini_)), this);
+                                          CondicionMaquinasRegistro(ini_), this);
     dialogo.ShowModal();
     grid_->setFocus();
     return;

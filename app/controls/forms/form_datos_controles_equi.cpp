@@ -8,11 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/calc/filtros_calc.h"
 #include "app/controls/caduca_controles_equi.h"
 #include "app/controls/informe_controles_equi.h"
 #include "common/mensajes.h"
-#include "app/shell/filtros_guardados.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -80,7 +78,7 @@ void TFormDatosControlesEqui::FormShow() {
 
 void TFormDatosControlesEqui::ImprimirControles(bool uno) {
   try {
-    const std::string condicion = calc::CondicionEquipos(app::shell::LeerFiltroEquipos(ctx_equi_.estado->RutaConfigIni()));
+    const std::string condicion = CondicionMaquinasRegistro(ctx_equi_.estado->RutaConfigIni());
     if (LlenarControlesEquiImprimir(ctx_equi_, uno, equipos_.Equipo(), condicion, Pagina().Tipo, Pagina().Desde,
                                    Pagina().Hasta) > 0) {
       const platform::report::PreparedReport informe = InformeControlesEqui(ctx_equi_);

@@ -284,7 +284,7 @@ void TFormHistoControlesEqui::LeerMaquinas() {
   maquinas_.clear();
   const equipos::TFiltroEquipos filtro_equipos = equipos::LeerFiltroHistoEquipos(ini_);
   grid_equi_->setToolTip(equipos::PistaFiltroHistoEquipos(ctx_, filtro_equipos));
-  const auto q = ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquipos(filtro_equipos), orden_equi_.Indice());
+  const auto q = ConsultaMaquinasHistoControlesEqui(ctx_, calc::CondicionEquiposAlta(filtro_equipos), orden_equi_.Indice());
   engine::TEngineQuery& r = q->Abrir();
   for (r.First(); !r.Eof(); r.Next()) maquinas_.push_back(equipos::LeerEquipoArchivado(r));
   pintando_ = true;
@@ -317,7 +317,7 @@ void TFormHistoControlesEqui::ActivarBusqueda() {
 void TFormHistoControlesEqui::Buscar(bool repetir) {
   if (!common::HayRegistros(static_cast<long long>(maquinas_.size()))) return;
   const auto q = ConsultaMaquinasHistoControlesEqui(
-      ctx_, calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
+      ctx_, calc::CondicionEquiposAlta(equipos::LeerFiltroHistoEquipos(ini_)), orden_equi_.Indice());
   q->Abrir();
   kit::BuscarEnRejilla(*grid_equi_, q->q(), repetir, buscar_, this, QStringLiteral("Histórico de Equipos"));
   buscado_ = true;
@@ -511,7 +511,7 @@ void TFormHistoControlesEqui::EliminarTodos() {
 
 void TFormHistoControlesEqui::PasaDatosExcel() {
   std::unique_ptr<TFormFiltroExcelControlesEqui> dialogo(TFormFiltroExcelControlesEqui::Historico(
-      ctx_, Equipo(), calc::CondicionEquipos(equipos::LeerFiltroHistoEquipos(ini_)), filtro_.EmpreServ, this));
+      ctx_, Equipo(), calc::CondicionEquiposAlta(equipos::LeerFiltroHistoEquipos(ini_)), filtro_.EmpreServ, this));
   dialogo->ShowModal();
   grid_->setFocus();
 }

@@ -56,6 +56,8 @@ TFormFiltroEquipos::TFormFiltroEquipos(const calc::CalcContext& ctx, const TFilt
     : TFormFiltroEquipos(ctx, actual, QString(), owner) {
   setObjectName("FormFiltroListaEquipos");
   listar_ = std::move(listar);
+  // One of the three states of a machine, always.
+  criterios_.OfrecerEstados(3);
   criterios_.MantenerEstado();
   RgTipoListado = new QComboBox;
   RgTipoListado->setObjectName("RgTipoListado");

@@ -11,6 +11,7 @@
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
 #include "app/equipment/pagina_equipos.h"
+#include "app/equipment/pendientes_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/entorno_programa.h"
@@ -165,6 +166,10 @@ void RegistrarEquipos(app::shell::TRegistroModulos& registro) {
     app::shell::TEstadoPrograma& estado = e.Programa.Estado;
     const std::uint8_t antes = estado.PantallaEquiActual;
     const calc::CalcContext ctx = app::lists::ContextoPrograma(e.Programa);
+    if (!HayPendientesEqui(ctx)) {
+      if (e.RefrescarAvisos) e.RefrescarAvisos();
+      return true;
+    }
     {
       TFormManttoPdteEqui ventana(ctx, e.Principal);
       ventana.RefrescarAvisos = e.RefrescarAvisos;

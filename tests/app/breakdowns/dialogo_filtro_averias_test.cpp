@@ -51,6 +51,13 @@ TEST_F(DialogoFiltroAveriasTest, ShowsTheFilterInForceAndAcceptGivesWhatWasChang
   d.ElegirEstado(2);
   EXPECT_EQ(d.Aceptar().Estado, 2);
   EXPECT_TRUE(d.QuitarEstadoHabilitado());
+
+  // A date typed digit by digit counts only once its tenth character is in.
+  const QString fecha = QStringLiteral("01/03/2026");
+  for (int n = 1; n <= fecha.size(); ++n) {
+    d.Reglas().CambiarDesde(fecha.left(n) + QString(fecha.size() - n, QLatin1Char('_')));
+    EXPECT_EQ(d.Reglas().Criterios().Desde, n < fecha.size() ? QDate() : QDate(2026, 3, 1)) << n;
+  }
 }
 
 TEST_F(DialogoFiltroAveriasTest, AStateOutsideTheListShowsNoneButCanBeRemoved) {

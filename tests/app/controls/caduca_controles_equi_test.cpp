@@ -54,6 +54,37 @@ TEST_F(CaducaControlesEquiTest, RenewingTheSelectedNoticeRenewsItsOwnControlOnly
   EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, seguro_)), 1);
   EXPECT_EQ(Contar("HistoControlesEqui"), 1);
 
+  // A second renewal without closing the list acts on its own notice's control.
+  const int oca = lista.ControlDeAviso(0, [](int, int) {});
+  EXPECT_EQ(oca, ControlEqui(e1_, oca_));
+  TEditorControl otro(LadoEquipos(), ctx(), TModoControl::Renovar, lista.Filas()[0].Equipo, lista.Filas()[0].Tipo);
+  ASSERT_TRUE(otro.Mostrar());
+  otro.Datos.caducidad = QDate(2026, 7, 5);
+  ASSERT_TRUE(otro.Aceptar());
+  lista.Refrescar();
+  EXPECT_TRUE(lista.Filas().empty());
+  EXPECT_EQ(Valor("DatosControlesEqui", oca, "RENOVACION"), Dia(2025, 7, 5));
+  EXPECT_EQ(Valor("DatosControlesEqui", control, "RENOVACION"), Dia(2025, 6, 20));
+  EXPECT_EQ(Contar("HistoControlesEqui", DondeEqui(e1_, oca_)), 1);
+
+  // Machine and type together: only the notices matching both.
+  lista.Equipo = 0;
+  lista.Filtrar();
+  ASSERT_EQ(lista.Filas().size(), 1u);  // E-0002's OCA
+  lista.Equipo = e1_;
+  lista.Tipo = oca_;
+  lista.Filtrar();
+  EXPECT_TRUE(lista.Filas().empty());
+  lista.Equipo = e2_;
+  lista.Filtrar();
+  ASSERT_EQ(lista.Filas().size(), 1u);
+  lista.Tipo = seguro_;
+  lista.Filtrar();
+  EXPECT_TRUE(lista.Filas().empty());
+  lista.Equipo = e1_;
+  lista.Tipo = 0;
+  lista.Filtrar();
+
   // The filter is kept for the next opening; the page code goes back at close.
   TListaCaducaControlesEqui otra(ctx(), QString::fromStdString(carpeta_ + "/Config.ini"));
   otra.Mostrar();

@@ -10,6 +10,7 @@
 
 #include "app/controls/pagina_controles.h"
 #include "app/controls/tipos_control.h"
+#include "platform/ini_file.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
 namespace controles::testing {
@@ -61,6 +62,9 @@ TEST_F(ControlesEquiEditorTest, PageRowsTotalAndRenewalFollowTheMargin) {
   const std::string ini = carpeta_ + "/Config.ini";
   TPaginaControles pagina(LadoEquipos(), ctx(), QString::fromStdString(ini));
   pagina.Mostrar(e1_);
+  // No settings yet: no order, no filter.
+  EXPECT_TRUE(pagina.Indice().isEmpty());
+  EXPECT_FALSE(pagina.Filtrado());
   ASSERT_EQ(pagina.Filas().size(), 2u);
   EXPECT_EQ(pagina.Total(), "Importe Total: 370,80  ");
   EXPECT_EQ(pagina.Info(), " Matrícula: E-0001,  Código: U0001,  Horas: 0,00");
@@ -74,13 +78,29 @@ TEST_F(ControlesEquiEditorTest, PageRowsTotalAndRenewalFollowTheMargin) {
   pagina.Filtrar();
   ASSERT_EQ(pagina.Filas().size(), 1u);
   EXPECT_EQ(pagina.HintRejilla(), "Filtro aplicado:\nControl: SEGURO");
+  pagina.ClicTitulo("RENOVACION");
+  EXPECT_EQ(pagina.Indice(), "Orden_Fecha");
   TPaginaControles otra(LadoEquipos(), ctx(), QString::fromStdString(ini));
   otra.Mostrar(e1_);
   EXPECT_EQ(otra.Tipo, seguro_);
+  EXPECT_EQ(otra.Indice(), "Orden_Fecha");  // the order is back after a restart
+  // A machine without controls lists no notes: the notes hang from a control.
+  TPaginaControles sin_controles(LadoEquipos(), ctx(), QString::fromStdString(ini));
+  sin_controles.Mostrar(Insertar("Equipos1", {{"MATRI_EQUI", "E-0009"}}));
+  EXPECT_TRUE(sin_controles.Filas().empty());
+  EXPECT_FALSE(sin_controles.PuedeNotas());
   TPaginaControles vehiculos(ctx(), QString::fromStdString(ini));
   vehiculos.Mostrar(1);
   EXPECT_EQ(vehiculos.Tipo, 0);
   pagina.QuitarFiltro();
+  // Accepted with no criteria: type 0 and empty dates saved.
+  pagina.Filtrar();
+  {
+    const platform::TIniFile f(QString::fromStdString(ini));
+    EXPECT_EQ(f.ReadString("ControlesEqui", "Control", ""), "0");
+    EXPECT_EQ(f.ReadString("ControlesEqui", "FechaDel", "x"), QString());
+    EXPECT_EQ(f.ReadString("ControlesEqui", "FechaAl", "x"), QString());
+  }
 
   // Within the margin by the date: renewable, though the stored flag waits
   // for the daily update.
@@ -122,11 +142,15 @@ TEST_F(ControlesEquiEditorTest, RenewalArchivesThePeriodItsNotesAndTheMachine) {
   EXPECT_EQ(Contar("CaducaControlesEqui"), 1);
   EXPECT_NEAR(Num("DatosControlesEqui", c, "TOTAL"), 220.80, 1e-9);
 
+  // A stored period whose total was left at 0: archived with its total
+  // made up from its amounts.
+  Cambiar("DatosControlesEqui", c, {{"TOTAL", 0.0}, {"BASE_IMPONIBLE", 0.0}});
   ed.TrasPaso = nullptr;
   ASSERT_TRUE(ed.Aceptar());
   EXPECT_TRUE(ed.Renovado());
   ASSERT_EQ(Contar("HistoControlesEqui"), 1);
   EXPECT_EQ(Textos("HistoControlesEqui", "TOTAL"), std::vector<std::string>{"220.8"});
+  EXPECT_EQ(Textos("HistoControlesEqui", "BASE_IMPONIBLE"), std::vector<std::string>{"180"});
   const auto histo = Textos("HistoControlesEqui", "CODIGO");
   const int h = std::stoi(histo.front());
   EXPECT_EQ(Valor("HistoControlesEqui", h, "RENOVACION"), Dia(2024, 7, 5));
@@ -202,17 +226,26 @@ TEST_F(ControlesEquiEditorTest, TypesRenameReachesTheFiveTablesAndDeleteKeepsThe
   NotaEqui(e1_, oca_, QDate(2025, 7, 1));
   Insertar("HistoControlesEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
   Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISIÓN OCA"}});
+  Insertar("HistoNotasConEqui", {{"COD_EQUIPO", e1_}, {"COD_CONTROL", oca_}, {"S_CONTROL", "REVISION OCA"}});
   {
     TEditorTipoControl ed(LadoEquipos(), ctx(), TModoTipo::Editar, oca_);
     ASSERT_TRUE(ed.Mostrar());
+    EXPECT_FALSE(ed.PuedeAceptar());
+    ed.Nombre = "Inspección oca";
+    EXPECT_TRUE(ed.PuedeAceptar());
+    ed.Nombre = "revisión oca";  // back to the stored name, in other letters
     EXPECT_FALSE(ed.PuedeAceptar());
     ed.Nombre = "Inspección oca";
     ASSERT_TRUE(ed.Aceptar());
   }
   for (const char* tabla :
        {"DatosControlesEqui", "CaducaControlesEqui", "NotasControlesEqui", "HistoControlesEqui", "HistoNotasConEqui"}) {
-    EXPECT_EQ(Textos(tabla, "S_CONTROL"), std::vector<std::string>{"INSPECCIÓN OCA"}) << tabla;
+    EXPECT_EQ(Textos(tabla, "S_CONTROL", "Where S_CONTROL <> 'REVISION OCA'"), std::vector<std::string>{"INSPECCIÓN OCA"})
+        << tabla;
   }
+  // A copy that already differed from the old name stays as it was.
+  EXPECT_EQ(Textos("HistoNotasConEqui", "S_CONTROL", "Where S_CONTROL = 'REVISION OCA'"),
+            std::vector<std::string>{"REVISION OCA"});
   EXPECT_EQ(Textos("ControlesEqui", "CONTROL", "Where Codigo = " + std::to_string(oca_)),
             std::vector<std::string>{"INSPECCIÓN OCA"});
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/controls/exportar_controles_equi.h"
+#include "app/controls/informe_controles_equi.h"
+#include "platform/ini_file.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
 namespace controles::testing {
@@ -60,6 +62,16 @@ TEST_F(ExportarControlesEquiTest, SelectedMachineWithHistoryAsTypedCells) {
   EXPECT_EQ(hoja.Cell(3, 6).TextValue(), "Faltan 25 días");
   EXPECT_EQ(hoja.Cell(3, 7).Kind(), ss::TCellKind::Number);
   EXPECT_DOUBLE_EQ(hoja.Cell(3, 7).NumberValue(), 220.8);
+
+  // A renewal range and a type bound the archived periods as the live ones.
+  c.Desde = QDate(2024, 1, 1);
+  EXPECT_EQ(ReunirControlesEquiExcel(ctx(), c, e1_, {}).size(), 1u);
+  c.Desde = {};
+  c.Hasta = QDate(2023, 12, 31);
+  EXPECT_EQ(ReunirControlesEquiExcel(ctx(), c, e1_, {}).size(), 1u);
+  c.Hasta = {};
+  c.Tipo = seguro_;
+  EXPECT_TRUE(ReunirControlesEquiExcel(ctx(), c, e1_, {}).empty());
 }
 
 TEST_F(ExportarControlesEquiTest, AllMachinesByPlateWithinTheCriteria) {
@@ -80,6 +92,22 @@ TEST_F(ExportarControlesEquiTest, AllMachinesByPlateWithinTheCriteria) {
   c.Tipo = 0;
   c.Desde = QDate(2024, 8, 1);
   EXPECT_EQ(ReunirControlesEquiExcel(ctx(), c, 0, {}).size(), 2u);
+
+  // The machines the register lists under its saved filter, its
+  // registration dates too.
+  c.Desde = {};
+  Cambiar("Equipos1", e1_, {{"FECHA_ALTA", Dia(2024, 1, 10)}});
+  Cambiar("Equipos1", e2_, {{"FECHA_ALTA", Dia(2020, 5, 1)}});
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  {
+    platform::TIniFile f(ini);
+    f.WriteString("EquiposVehi", "EstadoEqui", "-1");
+    f.WriteString("EquiposVehi", "FechaDel", "01/01/2023");
+    f.UpdateFile();
+  }
+  filas = ReunirControlesEquiExcel(ctx(), c, 0, CondicionMaquinasRegistro(ini));
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_EQ(std::get<QString>(filas[1][0]), "E-0001");
 }
 
 }  // namespace
@@ -122,6 +150,11 @@ TEST_F(ExportarControlesEquiTest, HistoryExportByArchivedMachine) {
   const ss::TSheet& hoja = libro.ActiveSheet();
   EXPECT_EQ(hoja.Cell(1, 6).TextValue(), "TOTAL");
   EXPECT_DOUBLE_EQ(hoja.Cell(2, 6).NumberValue(), 190);
+  // The period without an expiry leaves its cell empty; its total is a number.
+  EXPECT_EQ(hoja.Cell(3, 3).TextValue(), "SEGURO");
+  EXPECT_TRUE(hoja.Cell(3, 5).IsEmpty());
+  EXPECT_EQ(hoja.Cell(3, 6).Kind(), ss::TCellKind::Number);
+  EXPECT_DOUBLE_EQ(hoja.Cell(3, 6).NumberValue(), 140);
 }
 
 }  // namespace

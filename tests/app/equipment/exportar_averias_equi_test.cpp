@@ -28,6 +28,7 @@ TEST_F(ExportarAveriasEquiTest, ConHistoricoLaArchivadaYLaVivaPorFechaDeEntrada)
             kit::TResultadoExcel::Escrito);
   const ssae::TWorkbook libro = ssae::ReadWorkbook(ruta);
   const ssae::TSheet& hoja = libro.ActiveSheet();
+  EXPECT_EQ(hoja.Name(), QStringLiteral("averias.xlsx"));  // the file's name, extension included
   const QStringList titulos = {"ESTADO",     "MATRICULA", "PEDIDO",    "FECHA INICIO", "TALLER",
                                "FECHA FIN",  "KILOMETROS", "HORAS",    "DIAS TALLER",  "FACTURA",
                                "TOTAL MOB",  "TOTAL MAT", "TOTAL REP EXT", "TOTAL REP"};
@@ -41,6 +42,9 @@ TEST_F(ExportarAveriasEquiTest, ConHistoricoLaArchivadaYLaVivaPorFechaDeEntrada)
   EXPECT_EQ(hoja.Cell(2, 5).TextValue(), "TALLER NORTE");
   EXPECT_NEAR(hoja.Cell(2, 13).NumberValue(), 145.2, 1e-9);
   EXPECT_NEAR(hoja.Cell(2, 14).NumberValue(), 278.3, 1e-9);
+  // Numbers go as numbers; the kilometres, which a machine has none of, empty.
+  EXPECT_TRUE(hoja.Cell(2, 7).IsEmpty());
+  EXPECT_EQ(hoja.Cell(2, 11).Kind(), ssae::TCellKind::Number);
   // B2, live and open.
   EXPECT_EQ(hoja.Cell(3, 1).TextValue(), "T");
   EXPECT_EQ(hoja.Cell(3, 4).ToDate(), QDate(2025, 6, 2));
@@ -56,6 +60,13 @@ TEST_F(ExportarAveriasEquiTest, ConHistoricoLaArchivadaYLaVivaPorFechaDeEntrada)
   EXPECT_EQ(ReunirAveriasEquiExcel(ctx(), c, true).size(), 1u);
   c.Grupo = motor_;
   EXPECT_EQ(ReunirAveriasEquiExcel(ctx(), c, true).size(), 1u);
+  // Every machine: one whose breakdowns are of another group adds no row.
+  const int e2 = Maquina("E-0002", "0", 10);
+  GrupoAveria(AveriaEqui(e2, QDate(2025, 5, 5), QDate(), 0, "", 0), e2, frenos_, "FRENOS");
+  c.Alcance = TAlcanceAveriasEqui::Todos;
+  EXPECT_EQ(ReunirAveriasEquiExcel(ctx(), c, true).size(), 1u);
+  c.Grupo = frenos_;
+  EXPECT_EQ(ReunirAveriasEquiExcel(ctx(), c, true).size(), 2u);
 }
 
 TEST_F(ExportarAveriasEquiTest, SinDatosOSinArchivoNoQuedaFichero) {

@@ -168,10 +168,15 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
     EXPECT_EQ(dialogo.Criterios().FechaDel, caso.fecha) << caso.texto;
     EXPECT_EQ(filas.QuitarCriterioHabilitado(C::kDel), caso.fecha.isValid()) << caso.texto;
   }
+  // Clearing "Al" leaves "Del" and its field as they are.
+  filas.CambiarFechaCriterio(C::kDel, "05/01/2024");
   filas.CambiarFechaCriterio(C::kAl, "20/01/2024");
   EXPECT_EQ(filas.FechaMostrada(C::kAl), "20/01/2024");
   filas.QuitarCriterio(C::kAl);
   EXPECT_EQ(filas.FechaMostrada(C::kAl), "");
+  EXPECT_FALSE(dialogo.Criterios().FechaAl.isValid());
+  EXPECT_EQ(dialogo.Criterios().FechaDel, QDate(2024, 1, 5));
+  EXPECT_EQ(filas.FechaMostrada(C::kDel), "05/01/2024");
   filas.QuitarCriterio(C::kEstado);
   EXPECT_EQ(dialogo.Criterios().Estado, -1);
 
@@ -183,12 +188,39 @@ TEST_F(FiltroEquiposTest, LasFilasDeCriteriosEditanLaCopiaDelDialogo) {
 
   // The Delete key clears a criterion, save the list report's state.
   EXPECT_TRUE(filas.SuprimirQuita(C::kEstado));
-  filas.MantenerEstado();
-  EXPECT_FALSE(filas.SuprimirQuita(C::kEstado));
-  EXPECT_TRUE(filas.SuprimirQuita(C::kMarca));
+  {
+    // The list report's rows: always one state, which nothing removes.
+    TDialogoFiltroEquipos informe(guardado);
+    C lista(ctx(), informe, 3);
+    lista.MantenerEstado();
+    EXPECT_FALSE(lista.SuprimirQuita(C::kEstado));
+    EXPECT_TRUE(lista.SuprimirQuita(C::kMarca));
+    const std::vector<kit::TOpcionCriterio> estados = lista.OpcionesCriterio(C::kEstado);
+    ASSERT_EQ(estados.size(), 3u);
+    EXPECT_EQ(estados.front().Codigo, 0);
+    EXPECT_FALSE(lista.QuitarCriterioHabilitado(C::kEstado));
+    lista.ElegirCriterio(C::kEstado, 2);
+    for (const int fuera : {-1, 3}) {
+      lista.ElegirCriterio(C::kEstado, fuera);
+      EXPECT_EQ(informe.Criterios().Estado, 2) << fuera;
+    }
+    lista.QuitarCriterio(C::kEstado);
+    EXPECT_EQ(informe.Criterios().Estado, 2);
+    EXPECT_EQ(informe.Criterios().SEstado, QStringLiteral("Baja"));
+  }
 
   // Nothing reaches the saved filter until Aceptar.
   EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, 0);
+  // Aceptar with the state cleared saves "-1": no state criterion at the next show.
+  filas.OfrecerEstados(4);
+  const TFiltroEquipos aceptado = dialogo.Aceptar(ini_);
+  const platform::TIniFile ini(ini_);
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "EstadoEqui", ""), QStringLiteral("-1"));
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "SEstadoEqui", "x"), QString());
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "FechaDel", ""), QStringLiteral("05/01/2024"));
+  EXPECT_EQ(ini.ReadString("EquiposVehi", "FechaAl", "x"), QString());
+  EXPECT_EQ(app::shell::LeerFiltroEquipos(ini_).Estado, -1);
+  EXPECT_EQ(aceptado.Estado, -1);
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ TEST_F(PaginaAveriasEquiTest, ElGrupoSeleccionaPorLasFilasDeGrupoDeEsteEquipo) {
                                     {"S_GRUPO_AVERIA", engine::TValue(std::string("MOTOR"))}});
   TPaginaAveriasEqui p(ctx(), estado_pagina_, ini_);
   p.Mostrar();
+  // "Todas" selects both states, yet it is a criterion in force.
+  p.Filtrar(FiltroEstado(2));
+  EXPECT_EQ(CodigosAverias(p), (std::vector<int>{b1_, b2_}));
+  EXPECT_TRUE(estado_pagina_.AccionHabilitada("AccionEliminarFiltroAverEqui"));
+  // The state removed: index -1 and an empty text, both written.
+  TFiltroAveriasEqui sin_estado = FiltroEstado(1);
+  sin_estado.Estado = -1;
+  p.Filtrar(sin_estado);
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "EstadoAver", ""), "-1");
+  EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "Estado", "x"), QString());
   TFiltroAveriasEqui f = FiltroEstado(2);
   f.Grupo = motor_;
   p.Filtrar(f);
@@ -112,8 +122,10 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
   EXPECT_TRUE(p.ClickTitulo("FECHAFIN"));  // the open breakdown (no exit) first
   EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida"));
   EXPECT_EQ(CodigosAverias(p).front(), b2_);
-  EXPECT_FALSE(p.ClickTitulo("HORAS"));
-  EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida"));
+  for (const char* sin_orden : {"HORAS", "ESTADO"}) {
+    EXPECT_FALSE(p.ClickTitulo(sin_orden));
+    EXPECT_EQ(p.Orden(), QStringLiteral("Orden_Salida")) << sin_orden;
+  }
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("AveriasEqui", "OrdenIndice", ""), "Orden_Salida");
 
   common::TRespuestasSimuladas respuestas;
@@ -131,6 +143,11 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
   nada.Desde = QDate(2030, 1, 1);
   p.Filtrar(nada);
   EXPECT_TRUE(p.Averias().empty());
+  // Nothing listed: a count of 0 and empty sums.
+  EXPECT_EQ(estado_pagina_.Texto("PnlRegAver"), "0");
+  EXPECT_EQ(estado_pagina_.Texto("LblImporteTotal"), QStringLiteral("Total Averías: 0,00  "));
+  for (const char* etiqueta : {"LblTotalMob", "LblTotMat", "LblTotTExt", "LblImporteAveria"})
+    EXPECT_EQ(estado_pagina_.Texto(etiqueta), QString()) << etiqueta;
   EXPECT_FALSE(p.PuedeEditar());
   EXPECT_FALSE(p.PuedeEliminar());
   ASSERT_EQ(respuestas.Mostrados().size(), 4u);
@@ -142,6 +159,11 @@ TEST_F(PaginaAveriasEquiTest, OrdenPorTituloDerechosYListaVacia) {
   p.CambiarPagina(5);
   EXPECT_EQ(p.AlturaPanel(), 200);
   EXPECT_EQ(p.AnchoEquipos(), 375);
+  // No machine at all: no total text.
+  Borrar("Equipos1", e1_);
+  p.Refrescar();
+  EXPECT_TRUE(p.Equipos().Filas().empty());
+  EXPECT_EQ(estado_pagina_.Texto("LblImporteTotal"), QString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // breakdown under a new code with its lines and groups; the deletions of
 // a breakdown with its lines and groups, of a machine's and of all.
 #include "app/equipment/pagina_histo_aver_equi.h"
+#include "app/calc/calc_datos.h"
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/lists/linea_vehiculo.h"
 #include "common/mensajes.h"
@@ -41,6 +42,16 @@ TEST_F(PaginaHistoAverEquiTest, MuestraLaAveriaArchivadaConSuTotalYSusImportes) 
   EXPECT_EQ(estado_histo_.Texto("LblImporteTotal"), QStringLiteral("Total Averías: 278,30 "));
   EXPECT_EQ(estado_histo_.Texto("LblTotalMob"), "72,60");
   EXPECT_EQ(p.Grupos(), QStringList{"MOTOR"});
+  {
+    // "Ver Documento 2" naming a file that is not there: said, nothing opened.
+    calc::TConsulta q(ctx(), calc::TBase::Principal, {"Update HistoAverEqui Set Reverso = 'C:/no/existe.pdf'"});
+    q.Ejecutar();
+    p.Refrescar();
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(p.DocumentoEscaneado(false), QString());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No encuentro el fichero"));
+  }
 
   TFiltroHistoAverEqui f;
   f.Grupo = frenos_;
@@ -51,6 +62,16 @@ TEST_F(PaginaHistoAverEquiTest, MuestraLaAveriaArchivadaConSuTotalYSusImportes) 
   EXPECT_EQ(platform::TIniFile(ini_).ReadString("HistoAverEqui", "CodGrupo", ""), QString::number(frenos_));
   p.EliminarFiltro();
   EXPECT_EQ(p.Averias().size(), 1u);
+  // The dialog accepted with nothing chosen: every archived breakdown of the
+  // machine, "0" and empty texts saved.
+  p.Filtrar(f);
+  p.Filtrar(TFiltroHistoAverEqui{});
+  EXPECT_EQ(p.Averias().size(), 1u);
+  const platform::TIniFile ini(ini_);
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "CodGrupo", ""), "0");
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "CodTaller", ""), "0");
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "FechaDel", "x"), QString());
+  EXPECT_EQ(ini.ReadString("HistoAverEqui", "FechaAl", "x"), QString());
 }
 
 TEST_F(PaginaHistoAverEquiTest, RestaurarLaAveriaSeleccionadaLaDevuelveConSusLineasYGrupos) {

@@ -77,6 +77,21 @@ TEST_F(TrabajosEquipoTest, UnTrabajoIntercaladoSeRebasaYBorrarCierraElHueco) {
   // Deleting the first leaves the next as it is.
   TEditorTrabajo(ctx(), e1_, t1).Eliminar();
   Lecturas(t3, 260, 300);
+  // Hours above every reading stay through an edit, an add and a delete.
+  Cambiar("Equipos1", e1_, {{"HORAS_TRABAJO", engine::TValue(1000.0)}});
+  TEditorTrabajo edicion(ctx(), e1_, t3);
+  edicion.Datos().Actual = 320;
+  edicion.Aceptar();
+  EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 1000.0);
+  const int t4 = Trabajo(QDate(2024, 2, 1), 330);
+  EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 1000.0);
+  TEditorTrabajo(ctx(), e1_, t4).Eliminar();
+  EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 1000.0);
+  // Deleting the only work left changes no hours.
+  Cambiar("Equipos1", e1_, {{"HORAS_TRABAJO", engine::TValue(320.0)}});
+  TEditorTrabajo(ctx(), e1_, t3).Eliminar();
+  EXPECT_EQ(Contar("TrabajosEqui"), 0);
+  EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 320.0);
 }
 
 TEST_F(TrabajosEquipoTest, UnTrabajoQueCambiaDeFechaArrastraLaCadenaDesdeSuSitioAnterior) {

@@ -241,5 +241,31 @@ TEST_F(CatalogosEquiVehiTest, CadaListaDeEquiposTieneSusTextosYElModoAuxiliar) {
   }
 }
 
+// Escape in an add editor: closes at once while nothing is typed; with a
+// text typed it asks, No keeps the editor, Sí closes adding nothing.
+TEST_F(CatalogosEquiVehiTest, EscapeAlAnadirSoloPreguntaConTextoEscrito) {
+  engine::TEngineTable& marcas = Tabla("MarcasEqui");
+  marcas.First();
+  for (const TCatalogoVehi c : CatalogosEqui()) {
+    const catalogos::TDefinicionCatalogo& d = CatalogoVehi(c);
+    SCOPED_TRACE(d.tabla);
+    engine::TEngineTable& t = c == TCatalogoVehi::MarcasEqui ? marcas : Tabla(d.tabla);
+    const int filas = Contar(d.tabla);
+    TListaCatalogoVehi lista(ctx(), c, t, &marcas);
+    TRespuestasSimuladas respuestas;
+    lista.Anadir([](TEditorCatalogo& e) { EXPECT_TRUE(e.Escape()); });
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+    respuestas.EnCola({1, 0});  // No, then Sí
+    lista.Anadir([&](TEditorCatalogo& e) {
+      e.FijarTexto(d.campo_nombre, "escrito");
+      EXPECT_FALSE(e.Escape());
+      EXPECT_TRUE(e.Escape());
+    });
+    ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, catalogos::kPreguntaCerrar);
+    EXPECT_EQ(Contar(d.tabla), filas);
+  }
+}
+
 }  // namespace
 }  // namespace vehicles::testing

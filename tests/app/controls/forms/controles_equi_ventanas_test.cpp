@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "app/controls/forms/form_caduca_controles_equi.h"
@@ -27,8 +29,10 @@
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_notas_controles_equi.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "app/equipment/filtro_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "common/buscar_texto.h"
+#include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/controls/controles_equi_fixture.h"
 
@@ -113,6 +117,47 @@ TEST_F(VentanasControlesEquiTest, PageListsTheMachinesControlsAndAddsThroughItsE
   ASSERT_EQ(paginas.size(), 3u);
   EXPECT_GT(paginas[0], 0);
   EXPECT_EQ(Contar("AuxDatConEqui", {}, calc::TBase::Local), 0);
+}
+
+// "Imprimir" of every machine follows the register's filter as the register
+// lists it: a single state, the combined "En Servicio y Taller", none, and
+// the registration dates.
+TEST_F(VentanasControlesEquiTest, PrintOfEveryMachineFollowsTheRegistersFilter) {
+  common::TRespuestasSimuladas respuestas;
+  ASSERT_TRUE(AnadirOca(e1_));
+  ASSERT_TRUE(AnadirOca(e2_));
+  Cambiar("Equipos1", e2_, {{"ESTADO_EQUI", "2"}});
+  Cambiar("Equipos1", e1_, {{"FECHA_ALTA", calc::DiaMotor(QDate(2024, 1, 10))}});
+  Cambiar("Equipos1", e2_, {{"FECHA_ALTA", calc::DiaMotor(QDate(2020, 5, 1))}});
+  TFormDatosControlesEqui pagina(ctx(), IniEqui());
+  pagina.Refrescar();
+  std::vector<int> impresas;  // the machines of the staged rows
+  pagina.MostrarInforme = [&](const platform::report::PreparedReport&) {
+    for (const std::string& e : Textos("AuxDatConEqui", "COD_EQUIPO", {}, calc::TBase::Local))
+      impresas.push_back(std::stoi(e));
+  };
+  struct TCasoFiltro {
+    const char* estado;
+    const char* desde;
+    std::vector<int> maquinas;
+  };
+  const TCasoFiltro casos[] = {
+      {"2", "", {e2_}}, {"3", "", {e1_}}, {"-1", "", {e1_, e2_}}, {"-1", "01/01/2023", {e1_}},
+  };
+  for (const TCasoFiltro& caso : casos) {
+    SCOPED_TRACE(std::string(caso.estado) + " " + caso.desde);
+    {
+      platform::TIniFile ini(estado().RutaConfigIni());
+      ini.WriteString("EquiposVehi", "EstadoEqui", caso.estado);
+      ini.WriteString("EquiposVehi", "FechaDel", caso.desde);
+      ini.UpdateFile();
+    }
+    impresas.clear();
+    pagina.ImprimirControles(false);
+    std::sort(impresas.begin(), impresas.end());
+    EXPECT_EQ(impresas, caso.maquinas);
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 TEST_F(VentanasControlesEquiTest, NotesListAddsANoteOfThePagesControl) {
@@ -291,6 +336,23 @@ int ElegirEmpreServHistoEqui(common::tFormBase& f, const QString& empresa) {
   return int(QDialog::Accepted);
 }
 
+// The archived machines listed are those of the archive's filter as the
+// grid's hint states it, its registration dates too.
+TEST_F(VentanasControlesEquiTest, HistoryMachinesFollowTheArchiveFilterWithItsDates) {
+  Insertar("HistoEquipos", {{"COD_EQUI", e1_}, {"MATRI_EQUI", "E-0001"}, {"ESTADO_EQUI", "0"},
+                            {"FECHA_ALTA", calc::DiaMotor(QDate(2024, 1, 10))}});
+  Insertar("HistoEquipos", {{"COD_EQUI", e2_}, {"MATRI_EQUI", "E-0002"}, {"ESTADO_EQUI", "0"},
+                            {"FECHA_ALTA", calc::DiaMotor(QDate(2020, 5, 1))}});
+  equipos::TFiltroEquipos filtro;
+  filtro.FechaDel = QDate(2023, 1, 1);
+  equipos::GuardarFiltroHistoEquipos(IniEqui(), filtro);
+  TFormHistoControlesEqui historico(ctx(), IniEqui());
+  historico.Refrescar();
+  ASSERT_EQ(historico.GridHistoEqui()->rowCount(), 1);
+  EXPECT_EQ(historico.GridHistoEqui()->item(0, 0)->text(), "E-0001");
+  EXPECT_TRUE(historico.GridHistoEqui()->toolTip().contains("01/01/2023"));
+}
+
 TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsTheMachinesDeletion) {
   common::TRespuestasSimuladas respuestas;
   const int itv = Insertar("EmpreServ", {{"EMPRESA", "ITV SUR"}});
@@ -312,6 +374,18 @@ TEST_F(VentanasControlesEquiTest, HistoryFilterByServiceCompanyIsSavedAndBoundsT
   }
   EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
   ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  {
+    // A criterion removed in the dialog and then cancelled: the filter stays.
+    common::TModalesSimulados cancelado([](common::tFormBase& f) {
+      auto* quitar_empresa = f.findChild<QPushButton*>("BtnEliminaFiltroEmpreServ");
+      EXPECT_TRUE(quitar_empresa != nullptr && quitar_empresa->isEnabled());
+      if (quitar_empresa != nullptr) quitar_empresa->click();
+      return int(QDialog::Rejected);
+    });
+    historico.Filtrar();
+  }
+  EXPECT_EQ(historico.Filtro().EmpreServ, empresa_serv_);
+  EXPECT_EQ(historico.Grid()->rowCount(), 1);
   // The total has no service-company criterion.
   EXPECT_EQ(historico.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 200,00 ");
   EXPECT_TRUE(quitar->isEnabled());

@@ -35,13 +35,19 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
   EXPECT_DOUBLE_EQ(t.Empresas.at("SUR SA").Total, 150);
   EXPECT_DOUBLE_EQ(t.Empresas.at("NORTE SL").Base, 330);
   EXPECT_DOUBLE_EQ(t.Controles.at("E-0001|SEGURO").Total, 150);
+  // Type totals restart for each type and machine; machine totals per machine.
+  EXPECT_DOUBLE_EQ(t.Controles.at("E-0001|REVISIÓN OCA").Total, 220.80);
+  EXPECT_DOUBLE_EQ(t.Controles.at("E-0002|SEGURO").Total, 150);
+  EXPECT_DOUBLE_EQ(t.Equipos.at("E-0001").Total, 370.80);
+  EXPECT_DOUBLE_EQ(t.Equipos.at("E-0002").Total, 150);
   EXPECT_DOUBLE_EQ(t.Informe.Total, 520.80);
   EXPECT_TRUE(respuestas.Mostrados().empty());
   // The notes go under their own machine and type only.
   NotaEqui(e1_, oca_, QDate(2025, 7, 20), "PEDIR CITA OCA");
+  NotaEqui(e1_, oca_, QDate(2025, 7, 28), "CITA CONFIRMADA");
   {
     const TNotasInformeEqui notas(ctx(), false);
-    EXPECT_EQ(notas.Notas(e1_, oca_), 1u);
+    EXPECT_EQ(notas.Notas(e1_, oca_), 2u);
     EXPECT_EQ(notas.Notas(e1_, seguro_), 0u);
     EXPECT_EQ(notas.Notas(e2_, oca_), 0u);
   }
@@ -54,6 +60,7 @@ TEST_F(InformeControlesEquiTest, CompanyTotalsSumTheirOwnMachinesAndThePdfSaysCo
     EXPECT_TRUE(texto.contains("Controles de Equipos")) << texto.toStdString();
     EXPECT_EQ(texto.count("NOTAS DE CONTROLES"), 1);
     EXPECT_TRUE(texto.contains("PEDIR CITA OCA"));
+    EXPECT_TRUE(texto.contains("CITA CONFIRMADA"));
     EXPECT_TRUE(texto.contains("20/07/2025"));
     EXPECT_EQ(texto.count("Totales Empresa"), 2);
     EXPECT_TRUE(texto.contains("370,80"));
@@ -107,6 +114,11 @@ TEST_F(InformeControlesEquiTest, ThePageHeaderNamesTheHolderAndThePagesCompany) 
                                                                 {"FLOTAS DEL NORTE", "SUR SA", "SUR SA"}}));
   estado().Config.Empre_Equi_Activa = false;
   EXPECT_EQ(cabeceras(), (std::vector<std::vector<std::string>>{{"FLOTAS DEL NORTE"}}));
+  // Nor company totals.
+  const platform::report::PreparedReport sin_empresa = InformeControlesEqui(ctx());
+  for (const platform::report::PreparedPage& pagina : sin_empresa.pages)
+    for (const platform::report::DrawItem& item : pagina.items)
+      EXPECT_FALSE(sin_empresa.ItemText(item).contains("Totales Empresa"));
   EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 

@@ -78,6 +78,37 @@ TEST_F(InformeAveriasEquiTest, DosAveriasDelMismoDiaCompartenPie) {
   EXPECT_NEAR(dia->Importe, 278.30, 1e-9);
 }
 
+// A breakdown with labour only: its parts add nothing to the footer. A
+// machine whose breakdowns have no amounts prints no machine footer.
+TEST_F(InformeAveriasEquiTest, SinRepuestosSumaCeroYSinImportesNoHayPieDeEquipo) {
+  const int e2 = Maquina("E-0002", "0", 10);
+  Cambiar("Equipos1", e2, {{"EMPRESA", engine::TValue(empresa_)}, {"S_EMPRESA", engine::TValue(std::string("NORTE SL"))}});
+  const int solo_mano = AveriaEqui(e2, QDate(2025, 4, 1), QDate(2025, 4, 2), taller_, "TALLER NORTE", 72.6);
+  Insertar("HorRepAverEqui", {{"COD_AVERIA", engine::TValue(solo_mano)}, {"COD_EQUIPO", engine::TValue(e2)},
+                              {"FECHA", Dia(2025, 4, 1)}, {"HORAS_TRABAJO", engine::TValue(2.0)},
+                              {"PRECIO_HORA", engine::TValue(30.0)}, {"IMPORTE", engine::TValue(60.0)},
+                              {"BASE_IMPONIBLE", engine::TValue(60.0)}, {"IMPUESTOS", engine::TValue(12.6)},
+                              {"TOTAL", engine::TValue(72.6)}});
+  const int e3 = Maquina("E-0003", "0", 10);
+  Cambiar("Equipos1", e3, {{"EMPRESA", engine::TValue(empresa_)}, {"S_EMPRESA", engine::TValue(std::string("NORTE SL"))}});
+  AveriaEqui(e3, QDate(2025, 5, 1), QDate(2025, 5, 3), taller_, "TALLER NORTE", 0);
+
+  const std::optional<averias::TInformeAverias> i = ListadoAveriasEqui(ctx(), TCriteriosAveriasEqui{});
+  ASSERT_TRUE(i.has_value());
+  const averias::TPieAverias* mano = PieAveriaEqui(*i, TNivelAveria::Averia, "01/04/2025");
+  ASSERT_NE(mano, nullptr);
+  EXPECT_NEAR(mano->Horas, 2.0, 1e-9);
+  EXPECT_NEAR(mano->Importe, 72.6, 1e-9);
+  const averias::TPieAverias* e2_pie = PieAveriaEqui(*i, TNivelAveria::Vehiculo, "E-0002");
+  ASSERT_NE(e2_pie, nullptr);
+  EXPECT_NEAR(e2_pie->Importe, 72.6, 1e-9);
+  EXPECT_EQ(PieAveriaEqui(*i, TNivelAveria::Averia, "01/05/2025"), nullptr);
+  EXPECT_EQ(PieAveriaEqui(*i, TNivelAveria::Vehiculo, "E-0003"), nullptr);
+  const averias::TPieAverias* total = PieAveriaEqui(*i, TNivelAveria::Informe, "");
+  ASSERT_NE(total, nullptr);
+  EXPECT_NEAR(total->Importe, 278.30 + 72.6, 1e-9);
+}
+
 TEST_F(InformeAveriasEquiTest, ElGrupoLimitaLosGruposImpresosYSinDatosNoImprime) {
   TCriteriosAveriasEqui c;
   c.Grupo = motor_;

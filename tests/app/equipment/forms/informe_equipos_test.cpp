@@ -46,6 +46,16 @@ TEST_F(InformeEquiposTest, SeleccionadoDeBajaNoListaYTodosImprimeIntervalos) {
   app::shell::TFiltroEquipos todos = c;
   todos.Estado = -1;
   EXPECT_EQ(LlenarListaEquipos(ctx(), todos, TTipoListaEquipos::Todos, 0), 2);
+  // Criteria made only of registration dates still make one sound condition.
+  Cambiar("Equipos1", a_, {{"FECHA_ALTA", engine::TValue(calc::DiaMotor(QDate(2024, 1, 5)))}});
+  Cambiar("Equipos1", c_, {{"FECHA_ALTA", engine::TValue(calc::DiaMotor(QDate(2023, 6, 1)))}});
+  app::shell::TFiltroEquipos fechas;
+  fechas.Estado = -1;
+  fechas.FechaDel = QDate(2024, 1, 1);
+  fechas.FechaAl = QDate(2024, 1, 31);
+  EXPECT_EQ(LlenarListaEquipos(ctx(), fechas, TTipoListaEquipos::Todos, 0), 1);
+  EXPECT_EQ(Textos("ListaEquiVehi", "MATRI_EQUI", {}, calc::TBase::Local), std::vector<std::string>{"A-1"});
+  EXPECT_EQ(LlenarListaEquipos(ctx(), fechas, TTipoListaEquipos::Seleccionado, c_), 0);
 
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report";
   const std::optional<platform::report::PreparedReport> informe =

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/equipment/informe_histo_trabajos_equipo.h"
+#include "app/calc/calc_datos.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/histo_trabajos_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -66,6 +67,14 @@ TEST_F(InformeHistoHorasEquiTest, ElInformeDelHistoricoSumaLasHorasYSinDatosAvis
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("01/03/2024"));
   EXPECT_FALSE(texto.contains("H2"));
+
+  // No archived machine at all: nothing is staged and the message is shown.
+  calc::TConsulta vaciar(ctx(), calc::TBase::Principal, {"Delete from HistoEquipos"});
+  vaciar.Ejecutar();
+  EXPECT_FALSE(GenerarInformeHistoHorasEqui(ctx(), {false, 0, {}, {}}).has_value());
+  EXPECT_EQ(Contar("ListaTrabajosEqui", {}, calc::TBase::Local), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, QStringLiteral("No hay datos de trabajos de equipos para listar"));
 }
 
 }  // namespace

@@ -48,6 +48,34 @@ TEST_F(InformeHorasEquiTest, ElSeleccionadoEntreFechasSumaSusHoras) {
                                "Total Horas Trabajo: 25,50", "Excavación"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("01/02/2024"));
+
+  // A date from alone: the works starting on or after it.
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {true, e1, QDate(2024, 1, 6), {}}), 2);
+  // Every machine: one without works adds no row, so no group.
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {false, e1, {}, {}}), 3);
+  EXPECT_EQ(Contar("ListaTrabajosEqui", " Where Matri_Equi = 'E2'", calc::TBase::Local), 0);
+  // A work with neither text nor notes prints its detail line alone.
+  TEditorTrabajo sin_texto(ctx(), e2);
+  sin_texto.CambiarFecha(QDate(2024, 1, 10));
+  sin_texto.Datos().Actual = 8;
+  sin_texto.Aceptar();
+  const auto solo = GenerarInformeHorasEqui(ctx(), {true, e2, {}, {}});
+  ASSERT_TRUE(solo.has_value());
+  bool detalle = false;
+  for (const platform::report::PreparedPage& pagina : solo->pages)
+    for (const platform::report::DrawItem& item : pagina.items) {
+      const QString t = solo->ItemText(item);
+      detalle = detalle || t == QStringLiteral("10/01/2024");
+      EXPECT_FALSE(t.startsWith(QStringLiteral("Trabajo realizado"))) << t.toStdString();
+      EXPECT_FALSE(t.startsWith(QStringLiteral("Notas"))) << t.toStdString();
+    }
+  EXPECT_TRUE(detalle);
+  // "Todos": when the current machine has a company, only that company's.
+  Cambiar("Equipos1", e1, {{"EMPRESA", engine::TValue(1)}});
+  Cambiar("Equipos1", e2, {{"EMPRESA", engine::TValue(2)}});
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {false, e1, {}, {}}), 3);
+  Cambiar("Equipos1", e2, {{"EMPRESA", engine::TValue(1)}});
+  EXPECT_EQ(LlenarListaHorasEqui(ctx(), {false, e1, {}, {}}), 4);
 }
 
 // The staged works come out by company (with the company option), machine

@@ -299,6 +299,16 @@ TEST_F(VentanasAveriasEquiTest, LasEliminacionesDelHistoricoAbrenAntesElFiltro) 
   EXPECT_EQ(dialogos, 1);
   EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
   EXPECT_EQ(Contar("HistoAverEqui"), 1);
+  {
+    // "Filtrar": a date typed and then "&Cancelar": the filter in force stays.
+    common::TModalesSimulados cancelado([](common::tFormBase& f) {
+      if (auto* dialogo = dynamic_cast<TFormFiltroHistoAverEqui*>(&f)) dialogo->Controles().MeAl->setText("01/03/2025");
+      return int(QDialog::Rejected);
+    });
+    ventana.Filtro();
+  }
+  EXPECT_FALSE(ventana.Pagina().Filtro().Hasta.isValid());
+  EXPECT_EQ(ventana.GridHistoAveriasEqui->rowCount(), 1);
   // "Hasta" before B1's entry: nothing goes, the window is filtered.
   hasta = QStringLiteral("01/03/2025");
   ventana.EliminarTodos();

@@ -29,10 +29,14 @@
 #include "app/equipment/forms/form_intervalos_equi.h"
 #include "app/equipment/forms/form_mantto_pdte_equipos.h"
 #include "app/equipment/forms/form_trabajos_equi.h"
+#include "app/equipment/forms/registro_equipos.h"
+#include "app/equipment/informe_histo_trabajos_equipo.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "app/equipment/ventanas_equipos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/shell/filtros_guardados.h"
+#include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_modelos.h"
@@ -40,6 +44,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
+#include "schema/crear_base_datos.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
 namespace equipos::testing {
@@ -509,6 +514,42 @@ TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDej
   EXPECT_EQ(Contar("ProxManttoEqui"), 1);
 }
 
+// The main window's "Mantenimiento Pendiente de Equipos": with nothing
+// pending it opens no window and only checks the notices again.
+TEST_F(VentanasEquiposTest, PendientesSinNadaPendienteNoAbreVentanaYSoloRefrescaLosAvisos) {
+  RegistrarEquipos(app::shell::Registro());
+  app::shell::TPrograma programa(
+      app::shell::TNombresBases{"SesionPdteEqui", "SesionPdteEquiLocal", "MaestroPdteEqui", "MaestroPdteEquiLocal"});
+  programa.Bases.UsarCarpetaPrincipal(carpeta_ + "/main");
+  programa.Bases.UsarCarpetaLocal(carpeta_ + "/local1");
+  programa.Bases.RegistrarPassword(std::string(schema::kDefaultTablePassword));
+  programa.Estado.Reloj = estado().Reloj;
+  programa.Estado.Derechos = estado().Derechos;
+  int refrescos = 0;
+  const app::shell::TEntornoModulos entorno{programa, nullptr, [&refrescos] { ++refrescos; }, {}, {}};
+  const app::shell::TRegistroModulos::TAbrir* abrir =
+      app::shell::Registro().BuscarAviso(app::shell::TAccionAviso::ManttoPdteEqui);
+  ASSERT_NE(abrir, nullptr);
+  common::TModalesSimulados modales([](common::tFormBase&) { return 0; });
+  EXPECT_TRUE((*abrir)(entorno));
+  EXPECT_TRUE(modales.Mostrados().isEmpty());
+  EXPECT_EQ(refrescos, 1);
+
+  // A machine with a task due: the window opens, and the notices are checked
+  // once it closes.
+  estado().Config.Horas_Equipos = 300;
+  TIntervaloEqui i;
+  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+  i.STarea = "ENGRASE";
+  i.Horas = 250;
+  i.Alcance = 0;
+  AnadirIntervalo(ctx(), b_, i);
+  ASSERT_GT(Contar("QManttoEqui"), 0);
+  EXPECT_TRUE((*abrir)(entorno));
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormManttoPdteEqui"});
+  EXPECT_EQ(refrescos, 2);
+}
+
 TEST_F(VentanasEquiposTest, ElIntervaloSeAnadeALosDeLaMismaMarcaYModeloDesdeSuVentana) {
   const int tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
   const int e1 = Maquina("E1", "0", 1000.5, 1, "TOYOTA", 1, "8FBE");
@@ -730,6 +771,9 @@ TEST_F(VentanasEquiposTest, ImprimirElEquipoSeleccionadoDeBajaNoTieneDatosYElDia
     auto* aceptar = f.findChild<QPushButton*>("BtnAceptar");
     EXPECT_FALSE(aceptar->isEnabled());
     EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->currentText(), "En Servicio");
+    // One of the three states, which cannot be removed.
+    EXPECT_EQ(f.findChild<QComboBox*>("CbEstadoEqui")->count(), 3);
+    EXPECT_FALSE(f.findChild<QToolButton*>("BtnQuitar1")->isEnabled());
     f.findChild<QComboBox*>("RgTipoListado")->setCurrentIndex(1);  // "Equipo seleccionado"
     EXPECT_TRUE(aceptar->isEnabled());
     aceptar->click();
@@ -839,6 +883,28 @@ TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosFiltraPorFechasYBorraLosDelEqui
   // The print opens the hours dialog over the archive.
   ventana.Imprimir();
   EXPECT_EQ(modales.Mostrados().back(), QStringLiteral("FormListaHistoHorasEqui"));
+}
+
+// The archive's hours report dialog opens again on the dates it applies:
+// what it shows is what prints.
+TEST_F(VentanasEquiposTest, ElInformeDeHorasDelHistoricoVuelveConLasFechasQueAplica) {
+  CriteriosHistoHorasEqui() = {};
+  common::TRespuestasSimuladas respuestas;  // nothing archived: the message
+  {
+    TFormListaHorasEqui dialogo(ctx(), b_, nullptr, true);
+    EXPECT_FALSE(common::FechaDeEdit(dialogo.MeDel).isValid());
+    EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+    common::PonerFechaEnEdit(dialogo.MeDel, QDate(2024, 1, 1));
+    dialogo.RgEquiSele->setCurrentIndex(2);
+    ASSERT_TRUE(dialogo.BtnAceptar->isEnabled());
+    dialogo.BtnAceptar->click();
+  }
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(CriteriosHistoHorasEqui().Desde, QDate(2024, 1, 1));
+  TFormListaHorasEqui otra(ctx(), b_, nullptr, true);
+  EXPECT_EQ(common::FechaDeEdit(otra.MeDel), QDate(2024, 1, 1));
+  EXPECT_FALSE(common::FechaDeEdit(otra.MeAl).isValid());
+  CriteriosHistoHorasEqui() = {};
 }
 
 TEST_F(VentanasEquiposTest, ElHistoricoDeTrabajosBuscaEquiposYTrabajos) {
