@@ -265,6 +265,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Brings the cursor up to date with the table and puts it back on its
   // record.
   void Refresh();
+  // Brings the cursor up to date with the table and puts it before the
+  // first record (as SetToBegin), without first going back to the record
+  // it stood on.
+  void RefreshToBegin();
 
   // ---- Information -----------------------------------------------------------
 

@@ -375,6 +375,23 @@ void TDataCursor::Refresh() {
   if (active_) backend_->Refresh();
 }
 
+void TDataCursor::RefreshToBegin() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  {
+    // The refresh rebuilds the record sets but does not put the cursor back
+    // on its old record (a seek and a record read for nothing): the cursor
+    // goes to the start right after.
+    struct TNoResync {
+      bool& running;
+      const bool outer = running;
+      ~TNoResync() { running = outer; }
+    } no_resync{resync_running_};
+    no_resync.running = true;
+    backend_->Refresh();
+  }
+  SetToBegin();
+}
+
 void TLocalCursorBackend::Refresh() {
   // A change noticed by the bracket re-synchronises already; otherwise the
   // record sets are rebuilt here and the cursor goes back to its bookmark.
