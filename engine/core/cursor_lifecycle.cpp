@@ -151,6 +151,7 @@ TIndexFile& TDataCursor::IndexFile() const { return OpenTable().IndexFile(); }
 void TDataCursor::Open(bool already_open) {
   if (active_) return;
   field_defs_.clear();
+  NoteFieldDefsChanged();
   TDataTable* table = nullptr;
   const std::int32_t result = directory_->OpenTable(table_name_, table, exclusive_, exclusive_clone_, in_memory_,
                                                     temporary_, result_cursor_, source_cursor_, index_to_build_);
