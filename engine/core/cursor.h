@@ -265,6 +265,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Brings the cursor up to date with the table and puts it back on its
   // record.
   void Refresh();
+  // Brings the cursor up to date with the table and puts it before the
+  // first record (as SetToBegin), without first going back to the record
+  // it stood on.
+  void RefreshToBegin();
 
   // ---- Information -----------------------------------------------------------
 
@@ -341,6 +345,11 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   bool HasAutoInc() const { return has_auto_inc_; }
   // The cursor's definitions, position 1 at index 0.
   const std::vector<TEngineFieldDesc>& FieldDefs() const { return field_defs_; }
+  // A number that stands for the list as it is now: every change of the
+  // list gives it a new one, which no list of any cursor of the process had
+  // before (never 0 once a list was loaded). The same number twice means the
+  // same cursor with a list unchanged in between.
+  std::uint64_t FieldDefsSerial() const { return field_defs_serial_; }
   // Replaces the list (result column lists, clones). The definitions are
   // checked first (computed columns allowed, offsets kept); computed columns
   // are laid out after the record.
@@ -893,6 +902,7 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Field definitions (cursor_defs*.cpp).
   void LoadFieldDefs();
   void FreeFieldDefs();
+  void NoteFieldDefsChanged();
   void ValidateCursorFieldDefs(std::vector<TEngineFieldDesc>& definitions) const;
   void FillOrigins(TEngineFieldDesc& definition) const;
   // The same with the table name and its dot made already.

@@ -4,6 +4,8 @@
 //
 // A closed cursor has no definitions: its lookups by position, number or
 // name raise 9985 and the table-side counts are 0.
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/cursor.h"
@@ -55,11 +57,18 @@ void TDataCursor::LoadFieldDefs() {
   }
   field_defs_ = std::move(definitions);
   field_count_ = count;
+  NoteFieldDefsChanged();
+}
+
+void TDataCursor::NoteFieldDefsChanged() {
+  static std::atomic<std::uint64_t> last_serial{0};
+  field_defs_serial_ = last_serial.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void TDataCursor::FreeFieldDefs() {
   field_defs_.clear();
   field_defs_.shrink_to_fit();
+  NoteFieldDefsChanged();
 }
 
 void TDataCursor::FillOrigins(TEngineFieldDesc& definition) const { FillOrigins(definition, table_name_ + "."); }
@@ -94,6 +103,7 @@ void TDataCursor::SetFieldDefs(const std::vector<TEngineFieldDesc>& definitions)
   }
   FreeFieldDefs();
   field_defs_ = std::move(checked);
+  NoteFieldDefsChanged();
   field_count_ = static_cast<std::uint16_t>(field_defs_.size());
   record_size_ = static_cast<std::uint16_t>(record_size);
   if (active_) backend_->FieldDefsReplaced();
@@ -113,6 +123,7 @@ void TDataCursor::InitFieldOrigins() {
     }
     FillOrigins(definition);
   }
+  NoteFieldDefsChanged();
   record_size_ = static_cast<std::uint16_t>(record_size);
 }
 

@@ -125,7 +125,22 @@ void TDataCursor::GetField(std::uint16_t field, const std::uint8_t* record, bool
 
 void TDataCursor::PutField(std::uint16_t field, std::uint8_t* record, bool blob_null, bool force,
                            const void* value) {
-  WriteFieldValue(CursorFieldFor(field), record, blob_null, force, value);
+  const TEngineFieldDesc& definition = CursorFieldFor(field);
+  // The common write, a value of fixed size (no text, blob, boolean or byte
+  // run, neither AutoInc nor computed) whose place lies inside the record:
+  // its bytes as given, marked present, which is all WriteFieldValue does
+  // for it; anything else takes that way.
+  const std::size_t offset = definition.Offset;
+  const std::size_t size = definition.PhysicalSize;
+  const TEngineDataType type = definition.DataType;
+  if (value != nullptr && definition.Computed == 0 && type != dtString && type != dtBlob && type != dtBoolean &&
+      type != dtBytes && type != dtVarBytes && !IsAutoIncField(definition) && offset >= kFirstFieldOffset &&
+      offset + 1 + size <= record_size_) [[likely]] {
+    std::memcpy(record + offset + 1, value, size);
+    record[offset] = 1;
+    return;
+  }
+  WriteFieldValue(definition, record, blob_null, force, value);
 }
 
 void TDataCursor::GetTableField(std::uint16_t field, const std::uint8_t* record, bool& is_null,

@@ -151,6 +151,7 @@ TIndexFile& TDataCursor::IndexFile() const { return OpenTable().IndexFile(); }
 void TDataCursor::Open(bool already_open) {
   if (active_) return;
   field_defs_.clear();
+  NoteFieldDefsChanged();
   TDataTable* table = nullptr;
   const std::int32_t result = directory_->OpenTable(table_name_, table, exclusive_, exclusive_clone_, in_memory_,
                                                     temporary_, result_cursor_, source_cursor_, index_to_build_);
@@ -373,6 +374,23 @@ std::unique_ptr<TDataCursor> TLocalCursorBackend::Clone() {
 
 void TDataCursor::Refresh() {
   if (active_) backend_->Refresh();
+}
+
+void TDataCursor::RefreshToBegin() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  {
+    // The refresh rebuilds the record sets but does not put the cursor back
+    // on its old record (a seek and a record read for nothing): the cursor
+    // goes to the start right after.
+    struct TNoResync {
+      bool& running;
+      const bool outer = running;
+      ~TNoResync() { running = outer; }
+    } no_resync{resync_running_};
+    no_resync.running = true;
+    backend_->Refresh();
+  }
+  SetToBegin();
 }
 
 void TLocalCursorBackend::Refresh() {

@@ -129,6 +129,9 @@ struct TCursorState {
   // ---- Record and field definitions ----
   std::vector<std::uint8_t> record_buffer_;
   std::vector<TEngineFieldDesc> field_defs_;
+  // FieldDefsSerial: renewed at every change of field_defs_
+  // (NoteFieldDefsChanged).
+  std::uint64_t field_defs_serial_ = 0;
   std::uint16_t field_count_ = 0;
   std::uint16_t record_size_ = 0;
   bool has_constraints_ = false;

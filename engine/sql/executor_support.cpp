@@ -1,6 +1,7 @@
 // SQL executor: source tables, checked expressions, evaluation and the
 // conversion of values into columns.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -184,6 +185,9 @@ namespace {
 // against.
 struct TCheckedItemsCache {
   std::vector<TEngineFieldDesc> source_fields;
+  // The source cursor's FieldDefsSerial for source_fields: a run on the same
+  // cursor with the list unchanged needs no comparison.
+  std::uint64_t source_serial = 0;
   std::uint16_t language_id = 0;
   std::uint16_t sort_id = 0;
   std::shared_ptr<const TCheckedQuery::TItems> items;
@@ -216,7 +220,9 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) 
   TCheckedQuery checked;
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
   const bool same_source = kept != nullptr && kept->language_id == cursor.LanguageId() &&
-                           kept->sort_id == cursor.SortId() && SameFieldDescs(kept->source_fields, cursor.FieldDefs());
+                           kept->sort_id == cursor.SortId() &&
+                           ((kept->source_serial != 0 && kept->source_serial == cursor.FieldDefsSerial()) ||
+                            SameFieldDescs(kept->source_fields, cursor.FieldDefs()));
   if (seek_plan && same_source && kept->seek != nullptr && query.Where() != nullptr &&
       SeekPlanHolds(*kept->seek, query.Statement(), cursor)) {
     checked.seek = kept->seek;
@@ -267,6 +273,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) 
   if (keep) {
     auto cache = std::make_shared<TCheckedItemsCache>();
     cache->source_fields = cursor.FieldDefs();
+    cache->source_serial = cursor.FieldDefsSerial();
     cache->language_id = cursor.LanguageId();
     cache->sort_id = cursor.SortId();
     cache->items = std::move(made);

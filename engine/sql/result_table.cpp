@@ -284,7 +284,12 @@ void TSqlResult::BeginRows(std::size_t count) {
 void TSqlResult::Append(std::vector<std::uint8_t>& record) {
   if (overwritten_ < rows_) {
     ++overwritten_;
-    if (!sql_detail::GoToRecord(*cursor_, static_cast<std::int32_t>(overwritten_))) {
+    // Nobody else moves the fill cursor: where it still stands on the row
+    // (a one-row result's row since the last run), it is not sought again.
+    const auto row = static_cast<std::int32_t>(overwritten_);
+    const bool on_row = cursor_->IndexNumber() == kPhysicalOrderIndex && cursor_->PhysicalRecNo() == row &&
+                        !cursor_->Bof() && !cursor_->Eof();
+    if (!on_row && !sql_detail::GoToRecord(*cursor_, row)) {
       SignalEngineError(ENGINE_RECNOTFOUND, {.table = table_name_});
     }
     cursor_->ModifyRecord(record.data(), false, false);
@@ -310,11 +315,11 @@ void TSqlResult::ClearReader(TDataCursor& reader) {
 
 void TSqlResult::Seal() {
   if (reader_ != nullptr) {
-    // The last run's read-only cursor takes up the table's new rows.
-    reader_->Refresh();
+    // The last run's read-only cursor takes up the table's new rows, from
+    // their start.
+    reader_->RefreshToBegin();
     fill_ = std::move(cursor_);
     cursor_ = std::move(reader_);
-    cursor_->SetToBegin();
     return;
   }
   // The read-only cursor opens beside the fill cursor, on the table that one

@@ -2,7 +2,10 @@
 // and closed, and how it compares the keys of its current index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/storage/key_parts.h"
 #include "engine/files/text/collation.h"
@@ -55,6 +58,34 @@ TEST_F(CursorDefsTest, ClosedCursorHasNoDefinitions) {
   EXPECT_EQ(ErrorCodeOf([&] { cursor->GetFieldDefByPosition(1); }), ENGINE_OUTOFRANGE);
   EXPECT_EQ(ErrorCodeOf([&] { cursor->FindFieldDefByName("ID"); }), ENGINE_OUTOFRANGE);
   EXPECT_FALSE(cursor->HasAutoInc());
+}
+
+// The serial stands for one list of one cursor: reading it changes
+// nothing; every replacement, close and reopen gives a number no list had
+// before, and another cursor's list never shares it.
+TEST_F(CursorDefsTest, FieldDefsSerialIsNewForEveryList) {
+  Write();
+  auto cursor = OpenCursor();
+  auto other = OpenCursor();
+  std::vector<std::uint64_t> seen = {cursor->FieldDefsSerial()};
+  EXPECT_NE(seen.back(), 0u);
+  EXPECT_EQ(cursor->FieldDefsSerial(), seen.back());  // unchanged list, same number
+  EXPECT_NE(other->FieldDefsSerial(), seen.back());
+  seen.push_back(other->FieldDefsSerial());
+  const std::vector<TEngineFieldDesc> same = cursor->FieldDefs();
+  cursor->SetFieldDefs(same);  // even the same definitions make a new list
+  seen.push_back(cursor->FieldDefsSerial());
+  cursor->Close();
+  seen.push_back(cursor->FieldDefsSerial());
+  cursor->Open();
+  seen.push_back(cursor->FieldDefsSerial());
+  auto clone = cursor->Clone();
+  seen.push_back(clone->FieldDefsSerial());
+  std::vector<std::uint64_t> distinct = seen;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  ASSERT_EQ(cursor->FieldDefs().size(), same.size());  // the list itself as it was
+  EXPECT_EQ(std::memcmp(cursor->FieldDefs().data(), same.data(), same.size() * sizeof same[0]), 0);
 }
 
 TEST_F(CursorDefsTest, ComputedColumnsFollowTheRecord) {

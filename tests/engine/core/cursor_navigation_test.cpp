@@ -204,6 +204,48 @@ TEST_F(CursorNavigationTest, ChangesOfAnotherWriterAreNoticedOnTheNextRead) {
   }
 }
 
+// RefreshToBegin takes up another writer's records and stands before the
+// first record of the view, wherever the cursor stood (its old record
+// deleted meanwhile included), in index and physical order.
+TEST_F(CursorNavigationTest, RefreshToBeginTakesUpChangesAndStandsBeforeTheFirstRecord) {
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict);
+    session_->SetStrictChangeDetection(strict);
+    auto cursor = OpenVehicles(kFleet);
+    auto writer = Open("VEHICULOS");
+    cursor->SetIndexName("IKM");
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);  // KM 100
+    ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);  // KM 200
+    AppendVehicle(*writer, {60, "KIA", 50});
+    writer->SetIndexName("");
+    std::vector<std::uint8_t> key = NewRecord(*writer);
+    PutInt(*writer, key, kCodigo, 20);  // the record the cursor stands on
+    ASSERT_TRUE(writer->FindKey(false, key.data(), 1, false, 0, nullptr));
+    std::vector<std::uint8_t> record = NewRecord(*writer);
+    ASSERT_EQ(writer->GetCurrentRecord(record.data()), 0);
+    writer->DeleteRecord(record.data());
+
+    cursor->RefreshToBegin();
+    EXPECT_TRUE(cursor->Bof());
+    EXPECT_FALSE(cursor->TableChanged());
+    EXPECT_FALSE(cursor->Table()->IsReadLocked());
+    EXPECT_EQ(Scan(*cursor, true), (std::vector<std::int32_t>{60, 50, 10, 40, 30}));
+
+    cursor->SetIndexNumber(kPhysicalOrderIndex);
+    cursor->SetToEnd();
+    AppendVehicle(*writer, {70, "KIA", 170});
+    cursor->RefreshToBegin();
+    auto fresh = Open("VEHICULOS");
+    fresh->SetIndexNumber(kPhysicalOrderIndex);
+    fresh->SetToBegin();
+    const std::vector<std::int32_t> physical = Scan(*fresh, true);
+    EXPECT_EQ(physical.size(), 6u);
+    EXPECT_EQ(Scan(*cursor, true), physical);
+    EXPECT_EQ(cursor->GetRecordCount(), 6);
+  }
+}
+
 // Index order over slots scattered through a data file larger than its
 // buffers: the walk buffers the records of the entries ahead of it in the
 // leaf under one read lock. Every record still comes once, in key order,
