@@ -9,6 +9,7 @@
 
 #include "app/equipment/edicion_mantto_equi.h"
 #include "app/equipment/intervalos_equipo.h"
+#include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/lineas_mantto_equi.h"
 #include "app/equipment/otras_tareas_mantto_equi.h"
 #include "app/kit/linea_mano_obra.h"
