@@ -416,3 +416,50 @@ TEST_F(EdicionCombusEquiTest, ValeRepetidoEnLaMismaLinea) {
 
 }  // namespace
 }  // namespace equipfuel::testing
+
+namespace equipfuel::testing {
+namespace {
+
+// A new refuelling from an outside pump writes no issue row and moves no
+// stock, with vouchers too; turned into an own-tank line later it gets its
+// issue row and the tank gives the whole quantity. No row stays staged.
+TEST_F(EdicionCombusEquiTest, UnaLineaDeSurtidorNoMueveStockYPasadaADepositoCargaTodo) {
+  common::TRespuestasSimuladas respuestas;
+  for (const bool vales : {false, true}) {
+    SCOPED_TRACE(vales);
+    estado().Config.Vales_Combus = vales;
+    int r = 0;
+    {
+      TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+      ed.ElegirPropio(false);
+      ed.Datos().h_actual = vales ? 3300 : 3225;
+      ed.SalirHorasActuales();
+      ed.Datos().cantidad = 30;
+      ed.SalirCantidad();
+      if (vales) ed.Datos().s_forma_pago = "V-9";
+      ASSERT_TRUE(ed.Aceptar());
+      r = ed.Codigo();
+    }
+    EXPECT_EQ(SalidaDe(r), 0);
+    EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+    {
+      TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r);
+      ed.ElegirPropio(true);
+      ASSERT_TRUE(ed.ElegirDeposito(norte_));
+      ASSERT_TRUE(ed.Aceptar());
+    }
+    EXPECT_GT(SalidaDe(r), 0);
+    EXPECT_EQ(Num("SaleCombus", SalidaDe(r), "CANTIDAD"), 30);
+    EXPECT_THAT(Stock(norte_), DoubleNear(970, 1e-9));
+    for (const std::string& accion : Textos("CombusEqui", "ACCION")) {
+      EXPECT_TRUE(accion != "A" && accion != "M") << accion;
+    }
+    respuestas.EnCola({0});
+    TEdicionCombusEqui borrar(ctx(), TModoEdicion::Eliminar, m_, 0, r);
+    ASSERT_TRUE(borrar.Aceptar());
+    EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  }
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
