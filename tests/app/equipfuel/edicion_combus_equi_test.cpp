@@ -304,6 +304,8 @@ TEST_F(EdicionCombusEquiTest, DineroDeLaLineaTrasCadaCambio) {
       {"tasa", 50, 1.25, std::nullopt, 10, std::nullopt, 62.5, 6.25, 56.25},
       {"tasa tras cambiar la cantidad", 40, 1.25, 62.5, 10, 6.25, 50, 5, 45},
       {"descuento tecleado", 40, 1.25, std::nullopt, std::nullopt, 3, 50, 3, 47},
+      {"10 % de 80", 64, 1.25, std::nullopt, 10, std::nullopt, 80, 8, 72},
+      {"descuento quitado", 64, 1.25, std::nullopt, std::nullopt, std::nullopt, 80, std::nullopt, 80},
       {"importe tecleado sin precio", 40, std::nullopt, 30, std::nullopt, std::nullopt, 30, std::nullopt, 30},
       {"sin importe", 40, std::nullopt, std::nullopt, 10, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };
