@@ -9,6 +9,7 @@
 #include "app/equipfuel/pagina_combus_equi.h"
 #include "app/fuel/importes_combus.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/equipfuel/combus_equi_fixture.h"
 
 namespace equipfuel::testing {
@@ -461,6 +462,37 @@ TEST_F(EdicionCombusEquiTest, UnaLineaDeSurtidorNoMueveStockYPasadaADepositoCarg
     ASSERT_TRUE(borrar.Aceptar());
     EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
   }
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
+
+namespace equipfuel::testing {
+namespace {
+
+// The fuel list's criteria: Aceptar with none saves "0" for the five codes
+// and empty dates and lists every refuelling of the machine on the active
+// line; a fuel other than the active line's lists nothing there.
+TEST_F(EdicionCombusEquiTest, SinCriteriosGuardaCerosYOtroCombustibleNoListaNada) {
+  common::TRespuestasSimuladas respuestas;
+  AnadirCombusEqui(3225, 50, false);
+  AnadirCombusEqui(3265, 60, false);
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  TPaginaCombusEqui pagina(ctx(), ini);
+  pagina.Equipo(m_);
+  pagina.FiltroAceptado({});
+  platform::TIniFile f(ini);
+  for (const char* clave : {"Combustible", "DepositoCombus", "SurtidorCombus", "FormaPago", "ReposPor"}) {
+    EXPECT_EQ(f.ReadString("CombusEqui", clave, "?"), "0") << clave;
+  }
+  EXPECT_EQ(f.ReadString("CombusEqui", "FechaDel", "?"), "");
+  EXPECT_EQ(f.ReadString("CombusEqui", "FechaAl", "?"), "");
+  EXPECT_FALSE(pagina.HayFiltro());
+  EXPECT_EQ(pagina.Filas().size(), 2u);
+  app::lists::TCriteriosCombus otro;
+  otro.Combustible = gasoil_ + 100;
+  pagina.FiltroAceptado(otro);
+  EXPECT_TRUE(pagina.Filas().empty());
 }
 
 }  // namespace
