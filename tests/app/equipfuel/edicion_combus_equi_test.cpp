@@ -347,6 +347,12 @@ TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
     ASSERT_EQ(respuestas.Mostrados().size(), 2u);
     EXPECT_EQ(respuestas.Mostrados()[1].texto, "Las Horas finales son menores que lss Horas iniciales");
     EXPECT_EQ(ed.Datos().horas_trabajo, -10);
+    // Hours now typed as 0: no hours worked, and the warning again.
+    ed.Datos().h_actual = 0;
+    ed.SalirHorasActuales();
+    EXPECT_FALSE(ed.Datos().horas_trabajo.has_value());
+    ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+    EXPECT_EQ(respuestas.Mostrados()[2].texto, "Las Horas finales son menores que lss Horas iniciales");
   }
 
   Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0},
