@@ -91,6 +91,9 @@ TEST_F(HistoricoCombusEquiTest, PasaAlHistoricoYVuelveConSusSalidas) {
   ultimo.Abrir().Last();
   const int n = calc::Entero(ultimo.Campo("Codigo"));
   EXPECT_NE(n, r1_);
+  // It comes back with the hours worked and consumption it had archived.
+  EXPECT_EQ(Num("CombusEqui", n, "HORAS_TRABAJO1"), 50);
+  EXPECT_EQ(Num("CombusEqui", n, "CONSUMO_MEDIO1"), 2);
   EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Equi = " + std::to_string(n)), 1);
   EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Equi = " + std::to_string(r1_)), 0);
   TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, n);
