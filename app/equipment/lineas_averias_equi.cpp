@@ -1,6 +1,10 @@
 #include "app/equipment/lineas_averias_equi.h"
 
+#include <utility>
+
+#include "app/calc/calc_datos.h"
 #include "app/kit/descripciones_lineas.h"
+#include "common/controles_fecha.h"
 
 namespace equipos {
 
@@ -72,6 +76,24 @@ TDescripcionLineas TrabajoExternoAveriaEqui() {
 }
 
 }  // namespace
+
+TListaRepuestosAverEqui::TListaRepuestosAverEqui(const calc::CalcContext& ctx, kit::IDocumentoLineas& documento,
+                                                 app::lists::TPageState& estado, QString rutaIni)
+    : kit::TListaLineas(ctx, documento,
+                        DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales), estado, std::move(rutaIni)),
+      documento_(documento) {}
+
+void TListaRepuestosAverEqui::AccionesPropias(bool /*activas*/) {
+  calc::TConsulta q(Ctx(), calc::TBase::Principal,
+                    {"Select SUM(Total) as Totales Into Memory DbTabla From RepuAveriasEqui",
+                     "Where Cod_Equipo = :CodEqui and Cod_Averia = :CodAver"});
+  q.Param("CodEqui").SetAsInteger(documento_.Propietario().codigo);
+  q.Param("CodAver").SetAsInteger(documento_.Documento());
+  q.Abrir();
+  const engine::TField& total = q.Campo("Totales");
+  Estado().PonerTexto(QStringLiteral("LblTotalMateriales"),
+                      total.IsNull() ? QString() : common::FormatearImporte(calc::Numero(total)));
+}
 
 app::shell::TLineMoney ManoObraTrabajoExternoEqui(double horas, double precio, double importe, double dto,
                                                   double imp) {

@@ -28,8 +28,11 @@ TDescripcionLineas MaterialesManttoEqui() {
   return d;
 }
 
+// A new external-work line needs its exit date, as a breakdown's does.
 TDescripcionLineas TrabajoExternoManttoEqui() {
-  return TrabajoExternoEqui("RepExtManttoEqui", "GridTrabExtMttoEqui", "TIPO_IMPU_MOB");
+  TDescripcionLineas d = TrabajoExternoEqui("RepExtManttoEqui", "GridTrabExtMttoEqui", "TIPO_IMPU_MOB");
+  d.exige_fecha_salida = true;
+  return d;
 }
 
 }  // namespace

@@ -238,9 +238,13 @@ void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, boo
     return;
   }
   constexpr double kFila = 3.8, kColumna = 69, kArriba = 6;
+  // An amount as the footer shows it: empty, when asked, without a total.
+  const auto importe = [&t, vacio = textos.VacioSinTotal](double v) {
+    return vacio && t.ManoObra.Total + t.Materiales.Total <= 0 ? QString() : N2(v);
+  };
   b.AddLabel({0, 0, 80, 5}, textos.Titulo).Bold();
   b.AddLabel({kColumna * 3, 0, 42, 5}, textos.Total).Bold();
-  b.AddExpression({kColumna * 3 + 42, 0, 25, 5}, [&t](const RowView&) { return N2(t.Total()); })
+  b.AddExpression({kColumna * 3 + 42, 0, 25, 5}, [&t, importe](const RowView&) { return importe(t.Total()); })
       .Bold()
       .Align(Qt::AlignRight | Qt::AlignVCenter);
   struct TFila {
@@ -279,7 +283,7 @@ void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, boo
       if (f.valor == nullptr || (f.valor == &t.ManoObra.Horas && !horas)) continue;
       const double x = c * kColumna, y = kArriba + fila++ * kFila;
       b.AddLabel({x, y, 42, kFila}, f.etiqueta).PointSize(7);
-      b.AddExpression({x + 42, y, 25, kFila}, [v = f.valor](const RowView&) { return N2(*v); })
+      b.AddExpression({x + 42, y, 25, kFila}, [importe, v = f.valor](const RowView&) { return importe(*v); })
           .PointSize(7)
           .Align(Qt::AlignRight | Qt::AlignVCenter);
     }

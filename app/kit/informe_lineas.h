@@ -59,6 +59,9 @@ struct TTextosPie {
   // A group or company footer of captions that prints only when its labour
   // plus materials total is not 0.
   bool SoloConTotal = false;
+  // A footer of captions whose amounts print empty while its labour plus
+  // materials total is not above 0 (the captions still print).
+  bool VacioSinTotal = false;
 };
 
 // A section listing the names of what the document did (its tasks), read

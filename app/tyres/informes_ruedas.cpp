@@ -251,6 +251,7 @@ kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
   o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieGrupo.SoloConTotal = true;
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
+  o.PieEmpresaTextos.VacioSinTotal = true;
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
   return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
 }

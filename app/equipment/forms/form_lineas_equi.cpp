@@ -1,5 +1,10 @@
 #include "app/equipment/forms/form_lineas_equi.h"
 
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <memory>
+
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/lineas_mantto_equi.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
@@ -40,13 +45,28 @@ kit::TFormLineas* CrearListaEqui(const calc::CalcContext& ctx, kit::IDocumentoLi
                                  const TListaEqui& def, QString rutaIni, std::function<void()> trasDialogo,
                                  QWidget* owner) {
   const kit::TDescripcionLineas& desc = *def.desc;
+  // A breakdown's parts list also shows the total of its parts.
+  const bool repuestosAveria = &desc == &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales);
   auto* lista = new kit::TFormLineas(
       ctx, def.ventana,
-      [ctx, &documento, &desc, rutaIni](app::lists::TPageState& estado) {
+      [ctx, &documento, &desc, rutaIni, repuestosAveria](app::lists::TPageState& estado)
+          -> std::unique_ptr<kit::TListaLineas> {
+        if (repuestosAveria) return std::make_unique<TListaRepuestosAverEqui>(ctx, documento, estado, rutaIni);
         return std::make_unique<kit::TListaLineas>(ctx, documento, desc, estado, rutaIni);
       },
       true, {}, std::move(trasDialogo), {}, owner);
   lista->setWindowTitle(QString::fromUtf8(def.rotulo));
+  if (repuestosAveria) {
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(new QLabel(QStringLiteral("Total Materiales:")));
+    auto* total = new QLabel(lista);
+    total->setObjectName(QStringLiteral("LblTotalMateriales"));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumWidth(90);
+    fila->addWidget(total);
+    static_cast<QBoxLayout*>(lista->layout())->addLayout(fila);
+  }
   switch (def.clase) {
     case TClaseLista::ManoObra:
       lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {

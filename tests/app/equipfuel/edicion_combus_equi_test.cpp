@@ -9,6 +9,7 @@
 #include "app/equipfuel/pagina_combus_equi.h"
 #include "app/fuel/importes_combus.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/equipfuel/combus_equi_fixture.h"
 
 namespace equipfuel::testing {
@@ -304,6 +305,8 @@ TEST_F(EdicionCombusEquiTest, DineroDeLaLineaTrasCadaCambio) {
       {"tasa", 50, 1.25, std::nullopt, 10, std::nullopt, 62.5, 6.25, 56.25},
       {"tasa tras cambiar la cantidad", 40, 1.25, 62.5, 10, 6.25, 50, 5, 45},
       {"descuento tecleado", 40, 1.25, std::nullopt, std::nullopt, 3, 50, 3, 47},
+      {"10 % de 80", 64, 1.25, std::nullopt, 10, std::nullopt, 80, 8, 72},
+      {"descuento quitado", 64, 1.25, std::nullopt, std::nullopt, std::nullopt, 80, std::nullopt, 80},
       {"importe tecleado sin precio", 40, std::nullopt, 30, std::nullopt, std::nullopt, 30, std::nullopt, 30},
       {"sin importe", 40, std::nullopt, std::nullopt, 10, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };
@@ -344,6 +347,12 @@ TEST_F(EdicionCombusEquiTest, EquipoSinCombustiblesHorasMenoresYFiltroDesde) {
     ASSERT_EQ(respuestas.Mostrados().size(), 2u);
     EXPECT_EQ(respuestas.Mostrados()[1].texto, "Las Horas finales son menores que lss Horas iniciales");
     EXPECT_EQ(ed.Datos().horas_trabajo, -10);
+    // Hours now typed as 0: no hours worked, and the warning again.
+    ed.Datos().h_actual = 0;
+    ed.SalirHorasActuales();
+    EXPECT_FALSE(ed.Datos().horas_trabajo.has_value());
+    ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+    EXPECT_EQ(respuestas.Mostrados()[2].texto, "Las Horas finales son menores que lss Horas iniciales");
   }
 
   Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 300.0}, {"HORAS_ACT1", 350.0},
@@ -412,6 +421,84 @@ TEST_F(EdicionCombusEquiTest, ValeRepetidoEnLaMismaLinea) {
   ed.Datos().s_forma_pago = "V-2";
   ASSERT_TRUE(ed.Aceptar());
   EXPECT_EQ(Contar("CombusEqui"), 2);
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
+
+namespace equipfuel::testing {
+namespace {
+
+// A new refuelling from an outside pump writes no issue row and moves no
+// stock, with vouchers too; turned into an own-tank line later it gets its
+// issue row and the tank gives the whole quantity. No row stays staged.
+TEST_F(EdicionCombusEquiTest, UnaLineaDeSurtidorNoMueveStockYPasadaADepositoCargaTodo) {
+  common::TRespuestasSimuladas respuestas;
+  for (const bool vales : {false, true}) {
+    SCOPED_TRACE(vales);
+    estado().Config.Vales_Combus = vales;
+    int r = 0;
+    {
+      TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+      ed.ElegirPropio(false);
+      ed.Datos().h_actual = vales ? 3300 : 3225;
+      ed.SalirHorasActuales();
+      ed.Datos().cantidad = 30;
+      ed.SalirCantidad();
+      if (vales) ed.Datos().s_forma_pago = "V-9";
+      ASSERT_TRUE(ed.Aceptar());
+      r = ed.Codigo();
+    }
+    EXPECT_EQ(SalidaDe(r), 0);
+    EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+    {
+      TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, r);
+      ed.ElegirPropio(true);
+      ASSERT_TRUE(ed.ElegirDeposito(norte_));
+      ASSERT_TRUE(ed.Aceptar());
+    }
+    EXPECT_GT(SalidaDe(r), 0);
+    EXPECT_EQ(Num("SaleCombus", SalidaDe(r), "CANTIDAD"), 30);
+    EXPECT_THAT(Stock(norte_), DoubleNear(970, 1e-9));
+    for (const std::string& accion : Textos("CombusEqui", "ACCION")) {
+      EXPECT_TRUE(accion != "A" && accion != "M") << accion;
+    }
+    respuestas.EnCola({0});
+    TEdicionCombusEqui borrar(ctx(), TModoEdicion::Eliminar, m_, 0, r);
+    ASSERT_TRUE(borrar.Aceptar());
+    EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  }
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
+
+namespace equipfuel::testing {
+namespace {
+
+// The fuel list's criteria: Aceptar with none saves "0" for the five codes
+// and empty dates and lists every refuelling of the machine on the active
+// line; a fuel other than the active line's lists nothing there.
+TEST_F(EdicionCombusEquiTest, SinCriteriosGuardaCerosYOtroCombustibleNoListaNada) {
+  common::TRespuestasSimuladas respuestas;
+  AnadirCombusEqui(3225, 50, false);
+  AnadirCombusEqui(3265, 60, false);
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  TPaginaCombusEqui pagina(ctx(), ini);
+  pagina.Equipo(m_);
+  pagina.FiltroAceptado({});
+  platform::TIniFile f(ini);
+  for (const char* clave : {"Combustible", "DepositoCombus", "SurtidorCombus", "FormaPago", "ReposPor"}) {
+    EXPECT_EQ(f.ReadString("CombusEqui", clave, "?"), "0") << clave;
+  }
+  EXPECT_EQ(f.ReadString("CombusEqui", "FechaDel", "?"), "");
+  EXPECT_EQ(f.ReadString("CombusEqui", "FechaAl", "?"), "");
+  EXPECT_FALSE(pagina.HayFiltro());
+  EXPECT_EQ(pagina.Filas().size(), 2u);
+  app::lists::TCriteriosCombus otro;
+  otro.Combustible = gasoil_ + 100;
+  pagina.FiltroAceptado(otro);
+  EXPECT_TRUE(pagina.Filas().empty());
 }
 
 }  // namespace

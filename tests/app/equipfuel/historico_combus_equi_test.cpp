@@ -91,6 +91,9 @@ TEST_F(HistoricoCombusEquiTest, PasaAlHistoricoYVuelveConSusSalidas) {
   ultimo.Abrir().Last();
   const int n = calc::Entero(ultimo.Campo("Codigo"));
   EXPECT_NE(n, r1_);
+  // It comes back with the hours worked and consumption it had archived.
+  EXPECT_EQ(Num("CombusEqui", n, "HORAS_TRABAJO1"), 50);
+  EXPECT_EQ(Num("CombusEqui", n, "CONSUMO_MEDIO1"), 2);
   EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Equi = " + std::to_string(n)), 1);
   EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Equi = " + std::to_string(r1_)), 0);
   TEdicionCombusEqui ed(ctx(), TModoEdicion::Editar, m_, 0, n);
@@ -240,6 +243,42 @@ TEST_F(HistoricoCombusEquiTest, CadaHojaGuardaSuOrdenYLaHojaMostrada) {
   otra.ActivarPagina(0);
   EXPECT_THAT(depositos(otra), ElementsAre("NORTE", "OESTE", "SUR"));
   EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+}  // namespace
+}  // namespace equipfuel::testing
+
+namespace equipfuel::testing {
+namespace {
+
+// What moves, returns and deletes: a criterion is met by any of the three
+// lines (a code only on line 3 counts), and each date bound by some line
+// (line 1 on 1 January and line 2 on 31 December both meet June).
+TEST_F(HistoricoCombusEquiTest, CadaCriterioLoCumpleCualquierLinea) {
+  const int r = Repostaje(m_, {{"FECHA1", Dia(2025, 1, 1)}, {"FECHA2", Dia(2025, 12, 31)}, {"COMBUSTIBLE3", 8},
+                               {"DEPOSITO3", 9}, {"SURTIDOR3", 11}, {"FORMA_PAGO3", 7}, {"REPOSTADO_POR3", 10}});
+  struct TCaso {
+    const char* nombre;
+    int app::lists::TCriteriosCombus::*campo;
+    int valor;
+  };
+  const TCaso casos[] = {{"Combustible", &app::lists::TCriteriosCombus::Combustible, 8},
+                         {"Deposito", &app::lists::TCriteriosCombus::Deposito, 9},
+                         {"Surtidor", &app::lists::TCriteriosCombus::Surtidor, 11},
+                         {"FormaPago", &app::lists::TCriteriosCombus::FormaPago, 7},
+                         {"RepostadoPor", &app::lists::TCriteriosCombus::RepostadoPor, 10}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    app::lists::TCriteriosCombus c;
+    c.*caso.campo = caso.valor;
+    EXPECT_EQ(Textos("CombusEqui", "CODIGO", CondicionCombusEqui(m_, c)), std::vector<std::string>{std::to_string(r)});
+    c.*caso.campo = caso.valor + 100;
+    EXPECT_EQ(Contar("CombusEqui", CondicionCombusEqui(m_, c)), 0);
+  }
+  app::lists::TCriteriosCombus junio;
+  junio.Desde = QDate(2025, 6, 1);
+  junio.Hasta = QDate(2025, 6, 30);
+  EXPECT_EQ(Textos("CombusEqui", "CODIGO", CondicionCombusEqui(m_, junio)), std::vector<std::string>{std::to_string(r)});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/equipment/edicion_averias_equi.h"
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/kit/linea_mano_obra.h"
+#include "app/kit/lineas.h"
+#include "app/lists/estado_pagina.h"
 #include "app/kit/linea_trabajo_externo.h"
 #include "app/purchasing/linea_material.h"
 #include "common/excepciones.h"
@@ -167,9 +169,10 @@ TEST_F(EdicionAveriasEquiTest, ExitDateClosesTheBreakdownAndAnEarlierOneIsRefuse
     bool acepta;
     const char* estado;
     const char* maquina;
-  } const casos[] = {{QDate(2025, 6, 8), false, "T", "1"},
-                     {QDate(2025, 6, 13), true, "R", "0"},
-                     {QDate(2025, 6, 10), true, "R", "0"}};
+    double dias;  // the workshop days stored (the earlier exit is refused)
+  } const casos[] = {{QDate(2025, 6, 8), false, "T", "1", 0},
+                     {QDate(2025, 6, 13), true, "R", "0", 3},
+                     {QDate(2025, 6, 10), true, "R", "0", 1}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.salida.toString().toStdString());
     TEditorAveriaEqui ed(ctx(), 2, e_, r);
@@ -183,6 +186,9 @@ TEST_F(EdicionAveriasEquiTest, ExitDateClosesTheBreakdownAndAnEarlierOneIsRefuse
     }
     EXPECT_EQ(Textos("AveriasEqui", "ESTADO", DondeAver("Codigo", r)), std::vector<std::string>{c.estado});
     EXPECT_EQ(EstadoMaquina(), c.maquina);
+    if (c.acepta) {
+      EXPECT_EQ(Num("AveriasEqui", r, "DIAS_TALLER"), c.dias);
+    }
   }
   // A machine "Baja" stays so whatever its breakdowns do.
   Cambiar("Equipos1", e_, {{"ESTADO_EQUI", "2"}});
@@ -272,6 +278,79 @@ TEST_F(EdicionAveriasEquiTest, FailureInsideAcceptOrDeleteChangesNothing) {
     EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 8);
     EXPECT_EQ(EstadoMaquina(), "1");
   }
+}
+
+// A new breakdown can be accepted with its entry date alone (no
+// workshop); a service cleared is saved as 0 with no name, the chosen
+// document with its whole path. Editing, the parts' warranty or the
+// order date alone is a change.
+TEST_F(EdicionAveriasEquiTest, EntryDateAloneAcceptsAClearedServiceIsSavedEmptyAndWarrantyOrOrderDateIsAChange) {
+  const int grua = Catalogo("Servicios", "SERVICIO", "GRUA");
+  const QString documento = QString::fromStdString(carpeta_ + "/documentos/averias/parte 7.pdf");
+  int averia = 0;
+  {
+    TEditorAveriaEqui ed(ctx(), 1, e_);
+    ed.Mostrar();
+    ASSERT_TRUE(ed.Datos.FechaInicio.isValid());
+    EXPECT_EQ(ed.Datos.Taller, 0);
+    EXPECT_TRUE(ed.AceptarHabilitado());
+    ed.ElegirServicio(grua);
+    EXPECT_EQ(ed.Datos.SServicio, "GRUA");
+    ed.QuitarServicio();
+    ed.Datos.Anverso = documento;
+    // No parts lines: the parts list's total is empty, not "0,00".
+    app::lists::TPageState pagina;
+    TListaRepuestosAverEqui repuestos(ctx(), ed, pagina, QString::fromStdString(carpeta_ + "/Config.ini"));
+    repuestos.Refrescar();
+    EXPECT_TRUE(pagina.TieneTexto("LblTotalMateriales"));
+    EXPECT_EQ(pagina.Texto("LblTotalMateriales"), "");
+    ASSERT_TRUE(ed.Aceptar());
+    averia = ed.Averia();
+  }
+  EXPECT_EQ(Num("AveriasEqui", averia, "SERVICIO"), 0);
+  EXPECT_EQ(Textos("AveriasEqui", "S_SERVICIO", DondeAver("Codigo", averia)), std::vector<std::string>{""});
+  EXPECT_EQ(Textos("AveriasEqui", "ANVERSO", DondeAver("Codigo", averia)),
+            std::vector<std::string>{documento.toStdString()});
+  // The warehouse in use but no part lines: no issue, no stock moved.
+  EXPECT_EQ(Contar("SalidaRep"), 0);
+  EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 10);
+  for (QDate averias::TDatosAveria::*fecha : {&averias::TDatosAveria::GarantiaMat, &averias::TDatosAveria::FechaPedido}) {
+    TEditorAveriaEqui ed(ctx(), 2, e_, averia);
+    ed.Mostrar();
+    EXPECT_FALSE(ed.AceptarHabilitado());
+    ed.Datos.*fecha = QDate(2025, 9, 1);
+    EXPECT_TRUE(ed.AceptarHabilitado());
+  }
+}
+
+// A breakdown opened to be deleted lists the lines of each kind with the
+// labour totals, every action of its lists disabled.
+TEST_F(EdicionAveriasEquiTest, ABreakdownBeingDeletedListsItsLinesWithEveryActionOff) {
+  const int averia = Ejemplo();
+  TEditorAveriaEqui ed(ctx(), 3, e_, averia);
+  ed.Mostrar();
+  app::lists::TPageState pagina;
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  for (const TTipoLineasAveriaEqui tipo :
+       {TTipoLineasAveriaEqui::ManoObra, TTipoLineasAveriaEqui::Materiales, TTipoLineasAveriaEqui::TrabajoExterno}) {
+    SCOPED_TRACE(static_cast<int>(tipo));
+    kit::TListaLineas lista(ctx(), ed, DescAver(tipo), pagina, ini);
+    lista.Refrescar();
+    EXPECT_EQ(lista.Filas().size(), 1u);
+    EXPECT_FALSE(lista.AccionesHabilitadas());
+    for (const char* accion : {"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionOcultarColumnas"}) {
+      EXPECT_FALSE(pagina.AccionHabilitada(accion)) << accion;
+    }
+    if (tipo == TTipoLineasAveriaEqui::ManoObra) {
+      EXPECT_EQ(pagina.Texto("LblTotalHoras"), "2,00");
+      EXPECT_EQ(pagina.Texto("LblTotal"), "72,60");
+    }
+  }
+  // The parts list's own total: 2 x 12,50 at 21 %.
+  TListaRepuestosAverEqui repuestos(ctx(), ed, pagina, ini);
+  repuestos.Refrescar();
+  EXPECT_FALSE(repuestos.AccionesHabilitadas());
+  EXPECT_EQ(pagina.Texto("LblTotalMateriales"), "30,25");
 }
 
 TEST_F(EdicionAveriasEquiTest, BreakdownLabourLineNeedsOnlyItsDateAndStoresTheAmountItsMoneyIsOn) {

@@ -9,8 +9,14 @@
 
 #include "app/equipment/edicion_mantto_equi.h"
 #include "app/equipment/intervalos_equipo.h"
+#include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/lineas_mantto_equi.h"
+#include "app/equipment/otras_tareas_mantto_equi.h"
 #include "app/kit/linea_mano_obra.h"
+#include "app/kit/lineas.h"
+#include "app/lists/estado_pagina.h"
+#include "app/maintenance/historico_mantto.h"
+#include "app/maintenance/tareas_mantto.h"
 #include "app/kit/linea_trabajo_externo.h"
 #include "app/purchasing/linea_material.h"
 #include "common/excepciones.h"
@@ -469,6 +475,195 @@ TEST_F(EdicionManttoEquiTest, LabourLineTakesTheTypedAmountAndAnEditIsNotFlagged
   EXPECT_EQ(Valor("HorRepManttoEqui", linea, "NOTAS").String(), "CAMBIO");
 }
 
+// A labour line of a saved record: a new line takes the record's date;
+// Continuar saves it (journalled "A") and starts another dated alike, which
+// is never saved when its dialog is dropped; reopened unchanged a line
+// cannot be accepted, another worker can (one without an hourly price
+// clears the price and keeps the amount); a delete answered No journals
+// nothing and keeps the line; the list's totals leave out the lines dated
+// before the page's "Desde".
+TEST_F(EdicionManttoEquiTest, LabourLineContinueEditDeleteAndTheListsDates) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"PRECIO_HORA", 30.0}});
+  const int luis = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}});
+  const int r = Sencillo(QDate(2024, 3, 5), 1000, {});
+  TEditorManttoEqui ed(ctx(), 2, e_, r);
+  ed.Mostrar();
+  const auto& desc = Desc(TTipoLineasManttoEqui::ManoObra);
+  kit::TLineaManoObra l(ctx(), ed, desc, 1);
+  l.Mostrar();
+  EXPECT_EQ(l.Fecha, QDate(2024, 3, 5));
+  l.Horas = 2;
+  l.ElegirOperario(ana);
+  EXPECT_EQ(l.Importe, 60);
+  ASSERT_TRUE(l.Continuar());
+  EXPECT_EQ(l.Fecha, QDate(2024, 3, 5));
+  EXPECT_EQ(l.Operario, 0);
+  EXPECT_EQ(l.Horas, 0);
+  EXPECT_FALSE(l.AceptarHabilitado());
+  const std::string delRegistro = DondeEqui("Cod_Mantto", r);
+  ASSERT_EQ(Contar("HorRepManttoEqui", delRegistro), 1);  // the dropped second line is not saved
+  EXPECT_EQ(Textos("HorRepManttoEqui", "ACCION", delRegistro), std::vector<std::string>{"A"});
+  EXPECT_EQ(Textos("AuxHorRepManttoEqui", "ACCION", "", TBase::Local), std::vector<std::string>{"A"});
+  const int linea = mantto::CodigosDe(ctx(), "HorRepManttoEqui", delRegistro).at(0);
+
+  kit::TLineaManoObra editar(ctx(), ed, desc, 2, linea);
+  editar.Mostrar();
+  EXPECT_FALSE(editar.AceptarHabilitado());
+  editar.ElegirOperario(luis);
+  EXPECT_TRUE(editar.AceptarHabilitado());
+  EXPECT_EQ(editar.Precio, 0);
+  EXPECT_EQ(editar.Importe, 60);
+
+  const int diarios = Diarios();
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No
+    kit::TLineaManoObra borrar(ctx(), ed, desc, 3, linea);
+    borrar.Mostrar();
+    EXPECT_FALSE(borrar.Aceptar());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea ELIMINAR el registro actual?");
+  }
+  EXPECT_EQ(Diarios(), diarios);
+  EXPECT_EQ(Contar("HorRepManttoEqui", delRegistro), 1);
+
+  // An older line (2 h x 10,00) and the page filtered from 01/03/2024.
+  kit::TLineaManoObra vieja(ctx(), ed, desc, 1);
+  vieja.Mostrar();
+  vieja.Fecha = QDate(2024, 2, 1);
+  vieja.Horas = 2;
+  vieja.Precio = 10;
+  vieja.SalirHorasPrecio();
+  ASSERT_TRUE(vieja.Aceptar());
+  app::lists::TPageState pagina;
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  for (const QDate& desde : {QDate(), QDate(2024, 3, 1)}) {
+    SCOPED_TRACE(desde.toString().toStdString());
+    kit::TListaLineas lista(ctx(), ed, desc, pagina, ini, desde);
+    lista.Refrescar();
+    EXPECT_EQ(lista.Filas().size(), 2u);
+    EXPECT_EQ(pagina.Texto("LblTotalHoras"), desde.isValid() ? "2,00" : "4,00");
+    EXPECT_EQ(pagina.Texto("LblImporte"), desde.isValid() ? "60,00" : "80,00");
+  }
+}
+
+// The other tasks' catalogue: a rename reaches the names stored on the
+// tasks done, current and archived; an unchanged name cannot be accepted;
+// opened from the editor it only adds; deleting a task takes its current
+// done rows and leaves the archive.
+TEST_F(EdicionManttoEquiTest, OtherTasksCatalogueRenamesDeletesAndOnlyAddsFromTheEditor) {
+  const int lavado = Catalogo("OtrasTareasManttoEqui", "TAREA", "LAVADO");
+  Insertar("OtrasTarMttoEquiReali", {{"COD_EQUIPO", e_}, {"TAREA", lavado}, {"S_TAREA", "LAVADO"}, {"COD_MANTTO", 2}});
+  Insertar("OtrasTarMttoEquiReali", {{"COD_EQUIPO", e_}, {"TAREA", engrase_}, {"S_TAREA", "ENGRASE"}, {"COD_MANTTO", 2}});
+  Insertar("HistoOtrasTarMttoEquiReali",
+           {{"COD_EQUIPO", e_}, {"TAREA", lavado}, {"S_TAREA", "LAVADO"}, {"COD_MANTTO", 3}});
+  mantto::TListaTareasMantto lista(ctx(), false, CatalogoOtrasTareasManttoEqui());
+  EXPECT_TRUE(lista.EditarHabilitado());
+  EXPECT_FALSE(mantto::TListaTareasMantto::AceptarNombreHabilitado(2, "LAVADO", "LAVADO"));
+  EXPECT_TRUE(mantto::TListaTareasMantto::AceptarNombreHabilitado(2, "LAVADO A MANO", "LAVADO"));
+  ASSERT_TRUE(lista.Renombrar(lavado, "lavado a mano"));
+  EXPECT_EQ(Textos("OtrasTarMttoEquiReali", "S_TAREA"), (std::vector<std::string>{"LAVADO A MANO", "ENGRASE"}));
+  EXPECT_EQ(Textos("HistoOtrasTarMttoEquiReali", "S_TAREA"), std::vector<std::string>{"LAVADO A MANO"});
+
+  const mantto::TListaTareasMantto desdeEditor(ctx(), true, CatalogoOtrasTareasManttoEqui());
+  EXPECT_FALSE(desdeEditor.EditarHabilitado());
+  EXPECT_FALSE(desdeEditor.EliminarHabilitado());
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  ASSERT_TRUE(lista.EliminarUno(lavado));
+  EXPECT_EQ(Textos("OtrasTarMttoEquiReali", "S_TAREA"), std::vector<std::string>{"ENGRASE"});
+  EXPECT_EQ(Contar("HistoOtrasTarMttoEquiReali"), 1);
+  EXPECT_EQ(Contar("OtrasTareasManttoEqui", DondeEqui("Codigo", lavado)), 0);
+}
+
+// Accept of a new record waits for its workshop (cleared again: waits);
+// a task added to a new record is staged "A", an other task added to a
+// record being edited "M" (journalled as added); an edit with nothing changed
+// cannot be accepted, a task taken off or a line changed can.
+TEST_F(EdicionManttoEquiTest, TasksAddedWhileEditingAreStagedAsChangesAndEnableAccept) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  int r = 0;
+  {
+    TEditorManttoEqui ed(ctx(), 1, e_);
+    ed.Mostrar();
+    ed.ElegirTaller(taller_);
+    EXPECT_TRUE(ed.AceptarHabilitado());
+    ed.QuitarTaller();
+    EXPECT_FALSE(ed.AceptarHabilitado());
+    ed.ElegirTaller(taller_);
+    ASSERT_TRUE(ed.AnadirTarea(t1_));
+    EXPECT_EQ(Textos("TareasMttoEquiRealizadas", "ACCION", DondeEqui("Cod_Mantto", ed.Registro())),
+              std::vector<std::string>{"A"});
+    ASSERT_TRUE(ed.Aceptar());
+    r = ed.Registro();
+  }
+  const std::string delRegistro = DondeEqui("Cod_Mantto", r);
+  {
+    TEditorManttoEqui ed(ctx(), 2, e_, r);
+    ed.Mostrar();
+    EXPECT_FALSE(ed.AceptarHabilitado());
+    ASSERT_TRUE(ed.AnadirOtraTarea(engrase_));
+    EXPECT_EQ(Textos("OtrasTarMttoEquiReali", "ACCION", delRegistro), std::vector<std::string>{"M"});
+    // The journal keeps what Cancel undoes: a row added.
+    EXPECT_EQ(Textos("AuxOtrasTarMttoEquiReali", "ACCION", "", TBase::Local), std::vector<std::string>{"A"});
+    EXPECT_TRUE(ed.AceptarHabilitado());
+    // No to the Cancel question: the window stays and so does the staged row.
+    respuestas.EnCola({1});
+    EXPECT_FALSE(ed.Cancelar());
+    EXPECT_EQ(Textos("OtrasTarMttoEquiReali", "ACCION", delRegistro), std::vector<std::string>{"M"});
+    EXPECT_TRUE(ed.Cancelar());
+  }
+  EXPECT_EQ(Contar("OtrasTarMttoEquiReali", delRegistro), 0);
+  {
+    TEditorManttoEqui ed(ctx(), 2, e_, r);
+    ed.Mostrar();
+    ASSERT_EQ(ed.Tareas().size(), 1u);
+    ASSERT_TRUE(ed.EliminarTarea(ed.Tareas()[0].Codigo));
+    EXPECT_TRUE(ed.AceptarHabilitado());
+    EXPECT_TRUE(ed.Cancelar());
+  }
+  {
+    // Unchanged, Cancel closes without a question.
+    TEditorManttoEqui ed(ctx(), 2, e_, r);
+    ed.Mostrar();
+    EXPECT_FALSE(ed.AceptarHabilitado());
+    const std::size_t preguntas = respuestas.Mostrados().size();
+    EXPECT_TRUE(ed.Cancelar());
+    EXPECT_EQ(respuestas.Mostrados().size(), preguntas);
+  }
+  {
+    TEditorManttoEqui ed(ctx(), 2, e_, r);
+    ed.Mostrar();
+    ed.LineaCambiada();
+    EXPECT_TRUE(ed.AceptarHabilitado());
+  }
+  EXPECT_EQ(Num("ManttoEquipos", r, "TOTAL"), 0);  // a record without lines
+}
+
+// Editing a record, a part line taken off alone gives its units back to
+// the warehouse at Accept and its issue goes.
+TEST_F(EdicionManttoEquiTest, APartLineDeletedAloneInAnEditReturnsItsStock) {
+  common::TRespuestasSimuladas respuestas;
+  const int r = Ejemplo();
+  ASSERT_EQ(Num("StockRep", a_, "CANTIDAD"), 8);
+  TEditorManttoEqui ed(ctx(), 2, e_, r);
+  ed.Mostrar();
+  {
+    purchasing::TEdicionLineaMaterial borrar(ctx(), ed.Edicion(), purchasing::MiembroMaterial("RepuManttoEqui"),
+                                             purchasing::TModoEdicion::Eliminar, pieza_, {});
+    respuestas.EnCola({0});
+    ASSERT_TRUE(borrar.Aceptar());
+    ed.LineaCambiada();
+  }
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 10);
+  EXPECT_EQ(Contar("SalidaRep", DondeEqui("Cod_Mantto_Equi", r)), 0);
+  EXPECT_EQ(Contar("RepuManttoEqui", DondeEqui("Cod_Mantto", r)), 0);
+  EXPECT_NEAR(Num("ManttoEquipos", r, "TOTAL"), 344.85 - 30.25, 1e-9);
+  EXPECT_EQ(Diarios(), 0);
+}
+
 TEST_F(EdicionManttoEquiTest, LineDialogsAndListsChecks) {
   TEditorManttoEqui ed(ctx(), 1, e_);
   ed.Mostrar();
@@ -505,6 +700,22 @@ TEST_F(EdicionManttoEquiTest, LineDialogsAndListsChecks) {
     te.ImporteMob = c.importe;
     EXPECT_EQ(app::shell::Real(te.Importes().Mob.Importe), c.esperado);
   }
+  // 10 % off and 21 % on a labour amount of 200.
+  const app::shell::TLineMoney mob = ManoObraTrabajoExternoEqui(0, 0, 200, 10, 21);
+  EXPECT_NEAR(app::shell::Real(mob.Descuento), 20, 1e-9);
+  EXPECT_NEAR(app::shell::Real(mob.BaseImponible), 180, 1e-9);
+  EXPECT_NEAR(app::shell::Real(mob.Impuestos), 37.8, 1e-9);
+  EXPECT_NEAR(app::shell::Real(mob.Total), 217.8, 1e-9);
+  // A new external-work line with its workshop, entry date and amount waits
+  // for its exit date.
+  kit::TLineaTrabajoExterno te(ctx(), ed, Desc(TTipoLineasManttoEqui::TrabajoExterno), 1);
+  te.Mostrar();
+  te.ElegirTaller(taller_);
+  te.ImporteMob = 80;
+  ASSERT_TRUE(te.FechaIni.isValid());
+  EXPECT_FALSE(te.AceptarHabilitado());
+  te.FechaFin = te.FechaIni;
+  EXPECT_TRUE(te.AceptarHabilitado());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/maintenance/exportar_mantto.h"
 #include "app/maintenance/historico_mantto.h"
+#include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
 
@@ -70,6 +71,54 @@ TEST_F(ExportarManttoEquiTest, WithTheHistoryTheMovedRecordComesFirstWithItsHour
   c.VehiSele = 1;
   c.ConHistorico = true;
   EXPECT_EQ(mantto::ReunirManttoEquiExcel(ctx(), c, 0).size(), 3u);
+}
+
+// Only the dialog's criteria choose, never the page's saved filter; the
+// workshop and the dates (both bounds included) reach the archived records
+// as the live ones; a record without a date leaves its "FECHA" cell empty.
+TEST_F(ExportarManttoEquiTest, OnlyTheDialogsCriteriaChooseLiveAndArchivedAlikeAndNoDateLeavesTheCellEmpty) {
+  {
+    platform::TIniFile ini(ini_);
+    ini.WriteString("ManttoEqui", "CodTaller", QString::number(sur_));
+    ini.WriteString("ManttoEqui", "FechaDel", "01/03/2025");
+  }
+  mantto::TCriteriosExcelMantto c;
+  c.VehiSele = 0;
+  EXPECT_EQ(mantto::ReunirManttoEquiExcel(ctx(), c, e1_).size(), 2u);
+  mantto::TCriteriosHisto h;
+  h.Seleccion = 0;
+  h.Hasta = QDate(2025, 1, 31);
+  ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), mantto::TipoManttoEquipo(), e1_, h).Registros, 1);  // R1
+  c.ConHistorico = true;
+  struct TCaso {
+    int taller;
+    QDate desde, hasta;
+    std::size_t filas;
+  };
+  const TCaso casos[] = {{norte_, {}, {}, 1},
+                         {sur_, {}, {}, 1},
+                         {0, QDate(2025, 1, 10), QDate(2025, 1, 10), 1},
+                         {0, QDate(2025, 1, 11), QDate(2025, 3, 15), 1},
+                         {0, {}, {}, 2}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.taller);
+    c.Taller = caso.taller;
+    c.Desde = caso.desde;
+    c.Hasta = caso.hasta;
+    EXPECT_EQ(mantto::ReunirManttoEquiExcel(ctx(), c, e1_).size(), caso.filas);
+  }
+  c = {};
+  c.VehiSele = 0;
+  Cambiar("ManttoEquipos", r2_, {{"FECHA", engine::TValue()}});
+  common::TRespuestasSimuladas respuestas;
+  QString ruta;
+  ASSERT_EQ(mantto::ExportarManttoEquiExcel(ctx(), c, e1_, [&] { return RutaExcelEqui("sin_fecha.xlsx"); }, nullptr,
+                                            &ruta),
+            mantto::TResultadoExcel::Escrito);
+  const ss::TWorkbook libro = ss::ReadWorkbook(ruta);
+  ASSERT_EQ(libro.ActiveSheet().RowCount(), 2);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 2).Kind(), ss::TCellKind::Empty);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 8).TextValue(), "TALLER SUR");
 }
 
 TEST_F(ExportarManttoEquiTest, NothingGatheredWritesNoFile) {

@@ -136,3 +136,34 @@ TEST_F(HistoManttoEquiTest, DeletingTheArchivedMachineTakesEveryLineSetOfItsHist
 
 }  // namespace
 }  // namespace equipos::testing
+
+namespace equipos::testing {
+namespace {
+
+// Every machine of the equipment filter: a company criterion leaves the
+// other company's machine with all its records; one machine's move takes
+// a record dated on "Desde" and on "Hasta" alike.
+TEST_F(HistoManttoEquiTest, TheFilterNarrowsTheMachinesAndBothDatesAreIncluded) {
+  Cambiar("Equipos1", e1_, {{"EMPRESA", 5}});
+  Cambiar("Equipos1", e2_, {{"EMPRESA", 6}});
+  estado().FiltroEquipos.Empresa = 5;
+  mantto::TResultadoHisto r = mantto::PasarDatosHistorico(ctx(), Equi(), 0, HastaHisto({}, 1));
+  EXPECT_EQ(r.Registros, 2);
+  EXPECT_EQ(r.Equipos, 1);
+  EXPECT_EQ(Contar("ManttoEquipos", "Where Codigo = " + Cod(r3_)), 1);
+  EXPECT_EQ(LineasHisto(r3_, false), 1);
+  estado().FiltroEquipos.Empresa = 0;
+  for (const bool desde : {true, false}) {
+    SCOPED_TRACE(desde ? "Desde" : "Hasta");
+    mantto::TCriteriosHisto c;
+    c.Seleccion = 0;
+    (desde ? c.Desde : c.Hasta) = QDate(2025, 2, 20);  // R3's date
+    r = mantto::PasarDatosHistorico(ctx(), Equi(), e2_, c);
+    EXPECT_EQ(r.Registros, 1);
+    EXPECT_EQ(Contar("ManttoEquipos"), 0);
+    ASSERT_EQ(mantto::RetornarDatosHistorico(ctx(), Equi(), e2_, HastaHisto({})).Registros, 1);
+  }
+}
+
+}  // namespace
+}  // namespace equipos::testing

@@ -79,6 +79,10 @@ TEST_F(PaginaManttoEquiTest, TheWorkshopFilterIsSavedDescribedAndReadBack) {
   EXPECT_GT(hint.indexOf("Taller: TALLER NORTE"), hint.indexOf("Filtro aplicado:")) << hint.toStdString();
   EXPECT_TRUE(s.AccionHabilitada("AccionEliminarFiltroManttoEqui"));
 
+  // A to date before the from date is taken as it is: nothing listed.
+  p.Filtrar({0, QDate(2025, 3, 1), QDate(2025, 2, 1)});
+  EXPECT_TRUE(p.Mantto().Filas().empty());
+  EXPECT_EQ(IniMantto("FechaDel"), QStringLiteral("01/03/2025"));
   // Only a to date: the records up to it, the from date left empty.
   p.Filtrar({0, {}, QDate(2025, 2, 1)});
   ASSERT_EQ(p.Mantto().Filas().size(), 1u);

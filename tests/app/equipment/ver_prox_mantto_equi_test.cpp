@@ -2,6 +2,8 @@
 // red by hours (HORAS_EQUIPOS) or by days (DIAS_MANTTO_EQUI), the caption,
 // and the deletion of a row (right, question, the machine's notices gone
 // with its last row).
+#include <map>
+
 #include "app/maintenance/prox_mantto_vista.h"
 #include "platform/ini_file.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
@@ -50,6 +52,20 @@ TEST_F(VerProxManttoEquiTest, RowsDueByHoursOrDaysAreRedUnderTheMachinesCaption)
   Cambiar("Equipos1", e1_, {{"S_TIPO_EQUI", ""}});
   v.Mostrar();
   EXPECT_EQ(v.Titulo(), QStringLiteral("Ver Próximo Mantenimiento E-0100"));
+}
+
+// A row without due hours is never red by hours, one without a due date
+// never by date: a task planned by neither is never red.
+TEST_F(VerProxManttoEquiTest, NoDueHoursOrNoDueDateIsNeverRedByIt) {
+  Insertar("ProxManttoEqui", {{"COD_EQUIPO", e1_}, {"S_TAREA", "T4"}, {"HORASPROXMANTTO", 0.0}});
+  Insertar("ProxManttoEqui", {{"COD_EQUIPO", e1_}, {"S_TAREA", "T5"}, {"HORASPROXMANTTO", 1290.0}});
+  mantto::TVerProxMantto v(ctx(), e1_, ini_, mantto::TipoManttoEquipo());
+  v.Mostrar();
+  std::map<QString, bool> rojo;
+  for (const auto& f : v.Filas()) rojo[f.Tarea] = f.Rojo;
+  ASSERT_EQ(rojo.count("T4"), 1u);
+  EXPECT_FALSE(rojo["T4"]);
+  EXPECT_TRUE(rojo["T5"]);  // by its hours alone
 }
 
 TEST_F(VerProxManttoEquiTest, DeletingARowAsksAndTheLastTakesTheMachinesNotices) {

@@ -107,19 +107,33 @@ TEST_F(PedidosTest, AnOrderWithoutSupplierStartsItsLinesWithoutDiscount) {
   EXPECT_EQ(ed.Datos().tipo_impuesto, 0);
 }
 
+// Editing a line, the article picked in the picker (or found by its
+// barcode) is taken and saved; a line with receptions keeps its article.
 TEST_F(PedidosTest, ALineWithReceptionsKeepsItsArticle) {
   const int a = Articulo("FILTRO", 10.0, 5.0);
   const int b = Articulo("CORREA", 0.0, 2.0, {{"COD_BARRAS", "777"}});
-  const int pedido = Pedido();
-  const int linea = Linea(pedido, a, "5", "5");
-  ASSERT_GT(Recepcion(linea, "1", false), 0);
-  common::TRespuestasSimuladas respuestas;
-  TEdicionLineaPedido ed(ctx(), TModoEdicion::Editar, pedido, linea);
-  EXPECT_FALSE(ed.ElegirArticulo(b));
-  EXPECT_FALSE(ed.BuscarCodBarras("777"));
-  EXPECT_EQ(ed.Datos().articulo, a);
-  // Its own article again is no change of article.
-  EXPECT_TRUE(ed.ElegirArticulo(a));
+  for (const bool recibida : {false, true}) {
+    SCOPED_TRACE(recibida ? "received" : "not received");
+    const int pedido = Pedido();
+    const int linea = Linea(pedido, a, "5", "5");
+    if (recibida) {
+      ASSERT_GT(Recepcion(linea, "1", false), 0);
+    }
+    common::TRespuestasSimuladas respuestas;
+    TEdicionLineaPedido ed(ctx(), TModoEdicion::Editar, pedido, linea);
+    EXPECT_EQ(ed.ElegirArticulo(b), !recibida);
+    EXPECT_EQ(ed.BuscarCodBarras("777"), !recibida);
+    EXPECT_EQ(ed.Datos().articulo, recibida ? a : b);
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+    if (recibida) {
+      // Its own article again is no change of article.
+      EXPECT_TRUE(ed.ElegirArticulo(a));
+    } else {
+      ASSERT_TRUE(ed.Aceptar());
+      EXPECT_EQ(Valor("Repuestos", linea, "COD_ARTICULO").Integer(), b);
+      EXPECT_EQ(Valor("Repuestos", linea, "ARTICULO").String(), "CORREA");
+    }
+  }
 }
 
 // Opening a line whose article left the line's family warns, with

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -148,6 +149,8 @@ TEST_F(InformeHistoManttoEquiTest, ExportReadsBackByPlateAndDate) {
   // nothing and writes no file.
   c.Seleccion = 0;
   c.Desde = QDate(2025, 3, 15);
+  EXPECT_EQ(ReunirHistoManttoEquiExcel(ctx(), c, e1_, {}).size(), 1u);
+  c.Hasta = c.Desde;  // a record dated on both bounds
   EXPECT_EQ(ReunirHistoManttoEquiExcel(ctx(), c, e1_, {}).size(), 1u);
   const QString otra = QString::fromStdString(carpeta_ + "/vacio.xlsx");
   EXPECT_EQ(ExportarHistoManttoEquiExcel(ctx(), c, 0, {e1_}, [&] { return otra; }, nullptr),

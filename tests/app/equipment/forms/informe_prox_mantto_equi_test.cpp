@@ -49,23 +49,37 @@ TEST_F(InformeProxManttoEquiTest, NothingStagedPrintsNothing) {
 }
 
 // With the company option each company heads its machines on pages of its
-// own.
+// own; without it no company heads anything, the machines follow their
+// plates on one page.
 TEST_F(InformeProxManttoEquiTest, EachCompanyStartsANewPage) {
-  estado().Config.Empre_Equi_Activa = true;
-  for (const char* empresa : {"NORTE SL", "SUR SA"})
-    Insertar("ListaProxManttoEqui", {{"EMPRESA", empresa}, {"MATRI_EQUI", std::string("M-") + empresa}, {"TAREA", "T1"}},
-             calc::TBase::Local);
-  const auto informe = InformeProxManttoEqui(ctx());
-  ASSERT_TRUE(informe.has_value());
-  std::vector<std::vector<std::string>> empresas;
-  for (const platform::report::PreparedPage& pagina : informe->pages) {
-    empresas.emplace_back();
-    for (const platform::report::DrawItem& item : pagina.items) {
-      const QString texto = informe->ItemText(item);
-      if (texto == "NORTE SL" || texto == "SUR SA") empresas.back().push_back(texto.toStdString());
+  // NORTE SL's machine has the later plate.
+  Insertar("ListaProxManttoEqui", {{"EMPRESA", "NORTE SL"}, {"MATRI_EQUI", "M-2"}, {"TAREA", "T1"}},
+           calc::TBase::Local);
+  Insertar("ListaProxManttoEqui", {{"EMPRESA", "SUR SA"}, {"MATRI_EQUI", "M-1"}, {"TAREA", "T1"}},
+           calc::TBase::Local);
+  struct TCaso {
+    bool empresas;
+    std::vector<std::vector<std::string>> paginas;  // company headings and plates, page by page
+  };
+  const TCaso casos[] = {{true, {{"NORTE SL", "Matrícula: M-2"}, {"SUR SA", "Matrícula: M-1"}}},
+                         {false, {{"Matrícula: M-1", "Matrícula: M-2"}}}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.empresas);
+    estado().Config.Empre_Equi_Activa = caso.empresas;
+    const auto informe = InformeProxManttoEqui(ctx());
+    ASSERT_TRUE(informe.has_value());
+    std::vector<std::vector<std::string>> paginas;
+    for (const platform::report::PreparedPage& pagina : informe->pages) {
+      paginas.emplace_back();
+      for (const platform::report::DrawItem& item : pagina.items) {
+        const QString texto = informe->ItemText(item);
+        if (texto == "NORTE SL" || texto == "SUR SA" || texto.startsWith(QString::fromUtf8("Matrícula: M-"))) {
+          paginas.back().push_back(texto.toStdString());
+        }
+      }
     }
+    EXPECT_EQ(paginas, caso.paginas);
   }
-  EXPECT_EQ(empresas, (std::vector<std::vector<std::string>>{{"NORTE SL"}, {"SUR SA"}}));
 }
 
 // A machine whose rows go on to a new page heads that page again.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "app/tyres/informes_ruedas.h"
 #include "tests/app/tyres/informes_fixture.h"
@@ -136,6 +138,48 @@ TEST_F(MaterialesRuedasTest, AVehicleFooterPrintsOnlyWithATotal) {
   EXPECT_EQ(grupos, std::vector<QString>{"1234-BCD"});
   EXPECT_EQ(informe->Pies.back().Nivel, kit::TPieInforme::TNivel::Informe);
   EXPECT_NEAR(informe->Pies.back().Totales.Materiales.Total, 229.90, 1e-9);
+}
+
+// With companies in use, a company whose jobs carry no money still prints
+// its footer, its captions without amounts; once a job carries money the
+// footer shows its sums.
+TEST_F(MaterialesRuedasTest, ACompanyFooterWithoutATotalPrintsNoAmounts) {
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Empre_Activa = true;
+  Cambiar("Matriculas", v_, {{"S_EMPRESA", "NORTE SL"}});
+  ASSERT_GT(Trabajo(v_, QDate(2024, 6, 1), 41000, {3}, "Sin cargo"), 0);
+  TCriteriosInformeRuedas c;
+  c.SoloUno = true;
+  struct TCaso {
+    bool material;        // a job with a material line added first
+    QStringList importes; // the amounts the company footer shows
+  };
+  for (const TCaso& caso : {TCaso{false, {}}, TCaso{true, {"190,00", "39,90", "229,90"}}}) {
+    SCOPED_TRACE(caso.material);
+    if (caso.material) ConMaterial();
+    const std::optional<kit::TInformeLineas> informe = GenerarInformeRuedas(ctx(), c, v_);
+    ASSERT_TRUE(informe.has_value());
+    // The footer's band: the items drawn in the area of its title.
+    QStringList pie;
+    for (const platform::report::PreparedPage& pagina : informe->Paginas.pages) {
+      for (const platform::report::DrawItem& titulo : pagina.items) {
+        if (titulo.text != "Totales Empresa") continue;
+        for (const platform::report::DrawItem& item : pagina.items) {
+          if (item.clip == titulo.clip && !item.text.trimmed().isEmpty()) pie << item.text.trimmed();
+        }
+      }
+    }
+    ASSERT_TRUE(pie.contains("Total Empresa:")) << pie.join(" | ").toStdString();
+    ASSERT_TRUE(pie.contains("Total Materiales")) << pie.join(" | ").toStdString();
+    QStringList importes;
+    for (const QString& t : pie) {
+      if (QRegularExpression(QStringLiteral("^-?[0-9.]+,[0-9]{2}$")).match(t).hasMatch()) importes << t;
+    }
+    for (const QString& t : caso.importes) EXPECT_TRUE(importes.contains(t)) << t.toStdString();
+    if (caso.importes.isEmpty()) {
+      EXPECT_TRUE(importes.isEmpty()) << importes.join(" | ").toStdString();
+    }
+  }
 }
 
 // The history's "MATERIALES EMPLEADOS": its columns, the archived lines
