@@ -25,6 +25,10 @@
 // time is easier to read with a smaller --n):
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out build-rel/tools/engbench/engbench --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | head -60
+// Only the engine side of the table operations (a million rows without
+// instrumenting the fill or SQLite; divide by the operation's count):
+//   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=cg.out
+//     build-rel/tools/engbench/engbench --n 1000000 --only update_km      (one line)
 // System calls per operation: strace -c -f build-rel/tools/engbench/engbench --n 100000
 // Page faults per operation: --faults; where they come from (error_code 0x4
 // a read of a page not mapped yet, 0x6 a first store, 0x7 a store into a
@@ -108,6 +112,17 @@
 #include "tools/engbench/bench_remote.h"
 #include "tools/engbench/bench_sql.h"
 #include "tools/engbench/bench_sqlite.h"
+
+// Under callgrind started with --instr-atstart=no only the engine side of
+// the table operations is measured: the fill and SQLite run uninstrumented.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ENGBENCH_MEASURE_BEGIN() CALLGRIND_START_INSTRUMENTATION
+#define ENGBENCH_MEASURE_END() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define ENGBENCH_MEASURE_BEGIN() static_cast<void>(0)
+#define ENGBENCH_MEASURE_END() static_cast<void>(0)
+#endif
 
 namespace engbench {
 namespace {
@@ -364,7 +379,11 @@ int Run(const TOptions& options) {
   TTally sqlite_tally;
   auto phase = [&](const char* name, double ops, auto engine_body, auto sqlite_body, std::int64_t expected_count) {
     if (!options.Runs(name)) return;
-    const TTimed engine_run = Timed([&] { engine_tally = engine_body(); });
+    const TTimed engine_run = Timed([&] {
+      ENGBENCH_MEASURE_BEGIN();
+      engine_tally = engine_body();
+      ENGBENCH_MEASURE_END();
+    });
     const TTimed sqlite_run = Timed([&] { sqlite_tally = sqlite_body(); });
     Check(name, engine_tally, sqlite_tally);
     CheckCounts(name, engine_side.Count(), sqlite_side.Count(), expected_count);
