@@ -1,5 +1,8 @@
 #include "app/controls/lado_controles.h"
 
+#include <cstddef>
+#include <string>
+
 #include "app/calc/historico.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -11,87 +14,108 @@ using calc::TConsulta;
 
 namespace {
 
-void PonerCampoLado(engine::TDataSet& destino, const char* campo, const engine::TDataSet& origen, const char* de) {
-  engine::TField* d = destino.FindField(campo);
-  engine::TField* o = origen.FindField(de);
-  if (d != nullptr && o != nullptr) d->Assign(*o);
-}
+// The names each side gives the same thing, field by field: vehicles, then
+// machines.
+struct TNombreLado {
+  const char* TLadoControles::*campo;
+  const char* vehiculos;
+  const char* equipos;
+};
 
-TLadoControles CrearVehiculos() {
+constexpr TNombreLado kNombres[] = {
+    {&TLadoControles::Datos, "DatosControles", "DatosControlesEqui"},
+    {&TLadoControles::Avisos, "CaducaControles", "CaducaControlesEqui"},
+    {&TLadoControles::Notas, "NotasControles", "NotasControlesEqui"},
+    {&TLadoControles::Histo, "HistoControles", "HistoControlesEqui"},
+    {&TLadoControles::HistoNotas, "HistoNotasControles", "HistoNotasConEqui"},
+    {&TLadoControles::Tipos, "Controles", "ControlesEqui"},
+    {&TLadoControles::Maestro, "Matriculas", "Equipos1"},
+    {&TLadoControles::CMaestro, "MATRICULA", "COD_EQUIPO"},
+    {&TLadoControles::CTipo, "TIPO_CONTROL", "COD_CONTROL"},
+    {&TLadoControles::CSTipo, "S_TIPO_CONTROL", "S_CONTROL"},
+    {&TLadoControles::CEmpreServ, "EMPRE_SERV", "EMPRESA_SERV"},
+    {&TLadoControles::AMaestro, "MATRICULA", "COD_EQUIPO"},
+    {&TLadoControles::ATipo, "TIPO_CONTROL", "COD_CONTROL"},
+    {&TLadoControles::ASTipo, "S_TIPO_CONTROL", "S_CONTROL"},
+    {&TLadoControles::NMaestro, "MATRICULA", "COD_EQUIPO"},
+    {&TLadoControles::NTipo, "CONTROL", "COD_CONTROL"},
+    {&TLadoControles::NSTipo, "S_CONTROL", "S_CONTROL"},
+    {&TLadoControles::Renombrar, "TipoControl", "TipoControlEqui"},
+    {&TLadoControles::Seccion, "ControlesVehi", "ControlesEqui"},
+    {&TLadoControles::NombreMaestro, "Vehículo", "Equipo"},
+    {&TLadoControles::TituloTipos, "Controles de Vehículos", "Controles de Equipos"},
+    {&TLadoControles::ClaveIndice, "Indice", "OrdenIndice"},
+    {&TLadoControles::ErrorEditar, "Error al editar Datos del Control.", "Error al editar Controles de Equipos."},
+    {&TLadoControles::ErrorEliminar, "Error al eliminar Datos del Control.",
+     "Error al eliminar Controles de Equipos."},
+    {&TLadoControles::TablaVacia, "La base de datos de Datos de Controles está vacía.",
+     "La base de datos de Controles de Equipos está vacía."},
+};
+
+TLadoControles CrearLado(bool equipos) {
   TLadoControles l{};
-  l.Equipos = false;
-  l.Datos = "DatosControles";
-  l.Avisos = "CaducaControles";
-  l.Notas = "NotasControles";
-  l.Histo = "HistoControles";
-  l.HistoNotas = "HistoNotasControles";
-  l.Tipos = "Controles";
-  l.Maestro = "Matriculas";
-  l.CMaestro = "MATRICULA";
-  l.CTipo = "TIPO_CONTROL";
-  l.CSTipo = "S_TIPO_CONTROL";
-  l.CEmpreServ = "EMPRE_SERV";
-  l.AMaestro = "MATRICULA";
-  l.ATipo = "TIPO_CONTROL";
-  l.ASTipo = "S_TIPO_CONTROL";
-  l.NMaestro = "MATRICULA";
-  l.NTipo = "CONTROL";
-  l.NSTipo = "S_CONTROL";
-  l.Renombrar = "TipoControl";
-  l.Seccion = "ControlesVehi";
-  l.Pagina = 61;
-  l.NombreMaestro = "Vehículo";
-  l.BorrarTipoBorraControles = true;
-  l.TituloTipos = "Controles de Vehículos";
-  l.ClaveIndice = "Indice";
-  l.ErrorEditar = "Error al editar Datos del Control.";
-  l.ErrorEliminar = "Error al eliminar Datos del Control.";
-  l.TablaVacia = "La base de datos de Datos de Controles está vacía.";
+  l.Equipos = equipos;
+  for (const TNombreLado& n : kNombres) l.*n.campo = equipos ? n.equipos : n.vehiculos;
+  l.Pagina = equipos ? 60 : 61;
+  l.BorrarTipoBorraControles = !equipos;
   return l;
 }
 
-TLadoControles CrearEquipos() {
-  TLadoControles l{};
-  l.Equipos = true;
-  l.Datos = "DatosControlesEqui";
-  l.Avisos = "CaducaControlesEqui";
-  l.Notas = "NotasControlesEqui";
-  l.Histo = "HistoControlesEqui";
-  l.HistoNotas = "HistoNotasConEqui";
-  l.Tipos = "ControlesEqui";
-  l.Maestro = "Equipos1";
-  l.CMaestro = "COD_EQUIPO";
-  l.CTipo = "COD_CONTROL";
-  l.CSTipo = "S_CONTROL";
-  l.CEmpreServ = "EMPRESA_SERV";
-  l.AMaestro = "COD_EQUIPO";
-  l.ATipo = "COD_CONTROL";
-  l.ASTipo = "S_CONTROL";
-  l.NMaestro = "COD_EQUIPO";
-  l.NTipo = "COD_CONTROL";
-  l.NSTipo = "S_CONTROL";
-  l.Renombrar = "TipoControlEqui";
-  l.Seccion = "ControlesEqui";
-  l.Pagina = 60;
-  l.NombreMaestro = "Equipo";
-  l.BorrarTipoBorraControles = false;
-  l.TituloTipos = "Controles de Equipos";
-  l.ClaveIndice = "OrdenIndice";
-  l.ErrorEditar = "Error al editar Controles de Equipos.";
-  l.ErrorEliminar = "Error al eliminar Controles de Equipos.";
-  l.TablaVacia = "La base de datos de Controles de Equipos está vacía.";
-  return l;
+// A control row's master columns and the master row's columns they are
+// copied from.
+struct TCampoMaestro {
+  const char* control;
+  const char* maestro;
+};
+
+constexpr TCampoMaestro kCamposVehiculo[] = {
+    {"MATRICULA", "CODIGO"},       {"S_MATRICULA", "MATRICULA"},   {"COD_UNIDAD", "COD_UNIDAD"},
+    {"EMPRE_MATRI", "EMPRESA"},    {"S_EMPRE_MATRI", "S_EMPRESA"}, {"ESTADO_VEHI", "ESTADO_VEHI"},
+    {"MARCA_VEHI", "MARCA"},       {"S_MARCA_VEHI", "S_MARCA"},    {"MODELO_VEHI", "MODELO"},
+    {"S_MODELO_VEHI", "S_MODELO"}, {"TIPO_VEHI", "TIPO_VEHI"},     {"S_TIPO_VEHI", "S_TIPOVEHI"},
+};
+
+constexpr TCampoMaestro kCamposEquipo[] = {
+    {"COD_EQUIPO", "CODIGO"},    {"COD_UNIDAD", "COD_EQUIPO"}, {"MATRI_EQUI", "MATRI_EQUI"},
+    {"S_EQUIPO", "S_TIPO_EQUI"}, {"EMPRE_EQUI", "EMPRESA"},    {"S_EMPRE_EQUI", "S_EMPRESA"},
+};
+
+template <std::size_t N>
+void CopiarCampos(engine::TDataSet& destino, const engine::TDataSet& origen, const TCampoMaestro (&campos)[N]) {
+  for (const TCampoMaestro& c : campos) {
+    engine::TField* d = destino.FindField(c.control);
+    engine::TField* o = origen.FindField(c.maestro);
+    if (d != nullptr && o != nullptr) d->Assign(*o);
+  }
 }
+
+// The master row of a code, read with the given columns.
+class TFilaMaestro {
+ public:
+  TFilaMaestro(const calc::CalcContext& ctx, const char* tabla, int maestro, const char* columnas = "*")
+      : q_(ctx, TBase::Principal,
+           {std::string("Select ") + columnas + " Into Memory DbMaestro from " + tabla, "Where Codigo = :c"}) {
+    q_.Param("c").SetAsInteger(maestro);
+    existe_ = !q_.Abrir().IsEmpty();
+  }
+  bool Existe() const { return existe_; }
+  QString Texto(const char* campo) const { return calc::Texto(q_.Campo(campo)); }
+  double Numero(const char* campo) const { return calc::Numero(q_.Campo(campo)); }
+
+ private:
+  TConsulta q_;
+  bool existe_ = false;
+};
 
 }  // namespace
 
 const TLadoControles& LadoVehiculos() {
-  static const TLadoControles lado = CrearVehiculos();
+  static const TLadoControles lado = CrearLado(false);
   return lado;
 }
 
 const TLadoControles& LadoEquipos() {
-  static const TLadoControles lado = CrearEquipos();
+  static const TLadoControles lado = CrearLado(true);
   return lado;
 }
 
@@ -118,62 +142,35 @@ void TLadoControles::CopiarMaestro(const calc::CalcContext& ctx, int maestro) co
 
 void TLadoControles::LlenarMaestro(engine::TDataSet& f, const engine::TDataSet& m) const {
   if (Equipos) {
-    PonerCampoLado(f, "COD_EQUIPO", m, "CODIGO");
-    PonerCampoLado(f, "COD_UNIDAD", m, "COD_EQUIPO");
-    PonerCampoLado(f, "MATRI_EQUI", m, "MATRI_EQUI");
-    PonerCampoLado(f, "S_EQUIPO", m, "S_TIPO_EQUI");
-    PonerCampoLado(f, "EMPRE_EQUI", m, "EMPRESA");
-    PonerCampoLado(f, "S_EMPRE_EQUI", m, "S_EMPRESA");
-    return;
+    CopiarCampos(f, m, kCamposEquipo);
+  } else {
+    CopiarCampos(f, m, kCamposVehiculo);
   }
-  PonerCampoLado(f, "MATRICULA", m, "CODIGO");
-  PonerCampoLado(f, "S_MATRICULA", m, "MATRICULA");
-  PonerCampoLado(f, "COD_UNIDAD", m, "COD_UNIDAD");
-  PonerCampoLado(f, "EMPRE_MATRI", m, "EMPRESA");
-  PonerCampoLado(f, "S_EMPRE_MATRI", m, "S_EMPRESA");
-  PonerCampoLado(f, "ESTADO_VEHI", m, "ESTADO_VEHI");
-  PonerCampoLado(f, "MARCA_VEHI", m, "MARCA");
-  PonerCampoLado(f, "S_MARCA_VEHI", m, "S_MARCA");
-  PonerCampoLado(f, "MODELO_VEHI", m, "MODELO");
-  PonerCampoLado(f, "S_MODELO_VEHI", m, "S_MODELO");
-  PonerCampoLado(f, "TIPO_VEHI", m, "TIPO_VEHI");
-  PonerCampoLado(f, "S_TIPO_VEHI", m, "S_TIPOVEHI");
 }
 
 bool TLadoControles::ExisteMaestro(const calc::CalcContext& ctx, int maestro) const {
-  TConsulta q(ctx, TBase::Principal, {std::string("Select Codigo Into Memory DbMaestro from ") + Maestro, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(maestro);
-  return !q.Abrir().IsEmpty();
+  return TFilaMaestro(ctx, Maestro, maestro, "Codigo").Existe();
 }
 
 QString TLadoControles::DescribirMaestro(const calc::CalcContext& ctx, int maestro) const {
-  TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbMaestro from ") + Maestro, "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(maestro);
-  if (v.Abrir().IsEmpty()) return {};
-  if (Equipos) {
-    QString texto = calc::Texto(v.Campo("S_TIPO_EQUI")) + ", " + calc::Texto(v.Campo("MATRI_EQUI"));
-    const QString unidad = calc::Texto(v.Campo("COD_EQUIPO"));
-    if (!unidad.isEmpty()) texto += " / " + unidad;
-    return texto;
-  }
-  QString texto = calc::Texto(v.Campo("S_MARCA")) + " " + calc::Texto(v.Campo("S_MODELO")) + ", " +
-                  calc::Texto(v.Campo("MATRICULA"));
-  const QString unidad = calc::Texto(v.Campo("COD_UNIDAD"));
+  const TFilaMaestro v(ctx, Maestro, maestro);
+  if (!v.Existe()) return {};
+  QString texto = Equipos ? v.Texto("S_TIPO_EQUI") + ", " + v.Texto("MATRI_EQUI")
+                          : v.Texto("S_MARCA") + " " + v.Texto("S_MODELO") + ", " + v.Texto("MATRICULA");
+  const QString unidad = v.Texto(Equipos ? "COD_EQUIPO" : "COD_UNIDAD");
   if (!unidad.isEmpty()) texto += " / " + unidad;
   return texto;
 }
 
 QString TLadoControles::Info(const calc::CalcContext& ctx, int maestro) const {
-  TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbMaestro from ") + Maestro, "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(maestro);
+  const TFilaMaestro v(ctx, Maestro, maestro);
   if (Equipos) {
-    if (v.Abrir().IsEmpty()) return {};
-    return " Matrícula: " + calc::Texto(v.Campo("MATRI_EQUI")) + ",  Código: " + calc::Texto(v.Campo("COD_EQUIPO")) +
-           ",  Horas: " + common::FormatearNumero(calc::Numero(v.Campo("HORAS_TRABAJO")), 2);
+    if (!v.Existe()) return {};
+    return " Matrícula: " + v.Texto("MATRI_EQUI") + ",  Código: " + v.Texto("COD_EQUIPO") +
+           ",  Horas: " + common::FormatearNumero(v.Numero("HORAS_TRABAJO"), 2);
   }
-  if (v.Abrir().IsEmpty()) return " Controles - ";
-  return " Controles - " + calc::Texto(v.Campo("MATRICULA")) + " " + calc::Texto(v.Campo("S_MARCA")) + " " +
-         calc::Texto(v.Campo("S_MODELO"));
+  if (!v.Existe()) return " Controles - ";
+  return " Controles - " + v.Texto("MATRICULA") + " " + v.Texto("S_MARCA") + " " + v.Texto("S_MODELO");
 }
 
 }  // namespace controles

@@ -1,6 +1,9 @@
 #include "app/fuel/informe_lista_combus.h"
 
+#include <cstddef>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
@@ -33,6 +36,40 @@ struct TDuenoLinea {
   bool equipo = false;
   bool historico = false;  // a history line's distance only when its odometer went up
 };
+
+// The chosen owners, each findable by its code.
+struct TDuenos {
+  std::vector<TDuenoLinea> lista;
+  std::unordered_map<int, std::size_t> por_codigo;
+  bool Tiene(int codigo) const { return por_codigo.count(codigo) > 0; }
+};
+
+// The columns an owner's row names its code, company, unit, make, model,
+// plate and type with.
+struct TColumnasDueno {
+  const char* codigo;
+  const char* empresa;
+  const char* cod_unidad;
+  const char* marca;
+  const char* modelo;
+  const char* matricula;
+  const char* tipo;
+};
+
+void AnadirDueno(TDuenos& duenos, engine::TEngineQuery& q, const TColumnasDueno& col, bool equipo, bool historico) {
+  TDuenoLinea d;
+  d.equipo = equipo;
+  d.historico = historico;
+  d.codigo = calc::Entero(q.FieldByName(col.codigo));
+  d.empresa = calc::Texto(q.FieldByName(col.empresa));
+  d.cod_unidad = calc::Texto(q.FieldByName(col.cod_unidad));
+  d.marca = calc::Texto(q.FieldByName(col.marca));
+  d.modelo = calc::Texto(q.FieldByName(col.modelo));
+  d.matricula = calc::Texto(q.FieldByName(col.matricula));
+  d.tipo = calc::Texto(q.FieldByName(col.tipo));
+  duenos.por_codigo.emplace(d.codigo, duenos.lista.size());
+  duenos.lista.push_back(std::move(d));
+}
 
 void CopiarLineas(engine::TEngineQuery& q, const TDuenoLinea& d, calc::TTabla& lista, int& filas) {
   for (int n = 1; n <= 3; ++n) {
@@ -201,67 +238,44 @@ int PrepararListaCombus(const calc::CalcContext& ctx, const TCriteriosListaCombu
   // The chosen vehicles, by their code; the refuellings of all of them are
   // read in one query and each line goes to its vehicle (a vehicle's lines
   // in the order its own query gives them).
-  std::vector<TDuenoLinea> vehiculos_elegidos;
-  std::unordered_map<int, std::size_t> vehiculo_por_codigo;
+  const TColumnasDueno columnas_vehiculo{historico ? "Cod_Matri" : "Codigo", "S_Empresa", "Cod_Unidad", "S_Marca",
+                                         "S_Modelo", "Matricula", "S_TipoVehi"};
+  TDuenos vehiculos_elegidos;
   engine::TEngineQuery& m = matri.Abrir();
-  for (m.First(); !m.Eof(); m.Next()) {
-    TDuenoLinea d;
-    d.codigo = calc::Entero(m.FieldByName(historico ? "Cod_Matri" : "Codigo"));
-    d.historico = historico;
-    d.empresa = calc::Texto(m.FieldByName("S_Empresa"));
-    d.cod_unidad = calc::Texto(m.FieldByName("Cod_Unidad"));
-    d.marca = calc::Texto(m.FieldByName("S_Marca"));
-    d.modelo = calc::Texto(m.FieldByName("S_Modelo"));
-    d.matricula = calc::Texto(m.FieldByName("Matricula"));
-    d.tipo = calc::Texto(m.FieldByName("S_TipoVehi"));
-    vehiculo_por_codigo.emplace(d.codigo, vehiculos_elegidos.size());
-    vehiculos_elegidos.push_back(std::move(d));
-  }
+  for (m.First(); !m.Eof(); m.Next()) AnadirDueno(vehiculos_elegidos, m, columnas_vehiculo, false, historico);
   int filas = 0;
-  if (vehiculos_elegidos.empty()) return filas;
+  if (vehiculos_elegidos.lista.empty()) return filas;
   // The rows go in in one transaction of the workstation's database.
   calc::TUnidadTrabajo unidad(ctx, calc::TBase::Local);
-  const auto copiar = [&](const char* tabla, const char* campo_dueno, int dueno,
-                          const std::vector<TDuenoLinea>& duenos, const std::unordered_map<int, std::size_t>& por_codigo) {
+  const auto copiar = [&](const char* tabla, const char* campo_dueno, int dueno, const TDuenos& duenos) {
     calc::TConsulta combus(ctx, calc::TBase::Principal,
                            {"Select * Into Memory DbCombus", std::string("from ") + tabla +
                                                                  ClausulaListaCombus(campo_dueno, dueno, c)});
     engine::TEngineQuery& r = combus.Abrir();
     for (r.First(); !r.Eof(); r.Next()) {
-      const auto it = por_codigo.find(calc::Entero(r.FieldByName(campo_dueno)));
-      if (it != por_codigo.end()) CopiarLineas(r, duenos[it->second], lista, filas);
+      const auto it = duenos.por_codigo.find(calc::Entero(r.FieldByName(campo_dueno)));
+      if (it != duenos.por_codigo.end()) CopiarLineas(r, duenos.lista[it->second], lista, filas);
     }
   };
-  copiar(historico ? "HistoCombustible" : "Combustible", "Matricula", uno ? vehiculo : 0, vehiculos_elegidos,
-         vehiculo_por_codigo);
-  for (std::size_t i = 0; i < vehiculos_elegidos.size(); ++i) progreso.Paso();
+  copiar(historico ? "HistoCombustible" : "Combustible", "Matricula", uno ? vehiculo : 0, vehiculos_elegidos);
+  for (std::size_t i = 0; i < vehiculos_elegidos.lista.size(); ++i) progreso.Paso();
   if (c.ConEquipos && !historico) {
     // The chosen vehicles' equipment, and their refuellings, each read once.
     calc::TConsulta equipos(ctx, calc::TBase::Principal,
                             {"Select * Into Memory BdEqui from Equipos1",
                              uno ? "Where Matri_Vehi = " + std::to_string(vehiculo) : std::string("Where Matri_Vehi > 0")});
-    std::vector<TDuenoLinea> maquinas;
-    std::unordered_map<int, std::size_t> maquina_por_codigo;
+    const TColumnasDueno columnas_maquina{"Codigo", "S_Empresa", "Cod_Equipo", "S_Marca_Equi", "S_Modelo_Equi",
+                                          "Matri_Equi", "S_Tipo_Equi"};
+    TDuenos maquinas;
     engine::TEngineQuery& e = equipos.Abrir();
     for (e.First(); !e.Eof(); e.Next()) {
-      if (!vehiculo_por_codigo.count(calc::Entero(e.FieldByName("Matri_Vehi")))) continue;
-      TDuenoLinea de;
-      de.equipo = true;
-      de.codigo = calc::Entero(e.FieldByName("Codigo"));
-      de.empresa = calc::Texto(e.FieldByName("S_Empresa"));
-      de.cod_unidad = calc::Texto(e.FieldByName("Cod_Equipo"));
-      de.marca = calc::Texto(e.FieldByName("S_Marca_Equi"));
-      de.modelo = calc::Texto(e.FieldByName("S_Modelo_Equi"));
-      de.matricula = calc::Texto(e.FieldByName("Matri_Equi"));
-      de.tipo = calc::Texto(e.FieldByName("S_Tipo_Equi"));
-      maquina_por_codigo.emplace(de.codigo, maquinas.size());
-      maquinas.push_back(std::move(de));
+      if (vehiculos_elegidos.Tiene(calc::Entero(e.FieldByName("Matri_Vehi"))))
+        AnadirDueno(maquinas, e, columnas_maquina, true, false);
     }
-    if (!maquinas.empty()) {
-      copiar("CombusEqui", "Cod_Equipo", maquinas.size() == 1 ? maquinas.front().codigo : 0, maquinas,
-             maquina_por_codigo);
+    if (!maquinas.lista.empty()) {
+      copiar("CombusEqui", "Cod_Equipo", maquinas.lista.size() == 1 ? maquinas.lista.front().codigo : 0, maquinas);
     }
-    for (std::size_t i = 0; i < maquinas.size(); ++i) progreso.Paso();
+    for (std::size_t i = 0; i < maquinas.lista.size(); ++i) progreso.Paso();
   }
   unidad.Confirmar();
   return filas;

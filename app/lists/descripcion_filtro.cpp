@@ -60,44 +60,54 @@ QString TDescripcion::Texto(const TBuscarNombre& buscar) const {
   return Lineas(buscar).join(kSaltoLinea);
 }
 
-TDescripcion DescripcionFiltroVehi(const TCriteriosDescripcionVehi& c) {
-  TDescripcion d;
-  d.Clave(Q("Empresa: "), Q("Empresas"), Q("EMPRESA"), c.Empresa)
-      .Clave(Q("Tipo Vehículo: "), Q("TipoVehi"), Q("TIPO_VEHI"), c.Tipo)
-      .Clave(Q("Marca: "), Q("Marcas"), Q("MARCA"), c.Marca)
-      .Clave(Q("Modelo: "), Q("Modelos"), Q("MODELO"), c.Modelo)
-      .Clave(Q("Localización: "), Q("LocaVehi"), Q("LOCALIZACION"), c.Localizacion)
-      .Texto(Q("Estado: "), c.Estado)
-      .Fecha(Q("Fecha Matricula: "), c.FechaMatricula)
-      .Fecha(Q("Fecha Alta:   "), c.FechaAlta);
-  return d;
-}
-
 namespace {
 
-// The machine lists' filter: the same criteria, worded by each list.
-TDescripcion DescripcionMaquinas(const TCriteriosDescripcionEqui& c, const char* tipo, const char* localizacion,
-                                 const char* desde, const char* hasta) {
+// How a fleet list words its filter and the catalogues that name its
+// type, make, model and location codes.
+struct TPalabrasFlota {
+  const char* tipo;
+  const char* tipos;
+  const char* campo_tipo;
+  const char* marcas;
+  const char* modelos;
+  const char* localizacion;
+  const char* localizaciones;
+  const char* desde;
+  const char* hasta;
+};
+
+// The vehicle and machine lists' filter: the same criteria, worded by each
+// list.
+TDescripcion DescripcionFlota(const TCriteriosDescripcionEqui& c, const TPalabrasFlota& p) {
   TDescripcion d;
   d.Clave(Q("Empresa: "), Q("Empresas"), Q("EMPRESA"), c.Empresa)
-      .Clave(Q(tipo), Q("TiposEqui"), Q("EQUIPO"), c.Tipo)
-      .Clave(Q("Marca: "), Q("MarcasEqui"), Q("MARCA"), c.Marca)
-      .Clave(Q("Modelo: "), Q("ModelosEqui"), Q("MODELO"), c.Modelo)
-      .Clave(Q(localizacion), Q("LocaEqui"), Q("LOCALIZACION"), c.Localizacion)
+      .Clave(Q(p.tipo), Q(p.tipos), Q(p.campo_tipo), c.Tipo)
+      .Clave(Q("Marca: "), Q(p.marcas), Q("MARCA"), c.Marca)
+      .Clave(Q("Modelo: "), Q(p.modelos), Q("MODELO"), c.Modelo)
+      .Clave(Q(p.localizacion), Q(p.localizaciones), Q("LOCALIZACION"), c.Localizacion)
       .Texto(Q("Estado: "), c.Estado)
-      .Fecha(Q(desde), c.Desde)
-      .Fecha(Q(hasta), c.Hasta);
+      .Fecha(Q(p.desde), c.Desde)
+      .Fecha(Q(p.hasta), c.Hasta);
   return d;
 }
 
 }  // namespace
 
+TDescripcion DescripcionFiltroVehi(const TCriteriosDescripcionVehi& c) {
+  return DescripcionFlota({c.Empresa, c.Tipo, c.Marca, c.Modelo, c.Localizacion, c.Estado, c.FechaMatricula,
+                           c.FechaAlta},
+                          {"Tipo Vehículo: ", "TipoVehi", "TIPO_VEHI", "Marcas", "Modelos", "Localización: ",
+                           "LocaVehi", "Fecha Matricula: ", "Fecha Alta:   "});
+}
+
 TDescripcion DescripcionFiltroEqui(const TCriteriosDescripcionEqui& c) {
-  return DescripcionMaquinas(c, "Equipo: ", "Localización: ", "Fecha Alta Del: ", "Fecha Alta Al:   ");
+  return DescripcionFlota(c, {"Equipo: ", "TiposEqui", "EQUIPO", "MarcasEqui", "ModelosEqui", "Localización: ",
+                              "LocaEqui", "Fecha Alta Del: ", "Fecha Alta Al:   "});
 }
 
 TDescripcion DescripcionFiltroEquipos(const TCriteriosDescripcionEqui& c) {
-  return DescripcionMaquinas(c, "Tipo: ", "Localizacion: ", "Fecha Alta: ", "Fecha Alta: ");
+  return DescripcionFlota(c, {"Tipo: ", "TiposEqui", "EQUIPO", "MarcasEqui", "ModelosEqui", "Localizacion: ",
+                              "LocaEqui", "Fecha Alta: ", "Fecha Alta: "});
 }
 
 TDescripcion DescripcionFiltroHistoEqui(const TCriteriosDescripcionHistoEqui& c) {

@@ -47,6 +47,19 @@ void BorrarAviso(const calc::CalcContext& ctx, int linea) {
   q.Ejecutar();
 }
 
+// The person's columns a person row and a PPE line both carry under the
+// same names.
+void LeerDatosPersona(TPersonaEpi& p, const TConsulta& q) {
+  p.empresa = calc::Entero(q.Campo("EMPRESA"));
+  p.s_empresa = calc::Texto(q.Campo("S_EMPRESA"));
+  p.nif = calc::Texto(q.Campo("NIF"));
+  p.pasaporte = calc::Texto(q.Campo("PASAPORTE"));
+  p.per_residencia = calc::Texto(q.Campo("PER_RESIDENCIA"));
+  p.cargo = calc::Entero(q.Campo("CARGO"));
+  p.s_cargo = calc::Texto(q.Campo("S_CARGO"));
+  p.estado = calc::Texto(q.Campo("ESTADO_PERSONA"));
+}
+
 }  // namespace
 
 const calc::TTipoDocumento& TipoDocumentoEpi() { return calc::TipoDocumento("Datos_Epi"); }
@@ -94,14 +107,7 @@ TPersonaEpi LeerPersonaEpi(const calc::CalcContext& ctx, int persona) {
   if (q.q().IsEmpty()) return p;
   p.codigo = persona;
   p.nombre = calc::Texto(q.Campo("CONDUCTOR"));
-  p.empresa = calc::Entero(q.Campo("EMPRESA"));
-  p.s_empresa = calc::Texto(q.Campo("S_EMPRESA"));
-  p.nif = calc::Texto(q.Campo("NIF"));
-  p.pasaporte = calc::Texto(q.Campo("PASAPORTE"));
-  p.per_residencia = calc::Texto(q.Campo("PER_RESIDENCIA"));
-  p.cargo = calc::Entero(q.Campo("CARGO"));
-  p.s_cargo = calc::Texto(q.Campo("S_CARGO"));
-  p.estado = calc::Texto(q.Campo("ESTADO_PERSONA"));
+  LeerDatosPersona(p, q);
   return p;
 }
 
@@ -181,14 +187,7 @@ void TEditorEpi::LeerLinea(int linea) {
   if (modo_ == TModoEpi::Renovar || persona_.codigo == 0) {
     persona_.codigo = calc::Entero(q.Campo("PERSONAL"));
     persona_.nombre = nombre;
-    persona_.empresa = calc::Entero(q.Campo("EMPRESA"));
-    persona_.s_empresa = calc::Texto(q.Campo("S_EMPRESA"));
-    persona_.nif = calc::Texto(q.Campo("NIF"));
-    persona_.pasaporte = calc::Texto(q.Campo("PASAPORTE"));
-    persona_.per_residencia = calc::Texto(q.Campo("PER_RESIDENCIA"));
-    persona_.cargo = calc::Entero(q.Campo("CARGO"));
-    persona_.s_cargo = calc::Texto(q.Campo("S_CARGO"));
-    persona_.estado = calc::Texto(q.Campo("ESTADO_PERSONA"));
+    LeerDatosPersona(persona_, q);
     persona_codigo_ = persona_.codigo;
   }
 }

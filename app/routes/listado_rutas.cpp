@@ -55,39 +55,47 @@ std::string Tabla(const TCriteriosListaRutas& c, const char* viva) {
   return c.historico ? std::string("Histo") + viva : std::string(viva);
 }
 
+// Each row of one kind of a sheet's lines (its live or archived table)
+// within the filter `f`, in the order given.
+template <typename Fila>
+void RecorrerLineas(const calc::CalcContext& ctx, const TCriteriosListaRutas& c, const char* memoria,
+                    const char* tabla, const app::lists::TTextoFiltro& f, const char* orden, Fila fila) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select * Into Memory ") + memoria + " from " + Tabla(c, tabla) + " " +
+                         f.Resultado().toStdString(),
+                     orden});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q);
+}
+
 // The lines of one sheet within the line criteria. With a line criterion a
 // kind is read only when one of its own criteria is set.
 TLineasHojaLista LineasHoja(const calc::CalcContext& ctx, const TCriteriosListaRutas& c, int ruta) {
   using app::lists::TTextoFiltro;
   TLineasHojaLista l;
   const bool con_criterio = HayCriterioDeLinea(c);
+  const auto filtro = [ruta] {
+    TTextoFiltro f(TTextoFiltro::TUnion::Where);
+    f.Clave("Cod_Ruta = ", ruta);
+    return f;
+  };
   // A sheet carrying one itinerary text has no itinerary lines to list.
   if (!ctx.Config().Itinerario_Ruta && (!con_criterio || c.itinerario > 0 || c.cliente > 0 || c.forma_pago > 0)) {
-    TTextoFiltro f(TTextoFiltro::TUnion::Where);
-    f.Clave("Cod_Ruta = ", ruta).Clave("Cod_Itinerario = ", c.itinerario).Clave("Cliente = ", c.cliente);
-    calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select * Into Memory BdItiRuta from " + Tabla(c, "ItinerariosRuta") + " " +
-                           f.Resultado().toStdString(),
-                       "Order By Codigo"});
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TTextoFiltro f = filtro();
+    f.Clave("Cod_Itinerario = ", c.itinerario).Clave("Cliente = ", c.cliente);
+    RecorrerLineas(ctx, c, "BdItiRuta", "ItinerariosRuta", f, "Order By Codigo", [&l](calc::TConsulta& q) {
       l.itinerarios.push_back({calc::Texto(q.Campo("S_CLIENTE")), calc::Texto(q.Campo("ITINERARIO")),
                                calc::Numero(q.Campo("KM_INICIO")), calc::Numero(q.Campo("KM_FIN")),
                                calc::Numero(q.Campo("RECORRIDO_ITI")), calc::Numero(q.Campo("PRECIO")),
                                calc::Numero(q.Campo("IMPUESTOS_ITI")), calc::Numero(q.Campo("TOTAL"))});
-    }
+    });
   }
   if (!con_criterio || c.combustible > 0 || c.forma_pago > 0) {
-    TTextoFiltro f(TTextoFiltro::TUnion::Where);
-    f.Clave("Cod_Ruta = ", ruta)
-        .Clave("Combustible1 = ", c.combustible)
+    TTextoFiltro f = filtro();
+    f.Clave("Combustible1 = ", c.combustible)
         .Clave("Forma_Pago1 = ", c.forma_pago)
         .Desde("Fecha1", c.desde)
         .Hasta("Fecha1", c.hasta);
-    calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select * Into Memory BdCombRuta from " + Tabla(c, "CombusRuta") + " " +
-                           f.Resultado().toStdString(),
-                       "Order By Codigo"});
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    RecorrerLineas(ctx, c, "BdCombRuta", "CombusRuta", f, "Order By Codigo", [&l, &c](calc::TConsulta& q) {
       const auto campo = [&q](const char* nombre, int linea) {
         return &q.Campo(QString("%1%2").arg(nombre).arg(linea).toStdString().c_str());
       };
@@ -118,29 +126,24 @@ TLineasHojaLista LineasHoja(const calc::CalcContext& ctx, const TCriteriosListaR
         texto("S_FORMA_PAGO", x.forma_pago);
       }
       // Gathered by its first line's date, shown by the folded one.
-      if ((c.desde.isValid() && x.fecha < c.desde) || (c.hasta.isValid() && x.fecha > c.hasta)) continue;
+      if ((c.desde.isValid() && x.fecha < c.desde) || (c.hasta.isValid() && x.fecha > c.hasta)) return;
       l.combustible.push_back(x);
-    }
+    });
   }
   if (!con_criterio || c.forma_pago > 0 || c.tipo_gasto > 0) {
-    TTextoFiltro f(TTextoFiltro::TUnion::Where);
-    f.Clave("Cod_Ruta = ", ruta)
-        .Clave("Forma_Pago = ", c.forma_pago)
+    TTextoFiltro f = filtro();
+    f.Clave("Forma_Pago = ", c.forma_pago)
         .Clave("Gasto = ", c.tipo_gasto)
         .Desde("Fecha", c.desde)
         .Hasta("Fecha", c.hasta);
-    calc::TConsulta q(ctx, calc::TBase::Principal,
-                      {"Select * Into Memory DbGasRuta from " + Tabla(c, "GastosRuta") + " " +
-                           f.Resultado().toStdString(),
-                       "Order By Fecha, Codigo"});
     // A row per line: equal lines are not merged.
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    RecorrerLineas(ctx, c, "DbGasRuta", "GastosRuta", f, "Order By Fecha, Codigo", [&l](calc::TConsulta& q) {
       l.gastos.push_back({calc::Fecha(q.Campo("FECHA")), calc::Texto(q.Campo("S_GASTO")),
                           calc::Texto(q.Campo("FACTURA")), calc::Texto(q.Campo("S_FORMA_PAGO")),
                           calc::Numero(q.Campo("CANTIDAD")), calc::Numero(q.Campo("PRECIO")),
                           calc::Numero(q.Campo("IMPORTE")), calc::Numero(q.Campo("IMPUESTOS")),
                           calc::Numero(q.Campo("TOTAL"))});
-    }
+    });
   }
   return l;
 }
