@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/breakdowns/exportar_averias.h"
+#include "app/breakdowns/informe_averias.h"
+#include "app/breakdowns/lista_averias.h"
 #include "app/controls/exportar_controles.h"
 #include "app/controls/informe_controles.h"
 #include "app/controls/informe_controles_equi.h"
@@ -24,8 +26,11 @@
 #include "app/incidents/informe_multas.h"
 #include "app/kit/informe_lineas.h"
 #include "app/lists/entorno_programa.h"
+#include "app/lists/preparar_listas.h"
 #include "app/maintenance/exportar_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
+#include "app/maintenance/informes_mantto.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "app/shell/anotar_peticiones.h"
 #include "app/shell/programa.h"
@@ -219,8 +224,34 @@ class TCensoFlota {
   }
 
   // The other modules' listings of every vehicle ("Todos los Vehículos",
-  // live records): accidents, fines, tyres and controls.
+  // live records): maintenance, breakdowns, accidents, fines, tyres and
+  // controls.
   void AnadirInformesVehiculos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Mantenimiento: Imprimir Todos los Vehículos"), [this] {
+                   mantto::TFiltroListaMantto reglas(ctx_);
+                   reglas.Mostrar();
+                   reglas.ElegirVehiculos(1);
+                   reglas.ElegirOrden(0);
+                   if (reglas.Aceptar(vehiculo_) != mantto::TFiltroListaMantto::TResultado::Informe) return 0LL;
+                   const mantto::TCriteriosListaMantto& c = reglas.Criterios();
+                   return Paginas(mantto::InformeMantto(ctx_, mantto::OpcionesInformeMantto(c, reglas.ListaTareas()),
+                                                        c.Indice)
+                                      .Paginas,
+                                  QStringLiteral("mantenimiento"));
+                 }});
+    r.push_back({QStringLiteral("Averías: Imprimir Todos los Vehículos"), [this] {
+                   averias::TFiltroListaAverias reglas(ctx_);
+                   reglas.Mostrar();
+                   reglas.ElegirVehiculos(1);
+                   reglas.ElegirOrden(0);
+                   app::lists::TProgreso progreso;
+                   if (reglas.Aceptar(vehiculo_, progreso) != averias::TFiltroListaAverias::TResultado::Informe)
+                     return 0LL;
+                   const averias::TOrdenListaAverias& orden = averias::OrdenListaAverias(reglas.Orden());
+                   return Paginas(
+                       averias::InformeAverias(ctx_, orden.forma, QString::fromUtf8(orden.titulo)).Paginas,
+                       QStringLiteral("averias"));
+                 }});
     r.push_back({QStringLiteral("Accidentes: Imprimir Todos los Vehículos"), [this] {
                    const auto informe = incidencias::GenerarInformeAccidentes(
                        ctx_, incidencias::TCriteriosInformeAccidentes{}, vehiculo_, QStringLiteral("Orden_Fecha"));
