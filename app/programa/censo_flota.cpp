@@ -218,15 +218,38 @@ class TCensoFlota {
                 ruedas::TCriteriosExcelRuedas{}, &ruedas::ExportarRuedasExcel);
     exportacion(QStringLiteral("Controles: Pasar Datos a Excel"), QStringLiteral("controles.xlsx"),
                 controles::TCriteriosExcelControles{}, &controles::ExportarControlesExcel);
-    AnadirInformesVehiculos(r);
     AnadirEquipos(r);
+    AnadirInformesVehiculos(r);
     return r;
   }
 
   // The other modules' listings of every vehicle ("Todos los Vehículos",
-  // live records): maintenance, breakdowns, accidents, fines, tyres and
-  // controls.
+  // live records): accidents, fines, tyres, controls, then maintenance and
+  // breakdowns, last: their line sections are read a document at a time,
+  // which takes long on a large fleet.
   void AnadirInformesVehiculos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Accidentes: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe = incidencias::GenerarInformeAccidentes(
+                       ctx_, incidencias::TCriteriosInformeAccidentes{}, vehiculo_, QStringLiteral("Orden_Fecha"));
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("accidentes")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Multas: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe =
+                       incidencias::GenerarInformeMultas(ctx_, incidencias::TCriteriosInformeMultas{}, vehiculo_);
+                   return informe ? Paginas(*informe, QStringLiteral("multas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Ruedas: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe =
+                       ruedas::GenerarInformeRuedas(ctx_, ruedas::TCriteriosInformeRuedas{}, vehiculo_);
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("ruedas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Controles: Imprimir Todos los Vehículos"), [this] {
+                   controles::TCriteriosListaControles c;
+                   c.VehiSele = 1;
+                   if (controles::LlenarListaControles(ctx_, c, vehiculo_, ctx_.estado->FiltroVehiculos) == 0)
+                     return 0LL;
+                   return Paginas(controles::InformeControles(ctx_, false), QStringLiteral("controles"));
+                 }});
     r.push_back({QStringLiteral("Mantenimiento: Imprimir Todos los Vehículos"), [this] {
                    mantto::TFiltroListaMantto reglas(ctx_);
                    reglas.Mostrar();
@@ -251,28 +274,6 @@ class TCensoFlota {
                    return Paginas(
                        averias::InformeAverias(ctx_, orden.forma, QString::fromUtf8(orden.titulo)).Paginas,
                        QStringLiteral("averias"));
-                 }});
-    r.push_back({QStringLiteral("Accidentes: Imprimir Todos los Vehículos"), [this] {
-                   const auto informe = incidencias::GenerarInformeAccidentes(
-                       ctx_, incidencias::TCriteriosInformeAccidentes{}, vehiculo_, QStringLiteral("Orden_Fecha"));
-                   return informe ? Paginas(informe->Paginas, QStringLiteral("accidentes")) : 0LL;
-                 }});
-    r.push_back({QStringLiteral("Multas: Imprimir Todos los Vehículos"), [this] {
-                   const auto informe =
-                       incidencias::GenerarInformeMultas(ctx_, incidencias::TCriteriosInformeMultas{}, vehiculo_);
-                   return informe ? Paginas(*informe, QStringLiteral("multas")) : 0LL;
-                 }});
-    r.push_back({QStringLiteral("Ruedas: Imprimir Todos los Vehículos"), [this] {
-                   const auto informe =
-                       ruedas::GenerarInformeRuedas(ctx_, ruedas::TCriteriosInformeRuedas{}, vehiculo_);
-                   return informe ? Paginas(informe->Paginas, QStringLiteral("ruedas")) : 0LL;
-                 }});
-    r.push_back({QStringLiteral("Controles: Imprimir Todos los Vehículos"), [this] {
-                   controles::TCriteriosListaControles c;
-                   c.VehiSele = 1;
-                   if (controles::LlenarListaControles(ctx_, c, vehiculo_, ctx_.estado->FiltroVehiculos) == 0)
-                     return 0LL;
-                   return Paginas(controles::InformeControles(ctx_, false), QStringLiteral("controles"));
                  }});
   }
 
