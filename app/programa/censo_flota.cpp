@@ -10,18 +10,32 @@
 #include <vector>
 
 #include "app/breakdowns/exportar_averias.h"
+#include "app/breakdowns/informe_averias.h"
+#include "app/breakdowns/lista_averias.h"
+#include "app/controls/exportar_controles.h"
+#include "app/controls/informe_controles.h"
 #include "app/controls/informe_controles_equi.h"
+#include "app/equipfuel/informe_combus_equi.h"
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/exportar_histo_mantto_equi.h"
+#include "app/equipment/informe_equipos.h"
 #include "app/fuel/exportar_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/incidents/exportar_accidentes.h"
+#include "app/incidents/informe_accidentes.h"
+#include "app/incidents/informe_multas.h"
+#include "app/kit/informe_lineas.h"
 #include "app/lists/entorno_programa.h"
+#include "app/lists/preparar_listas.h"
 #include "app/maintenance/exportar_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
+#include "app/maintenance/informes_mantto.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "app/shell/anotar_peticiones.h"
 #include "app/shell/programa.h"
+#include "app/tyres/exportar_ruedas.h"
+#include "app/tyres/informes_ruedas.h"
 #include "app/vehreports/dialogo_listados.h"
 #include "app/vehreports/informe_gastos.h"
 #include "app/vehreports/listados_matri.h"
@@ -200,14 +214,84 @@ class TCensoFlota {
                    const auto informe = mantto::ImprimirProxMantto(ctx_, false, vehiculo_, true, QString());
                    return informe ? Paginas(*informe, QStringLiteral("proxmantto")) : 0LL;
                  }});
+    exportacion(QStringLiteral("Ruedas: Pasar Datos a Excel"), QStringLiteral("ruedas.xlsx"),
+                ruedas::TCriteriosExcelRuedas{}, &ruedas::ExportarRuedasExcel);
+    exportacion(QStringLiteral("Controles: Pasar Datos a Excel"), QStringLiteral("controles.xlsx"),
+                controles::TCriteriosExcelControles{}, &controles::ExportarControlesExcel);
     AnadirEquipos(r);
+    AnadirInformesVehiculos(r);
     return r;
+  }
+
+  // The other modules' listings of every vehicle ("Todos los Vehículos",
+  // live records): accidents, fines, tyres, controls, then maintenance and
+  // breakdowns, last: their line sections are read a document at a time,
+  // which takes long on a large fleet.
+  void AnadirInformesVehiculos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Accidentes: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe = incidencias::GenerarInformeAccidentes(
+                       ctx_, incidencias::TCriteriosInformeAccidentes{}, vehiculo_, QStringLiteral("Orden_Fecha"));
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("accidentes")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Multas: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe =
+                       incidencias::GenerarInformeMultas(ctx_, incidencias::TCriteriosInformeMultas{}, vehiculo_);
+                   return informe ? Paginas(*informe, QStringLiteral("multas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Ruedas: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe =
+                       ruedas::GenerarInformeRuedas(ctx_, ruedas::TCriteriosInformeRuedas{}, vehiculo_);
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("ruedas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Controles: Imprimir Todos los Vehículos"), [this] {
+                   controles::TCriteriosListaControles c;
+                   c.VehiSele = 1;
+                   if (controles::LlenarListaControles(ctx_, c, vehiculo_, ctx_.estado->FiltroVehiculos) == 0)
+                     return 0LL;
+                   return Paginas(controles::InformeControles(ctx_, false), QStringLiteral("controles"));
+                 }});
+    r.push_back({QStringLiteral("Mantenimiento: Imprimir Todos los Vehículos"), [this] {
+                   mantto::TFiltroListaMantto reglas(ctx_);
+                   reglas.Mostrar();
+                   reglas.ElegirVehiculos(1);
+                   reglas.ElegirOrden(0);
+                   if (reglas.Aceptar(vehiculo_) != mantto::TFiltroListaMantto::TResultado::Informe) return 0LL;
+                   const mantto::TCriteriosListaMantto& c = reglas.Criterios();
+                   return Paginas(mantto::InformeMantto(ctx_, mantto::OpcionesInformeMantto(c, reglas.ListaTareas()),
+                                                        c.Indice)
+                                      .Paginas,
+                                  QStringLiteral("mantenimiento"));
+                 }});
+    r.push_back({QStringLiteral("Averías: Imprimir Todos los Vehículos"), [this] {
+                   averias::TFiltroListaAverias reglas(ctx_);
+                   reglas.Mostrar();
+                   reglas.ElegirVehiculos(1);
+                   reglas.ElegirOrden(0);
+                   app::lists::TProgreso progreso;
+                   if (reglas.Aceptar(vehiculo_, progreso) != averias::TFiltroListaAverias::TResultado::Informe)
+                     return 0LL;
+                   const averias::TOrdenListaAverias& orden = averias::OrdenListaAverias(reglas.Orden());
+                   return Paginas(
+                       averias::InformeAverias(ctx_, orden.forma, QString::fromUtf8(orden.titulo)).Paginas,
+                       QStringLiteral("averias"));
+                 }});
   }
 
   // The machine side's "Todos los Equipos" runs: the controls print, the
   // breakdown exports (live with history, history alone) and the history
   // maintenance export.
   void AnadirEquipos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Equipos: Imprimir Todos los Equipos"), [this] {
+                   const auto informe = equipos::GenerarListaEquipos(
+                       ctx_, equipos::CriteriosInicialesListaEquipos(ctx_.estado->FiltroEquipos),
+                       equipos::TTipoListaEquipos::Todos, 0, QString());
+                   return informe ? Paginas(*informe, QStringLiteral("equipos")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Combustible de Equipos: Imprimir Todos los Equipos"), [this] {
+                   const auto informe =
+                       equipfuel::GenerarInformeCombusEqui(ctx_, equipfuel::TCriteriosInformeCombusEqui{});
+                   return informe ? Paginas(*informe, QStringLiteral("combustibleequi")) : 0LL;
+                 }});
     r.push_back({QStringLiteral("Controles de Equipos: Imprimir Todos los Equipos"), [this] {
                    if (controles::LlenarControlesEquiImprimir(ctx_, false, 0, std::string(), 0, {}, {}) == 0) return 0LL;
                    return Paginas(controles::InformeControlesEqui(ctx_), QStringLiteral("controlesequi"));

@@ -311,9 +311,12 @@ int LlenarImagenesEstado(const calc::CalcContext& ctx, const TCriteriosInformes&
   for (int n = 1; n <= kFotosEstado; ++n) {
     nombres.push_back("NOM_FOTO_ESTADO_" + std::to_string(n));
     rutas.push_back("RUTA_FOTO_ESTADO_" + std::to_string(n));
-    alguna += (alguna.empty() ? "(" : " or ") + nombres.back() + " is not null";
+    alguna += (alguna.empty() ? "Coalesce(" : ", ") + nombres.back();
   }
-  alguna += ")";
+  // One test of the names together (the first name given, if any), not one
+  // per name: the condition travels to the server as a tree of nodes, and
+  // fifteen tests joined by "or" took three nodes a name.
+  alguna += ") is not null";
   // The pictures' folders (the widest fields of a vehicle) only of the
   // vehicles that name a picture: a folder without a name prints nothing.
   // A name left empty is stored as null; were one stored as an empty text,

@@ -326,6 +326,9 @@ class TEngineTable : public TEngineDataSet {
     double last_update = 0;
     std::int64_t first = 0;
     std::int64_t count = 0;
+    // How many blocks before it a read on from block to block took (a
+    // block's size grows with it; 0: the first of a read).
+    int step = 0;
     // The cursor's number of its last record (a filtered view in index
     // order: where the next block starts after); 0 when not known.
     std::int32_t last_number = 0;
@@ -342,7 +345,8 @@ class TEngineTable : public TEngineDataSet {
   // the whole index (hidden ones counted), not by their row: its rows are
   // reached by reading on from the first, block after block.
   bool ViewNumbersSkipRows() const;
-  bool ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::vector<std::uint16_t> fields);
+  // `carried`: the bytes a record of the block carries on the wire.
+  bool ReadRowBlockOnward(std::int64_t n, std::size_t carried, std::vector<std::uint16_t> fields);
   mutable TRowBlock row_block_;
   // Set while the row reader runs: its own calls keep the block.
   mutable bool keep_row_block_ = false;

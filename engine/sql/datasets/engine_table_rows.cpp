@@ -1,8 +1,11 @@
 // TEngineTable: the rows of the dataset on the cursor's view: moves, the
 // row reader, counts, bookmarks, edits and writes.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +57,51 @@ class TKeepRowBlock {
   bool was_;
 };
 
-// The most rows and bytes one block read of the row reader asks for: about
-// a screenful of a grid.
-constexpr std::int64_t kRowBlockRows = 40;
-constexpr std::size_t kRowBlockBytes = 256 * 1024;
+// A block of the row reader is sized by rows and by bytes: the bytes it
+// carries on the wire (the record header and the chosen fields where the
+// block carries only those, else whole records) and the whole records it
+// fills here (and on the server, which reads whole records). A first block
+// is about a screenful of a grid: a grid showing 20 rows reads about what
+// it shows. Each block read on from the end of the one before is four
+// times the size of that one, up to the byte caps (under the server's: 4 MB
+// a reply, four replies' worth of whole records), so a long read of narrow
+// rows costs a few large blocks, their number growing with the log of its
+// rows until the caps are met; a jump elsewhere starts small again.
+constexpr std::int64_t kRowBlockFirstRows = 40;
+constexpr std::size_t kRowBlockFirstWireBytes = 256 * 1024;
+constexpr std::size_t kRowBlockMostWireBytes = 3u << 20;
+constexpr std::size_t kRowBlockFirstRecordBytes = 1u << 20;
+constexpr std::size_t kRowBlockMostRecordBytes = 12u << 20;
+constexpr std::int64_t kRowBlockGrowth = 4;
+// Growth stops counting here: every cap is met long before.
+constexpr int kRowBlockMostStep = 12;
+
+// The rows of the block `step` blocks into a read on, of records of
+// `record_size` bytes that carry `carried` bytes each.
+std::int64_t RowBlockRows(int step, std::size_t carried, std::size_t record_size) {
+  std::int64_t rows = kRowBlockFirstRows;
+  std::size_t wire = kRowBlockFirstWireBytes;
+  std::size_t records = kRowBlockFirstRecordBytes;
+  for (int i = 0; i < std::min(step, kRowBlockMostStep); ++i) {
+    rows *= kRowBlockGrowth;
+    wire = std::min(wire * kRowBlockGrowth, kRowBlockMostWireBytes);
+    records = std::min(records * kRowBlockGrowth, kRowBlockMostRecordBytes);
+  }
+  const std::size_t fit =
+      std::min(wire / std::max<std::size_t>(carried, 1), records / std::max<std::size_t>(record_size, 1));
+  const auto most = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  return std::max<std::int64_t>(1, std::min(rows, static_cast<std::int64_t>(std::min(fit, most))));
+}
+
+// Sizes a block's records to `bytes`, zero-filled; the room a long read's
+// large blocks took is given back once a block far smaller follows.
+void FitRowBlockRecords(std::vector<std::uint8_t>& records, std::size_t bytes) {
+  if (records.capacity() > 4 * std::max<std::size_t>(bytes, kRowBlockFirstRecordBytes)) {
+    std::vector<std::uint8_t>(bytes, 0).swap(records);
+    return;
+  }
+  records.assign(bytes, 0);
+}
 
 std::int32_t RecordIdOf(const std::vector<std::uint8_t>& record) {
   std::int32_t id = 0;
@@ -253,14 +297,15 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
     }
     carried = std::min(size, carried);
   }
-  const std::int64_t rows = std::max<std::int64_t>(
-      1, std::min<std::int64_t>(kRowBlockRows, static_cast<std::int64_t>(kRowBlockBytes / std::max<std::size_t>(carried, 1))));
-  if (ViewNumbersSkipRows()) return ReadRowBlockOnward(n, rows, std::move(fields));
-  // Reading on down from the block's end starts the next block there; a
-  // jump elsewhere leaves a few rows above it too, for a step back up.
-  const std::int64_t first =
-      row_block_.count > 0 && n == row_block_.first + row_block_.count ? n : std::max<std::int64_t>(0, n - rows / 4);
-  row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
+  if (ViewNumbersSkipRows()) return ReadRowBlockOnward(n, carried, std::move(fields));
+  // Reading on down from the block's end starts the next, larger block
+  // there; a jump elsewhere reads a first block, with a few rows above the
+  // row asked for, for a step back up.
+  const bool onward = row_block_.count > 0 && n == row_block_.first + row_block_.count;
+  const int step = onward ? std::min(row_block_.step + 1, kRowBlockMostStep) : 0;
+  const std::int64_t rows = RowBlockRows(step, carried, size);
+  const std::int64_t first = onward ? n : std::max<std::int64_t>(0, n - rows / 4);
+  FitRowBlockRecords(row_block_.records, static_cast<std::size_t>(rows) * size);
   auto count = static_cast<std::int32_t>(rows);
   const bool placed = Call([&] {
     TCursorPlace place(*cursor_);
@@ -274,6 +319,7 @@ bool TEngineTable::ReadRowBlock(std::int64_t n) {
   if (!placed || n >= first + count) return false;
   row_block_.first = first;
   row_block_.count = count;
+  row_block_.step = step;
   row_block_.last_number = 0;
   row_block_.fields = std::move(fields);
   StampRowBlock(row_block_);
@@ -287,11 +333,12 @@ bool TEngineTable::ViewNumbersSkipRows() const {
   return std::any_of(filters.begin(), filters.end(), [](const auto& f) { return f->Active(); });
 }
 
-bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::vector<std::uint16_t> fields) {
+bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::size_t carried, std::vector<std::uint16_t> fields) {
   // On from the block held when it ends above row `n` and the view is as
-  // it was, else from the first row.
+  // it was, else from the first row; each block on is larger.
   std::int64_t first = 0;
   std::int32_t after = 0;
+  int step = 0;
   if (row_block_.count > 0 && row_block_.last_number > 0 && n >= row_block_.first + row_block_.count &&
       row_block_.fields == fields) {
     TRowBlock now;
@@ -301,12 +348,14 @@ bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::ve
         now.last_update == row_block_.last_update) {
       first = row_block_.first + row_block_.count;
       after = row_block_.last_number;
+      step = std::min(row_block_.step + 1, kRowBlockMostStep);
     }
   }
   row_block_.valid = false;
   const std::size_t size = record_.size();
-  for (;;) {
-    row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
+  for (;; step = std::min(step + 1, kRowBlockMostStep)) {
+    const std::int64_t rows = RowBlockRows(step, carried, size);
+    FitRowBlockRecords(row_block_.records, static_cast<std::size_t>(rows) * size);
     auto count = static_cast<std::int32_t>(rows);
     std::int32_t last = 0;
     Call([&] {
@@ -323,6 +372,7 @@ bool TEngineTable::ReadRowBlockOnward(std::int64_t n, std::int64_t rows, std::ve
     if (n < first + count) {
       row_block_.first = first;
       row_block_.count = count;
+      row_block_.step = step;
       row_block_.last_number = last;
       row_block_.fields = std::move(fields);
       StampRowBlock(row_block_);

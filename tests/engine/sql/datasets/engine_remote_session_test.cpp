@@ -649,6 +649,70 @@ TEST_F(EngineRemoteSessionTest, ALongWalkOfNarrowRowsGrowsItsBlocks) {
   EXPECT_LE(whole, quarter + 1);
 }
 
+// A long read of narrow rows through the row reader (a list read whole, a
+// grid scrolled from top to bottom): its blocks grow while it reads on, so
+// four times the rows cost a block more, not four times the blocks; a grid's
+// screenful afterwards is one block of about a screenful again. Both ways a
+// view numbers its rows: the table's order, and a filtered view in index
+// order (whose blocks are read on from the one before).
+TEST_F(EngineRemoteSessionTest, ALongRowReadOfNarrowRowsGrowsItsBlocks) {
+  TCreateTableParams params;
+  params.fields.push_back(MakeFieldDesc(1, "CODIGO", dtInteger));
+  params.fields.push_back(MakeFieldDesc(2, "NOTA", dtString, 12));
+  const std::uint16_t primary[] = {1};
+  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  CreateLocal("ESTRECHA", params);
+  constexpr std::int32_t kRows = 60000;
+  cursor_testing::AppendCodedRows(*OpenLocal("ESTRECHA"), kRows,
+                                  [](std::int32_t codigo) { return "n" + std::to_string(codigo % 10); });
+  database_.Open();
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+  const auto blocks = [&] {
+    return traffic.ByCode[remote::REQUEST_READRECORDBLOCK] + traffic.ByCode[remote::REQUEST_READABSOLUTERECORDBLOCK];
+  };
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "a filtered view in index order" : "the table's order");
+    TEngineTable table;
+    table.SetSessionName("SesionRemota");
+    table.SetDatabaseName(kRemoteDatabase);
+    table.SetTableName("ESTRECHA");
+    if (filtered) {
+      table.SetFilter("NOTA <> 'n3'");
+      table.SetFiltered(true);
+    }
+    table.Open();
+    const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+    std::vector<std::int64_t> expected;
+    for (std::int32_t c = 1; c <= kRows; ++c) {
+      if (!filtered || c % 10 != 3) expected.push_back(c);
+    }
+    ASSERT_EQ(table.RecordCount(), static_cast<std::int64_t>(expected.size()));
+    TRecordBuffer row;
+    // Rows 0 .. rows - 1 in order, each the one expected; the blocks read.
+    const auto read = [&](std::size_t rows) {
+      const std::uint64_t before = blocks();
+      for (std::size_t n = 0; n < rows; ++n) {
+        if (!table.ReadRow(static_cast<std::int64_t>(n), row) || row[codigo].Integer() != expected[n]) {
+          ADD_FAILURE() << "row " << n;
+          break;
+        }
+      }
+      return blocks() - before;
+    };
+    const std::uint64_t quarter = read(expected.size() / 4);
+    const std::uint64_t whole = read(expected.size());
+    EXPECT_FALSE(table.ReadRow(static_cast<std::int64_t>(expected.size()), row));
+    // At 40 rows a block: 375 and 1,500 blocks (338 and 1,350 filtered).
+    EXPECT_LE(quarter, 7u);
+    EXPECT_LE(whole, quarter + 1);
+    const std::uint64_t bytes = traffic.BytesReceived;
+    EXPECT_EQ(read(20), 1u);
+    // 40 narrow records and the reply's framing.
+    EXPECT_LT(traffic.BytesReceived - bytes, 4096u);
+    table.Close();
+  }
+}
+
 // Filters changed on several tables together (a master row's details): a
 // server that takes gathered batches gets every filter with its first row
 // in one exchange, the drops of the filters replaced riding along; an older
