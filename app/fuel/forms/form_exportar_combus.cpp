@@ -65,10 +65,7 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
     con_histo_[1]->setChecked(true);
     connect(histo, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConHistorico = id == 0; });
   }
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Actualizar();
 }
 

@@ -67,15 +67,8 @@ TFormFiltroListaCombus::TFormFiltroListaCombus(const calc::CalcContext& ctx, int
           [this](int id) { criterios_.listado = static_cast<TListadoCombus>(id); });
   raiz->addWidget(caja);
 
-  auto* pie = new QHBoxLayout;
-  auto* limpiar = new QPushButton("&Limpiar", this);
-  limpiar->setObjectName("BtnLimpiar");
-  limpiar->setToolTip("Limpiar parametros");
-  connect(limpiar, &QPushButton::clicked, this, [this] { Limpiar(); });
-  pie->addWidget(limpiar);
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieLimpiar(
+      *this, *raiz, "Limpiar parametros", [this] { Limpiar(); }, [this] { Aceptar(); });
   Actualizar();
 }
 
@@ -87,11 +80,7 @@ void TFormFiltroListaCombus::Limpiar() {
   for (QComboBox* c : findChildren<QComboBox*>()) app::lists::ElegirEnCombo(*c, 0);
   del_->clear();
   al_->clear();
-  for (QButtonGroup* g : grupos_) {
-    g->setExclusive(false);
-    for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-    g->setExclusive(true);
-  }
+  for (QButtonGroup* g : grupos_) kit::SinEleccion(g);
   con_equi_[1]->setChecked(true);
   criterios_ = {};
   Actualizar();

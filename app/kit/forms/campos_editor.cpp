@@ -1,5 +1,6 @@
 #include "app/kit/forms/campos_editor.h"
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -68,6 +69,29 @@ void TCamposEditor::Pintar() const {
 
 void TCamposEditor::Leer() const {
   for (const auto& leer : leer_) leer();
+}
+
+QLineEdit* FilaFecha(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  common::PrepararEditFecha(e, true);
+  datos.addRow(etiqueta, e);
+  return e;
+}
+
+QLineEdit* FilaNumero(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  common::PrepararEditNumero(e, false, false);
+  datos.addRow(etiqueta, e);
+  return e;
+}
+
+QPlainTextEdit* FilaMemo(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* m = new QPlainTextEdit;
+  m->setObjectName(nombre);
+  datos.addRow(etiqueta, m);
+  return m;
 }
 
 }  // namespace kit

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -42,5 +43,12 @@ class TCamposEditor {
   std::vector<std::function<void()>> pintar_;
   std::vector<std::function<void()>> leer_;
 };
+
+// Rows of a small dialog's data form, each control named `nombre` and
+// added under `etiqueta`: a date that may stay empty, a whole number
+// without sign, a memo.
+QLineEdit* FilaFecha(QFormLayout& datos, const char* nombre, const QString& etiqueta);
+QLineEdit* FilaNumero(QFormLayout& datos, const char* nombre, const QString& etiqueta);
+QPlainTextEdit* FilaMemo(QFormLayout& datos, const char* nombre, const QString& etiqueta);
 
 }  // namespace kit
