@@ -9,6 +9,9 @@
 
 #include <functional>
 
+#include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
 #include "app/warehouse/historico_movimientos.h"
@@ -22,7 +25,6 @@ namespace warehouse {
 std::vector<TColumnaLista> ColumnasSalidas(bool historia);
 std::vector<TColumnaLista> ColumnasEntradas(bool historia);
 
-struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false);
 std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran = true);
 
@@ -53,45 +55,51 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
   TMostrarInforme mostrar_;
 };
 
-class TFormHistoSalidaRep : public TFormHistoMovimientos {
-  Q_OBJECT
-
+// A history over its filter kind `TTipo` (the issues' or the entries'):
+// the filter saved in Config.ini, read when the list shows, applied to its
+// statement, total and report; Filtrar edits a copy in the criteria dialog
+// (Cancelar leaves the screen's as they were, Aceptar keeps and saves it);
+// "Eliminar Filtro" saves an empty filter. `TTipo` declares TFiltro, the
+// table (kTabla), the filter dialog (kDialogoFiltro, kTituloFiltro), Leer,
+// Guardar, Condicion, HayFiltro, the dialog's Criterios and the
+// spreadsheet dialog (Excel).
+template <class TTipo>
+class TFormHistoMovimientosDe : public TFormHistoMovimientos {
  public:
-  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
-  void Filtrar() override;
-  void EliminarFiltro() override;
-  void PasarExcel() override;
+  void Filtrar() override {
+    typename TTipo::TFiltro copia = filtro_;
+    MostrarCriterios(
+        TTipo::kDialogoFiltro, ctx_, QString::fromUtf8(TTipo::kTituloFiltro), TTipo::Criterios(copia),
+        [&] {
+          filtro_ = copia;
+          TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
+        },
+        this);
+    Llenar();
+  }
+  void EliminarFiltro() override {
+    filtro_ = {};
+    TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
+    Llenar();
+  }
+  void PasarExcel() override { TTipo::Excel(ctx_, this); }
 
  protected:
-  std::string Condicion() const override;
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
+  using TFormHistoMovimientos::TFormHistoMovimientos;
+
+  std::string Condicion() const override { return TTipo::Condicion(filtro_); }
+  void LeerFiltro() override { filtro_ = TTipo::Leer(ctx_.estado->RutaConfigIni()); }
+  void AplicarFiltro(calc::TConsulta& q) override {
+    const std::string condicion = TTipo::Condicion(filtro_);
+    if (!condicion.empty()) q.Linea(condicion);
+  }
+  bool HayFiltro() const override { return TTipo::HayFiltro(filtro_); }
+  std::optional<TCurrency> Total() override {
+    return TotalDevoluciones(ctx_, TTipo::kTabla, TTipo::Condicion(filtro_));
+  }
 
  private:
-  TFiltroSalidas filtro_;
-};
-
-class TFormHistoEntradaRep : public TFormHistoMovimientos {
-  Q_OBJECT
-
- public:
-  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
-                                TMostrarInforme mostrar = {});
-  void Filtrar() override;
-  void EliminarFiltro() override;
-  void PasarExcel() override;
-
- protected:
-  std::string Condicion() const override;
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
-
- private:
-  TCriteriosEntradas filtro_;
+  typename TTipo::TFiltro filtro_;
 };
 
 // The move dialogs of the issues and entries screens (they start empty and
@@ -110,5 +118,49 @@ void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool his
                           const std::function<QString()>& elegir = {},
                           platform::spreadsheet::IDocumentOpener* abrir = nullptr);
 void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
+
+// The issues history's filter, saved under its own section.
+struct TTipoHistoSalidas {
+  using TFiltro = TFiltroSalidas;
+  static constexpr const char* kTabla = "HistoSaleRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroHistoSalidaRep";
+  static constexpr const char* kTituloFiltro = "Filtro Histórico Salida de Repuestos";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroHistoSalidas(ini); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoSalidas(ini, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionHistoSalidas(f); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroSalidas(f); }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosSalidas(f); }
+  static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelSalidas(ctx, owner, true); }
+};
+
+// The entries history's filter (its dialog without the delivery note).
+struct TTipoHistoEntradas {
+  using TFiltro = TCriteriosEntradas;
+  static constexpr const char* kTabla = "HistoEntraRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroHistoEntraRep";
+  static constexpr const char* kTituloFiltro = "Criterio de Filtrado";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroHistoEntradas(ini); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoEntradas(ini, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionHistoEntradas(f); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroEntradas(f); }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosEntradas(f, false); }
+  static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelEntradas(ctx, owner, true); }
+};
+
+class TFormHistoSalidaRep : public TFormHistoMovimientosDe<TTipoHistoSalidas> {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                               TMostrarInforme mostrar = {});
+};
+
+class TFormHistoEntradaRep : public TFormHistoMovimientosDe<TTipoHistoEntradas> {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                                TMostrarInforme mostrar = {});
+};
 
 }  // namespace warehouse

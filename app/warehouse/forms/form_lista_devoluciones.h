@@ -16,6 +16,25 @@
 
 namespace warehouse {
 
+// The amount columns both returns lists end with (`tasas`: with the
+// discount and tax rates).
+void AnadirImportesDevolucion(std::vector<TColumnaLista>& columnas, bool tasas);
+
+// The return and credit date criteria both returns selections ask, into
+// the criteria `c` (either list's).
+template <class TCriterios>
+void AnadirFechasDevolucion(std::vector<TCriterioAlmacen>& v, TCriterios& c) {
+  using T = TCriterioAlmacen::TTipo;
+  v.push_back({T::Fecha, "Fecha Dev. Del", "MeDevoDel", "BtnEliminaFiltroDevoDel", nullptr, nullptr, false,
+               nullptr, &c.dev_desde});
+  v.push_back({T::Fecha, "Fecha Dev. Al", "MeDevoAl", "BtnEliminaFiltroDevoAl", nullptr, nullptr, false,
+               nullptr, &c.dev_hasta});
+  v.push_back({T::Fecha, "Fecha Abo. Del", "MeAboDel", "BtnEliminaFiltroAboDel", nullptr, nullptr, false,
+               nullptr, &c.abono_desde});
+  v.push_back({T::Fecha, "Fecha Abo. Al", "MeAboAl", "BtnEliminaFiltroAboAl", nullptr, nullptr, false,
+               nullptr, &c.abono_hasta});
+}
+
 struct TBotonesDevoluciones {
   bool alta;                      // Añadir and Editar
   const char* historico;          // the history button's and action's text
