@@ -17,6 +17,16 @@ platform::report::MemoryRows IndicesPedidos(std::size_t n) {
 
 const Qt::Alignment kDerechaPedidos = Qt::AlignRight | Qt::AlignVCenter;
 
+// A document's or line's notes under its band ("Notas" and the text),
+// printed only when it has some.
+void BandaNotas(Band& padre, std::function<QString(const RowView&)> notas) {
+  Band& b = padre.Child();
+  b.height = 6;
+  b.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
+  b.AddExpression(QRectF(20, 0, 250, 6), notas);
+  b.before_print = [notas](Band&, const RowView& v) { return !notas(v).isEmpty(); };
+}
+
 }  // namespace
 
 TInformePedidos::TInformePedidos(std::vector<TPedidoListado> pedidos, bool para_proveedor,
@@ -68,11 +78,7 @@ void TInformePedidos::Lista() {
     actual_ = f.Value("I").toInt();
     return true;
   };
-  Band& notas_pedido = detalle.Child();
-  notas_pedido.height = 6;
-  notas_pedido.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas_pedido.AddExpression(QRectF(20, 0, 250, 6), [pedido](const RowView& f) { return pedido(f).notas; });
-  notas_pedido.before_print = [pedido](Band&, const RowView& f) { return !pedido(f).notas.isEmpty(); };
+  BandaNotas(detalle, [pedido](const RowView& f) { return pedido(f).notas; });
 
   // The order's lines with their totals.
   platform::report::SubDetail& mat = report_.AddSubDetail("Materiales", &lineas_, [this](const RowView& f) {
@@ -127,11 +133,7 @@ void TInformePedidos::Lista() {
   mat.detail.AddExpression(QRectF(40, 6, 20, 6), [linea](const RowView& v) {
     return TextoImporte(linea(v).cantidad - linea(v).cantidad_rec);
   });
-  Band& notas = mat.detail.Child();
-  notas.height = 6;
-  notas.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas.AddExpression(QRectF(20, 0, 250, 6), [linea](const RowView& v) { return linea(v).notas; });
-  notas.before_print = [linea](Band&, const RowView& v) { return !linea(v).notas.isEmpty(); };
+  BandaNotas(mat.detail, [linea](const RowView& v) { return linea(v).notas; });
   mat.footer.enabled = true;
   mat.footer.height = 6;
   mat.footer.AddLabel(QRectF(posiciones[0], 0, 80, 6), "TOTALES MAT. PEDIDOS").Bold();
@@ -175,11 +177,7 @@ void TInformePedidos::Lista() {
     rec.detail.AddExpression(QRectF(x, 0, c.ancho, 6), [recepcion, f = c.texto](const RowView& v) { return f(recepcion(v)); });
     x += c.ancho;
   }
-  Band& notas_rec = rec.detail.Child();
-  notas_rec.height = 6;
-  notas_rec.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas_rec.AddExpression(QRectF(20, 0, 250, 6), [recepcion](const RowView& v) { return recepcion(v).notas; });
-  notas_rec.before_print = [recepcion](Band&, const RowView& v) { return !recepcion(v).notas.isEmpty(); };
+  BandaNotas(rec.detail, [recepcion](const RowView& v) { return recepcion(v).notas; });
 }
 
 void TInformePedidos::Proveedor() {
