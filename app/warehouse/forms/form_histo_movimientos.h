@@ -11,6 +11,7 @@
 
 #include "app/warehouse/filtro_devoluciones.h"
 #include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/filtro_guardado.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
@@ -56,50 +57,17 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
 };
 
 // A history over its filter kind `TTipo` (the issues' or the entries'):
-// the filter saved in Config.ini, read when the list shows, applied to its
-// statement, total and report; Filtrar edits a copy in the criteria dialog
-// (Cancelar leaves the screen's as they were, Aceptar keeps and saves it);
-// "Eliminar Filtro" saves an empty filter. `TTipo` declares TFiltro, the
-// table (kTabla), the filter dialog (kDialogoFiltro, kTituloFiltro), Leer,
-// Guardar, Condicion, HayFiltro, the dialog's Criterios and the
-// spreadsheet dialog (Excel).
+// the saved filter of TFiltroGuardadoDe, also behind the history report,
+// and the kind's spreadsheet dialog (Excel).
 template <class TTipo>
-class TFormHistoMovimientosDe : public TFormHistoMovimientos {
+class TFormHistoMovimientosDe : public TFiltroGuardadoDe<TFormHistoMovimientos, TTipo> {
  public:
-  void Filtrar() override {
-    typename TTipo::TFiltro copia = filtro_;
-    MostrarCriterios(
-        TTipo::kDialogoFiltro, ctx_, QString::fromUtf8(TTipo::kTituloFiltro), TTipo::Criterios(copia),
-        [&] {
-          filtro_ = copia;
-          TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
-        },
-        this);
-    Llenar();
-  }
-  void EliminarFiltro() override {
-    filtro_ = {};
-    TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
-    Llenar();
-  }
-  void PasarExcel() override { TTipo::Excel(ctx_, this); }
+  void PasarExcel() override { TTipo::Excel(this->ctx_, this); }
 
  protected:
-  using TFormHistoMovimientos::TFormHistoMovimientos;
+  using TFiltroGuardadoDe<TFormHistoMovimientos, TTipo>::TFiltroGuardadoDe;
 
-  std::string Condicion() const override { return TTipo::Condicion(filtro_); }
-  void LeerFiltro() override { filtro_ = TTipo::Leer(ctx_.estado->RutaConfigIni()); }
-  void AplicarFiltro(calc::TConsulta& q) override {
-    const std::string condicion = TTipo::Condicion(filtro_);
-    if (!condicion.empty()) q.Linea(condicion);
-  }
-  bool HayFiltro() const override { return TTipo::HayFiltro(filtro_); }
-  std::optional<TCurrency> Total() override {
-    return TotalDevoluciones(ctx_, TTipo::kTabla, TTipo::Condicion(filtro_));
-  }
-
- private:
-  typename TTipo::TFiltro filtro_;
+  std::string Condicion() const override { return TTipo::Condicion(this->filtro_); }
 };
 
 // The move dialogs of the issues and entries screens (they start empty and
@@ -129,7 +97,9 @@ struct TTipoHistoSalidas {
   static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoSalidas(ini, f); }
   static std::string Condicion(const TFiltro& f) { return CondicionHistoSalidas(f); }
   static bool HayFiltro(const TFiltro& f) { return HayFiltroSalidas(f); }
+  static TFiltro Vacio() { return {}; }
   static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosSalidas(f); }
+  static void Elegido(TFiltro&) {}
   static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelSalidas(ctx, owner, true); }
 };
 
@@ -143,7 +113,9 @@ struct TTipoHistoEntradas {
   static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoEntradas(ini, f); }
   static std::string Condicion(const TFiltro& f) { return CondicionHistoEntradas(f); }
   static bool HayFiltro(const TFiltro& f) { return HayFiltroEntradas(f); }
+  static TFiltro Vacio() { return {}; }
   static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosEntradas(f, false); }
+  static void Elegido(TFiltro&) {}
   static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelEntradas(ctx, owner, true); }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/forms/filtro_guardado.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
@@ -64,52 +65,11 @@ class TFormListaDevoluciones : public TFormListaAlmacen {
 };
 
 // A returns list over its filter kind `TTipo` (the returns' or the other
-// returns'): the filter saved in Config.ini, read when the list shows,
-// applied to its statement and total; Filtrar edits a copy in the criteria
-// dialog (Cancelar leaves the screen's as they were, Aceptar keeps and
-// saves it); "Eliminar Filtro" saves the kind's empty filter. `TTipo`
-// declares TFiltro, the table (kTabla), the filter dialog (kDialogoFiltro,
-// kTituloFiltro), Leer, Guardar, Condicion, HayFiltro, Vacio, the dialog's
-// Criterios and what Aceptar makes of the choice (Elegido).
+// returns'): the saved filter of TFiltroGuardadoDe.
 template <class TTipo>
-class TFormDevolucionesDe : public TFormListaDevoluciones {
- public:
-  using TFiltro = typename TTipo::TFiltro;
-
-  const TFiltro& Filtro() const { return filtro_; }
-
-  void Filtrar() override {
-    TFiltro copia = filtro_;
-    MostrarCriterios(
-        TTipo::kDialogoFiltro, ctx_, QString::fromUtf8(TTipo::kTituloFiltro), TTipo::Criterios(copia),
-        [&] {
-          TTipo::Elegido(copia);
-          filtro_ = copia;
-          TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
-        },
-        this);
-    Llenar();
-  }
-  void EliminarFiltro() override {
-    filtro_ = TTipo::Vacio();
-    TTipo::Guardar(ctx_.estado->RutaConfigIni(), filtro_);
-    Llenar();
-  }
-
+class TFormDevolucionesDe : public TFiltroGuardadoDe<TFormListaDevoluciones, TTipo> {
  protected:
-  using TFormListaDevoluciones::TFormListaDevoluciones;
-
-  void LeerFiltro() override { filtro_ = TTipo::Leer(ctx_.estado->RutaConfigIni()); }
-  void AplicarFiltro(calc::TConsulta& q) override {
-    const std::string condicion = TTipo::Condicion(filtro_);
-    if (!condicion.empty()) q.Linea(condicion);
-  }
-  bool HayFiltro() const override { return TTipo::HayFiltro(filtro_); }
-  std::optional<TCurrency> Total() override {
-    return TotalDevoluciones(ctx_, TTipo::kTabla, TTipo::Condicion(filtro_));
-  }
-
-  TFiltro filtro_;
+  using TFiltroGuardadoDe<TFormListaDevoluciones, TTipo>::TFiltroGuardadoDe;
 };
 
 }  // namespace warehouse
