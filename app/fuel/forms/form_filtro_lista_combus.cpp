@@ -11,9 +11,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/fuel/forms/criterios_combus_vehi.h"
+#include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -28,10 +29,7 @@ TFormFiltroListaCombus::TFormFiltroListaCombus(const calc::CalcContext& ctx, int
   setObjectName("TFormFiltroListaCombus");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName("PnlDatos");
-  auto* campos = new QFormLayout(datos);
-  raiz->addWidget(datos);
+  const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const TTextosCriteriosCombus textos = {"Desde:", "Hasta:", "Depósito:", "Surtidor:",
                                           "Forma Pago:", "Combustible:", "Repostado Por:", "CbRepostadoPor"};
   const TControlesCriteriosCombus controles =

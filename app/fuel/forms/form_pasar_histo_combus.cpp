@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -21,10 +22,7 @@ TFormPasarDatosHistoCombusVehi::TFormPasarDatosHistoCombusVehi(const calc::CalcC
   setObjectName("TFormPasarDatosHistoCombusVehi");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName("PnlDatos");
-  auto* campos = new QFormLayout(datos);
-  raiz->addWidget(datos);
+  const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const auto fecha = [&](const char* nombre, const char* etiqueta, QDate TFiltroCombusVehi::*valor) {
     auto* e = new QLineEdit(datos);
     e->setObjectName(nombre);

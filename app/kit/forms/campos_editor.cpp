@@ -1,5 +1,6 @@
 #include "app/kit/forms/campos_editor.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,6 +70,14 @@ void TCamposEditor::Pintar() const {
 
 void TCamposEditor::Leer() const {
   for (const auto& leer : leer_) leer();
+}
+
+TPanelDatos PanelDatos(QWidget& dialogo, QBoxLayout& raiz) {
+  auto* panel = new QWidget(&dialogo);
+  panel->setObjectName("PnlDatos");
+  auto* campos = new QFormLayout(panel);
+  raiz.addWidget(panel);
+  return {panel, campos};
 }
 
 QLineEdit* FilaFecha(QFormLayout& datos, const char* nombre, const QString& etiqueta) {

@@ -12,10 +12,12 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 namespace kit {
 
@@ -43,6 +45,13 @@ class TCamposEditor {
   std::vector<std::function<void()>> pintar_;
   std::vector<std::function<void()>> leer_;
 };
+
+// A dialog's data panel ("PnlDatos") with its form, added to `raiz`.
+struct TPanelDatos {
+  QWidget* panel;
+  QFormLayout* campos;
+};
+TPanelDatos PanelDatos(QWidget& dialogo, QBoxLayout& raiz);
 
 // Rows of a small dialog's data form, each control named `nombre` and
 // added under `etiqueta`: a date that may stay empty, a whole number

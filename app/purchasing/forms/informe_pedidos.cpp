@@ -9,9 +9,16 @@ using platform::report::Band;
 using platform::report::RowView;
 using warehouse::TextoImporte;
 
+// The rows "I" = 0 .. n - 1 a band walks (an order, its lines, its
+// receptions), in place of what `filas` held.
+void PonerIndices(platform::report::MemoryRows& filas, std::size_t n) {
+  filas.Clear();
+  for (std::size_t i = 0; i < n; ++i) filas.AddRow({QVariant(static_cast<int>(i))});
+}
+
 platform::report::MemoryRows IndicesPedidos(std::size_t n) {
   platform::report::MemoryRows filas({"I"});
-  for (std::size_t i = 0; i < n; ++i) filas.AddRow({QVariant(static_cast<int>(i))});
+  PonerIndices(filas, n);
   return filas;
 }
 
@@ -83,8 +90,7 @@ void TInformePedidos::Lista() {
   // The order's lines with their totals.
   platform::report::SubDetail& mat = report_.AddSubDetail("Materiales", &lineas_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    lineas_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).lineas.size(); ++i) lineas_.AddRow({QVariant(int(i))});
+    PonerIndices(lineas_, pedidos_.at(actual_).lineas.size());
   });
   const auto linea = [this](const RowView& f) -> const TLineaListada& {
     return pedidos_.at(actual_).lineas.at(f.Value("I").toInt());
@@ -149,8 +155,7 @@ void TInformePedidos::Lista() {
   // The receptions, left out when the order has none.
   platform::report::SubDetail& rec = report_.AddSubDetail("Recepciones", &recepciones_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    recepciones_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).recepciones.size(); ++i) recepciones_.AddRow({QVariant(int(i))});
+    PonerIndices(recepciones_, pedidos_.at(actual_).recepciones.size());
   });
   const auto recepcion = [this](const RowView& f) -> const TRecepcionListada& {
     return pedidos_.at(actual_).recepciones.at(f.Value("I").toInt());
@@ -204,8 +209,7 @@ void TInformePedidos::Proveedor() {
   };
   platform::report::SubDetail& mat = report_.AddSubDetail("Materiales", &lineas_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    lineas_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).lineas.size(); ++i) lineas_.AddRow({QVariant(int(i))});
+    PonerIndices(lineas_, pedidos_.at(actual_).lineas.size());
   });
   const auto linea = [this](const RowView& f) -> const TLineaListada& {
     return pedidos_.at(actual_).lineas.at(f.Value("I").toInt());

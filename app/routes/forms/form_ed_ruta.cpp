@@ -524,16 +524,25 @@ void TFormEdRuta::AnadirCombus() {
   dialogo.ShowModal();
 }
 
-void TFormEdRuta::EditarCombus() {
+void TFormEdRuta::EditarCombus() { AbrirCombus(TModoEdicion::Editar); }
+
+void TFormEdRuta::EliminarCombus() { AbrirCombus(TModoEdicion::Eliminar); }
+
+void TFormEdRuta::AbrirCombus(TModoEdicion modo) {
   QTableWidget* grid = combus_->GridActual();
   const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
   if (codigo <= 0) return;
   const auto l = LeerLineaCombusRuta(ctx_, codigo);
   if (!l) return;
+  // Deleting shows the line, nothing to change; Aceptar asks and deletes.
   const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
-  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Editar, pestana, *l, [this, codigo](const TLineaCombusRuta& n) {
-    return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
-  }, this);
+  TFormEdCombusRuta dialogo(
+      ctx_, modo, pestana, *l,
+      [this, codigo, modo](const TLineaCombusRuta& n) {
+        if (modo == TModoEdicion::Eliminar) return Linea([&] { ctl_->EliminarCombus(codigo); });
+        return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
+      },
+      this);
   dialogo.ShowModal();
 }
 
@@ -557,20 +566,6 @@ bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {
   const bool hecho = Linea([&] { aviso = guardar(); });
   if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
   return hecho && aviso.isEmpty();
-}
-
-void TFormEdRuta::EliminarCombus() {
-  QTableWidget* grid = combus_->GridActual();
-  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
-  if (codigo <= 0) return;
-  const auto l = LeerLineaCombusRuta(ctx_, codigo);
-  if (!l) return;
-  // The line shown, nothing to change; Aceptar asks and deletes.
-  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
-  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Eliminar, pestana, *l, [this, codigo](const TLineaCombusRuta&) {
-    return Linea([&] { ctl_->EliminarCombus(codigo); });
-  }, this);
-  dialogo.ShowModal();
 }
 
 void TFormEdRuta::Aceptar() {
