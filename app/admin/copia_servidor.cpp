@@ -1,13 +1,13 @@
 #include "app/admin/copia_servidor.h"
 
 #include <QDir>
-#include <atomic>
 #include <cstdint>
 #include <exception>
 
+#include "app/admin/sesion_carpeta.h"
 #include "app/admin/textos_admin.h"
-#include "app/shell/errores_motor.h"
 #include "app/shell/campos.h"
+#include "app/shell/errores_motor.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_session.h"
@@ -24,35 +24,13 @@ double DiasDesdeCero(const QDateTime& fecha) {
          fecha.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// BdRedConfig of the folder through a local session of its own.
-class TConfigCarpeta {
+// BdRedConfig's database of the folder, open, through a local session of its own.
+class TConfigCarpeta : public TSesionCarpeta {
  public:
-  TConfigCarpeta(const QString& carpeta, const std::string& clave) {
-    static std::atomic<int> siguiente{0};
-    nombre_ = "SesionCopiaAdmin" + std::to_string(++siguiente);
-    sesion_.SetSessionName(nombre_);
-    sesion_.AddPassword(clave);
-    sesion_.Open();
-    base_.SetSessionName(nombre_);
-    base_.SetDatabaseName(nombre_ + "Base");
-    base_.SetDirectory(carpeta.toStdString());
-    base_.Open();
+  TConfigCarpeta(const QString& carpeta, const std::string& clave)
+      : TSesionCarpeta("SesionCopiaAdmin", carpeta, clave) {
+    Base().Open();
   }
-  ~TConfigCarpeta() {
-    try {
-      base_.Close();
-      sesion_.Close();
-    } catch (...) {
-    }
-  }
-  TConfigCarpeta(const TConfigCarpeta&) = delete;
-  TConfigCarpeta& operator=(const TConfigCarpeta&) = delete;
-  engine::TEngineDatabase& Base() { return base_; }
-
- private:
-  std::string nombre_;
-  engine::TEngineSession sesion_;
-  engine::TEngineDatabase base_;
 };
 
 void AbrirConfig(engine::TEngineDatabase& base, engine::TEngineTable& tabla) {

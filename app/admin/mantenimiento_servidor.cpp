@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <atomic>
 
+#include "app/admin/sesion_carpeta.h"
 #include "app/shell/datos_prueba.h"
 #include "app/shell/errores_motor.h"
 #include "common/mensajes.h"
@@ -20,37 +20,6 @@ namespace {
 using schema::estructura::TOperacionMantenimiento;
 
 QString Utf8(const std::string& texto) { return QString::fromStdString(texto); }
-
-// A local session of its own over the folder, closed on every way out.
-class TSesionCarpeta {
- public:
-  TSesionCarpeta(const QString& carpeta, const std::string& clave) {
-    static std::atomic<int> siguiente{0};
-    nombre_ = "SesionMantenimientoAdmin" + std::to_string(++siguiente);
-    sesion_.SetSessionName(nombre_);
-    sesion_.AddPassword(clave);
-    sesion_.Open();
-    base_.SetSessionName(nombre_);
-    base_.SetDatabaseName(nombre_ + "Base");
-    base_.SetDirectory(carpeta.toStdString());
-  }
-  ~TSesionCarpeta() {
-    try {
-      base_.Close();
-      sesion_.Close();
-    } catch (...) {
-    }
-  }
-  TSesionCarpeta(const TSesionCarpeta&) = delete;
-  TSesionCarpeta& operator=(const TSesionCarpeta&) = delete;
-  const std::string& Sesion() const { return nombre_; }
-  std::string Base() const { return nombre_ + "Base"; }
-
- private:
-  std::string nombre_;
-  engine::TEngineSession sesion_;
-  engine::TEngineDatabase base_;
-};
 
 TOperacionMantenimiento OperacionTablas(TOperacionDatos operacion) {
   switch (operacion) {
@@ -103,12 +72,13 @@ TTextosOperacion TextosOperacion(TOperacionDatos operacion) {
 QStringList RealizarOperacionDatos(TOperacionDatos operacion, const QString& carpetaDatos, const std::string& clave) {
   QStringList errores;
   {
-    TSesionCarpeta sesion(carpetaDatos, clave);
+    TSesionCarpeta sesion("SesionMantenimientoAdmin", carpetaDatos, clave);
     if (operacion == TOperacionDatos::BorrarPrueba || operacion == TOperacionDatos::ValidarPrueba) {
       try {
-        shell::RecorrerFilasPrueba(sesion.Sesion(), sesion.Base(),
-                                   operacion == TOperacionDatos::BorrarPrueba ? shell::TAccionFilasPrueba::Borrar
-                                                                              : shell::TAccionFilasPrueba::Validar,
+        shell::RecorrerFilasPrueba(sesion.Sesion(), sesion.NombreBase(),
+                                   operacion == TOperacionDatos::BorrarPrueba
+                                       ? shell::TAccionFilasPrueba::Borrar
+                                       : shell::TAccionFilasPrueba::Validar,
                                    [] { common::AvanzarProgreso(); });
       } catch (const std::exception& e) {
         errores << Utf8(e.what());
@@ -140,8 +110,8 @@ bool EjecutarOperacionDatos(TOperacionDatos operacion, const TSinServicio& conte
     if (operacion == TOperacionDatos::BorrarPrueba) {
       bool hay = true;
       {
-        TSesionCarpeta sesion(carpetaDatos, clave);
-        hay = shell::HayFilasPrueba(sesion.Sesion(), sesion.Base());
+        TSesionCarpeta sesion("SesionMantenimientoAdmin", carpetaDatos, clave);
+        hay = shell::HayFilasPrueba(sesion.Sesion(), sesion.NombreBase());
       }
       if (!hay) {
         common::MostrarMensaje(textos.tituloMensaje, shell::kTextoSinDatosPrueba, common::TipoMensaje::Informacion);

@@ -67,13 +67,11 @@ TResultadoHistoAverias PasarAveriasHistorico(const calc::CalcContext& ctx, int v
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
-    calc::CopiarRegistroMatri(ctx, v);
-    r.Escritas.insert("HistoMatriculas");
-    r.Averias += mover.MoverAHistorico(CondicionAveriasCerradas(ctx, v, c));
-    ++r.Vehiculos;
-    Paso(pasos.Avanzar);
-  }
+  const kit::TPasoVehiculos paso = kit::PasarVehiculosAlHistorico(
+      ctx, mover, c.Seleccion, vehiculo, [&](int v) { return CondicionAveriasCerradas(ctx, v, c); },
+      [&] { Paso(pasos.Avanzar); }, r.Escritas);
+  r.Averias += paso.Registros;
+  r.Vehiculos += paso.Vehiculos;
   if (r.Averias > 0) AnadirTablas(r.Escritas);
   return r;
 }

@@ -585,21 +585,15 @@ class TConstructor {
     catalogos::AnadirNotas(desc, QInf("Observaciones:"), QStringLiteral("OBSERVACIONES"), 0, 28);
   }
 
-  double Tipo(bool impuesto, int codigo) {
-    auto& cache = impuesto ? impuestos_ : descuentos_;
-    auto it = cache.find(codigo);
-    if (it == cache.end()) {
-      it = cache.emplace(codigo, app::shell::Real(impuesto ? calc::PorcentajeImpuesto(ctx_, codigo)
-                                                           : calc::PorcentajeDescuento(ctx_, codigo))).first;
-    }
-    return it->second;
-  }
   // A rate column: the rate of the first code field the line has.
   TTexto Porcentaje(bool impuesto, std::vector<const char*> campos) {
     return [this, impuesto, campos](const RowView& v) {
       for (const char* c : campos) {
         const QVariant codigo = v.Value(QString::fromLatin1(c));
-        if (codigo.isValid()) return N2Inf(Tipo(impuesto, codigo.toInt()));
+        if (codigo.isValid()) {
+          const int n = codigo.toInt();
+          return N2Inf(app::shell::Real(impuesto ? tasas_.Impuesto(n) : tasas_.Descuento(n)));
+        }
       }
       return N2Inf(0);
     };
@@ -870,7 +864,7 @@ class TConstructor {
   TTotalesInforme memoAveria_, memoVehiculo_, memoEmpresa_;
   int memoDias_ = 0, memoDiasAveria_ = 0;
   double memoSegundo_ = 0;
-  std::map<int, double> descuentos_, impuestos_;
+  calc::TTasas tasas_{ctx_};
   std::vector<TPieAverias> pies_;
 };
 

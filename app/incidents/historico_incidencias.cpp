@@ -36,15 +36,11 @@ TResultadoHistoIncidencias Pasar(const calc::CalcContext& ctx, const char* conju
     if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
     PasoHistoIncidencias(pasos.Avanzar);
   };
-  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
-    // A vehicle code of 0 would take every vehicle's records.
-    if (v <= 0) continue;
-    calc::CopiarRegistroMatri(ctx, v);
-    r.Escritas.insert("HistoMatriculas");
-    r.Registros += mover.MoverAHistorico(condicion(v, c));
-    ++r.Vehiculos;
-    PasoHistoIncidencias(pasos.Avanzar);
-  }
+  const kit::TPasoVehiculos paso = kit::PasarVehiculosAlHistorico(
+      ctx, mover, c.Seleccion, vehiculo, [&](int v) { return condicion(v, c); },
+      [&] { PasoHistoIncidencias(pasos.Avanzar); }, r.Escritas);
+  r.Registros += paso.Registros;
+  r.Vehiculos += paso.Vehiculos;
   if (r.Registros > 0) AnadirTablasConjunto(set, r.Escritas);
   return r;
 }

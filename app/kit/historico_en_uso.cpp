@@ -40,6 +40,23 @@ std::vector<int> VehiculosDelRetorno(const calc::CalcContext& ctx, int seleccion
   return Codigos(ctx, "HistoMatriculas", condicion, "Cod_Matri");
 }
 
+TPasoVehiculos PasarVehiculosAlHistorico(const calc::CalcContext& ctx, THistoricoSalvoEnUso& mover,
+                                         int seleccion, int vehiculo,
+                                         const std::function<std::string(int)>& condicion,
+                                         const std::function<void()>& avanzar,
+                                         std::set<std::string>& escritas) {
+  TPasoVehiculos r;
+  for (int v : VehiculosDelPaso(ctx, seleccion, vehiculo)) {
+    if (v <= 0) continue;
+    calc::CopiarRegistroMatri(ctx, v);
+    escritas.insert("HistoMatriculas");
+    r.Registros += mover.MoverAHistorico(condicion(v));
+    ++r.Vehiculos;
+    if (avanzar) avanzar();
+  }
+  return r;
+}
+
 QString TextoEnUso(TPasoHisto paso, int n) {
   if (n <= 0) return {};
   const char* que = paso == TPasoHisto::Eliminar ? "eliminar"

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ class THistoricoSalvoEnUso {
 // every one of HistoMatriculas (their Cod_Matri).
 std::vector<int> VehiculosDelPaso(const calc::CalcContext& ctx, int seleccion, int vehiculo);
 std::vector<int> VehiculosDelRetorno(const calc::CalcContext& ctx, int seleccion, int vehiculo);
+
+// A vehicle module's move to its history: each vehicle of the move
+// (VehiculosDelPaso) has its vehicle row archived (HistoMatriculas goes to
+// `escritas`) and the records `condicion(v)` picks moved by `mover`;
+// `avanzar` runs after each vehicle. A vehicle code 0 is passed over (its
+// condition would pick every vehicle's records).
+struct TPasoVehiculos {
+  int Registros = 0;
+  int Vehiculos = 0;
+};
+TPasoVehiculos PasarVehiculosAlHistorico(const calc::CalcContext& ctx, THistoricoSalvoEnUso& mover,
+                                         int seleccion, int vehiculo,
+                                         const std::function<std::string(int)>& condicion,
+                                         const std::function<void()>& avanzar,
+                                         std::set<std::string>& escritas);
 
 // Runs a history step of a page or dialog as one run: the records held
 // elsewhere in one message at its end, any other failure shown and logged

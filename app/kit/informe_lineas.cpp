@@ -10,6 +10,7 @@
 #include "app/calc/tipos_importe.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
+#include "app/shell/line_money.h"
 #include "common/controles_fecha.h"
 #include "platform/binding/dataset_rows.h"
 
@@ -338,13 +339,7 @@ class TConstructor {
  private:
   double Tipo(bool impuesto, const RowView& v, const char* campo) {
     const int codigo = v.Value(QString::fromLatin1(campo)).toInt();
-    auto& cache = impuesto ? impuestos_ : descuentos_;
-    auto it = cache.find(codigo);
-    if (it == cache.end()) {
-      it = cache.emplace(codigo, app::shell::Real(impuesto ? calc::PorcentajeImpuesto(ctx_, codigo)
-                                                           : calc::PorcentajeDescuento(ctx_, codigo))).first;
-    }
-    return it->second;
+    return app::shell::Real(impuesto ? tasas_.Impuesto(codigo) : tasas_.Descuento(codigo));
   }
   std::function<QString(const RowView&)> Porcentaje(bool impuesto, const char* campo) {
     return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
@@ -586,7 +581,7 @@ class TConstructor {
   std::unique_ptr<calc::TTabla> manoObra_, materiales_, externos_;
   std::vector<std::unique_ptr<calc::TTabla>> tareas_;
   TAcumulados a_;
-  std::map<int, double> descuentos_, impuestos_;
+  calc::TTasas tasas_{ctx_};
   std::vector<TPieInforme> pies_;
 };
 

@@ -42,7 +42,10 @@ void EscribirDiasFaltan(engine::TField& campo, const QDate& hoy, const QDate& ca
     campo.Clear();
     return;
   }
-  const std::string texto = calc::Ansi(common::TextoPlazo(true, hoy, caducidad));
+  EscribirTextoCortado(campo, calc::Ansi(common::TextoPlazo(true, hoy, caducidad)));
+}
+
+void EscribirTextoCortado(engine::TField& campo, const std::string& texto) {
   campo.SetAsString(campo.Size() > 0 ? texto.substr(0, std::size_t(campo.Size())) : texto);
 }
 

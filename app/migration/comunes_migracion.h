@@ -41,6 +41,9 @@ bool ParametroConfig(const TNivelEnCurso& nivel, std::string_view campo);
 // capitals; empty without a date.
 void EscribirDiasFaltan(engine::TField& campo, const QDate& hoy, const QDate& caducidad);
 
+// A text written to a field, cut to the field's size.
+void EscribirTextoCortado(engine::TField& campo, const std::string& texto);
+
 // The sample-data flag of a row the ladder appends.
 void MarcarPrueba(engine::TDataSet& destino);
 

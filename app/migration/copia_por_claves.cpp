@@ -63,6 +63,19 @@ void AsignarDeFila(const TFilaCopia& origen, engine::TDataSet& destino, const TA
   }
 }
 
+void EnlazarConCopia(const TNivelEnCurso& nivel, std::string_view tabla, const TCopiaPorClaves& copia,
+                     const std::vector<std::string_view>& campos_fila, const TAsignaciones& asignaciones) {
+  calc::TTabla t(nivel.ctx(), calc::TBase::Principal, tabla);
+  for (t->First(); !t->Eof(); t->Next()) {
+    const TFilaCopia* fila = copia.Buscar(t.t(), campos_fila);
+    if (fila == nullptr) continue;
+    t->Edit();
+    AsignarDeFila(*fila, t.t(), asignaciones);
+    t->Post();
+    nivel.Punto();
+  }
+}
+
 bool ExisteCampo(const calc::CalcContext& ctx, std::string_view tabla, std::string_view campo) {
   calc::TTabla t(ctx, calc::TBase::Principal, tabla);
   return t->FindField(campo) != nullptr;

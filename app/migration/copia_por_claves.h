@@ -38,6 +38,11 @@ class TCopiaPorClaves {
 // lacks is skipped, a text is cut to the target's size.
 void AsignarDeFila(const TFilaCopia& origen, engine::TDataSet& destino, const TAsignaciones& asignaciones);
 
+// Walks `tabla`, editing each row the copy has a row for (found by the
+// row's fields `campos_fila`) with the (target, source) pairs of that row.
+void EnlazarConCopia(const TNivelEnCurso& nivel, std::string_view tabla, const TCopiaPorClaves& copia,
+                     const std::vector<std::string_view>& campos_fila, const TAsignaciones& asignaciones);
+
 // Whether a main-database table has a field of that name.
 bool ExisteCampo(const calc::CalcContext& ctx, std::string_view tabla, std::string_view campo);
 

@@ -28,6 +28,14 @@ void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero
   EscribirMoneda(fila.FieldByName(campos.total), base + impuestos);
 }
 
+app::shell::TLineMoney DineroCantidadPrecio(TTasas& tasas, const engine::TDataSet& fila) {
+  using app::shell::LeerMonedaCero;
+  return app::shell::LineMoney(LeerMonedaCero(fila.FieldByName("CANTIDAD")),
+                               LeerMonedaCero(fila.FieldByName("PRECIO")),
+                               tasas.Descuento(calc::Entero(fila.FieldByName("TIPO_DESCUENTO"))),
+                               tasas.Impuesto(calc::Entero(fila.FieldByName("TIPO_IMPUESTO"))));
+}
+
 void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos) {
   using app::shell::EscribirMoneda;
   const app::shell::TLineMoney b = app::shell::LineMoney(

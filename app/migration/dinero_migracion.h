@@ -46,6 +46,10 @@ using TTasas = calc::TTasas;
 //   total = base + tax.
 void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
 
+// A parts line's money from its quantity x price at the rates of its
+// codes (TIPO_DESCUENTO, TIPO_IMPUESTO); nothing written.
+app::shell::TLineMoney DineroCantidadPrecio(TTasas& tasas, const engine::TDataSet& fila);
+
 // The money chain on a row's block, from its stored amount with the rates
 // of its codes, whatever the block held: discount = amount x rate / 100,
 // base = amount - discount, tax = base x rate / 100, total = base + tax.

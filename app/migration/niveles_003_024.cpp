@@ -14,26 +14,6 @@ namespace {
 
 using app::shell::LeerMonedaCero;
 
-// A text cut to the field's size.
-void Texto003(engine::TField& campo, const std::string& texto) {
-  campo.SetAsString(campo.Size() > 0 && texto.size() > std::size_t(campo.Size()) ? texto.substr(0, std::size_t(campo.Size()))
-                                                                                : texto);
-}
-
-// Walks `tabla`, editing each row `buscar` finds a copy's row for.
-void Enlazar003(const TNivelEnCurso& nivel, std::string_view tabla, const TCopiaPorClaves& copia,
-                const std::vector<std::string_view>& campos_fila, const TAsignaciones& asignaciones) {
-  calc::TTabla t(nivel.ctx(), calc::TBase::Principal, tabla);
-  for (t->First(); !t->Eof(); t->Next()) {
-    const TFilaCopia* fila = copia.Buscar(t.t(), campos_fila);
-    if (fila == nullptr) continue;
-    t->Edit();
-    AsignarDeFila(*fila, t.t(), asignaciones);
-    t->Post();
-    nivel.Punto();
-  }
-}
-
 // Appends the tyre history row of a retired tyre: the tyre's data and the
 // vehicle's plate, brand and model texts, state "S".
 void MigrarHistoRuedas(const TNivelEnCurso& nivel, const engine::TDataSet& rueda, const TCopiaPorCodigo& vehiculos) {
@@ -116,7 +96,7 @@ void ProxManttoAntiguo(TNivelEnCurso& nivel) {
       const engine::TField& tarea = r.FieldByName("TAREA");
       if (tarea.IsNull() || codigos.count(tarea.AsString()) > 0) continue;
       tareas->Append();
-      Texto003(tareas.Campo("TAREA"), tarea.AsString());
+      EscribirTextoCortado(tareas.Campo("TAREA"), tarea.AsString());
       MarcarPrueba(tareas.t());
       tareas->Post();
       codigos[tarea.AsString()] = tareas.Campo("CODIGO").AsLargeInt();
@@ -177,7 +157,7 @@ void PlatasYLineasAverias(TNivelEnCurso& nivel) {
       lineas.Campo("FECHA").Assign(a.FieldByName("FECHAINICIO"));
       lineas.Campo("MATRICULA").Assign(a.FieldByName("MATRICULA"));
       lineas.Campo("COD_AVERIA").Assign(a.FieldByName("CODIGO"));
-      Texto003(lineas.Campo("REPUESTOS"), a.FieldByName("MATERIALES").AsString());
+      EscribirTextoCortado(lineas.Campo("REPUESTOS"), a.FieldByName("MATERIALES").AsString());
       lineas.Campo("CANTIDAD").SetAsInteger(1);
       for (const char* campo : {"PRECIO", "IMPORTE", "BASE_IMPONIBLE", "TOTAL"})
         lineas.Campo(campo).Assign(a.FieldByName("TOTAL_REP"));
@@ -206,8 +186,8 @@ void VehiculoEquipoSalidas(TNivelEnCurso& nivel) {
   const TCopiaPorClaves vehiculos(nivel.ctx(), "Matriculas", {"MATRICULA"}, {"CODIGO"});
   const TCopiaPorClaves equipos(nivel.ctx(), "Equipos1", {"MATRI_EQUI"}, {"CODIGO"});
   for (const char* tabla : {"SalidaRep", "HistoSaleRep"}) {
-    Enlazar003(nivel, tabla, vehiculos, {"S_MATRI_VEHI"}, {{"MATRI_VEHI", "CODIGO"}});
-    Enlazar003(nivel, tabla, equipos, {"S_MATRI_EQUI"}, {{"MATRI_EQUI", "CODIGO"}});
+    EnlazarConCopia(nivel, tabla, vehiculos, {"S_MATRI_VEHI"}, {{"MATRI_VEHI", "CODIGO"}});
+    EnlazarConCopia(nivel, tabla, equipos, {"S_MATRI_EQUI"}, {{"MATRI_EQUI", "CODIGO"}});
   }
 }
 
@@ -220,7 +200,7 @@ void LineasAveriasDeSalidas(TNivelEnCurso& nivel) {
       if (calc::Numero(salidas.Campo("COD_AVERIA")) <= 0) continue;
       lineas->Append();
       lineas.Campo("MATRICULA").Assign(salidas.Campo("MATRI_VEHI"));
-      Texto003(lineas.Campo("REPUESTOS"), salidas.Campo("ARTICULO").AsString());
+      EscribirTextoCortado(lineas.Campo("REPUESTOS"), salidas.Campo("ARTICULO").AsString());
       lineas.Campo("COD_AVERIA").Assign(salidas.Campo("COD_AVERIA"));
       lineas.Campo("CANTIDAD").Assign(salidas.Campo("CANTIDAD"));
       if (articulos.Asignar(salidas.t(), {"ARTICULO"}, lineas.t(), {{"COD_ARTICULO", "CODIGO"}})) {
@@ -231,7 +211,7 @@ void LineasAveriasDeSalidas(TNivelEnCurso& nivel) {
       app::shell::EscribirMoneda(lineas.Campo("IMPORTE"), importe);
       app::shell::EscribirMoneda(lineas.Campo("TOTAL"), importe + LeerMonedaCero(lineas.Campo("IMPUESTOS")));
       if (!salidas.Campo("FECHA").IsNull()) lineas.Campo("FECHA").Assign(salidas.Campo("FECHA"));
-      Texto003(lineas.Campo("NOTAS"), salidas.Campo("OBSERVACIONES").AsString());
+      EscribirTextoCortado(lineas.Campo("NOTAS"), salidas.Campo("OBSERVACIONES").AsString());
       lineas.Campo("REFERENCIA").Assign(salidas.Campo("REFERENCIA"));
       MarcarPrueba(lineas.t());
       lineas->Post();
@@ -287,12 +267,12 @@ void ArticuloProveedorPedidos(TNivelEnCurso& nivel) {
 
 void ArticuloRecepciones(TNivelEnCurso& nivel) {
   const TCopiaPorClaves articulos(nivel.ctx(), "StockRep", {"ARTICULO", "REFERENCIA"}, {"CODIGO"});
-  Enlazar003(nivel, "RecepRep", articulos, {"ARTICULO", "REFERENCIA"}, {{"COD_ARTICULO", "CODIGO"}});
+  EnlazarConCopia(nivel, "RecepRep", articulos, {"ARTICULO", "REFERENCIA"}, {{"COD_ARTICULO", "CODIGO"}});
 }
 
 void ArticuloSalidas(TNivelEnCurso& nivel) {
   const TCopiaPorClaves articulos(nivel.ctx(), "StockRep", {"ARTICULO", "REFERENCIA"}, {"CODIGO"});
-  Enlazar003(nivel, "SalidaRep", articulos, {"ARTICULO", "REFERENCIA"}, {{"COD_ARTICULO", "CODIGO"}});
+  EnlazarConCopia(nivel, "SalidaRep", articulos, {"ARTICULO", "REFERENCIA"}, {{"COD_ARTICULO", "CODIGO"}});
 }
 
 void VehiculoHistoControles(TNivelEnCurso& nivel) {
@@ -304,9 +284,9 @@ void VehiculoHistoControles(TNivelEnCurso& nivel) {
 void ArticuloFamiliaLineas(TNivelEnCurso& nivel) {
   const TCopiaPorClaves articulos(nivel.ctx(), "StockRep", {"ARTICULO"}, {"CODIGO", "GRUPO"});
   const TAsignaciones codigos{{"COD_ARTICULO", "CODIGO"}, {"GRUPO_REPU", "GRUPO"}};
-  Enlazar003(nivel, "SalidaRep", articulos, {"ARTICULO"}, codigos);
-  Enlazar003(nivel, "RepuMantto", articulos, {"REPUESTOS"}, codigos);
-  Enlazar003(nivel, "RepuAverias", articulos, {"REPUESTOS"}, codigos);
+  EnlazarConCopia(nivel, "SalidaRep", articulos, {"ARTICULO"}, codigos);
+  EnlazarConCopia(nivel, "RepuMantto", articulos, {"REPUESTOS"}, codigos);
+  EnlazarConCopia(nivel, "RepuAverias", articulos, {"REPUESTOS"}, codigos);
 }
 
 void UnidadTipoSalidasCombus(TNivelEnCurso& nivel) {
@@ -317,8 +297,8 @@ void UnidadTipoSalidasCombus(TNivelEnCurso& nivel) {
 
 void TipoVehiculoIntervalos(TNivelEnCurso& nivel) {
   const TCopiaPorClaves vehiculos(nivel.ctx(), "Matriculas", {"MARCA", "MODELO"}, {"TIPO_VEHI", "S_TIPOVEHI"});
-  Enlazar003(nivel, "Intervalos", vehiculos, {"MARCA", "MODELO"},
-             {{"TIPO_VEHI", "TIPO_VEHI"}, {"S_TIPOVEHI", "S_TIPOVEHI"}});
+  EnlazarConCopia(nivel, "Intervalos", vehiculos, {"MARCA", "MODELO"},
+                  {{"TIPO_VEHI", "TIPO_VEHI"}, {"S_TIPOVEHI", "S_TIPOVEHI"}});
 }
 
 }  // namespace migracion

@@ -22,25 +22,6 @@ std::string Recortar025(const std::string& texto) {
   return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
 }
 
-void Texto025(engine::TField& campo, const std::string& texto) {
-  campo.SetAsString(campo.Size() > 0 && texto.size() > std::size_t(campo.Size()) ? texto.substr(0, std::size_t(campo.Size()))
-                                                                                : texto);
-}
-
-// Walks `tabla`, editing each row the copy has a row for.
-void Enlazar025(const TNivelEnCurso& nivel, std::string_view tabla, const TCopiaPorClaves& copia,
-                const std::vector<std::string_view>& campos_fila, const TAsignaciones& asignaciones) {
-  calc::TTabla t(nivel.ctx(), calc::TBase::Principal, tabla);
-  for (t->First(); !t->Eof(); t->Next()) {
-    const TFilaCopia* fila = copia.Buscar(t.t(), campos_fila);
-    if (fila == nullptr) continue;
-    t->Edit();
-    AsignarDeFila(*fila, t.t(), asignaciones);
-    t->Post();
-    nivel.Punto();
-  }
-}
-
 // A row's key values as one text (an empty field counts as a value of its
 // own), for the "is it there already" checks.
 std::string Clave025(const engine::TDataSet& fila, std::initializer_list<std::string_view> campos) {
@@ -74,7 +55,7 @@ void RellenarEmpreServ(TNivelEnCurso& nivel) {
     const engine::TField& texto = controles.Campo("S_EMPRE_SERV");
     if (texto.IsNull() || !empresas.insert(texto.AsString()).second) continue;
     catalogo->Append();
-    Texto025(catalogo.Campo("EMPRESA"), texto.AsString());
+    EscribirTextoCortado(catalogo.Campo("EMPRESA"), texto.AsString());
     MarcarPrueba(catalogo.t());
     catalogo->Post();
     empresas.insert(catalogo.Campo("EMPRESA").AsString());
@@ -87,7 +68,7 @@ void RellenarEmpreServ(TNivelEnCurso& nivel) {
 
 void VehiculoHistoRuedas(TNivelEnCurso& nivel) {
   const TCopiaPorClaves vehiculos(nivel.ctx(), "Matriculas", {"MATRICULA"}, {"CODIGO"});
-  Enlazar025(nivel, "HistoRuedas", vehiculos, {"S_MATRICULA"}, {{"MATRICULA", "CODIGO"}});
+  EnlazarConCopia(nivel, "HistoRuedas", vehiculos, {"S_MATRICULA"}, {{"MATRICULA", "CODIGO"}});
 }
 
 void EquipoDatosEpi(TNivelEnCurso& nivel) {
@@ -127,13 +108,13 @@ void VaciarIntervalosMantto(TNivelEnCurso& nivel) {
 void IntervalosPorVehiculo(TNivelEnCurso& nivel) {
   const TCopiaPorClaves vehiculos(nivel.ctx(), "Matriculas", {"MARCA", "MODELO"},
                                   {"CODIGO", "MATRICULA", "TIPO_VEHI", "S_TIPOVEHI", "S_MARCA", "S_MODELO"});
-  Enlazar025(nivel, "Intervalos", vehiculos, {"MARCA", "MODELO"},
-             {{"MATRICULA", "CODIGO"},
-              {"S_MATRICULA", "MATRICULA"},
-              {"TIPO_VEHI", "TIPO_VEHI"},
-              {"S_TIPOVEHI", "S_TIPOVEHI"},
-              {"S_MARCA", "S_MARCA"},
-              {"S_MODELO", "S_MODELO"}});
+  EnlazarConCopia(nivel, "Intervalos", vehiculos, {"MARCA", "MODELO"},
+                  {{"MATRICULA", "CODIGO"},
+                   {"S_MATRICULA", "MATRICULA"},
+                   {"TIPO_VEHI", "TIPO_VEHI"},
+                   {"S_TIPOVEHI", "S_TIPOVEHI"},
+                   {"S_MARCA", "S_MARCA"},
+                   {"S_MODELO", "S_MODELO"}});
   calc::TTabla por_vehiculo(nivel.ctx(), calc::TBase::Principal, "IntervalosMantto");
   std::set<std::string> hay;
   for (por_vehiculo->First(); !por_vehiculo->Eof(); por_vehiculo->Next())
@@ -236,7 +217,8 @@ void HorasAveriasSinAveria(TNivelEnCurso& nivel) {
 
 void FamiliaSalidas(TNivelEnCurso& nivel) {
   const TCopiaPorClaves articulos(nivel.ctx(), "StockRep", {"ARTICULO"}, {"GRUPO", "S_GRUPO"});
-  Enlazar025(nivel, "SalidaRep", articulos, {"ARTICULO"}, {{"GRUPO_REPU", "GRUPO"}, {"S_GRUPO_REPU", "S_GRUPO"}});
+  EnlazarConCopia(nivel, "SalidaRep", articulos, {"ARTICULO"},
+                  {{"GRUPO_REPU", "GRUPO"}, {"S_GRUPO_REPU", "S_GRUPO"}});
 }
 
 void TextoFamiliaSalidas(TNivelEnCurso& nivel) {
@@ -251,7 +233,7 @@ void FamiliaPrecioImpuestoSalidas(TNivelEnCurso& nivel) {
     const engine::TField& codigo = t.Campo("COD_ARTICULO");
     if (codigo.IsNull() || !articulo->Locate("CODIGO", codigo.Value())) continue;
     t->Edit();
-    Texto025(t.Campo("S_GRUPO_REPU"), Recortar025(articulo.Campo("S_GRUPO").AsString()));
+    EscribirTextoCortado(t.Campo("S_GRUPO_REPU"), Recortar025(articulo.Campo("S_GRUPO").AsString()));
     t.Campo("PRECIO").Assign(articulo.Campo("PRECIO"));
     // The rate as the nearest whole number, halves to even.
     t.Campo("TIPO_IMPUESTO").SetAsInteger(int(std::nearbyint(calc::Numero(articulo.Campo("IMPUESTOS")))));

@@ -23,9 +23,7 @@ using app::shell::TCurrency;
 void TotalLineasRepuMantto(const TNivelEnCurso& nivel, TTasas& tasas) {
   calc::TTabla t(nivel.ctx(), calc::TBase::Principal, "RepuMantto");
   for (t->First(); !t->Eof(); t->Next()) {
-    const auto linea = app::shell::LineMoney(LeerMonedaCero(t.Campo("CANTIDAD")), LeerMonedaCero(t.Campo("PRECIO")),
-                                             tasas.Descuento(calc::Entero(t.Campo("TIPO_DESCUENTO"))),
-                                             tasas.Impuesto(calc::Entero(t.Campo("TIPO_IMPUESTO"))));
+    const auto linea = DineroCantidadPrecio(tasas, t.t());
     // A line without quantity or price keeps the money it holds.
     if (linea.Importe <= 0) continue;
     t->Edit();
@@ -137,9 +135,7 @@ void MigrarMaterialMantto(calc::TTabla& repuestos, const engine::TDataSet& mantt
   repuestos.Campo("COD_MANTTO").Assign(mantto.FieldByName("CODIGO"));
   std::string texto = repuestos.Campo("REPUESTOS").AsString();
   for (const std::string& linea : Lineas(mantto.FieldByName("TAREA").AsString())) texto += ", " + linea;
-  engine::TField& campo = repuestos.Campo("REPUESTOS");
-  campo.SetAsString(campo.Size() > 0 && texto.size() > std::size_t(campo.Size()) ? texto.substr(0, std::size_t(campo.Size()))
-                                                                                : texto);
+  EscribirTextoCortado(repuestos.Campo("REPUESTOS"), texto);
   repuestos.Campo("CANTIDAD").SetAsInteger(1);
   Asignar(mantto, repuestos.t(), {{"PRECIO", "IMPORTE"}, {"BASE_IMPONIBLE", "IMPORTE"}, {"IMPUESTOS", "IMPUESTOS_MAT"}});
   EscribirMoneda(repuestos.Campo("TOTAL"),
@@ -172,9 +168,7 @@ void MaterialRegistros(const TNivelEnCurso& nivel) {
 void DineroRepuAverias(const TNivelEnCurso& nivel, TTasas& tasas) {
   calc::TTabla t(nivel.ctx(), calc::TBase::Principal, "RepuAverias");
   for (t->First(); !t->Eof(); t->Next()) {
-    const auto linea = app::shell::LineMoney(LeerMonedaCero(t.Campo("CANTIDAD")), LeerMonedaCero(t.Campo("PRECIO")),
-                                             tasas.Descuento(calc::Entero(t.Campo("TIPO_DESCUENTO"))),
-                                             tasas.Impuesto(calc::Entero(t.Campo("TIPO_IMPUESTO"))));
+    const auto linea = DineroCantidadPrecio(tasas, t.t());
     if (linea.Importe <= 0) continue;
     t->Edit();
     EscribirMoneda(t.Campo("BASE_IMPONIBLE"), linea.BaseImponible);

@@ -32,6 +32,42 @@ void FechaLinea(engine::TDataSet& f, const std::string& campo, const QDate& fech
 
 }  // namespace
 
+std::optional<TLineaItinerario> LeerItinerario(const calc::CalcContext& ctx, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbItiRuta from ItinerariosRuta", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  TLineaItinerario l;
+  l.cliente = calc::Entero(q.Campo("CLIENTE"));
+  l.cod_itinerario = calc::Entero(q.Campo("COD_ITINERARIO"));
+  if (!q.Campo("KM_INICIO").IsNull()) l.km_inicio = calc::Entero(q.Campo("KM_INICIO"));
+  if (!q.Campo("KM_FIN").IsNull()) l.km_fin = calc::Entero(q.Campo("KM_FIN"));
+  l.precio = calc::Numero(q.Campo("PRECIO"));
+  l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
+  l.notas = calc::Texto(q.Campo("NOTAS"));
+  l.ruta = calc::Texto(q.Campo("RUTA"));
+  return l;
+}
+
+std::optional<TLineaGasto> LeerGasto(const calc::CalcContext& ctx, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbGastoRuta from GastosRuta", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  TLineaGasto l;
+  l.fecha = calc::Fecha(q.Campo("FECHA"));
+  l.gasto = calc::Entero(q.Campo("GASTO"));
+  l.factura = calc::Texto(q.Campo("FACTURA"));
+  l.cantidad = calc::Numero(q.Campo("CANTIDAD"));
+  l.precio = calc::Numero(q.Campo("PRECIO"));
+  l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
+  l.forma_pago = calc::Entero(q.Campo("FORMA_PAGO"));
+  l.notas = calc::Texto(q.Campo("NOTAS"));
+  return l;
+}
+
 double Centimos(double valor) { return std::round(valor * 100.0) / 100.0; }
 
 double TasaImpuesto(const calc::CalcContext& ctx, int tipo_impuesto) {

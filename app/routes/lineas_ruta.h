@@ -60,6 +60,11 @@ struct TLineaCombusRuta {
   double tipo_descuento = 0;
 };
 
+// An itinerary or expense line as its edit dialog opens it (ItinerariosRuta
+// or GastosRuta by CODIGO); none when the row is gone.
+std::optional<TLineaItinerario> LeerItinerario(const calc::CalcContext& ctx, int codigo);
+std::optional<TLineaGasto> LeerGasto(const calc::CalcContext& ctx, int codigo);
+
 // Money rounded to cents.
 double Centimos(double valor);
 // The tax rate (percent) of an Impuestos row; 0 when there is none.

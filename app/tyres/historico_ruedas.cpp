@@ -61,13 +61,11 @@ TResultadoHisto PasarRuedasHistorico(const calc::CalcContext& ctx, int vehiculo,
   if (c.Seleccion == 0 && vehiculo <= 0) return r;
   kit::THistoricoSalvoEnUso mover(ctx, Conjunto());
   mover.TrasCopiar = TrasCopiar(pasos);
-  for (int v : kit::VehiculosDelPaso(ctx, c.Seleccion, vehiculo)) {
-    calc::CopiarRegistroMatri(ctx, v);
-    r.Escritas.insert("HistoMatriculas");
-    r.Registros += mover.MoverAHistorico(Registros(v, c));
-    ++r.Vehiculos;
-    Avanzar(pasos);
-  }
+  const kit::TPasoVehiculos paso = kit::PasarVehiculosAlHistorico(
+      ctx, mover, c.Seleccion, vehiculo, [&](int v) { return Registros(v, c); }, [&] { Avanzar(pasos); },
+      r.Escritas);
+  r.Registros += paso.Registros;
+  r.Vehiculos += paso.Vehiculos;
   if (r.Registros > 0) AnadirTablas(r.Escritas);
   return r;
 }

@@ -26,6 +26,15 @@ class EExcedeExistencias : public std::runtime_error {
 
 void AvisarExcede() { common::MostrarMensaje("Atención", kTextoExcede, common::TipoMensaje::Atencion); }
 
+// The price and the tax and discount rates an entry or an article
+// proposes: each only when it has one.
+void ProponerImportes(const calc::CalcContext& ctx, TDatosDevolucion& d, TCurrency precio, int impuesto,
+                      int descuento) {
+  if (precio > 0) d.precio = precio;
+  if (impuesto > 0) d.tipo_impuesto = calc::PorcentajeImpuesto(ctx, impuesto);
+  if (descuento > 0) d.tipo_descuento = calc::PorcentajeDescuento(ctx, descuento);
+}
+
 }  // namespace
 
 QString EstadoDevolucion(int elegido, const QDate& fecha_abono, const QString& doc_abono) {
@@ -99,12 +108,8 @@ bool TEdicionDevolucion::DesdeEntrada(int entrada) {
   d.albaran = Texto(q.Campo("ALBARAN"));
   d.proveedor = Entero(q.Campo("PROVEEDOR"));
   d.s_proveedor = Texto(q.Campo("S_PROVEEDOR"));
-  const TCurrency precio = LeerMonedaCero(q.Campo("PRECIO"));
-  if (precio > 0) d.precio = precio;
-  const int impuesto = Entero(q.Campo("TIPO_IMPUESTO"));
-  if (impuesto > 0) d.tipo_impuesto = calc::PorcentajeImpuesto(ctx_, impuesto);
-  const int descuento = Entero(q.Campo("TIPO_DESCUENTO"));
-  if (descuento > 0) d.tipo_descuento = calc::PorcentajeDescuento(ctx_, descuento);
+  ProponerImportes(ctx_, d, LeerMonedaCero(q.Campo("PRECIO")), Entero(q.Campo("TIPO_IMPUESTO")),
+                   Entero(q.Campo("TIPO_DESCUENTO")));
   const std::optional<TExistencias> stock = d.articulo > 0 ? LeerExistencias(ctx_, d.articulo) : std::nullopt;
   existencias_ = stock ? stock->cantidad : 0;
   return true;
@@ -131,12 +136,8 @@ bool TEdicionDevolucion::BuscarCodBarras(const QString& cod_barras) {
   } else if (!medida_neu.isEmpty()) {
     d.medida = medida_neu;
   }
-  const TCurrency precio = LeerMonedaCero(q.Campo("PRECIO"));
-  if (precio > 0) d.precio = precio;
-  const int impuesto = Entero(q.Campo("TIPO_IMPUESTO"));
-  if (impuesto > 0) d.tipo_impuesto = calc::PorcentajeImpuesto(ctx_, impuesto);
-  const int descuento = Entero(q.Campo("TIPO_DESCUENTO"));
-  if (descuento > 0) d.tipo_descuento = calc::PorcentajeDescuento(ctx_, descuento);
+  ProponerImportes(ctx_, d, LeerMonedaCero(q.Campo("PRECIO")), Entero(q.Campo("TIPO_IMPUESTO")),
+                   Entero(q.Campo("TIPO_DESCUENTO")));
   existencias_ = LeerMonedaCero(q.Campo("CANTIDAD"));
   return true;
 }

@@ -64,10 +64,8 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
     LeerControles();
     editor_->SalirFechaFin();
   });
-  km_ = edit("EditKilometros", "Kilómetros");
-  common::PrepararEditNumero(km_, false, false);
-  horas_ = edit("EditHoras", "Horas");
-  common::PrepararEditNumero(horas_, true, false);
+  km_ = EditNumeroDatos(campos, "EditKilometros", "Kilómetros");
+  horas_ = EditNumeroDatos(campos, "EditHoras", "Horas", true);
   taller_ = combo("CbTaller", "Taller", &TEditorAverias::ElegirTaller, "BtnBdAuxTalleres",
                   catalogos::TCatalogo::Talleres);
   taller_->setToolTip("Campo obligatorio");

@@ -267,14 +267,9 @@ TFormDatosControles::TFormDatosControles(const TLadoControles& lado, const calc:
     if (auto* b = findChild<QToolButton*>("AccionRenovar")) b->setEnabled(pagina_.PuedeRenovar(FilaActual()));
     ActivarDocumentos();
   });
-  auto* pie = new QHBoxLayout;
-  info_ = new QLabel;
-  info_->setObjectName("PnlInfo");
-  total_ = new QLabel;
-  total_->setObjectName("LblTotal");
-  pie->addWidget(info_, 1);
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
+  const kit::TPieInfo pie = kit::PieInfoTotal(*raiz);
+  info_ = pie.info;
+  total_ = pie.total;
 }
 
 void TFormDatosControles::FormShow() {

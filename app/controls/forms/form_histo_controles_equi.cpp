@@ -197,14 +197,9 @@ TFormHistoControlesEqui::TFormHistoControlesEqui(const calc::CalcContext& ctx, Q
   pnl_anotaciones->setLayout(anotaciones);
   pnl_anotaciones->setMaximumHeight(140);
   raiz->addWidget(pnl_anotaciones);
-  auto* pie = new QHBoxLayout;
-  info_ = new QLabel;
-  info_->setObjectName("PnlInfo");
-  total_ = new QLabel;
-  total_->setObjectName("LblTotal");
-  pie->addWidget(info_, 1);
-  pie->addWidget(total_);
-  raiz->addLayout(pie);
+  const kit::TPieInfo pie = kit::PieInfoTotal(*raiz);
+  info_ = pie.info;
+  total_ = pie.total;
   connect(grid_equi_, &QTableWidget::currentCellChanged, this, [this] {
     if (pintando_) return;
     LeerPeriodos();

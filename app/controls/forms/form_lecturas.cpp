@@ -20,10 +20,11 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/pistas_barra.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
-#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "platform/grid/header_titles.h"
 
@@ -56,29 +57,17 @@ TFormEdKilometros::TFormEdKilometros(const calc::CalcContext& ctx, TModoLectura 
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
   raiz->addLayout(datos);
-  fecha_ = new QLineEdit;
-  fecha_->setObjectName("EditFecha");
-  common::PrepararEditFecha(fecha_, true);
-  datos->addRow("Fecha:", fecha_);
-  const auto numero = [&](const char* nombre, const char* etiqueta) {
-    auto* e = new QLineEdit;
-    e->setObjectName(nombre);
-    common::PrepararEditNumero(e, false, false);
-    datos->addRow(etiqueta, e);
-    return e;
-  };
-  anterior_ = numero("EditKmAnteriorVehi", "Km. Anterior");
-  actual_ = numero("EditKmActualVehi", "Km. Actual");
+  fecha_ = kit::FilaFecha(*datos, "EditFecha", "Fecha:");
+  anterior_ = kit::FilaNumero(*datos, "EditKmAnteriorVehi", "Km. Anterior");
+  actual_ = kit::FilaNumero(*datos, "EditKmActualVehi", "Km. Actual");
   recorrido_ = new QLabel;
   datos->addRow("Recorrido:", recorrido_);
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotasVehi");
-  datos->addRow("Notas", notas_);
+  notas_ = kit::FilaMemo(*datos, "DbmNotasVehi", "Notas");
   remolque_ = new QComboBox;
   remolque_->setObjectName("CbMatricula");
   datos->addRow("Remolque - Matrícula", remolque_);
-  inicio_ = numero("EditKmAnteriorRemol", "Km. Anterior");
-  fin_ = numero("EditKmActualRemol", "Km. Actual");
+  inicio_ = kit::FilaNumero(*datos, "EditKmAnteriorRemol", "Km. Anterior");
+  fin_ = kit::FilaNumero(*datos, "EditKmActualRemol", "Km. Actual");
   aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false, true).aceptar;
   connect(fecha_, &QLineEdit::editingFinished, this, [this] {
     editor_.CambiarFecha(common::FechaDeEdit(fecha_));
@@ -155,23 +144,12 @@ TFormEdHorasTrabajo::TFormEdHorasTrabajo(const calc::CalcContext& ctx, TModoLect
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
   raiz->addLayout(datos);
-  fecha_ = new QLineEdit;
-  fecha_->setObjectName("EditFecha");
-  common::PrepararEditFecha(fecha_, true);
-  datos->addRow("Fecha", fecha_);
-  anterior_ = new QLineEdit;
-  anterior_->setObjectName("EditHorasAnt");
-  common::PrepararEditNumero(anterior_, false, false);
-  datos->addRow("Horas anterior", anterior_);
-  actual_ = new QLineEdit;
-  actual_->setObjectName("EditHorasAct");
-  common::PrepararEditNumero(actual_, false, false);
-  datos->addRow("Horas actual", actual_);
+  fecha_ = kit::FilaFecha(*datos, "EditFecha", "Fecha");
+  anterior_ = kit::FilaNumero(*datos, "EditHorasAnt", "Horas anterior");
+  actual_ = kit::FilaNumero(*datos, "EditHorasAct", "Horas actual");
   trabajo_ = new QLabel;
   datos->addRow("Horas trabajo:", trabajo_);
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotas");
-  datos->addRow("Notas", notas_);
+  notas_ = kit::FilaMemo(*datos, "DbmNotas", "Notas");
   aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false, true).aceptar;
   for (QLineEdit* e : {fecha_, anterior_, actual_}) connect(e, &QLineEdit::textEdited, this, [this] { Leer(); });
   connect(aceptar_, &QPushButton::clicked, this, [this] {

@@ -19,8 +19,9 @@
 #include "app/controls/informe_avisos_controles.h"
 #include "app/controls/notas_informe.h"
 #include "app/kit/forms/barra.h"
-#include "app/kit/forms/dialogo_criterios.h"
+#include "app/kit/forms/campos_editor.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/dialogo_criterios.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -41,13 +42,8 @@ TFormEdNotasControles::TFormEdNotasControles(const TLadoControles& lado, const c
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
   raiz->addLayout(datos);
-  fecha_ = new QLineEdit;
-  fecha_->setObjectName("EditFecha");
-  common::PrepararEditFecha(fecha_, true);
-  datos->addRow("Nueva  Fecha\nde Caducidad", fecha_);
-  notas_ = new QPlainTextEdit;
-  notas_->setObjectName("DbmNotas");
-  datos->addRow("Notas", notas_);
+  fecha_ = kit::FilaFecha(*datos, "EditFecha", "Nueva  Fecha\nde Caducidad");
+  notas_ = kit::FilaMemo(*datos, "DbmNotas", "Notas");
   aceptar_ = kit::CrearBotonesDialogo(*this, *raiz, false).aceptar;
   connect(fecha_, &QLineEdit::textChanged, this, [this] { Leer(); });
   connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Leer(); });

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/edicion_documento.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -83,10 +84,7 @@ TFormEdEntraCombus::TFormEdEntraCombus(TEdicionEntradaCombus& edicion, QWidget* 
   }
   proveedor_ = combo("CbProveedor", "Proveedor", "Proveedores", "PROVEEDOR", d.proveedor);
   raiz->addWidget(datos);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Leer();
 }
 

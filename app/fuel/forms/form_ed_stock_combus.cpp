@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/edicion_documento.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -50,10 +51,7 @@ TFormEdStockCombus::TFormEdStockCombus(TEdicionStockCombus& edicion, QWidget* ow
     importe_->setText(TextoValor(edicion.importe_moneda, 2));
   }
   raiz->addWidget(datos);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Leer();
 }
 

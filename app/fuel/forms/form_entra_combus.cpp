@@ -16,6 +16,7 @@
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
+#include "app/kit/forms/barra.h"
 #include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
@@ -71,10 +72,7 @@ TFormFiltraEntraCombus::TFormFiltraEntraCombus(const calc::CalcContext& ctx, TCr
   connect(desde_, &QLineEdit::textChanged, this, [this] { Habilitar(); });
   connect(hasta_, &QLineEdit::textChanged, this, [this] { Habilitar(); });
   Habilitar();
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
 }
 
 // Each clear button is on while its criterion is set.

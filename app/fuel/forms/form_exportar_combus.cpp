@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/criterios_combus_vehi.h"
-#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
+#include "app/kit/forms/elegir_excel.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -40,10 +41,7 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
     };
   }
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName("PnlDatos");
-  auto* campos = new QFormLayout(datos);
-  raiz->addWidget(datos);
+  const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const TTextosCriteriosCombus textos = {"Desde", "Hasta", "Depósito", "Surtidor",
                                           "Forma Pago", "Combustible", "Repos. Por", "CbReposPor"};
   const TControlesCriteriosCombus controles =
@@ -65,10 +63,7 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
     con_histo_[1]->setChecked(true);
     connect(histo, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConHistorico = id == 0; });
   }
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Actualizar();
 }
 

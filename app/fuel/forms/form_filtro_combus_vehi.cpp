@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/criterios_combus_vehi.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 
 namespace fuel {
@@ -32,10 +33,7 @@ TFormFiltroCombusVehi::TFormFiltroCombusVehi(const calc::CalcContext& ctx, QStri
   surtidor_ = filas.Combo(TCriterioCombus::Surtidor);
   quitar_deposito_ = filas.Quitar(TCriterioCombus::Deposito);
   raiz->addWidget(datos);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormFiltroCombusVehi::Aceptar() {

@@ -11,9 +11,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/fuel/forms/criterios_combus_vehi.h"
+#include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -28,10 +29,7 @@ TFormFiltroListaCombus::TFormFiltroListaCombus(const calc::CalcContext& ctx, int
   setObjectName("TFormFiltroListaCombus");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName("PnlDatos");
-  auto* campos = new QFormLayout(datos);
-  raiz->addWidget(datos);
+  const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const TTextosCriteriosCombus textos = {"Desde:", "Hasta:", "Depósito:", "Surtidor:",
                                           "Forma Pago:", "Combustible:", "Repostado Por:", "CbRepostadoPor"};
   const TControlesCriteriosCombus controles =
@@ -67,15 +65,8 @@ TFormFiltroListaCombus::TFormFiltroListaCombus(const calc::CalcContext& ctx, int
           [this](int id) { criterios_.listado = static_cast<TListadoCombus>(id); });
   raiz->addWidget(caja);
 
-  auto* pie = new QHBoxLayout;
-  auto* limpiar = new QPushButton("&Limpiar", this);
-  limpiar->setObjectName("BtnLimpiar");
-  limpiar->setToolTip("Limpiar parametros");
-  connect(limpiar, &QPushButton::clicked, this, [this] { Limpiar(); });
-  pie->addWidget(limpiar);
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieLimpiar(
+      *this, *raiz, "Limpiar parametros", [this] { Limpiar(); }, [this] { Aceptar(); });
   Actualizar();
 }
 
@@ -87,11 +78,7 @@ void TFormFiltroListaCombus::Limpiar() {
   for (QComboBox* c : findChildren<QComboBox*>()) app::lists::ElegirEnCombo(*c, 0);
   del_->clear();
   al_->clear();
-  for (QButtonGroup* g : grupos_) {
-    g->setExclusive(false);
-    for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-    g->setExclusive(true);
-  }
+  for (QButtonGroup* g : grupos_) kit::SinEleccion(g);
   con_equi_[1]->setChecked(true);
   criterios_ = {};
   Actualizar();

@@ -17,6 +17,7 @@
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
+#include "app/kit/forms/barra.h"
 #include "app/kit/forms/rejillas_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
@@ -199,10 +200,7 @@ TFormPasaHistoTanque::TFormPasaHistoTanque(const calc::CalcContext& ctx, TTablaT
   form->addRow("Desde", del_);
   form->addRow("Hasta", al_);
   raiz->addLayout(form);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormPasaHistoTanque::Aceptar() {

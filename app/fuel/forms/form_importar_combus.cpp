@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/importar_combus.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 
 namespace fuel {
@@ -24,10 +25,7 @@ TFormDepositoImporCombus::TFormDepositoImporCombus(const calc::CalcContext& ctx,
   app::lists::ElegirEnCombo(*deposito_, propuesto);
   form->addRow(QString::fromUtf8("Depósito"), deposito_);
   raiz->addLayout(form);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   const auto habilitar = [this] { aceptar_->setEnabled(deposito_->currentData().toInt() > 0); };
   connect(deposito_, &QComboBox::currentIndexChanged, this, habilitar);
   habilitar();

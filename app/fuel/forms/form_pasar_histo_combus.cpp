@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/campos_editor.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -21,10 +22,7 @@ TFormPasarDatosHistoCombusVehi::TFormPasarDatosHistoCombusVehi(const calc::CalcC
   setObjectName("TFormPasarDatosHistoCombusVehi");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName("PnlDatos");
-  auto* campos = new QFormLayout(datos);
-  raiz->addWidget(datos);
+  const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const auto fecha = [&](const char* nombre, const char* etiqueta, QDate TFiltroCombusVehi::*valor) {
     auto* e = new QLineEdit(datos);
     e->setObjectName(nombre);
@@ -53,15 +51,8 @@ TFormPasarDatosHistoCombusVehi::TFormPasarDatosHistoCombusVehi(const calc::CalcC
   grupo_vehi_ = kit::GrupoRadios(grupos, "RgVehiSele", "Vehículo Seleccionado", "Todos los Vehículos", vehi_sele_);
   grupo_combus_ =
       kit::GrupoRadios(grupos, "RgCombusSele", "Combustible Seleccionado", "Todos los Combustibles", combus_sele_);
-  auto* pie = new QHBoxLayout;
-  auto* limpiar = new QPushButton("&Limpiar", this);
-  limpiar->setObjectName("BtnLimpiar");
-  limpiar->setToolTip("Limpiar campos");
-  connect(limpiar, &QPushButton::clicked, this, [this] { Limpiar(); });
-  pie->addWidget(limpiar);
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieLimpiar(
+      *this, *raiz, "Limpiar campos", [this] { Limpiar(); }, [this] { Aceptar(); });
   const auto habilitar = [this] { aceptar_->setEnabled(grupo_vehi_->checkedId() >= 0); };
   connect(grupo_vehi_, &QButtonGroup::idClicked, this, habilitar);
   habilitar();
@@ -72,11 +63,7 @@ void TFormPasarDatosHistoCombusVehi::Limpiar() {
   del_->clear();
   al_->clear();
   criterios_ = {};
-  for (QButtonGroup* g : {grupo_vehi_, grupo_combus_}) {
-    g->setExclusive(false);
-    for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-    g->setExclusive(true);
-  }
+  for (QButtonGroup* g : {grupo_vehi_, grupo_combus_}) kit::SinEleccion(g);
   aceptar_->setEnabled(false);
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/edicion_documento.h"
+#include "app/kit/forms/barra.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -206,11 +207,8 @@ TFormRepostaje::TFormRepostaje(TEdicionRepostaje& edicion, const TNombresReposta
   g->addWidget(new QLabel("Notas"), fila, 0);
   g->addWidget(notas_, fila, 1, 1, 3);
 
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   aceptar_->setToolTip(QString::fromUtf8("Aceptar los datos y cerrar el diálogo"));
-  raiz->addLayout(pie);
   Mostrar();
 }
 

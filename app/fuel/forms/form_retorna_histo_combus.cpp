@@ -48,11 +48,8 @@ TFormFiltroRetornaHistoCombus::TFormFiltroRetornaHistoCombus(const calc::CalcCon
   auto* grupos = new QHBoxLayout;
   raiz->addLayout(grupos);
   grupo_vehi_ = kit::GrupoRadios(grupos, "RgVehiSele", "Vehículo Seleccionado", "Todos los Vehículos", vehi_sele_);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  raiz->addLayout(pie);
   const auto habilitar = [this] { aceptar_->setEnabled(grupo_vehi_->checkedId() >= 0); };
   connect(grupo_vehi_, &QButtonGroup::idClicked, this, habilitar);
   habilitar();

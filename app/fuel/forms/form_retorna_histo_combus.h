@@ -5,6 +5,7 @@
 // Aceptar returns and leaves the dialog open.
 #pragma once
 
+#include "app/calc/calc_context.h"
 #include "app/fuel/filtro_combus_vehi.h"
 #include "common/form_base.h"
 

@@ -149,8 +149,36 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
       {"CONS. x HORA", 25, NumLista("CONSU_MEDIO_H", 2), TCifra::ConsumoHora}};
   TGrupoLista empresa_general = Grupo("EMPRESA", {{"Empresa:", "EMPRESA"}}, Fijo("TOTAL EMPRESA"), kCifrasGenerales);
   empresa_general.con_cabecera = ConEmpresa;
-  const auto total_empresa = [](const RowView&, const TSumasListaCombus& s) {
-    return "Total Empresa:  " + common::FormatearNumero(s.total, 2);
+  // The payment and refueller lists' columns: the date, the tank or pump,
+  // the own-tank mark on the refueller list, the figures, then `ultima`.
+  const auto columnas_pagos = [](bool propio, TColumnaLista ultima) {
+    std::vector<TColumnaLista> c = {
+        {"FECHA", 22, FechaInformeCombus("FECHA"), TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
+        {"DEPOSITO", 30, DepositoOSurtidor, TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter}};
+    if (propio) c.push_back({"C.P.", 10, TxtLista("C_PROPIO"), TCifra::Ninguna, Qt::AlignCenter});
+    c.insert(c.end(), {{"RECORRIDO", 22, NumLista("RECORRIDO", 2), TCifra::Recorrido},
+                       {"HORAS TRABAJO", 26, NumLista("HORAS_TRABAJO", 2), TCifra::Horas},
+                       {"CANTIDAD", 22, NumLista("CANTIDAD", 2), TCifra::Cantidad},
+                       {"PRECIO", 20, NumLista("PRECIO", 3)},
+                       {"IMPORTE", 22, NumLista("IMPORTE", 2), TCifra::Importe},
+                       {"% DESCUENTO", 24, NumLista("TIPO_DESCUENTO", 2)},
+                       {"DESCUENTO", 22, NumLista("DESCUENTO", 2), TCifra::Descuento},
+                       {"TOTAL", 22, NumLista("TOTAL", 2), TCifra::Total}});
+    c.push_back(std::move(ultima));
+    return c;
+  };
+  // The company band of the tanks, pumps and payment lists: its header
+  // when companies are in use, one "Total Empresa" line when not 0.
+  const auto empresa_con_total = [&config] {
+    TGrupoLista empresa = Grupo("EMPRESA", {{"Empresa:", "EMPRESA"}}, {}, {});
+    const bool con_empresa = config.Empre_Activa;
+    empresa.con_cabecera = [con_empresa](const RowView&) { return con_empresa; };
+    empresa.pie = TPieLista::UnaEtiqueta;
+    empresa.etiqueta = [](const RowView&, const TSumasListaCombus& s) {
+      return "Total Empresa:  " + common::FormatearNumero(s.total, 2);
+    };
+    empresa.con_pie = [](const RowView&, const TSumasListaCombus& s) { return s.total != 0; };
+    return empresa;
   };
   switch (informe) {
     case TInformeListaCombus::ListaCombus: {
@@ -181,12 +209,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
     case TInformeListaCombus::Surtidores: {
       const bool depositos = informe == TInformeListaCombus::Depositos;
       d.titulo = depositos ? "Informe de Depósitos" : "Informe de Surtidores";
-      TGrupoLista empresa = Grupo("EMPRESA", {{"Empresa:", "EMPRESA"}}, {}, {});
-      const bool con_empresa = config.Empre_Activa;
-      empresa.con_cabecera = [con_empresa](const RowView&) { return con_empresa; };
-      empresa.pie = TPieLista::UnaEtiqueta;
-      empresa.etiqueta = total_empresa;
-      empresa.con_pie = [](const RowView&, const TSumasListaCombus& s) { return s.total != 0; };
+      TGrupoLista empresa = empresa_con_total();
       TGrupoLista lugar = depositos ? Grupo("DEPOSITO", {{"Depósito:", "DEPOSITO"}}, Fijo("Total Depósito"),
                                             {TCifra::Cantidad, TCifra::Importe, TCifra::Descuento, TCifra::Total})
                                     : Grupo("SURTIDOR", {{"Surtidor:", "SURTIDOR"}}, Fijo("Total Surtidor"),
@@ -209,12 +232,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
     }
     case TInformeListaCombus::FormaPago: {
       d.titulo = "Pagos de Combustible";
-      TGrupoLista empresa = Grupo("EMPRESA", {{"Empresa:", "EMPRESA"}}, {}, {});
-      const bool con_empresa = config.Empre_Activa;
-      empresa.con_cabecera = [con_empresa](const RowView&) { return con_empresa; };
-      empresa.pie = TPieLista::UnaEtiqueta;
-      empresa.etiqueta = total_empresa;
-      empresa.con_pie = [](const RowView&, const TSumasListaCombus& s) { return s.total != 0; };
+      TGrupoLista empresa = empresa_con_total();
       TGrupoLista pago = Grupo("FORMAPAGO", {{"Forma de pago:", "FORMAPAGO"}}, {}, {});
       pago.pie = TPieLista::UnaEtiqueta;
       pago.etiqueta = [](const RowView& f, const TSumasListaCombus& s) {
@@ -228,17 +246,8 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
       pago.repetir = combustible.repetir = vehiculo.repetir = true;
       empresa.nueva_pagina = true;
       d.grupos = {empresa, pago, combustible, vehiculo};
-      d.columnas = {{"FECHA", 22, FechaInformeCombus("FECHA"), TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
-                    {"DEPOSITO", 30, DepositoOSurtidor, TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
-                    {"RECORRIDO", 22, NumLista("RECORRIDO", 2), TCifra::Recorrido},
-                    {"HORAS TRABAJO", 26, NumLista("HORAS_TRABAJO", 2), TCifra::Horas},
-                    {"CANTIDAD", 22, NumLista("CANTIDAD", 2), TCifra::Cantidad},
-                    {"PRECIO", 20, NumLista("PRECIO", 3)},
-                    {"IMPORTE", 22, NumLista("IMPORTE", 2), TCifra::Importe},
-                    {"% DESCUENTO", 24, NumLista("TIPO_DESCUENTO", 2)},
-                    {"DESCUENTO", 22, NumLista("DESCUENTO", 2), TCifra::Descuento},
-                    {"TOTAL", 22, NumLista("TOTAL", 2), TCifra::Total},
-                    {"REPOSTADO POR", 45, TxtLista("REPOS_POR"), TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter}};
+      d.columnas = columnas_pagos(false, {"REPOSTADO POR", 45, TxtLista("REPOS_POR"), TCifra::Ninguna,
+                                          Qt::AlignLeft | Qt::AlignVCenter});
       return d;
     }
     case TInformeListaCombus::ReposPor: {
@@ -258,18 +267,7 @@ TDisposicionLista DisposicionLista(TInformeListaCombus informe, const app::shell
                   Grupo("S_MATRICULA", vehi, Fijo("Total Vehículo"),
                         {TCifra::Recorrido, TCifra::Horas, TCifra::Cantidad, TCifra::Importe, TCifra::Descuento,
                          TCifra::Total, TCifra::ConsumoMixto})};
-      d.columnas = {{"FECHA", 22, FechaInformeCombus("FECHA"), TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
-                    {"DEPOSITO", 30, DepositoOSurtidor, TCifra::Ninguna, Qt::AlignLeft | Qt::AlignVCenter},
-                    {"C.P.", 10, TxtLista("C_PROPIO"), TCifra::Ninguna, Qt::AlignCenter},
-                    {"RECORRIDO", 22, NumLista("RECORRIDO", 2), TCifra::Recorrido},
-                    {"HORAS TRABAJO", 26, NumLista("HORAS_TRABAJO", 2), TCifra::Horas},
-                    {"CANTIDAD", 22, NumLista("CANTIDAD", 2), TCifra::Cantidad},
-                    {"PRECIO", 20, NumLista("PRECIO", 3)},
-                    {"IMPORTE", 22, NumLista("IMPORTE", 2), TCifra::Importe},
-                    {"% DESCUENTO", 24, NumLista("TIPO_DESCUENTO", 2)},
-                    {"DESCUENTO", 22, NumLista("DESCUENTO", 2), TCifra::Descuento},
-                    {"TOTAL", 22, NumLista("TOTAL", 2), TCifra::Total},
-                    {"CONSUMO MEDIO", 30, ConsumoLinea, TCifra::ConsumoMixto}};
+      d.columnas = columnas_pagos(true, {"CONSUMO MEDIO", 30, ConsumoLinea, TCifra::ConsumoMixto});
       return d;
     }
   }

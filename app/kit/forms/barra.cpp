@@ -6,8 +6,13 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "app/lists/forms/controles_ventana.h"
+#include "common/form_base.h"
 
 namespace kit {
 
@@ -55,6 +60,46 @@ QButtonGroup* GrupoRadios(QBoxLayout* fila, const char* nombre, const char* prim
   }
   fila->addWidget(caja);
   return grupo;
+}
+
+TPieInfo PieInfoTotal(QBoxLayout& raiz) {
+  auto* pie = new QHBoxLayout;
+  TPieInfo r{new QLabel, nullptr};
+  r.info->setObjectName("PnlInfo");
+  r.total = new QLabel;
+  r.total->setObjectName("LblTotal");
+  pie->addWidget(r.info, 1);
+  pie->addWidget(r.total);
+  raiz.addLayout(pie);
+  return r;
+}
+
+void SinEleccion(QButtonGroup* grupo) {
+  grupo->setExclusive(false);
+  for (QAbstractButton* b : grupo->buttons()) b->setChecked(false);
+  grupo->setExclusive(true);
+}
+
+QPushButton* PieAceptar(common::tFormBase& dialogo, QBoxLayout& raiz, const std::function<void()>& aceptar) {
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  QPushButton* ok = app::lists::BotonesAceptarCancelar(dialogo, *pie, aceptar);
+  raiz.addLayout(pie);
+  return ok;
+}
+
+QPushButton* PieLimpiar(common::tFormBase& dialogo, QBoxLayout& raiz, const char* consejo,
+                        std::function<void()> limpiar, const std::function<void()>& aceptar) {
+  auto* pie = new QHBoxLayout;
+  auto* boton = new QPushButton("&Limpiar", &dialogo);
+  boton->setObjectName("BtnLimpiar");
+  boton->setToolTip(QString::fromUtf8(consejo));
+  QObject::connect(boton, &QPushButton::clicked, &dialogo, std::move(limpiar));
+  pie->addWidget(boton);
+  pie->addStretch(1);
+  QPushButton* ok = app::lists::BotonesAceptarCancelar(dialogo, *pie, aceptar);
+  raiz.addLayout(pie);
+  return ok;
 }
 
 }  // namespace kit

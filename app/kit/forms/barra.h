@@ -1,7 +1,7 @@
 // The toolbar of a module's list windows: the record-count panel and one
 // tool button per action, named after the action, wrapped onto further rows
 // when the window is narrow; the window repainted from its page state; a
-// two-item radio group.
+// two-item radio group; a filter dialog's foot with "&Limpiar".
 #pragma once
 
 #include <QBoxLayout>
@@ -17,7 +17,12 @@
 #include "platform/flow_layout.h"
 
 class QButtonGroup;
+class QPushButton;
 class QRadioButton;
+
+namespace common {
+class tFormBase;
+}
 
 namespace kit {
 
@@ -63,5 +68,27 @@ void EnlazarEstado(QWidget& ventana, app::lists::TPageState& estado);
 // `fila`; the buttons' ids are 0 and 1.
 QButtonGroup* GrupoRadios(QBoxLayout* fila, const char* nombre, const char* primero, const char* segundo,
                           QRadioButton* (&botones)[2]);
+
+// A list window's foot row, added to `raiz`: the current row's details
+// (PnlInfo, taking the width) and the list's total (LblTotal) at its right.
+struct TPieInfo {
+  QLabel* info;
+  QLabel* total;
+};
+TPieInfo PieInfoTotal(QBoxLayout& raiz);
+
+// No button of a radio group checked.
+void SinEleccion(QButtonGroup* grupo);
+
+// A dialog's foot on a row of its own: free space, then the dialog's
+// "&Aceptar" (answering Enter, running `aceptar`) and "&Cancelar". Returns
+// Aceptar.
+QPushButton* PieAceptar(common::tFormBase& dialogo, QBoxLayout& raiz, const std::function<void()>& aceptar);
+
+// A filter dialog's foot: "&Limpiar" (BtnLimpiar, tool tip `consejo`,
+// running `limpiar`) at the left, then the dialog's "&Aceptar" (answering
+// Enter, running `aceptar`) and "&Cancelar" at the right. Returns Aceptar.
+QPushButton* PieLimpiar(common::tFormBase& dialogo, QBoxLayout& raiz, const char* consejo,
+                        std::function<void()> limpiar, const std::function<void()>& aceptar);
 
 }  // namespace kit

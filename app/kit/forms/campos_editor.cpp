@@ -1,5 +1,7 @@
 #include "app/kit/forms/campos_editor.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -68,6 +70,37 @@ void TCamposEditor::Pintar() const {
 
 void TCamposEditor::Leer() const {
   for (const auto& leer : leer_) leer();
+}
+
+TPanelDatos PanelDatos(QWidget& dialogo, QBoxLayout& raiz) {
+  auto* panel = new QWidget(&dialogo);
+  panel->setObjectName("PnlDatos");
+  auto* campos = new QFormLayout(panel);
+  raiz.addWidget(panel);
+  return {panel, campos};
+}
+
+QLineEdit* FilaFecha(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  common::PrepararEditFecha(e, true);
+  datos.addRow(etiqueta, e);
+  return e;
+}
+
+QLineEdit* FilaNumero(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nombre);
+  common::PrepararEditNumero(e, false, false);
+  datos.addRow(etiqueta, e);
+  return e;
+}
+
+QPlainTextEdit* FilaMemo(QFormLayout& datos, const char* nombre, const QString& etiqueta) {
+  auto* m = new QPlainTextEdit;
+  m->setObjectName(nombre);
+  datos.addRow(etiqueta, m);
+  return m;
 }
 
 }  // namespace kit

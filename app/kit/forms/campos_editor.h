@@ -12,9 +12,12 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 namespace kit {
 
@@ -42,5 +45,19 @@ class TCamposEditor {
   std::vector<std::function<void()>> pintar_;
   std::vector<std::function<void()>> leer_;
 };
+
+// A dialog's data panel ("PnlDatos") with its form, added to `raiz`.
+struct TPanelDatos {
+  QWidget* panel;
+  QFormLayout* campos;
+};
+TPanelDatos PanelDatos(QWidget& dialogo, QBoxLayout& raiz);
+
+// Rows of a small dialog's data form, each control named `nombre` and
+// added under `etiqueta`: a date that may stay empty, a whole number
+// without sign, a memo.
+QLineEdit* FilaFecha(QFormLayout& datos, const char* nombre, const QString& etiqueta);
+QLineEdit* FilaNumero(QFormLayout& datos, const char* nombre, const QString& etiqueta);
+QPlainTextEdit* FilaMemo(QFormLayout& datos, const char* nombre, const QString& etiqueta);
 
 }  // namespace kit

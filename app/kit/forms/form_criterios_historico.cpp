@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/colores_foco.h"
@@ -26,12 +27,6 @@ QLineEdit* EditFecha(QWidget& padre, const char* nombre) {
   e->setInputMask(QStringLiteral("99/99/9999;_"));
   e->setMaxLength(10);
   return e;
-}
-
-void SinEleccion(QButtonGroup* grupo) {
-  grupo->setExclusive(false);
-  for (QAbstractButton* b : grupo->buttons()) b->setChecked(false);
-  grupo->setExclusive(true);
 }
 
 // The Delete key in a criterion's control clears the criterion, as its

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/controles_fecha.h"
+
 namespace kit {
 
 TVentanaEditorDocumento::TVentanaEditorDocumento(QWidget* owner) : tFormBase(owner) {}
@@ -31,6 +33,13 @@ TVentanaEditorDocumento::TPaginasEditor TVentanaEditorDocumento::CrearPaginas(co
 QLineEdit* TVentanaEditorDocumento::EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta) {
   QLineEdit* e = EditSuelto(nombre);
   campos->addRow(QString::fromUtf8(etiqueta), e);
+  return e;
+}
+
+QLineEdit* TVentanaEditorDocumento::EditNumeroDatos(QFormLayout* campos, const char* nombre,
+                                                    const char* etiqueta, bool decimales) {
+  QLineEdit* e = EditDatos(campos, nombre, etiqueta);
+  common::PrepararEditNumero(e, decimales, false);
   return e;
 }
 

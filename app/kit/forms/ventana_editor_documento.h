@@ -59,6 +59,10 @@ class TVentanaEditorDocumento : public common::tFormBase {
   // A text field of the data page: typing reads the controls and updates
   // Accept.
   QLineEdit* EditDatos(QFormLayout* campos, const char* nombre, const char* etiqueta);
+  // A number field of the data page (kilometres, hours), without sign,
+  // whole or with `decimales`.
+  QLineEdit* EditNumeroDatos(QFormLayout* campos, const char* nombre, const char* etiqueta,
+                             bool decimales = false);
   // The same text field, placed by the caller.
   QLineEdit* EditSuelto(const char* nombre);
   // A notes box: typing reads the controls and updates Accept, painting

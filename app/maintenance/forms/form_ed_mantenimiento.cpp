@@ -34,10 +34,8 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
     editor_->SalirFecha();
     Pintar();
   });
-  km_ = edit("EditKilometros", "Kilómetros");
-  common::PrepararEditNumero(km_, false, false);
-  horas_ = edit("EditHoras", "Horas");
-  common::PrepararEditNumero(horas_, false, false);
+  km_ = EditNumeroDatos(campos, "EditKilometros", "Kilómetros");
+  horas_ = EditNumeroDatos(campos, "EditHoras", "Horas");
   campos->addRow("Taller", CrearTaller());
   taller_->setToolTip("Campo obligatorio");
   factura_ = edit("EditFactura", "Factura");

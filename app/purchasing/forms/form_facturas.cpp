@@ -233,24 +233,17 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
   setObjectName("TFormFacturas");
   setWindowTitle("Facturas");
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  for (auto [nombre, titulo, metodo] :
-       {std::tuple{"AccionAnadir", "Añadir", &TFormFacturas::Anadir},
-        std::tuple{"AccionEditar", "Editar", &TFormFacturas::Editar},
-        std::tuple{"AccionEliminar", "Eliminar", &TFormFacturas::Eliminar},
-        std::tuple{"AccionImprimir", "Imprimir", &TFormFacturas::Imprimir},
-        std::tuple{"AccionFiltro", "Filtro", &TFormFacturas::Filtrar},
-        std::tuple{"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro},
-        std::tuple{"AccionDocEscaneadoA", "Documento escaneado", &TFormFacturas::DocumentoEscaneado},
-        std::tuple{"AccionBuscar", "Buscar Factura", &TFormFacturas::Buscar},
-        std::tuple{"AccionRepiteBucar", "Repetir Busqueda", &TFormFacturas::RepetirBusqueda}}) {
-    connect(BotonAccion(*this, *barra, nombre, titulo)->defaultAction(), &QAction::triggered, this, metodo);
-  }
-  barra->addStretch(1);
-  raiz->addLayout(barra);
+  num_reg_ = BarraCompras<TFormFacturas>(
+      *this, *raiz,
+      {{"AccionAnadir", "Añadir", &TFormFacturas::Anadir},
+       {"AccionEditar", "Editar", &TFormFacturas::Editar},
+       {"AccionEliminar", "Eliminar", &TFormFacturas::Eliminar},
+       {"AccionImprimir", "Imprimir", &TFormFacturas::Imprimir},
+       {"AccionFiltro", "Filtro", &TFormFacturas::Filtrar},
+       {"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro},
+       {"AccionDocEscaneadoA", "Documento escaneado", &TFormFacturas::DocumentoEscaneado},
+       {"AccionBuscar", "Buscar Factura", &TFormFacturas::Buscar},
+       {"AccionRepiteBucar", "Repetir Busqueda", &TFormFacturas::RepetirBusqueda}});
   grid_ = NuevaRejilla(this, "GridFacturas", ColumnasFacturas());
   raiz->addWidget(grid_, 1);
   // Under the grid: the current invoice's notes and the stored money of

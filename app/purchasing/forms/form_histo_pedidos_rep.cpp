@@ -60,23 +60,15 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
   setObjectName("TFormHistoPedidosRep");
   setMinimumSize(800, 600);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  for (auto [nombre, titulo, metodo] :
-       {std::tuple{"AccionEliminarPedido", "Eliminar pedido", &TFormHistoPedidosRep::EliminarPedido},
-        std::tuple{"AccionImprimir", "Imprimir", &TFormHistoPedidosRep::Imprimir},
-        std::tuple{"AccionFiltro", "Filtro", &TFormHistoPedidosRep::Filtrar},
-        std::tuple{"AccionEliminaFiltro", "Eliminar Filtro", &TFormHistoPedidosRep::EliminarFiltro},
-        std::tuple{"AccionConmutar", "Conmutar", &TFormHistoPedidosRep::Conmutar},
-        std::tuple{"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas",
-                   &TFormHistoPedidosRep::OcultarColumnas}}) {
-    const char* pista = metodo == &TFormHistoPedidosRep::Conmutar ? kPistaConmutar : nullptr;
-    connect(BotonAccion(*this, *barra, nombre, titulo, pista)->defaultAction(), &QAction::triggered, this, metodo);
-  }
-  barra->addStretch(1);
-  raiz->addLayout(barra);
+  num_reg_ = BarraCompras<TFormHistoPedidosRep>(
+      *this, *raiz,
+      {{"AccionEliminarPedido", "Eliminar pedido", &TFormHistoPedidosRep::EliminarPedido},
+       {"AccionImprimir", "Imprimir", &TFormHistoPedidosRep::Imprimir},
+       {"AccionFiltro", "Filtro", &TFormHistoPedidosRep::Filtrar},
+       {"AccionEliminaFiltro", "Eliminar Filtro", &TFormHistoPedidosRep::EliminarFiltro},
+       {"AccionConmutar", "Conmutar", &TFormHistoPedidosRep::Conmutar, kPistaConmutar},
+       {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas",
+        &TFormHistoPedidosRep::OcultarColumnas}});
   pedidos_ = NuevaRejilla(this, "GridPedidos", ColumnasHistoPedidos());
   pedidos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   raiz->addWidget(pedidos_, 1);

@@ -67,35 +67,28 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
   // The buttons wrap onto further rows when the window is narrow.
   auto* barra = new platform::TFlowLayout;
   raiz->addLayout(barra);
-  struct TAccion {
-    const char* nombre;
-    const char* titulo;
-    void (TFormPedidosRep::*metodo)();
-    const char* pista = nullptr;
-  };
-  const TAccion acciones[] = {
-      {"AccionAnadirPedido", "Añadir pedido", &TFormPedidosRep::AnadirPedido},
-      {"AccionEditarPedido", "Editar pedido", &TFormPedidosRep::EditarPedido},
-      {"AccionEliminarPedido", "Eliminar pedido", &TFormPedidosRep::EliminarPedido},
-      {"AccionAnadeMatPedido", "Añadir material", &TFormPedidosRep::AnadirMaterial},
-      {"AccionEditaMatPedido", "Editar material", &TFormPedidosRep::EditarMaterial},
-      {"AccionEliminaMatPedido", "Eliminar material", &TFormPedidosRep::EliminarMaterial},
-      {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion,
-       "Añadir recepción de repuestos"},
-      {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion, "Editar recepción de repuestos"},
-      {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion,
-       "Eliminar recepción de repuestos"},
-      {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar, kPistaConmutar},
-      {"AccionFiltro", "Filtro", &TFormPedidosRep::Filtrar},
-      {"AccionEliminaFiltro", "Eliminar Filtro", &TFormPedidosRep::EliminarFiltro},
-      {"AccionPasarPedidosHisto", "Pasar Pedidos al Histórico", &TFormPedidosRep::PasarAlHistorico},
-      {"AccionVerHistorico", "Ver Histórico", &TFormPedidosRep::VerHistorico},
-      {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
-  };
-  for (const TAccion& a : acciones) {
-    connect(BotonAccion(*this, *barra, a.nombre, a.titulo, a.pista)->defaultAction(), &QAction::triggered, this,
-            a.metodo);
-  }
+  BotonesAccion<TFormPedidosRep>(
+      *this, *barra,
+      {
+          {"AccionAnadirPedido", "Añadir pedido", &TFormPedidosRep::AnadirPedido},
+          {"AccionEditarPedido", "Editar pedido", &TFormPedidosRep::EditarPedido},
+          {"AccionEliminarPedido", "Eliminar pedido", &TFormPedidosRep::EliminarPedido},
+          {"AccionAnadeMatPedido", "Añadir material", &TFormPedidosRep::AnadirMaterial},
+          {"AccionEditaMatPedido", "Editar material", &TFormPedidosRep::EditarMaterial},
+          {"AccionEliminaMatPedido", "Eliminar material", &TFormPedidosRep::EliminarMaterial},
+          {"AccionRecepcionRepuestos", "Recepcionar Repuestos", &TFormPedidosRep::AnadirRecepcion,
+           "Añadir recepción de repuestos"},
+          {"AccionEditaReceRepu", "Editar Recepción", &TFormPedidosRep::EditarRecepcion,
+           "Editar recepción de repuestos"},
+          {"AccionEliminaReceRepu", "Eliminar Recepción", &TFormPedidosRep::EliminarRecepcion,
+           "Eliminar recepción de repuestos"},
+          {"AccionConmutar", "Conmutar", &TFormPedidosRep::Conmutar, kPistaConmutar},
+          {"AccionFiltro", "Filtro", &TFormPedidosRep::Filtrar},
+          {"AccionEliminaFiltro", "Eliminar Filtro", &TFormPedidosRep::EliminarFiltro},
+          {"AccionPasarPedidosHisto", "Pasar Pedidos al Histórico", &TFormPedidosRep::PasarAlHistorico},
+          {"AccionVerHistorico", "Ver Histórico", &TFormPedidosRep::VerHistorico},
+          {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
+      });
   // The print menu.
   auto* imprimir = new QToolButton(this);
   imprimir->setObjectName("BtnImprimir");

@@ -9,13 +9,30 @@ using platform::report::Band;
 using platform::report::RowView;
 using warehouse::TextoImporte;
 
+// The rows "I" = 0 .. n - 1 a band walks (an order, its lines, its
+// receptions), in place of what `filas` held.
+void PonerIndices(platform::report::MemoryRows& filas, std::size_t n) {
+  filas.Clear();
+  for (std::size_t i = 0; i < n; ++i) filas.AddRow({QVariant(static_cast<int>(i))});
+}
+
 platform::report::MemoryRows IndicesPedidos(std::size_t n) {
   platform::report::MemoryRows filas({"I"});
-  for (std::size_t i = 0; i < n; ++i) filas.AddRow({QVariant(static_cast<int>(i))});
+  PonerIndices(filas, n);
   return filas;
 }
 
 const Qt::Alignment kDerechaPedidos = Qt::AlignRight | Qt::AlignVCenter;
+
+// A document's or line's notes under its band ("Notas" and the text),
+// printed only when it has some.
+void BandaNotas(Band& padre, std::function<QString(const RowView&)> notas) {
+  Band& b = padre.Child();
+  b.height = 6;
+  b.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
+  b.AddExpression(QRectF(20, 0, 250, 6), notas);
+  b.before_print = [notas](Band&, const RowView& v) { return !notas(v).isEmpty(); };
+}
 
 }  // namespace
 
@@ -68,17 +85,12 @@ void TInformePedidos::Lista() {
     actual_ = f.Value("I").toInt();
     return true;
   };
-  Band& notas_pedido = detalle.Child();
-  notas_pedido.height = 6;
-  notas_pedido.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas_pedido.AddExpression(QRectF(20, 0, 250, 6), [pedido](const RowView& f) { return pedido(f).notas; });
-  notas_pedido.before_print = [pedido](Band&, const RowView& f) { return !pedido(f).notas.isEmpty(); };
+  BandaNotas(detalle, [pedido](const RowView& f) { return pedido(f).notas; });
 
   // The order's lines with their totals.
   platform::report::SubDetail& mat = report_.AddSubDetail("Materiales", &lineas_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    lineas_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).lineas.size(); ++i) lineas_.AddRow({QVariant(int(i))});
+    PonerIndices(lineas_, pedidos_.at(actual_).lineas.size());
   });
   const auto linea = [this](const RowView& f) -> const TLineaListada& {
     return pedidos_.at(actual_).lineas.at(f.Value("I").toInt());
@@ -127,11 +139,7 @@ void TInformePedidos::Lista() {
   mat.detail.AddExpression(QRectF(40, 6, 20, 6), [linea](const RowView& v) {
     return TextoImporte(linea(v).cantidad - linea(v).cantidad_rec);
   });
-  Band& notas = mat.detail.Child();
-  notas.height = 6;
-  notas.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas.AddExpression(QRectF(20, 0, 250, 6), [linea](const RowView& v) { return linea(v).notas; });
-  notas.before_print = [linea](Band&, const RowView& v) { return !linea(v).notas.isEmpty(); };
+  BandaNotas(mat.detail, [linea](const RowView& v) { return linea(v).notas; });
   mat.footer.enabled = true;
   mat.footer.height = 6;
   mat.footer.AddLabel(QRectF(posiciones[0], 0, 80, 6), "TOTALES MAT. PEDIDOS").Bold();
@@ -147,8 +155,7 @@ void TInformePedidos::Lista() {
   // The receptions, left out when the order has none.
   platform::report::SubDetail& rec = report_.AddSubDetail("Recepciones", &recepciones_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    recepciones_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).recepciones.size(); ++i) recepciones_.AddRow({QVariant(int(i))});
+    PonerIndices(recepciones_, pedidos_.at(actual_).recepciones.size());
   });
   const auto recepcion = [this](const RowView& f) -> const TRecepcionListada& {
     return pedidos_.at(actual_).recepciones.at(f.Value("I").toInt());
@@ -175,11 +182,7 @@ void TInformePedidos::Lista() {
     rec.detail.AddExpression(QRectF(x, 0, c.ancho, 6), [recepcion, f = c.texto](const RowView& v) { return f(recepcion(v)); });
     x += c.ancho;
   }
-  Band& notas_rec = rec.detail.Child();
-  notas_rec.height = 6;
-  notas_rec.AddLabel(QRectF(0, 0, 20, 6), "Notas").Bold();
-  notas_rec.AddExpression(QRectF(20, 0, 250, 6), [recepcion](const RowView& v) { return recepcion(v).notas; });
-  notas_rec.before_print = [recepcion](Band&, const RowView& v) { return !recepcion(v).notas.isEmpty(); };
+  BandaNotas(rec.detail, [recepcion](const RowView& v) { return recepcion(v).notas; });
 }
 
 void TInformePedidos::Proveedor() {
@@ -206,8 +209,7 @@ void TInformePedidos::Proveedor() {
   };
   platform::report::SubDetail& mat = report_.AddSubDetail("Materiales", &lineas_, [this](const RowView& f) {
     actual_ = f.Value("I").toInt();
-    lineas_.Clear();
-    for (std::size_t i = 0; i < pedidos_.at(actual_).lineas.size(); ++i) lineas_.AddRow({QVariant(int(i))});
+    PonerIndices(lineas_, pedidos_.at(actual_).lineas.size());
   });
   const auto linea = [this](const RowView& f) -> const TLineaListada& {
     return pedidos_.at(actual_).lineas.at(f.Value("I").toInt());

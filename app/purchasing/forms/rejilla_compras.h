@@ -3,15 +3,18 @@
 // with two decimals, days as "dd/mm/yyyy".
 #pragma once
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 
-class QLayout;
-class QToolButton;
 namespace common {
 class tFormBase;
 }
@@ -44,5 +47,36 @@ std::vector<int> CodigosRejilla(const QTableWidget& grid);
 // button that runs it, added to `barra`.
 QToolButton* BotonAccion(common::tFormBase& ventana, QLayout& barra, const char* nombre, const char* titulo,
                          const char* pista = nullptr);
+
+// A window's actions on its toolbar `barra`, each button running the
+// window's method.
+template <class W>
+struct TAccionCompras {
+  const char* nombre;
+  const char* titulo;
+  void (W::*metodo)();
+  const char* pista = nullptr;
+};
+template <class W>
+void BotonesAccion(W& ventana, QLayout& barra, std::initializer_list<TAccionCompras<W>> acciones) {
+  for (const TAccionCompras<W>& a : acciones) {
+    QObject::connect(BotonAccion(ventana, barra, a.nombre, a.titulo, a.pista)->defaultAction(),
+                     &QAction::triggered, &ventana, a.metodo);
+  }
+}
+
+// A list window's toolbar on top of `raiz`: the record count (PnlNumReg),
+// the actions' buttons, then free space. Returns the count.
+template <class W>
+QLabel* BarraCompras(W& ventana, QBoxLayout& raiz, std::initializer_list<TAccionCompras<W>> acciones) {
+  auto* barra = new QHBoxLayout;
+  auto* cuenta = new QLabel(&ventana);
+  cuenta->setObjectName("PnlNumReg");
+  barra->addWidget(cuenta);
+  BotonesAccion(ventana, *barra, acciones);
+  barra->addStretch(1);
+  raiz.addLayout(barra);
+  return cuenta;
+}
 
 }  // namespace purchasing

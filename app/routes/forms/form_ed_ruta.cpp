@@ -1,4 +1,5 @@
 #include "app/routes/forms/form_ed_ruta.h"
+#include "app/kit/forms/barra.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/form_lineas_ruta.h"
+#include "app/routes/lineas_ruta.h"
 #include "app/routes/pagina_rutas.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -285,10 +287,7 @@ TFormEdRuta::TFormEdRuta(const calc::CalcContext& ctx, TModoEdicion modo, int ve
   pestanas->addTab(notas_, "Notas");
   raiz->addWidget(pestanas, 1);
 
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
 
   MostrarDatos();
   LlenarLineas();
@@ -456,26 +455,12 @@ void TFormEdRuta::AnadirItinerario() {
 void TFormEdRuta::EditarItinerario() {
   const int codigo = app::lists::CodigoLineaActual(*grid_iti_);
   if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Itinerarios, 2, codigo)) return;
-  TLineaItinerario l;
-  {
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select * Into Memory DbItiRuta from ItinerariosRuta", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(codigo);
-    q.Abrir();
-    if (q.q().IsEmpty()) return;
-    l.cliente = calc::Entero(q.Campo("CLIENTE"));
-    l.cod_itinerario = calc::Entero(q.Campo("COD_ITINERARIO"));
-    if (!q.Campo("KM_INICIO").IsNull()) l.km_inicio = calc::Entero(q.Campo("KM_INICIO"));
-    if (!q.Campo("KM_FIN").IsNull()) l.km_fin = calc::Entero(q.Campo("KM_FIN"));
-    l.precio = calc::Numero(q.Campo("PRECIO"));
-    l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
-    l.notas = calc::Texto(q.Campo("NOTAS"));
-    l.ruta = calc::Texto(q.Campo("RUTA"));
-  }
-  TFormEdItinerariosRuta dialogo(ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", l,
-                                 [this, codigo](const TLineaItinerario& n) {
-    return Linea([&] { ctl_->EditarItinerario(codigo, n); });
-  }, this);
+  const std::optional<TLineaItinerario> l = LeerItinerario(ctx_, codigo);
+  if (!l) return;
+  TFormEdItinerariosRuta dialogo(
+      ctx_, TModoEdicion::Editar, "Editar Datos de Itinerario", *l,
+      [this, codigo](const TLineaItinerario& n) { return Linea([&] { ctl_->EditarItinerario(codigo, n); }); },
+      this);
   dialogo.ShowModal();
 }
 
@@ -504,26 +489,11 @@ void TFormEdRuta::AnadirGasto() {
 void TFormEdRuta::EditarGasto() {
   const int codigo = app::lists::CodigoLineaActual(*grid_gastos_);
   if (!PuedeAbrirRegistroRuta(ctx_, TListaRuta::Gastos, 2, codigo)) return;
-  TLineaGasto l;
-  {
-    calc::TConsulta q(ctx_, calc::TBase::Principal,
-                      {"Select * Into Memory DbGastoRuta from GastosRuta", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(codigo);
-    q.Abrir();
-    if (q.q().IsEmpty()) return;
-    l.fecha = calc::Fecha(q.Campo("FECHA"));
-    l.gasto = calc::Entero(q.Campo("GASTO"));
-    l.factura = calc::Texto(q.Campo("FACTURA"));
-    l.cantidad = calc::Numero(q.Campo("CANTIDAD"));
-    l.precio = calc::Numero(q.Campo("PRECIO"));
-    l.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
-    l.forma_pago = calc::Entero(q.Campo("FORMA_PAGO"));
-    l.notas = calc::Texto(q.Campo("NOTAS"));
-  }
-  TFormEdGastosRuta dialogo(ctx_, TModoEdicion::Editar, TituloGastoRuta("Editar"), l,
-                            [this, codigo](const TLineaGasto& n) {
-    return Linea([&] { ctl_->EditarGasto(codigo, n); });
-  }, this);
+  const std::optional<TLineaGasto> l = LeerGasto(ctx_, codigo);
+  if (!l) return;
+  TFormEdGastosRuta dialogo(
+      ctx_, TModoEdicion::Editar, TituloGastoRuta("Editar"), *l,
+      [this, codigo](const TLineaGasto& n) { return Linea([&] { ctl_->EditarGasto(codigo, n); }); }, this);
   dialogo.ShowModal();
 }
 
@@ -554,16 +524,25 @@ void TFormEdRuta::AnadirCombus() {
   dialogo.ShowModal();
 }
 
-void TFormEdRuta::EditarCombus() {
+void TFormEdRuta::EditarCombus() { AbrirCombus(TModoEdicion::Editar); }
+
+void TFormEdRuta::EliminarCombus() { AbrirCombus(TModoEdicion::Eliminar); }
+
+void TFormEdRuta::AbrirCombus(TModoEdicion modo) {
   QTableWidget* grid = combus_->GridActual();
   const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
   if (codigo <= 0) return;
   const auto l = LeerLineaCombusRuta(ctx_, codigo);
   if (!l) return;
+  // Deleting shows the line, nothing to change; Aceptar asks and deletes.
   const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
-  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Editar, pestana, *l, [this, codigo](const TLineaCombusRuta& n) {
-    return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
-  }, this);
+  TFormEdCombusRuta dialogo(
+      ctx_, modo, pestana, *l,
+      [this, codigo, modo](const TLineaCombusRuta& n) {
+        if (modo == TModoEdicion::Eliminar) return Linea([&] { ctl_->EliminarCombus(codigo); });
+        return GuardarCombus([&] { return ctl_->EditarCombus(codigo, n); });
+      },
+      this);
   dialogo.ShowModal();
 }
 
@@ -587,20 +566,6 @@ bool TFormEdRuta::GuardarCombus(const std::function<QString()>& guardar) {
   const bool hecho = Linea([&] { aviso = guardar(); });
   if (!aviso.isEmpty()) common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);
   return hecho && aviso.isEmpty();
-}
-
-void TFormEdRuta::EliminarCombus() {
-  QTableWidget* grid = combus_->GridActual();
-  const int codigo = grid ? app::lists::CodigoLineaActual(*grid) : 0;
-  if (codigo <= 0) return;
-  const auto l = LeerLineaCombusRuta(ctx_, codigo);
-  if (!l) return;
-  // The line shown, nothing to change; Aceptar asks and deletes.
-  const TPestanaCombus& pestana = combus_->Pestanas()[static_cast<std::size_t>(std::clamp(l->slot, 1, 3) - 1)];
-  TFormEdCombusRuta dialogo(ctx_, TModoEdicion::Eliminar, pestana, *l, [this, codigo](const TLineaCombusRuta&) {
-    return Linea([&] { ctl_->EliminarCombus(codigo); });
-  }, this);
-  dialogo.ShowModal();
 }
 
 void TFormEdRuta::Aceptar() {

@@ -70,6 +70,8 @@ class TFormEdRuta : public common::tFormBase {
   void MostrarTotalesCombus();
   // A fuel line's save: its refusal (voucher, stock) shown; true when done.
   bool GuardarCombus(const std::function<QString()>& guardar);
+  // Opens the current fuel line's dialog to edit or delete it.
+  void AbrirCombus(TModoEdicion modo);
 
   calc::CalcContext ctx_;
   std::unique_ptr<TEdicionHojaRuta> ctl_;

@@ -14,12 +14,13 @@
 #include <cmath>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/forms/barra.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/routes/combus_ruta_linea.h"
 #include "app/routes/forms/catalogos_lineas_ruta.h"
 #include "app/routes/hoja_ruta.h"
-#include "common/mensajes.h"
-#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 
 namespace routes {
 namespace {
@@ -90,14 +91,6 @@ std::optional<int> EnteroDeEditLinea(const QLineEdit* e) {
   return static_cast<int>(std::lround(*v));
 }
 
-QPushButton* Pie(common::tFormBase& form, QVBoxLayout& raiz, const std::function<void()>& aceptar) {
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  QPushButton* ok = app::lists::BotonesAceptarCancelar(form, *pie, aceptar);
-  raiz.addLayout(pie);
-  return ok;
-}
-
 // A figure the dialog works out (read-only).
 QLineEdit* EditCifraLinea(QWidget* padre, const char* nombre) {
   auto* e = new QLineEdit(padre);
@@ -105,6 +98,33 @@ QLineEdit* EditCifraLinea(QWidget* padre, const char* nombre) {
   e->setReadOnly(true);
   e->setAlignment(Qt::AlignRight);
   return e;
+}
+
+// The rows both lines end their amounts with: the tax rate with its
+// catalogue button, the taxes and the total worked out.
+struct TFilasImpuestos {
+  QComboBox* impuesto;
+  QLineEdit* impuestos;
+  QLineEdit* total;
+};
+TFilasImpuestos FilasImpuestos(QWidget* padre, QFormLayout& form, const calc::CalcContext& ctx,
+                               int tipo_impuesto) {
+  TFilasImpuestos f{ComboImpuestosLinea(padre, ctx, tipo_impuesto), nullptr, nullptr};
+  form.addRow("% Impuestos", FilaImpuestosLinea(ctx, f.impuesto, padre));
+  f.impuestos = EditCifraLinea(padre, "EditImpuestos");
+  form.addRow("Impuestos", f.impuestos);
+  f.total = EditCifraLinea(padre, "EditTotal");
+  form.addRow("Total", f.total);
+  return f;
+}
+
+// The line's notes, the last row.
+QPlainTextEdit* FilaNotas(QWidget* padre, QFormLayout& form, const QString& notas) {
+  auto* memo = new QPlainTextEdit(notas, padre);
+  memo->setObjectName("DbmNotas");
+  memo->setMaximumHeight(80);
+  form.addRow("Notas", memo);
+  return memo;
 }
 
 }  // namespace
@@ -140,18 +160,13 @@ TFormEdItinerariosRuta::TFormEdItinerariosRuta(const calc::CalcContext& ctx, TMo
   precio_ = EditNumeroLinea(this, "EditPrecio", true, linea.precio > 0 ? std::optional<double>(linea.precio)
                                                                        : std::nullopt);
   form->addRow("Precio", precio_);
-  impuesto_ = ComboImpuestosLinea(this, ctx, linea.tipo_impuesto);
-  form->addRow("% Impuestos", FilaImpuestosLinea(ctx, impuesto_, this));
-  impuestos_ = EditCifraLinea(this, "EditImpuestos");
-  form->addRow("Impuestos", impuestos_);
-  total_ = EditCifraLinea(this, "EditTotal");
-  form->addRow("Total", total_);
-  notas_ = new QPlainTextEdit(linea.notas, this);
-  notas_->setObjectName("DbmNotas");
-  notas_->setMaximumHeight(80);
-  form->addRow("Notas", notas_);
+  const TFilasImpuestos impuestos = FilasImpuestos(this, *form, ctx, linea.tipo_impuesto);
+  impuesto_ = impuestos.impuesto;
+  impuestos_ = impuestos.impuestos;
+  total_ = impuestos.total;
+  notas_ = FilaNotas(this, *form, linea.notas);
   raiz->addLayout(form);
-  aceptar_ = Pie(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Actualizar();
   al_abrir_ = Textos();
   for (QLineEdit* e : {km_inicio_, km_fin_, precio_}) connect(e, &QLineEdit::textChanged, this, [this] { Actualizar(); });
@@ -230,22 +245,17 @@ TFormEdGastosRuta::TFormEdGastosRuta(const calc::CalcContext& ctx, TModoEdicion 
   form->addRow("Precio", precio_);
   importe_ = EditCifraLinea(this, "EditImporte");
   form->addRow("Importe", importe_);
-  impuesto_ = ComboImpuestosLinea(this, ctx, linea.tipo_impuesto);
-  form->addRow("% Impuestos", FilaImpuestosLinea(ctx, impuesto_, this));
-  impuestos_ = EditCifraLinea(this, "EditImpuestos");
-  form->addRow("Impuestos", impuestos_);
-  total_ = EditCifraLinea(this, "EditTotal");
-  form->addRow("Total", total_);
+  const TFilasImpuestos impuestos = FilasImpuestos(this, *form, ctx, linea.tipo_impuesto);
+  impuesto_ = impuestos.impuesto;
+  impuestos_ = impuestos.impuestos;
+  total_ = impuestos.total;
   forma_pago_ = ComboLinea(this, "CbFormaPago", ctx, "FormaPagoCombus", "FORMA_PAGO", linea.forma_pago);
   form->addRow("Forma de Pago", FilaCatalogoLinea(ctx, forma_pago_, "BtnFormaPago",
                                                   catalogos::TCatalogo::FormasPagoCombus, "FormaPagoCombus",
                                                   "FORMA_PAGO", this));
-  notas_ = new QPlainTextEdit(linea.notas, this);
-  notas_->setObjectName("DbmNotas");
-  notas_->setMaximumHeight(80);
-  form->addRow("Notas", notas_);
+  notas_ = FilaNotas(this, *form, linea.notas);
   raiz->addLayout(form);
-  aceptar_ = Pie(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Actualizar();
   al_abrir_ = Textos();
   for (QLineEdit* e : {fecha_, factura_, cantidad_, precio_}) {
@@ -415,10 +425,7 @@ TFormEdCombusRuta::TFormEdCombusRuta(const calc::CalcContext& ctx, TModoEdicion 
                                                          [this] { ActualizarAceptar(); }));
   if (auto* b = findChild<QWidget*>("BtnConductores")) b->setToolTip("Base de datos auxiliar de Conductores");
   raiz->addWidget(pestanas, 1);
-  auto* pie = new QHBoxLayout;
-  pie->addStretch(1);
-  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
-  raiz->addLayout(pie);
+  aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
 
   (linea.propio ? si_ : no_)->setChecked(true);
   Mostrar();

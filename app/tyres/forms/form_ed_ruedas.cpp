@@ -78,10 +78,8 @@ TFormEdRuedas::TFormEdRuedas(const calc::CalcContext& ctx, int modo, int vehicul
     editor_->SalirFecha();
     Pintar();
   });
-  km_ = edit("EditKilometros", "Kilómetros");
-  common::PrepararEditNumero(km_, false, false);
-  horas_ = edit("EditHoras", "Horas");
-  common::PrepararEditNumero(horas_, false, false);
+  km_ = EditNumeroDatos(campos, "EditKilometros", "Kilómetros");
+  horas_ = EditNumeroDatos(campos, "EditHoras", "Horas");
   factura_ = edit("EditFactura", "Factura");
   taller_ = new QComboBox;
   taller_->setObjectName("CbTaller");

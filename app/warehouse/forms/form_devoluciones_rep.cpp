@@ -9,27 +9,20 @@
 namespace warehouse {
 
 std::vector<TColumnaLista> ColumnasDevoluciones() {
-  return {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
-          {"ALBARAN", "Albarán", false, "Orden_Albaran"},
-          {"ESTADO", "Estado", false, nullptr},
-          {"FECHA_ABONO", "Fecha Abono", false, nullptr},
-          {"DOC_ABONO", "Doc. Abono", false, nullptr},
-          {"S_GRUPO", "Familia", false, "Orden_Grupo"},
-          {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
-          {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-          {"TIPO", "Tipo", false, "Orden_Tipo"},
-          {"MEDIDA", "Medida", false, "Orden_Medida"},
-          {"MEDIDA_NEU", "Medida Neum.", false, "Orden_MedidaNeu"},
-          {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"},
-          {"CANTIDAD", "Cantidad", true, nullptr},
-          {"PRECIO", "Precio", true, nullptr},
-          {"IMPORTE", "Importe", true, nullptr},
-          {"TIPO_DESCUENTO", "% Descto.", true, nullptr},
-          {"DESCUENTO", "Descuento", true, nullptr},
-          {"BASE_IMPONIBLE", "Base Imponible", true, nullptr},
-          {"TIPO_IMPUESTO", "% Impuesto", true, nullptr},
-          {"IMPUESTOS", "Impuestos", true, nullptr},
-          {"TOTAL", "Total", true, nullptr}};
+  std::vector<TColumnaLista> c = {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
+                                  {"ALBARAN", "Albarán", false, "Orden_Albaran"},
+                                  {"ESTADO", "Estado", false, nullptr},
+                                  {"FECHA_ABONO", "Fecha Abono", false, nullptr},
+                                  {"DOC_ABONO", "Doc. Abono", false, nullptr},
+                                  {"S_GRUPO", "Familia", false, "Orden_Grupo"},
+                                  {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+                                  {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                                  {"TIPO", "Tipo", false, "Orden_Tipo"},
+                                  {"MEDIDA", "Medida", false, "Orden_Medida"},
+                                  {"MEDIDA_NEU", "Medida Neum.", false, "Orden_MedidaNeu"},
+                                  {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}};
+  AnadirImportesDevolucion(c, true);
+  return c;
 }
 
 namespace {
@@ -59,15 +52,8 @@ std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, b
        &c.proveedor},
       {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaAlbaran", nullptr, nullptr, false, nullptr, nullptr,
        &c.albaran, 12},
-      {T::Fecha, "Fecha Dev. Del", "MeDevoDel", "BtnEliminaFiltroDevoDel", nullptr, nullptr, false, nullptr,
-       &c.dev_desde},
-      {T::Fecha, "Fecha Dev. Al", "MeDevoAl", "BtnEliminaFiltroDevoAl", nullptr, nullptr, false, nullptr,
-       &c.dev_hasta},
-      {T::Fecha, "Fecha Abo. Del", "MeAboDel", "BtnEliminaFiltroAboDel", nullptr, nullptr, false, nullptr,
-       &c.abono_desde},
-      {T::Fecha, "Fecha Abo. Al", "MeAboAl", "BtnEliminaFiltroAboAl", nullptr, nullptr, false, nullptr,
-       &c.abono_hasta},
   };
+  AnadirFechasDevolucion(v, c);
   if (con_estado) {
     v.push_back({T::Opcion, " Estado ", "RgEstado", "BtnEliminaFiltroEstado", nullptr, nullptr, false, &c.estado,
                  nullptr, nullptr, 0, {kEstadoPendiente, kEstadoAbonado}});

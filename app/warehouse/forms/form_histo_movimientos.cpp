@@ -90,25 +90,6 @@ TDefinicionLista DefinicionHistoEntradas() {
   return d;
 }
 
-void LineaCondicion(calc::TConsulta& q, const std::string& condicion) {
-  if (!condicion.empty()) q.Linea(condicion);
-}
-
-// A criteria dialog over a copy: Aceptar keeps it, Cancelar leaves the
-// screen's criteria as they were.
-template <class TFiltro, class TCriterios, class TGuardar>
-void FiltrarCopia(const calc::CalcContext& ctx, QWidget* owner, const char* titulo, const char* nombre,
-                  TFiltro& filtro, const TCriterios& criterios, const TGuardar& guardar) {
-  TFiltro copia = filtro;
-  MostrarCriterios(
-      nombre, ctx, titulo, criterios(copia),
-      [&] {
-        filtro = copia;
-        guardar(filtro);
-      },
-      owner);
-}
-
 }  // namespace
 
 TFormHistoMovimientos::TFormHistoMovimientos(const calc::CalcContext& ctx, TDefinicionLista definicion,
@@ -152,64 +133,19 @@ void TFormHistoMovimientos::EliminarTodos() {
   Llenar();
 }
 
-TFormHistoSalidaRep::TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
-    : TFormHistoMovimientos(ctx, DefinicionHistoSalidas(), "SalidaRep",
-                            {"Error al eliminar Histórico Salida de Repuestos.",
-                             "La base de datos de Histórico Salida de Repuestos está vacía."},
-                            owner, std::move(mostrar)) {}
+TFormHistoSalidaRep::TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner,
+                                         TMostrarInforme mostrar)
+    : TFormHistoMovimientosDe(ctx, DefinicionHistoSalidas(), "SalidaRep",
+                              {"Error al eliminar Histórico Salida de Repuestos.",
+                               "La base de datos de Histórico Salida de Repuestos está vacía."},
+                              owner, std::move(mostrar)) {}
 
-std::string TFormHistoSalidaRep::Condicion() const { return CondicionHistoSalidas(filtro_); }
-
-void TFormHistoSalidaRep::LeerFiltro() { filtro_ = LeerFiltroHistoSalidas(ctx_.estado->RutaConfigIni()); }
-void TFormHistoSalidaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoSalidas(filtro_)); }
-bool TFormHistoSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
-std::optional<TCurrency> TFormHistoSalidaRep::Total() {
-  return TotalDevoluciones(ctx_, "HistoSaleRep", CondicionHistoSalidas(filtro_));
-}
-
-void TFormHistoSalidaRep::Filtrar() {
-  FiltrarCopia(ctx_, this, "Filtro Histórico Salida de Repuestos", "TFormFiltroHistoSalidaRep", filtro_,
-               [](TFiltroSalidas& f) { return CriteriosSalidas(f); },
-               [this](const TFiltroSalidas& f) { GuardarFiltroHistoSalidas(ctx_.estado->RutaConfigIni(), f); });
-  Llenar();
-}
-
-void TFormHistoSalidaRep::PasarExcel() { DialogoExcelSalidas(ctx_, this, true); }
-void TFormHistoEntradaRep::PasarExcel() { DialogoExcelEntradas(ctx_, this, true); }
-
-void TFormHistoSalidaRep::EliminarFiltro() {
-  filtro_ = {};
-  GuardarFiltroHistoSalidas(ctx_.estado->RutaConfigIni(), filtro_);
-  Llenar();
-}
-
-TFormHistoEntradaRep::TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
-    : TFormHistoMovimientos(ctx, DefinicionHistoEntradas(), "EntraRep",
-                            {"Error al eliminar Histórico Entrada de Repuestos.",
-                             "La base de datos de Histórico Entrada de Repuestos está vacía."},
-                            owner, std::move(mostrar)) {}
-
-std::string TFormHistoEntradaRep::Condicion() const { return CondicionHistoEntradas(filtro_); }
-
-void TFormHistoEntradaRep::LeerFiltro() { filtro_ = LeerFiltroHistoEntradas(ctx_.estado->RutaConfigIni()); }
-void TFormHistoEntradaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoEntradas(filtro_)); }
-bool TFormHistoEntradaRep::HayFiltro() const { return HayFiltroEntradas(filtro_); }
-std::optional<TCurrency> TFormHistoEntradaRep::Total() {
-  return TotalDevoluciones(ctx_, "HistoEntraRep", CondicionHistoEntradas(filtro_));
-}
-
-void TFormHistoEntradaRep::Filtrar() {
-  FiltrarCopia(ctx_, this, "Criterio de Filtrado", "TFormFiltroHistoEntraRep", filtro_,
-               [](TCriteriosEntradas& c) { return CriteriosEntradas(c, false); },
-               [this](const TCriteriosEntradas& c) { GuardarFiltroHistoEntradas(ctx_.estado->RutaConfigIni(), c); });
-  Llenar();
-}
-
-void TFormHistoEntradaRep::EliminarFiltro() {
-  filtro_ = {};
-  GuardarFiltroHistoEntradas(ctx_.estado->RutaConfigIni(), filtro_);
-  Llenar();
-}
+TFormHistoEntradaRep::TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner,
+                                           TMostrarInforme mostrar)
+    : TFormHistoMovimientosDe(ctx, DefinicionHistoEntradas(), "EntraRep",
+                              {"Error al eliminar Histórico Entrada de Repuestos.",
+                               "La base de datos de Histórico Entrada de Repuestos está vacía."},
+                              owner, std::move(mostrar)) {}
 
 void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner) {
   TFiltroSalidas seleccion;

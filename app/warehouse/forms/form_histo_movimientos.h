@@ -9,6 +9,10 @@
 
 #include <functional>
 
+#include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/filtro_guardado.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
 #include "app/warehouse/historico_movimientos.h"
@@ -22,7 +26,6 @@ namespace warehouse {
 std::vector<TColumnaLista> ColumnasSalidas(bool historia);
 std::vector<TColumnaLista> ColumnasEntradas(bool historia);
 
-struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false);
 std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran = true);
 
@@ -53,45 +56,18 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
   TMostrarInforme mostrar_;
 };
 
-class TFormHistoSalidaRep : public TFormHistoMovimientos {
-  Q_OBJECT
-
+// A history over its filter kind `TTipo` (the issues' or the entries'):
+// the saved filter of TFiltroGuardadoDe, also behind the history report,
+// and the kind's spreadsheet dialog (Excel).
+template <class TTipo>
+class TFormHistoMovimientosDe : public TFiltroGuardadoDe<TFormHistoMovimientos, TTipo> {
  public:
-  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
-  void Filtrar() override;
-  void EliminarFiltro() override;
-  void PasarExcel() override;
+  void PasarExcel() override { TTipo::Excel(this->ctx_, this); }
 
  protected:
-  std::string Condicion() const override;
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
+  using TFiltroGuardadoDe<TFormHistoMovimientos, TTipo>::TFiltroGuardadoDe;
 
- private:
-  TFiltroSalidas filtro_;
-};
-
-class TFormHistoEntradaRep : public TFormHistoMovimientos {
-  Q_OBJECT
-
- public:
-  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
-                                TMostrarInforme mostrar = {});
-  void Filtrar() override;
-  void EliminarFiltro() override;
-  void PasarExcel() override;
-
- protected:
-  std::string Condicion() const override;
-  void LeerFiltro() override;
-  void AplicarFiltro(calc::TConsulta& consulta) override;
-  bool HayFiltro() const override;
-  std::optional<TCurrency> Total() override;
-
- private:
-  TCriteriosEntradas filtro_;
+  std::string Condicion() const override { return TTipo::Condicion(this->filtro_); }
 };
 
 // The move dialogs of the issues and entries screens (they start empty and
@@ -110,5 +86,53 @@ void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool his
                           const std::function<QString()>& elegir = {},
                           platform::spreadsheet::IDocumentOpener* abrir = nullptr);
 void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
+
+// The issues history's filter, saved under its own section.
+struct TTipoHistoSalidas {
+  using TFiltro = TFiltroSalidas;
+  static constexpr const char* kTabla = "HistoSaleRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroHistoSalidaRep";
+  static constexpr const char* kTituloFiltro = "Filtro Histórico Salida de Repuestos";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroHistoSalidas(ini); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoSalidas(ini, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionHistoSalidas(f); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroSalidas(f); }
+  static TFiltro Vacio() { return {}; }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosSalidas(f); }
+  static void Elegido(TFiltro&) {}
+  static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelSalidas(ctx, owner, true); }
+};
+
+// The entries history's filter (its dialog without the delivery note).
+struct TTipoHistoEntradas {
+  using TFiltro = TCriteriosEntradas;
+  static constexpr const char* kTabla = "HistoEntraRep";
+  static constexpr const char* kDialogoFiltro = "TFormFiltroHistoEntraRep";
+  static constexpr const char* kTituloFiltro = "Criterio de Filtrado";
+  static TFiltro Leer(const QString& ini) { return LeerFiltroHistoEntradas(ini); }
+  static void Guardar(const QString& ini, const TFiltro& f) { GuardarFiltroHistoEntradas(ini, f); }
+  static std::string Condicion(const TFiltro& f) { return CondicionHistoEntradas(f); }
+  static bool HayFiltro(const TFiltro& f) { return HayFiltroEntradas(f); }
+  static TFiltro Vacio() { return {}; }
+  static std::vector<TCriterioAlmacen> Criterios(TFiltro& f) { return CriteriosEntradas(f, false); }
+  static void Elegido(TFiltro&) {}
+  static void Excel(const calc::CalcContext& ctx, QWidget* owner) { DialogoExcelEntradas(ctx, owner, true); }
+};
+
+class TFormHistoSalidaRep : public TFormHistoMovimientosDe<TTipoHistoSalidas> {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                               TMostrarInforme mostrar = {});
+};
+
+class TFormHistoEntradaRep : public TFormHistoMovimientosDe<TTipoHistoEntradas> {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                                TMostrarInforme mostrar = {});
+};
 
 }  // namespace warehouse

@@ -6,6 +6,18 @@
 
 namespace warehouse {
 
+void AnadirImportesDevolucion(std::vector<TColumnaLista>& columnas, bool tasas) {
+  columnas.insert(columnas.end(), {{"CANTIDAD", "Cantidad", true, nullptr},
+                                   {"PRECIO", "Precio", true, nullptr},
+                                   {"IMPORTE", "Importe", true, nullptr}});
+  if (tasas) columnas.push_back({"TIPO_DESCUENTO", "% Descto.", true, nullptr});
+  columnas.insert(columnas.end(), {{"DESCUENTO", "Descuento", true, nullptr},
+                                   {"BASE_IMPONIBLE", "Base Imponible", true, nullptr}});
+  if (tasas) columnas.push_back({"TIPO_IMPUESTO", "% Impuesto", true, nullptr});
+  columnas.insert(columnas.end(),
+                  {{"IMPUESTOS", "Impuestos", true, nullptr}, {"TOTAL", "Total", true, nullptr}});
+}
+
 TFormListaDevoluciones::TFormListaDevoluciones(const calc::CalcContext& ctx, TDefinicionLista definicion,
                                                const TBotonesDevoluciones& botones, QWidget* owner,
                                                TMostrarInforme mostrar)

@@ -12,21 +12,16 @@
 namespace warehouse {
 
 std::vector<TColumnaLista> ColumnasOtrasDevo() {
-  return {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
-          {"ALBARAN", "Albarán", false, "Orden_Albaran"},
-          {"ESTADO", "Estado", false, "Orden_Estado"},
-          {"FECHA_ABONO", "Fecha Abono", false, nullptr},
-          {"DOC_ABONO", "Doc. Abono", false, nullptr},
-          {"ARTICULO", "Artículo", false, "Orden_Articulo"},
-          {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
-          {"CANTIDAD", "Cantidad", true, nullptr},
-          {"PRECIO", "Precio", true, nullptr},
-          {"IMPORTE", "Importe", true, nullptr},
-          {"DESCUENTO", "Descuento", true, nullptr},
-          {"BASE_IMPONIBLE", "Base Imponible", true, nullptr},
-          {"IMPUESTOS", "Impuestos", true, nullptr},
-          {"TOTAL", "Total", true, nullptr},
-          {"PROVEEDOR", "Proveedor", false, nullptr}};
+  std::vector<TColumnaLista> c = {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
+                                  {"ALBARAN", "Albarán", false, "Orden_Albaran"},
+                                  {"ESTADO", "Estado", false, "Orden_Estado"},
+                                  {"FECHA_ABONO", "Fecha Abono", false, nullptr},
+                                  {"DOC_ABONO", "Doc. Abono", false, nullptr},
+                                  {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+                                  {"REFERENCIA", "Referencia", false, "Orden_Referencia"}};
+  AnadirImportesDevolucion(c, false);
+  c.push_back({"PROVEEDOR", "Proveedor", false, nullptr});
+  return c;
 }
 
 std::vector<TCriterioAlmacen> CriteriosOtrasDevo(TCriteriosOtrasDevo& c, int* estado) {
@@ -39,15 +34,8 @@ std::vector<TCriterioAlmacen> CriteriosOtrasDevo(TCriteriosOtrasDevo& c, int* es
       texto("Artículo", "EditArticulo", "BtnEliminaFiltroArti", &c.articulo, 40),
       texto("Referencia", "EditReferencia", "BtnEliminaFiltroRef", &c.referencia, 30),
       texto("Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", &c.proveedor, 40),
-      {T::Fecha, "Fecha Dev. Del", "MeDevoDel", "BtnEliminaFiltroDevoDel", nullptr, nullptr, false, nullptr,
-       &c.dev_desde},
-      {T::Fecha, "Fecha Dev. Al", "MeDevoAl", "BtnEliminaFiltroDevoAl", nullptr, nullptr, false, nullptr,
-       &c.dev_hasta},
-      {T::Fecha, "Fecha Abo. Del", "MeAboDel", "BtnEliminaFiltroAboDel", nullptr, nullptr, false, nullptr,
-       &c.abono_desde},
-      {T::Fecha, "Fecha Abo. Al", "MeAboAl", "BtnEliminaFiltroAboAl", nullptr, nullptr, false, nullptr,
-       &c.abono_hasta},
   };
+  AnadirFechasDevolucion(v, c);
   if (estado != nullptr) {
     v.push_back({T::Opcion, " Estado ", "RgEstado", "BtnEliminaFiltroEstado", nullptr, nullptr, false, estado,
                  nullptr, nullptr, 0, {kEstadoPendiente, kEstadoAbonado, "Todos"}});
