@@ -73,6 +73,14 @@ TEST_F(PaginaCombusEquiVentanaTest, EditorPorSusControles) {
   ElegirCombusEqui(w.CbDescuento(), dto10_);
   EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "6,25");
   EXPECT_EQ(w.EditTotal()->text(), "56,25");
+  {  // The Delete key in the discount list removes the discount.
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CbDescuento(), &tecla);
+  }
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "");
+  EXPECT_EQ(w.EditTotal()->text(), "62,50");
+  ElegirCombusEqui(w.CbDescuento(), dto10_);
+  EXPECT_EQ(w.EditTotal()->text(), "56,25");
   ASSERT_TRUE(w.BtnAceptar()->isEnabled());
   w.Aceptar();
   EXPECT_TRUE(w.Aceptado());
