@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -105,6 +106,7 @@ TControlesFiltroCombus CrearFiltroCombus(const calc::CalcContext& ctx, QWidget& 
     capa->addWidget(quitar);
     campos.addRow(QString::fromUtf8(etiqueta), fila);
     QObject::connect(quitar, &QPushButton::clicked, e, &QLineEdit::clear);
+    kit::QuitarConSuprimir(e, [e] { e->clear(); });
     r.quitar[static_cast<int>(desde ? TCriterioCombus::Desde : TCriterioCombus::Hasta)] = quitar;
     return e;
   };
@@ -121,11 +123,13 @@ TControlesFiltroCombus CrearFiltroCombus(const calc::CalcContext& ctx, QWidget& 
       dialogo.Copia().*valor = c->currentData().toInt();
       quitar->setEnabled(dialogo.Copia().*valor > 0);
     });
-    QObject::connect(quitar, &QPushButton::clicked, &datos, [&dialogo, c, quitar, valor = k.valor] {
+    const auto quitar_criterio = [&dialogo, c, quitar, valor = k.valor] {
       app::lists::ElegirEnCombo(*c, 0);
       dialogo.Copia().*valor = 0;
       quitar->setEnabled(false);
-    });
+    };
+    QObject::connect(quitar, &QPushButton::clicked, &datos, quitar_criterio);
+    kit::QuitarConSuprimir(c, quitar_criterio);
     r.combos[static_cast<int>(criterio)] = c;
     r.quitar[static_cast<int>(criterio)] = quitar;
   };

@@ -57,7 +57,8 @@ struct TControlesFiltroCombus {
 // The rows of `filas` go into `campos` (of the panel `datos`): each shows
 // the dialog's copy as it came and writes its criterion into the copy; a
 // date (with its calendar button) counts only once typed whole; a remove
-// button is enabled while its criterion is set and clears it. A saved code
+// button is enabled while its criterion is set and clears it, as the
+// Delete key does in the criterion's list or date edit. A saved code
 // no longer in its catalogue (an empty list) stays until it is cleared.
 TControlesFiltroCombus CrearFiltroCombus(const calc::CalcContext& ctx, QWidget& datos, QFormLayout& campos,
                                          TDialogoFiltroCombus& dialogo,

@@ -15,6 +15,7 @@
 
 #include "app/calc/edicion_documento.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_criterios_historico.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -168,6 +169,8 @@ TFormRepostaje::TFormRepostaje(TEdicionRepostaje& edicion, const TNombresReposta
     if (codigo <= 0 || !edicion_.ElegirDescuento(codigo)) edicion_.QuitarDescuento();
     Mostrar();
   });
+  // The Delete key in a list clears its choice, as its empty entry does.
+  kit::QuitarConSuprimir(descuento_cb_, [this] { app::lists::ElegirEnCombo(*descuento_cb_, 0); });
   descuento_ = numero("EditDescuento", true);
   total_ = new QLineEdit;
   total_->setObjectName("EditTotal");
@@ -189,6 +192,7 @@ TFormRepostaje::TFormRepostaje(TEdicionRepostaje& edicion, const TNombresReposta
       if (codigo <= 0 || !edicion_.ElegirFormaPago(codigo)) edicion_.QuitarFormaPago();
       Mostrar();
     });
+    kit::QuitarConSuprimir(forma_pago_, [this] { app::lists::ElegirEnCombo(*forma_pago_, 0); });
     poner(0, "Forma de Pago", forma_pago_);
   }
   conductor_ = combo(con_sufijo("CbRepostadoPor"), "Conductores", "CONDUCTOR");
@@ -198,6 +202,7 @@ TFormRepostaje::TFormRepostaje(TEdicionRepostaje& edicion, const TNombresReposta
     if (codigo <= 0 || !edicion_.ElegirConductor(codigo)) edicion_.QuitarConductor();
     Mostrar();
   });
+  kit::QuitarConSuprimir(conductor_, [this] { app::lists::ElegirEnCombo(*conductor_, 0); });
   poner(1, nombres.etiqueta_repostado, conductor_);
   ++fila;
   notas_ = new QPlainTextEdit;

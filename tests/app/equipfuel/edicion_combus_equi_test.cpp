@@ -501,5 +501,53 @@ TEST_F(EdicionCombusEquiTest, SinCriteriosGuardaCerosYOtroCombustibleNoListaNada
   EXPECT_TRUE(pagina.Filas().empty());
 }
 
+// The page's sheets: a refuelling with lines 1 and 2 used lists on both
+// sheets; a machine using only its order-2 fuel shows only sheet 2; the
+// active sheet and each sheet's order are read back after a restart.
+TEST_F(EdicionCombusEquiTest, HojasDeCadaLineaYLaHojaYElOrdenTrasReiniciar) {
+  Insertar("CombusUsaEqui", {{"COD_EQUI", m_}, {"COD_COMBUS", gasoil_}, {"COMBUSTIBLE", "GASOIL"},
+                             {"ORDEN_COMBUS", 2}, {"COMBUS_PROPIO", false}, {"S_COMBUS_PROPIO", "NO"},
+                             {"S_MATRI_EQUI", "E-0001"}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"CANTIDAD1", 40.0}, {"ORDEN_COMBUS2", 2},
+                 {"COMBUSTIBLE2", gasoil_}, {"S_COMBUSTIBLE2", "GASOIL"}, {"FECHA2", Dia(2025, 3, 10)},
+                 {"CANTIDAD2", 15.0}, {"COMBUS_PROPIO2", false}, {"S_SURTIDOR2", "P"}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 5)}, {"CANTIDAD1", 25.0}, {"DEPOSITO1", sur_}, {"S_DEPOSITO1", "SUR"}});
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  {
+    TPaginaCombusEqui pagina(ctx(), ini);
+    pagina.LeerConfiguracion();
+    pagina.Equipo(m_);
+    EXPECT_THAT(pagina.Paginas().visible, ElementsAre(true, true, false));
+    pagina.ActivarPagina(0);
+    ASSERT_EQ(pagina.Filas().size(), 2u);
+    EXPECT_EQ(pagina.Filas()[0].deposito, "SUR") << "by date";
+    ASSERT_TRUE(pagina.ClickTitulo(12));  // "Depósito": by tank name, then date
+    EXPECT_EQ(pagina.Filas()[0].deposito, "NORTE");
+    pagina.ActivarPagina(1);
+    const auto segunda = pagina.Filas();
+    ASSERT_EQ(segunda.size(), 1u);
+    EXPECT_EQ(segunda[0].cantidad, 15.0);
+    EXPECT_EQ(segunda[0].surtidor, "P");
+  }
+  TPaginaCombusEqui otra(ctx(), ini);  // the next run
+  otra.LeerConfiguracion();
+  otra.Equipo(m_);
+  EXPECT_EQ(otra.PaginaActiva(), 1);
+  EXPECT_EQ(otra.Orden(1), "Orden_Deposito1");
+  otra.ActivarPagina(0);
+  EXPECT_EQ(otra.Filas()[0].deposito, "NORTE");
+
+  // Only the order-2 fuel: only sheet 2, captioned with its fuel.
+  const int n = Maquina("E-0002", "JCB", "3CX", 100, false);
+  Insertar("CombusUsaEqui", {{"COD_EQUI", n}, {"COD_COMBUS", gasoil_}, {"COMBUSTIBLE", "GASOIL"},
+                             {"ORDEN_COMBUS", 2}, {"COMBUS_PROPIO", true}, {"S_COMBUS_PROPIO", "SI"},
+                             {"S_MATRI_EQUI", "E-0002"}});
+  otra.Equipo(n);
+  EXPECT_THAT(otra.Paginas().visible, ElementsAre(false, true, false));
+  EXPECT_EQ(otra.Paginas().titulo[1], "GASOIL");
+  EXPECT_EQ(otra.PaginaActiva(), 1);
+}
+
+
 }  // namespace
 }  // namespace equipfuel::testing

@@ -4,6 +4,8 @@
 #include "app/equipfuel/exportar_combus_equi.h"
 
 #include <QFile>
+#include <QString>
+#include <variant>
 #include <gmock/gmock.h>
 
 #include "app/equipfuel/historico_combus_equi.h"
@@ -96,6 +98,51 @@ TEST_F(ExportarCombusEquiTest, NadaQueExportarNoEscribeArchivo) {
   c.criterios.Surtidor = 0;
   c.criterios.Combustible = gasoil_;
   EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u);
+}
+
+// A tank met by one line exports the refuelling's other lines too; an
+// undated line leaves its date cell empty; a file that exists already is
+// replaced without a question.
+TEST_F(ExportarCombusEquiTest, ElDepositoDeUnaLineaUnaLineaSinFechaYUnArchivoQueYaExiste) {
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosExcelCombusEqui c;
+  c.equipo = m_;
+  c.criterios.Deposito = norte_;
+  EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u) << "NORTE's line 1 and the pump's line 3";
+  c.criterios.Deposito = sur_;
+  EXPECT_TRUE(ReunirCombusEquiExcel(ctx(), c).empty());
+
+  c.criterios = {};
+  const QString archivo = QString::fromStdString(RutaExcelEqui("repostajes.xlsx"));
+  ASSERT_EQ(ExportarCombusEquiExcel(ctx(), c, [&] { return archivo; }, nullptr), kit::TResultadoExcel::Escrito);
+  Repostaje(m_, {{"CANTIDAD1", 10.0}});
+  ASSERT_EQ(ExportarCombusEquiExcel(ctx(), c, [&] { return archivo; }, nullptr), kit::TResultadoExcel::Escrito);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  const ss::TWorkbook libro = ss::ReadWorkbook(archivo);
+  const ss::TSheet& hoja = libro.ActiveSheet();
+  ASSERT_EQ(hoja.RowCount(), 4) << "the second export's rows";
+  EXPECT_EQ(hoja.Cell(2, 3).Kind(), ss::TCellKind::Empty) << "the undated line comes first, no date";
+  EXPECT_DOUBLE_EQ(hoja.Cell(2, 8).NumberValue(), 10);
+  EXPECT_EQ(hoja.Cell(3, 3).ToDate(), QDate(2025, 3, 10));
+}
+
+// The history's export: with no archived machine chosen (code 0) every
+// archived machine's refuellings, by plate; with one, only its own.
+TEST_F(ExportarCombusEquiTest, ElHistoricoSinEquipoExportaCadaMaquinaArchivada) {
+  const int n = Maquina("E-0000", "HIMOINSA", "HYW-20", 100);
+  Repostaje(n, {{"FECHA1", Dia(2025, 3, 12)}, {"CANTIDAD1", 30.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 2);
+  TCriteriosExcelCombusEqui c;
+  c.solo_historico = true;
+  const auto filas = ReunirCombusEquiExcel(ctx(), c);
+  ASSERT_EQ(filas.size(), 3u);
+  const char* matriculas[] = {"E-0000", "E-0001", "E-0001"};
+  for (std::size_t i = 0; i < filas.size(); ++i)
+    EXPECT_EQ(std::get<QString>(filas[i][0]), matriculas[i]) << i;
+  c.equipo = m_;
+  EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u);
+  c.equipo = n;
+  EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 1u);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // next-due rows kept on the move and re-keyed on the return, a failure in
 // the second record leaving the first moved and the second live, and
 // "Equipo seleccionado" without a machine moving nothing.
+#include <string>
+#include <vector>
+
 #include "app/equipment/borrar_equipo.h"
 #include "app/maintenance/historico_mantto_dialogos.h"
+#include "common/mensajes.h"
 #include "tests/app/equipment/mantto_equi_fixture.h"
 
 namespace equipos::testing {
@@ -69,6 +73,22 @@ TEST_F(HistoManttoEquiTest, MovesTheSelectedMachinesRecordWholeAndReturnsItUnder
   EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 1);
   EXPECT_EQ(Contar("ProxManttoEqui", "Where Cod_Mantto = " + Cod(n)), 1);
   EXPECT_EQ(Contar("ProxManttoEqui", "Where Cod_Mantto = " + Cod(r1_)), 0);
+}
+
+// A machine deleted from the register after its record went to history:
+// the archived record comes back all the same, under the archived code.
+TEST_F(HistoManttoEquiTest, ARecordWhoseMachineIsGoneIsReturnedAllTheSame) {
+  const int lineas_r1 = LineasHisto(r1_, false);
+  ASSERT_EQ(mantto::PasarDatosHistorico(ctx(), Equi(), e1_, HastaHisto(QDate(2025, 1, 31))).Registros, 1);
+  BorrarEquipo(ctx(), e1_);
+  ASSERT_EQ(Contar("Equipos1", "Where Codigo = " + Cod(e1_)), 0);
+  ASSERT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + Cod(e1_)), 1);
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(mantto::RetornarDatosHistorico(ctx(), Equi(), e1_, HastaHisto(QDate(2025, 1, 31))).Registros, 1);
+  EXPECT_EQ(Contar("HistoManttoEqui", "Where Cod_Equipo = " + Cod(e1_)), 0);
+  const std::vector<std::string> codigos = Textos("ManttoEquipos", "CODIGO", "Where Cod_Equipo = " + Cod(e1_));
+  ASSERT_EQ(codigos.size(), 1u);
+  EXPECT_EQ(LineasHisto(std::stoi(codigos[0]), false), lineas_r1);
 }
 
 TEST_F(HistoManttoEquiTest, AFailureInTheSecondRecordLeavesTheFirstMovedAndTheSecondLive) {

@@ -2,6 +2,11 @@
 // discount and total, the groups' totals by company, fuel and machine,
 // and the PDF.
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <gmock/gmock.h>
 
 #include "app/equipfuel/edicion_combus_equi.h"
@@ -117,6 +122,51 @@ TEST_F(InformeCombusEquiTest, TodosLosEquiposLeeCadaMaquinaSinElFiltroDelRegistr
   EXPECT_EQ(LlenarListaCombusEqui(ctx(), uno), 1);
   EXPECT_EQ(Contar("LisCombusEqui", " Where Matri_Equi = 'E-0009'", calc::TBase::Local), 1);
   EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+// The sheet's rows over several pages: the fuel's heading again on each
+// page, a line with neither tank nor pump leaves that column blank, only a
+// line with notes prints a "Notas:" line, and a machine without working
+// hours gets no litres-per-hour total.
+TEST_F(InformeCombusEquiTest, ColumnaDepositoNotasLitrosPorHoraYCabeceraEnCadaPagina) {
+  estado().Config.Empre_Equi_Activa = false;
+  for (int i = 0; i < 60; ++i) {
+    const bool sin_deposito = i == 0;
+    Insertar("LisCombusEqui",
+             {{"EMPRESA", "C1"}, {"COMBUSTIBLE", "GASOIL"}, {"MATRI_EQUI", "E-0001"},
+              {"DEPOSITO", sin_deposito ? "" : "NORTE"}, {"SURTIDOR", ""}, {"C_PROPIO", sin_deposito ? "" : "SI"},
+              {"FECHA", calc::DiaMotor(QDate(2026, 3, sin_deposito ? 15 : 16))}, {"HORAS_TRABAJO", 0.0},
+              {"CANTIDAD", 1.0}, {"IMPORTE", 1.0}, {"TOTAL", 1.0}, {"NOTAS", i == 1 ? "ticket 7" : ""}},
+             calc::TBase::Local);
+  }
+  const auto informe = InformeCombusEqui(ctx());
+  ASSERT_GT(informe.pages.size(), 1u);
+  QStringList lineas;
+  for (std::size_t p = 0; p < informe.pages.size(); ++p) {
+    std::map<long, std::map<double, QString>> filas;
+    for (const auto& item : informe.pages[p].items) {
+      if (item.type != platform::report::DrawItem::Type::Text) continue;
+      const QString texto = informe.ItemText(item).simplified();
+      if (!texto.isEmpty()) filas[std::lround(item.rect.top() * 2)][item.rect.left()] += texto;
+    }
+    QStringList pagina;
+    for (const auto& [y, fila] : filas) {
+      QStringList textos;
+      for (const auto& [x, texto] : fila) textos << texto;
+      pagina << textos.join(' ');
+    }
+    EXPECT_TRUE(pagina.contains("Combustible GASOIL")) << "page " << p + 1;
+    lineas << pagina;
+  }
+  const QString texto = lineas.join('\n');
+  EXPECT_EQ(texto.count("Notas:"), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Notas: ticket 7"));
+  const QRegularExpression sin_deposito("^15/03/2026 [0-9]", QRegularExpression::MultilineOption);
+  EXPECT_TRUE(sin_deposito.match(texto).hasMatch()) << texto.toStdString();
+  const auto pie = std::find_if(lineas.begin(), lineas.end(),
+                                [](const QString& l) { return l.startsWith("Totales Equipo"); });
+  ASSERT_NE(pie, lineas.end());
+  EXPECT_TRUE(pie->endsWith("60,00")) << "the total last, no litres per hour: " << pie->toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the kind chosen from the criteria, the rows staged for a marked kind and
 // each report's groups and totals read back from its PDF.
 #include <QDir>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <gmock/gmock.h>
@@ -282,6 +284,35 @@ TEST_F(InformeGruposCombusEquiTest, HistoricoFilasYTotalesDeCadaTipo) {
   EXPECT_FALSE(GenerarInformeHistoCombusEqui(ctx(), nada).has_value());
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+}
+
+// An archived refuelling from the pump whose hours did not go up and
+// whose quantity is 0: no hours or consumption staged, the pump named in
+// the tank-or-pump column, no average price in the fuel's footer.
+TEST_F(InformeGruposCombusEquiTest, HistoricoSinHorasNiCantidadYDelSurtidor) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the reports";
+  common::TRespuestasSimuladas respuestas;
+  estado().FiltroEquipos.Estado = -1;
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 10)}, {"HORAS_ANT1", 3300.0}, {"HORAS_ACT1", 3300.0}, {"CANTIDAD1", 0.0},
+                 {"PRECIO1", 1.30}, {"IMPORTE1", 0.0}, {"DEPOSITO1", 0}, {"S_DEPOSITO1", ""}, {"SURTIDOR1", p_},
+                 {"S_SURTIDOR1", "P"}, {"COMBUS_PROPIO1", false}, {"S_COMBUS_PROPIO1", "NO"}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), 0, {}), 1);
+  TCriteriosInformeCombusEqui c;
+  c.tipo = 0;
+  c.equipo = m_;
+  ASSERT_EQ(LlenarListaHistoCombusEqui(ctx(), c), 1);
+  EXPECT_EQ(Contar("LisHistoCombusEqui", " Where HORAS_TRABAJO is null and CONSU_MEDIO_H is null", calc::TBase::Local),
+            1);
+  const auto informe = GenerarInformeHistoCombusEqui(ctx(), c);
+  ASSERT_TRUE(informe.has_value());
+  const QString texto = LineasGruposEqui(*informe);
+  EXPECT_TRUE(texto.contains("10/03/2025 P")) << texto.toStdString();
+  const QStringList lineas = texto.split('\n');
+  const auto pie = std::find_if(lineas.begin(), lineas.end(),
+                                [](const QString& l) { return l.startsWith("Totales Combustible"); });
+  ASSERT_NE(pie, lineas.end()) << texto.toStdString();
+  EXPECT_FALSE(pie->contains(",000")) << "no average price: " << pie->toStdString();
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +72,14 @@ TEST_F(PaginaCombusEquiVentanaTest, EditorPorSusControles) {
   EXPECT_EQ(w.EditImporte()->text(), "62,50");
   ElegirCombusEqui(w.CbDescuento(), dto10_);
   EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "6,25");
+  EXPECT_EQ(w.EditTotal()->text(), "56,25");
+  {  // The Delete key in the discount list removes the discount.
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CbDescuento(), &tecla);
+  }
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "");
+  EXPECT_EQ(w.EditTotal()->text(), "62,50");
+  ElegirCombusEqui(w.CbDescuento(), dto10_);
   EXPECT_EQ(w.EditTotal()->text(), "56,25");
   ASSERT_TRUE(w.BtnAceptar()->isEnabled());
   w.Aceptar();
@@ -508,6 +519,46 @@ TEST_F(PaginaCombusEquiVentanaTest, HistoricoBuscaImprimeYEligeColumnas) {
   EXPECT_TRUE(w.Grid(1)->isColumnHidden(13));
   elegir(w.GridEqui()->findChild<QAction*>("AccionOcultarColumnasEqui"), "TsEquiMantto", "Horas Trabajo");
   EXPECT_TRUE(w.GridEqui()->isColumnHidden(3));
+}
+
+// The page filter dialog over saved criteria: each shows again with its
+// remove button on; a pick enables its own button; the Delete key in a
+// list or a date edit clears that criterion and turns its button off.
+TEST_F(PaginaCombusEquiVentanaTest, ElFiltroMuestraLoGuardadoYSuprimirQuitaCadaCriterio) {
+  const int tarjeta = Insertar("FormaPagoCombus", {{"FORMA_PAGO", "TARJETA"}});
+  app::lists::TCriteriosCombus guardados;
+  guardados.Combustible = gasoil_;
+  guardados.Deposito = norte_;
+  guardados.Desde = QDate(2025, 3, 1);
+  TFormFiltroCombusEqui d(ctx(), guardados);
+  const auto boton = [&](const char* nombre) { return d.findChild<QPushButton*>(nombre); };
+  auto* combustible = d.findChild<QComboBox*>("CbCombustible");
+  ASSERT_NE(combustible, nullptr);
+  EXPECT_EQ(combustible->currentText(), "GASOIL");
+  EXPECT_EQ(d.CbDeposito()->currentText(), "NORTE");
+  EXPECT_EQ(d.MeDel()->text(), "01/03/2025");
+  for (const char* nombre : {"BtnEliminaFiltroC", "BtnEliminaFiltroD", "BtnEliminaFiltroDel"})
+    EXPECT_TRUE(boton(nombre)->isEnabled()) << nombre;
+  for (const char* nombre : {"BtnEliminaFiltroS", "BtnEliminaFiltroFP", "BtnEliminaFiltroRP", "BtnEliminaFiltroAl"})
+    EXPECT_FALSE(boton(nombre)->isEnabled()) << nombre;
+
+  ElegirCombusEqui(d.findChild<QComboBox*>("CbFormaPago"), tarjeta);
+  EXPECT_EQ(d.Criterios().FormaPago, tarjeta);
+  EXPECT_TRUE(boton("BtnEliminaFiltroFP")->isEnabled());
+
+  const auto suprimir = [](QWidget* control) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &tecla);
+  };
+  suprimir(combustible);
+  EXPECT_EQ(d.Criterios().Combustible, 0);
+  EXPECT_EQ(combustible->currentText(), "");
+  EXPECT_FALSE(boton("BtnEliminaFiltroC")->isEnabled());
+  suprimir(d.MeDel());
+  EXPECT_FALSE(d.Criterios().Desde.isValid());
+  EXPECT_FALSE(boton("BtnEliminaFiltroDel")->isEnabled());
+  EXPECT_EQ(d.Criterios().Deposito, norte_) << "the others stay";
+  EXPECT_EQ(d.Criterios().FormaPago, tarjeta);
 }
 
 }  // namespace

@@ -267,6 +267,15 @@ TEST_F(FormManttoEquiTest, TheReturnDialogBringsTheArchivedRecordBackOrSaysThere
       {0, QStringLiteral("No hay datos en el Histórico para Restaurar"), 1, 1},
       {1, QStringLiteral("Se dispone a pasar los datos a la Base de Datos de origen, ¿Desea continuar?"), 0, 2},
   };
+  {  // No machines' choice: Aceptar stays off and its click does nothing.
+    TFormRetornaHistoManttoEqui d(ctx(), e1_, [] { return 1LL; });
+    d.show();
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(d.BtnAceptar->isEnabled());
+    d.BtnAceptar->click();
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+    EXPECT_EQ(Contar("HistoManttoEqui"), 1);
+  }
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.aviso.toStdString());
     estado().DialogoAceptado = false;

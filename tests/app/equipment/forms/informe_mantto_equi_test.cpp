@@ -241,6 +241,18 @@ TEST_F(InformeManttoEquiTest, ThePagesPrintOpensTheDialogWhichPreviewsAndStaysOp
   EXPECT_EQ(vistas, 1);
   EXPECT_GT(paginas, 0);
   EXPECT_EQ(Contar("ListaManttoEqui", {}, calc::TBase::Local), 1);  // R1, the record with a task
+
+  // Opened again: empty, whatever the first opening chose.
+  common::TModalesSimulados otra([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormFiltroListaManttoEqui&>(ventana);
+    EXPECT_EQ(d.Opciones->checkedId(), -1);
+    EXPECT_EQ(d.RgTareas->checkedId(), -1);
+    EXPECT_FALSE(d.BtnAceptar->isEnabled());
+    EXPECT_FALSE(d.findChild<QComboBox*>("CbTareasMantto")->isEnabled());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  w.Imprimir();
+  EXPECT_EQ(otra.Mostrados(), QStringList{"FormFiltroListaManttoEqui"});
 }
 
 TEST_F(InformeManttoEquiTest, DialogRulesAndPeriod) {
