@@ -243,6 +243,21 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // bring whole records; a local cursor reads whole records anyway.
   const std::vector<std::uint16_t>& BlockFields() const { return block_fields_; }
   void SetBlockFields(std::vector<std::uint16_t> fields) { block_fields_ = std::move(fields); }
+  // The next SetToBookmark or SetToRecordNumber of a remote cursor (from
+  // protocol 3.36) brings with its reply the record it arrives on, which
+  // the GetCurrentRecord right after it reads without a request, and
+  // `count` rows of the view from `before` rows above that record (carrying
+  // the BlockFields), which TakeRowsAround gives; `count` 0: the record
+  // alone. The wish goes with that one request; a local cursor ignores it.
+  void WantRowsAround(std::int32_t before, std::int32_t count) {
+    rows_around_before_ = before;
+    rows_around_count_ = count;
+  }
+  // The rows the last positioning brought, when the cursor sent no request
+  // since: rows [first, first + count) of the view (0-based, the row of
+  // record number n being n - 1), `count` records laid out as
+  // ReadRecordBlock lays them out. False when there are none.
+  bool TakeRowsAround(std::int64_t& first, std::int32_t& count, std::vector<std::uint8_t>& records);
 
   // ---- Checks (raise with the table and database names) -------------------
   void CheckClosed() const;     // 10031 when open

@@ -141,6 +141,14 @@ class TCursorBackend {
     ReadRecordBlock(count, records);
     return true;
   }
+  // The rows a positioning brought (TDataCursor::TakeRowsAround); a local
+  // cursor reads none ahead.
+  virtual bool TakeRowsAround(std::int64_t& first, std::int32_t& count, std::vector<std::uint8_t>& records) {
+    (void)first;
+    (void)count;
+    (void)records;
+    return false;
+  }
   virtual TEngineErrorCode SetToCursor(TDataCursor& other) = 0;
   virtual std::int32_t GetRecordNumber() const = 0;
   virtual std::int32_t GetPhysicalRecordNumber() const = 0;

@@ -447,6 +447,10 @@ TEngineErrorCode TDataCursor::ReadRecordBlockFromBegin(std::int32_t& count, std:
   return backend_->ReadRecordBlockFromBegin(count, records);
 }
 
+bool TDataCursor::TakeRowsAround(std::int64_t& first, std::int32_t& count, std::vector<std::uint8_t>& records) {
+  return active_ && backend_->TakeRowsAround(first, count, records);
+}
+
 bool TDataCursor::ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records) {
   if (!active_) Fail(ENGINE_OSEBADF);
   return backend_->ReadRecordBlockAfter(record_number, count, records);

@@ -92,6 +92,9 @@ struct TCursorState {
   bool suppress_auto_inc_ = false;
   std::int32_t remote_block_size_ = 1;
   std::vector<std::uint16_t> block_fields_;
+  // WantRowsAround (count < 0: not wanted).
+  std::int32_t rows_around_before_ = 0;
+  std::int32_t rows_around_count_ = -1;
 
   // ---- Change detection and locks ----
   std::array<std::int32_t, 3> saved_counters_{};  // data, index, blob

@@ -4,6 +4,7 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "platform/binding/binding_errors.h"
@@ -159,6 +160,7 @@ void TDBGrid::ApplyColumns() {
 }
 
 void TDBGrid::OnRowsReset() {
+  TellRowsShown();
   // Widths the user dragged survive a re-read of the same columns.
   if (ColumnNames(model_->Columns()) != applied_) ApplyColumns();
   if (!walking_) {
@@ -167,6 +169,18 @@ void TDBGrid::OnRowsReset() {
     anchor_ = -1;
   }
   PaintSelection();
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  TellRowsShown();
+}
+
+void TDBGrid::TellRowsShown() {
+  engine::TDataSet* dataset = model_->DataSet();
+  const int row_height = std::max(1, verticalHeader()->defaultSectionSize());
+  const int height = viewport()->height();
+  if (dataset != nullptr && height > row_height) dataset->ShowsRows(height / row_height + 1);
 }
 
 void TDBGrid::FollowDataSet(int row) {

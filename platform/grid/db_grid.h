@@ -23,6 +23,10 @@
 // Widths: a column is as wide as its width (its own or the field's), its
 // title, and the texts of the rows a first screen shows (column_widths.h).
 //
+// The dataset is told how many rows the grid shows at once: a dataset whose
+// rows come from a server brings the rows around a record it moves to with
+// the move.
+//
 // Signals: TitleClick when a column title is clicked, DblClick on a double
 // click in a cell, ColumnMoved when the user dragged a column to another
 // position (display positions before and after; moves made by the program
@@ -87,11 +91,14 @@ class TDBGrid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FollowDataSet(int row);
+  // Tells the dataset how many rows the grid shows (TDataSet::ShowsRows).
+  void TellRowsShown();
   void ApplyColumns();
   void OnRowsReset();
   void ExtendTo(int row);

@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33500;
-inline constexpr std::int64_t kServerVersion = 33500;
+inline constexpr std::int64_t kClientVersion = 33600;
+inline constexpr std::int64_t kServerVersion = 33600;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -102,6 +102,13 @@ inline constexpr std::int64_t kBlockFieldsServerVersion = 33400;
 // remote_cursor_records.cpp). An older server would write without the lock:
 // it is never sent one.
 inline constexpr std::int64_t kLockAtPostServerVersion = 33500;
+// From this version on SETTOBOOKMARK and SETTORECNO may ask for the record
+// the cursor arrives on and the rows of the view around it, which their
+// reply then carries (a grid moved to a record reads the rows it shows
+// without a request of its own: remote_cursor_navigation.cpp).
+inline constexpr std::int64_t kRowsAroundServerVersion = 33600;
+// The most rows around a position one such reply carries.
+inline constexpr std::int32_t kMostRowsAround = 256;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

@@ -105,7 +105,8 @@ void TRemoteCursorBackend::BookmarkKey(std::uint8_t* bookmark) const {
 }
 bool TRemoteCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
                                          bool already_synchronised) {
-  return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
+  const TRowsAroundWish wish = TakeRowsAroundWish();
+  return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised, wish);
 }
 
 // ---- Navigation ----
@@ -157,7 +158,8 @@ TEngineErrorCode TRemoteCursorBackend::GetFirstRecord(std::uint8_t* record) {
   return RemoteStep(true, record);
 }
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
-  return RemoteSetToRecordNumber(record_number);
+  const TRowsAroundWish wish = TakeRowsAroundWish();
+  return RemoteSetToRecordNumber(record_number, wish);
 }
 bool TRemoteCursorBackend::ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count,
                                                 std::uint8_t* records) {

@@ -24,6 +24,14 @@ class TRemoteClient;
 class TParamReader;
 }  // namespace remote
 
+// What a positioning of a remote cursor is to bring along
+// (TDataCursor::WantRowsAround): `count` rows from `before` rows above the
+// record it arrives on; count < 0: nothing.
+struct TRowsAroundWish {
+  std::int32_t before = 0;
+  std::int32_t count = -1;
+};
+
 class TRemoteCursorBackend final : public TCursorBackend {
  public:
   explicit TRemoteCursorBackend(TDataCursor& cursor) : cursor_(cursor) {}
@@ -79,6 +87,7 @@ class TRemoteCursorBackend final : public TCursorBackend {
   TEngineErrorCode ReadRecordBlockFromBegin(std::int32_t& count, std::uint8_t* records) override;
   bool SetToRecordNumber(std::int32_t record_number) override;
   bool ReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records) override;
+  bool TakeRowsAround(std::int64_t& first, std::int32_t& count, std::vector<std::uint8_t>& records) override;
   TEngineErrorCode SetToCursor(TDataCursor& other) override;
   std::int32_t GetRecordNumber() const override;
   std::int32_t GetPhysicalRecordNumber() const override;
@@ -174,10 +183,30 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // The open table's reader of `reply`: each read takes the next parameter,
   // which must be exactly as long as asked.
   static std::function<void(void* buffer, std::uint32_t size)> ExactReader(remote::TParamReader& reply);
+  // The rows around a position (TDataCursor::WantRowsAround, from 3.36;
+  // remote_cursor_navigation.cpp): the cursor's wish, taken (and so
+  // cleared) by the positioning it goes with; count < 0: none.
+  TRowsAroundWish TakeRowsAroundWish();
+  // Ends the positioning request being built with the wish, when there is
+  // one and the server takes it: true when it went.
+  bool WriteRowsAroundWish(remote::TRemoteClient& client, const TRowsAroundWish& wish);
+  // Reads what the reply adds for the wish: the record the cursor arrived
+  // on (kept as record_back_) and the rows (kept in rows_around_).
+  void ReadRowsAround(remote::TParamReader& reply, const TRowsAroundWish& wish);
+  struct TRowsAround {
+    bool held = false;
+    std::int64_t first = 0;
+    std::int32_t count = 0;
+    std::vector<std::uint8_t> records;
+    std::uint64_t requests = 0;  // own_requests_ when they came
+  };
+  TRowsAround rows_around_;
+  // The requests begun through this cursor (RemoteStart counts them).
+  mutable std::uint64_t own_requests_ = 0;
   // Navigation (remote_cursor_navigation.cpp).
   void RemoteSetToBegin();
   void RemoteSetToEnd();
-  bool RemoteSetToRecordNumber(std::int32_t record_number);
+  bool RemoteSetToRecordNumber(std::int32_t record_number, const TRowsAroundWish& wish = {});
   TEngineErrorCode RemoteSetToCursor(TDataCursor& other);
   TEngineErrorCode RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records);
   bool RemoteReadRecordBlockAfter(std::int32_t record_number, std::int32_t& count, std::uint8_t* records);
@@ -224,7 +253,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
                       const std::uint8_t* end, std::int32_t end_fields);
   void RemoteResetRange();
-  bool RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised);
+  bool RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised,
+                           const TRowsAroundWish& wish = {});
   void RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option);
   // `slot`: the index's number in the client's copy of the definitions.
   void RemoteDeleteIndex(std::string_view name, int slot, bool remove);

@@ -112,6 +112,7 @@ remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) con
     const_cast<TRemoteCursorBackend*>(this)->RemoteCreate();
   }
   remote::TRemoteClient& client = cursor_.Session().RemoteClient();
+  ++own_requests_;
   client.CheckConnected();
   client.StartRequest(code);
   return client;

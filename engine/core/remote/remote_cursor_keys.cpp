@@ -15,7 +15,10 @@
 //                         reply: position
 //   SETTOBOOKMARK (34)    handle (u32), bookmark (GetBookmarkSize bytes),
 //                         keep-crack (1), already-synchronised (1)
-//                         reply: found (1), position
+//                         [, the rows around (from 3.36), as SETTORECNO's
+//                         in remote_cursor_navigation.cpp]
+//                         reply: found (1), position [, the record and
+//                         the rows]
 //   ADDSECONDARYINDEX (58) prefix, index definition (120 bytes, key size and
 //                         field count filled in), option (1)
 //                         reply: position
@@ -98,15 +101,17 @@ void TRemoteCursorBackend::RemoteResetRange() {
 }
 
 bool TRemoteCursorBackend::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
-                                               bool already_synchronised) {
+                                               bool already_synchronised, const TRowsAroundWish& wish) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBOOKMARK);
   client.WriteU32(remote_handle_);
   client.WriteRequestParam(bookmark, cursor_.GetBookmarkSize());
   client.WriteBool(keep_crack);
   client.WriteBool(already_synchronised);
+  const bool around = WriteRowsAroundWish(client, wish);
   remote::TParamReader& reply = RemoteExchange(client);
   const bool found = reply.ReadBool();
   ReadCursorPosition(reply);
+  if (around) ReadRowsAround(reply, wish);
   return found;
 }
 

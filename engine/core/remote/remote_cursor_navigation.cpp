@@ -7,6 +7,7 @@
 //   SETTOBEGIN (20)       cursor handle (u32)                 reply: position block
 //   SETTOEND (21)         cursor handle (u32)                 reply: position block
 //   SETTORECNO (22)       cursor handle (u32), number (i32)   reply: position block
+//                         [, the rows around (from 3.36, below)]
 //   SETTOCURSOR (23)      prefix, the other cursor's prefix   reply: result (u16),
 //                                                                    position block
 //   GETNEXTRECORD (26),
@@ -23,6 +24,23 @@
 // From 3.34 both block requests may end with the ranges of the fields their
 // records carry (remote_cursor_block_fields.cpp).
 //
+// The rows around a position (from 3.36, kRowsAroundServerVersion):
+// SETTORECNO and SETTOBOOKMARK may end with
+//   before (i32), count (i32) [, ranges as a block request's]
+// and their reply then ends, after its position block, with
+//   result (u16), the record the cursor stands on (GETCURRECORD's result
+//   and record; the record empty when the result is not 0), first (i32),
+//   count read (i32), the records (one parameter: count read x the record
+//   size, or the ranges' bytes per record)
+// where the records are those of numbers first + 1 on (first = the
+// record's number - 1 - before, at least 0), as READABSOLUTERECORDBLOCK
+// would read them; none when the cursor stands on no record. The server's
+// cursor stays on the record. The client keeps the record for the read of
+// the current record that follows (until the session's next request), and
+// the rows for the caller (TDataCursor::TakeRowsAround, until the cursor's
+// next request): a grid moved to a record reads that record and the rows
+// it shows with the move.
+//
 // Record element: result (u16: 0, 8705 or 8706), position block, the record
 // (record size; empty when the result is not 0). The server puts up to
 // "block size" elements into one reply and stops after the first one whose
@@ -33,6 +51,8 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -100,11 +120,75 @@ void TRemoteCursorBackend::RemoteSetToEnd() {
   ReadCursorPosition(RemoteExchange(client));
 }
 
-bool TRemoteCursorBackend::RemoteSetToRecordNumber(std::int32_t record_number) {
+TRowsAroundWish TRemoteCursorBackend::TakeRowsAroundWish() {
+  const TRowsAroundWish wish{cursor_.rows_around_before_, cursor_.rows_around_count_};
+  cursor_.rows_around_before_ = 0;
+  cursor_.rows_around_count_ = -1;
+  rows_around_.held = false;
+  return wish;
+}
+
+bool TRemoteCursorBackend::WriteRowsAroundWish(remote::TRemoteClient& client, const TRowsAroundWish& wish) {
+  if (wish.count < 0 || cursor_.Session().ServerVersion() < remote::kRowsAroundServerVersion) return false;
+  client.WriteU32(static_cast<std::uint32_t>(std::clamp(wish.before, 0, remote::kMostRowsAround)));
+  client.WriteU32(static_cast<std::uint32_t>(std::min(wish.count, remote::kMostRowsAround)));
+  WriteBlockRanges(client);
+  return true;
+}
+
+void TRemoteCursorBackend::ReadRowsAround(remote::TParamReader& reply, const TRowsAroundWish& wish) {
+  const auto result = static_cast<TEngineErrorCode>(reply.ReadU16());
+  const std::size_t record_size = cursor_.record_size_;
+  const std::span<const std::uint8_t> record = reply.ReadSpan(record_size);
+  if (result == 0) {
+    if (record.size() != record_size) SignalEngineError(ENGINE_UNCOMPRESS);
+    record_back_.assign(record.begin(), record.end());
+    record_back_result_ = 0;
+    record_back_requests_ = cursor_.Session().RemoteTraffic().Requests;
+  }
+  const auto first = static_cast<std::int32_t>(reply.ReadU32());
+  const auto count = static_cast<std::int32_t>(reply.ReadU32());
+  // The server may send fewer rows than asked for, never more.
+  if (first < 0 || count < 0 || count > wish.count) SignalEngineError(ENGINE_UNCOMPRESS);
+  const std::size_t wire = block_ranges_.empty() ? record_size : block_wire_size_;
+  const std::span<const std::uint8_t> carried = reply.ReadSpan(static_cast<std::size_t>(count) * wire);
+  if (carried.size() != static_cast<std::size_t>(count) * wire) SignalEngineError(ENGINE_UNCOMPRESS);
+  if (count == 0) return;
+  rows_around_.records.resize(static_cast<std::size_t>(count) * record_size);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t* from = carried.data() + static_cast<std::size_t>(i) * wire;
+    std::uint8_t* to = rows_around_.records.data() + static_cast<std::size_t>(i) * record_size;
+    if (block_ranges_.empty()) {
+      std::memcpy(to, from, record_size);
+    } else {
+      SpreadBlockRecord(from, to);
+    }
+  }
+  rows_around_.first = first;
+  rows_around_.count = count;
+  rows_around_.requests = own_requests_;
+  rows_around_.held = true;
+}
+
+bool TRemoteCursorBackend::TakeRowsAround(std::int64_t& first, std::int32_t& count,
+                                          std::vector<std::uint8_t>& records) {
+  if (!std::exchange(rows_around_.held, false) || rows_around_.requests != own_requests_) {
+    return false;
+  }
+  first = rows_around_.first;
+  count = rows_around_.count;
+  records.swap(rows_around_.records);
+  return true;
+}
+
+bool TRemoteCursorBackend::RemoteSetToRecordNumber(std::int32_t record_number, const TRowsAroundWish& wish) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTORECNO);
   client.WriteU32(remote_handle_);
   client.WriteU32(static_cast<std::uint32_t>(record_number));
-  ReadCursorPosition(RemoteExchange(client));
+  const bool around = WriteRowsAroundWish(client, wish);
+  remote::TParamReader& reply = RemoteExchange(client);
+  ReadCursorPosition(reply);
+  if (around) ReadRowsAround(reply, wish);
   // Judged as a local cursor judges it: a number outside the view leaves
   // the cursor on a crack, and that is no success.
   return cursor_.position_.logical == record_number && !cursor_.position_.bof && !cursor_.position_.eof;

@@ -29,6 +29,7 @@
 // functions; nothing else of this class needs to know where rows live.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -205,6 +206,12 @@ class TDataSet {
   // The same for a reader that uses only `fields` of the row (a grid's
   // columns): a dataset may leave the row's other data fields NULL.
   bool ReadRow(std::int64_t n, TRecordBuffer& row, const std::vector<const TField*>& fields);
+  // The rows a grid over the dataset shows at once, as the grids tell it
+  // (the most any told; 0: none told). A dataset whose rows come from a
+  // server may bring that many rows on each side of the row it moves to
+  // with the move, for the grid that follows it to show them.
+  int RowsShown() const { return rows_shown_; }
+  void ShowsRows(int rows) { rows_shown_ = std::max(rows_shown_, rows); }
 
   // ---- Events
   TNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -363,6 +370,7 @@ class TDataSet {
   bool filtered_ = false;
   // Joined to the thread's filter group, which moves it to its first row.
   bool in_filter_group_ = false;
+  int rows_shown_ = 0;  // ShowsRows
   int disable_count_ = 0;
   bool event_held_ = false;
   bool was_active_ = false;  // activity and state when controls were disabled

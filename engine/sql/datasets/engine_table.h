@@ -347,7 +347,16 @@ class TEngineTable : public TEngineDataSet {
   bool ViewNumbersSkipRows() const;
   // `carried`: the bytes a record of the block carries on the wire.
   bool ReadRowBlockOnward(std::int64_t n, std::size_t carried, std::vector<std::uint16_t> fields);
+  // A move of a remote table to a record: the cursor's wish for the rows
+  // around it that a grid shows (true; `fields`: what they carry), or for
+  // the record alone (false). The rows the move brought become the row
+  // reader's block when it first needs one (true), while the cursor sent
+  // no request since; moved_rows_ holds their fields and the table's stamp
+  // at the move (valid: rows were wished).
+  bool WantRowsAround(std::vector<std::uint16_t>& fields);
+  bool TakeRowsAround();
   mutable TRowBlock row_block_;
+  TRowBlock moved_rows_;
   // Set while the row reader runs: its own calls keep the block.
   mutable bool keep_row_block_ = false;
 };

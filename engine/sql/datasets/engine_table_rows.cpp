@@ -190,7 +190,7 @@ bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   TKeepRowBlock keep(keep_row_block_);
   if (n < 0 || n >= InternalRecordCount()) return false;
   if (Call([&] { return cursor_->IsRemote() || ViewNumbersSkipRows(); })) {
-    if (!RowBlockHolds(n) && !ReadRowBlock(n)) return false;
+    if (!RowBlockHolds(n) && !(TakeRowsAround() && RowBlockHolds(n)) && !ReadRowBlock(n)) return false;
     const std::size_t size = record_.size();
     row_record_.assign(row_block_.records.begin() + static_cast<std::ptrdiff_t>((n - row_block_.first) * size),
                        row_block_.records.begin() + static_cast<std::ptrdiff_t>((n - row_block_.first + 1) * size));
@@ -411,6 +411,9 @@ bool TEngineTable::InternalGotoRow(std::int64_t n) {
   if (n < 0 || n >= InternalRecordCount()) return false;
   return Call([&] {
     TCursorPlace place(*cursor_);
+    // A remote table brings the record with the move (the grid that moved
+    // it has the rows around already).
+    if (cursor_->IsRemote()) cursor_->WantRowsAround(0, 0);
     if (!cursor_->SetToRecordNumber(static_cast<std::int32_t>(n + 1)) ||
         cursor_->GetCurrentRecord(record_.data()) != 0)
       return false;
@@ -432,15 +435,68 @@ TBookmark TEngineTable::InternalGetBookmark() {
 }
 
 bool TEngineTable::InternalGotoBookmark(const TBookmark& bookmark) {
-  return Call([&] {
+  std::vector<std::uint16_t> fields;
+  bool rows = false;
+  const bool moved = Call([&] {
     if (bookmark.size() != 1u + cursor_->GetBookmarkSize() || bookmark[0] != cursor_->IndexNumber())
       return false;
     TCursorPlace place(*cursor_);
+    // A remote table brings the record with the move, and the rows a grid
+    // shows around it (their fields as the grid reads them).
+    rows = WantRowsAround(fields);
+    const TBlockFieldsScope block_fields(*cursor_, rows ? fields : std::vector<std::uint16_t>{});
     if (!cursor_->SetToBookmark(bookmark.data() + 1) || cursor_->GetCurrentRecord(record_.data()) != 0)
       return false;
     place.Dismiss();
     return true;
   });
+  // The rows stay with the cursor until the row reader takes them
+  // (TakeRowsAround) or the cursor sends another request; what they carry
+  // and the table's stamp are noted now.
+  moved_rows_ = TRowBlock{};
+  if (moved && rows) {
+    moved_rows_.fields = std::move(fields);
+    StampRowBlock(moved_rows_);
+    moved_rows_.valid = true;
+  }
+  return moved;
+}
+
+bool TEngineTable::WantRowsAround(std::vector<std::uint16_t>& fields) {
+  if (!cursor_->IsRemote()) return false;
+  const int shown = RowsShown();
+  // Rows numbered by their place in the whole index are read on from the
+  // first (ReadRowBlockOnward): the record alone.
+  if (shown <= 0 || ViewNumbersSkipRows()) {
+    cursor_->WantRowsAround(0, 0);
+    return false;
+  }
+  {
+    const TChosenRows chosen(*this);
+    fields = RowFieldNumbers();
+  }
+  // Whichever way the grid scrolls to the row, the rows it then shows.
+  cursor_->WantRowsAround(shown, 2 * shown + 1);
+  return true;
+}
+
+bool TEngineTable::TakeRowsAround() {
+  if (!std::exchange(moved_rows_.valid, false)) return false;
+  std::int64_t first = 0;
+  std::int32_t count = 0;
+  std::vector<std::uint8_t> records;
+  if (!cursor_->TakeRowsAround(first, count, records) || count <= 0 ||
+      records.size() != static_cast<std::size_t>(count) * record_.size()) {
+    return false;
+  }
+  row_block_ = std::move(moved_rows_);
+  row_block_.records = std::move(records);
+  row_block_.first = first;
+  row_block_.count = count;
+  row_block_.last_number = 0;
+  row_block_.valid = true;
+  moved_rows_ = TRowBlock{};
+  return true;
 }
 
 // ---------------------------------------------------------------- edits

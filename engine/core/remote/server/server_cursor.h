@@ -62,6 +62,12 @@ void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std
 // writes the result, the position block, the count read and the records;
 // gives the result (0 while the view goes on).
 TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
+// What SETTOBOOKMARK and SETTORECNO add to their reply when the request
+// ends with the wish for the rows around the position (from 3.36; wire
+// form in engine/core/remote/remote_cursor_navigation.cpp): the record the
+// cursor arrived on and the rows asked for. Nothing when the request ends
+// without it.
+void WriteRowsAround(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply);
 // ADDEXPRFILTER's work on a cursor known already (its parameters after the
 // cursor handle; server_filters.cpp).
 // The filter when the request made it active (then the reply ends with the

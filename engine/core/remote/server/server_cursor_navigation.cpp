@@ -86,6 +86,29 @@ std::vector<std::pair<std::size_t, std::size_t>> ReadBlockRanges(TParamReader& r
   return ranges;
 }
 
+// The records parameter of a block: `count` records of `record_size`
+// bytes, whole or, with `ranges`, each record's ranges one after the other.
+void WriteBlockRecords(const std::vector<std::uint8_t>& records, std::int32_t count, std::size_t record_size,
+                       const std::vector<std::pair<std::size_t, std::size_t>>& ranges, TFrameBuilder& reply) {
+  if (ranges.empty()) {
+    reply.WriteParam(records.data(), static_cast<std::size_t>(count) * record_size);
+    return;
+  }
+  std::size_t carried = 0;
+  for (const auto& range : ranges) carried += range.second;
+  const std::size_t bytes = static_cast<std::size_t>(count) * carried;
+  std::uint8_t* at = reply.Extend(4 + bytes);
+  PutWireU32(at, bytes);
+  at += 4;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records.data() + static_cast<std::size_t>(i) * record_size;
+    for (const auto& [offset, length] : ranges) {
+      std::memcpy(at, record + offset, length);
+      at += length;
+    }
+  }
+}
+
 }  // namespace
 
 TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
@@ -108,23 +131,57 @@ TEngineErrorCode ReadBlockAt(TDataCursor& cursor, TParamReader& request, TFrameB
   reply.WriteU16(static_cast<std::uint16_t>(result));
   WriteCursorPosition(cursor, reply);
   reply.WriteU32(static_cast<std::uint32_t>(count));
-  if (ranges.empty()) {
-    reply.WriteParam(records.data(), static_cast<std::size_t>(count) * record_size);
-    return result;
-  }
-  // Each record's ranges, one after the other.
-  const std::size_t bytes = static_cast<std::size_t>(count) * carried;
-  std::uint8_t* at = reply.Extend(4 + bytes);
-  PutWireU32(at, bytes);
-  at += 4;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint8_t* record = records.data() + static_cast<std::size_t>(i) * record_size;
-    for (const auto& [offset, length] : ranges) {
-      std::memcpy(at, record + offset, length);
-      at += length;
-    }
-  }
+  WriteBlockRecords(records, count, record_size, ranges, reply);
   return result;
+}
+
+void WriteRowsAround(TDataCursor& cursor, TParamReader& request, TFrameBuilder& reply) {
+  // A request without the wish (every client before 3.36) ends here.
+  if (request.BytesLeft() == 0) return;
+  const std::int32_t before = ReadI32(request);
+  const std::int32_t wanted = ReadI32(request);
+  if (before < 0 || wanted < 0 || before > kMostRowsAround || wanted > kMostRowsAround) {
+    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "rows around a position out of range"});
+  }
+  const std::size_t record_size = cursor.RecordSize();
+  const auto ranges = ReadBlockRanges(request, record_size);
+  // The record the cursor arrived on, as GETCURRECORD reads it.
+  std::vector<std::uint8_t> record(record_size, 0);
+  const TEngineErrorCode result = cursor.GetCurrentRecord(record.data());
+  reply.WriteU16(static_cast<std::uint16_t>(result));
+  reply.WriteParam(record.data(), result == 0 ? record_size : 0);
+  // The rows from `before` above it on, read by number as a grid's row
+  // reader reads them; the cursor goes back to the record afterwards.
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  std::vector<std::uint8_t> records;
+  const std::int32_t number = cursor.GetRecordNumber();
+  if (result == 0 && wanted > 0 && number > 0) {
+    std::size_t carried = record_size;
+    if (!ranges.empty()) {
+      carried = 0;
+      for (const auto& range : ranges) carried += range.second;
+    }
+    const TKeptCursorPlace place = cursor.KeepPlace();
+    first = std::max(0, number - 1 - before);
+    count = std::min(BlockRecords(wanted, static_cast<std::uint16_t>(carried)), BlockRecords(wanted, cursor.RecordSize()));
+    records.resize(static_cast<std::size_t>(count) * record_size);
+    bool placed = true;
+    if (first == 0) {
+      cursor.SetToBegin();
+    } else {
+      placed = cursor.SetToRecordNumber(first);
+    }
+    if (placed) {
+      cursor.ReadRecordBlock(count, records.data());
+    } else {
+      count = 0;
+    }
+    cursor.ReturnToPlace(place);
+  }
+  reply.WriteU32(static_cast<std::uint32_t>(first));
+  reply.WriteU32(static_cast<std::uint32_t>(count));
+  WriteBlockRecords(records, count, record_size, ranges, reply);
 }
 
 bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamReader& request,
@@ -145,6 +202,7 @@ bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamRe
       TDataCursor& cursor = CursorOf(session, request.ReadU32());
       cursor.SetToRecordNumber(ReadI32(request));
       WriteCursorPosition(cursor, reply);
+      WriteRowsAround(cursor, request, reply);
       return true;
     }
     case REQUEST_SETTOCURSOR: {

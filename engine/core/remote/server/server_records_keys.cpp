@@ -94,6 +94,7 @@ bool ServeRecordKeyRequest(TServerSession& session, std::uint16_t code, TParamRe
       const bool found = cursor.SetToBookmark(bookmark, keep_crack, false);
       reply.WriteBool(found);
       WriteCursorPosition(cursor, reply);
+      WriteRowsAround(cursor, request, reply);
       return true;
     }
     case REQUEST_ADDSECONDARYINDEX: {

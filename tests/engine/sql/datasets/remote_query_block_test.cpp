@@ -358,6 +358,112 @@ TEST_F(RemoteQueryBlockTest, AGridsJumpIsOneRequest) {
   });
 }
 
+// A move to a record brings that record and the rows a grid shows around
+// it (from 3.36): a locate and the reading of the rows on screen, on both
+// sides of the record whichever way the grid scrolls to it. Every pair of
+// workstation and server versions finds the same record and rows (the
+// rows carrying the grid's fields); only the newest pair reads them with
+// the move, without the current record's read and the block's.
+TEST_F(RemoteQueryBlockTest, AMoveBringsTheRowsAGridShowsAroundIt) {
+  constexpr std::int64_t kOlder = remote::kRowsAroundServerVersion - 100;
+  constexpr int kShown = 8;
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    std::uint64_t requests;
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, 2},
+                         {kOlder, 0, 4},
+                         {remote::kServerVersion, kOlder, 4},
+                         {kOlder, kOlder, 4}};
+  std::vector<std::vector<std::string>> seen;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.server_version) + "/" + std::to_string(c.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoR" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> station = Station(name, c.client_version);
+    TEngineTable table;
+    PlaceQueryBlockTable(table, name, "VEHICULOS", "");
+    table.SetRowFields("CODIGO;KM");
+    table.Open();
+    table.ShowsRows(kShown);
+    const std::vector<const TField*> columns{&table.FieldByName("CODIGO"), &table.FieldByName("KM")};
+    const auto codigo = static_cast<std::size_t>(columns[0]->Index());
+    const auto km = static_cast<std::size_t>(columns[1]->Index());
+    const TRemoteTraffic before = station->session.RemoteTraffic();
+    ASSERT_TRUE(table.Locate("CODIGO", TValue(400)));
+    std::vector<std::string> rows{table.FieldByName("CODIGO").AsString() + "/" + table.FieldByName("MARCA").AsString()};
+    const std::int64_t at = table.RecNo() - 1;
+    TRecordBuffer row;
+    for (std::int64_t n = at - (kShown - 1); n <= at + (kShown - 1); ++n) {
+      ASSERT_TRUE(table.ReadRow(n, row, columns));
+      rows.push_back(std::to_string(row[codigo].Integer()) + ":" + std::to_string(row[km].Integer()));
+    }
+    const TRemoteTraffic after = station->session.RemoteTraffic();
+    EXPECT_EQ(after.Requests - before.Requests, c.requests);
+    const bool newest = c.requests == 2;
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_GETCURRECORD), newest ? 0u : 1u);
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_READABSOLUTERECORDBLOCK), newest ? 0u : 1u);
+    // The dataset stays on the record found.
+    EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 400);
+    seen.push_back(rows);
+    table.Close();
+  }
+  ASSERT_EQ(seen[0].size(), 2u * kShown);
+  EXPECT_EQ(seen[0][0], "400/M1");
+  for (std::int32_t i = 1; i < 2 * kShown; ++i) {
+    const std::int32_t number = 400 - kShown + i;
+    EXPECT_EQ(seen[0][static_cast<std::size_t>(i)],
+              std::to_string(number) + ":" + std::to_string((number * 37) % 1000));
+  }
+  for (const auto& rows : seen) EXPECT_EQ(rows, seen[0]);
+}
+
+// A move near the first or last record brings the rows the view has there;
+// a move to a row by number (a grid's click) brings the record alone, and
+// a table no grid shows asks for no rows.
+TEST_F(RemoteQueryBlockTest, AMoveNearTheEndsBringsTheRowsTheViewHas) {
+  StartServer();
+  std::unique_ptr<TStation> station = Station("PuestoE", 0);
+  TEngineTable table;
+  PlaceQueryBlockTable(table, "PuestoE", "VEHICULOS", "");
+  table.Open();
+  const auto codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+  TRecordBuffer row;
+  const auto requests = [&] { return station->session.RemoteTraffic().Requests; };
+  // No grid told its rows: the record comes with the move, no rows.
+  const TRemoteTraffic located = station->session.RemoteTraffic();
+  ASSERT_TRUE(table.Locate("CODIGO", TValue(300)));
+  EXPECT_EQ(Sent(located, station->session.RemoteTraffic(), remote::REQUEST_GETCURRECORD), 0u);
+  std::uint64_t mark = requests();
+  ASSERT_TRUE(table.ReadRow(299, row));
+  EXPECT_EQ(requests(), mark + 1);
+  table.ShowsRows(10);
+  for (const std::int32_t target : {2, kQueryBlockVehicles - 1}) {
+    SCOPED_TRACE(target);
+    ASSERT_TRUE(table.Locate("CODIGO", TValue(target)));
+    mark = requests();
+    const std::int64_t first = std::max(0, target - 1 - 9);
+    const std::int64_t last = std::min(kQueryBlockVehicles - 1, target - 1 + 9);
+    for (std::int64_t n = first; n <= last; ++n) {
+      ASSERT_TRUE(table.ReadRow(n, row));
+      EXPECT_EQ(row[codigo].Integer(), n + 1);
+    }
+    EXPECT_EQ(requests(), mark);
+    EXPECT_FALSE(table.ReadRow(kQueryBlockVehicles, row));
+  }
+  // A move by number: the record with it; the rows it had stay in the
+  // grid that moved it, none come.
+  const TRemoteTraffic before = station->session.RemoteTraffic();
+  table.SetRecNo(451);
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 451);
+  const TRemoteTraffic after = station->session.RemoteTraffic();
+  EXPECT_EQ(after.Requests - before.Requests, 1u);
+  EXPECT_EQ(Sent(before, after, remote::REQUEST_SETTORECNO), 1u);
+  table.Close();
+}
+
 // A filter replacement brings the first row of the new view with it (from
 // 3.32): the old filter's drop waits for it (BATCH) and no read follows.
 // Older servers and workstations read the first row apart, the same rows.
