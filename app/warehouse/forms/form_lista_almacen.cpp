@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
@@ -17,6 +20,7 @@
 #include "app/warehouse/salidas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_query.h"
 #include "platform/flow_layout.h"
 #include "platform/grid/header_titles.h"
 #include "platform/ini_file.h"
@@ -35,12 +39,11 @@ TFormListaAlmacen::TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLi
   num_reg_->setStyleSheet("color: navy; font-weight: bold;");
   barra_->addWidget(num_reg_);
   barra_->addStretch(1);
-  grid_ = new QTableWidget(this);
+  grid_ = new TRejillaDatos(this);
   grid_->setObjectName(def_.rejilla);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
-  std::vector<TColumnaRejilla> columnas;
-  for (const TColumnaLista& c : def_.columnas) columnas.push_back({c.campo, c.titulo, c.importe});
-  PrepararRejilla(*grid_, columnas);
+  for (const TColumnaLista& c : def_.columnas) columnas_rejilla_.push_back({c.campo, c.titulo, c.importe});
+  PrepararRejilla(*grid_, columnas_rejilla_);
   columnas_ = new TColumnasAlmacen(ctx_, *grid_);
   barra_->insertWidget(barra_->count() - 1, BotonOcultarColumnas(this, *columnas_));
   auto* abajo = new QHBoxLayout;
@@ -76,11 +79,7 @@ QPushButton* TFormListaAlmacen::Boton(const char* nombre) const { return findChi
 
 bool TFormListaAlmacen::ConDerecho(bool derecho) const { return warehouse::ConDerecho(ctx_, derecho); }
 
-int TFormListaAlmacen::CodigoActual() const {
-  const int fila = grid_->currentRow();
-  if (fila < 0 || grid_->item(fila, 0) == nullptr) return 0;
-  return grid_->item(fila, 0)->data(Qt::UserRole).toInt();
-}
+int TFormListaAlmacen::CodigoActual() const { return grid_->Codigo(grid_->currentRow()); }
 
 void TFormListaAlmacen::FormShow() {
   ctx_.estado->PantallaActual = def_.pantalla;
@@ -105,27 +104,35 @@ void TFormListaAlmacen::ConsultaLista(calc::TConsulta& q) {
 }
 
 void TFormListaAlmacen::Buscar(bool repetir) {
-  if (!common::HayRegistros(grid_->rowCount())) return;
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbBuscar from ") + def_.tabla});
-  ConsultaLista(q);
-  BuscarEnRejilla(*grid_, q.Abrir(), repetir, buscar_, this, QString::fromUtf8(def_.busqueda));
+  if (!common::HayRegistros(grid_->rowCount()) || !lista_) return;
+  engine::TEngineQuery& filas = lista_->q();
+  // The search starts from the grid's row (a new one from the first).
+  if (const int actual = CodigoActual(); actual > 0) filas.Locate("CODIGO", actual);
+  if (kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QString::fromUtf8(def_.busqueda))) {
+    const std::int64_t fila = filas.RecNo() - 1;
+    if (fila >= 0 && fila < grid_->rowCount()) grid_->setCurrentCell(static_cast<int>(fila), 0);
+  }
   MostrarDetalle();
 }
 
 void TFormListaAlmacen::Llenar() {
   const int actual = CodigoActual();
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbLista from ") + def_.tabla});
-  ConsultaLista(q);
-  std::vector<TColumnaRejilla> columnas;
-  for (const TColumnaLista& c : def_.columnas) columnas.push_back({c.campo, c.titulo, c.importe});
-  engine::TEngineQuery& r = q.Abrir();
-  const int filas = LlenarRejilla(*grid_, r, columnas, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
-    celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
-  });
-  int fila_actual = filas - 1;  // the last row when the current one is gone
-  for (int i = 0; i < filas; ++i) {
-    if (grid_->item(i, 0)->data(Qt::UserRole).toInt() == actual) fila_actual = i;
-  }
+  // The grid lets go of the rows before they close.
+  grid_->Mostrar(nullptr, columnas_rejilla_, "CODIGO");
+  lista_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal);
+  lista_->Linea(std::string("Select * Into Memory DbLista from ") + def_.tabla);
+  ConsultaLista(*lista_);
+  engine::TEngineQuery& r = lista_->Abrir();
+  const int filas = def_.filas_al_pintar
+                        ? grid_->Mostrar(&r, columnas_rejilla_, "CODIGO")
+                        : LlenarRejilla(*grid_, r, columnas_rejilla_, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
+                            celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
+                          });
+  // The current row stays; the last row when it is gone. Its place among
+  // the rows is the query's, so no row above it is read.
+  int fila_actual = filas - 1;
+  if (actual > 0 && filas > 0 && r.Locate("CODIGO", actual) && r.RecNo() > 0)
+    fila_actual = static_cast<int>(r.RecNo() - 1);
   if (fila_actual >= 0) grid_->setCurrentCell(fila_actual, 0);
   // Every title bold but the sorting column's.
   int normal = -1;

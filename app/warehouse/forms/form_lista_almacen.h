@@ -1,5 +1,7 @@
 // The movement lists of the warehouse page (entries, issues): a read-only
-// grid of the rows the screen's filter selects, in the order last chosen
+// grid of the rows the screen's filter selects (the list's query stays
+// open; with filas_al_pintar the grid reads only the rows it shows, so a
+// list of tens of thousands of rows costs what a screenful costs), in the order last chosen
 // by a click on a column title (kept in Config.ini), the count, "Total: "
 // of the same rows, the current row's amounts and notes below the grid,
 // and a toolbar of actions the screen wires. Every show re-reads the saved
@@ -14,13 +16,13 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/moneda.h"
 #include "common/form_base.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QHBoxLayout;
 
 namespace common {
@@ -57,6 +59,10 @@ struct TDefinicionLista {
   bool tasas_en_porcentaje = false;
   // What the text search names (its caption "Buscar en …").
   const char* busqueda = "Repuestos";
+  // The grid reads only the rows it shows from the list's open query (a
+  // list as long as the fleet's parts issues); otherwise every row is
+  // written at each fill, for screens whose actions walk the rows listed.
+  bool filas_al_pintar = false;
 };
 
 class TFormListaAlmacen : public common::tFormBase {
@@ -66,7 +72,7 @@ class TFormListaAlmacen : public common::tFormBase {
   TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLista definicion, QWidget* owner = nullptr);
   ~TFormListaAlmacen() override;
 
-  QTableWidget* Grid() const { return grid_; }
+  TRejillaDatos* Grid() const { return grid_; }
   QLabel* NumRegistros() const { return num_reg_; }
   QLabel* Info() const { return info_; }
   QPushButton* Boton(const char* nombre) const;
@@ -101,7 +107,10 @@ class TFormListaAlmacen : public common::tFormBase {
 
  private:
   QHBoxLayout* barra_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  TRejillaDatos* grid_ = nullptr;
+  std::vector<TColumnaRejilla> columnas_rejilla_;
+  // The rows listed, open while the grid shows them.
+  std::unique_ptr<calc::TConsulta> lista_;
   TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel *num_reg_ = nullptr, *info_ = nullptr, *detalle_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;

@@ -10,15 +10,18 @@ namespace warehouse {
 namespace {
 
 TDefinicionLista Definicion() {
-  return {"TFormSalidaRep",
-          "Salidas del Stock de Repuestos",
-          "GridSalidaRep",
-          "SalidaRep",
-          "OBSERVACIONES",
-          73,
-          "SalidaRep",
-          "IndiceSaleRep",
-          ColumnasSalidas(false)};
+  TDefinicionLista d{"TFormSalidaRep",
+                     "Salidas del Stock de Repuestos",
+                     "GridSalidaRep",
+                     "SalidaRep",
+                     "OBSERVACIONES",
+                     73,
+                     "SalidaRep",
+                     "IndiceSaleRep",
+                     ColumnasSalidas(false)};
+  // Every issue of the fleet stays here until moved to history.
+  d.filas_al_pintar = true;
+  return d;
 }
 
 }  // namespace

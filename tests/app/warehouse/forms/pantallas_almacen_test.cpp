@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <string>
+#include <vector>
 
 #include "app/warehouse/filtro_stock.h"
 #include "app/warehouse/filtros_listas.h"
@@ -190,6 +192,71 @@ TEST_F(PantallasAlmacenTest, IssuesScreenFiltersByVehicleAndPrints) {
   EXPECT_EQ(informes, 1);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+// An issues list longer than the screen: its count, total and every row
+// are there, but only the rows painted (or asked for) are read, each
+// written as the whole list wrote it. The newest row is current without
+// reading the rows above it; the order a title chooses and the saved
+// filter give the rows a scroll reaches.
+TEST_F(PantallasAlmacenTest, ALongIssuesListReadsOnlyTheRowsItShows) {
+  constexpr int kSalidas = 300;
+  const int v1 = Insertar("Matriculas", {{"MATRICULA", "1111-AAA"}});
+  const int v2 = Insertar("Matriculas", {{"MATRICULA", "2222-BBB"}});
+  std::vector<int> codigos;
+  for (int i = 0; i < kSalidas; ++i) {
+    const bool primero = i % 2 == 0;
+    codigos.push_back(Insertar("SalidaRep", {{"MATRI_VEHI", primero ? v1 : v2},
+                                             {"S_MATRI_VEHI", primero ? "1111-AAA" : "2222-BBB"},
+                                             {"REFERENCIA", "R-" + std::to_string(1000 + i)},
+                                             {"ARTICULO", "ART " + std::to_string(1999 - i)},
+                                             {"CANTIDAD", 1.5},
+                                             {"TOTAL", 2.0},
+                                             {"FECHA", Dia(2026, 3, 1 + i % 28)}}));
+  }
+  TFormSalidaRep w(ctx());
+  w.resize(900, 600);
+  w.show();
+  w.Refrescar();
+  QTableWidget* g = w.Grid();
+  g->viewport()->repaint();
+  const auto leidas = [g] {
+    int n = 0;
+    for (int f = 0; f < g->rowCount(); ++f) n += g->item(f, 0) != nullptr ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(w.NumRegistros()->text(), QString::number(kSalidas));
+  EXPECT_EQ(w.Info()->text(), "Total: 600,00");
+  ASSERT_EQ(g->rowCount(), kSalidas);
+  // The newest row is current and read, the first one is not.
+  EXPECT_EQ(g->currentRow(), kSalidas - 1);
+  EXPECT_EQ(w.CodigoActual(), codigos.back());
+  ASSERT_NE(g->item(kSalidas - 1, 4), nullptr);
+  EXPECT_EQ(g->item(kSalidas - 1, 0)->text(), "2026-03-20");  // as stored
+  EXPECT_EQ(g->item(kSalidas - 1, 1)->text(), "2222-BBB");
+  EXPECT_EQ(g->item(kSalidas - 1, 4)->text(), "R-1299");
+  EXPECT_EQ(g->item(kSalidas - 1, 6)->text(), "1,50");
+  EXPECT_EQ(g->item(0, 0), nullptr);
+  EXPECT_GT(leidas(), 0);
+  EXPECT_LT(leidas(), 60);
+
+  // By article, first vehicle only: the count, the total and the rows
+  // follow the order and the filter; the current row stays where it is.
+  TFiltroSalidas f;
+  f.vehiculo = v1;
+  GuardarFiltroSalidas(estado().RutaConfigIni(), f);
+  w.Refrescar();
+  w.OrdenarPor(5);
+  g->scrollToTop();
+  g->viewport()->repaint();
+  EXPECT_EQ(w.NumRegistros()->text(), QString::number(kSalidas / 2));
+  EXPECT_EQ(w.Info()->text(), "Total: 300,00");
+  ASSERT_EQ(g->rowCount(), kSalidas / 2);
+  ASSERT_NE(g->item(0, 5), nullptr);
+  EXPECT_EQ(g->item(0, 5)->text(), "ART 1701");  // the last issue of vehicle 1
+  g->setCurrentCell(kSalidas / 2 - 1, 0);
+  EXPECT_EQ(w.CodigoActual(), codigos.front());
+  EXPECT_LT(leidas(), 60);
 }
 
 TEST_F(PantallasAlmacenTest, WarehousePageBuildsTheEntriesAndIssuesScreensOnce) {
