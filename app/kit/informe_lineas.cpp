@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <span>
@@ -158,30 +159,6 @@ class TLineasRegistro final : public RowSource {
   const TOpcionesInformeLineas& o_;
   const std::vector<engine::TRecordBuffer>* filas_ = nullptr;
   std::size_t fila_ = 0;
-};
-
-// Consecutive rows [inicio, inicio + cuantas) of a source.
-class TTramo final : public RowSource {
- public:
-  TTramo(RowSource& origen, int inicio, int cuantas) : origen_(origen), inicio_(inicio), cuantas_(cuantas) {}
-  QStringList FieldNames() const override { return origen_.FieldNames(); }
-  void First() override {
-    origen_.First();
-    for (int i = 0; i < inicio_ && !origen_.Eof(); ++i) origen_.Next();
-    leidas_ = 0;
-  }
-  void Next() override {
-    origen_.Next();
-    ++leidas_;
-  }
-  bool Eof() const override { return leidas_ >= cuantas_ || origen_.Eof(); }
-  QVariant Value(const QString& field) const override { return origen_.Value(field); }
-  QString Text(const QString& field) const override { return origen_.Text(field); }
-
- private:
-  RowSource& origen_;
-  int inicio_, cuantas_;
-  int leidas_ = 0;
 };
 
 std::function<QString(const RowView&)> Importe(const char* campo) {
@@ -403,7 +380,11 @@ class TConstructor {
     }
     TInformeLineas informe;
     for (std::size_t i = 0; i < tramos.size(); ++i) {
-      TTramo filas(todas, tramos[i].first, tramos[i].second);
+      // The company's rows read from its first: skipping the rows before
+      // it one by one would make the run grow with companies times rows.
+      std::vector<std::int64_t> numeros(static_cast<std::size_t>(tramos[i].second));
+      std::iota(numeros.begin(), numeros.end(), std::int64_t{tramos[i].first});
+      platform::binding::TDataSetRows filas(lista, std::move(numeros));
       platform::report::PreparedReport parte = Parte(filas, i + 1 == tramos.size());
       if (informe.Paginas.pages.empty()) {
         informe.Paginas = std::move(parte);
