@@ -1,10 +1,18 @@
 #include "app/kit/informe_lineas.h"
 
+#include <QVariant>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
@@ -12,6 +20,8 @@
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
 #include "common/controles_fecha.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "platform/binding/ansi_text.h"
 #include "platform/binding/dataset_rows.h"
 
 namespace kit {
@@ -46,64 +56,110 @@ QString Fecha(const RowView& v, const char* campo) {
   return common::TextoFecha(v.Value(QString::fromLatin1(campo)).toDate());
 }
 
+// The owner and code of a document, as the line tables link to it.
+using TClaveDocumento = std::pair<qint64, qint64>;
+
+// A line table's rows of the run's documents, read in one pass over the
+// table for the whole run: its rows whose owner and code are a staged
+// document's, each document's in the table's order. Only the printed
+// documents' lines are kept, which the pages hold anyway.
+struct TLineasLeidas {
+  engine::TEngineTable* tabla = nullptr;
+  QStringList nombres;
+  std::map<TClaveDocumento, std::vector<engine::TRecordBuffer>> filas;
+  bool leida = false;
+  int pasadas = 0;  // walks of the table (one per run at most)
+};
+
+// An integral value as a document's owner or code.
+std::optional<qint64> Entero(const QVariant& v) {
+  if (!v.isValid()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok || d != std::floor(d)) return std::nullopt;
+  return static_cast<qint64>(d);
+}
+
+void LeerLineas(TLineasLeidas& l, const std::set<TClaveDocumento>& documentos, const QString& campoPropietario,
+                const QString& campoClave) {
+  if (documentos.empty()) return;
+  qint64 propMin = documentos.begin()->first, propMax = documentos.rbegin()->first;
+  qint64 claveMin = documentos.begin()->second, claveMax = claveMin;
+  for (const TClaveDocumento& d : documentos) {
+    claveMin = std::min(claveMin, d.second);
+    claveMax = std::max(claveMax, d.second);
+  }
+  // One filtered walk: the server sends only the rows inside the staged
+  // owners' and codes' ranges, in the table's order.
+  app::lists::AplicarFiltro(*l.tabla,
+                            QStringLiteral("%1 >= %2 and %1 <= %3 and %4 >= %5 and %4 <= %6")
+                                .arg(campoPropietario)
+                                .arg(propMin)
+                                .arg(propMax)
+                                .arg(campoClave)
+                                .arg(claveMin)
+                                .arg(claveMax),
+                            app::lists::kNinguno);
+  ++l.pasadas;
+  const std::optional<std::string> nombreProp = platform::binding::QStringToAnsi(campoPropietario);
+  const std::optional<std::string> nombreClave = platform::binding::QStringToAnsi(campoClave);
+  const engine::TField* prop = nombreProp ? l.tabla->FindField(*nombreProp) : nullptr;
+  const engine::TField* clave = nombreClave ? l.tabla->FindField(*nombreClave) : nullptr;
+  if (prop == nullptr || clave == nullptr) return;
+  engine::TRecordBuffer fila;
+  for (std::int64_t n = 0; l.tabla->ReadRow(n, fila); ++n) {
+    const auto p = Entero(platform::binding::ToVariant(*prop, fila[static_cast<std::size_t>(prop->Index())]));
+    const auto c = Entero(platform::binding::ToVariant(*clave, fila[static_cast<std::size_t>(clave->Index())]));
+    if (!p || !c || !documentos.contains({*p, *c})) continue;
+    l.filas[{*p, *c}].push_back(fila);
+  }
+}
+
 // A line table's rows of the record being printed: none while its section
 // is off or for a staged row without an owner.
 class TLineasRegistro final : public RowSource {
  public:
-  TLineasRegistro(engine::TEngineTable& tabla, bool activa, const TOpcionesInformeLineas& o)
-      : tabla_(tabla), filas_(tabla), activa_(activa), o_(o) {}
+  TLineasRegistro(const TLineasLeidas& leidas, bool activa, const TOpcionesInformeLineas& o)
+      : leidas_(leidas), activa_(activa), o_(o) {}
 
   void Registro(const RowView& registro) {
+    filas_ = nullptr;
     const QVariant propietario = registro.Value(o_.CampoPropietario);
-    vacia_ = !activa_ || !propietario.isValid() || propietario.toInt() <= 0;
-    if (vacia_) return;
-    app::lists::AplicarFiltro(tabla_, QStringLiteral("%1 = %2 and %3 = %4")
-                                          .arg(o_.CampoPropietarioLinea)
-                                          .arg(propietario.toInt())
-                                          .arg(o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea)
-                                          .arg(registro.Value(o_.CampoClave).toInt()),
-                              app::lists::kNinguno);
+    if (!activa_ || !propietario.isValid() || propietario.toInt() <= 0) return;
+    const auto it = leidas_.filas.find({propietario.toInt(), registro.Value(o_.CampoClave).toInt()});
+    if (it != leidas_.filas.end()) filas_ = &it->second;
   }
 
-  QStringList FieldNames() const override { return filas_.FieldNames(); }
-  void First() override {
-    if (!vacia_) filas_.First();
+  QStringList FieldNames() const override { return leidas_.nombres; }
+  void First() override { fila_ = 0; }
+  void Next() override {
+    if (!Eof()) ++fila_;
   }
-  void Next() override { filas_.Next(); }
-  bool Eof() const override { return vacia_ || filas_.Eof(); }
-  QVariant Value(const QString& field) const override { return filas_.Value(field); }
-  QString Text(const QString& field) const override { return filas_.Text(field); }
+  bool Eof() const override { return filas_ == nullptr || fila_ >= filas_->size(); }
+  QVariant Value(const QString& field) const override {
+    const engine::TField* f = Campo(field);
+    return f != nullptr ? platform::binding::ToVariant(*f, Dato(*f)) : QVariant();
+  }
+  QString Text(const QString& field) const override {
+    const engine::TField* f = Campo(field);
+    return f != nullptr ? platform::binding::AnsiToQString(f->TextOf(Dato(*f), true)) : QString();
+  }
 
  private:
-  engine::TEngineTable& tabla_;
-  platform::binding::TDataSetRows filas_;
+  const engine::TField* Campo(const QString& field) const {
+    if (Eof()) return nullptr;
+    const std::optional<std::string> nombre = platform::binding::QStringToAnsi(field);
+    return nombre ? leidas_.tabla->FindField(*nombre) : nullptr;
+  }
+  const engine::TValue& Dato(const engine::TField& f) const {
+    return (*filas_)[fila_][static_cast<std::size_t>(f.Index())];
+  }
+
+  const TLineasLeidas& leidas_;
   bool activa_;
   const TOpcionesInformeLineas& o_;
-  bool vacia_ = true;
-};
-
-// Consecutive rows [inicio, inicio + cuantas) of a source.
-class TTramo final : public RowSource {
- public:
-  TTramo(RowSource& origen, int inicio, int cuantas) : origen_(origen), inicio_(inicio), cuantas_(cuantas) {}
-  QStringList FieldNames() const override { return origen_.FieldNames(); }
-  void First() override {
-    origen_.First();
-    for (int i = 0; i < inicio_ && !origen_.Eof(); ++i) origen_.Next();
-    leidas_ = 0;
-  }
-  void Next() override {
-    origen_.Next();
-    ++leidas_;
-  }
-  bool Eof() const override { return leidas_ >= cuantas_ || origen_.Eof(); }
-  QVariant Value(const QString& field) const override { return origen_.Value(field); }
-  QString Text(const QString& field) const override { return origen_.Text(field); }
-
- private:
-  RowSource& origen_;
-  int inicio_, cuantas_;
-  int leidas_ = 0;
+  const std::vector<engine::TRecordBuffer>* filas_ = nullptr;
+  std::size_t fila_ = 0;
 };
 
 std::function<QString(const RowView&)> Importe(const char* campo) {
@@ -317,9 +373,19 @@ class TConstructor {
     }
     if (tramos.empty()) tramos.push_back({0, 0});
     platform::binding::TDataSetRows todas(lista);
+    // The documents whose lines print, as each section links to them.
+    for (todas.First(); !todas.Eof(); todas.Next()) {
+      const QVariant propietario = todas.Value(o_.CampoPropietario);
+      if (!propietario.isValid() || propietario.toInt() <= 0) continue;
+      documentos_.insert({propietario.toInt(), todas.Value(o_.CampoClave).toInt()});
+    }
     TInformeLineas informe;
     for (std::size_t i = 0; i < tramos.size(); ++i) {
-      TTramo filas(todas, tramos[i].first, tramos[i].second);
+      // The company's rows read from its first: skipping the rows before
+      // it one by one would make the run grow with companies times rows.
+      std::vector<std::int64_t> numeros(static_cast<std::size_t>(tramos[i].second));
+      std::iota(numeros.begin(), numeros.end(), std::int64_t{tramos[i].first});
+      platform::binding::TDataSetRows filas(lista, std::move(numeros));
       platform::report::PreparedReport parte = Parte(filas, i + 1 == tramos.size());
       if (informe.Paginas.pages.empty()) {
         informe.Paginas = std::move(parte);
@@ -333,6 +399,7 @@ class TConstructor {
       }
     }
     informe.Pies = std::move(pies_);
+    for (const auto& tabla : lineas_) informe.PasadasLineas += tabla.second.pasadas;
     return informe;
   }
 
@@ -375,6 +442,23 @@ class TConstructor {
       r.suma = c.Suma;
     }
     return r;
+  }
+
+  // A section's table with the run's lines read, once for the whole run
+  // (every company's part shares them).
+  const TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa) {
+    TLineasLeidas& l = lineas_[&tabla];
+    if (l.tabla == nullptr) {
+      l.tabla = &tabla.t();
+      platform::binding::TDataSetRows columnas(tabla.t());
+      l.nombres = columnas.FieldNames();
+    }
+    if (activa && !l.leida) {
+      l.leida = true;
+      LeerLineas(l, documentos_, o_.CampoPropietarioLinea,
+                 o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea);
+    }
+    return l;
   }
 
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
@@ -458,7 +542,7 @@ class TConstructor {
     // The sections, each over the document's rows of its table.
     std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
     auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa) -> SubDetail& {
-      fuentes.push_back(std::make_unique<TLineasRegistro>(tabla.t(), activa, o_));
+      fuentes.push_back(std::make_unique<TLineasRegistro>(Lineas(tabla, activa), activa, o_));
       TLineasRegistro& lineas = *fuentes.back();
       return r.AddSubDetail(nombre, &lineas, [&lineas](const RowView& registro) { lineas.Registro(registro); });
     };
@@ -583,6 +667,8 @@ class TConstructor {
   TAcumulados a_;
   calc::TTasas tasas_{ctx_};
   std::vector<TPieInforme> pies_;
+  std::set<TClaveDocumento> documentos_;
+  std::map<const calc::TTabla*, TLineasLeidas> lineas_;
 };
 
 }  // namespace

@@ -152,6 +152,9 @@ struct TPieInforme {
 struct TInformeLineas {
   platform::report::PreparedReport Paginas;
   std::vector<TPieInforme> Pies;  // in printing order
+  // Walks of the line tables the run made: one per section table read,
+  // whatever the number of documents.
+  int PasadasLineas = 0;
 };
 
 // Prints the staged table in the order of the index `indice` (empty: as

@@ -6,6 +6,12 @@
 // measures text, so this runs with the window tests.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/kit/informe_lineas.h"
 #include "tests/app/calc/calc_fixture.h"
 
@@ -146,6 +152,91 @@ TEST_F(InformeLineasTest, ASectionLeftOutAddsToNoTotalAndAnAbsentTableHasNoSecti
   const TPieInforme* grua = PieDe(i, TNivel::Grupo, "GRUA");
   ASSERT_TRUE(grua);
   EXPECT_DOUBLE_EQ(grua->Totales.Total(), 0);
+}
+
+// A generated run of a few hundred documents over 40 machines, each
+// document with its own labour and parts lines (and lines of documents not
+// staged between them): every document's lines print in the line table's
+// order under that document, its footer adds exactly its own lines, and the
+// run walks each line table once, not once per document.
+TEST_F(InformeLineasTest, AGeneratedRunPrintsEachDocumentsOwnLinesReadingEachTableOnce) {
+  struct TEsperado {
+    QStringList lineas;  // its parts lines' names, in the table's order
+    double manoObra = 0, materiales = 0;
+  };
+  std::map<std::pair<int, int>, TEsperado> esperados;
+  std::vector<int> equipos;
+  for (int e = 0; e < 40; ++e) equipos.push_back(Insertar("Equipos1", {{"MATRI_EQUI", "GEN-" + std::to_string(e)}}));
+  // Lines written interleaved across documents, so a document's lines are
+  // scattered over the table.
+  const int kDocumentos = 300;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    for (int d = 0; d < kDocumentos; ++d) {
+      const int equipo = equipos[static_cast<std::size_t>(d % 40)];
+      const int averia = 100 + d;
+      if ((d + vuelta) % 4 == 0) continue;  // some documents get fewer lines, some none
+      const std::string nombre = "LIN-" + std::to_string(d) + "-" + std::to_string(vuelta);
+      const double importe = 1 + d % 17 + vuelta * 0.25;
+      Linea("RepuAveriasEqui", equipo, averia, {{"REPUESTOS", nombre}, {"IMPORTE", importe}, {"TOTAL", importe}});
+      Linea("HorRepAverEqui", equipo, averia, {{"HORAS_TRABAJO", 1.0}, {"TOTAL", 2 * importe}});
+      esperados[{equipo, averia}].lineas << QString::fromStdString(nombre);
+      esperados[{equipo, averia}].materiales += importe;
+      esperados[{equipo, averia}].manoObra += 2 * importe;
+    }
+    // A document that is not staged, under the same machines.
+    Linea("RepuAveriasEqui", equipos[static_cast<std::size_t>(vuelta)], 99, {{"REPUESTOS", "AJENO"}, {"TOTAL", 9.0}});
+  }
+  for (int d = 0; d < kDocumentos; ++d) Staged("GENERADA", "GEN", equipos[static_cast<std::size_t>(d % 40)], 100 + d);
+
+  TOpcionesInformeLineas o = Opciones();
+  o.PieDocumento = [](platform::report::Band& b, const TTotalesDocumento&) {
+    b.AddLabel({0, 0, 50, 5}, "FIN DOCUMENTO");
+    b.height = 5;
+  };
+  const TInformeLineas i = InformeLineas(ctx(), o, {});
+  // The staged rows in the test's first fixture stay (three of them).
+  EXPECT_EQ(i.PasadasLineas, 2);
+
+  // The parts names as printed, split at each document's footer.
+  const QStringList textos = Textos(i);
+  EXPECT_FALSE(textos.contains("AJENO"));
+  std::vector<QStringList> impresas(1);
+  for (const QString& t : textos) {
+    if (t == "FIN DOCUMENTO") impresas.emplace_back();
+    if (t.startsWith("LIN-")) impresas.back() << t;
+  }
+  impresas.pop_back();
+  // The fixture's three documents first, then the generated ones in order.
+  ASSERT_EQ(impresas.size(), static_cast<std::size_t>(kDocumentos + 3));
+  int conPie = 0;
+  for (int d = 0; d < kDocumentos; ++d) {
+    SCOPED_TRACE(d);
+    const std::pair<int, int> clave{equipos[static_cast<std::size_t>(d % 40)], 100 + d};
+    const TEsperado& e = esperados[clave];
+    EXPECT_EQ(impresas[static_cast<std::size_t>(d + 3)], e.lineas);
+    const TPieInforme* pie = PieDe(i, TNivel::Documento, QString::number(100 + d));
+    ASSERT_TRUE(pie);
+    EXPECT_NEAR(pie->Totales.Materiales.Total, e.materiales, 1e-9);
+    EXPECT_NEAR(pie->Totales.ManoObra.Total, e.manoObra, 1e-9);
+    EXPECT_NEAR(pie->Totales.ManoObra.Horas, e.lineas.size(), 1e-9);
+    ++conPie;
+  }
+  EXPECT_EQ(conPie, kDocumentos);
+
+  // The same documents printed one at a time give each the same footer.
+  for (int d : {0, 1, 57, 299}) {
+    SCOPED_TRACE(d);
+    calc::TConsulta vaciar(ctx(), TBase::Local, {"Delete from ListaAveriasEqui"});
+    vaciar.Ejecutar();
+    Staged("GENERADA", "GEN", equipos[static_cast<std::size_t>(d % 40)], 100 + d);
+    const TInformeLineas solo = InformeLineas(ctx(), o, {});
+    EXPECT_EQ(solo.PasadasLineas, 2);
+    const TPieInforme* a = PieDe(solo, TNivel::Documento, QString::number(100 + d));
+    const TPieInforme* b = PieDe(i, TNivel::Documento, QString::number(100 + d));
+    ASSERT_TRUE(a && b);
+    EXPECT_DOUBLE_EQ(a->Totales.Total(), b->Totales.Total());
+    EXPECT_DOUBLE_EQ(a->Totales.ManoObra.Horas, b->Totales.ManoObra.Horas);
+  }
 }
 
 }  // namespace
