@@ -20,6 +20,7 @@
 #include "app/warehouse/forms/form_stock_repu.h"
 #include "common/mensajes.h"
 #include "tests/app/warehouse/almacen_fixture.h"
+#include "tests/app/warehouse/forms/filas_leidas.h"
 
 namespace warehouse::testing::pantalla_stock_test {
 namespace {
@@ -195,11 +196,7 @@ TEST_F(PantallaStockTest, ALongListReadsOnlyTheRowsItShows) {
   w.Refrescar();
   QTableWidget* g = w.Grid();
   g->viewport()->repaint();
-  const auto leidas = [g] {
-    int n = 0;
-    for (int f = 0; f < g->rowCount(); ++f) n += g->item(f, 0) != nullptr ? 1 : 0;
-    return n;
-  };
+  const auto leidas = [g] { return almacen_testing::FilasLeidas(*g); };
   EXPECT_EQ(w.NumRegistros()->text(), QString::number(kArticulos));
   ASSERT_EQ(g->rowCount(), kArticulos);
   EXPECT_GT(leidas(), 0);

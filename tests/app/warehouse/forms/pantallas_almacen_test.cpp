@@ -30,6 +30,7 @@
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 #include "tests/app/warehouse/almacen_fixture.h"
+#include "tests/app/warehouse/forms/filas_leidas.h"
 #include "tests/platform/report_test_support.h"
 
 namespace warehouse::testing {
@@ -220,11 +221,7 @@ TEST_F(PantallasAlmacenTest, ALongIssuesListReadsOnlyTheRowsItShows) {
   w.Refrescar();
   QTableWidget* g = w.Grid();
   g->viewport()->repaint();
-  const auto leidas = [g] {
-    int n = 0;
-    for (int f = 0; f < g->rowCount(); ++f) n += g->item(f, 0) != nullptr ? 1 : 0;
-    return n;
-  };
+  const auto leidas = [g] { return almacen_testing::FilasLeidas(*g); };
   EXPECT_EQ(w.NumRegistros()->text(), QString::number(kSalidas));
   EXPECT_EQ(w.Info()->text(), "Total: 600,00");
   ASSERT_EQ(g->rowCount(), kSalidas);
