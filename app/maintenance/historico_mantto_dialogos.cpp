@@ -40,6 +40,8 @@ bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
 }
 
 bool TRetornaHistoManttoVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
+  // No choice made: nothing to return (the window keeps Aceptar off then).
+  if (!AceptarHabilitado()) return false;
   if (!CrearOModificar(ctx_, common::TipoMensaje::Informacion)) return false;
   // A machine's "Todos los Equipos" returns whatever the screen shows.
   return kit::AceptarRetornoHisto(ctx_, registrosPagina <= 0 && (!Tipo->Equipo || c_.Seleccion == 0), [&] {

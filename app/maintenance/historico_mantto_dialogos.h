@@ -45,8 +45,9 @@ class TRetornaHistoManttoVehi : public TCriteriosDialogoHisto {
 
   // Rights (create or modify), records on the history page, the question,
   // the return under "Restaurando Datos"; sets DialogoAceptado (a
-  // machine's "Todos los Equipos" skips the records test). True when a
-  // return ran; the dialog stays open either way.
+  // machine's "Todos los Equipos" skips the records test). Without a
+  // choice it does nothing and answers false. True when a return ran; the
+  // dialog stays open either way.
   bool Aceptar(int vehiculoHistorico, long long registrosPagina);
   const TResultadoHisto& Resultado() const { return resultado_; }
 

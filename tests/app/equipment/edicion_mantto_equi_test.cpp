@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/equipment/edicion_mantto_equi.h"
 #include "app/equipment/intervalos_equipo.h"
@@ -243,6 +245,36 @@ TEST_F(EdicionManttoEquiTest, CancelAfterEditingPutsEveryLineBack) {
   EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 8);
   EXPECT_EQ(Contar("SalidaRep", DondeEqui("Cod_Mantto_Equi", r)), 1);
   EXPECT_EQ(Num("ManttoEquipos", r, "TOTAL"), total);
+  EXPECT_EQ(Marcadas(), 0);
+  EXPECT_EQ(Diarios(), 0);
+
+  // Two part lines changed under one editor: Cancel gives each its own
+  // quantity and stock back.
+  const int filtro_a = std::stoi(Textos("RepuManttoEqui", "CODIGO", DondeEqui("Cod_Mantto", r)).at(0));
+  int filtro_b = 0;
+  {
+    TEditorManttoEqui otro(ctx(), 2, e_, r);
+    otro.Mostrar();
+    filtro_b = Pieza(ctx(), otro, b_, 1, 4);
+    ASSERT_TRUE(otro.Aceptar());
+  }
+  ASSERT_EQ(Num("StockRep", b_, "CANTIDAD"), 4);
+  TEditorManttoEqui dos(ctx(), 2, e_, r);
+  dos.Mostrar();
+  for (const auto& [linea, cantidad] : {std::pair{filtro_a, 3.0}, std::pair{filtro_b, 2.0}}) {
+    purchasing::TEdicionLineaMaterial l(ctx(), dos.Edicion(), purchasing::MiembroMaterial("RepuManttoEqui"),
+                                        purchasing::TModoEdicion::Editar, linea,
+                                        {kit::ClavesPadre(dos), kit::FechaLineaNueva(ctx(), dos)});
+    l.Datos().cantidad = warehouse::Moneda(cantidad);
+    ASSERT_TRUE(l.Aceptar());
+    dos.LineaCambiada();
+  }
+  respuestas.EnCola({0});  // Sí
+  EXPECT_TRUE(dos.Cancelar());
+  EXPECT_EQ(Num("RepuManttoEqui", filtro_a, "CANTIDAD"), 2);
+  EXPECT_EQ(Num("RepuManttoEqui", filtro_b, "CANTIDAD"), 1);
+  EXPECT_EQ(Num("StockRep", a_, "CANTIDAD"), 8);
+  EXPECT_EQ(Num("StockRep", b_, "CANTIDAD"), 4);
   EXPECT_EQ(Marcadas(), 0);
   EXPECT_EQ(Diarios(), 0);
 }

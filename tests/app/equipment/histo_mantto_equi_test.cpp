@@ -125,6 +125,11 @@ TEST_F(HistoManttoEquiTest, TheSelectedMachineWithoutAMachineMovesNothingAndAllT
   mantto::TRetornaHistoManttoVehi retorna(ctx());
   retorna.Tipo = &Equi();
   retorna.Mostrar();
+  // No choice yet: no question, nothing returned.
+  EXPECT_FALSE(retorna.Aceptar(0, 3));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  EXPECT_EQ(Contar("ManttoEquipos"), 0);
+  EXPECT_EQ(Contar("HistoManttoEqui"), 3);
   retorna.ElegirSeleccion(1);
   EXPECT_TRUE(retorna.Aceptar(0, 3));
   EXPECT_EQ(retorna.Resultado().Registros, 3);

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
@@ -82,6 +83,14 @@ TEST_F(InformeHistoManttoEquiTest, AllMachinesAndOneMachineTotals) {
   ASSERT_TRUE(uno.has_value());
   EXPECT_TRUE(PiesHistoEqui(*uno, TNivelPieHistoEqui::Empresa).empty());
   EXPECT_EQ(PiesHistoEqui(*uno, TNivelPieHistoEqui::Vehiculo), (std::vector<P>{{"E-0100", 344.85}}));
+
+  // Only R1's external work left: the machine's footer, no report summary.
+  for (const char* tabla : {"HistoHorRepMttoEqui", "HistoRepuMttoEqui"})
+    for (const std::string& c : Textos(tabla, "CODIGO", " Where Cod_Equipo = " + Cod(e1_))) Borrar(tabla, std::stoi(c));
+  const auto externos = InformeHistoManttoEqui(ctx(), e1_, true, {});
+  ASSERT_TRUE(externos.has_value());
+  EXPECT_EQ(PiesHistoEqui(*externos, TNivelPieHistoEqui::Vehiculo), (std::vector<P>{{"E-0100", 205.70}}));
+  EXPECT_TRUE(PiesHistoEqui(*externos, TNivelPieHistoEqui::Informe).empty());
 }
 
 TEST_F(InformeHistoManttoEquiTest, NothingToPrintSaysSo) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/equipment/forms/form_filtro_lista_mantto_equi.h"
 #include "app/equipment/forms/form_mantto_equi.h"
@@ -126,6 +127,16 @@ TEST_F(InformeManttoEquiTest, StagedRowsCarryTheMachineAndTheRecord) {
   EXPECT_TRUE(TotalesPie(pies, TNivelPieEqui::Empresa).empty());
   EXPECT_EQ(TotalesPie(pies, TNivelPieEqui::Vehiculo),
             (std::vector<std::pair<QString, double>>{{"E-0100", 417.45}}));
+
+  // Only R1's external work left: the machine's footer, no report summary.
+  for (const char* tabla : {"HorRepManttoEqui", "RepuManttoEqui"})
+    for (const std::string& c : Textos(tabla, "CODIGO", " Where Cod_Equipo = " + Cod(e1_))) Borrar(tabla, std::stoi(c));
+  ASSERT_EQ(d.Aceptar(e1_), TFiltroListaManttoEqui::TResultado::Informe);
+  const auto externos =
+      mantto::InformeMantto(ctx(), OpcionesInformeManttoEqui(ctx(), d.CriteriosInforme(), false), {}).Pies;
+  EXPECT_EQ(TotalesPie(externos, TNivelPieEqui::Vehiculo),
+            (std::vector<std::pair<QString, double>>{{"E-0100", 205.70}}));
+  EXPECT_TRUE(TotalesPie(externos, TNivelPieEqui::Informe).empty());
 }
 
 TEST_F(InformeManttoEquiTest, ByTaskListsEachRecordOnceWithAllItsTasks) {

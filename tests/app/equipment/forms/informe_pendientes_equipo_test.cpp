@@ -67,6 +67,9 @@ TEST_F(InformePendientesEquiTest, ElListadoDeTareasSigueElFiltroYPoneLasTareasBa
   // E1's tasks print under E1, before E3.
   EXPECT_LT(texto.indexOf("ENGRASE"), texto.indexOf(QString::fromUtf8("Matrícula: E3")));
   EXPECT_GT(texto.indexOf("ENGRASE"), texto.indexOf(QString::fromUtf8("Matrícula: E1")));
+  // E3, whose tasks have all gone, prints its line last with no task below.
+  EXPECT_GT(texto.indexOf(QString::fromUtf8("Matrícula: E3")), texto.indexOf("CAMBIO ACEITE"));
+  EXPECT_EQ(texto.count("ENGRASE") + texto.count("CAMBIO ACEITE"), 2);
 
   // Nothing listed: the message, no report.
   common::TRespuestasSimuladas respuestas;

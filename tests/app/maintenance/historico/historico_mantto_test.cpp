@@ -307,8 +307,16 @@ TEST_F(HistoricoTest, ReturnDialogNeedsRecordsOnThePage) {
   PasarDatosHistorico(ctx(), v_, Eleccion(1));
   TRetornaHistoManttoVehi d(ctx());
   d.Mostrar();
-  d.ElegirSeleccion(1);
   estado().DialogoAceptado = false;
+  {
+    // No choice yet: no question, nothing returned.
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_FALSE(d.Aceptar(v_, 1));
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+    EXPECT_EQ(Contar("HistoMantto"), 1);
+    EXPECT_FALSE(estado().DialogoAceptado);
+  }
+  d.ElegirSeleccion(1);
   {
     common::TRespuestasSimuladas respuestas;
     EXPECT_FALSE(d.Aceptar(v_, 0));
