@@ -30,6 +30,8 @@ bool CrearOModificar(const calc::CalcContext& ctx, common::TipoMensaje tipo) {
 }  // namespace
 
 bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
+  // No choice made: nothing to move (the window keeps Aceptar off then).
+  if (!AceptarHabilitado()) return false;
   if (!CrearOModificar(ctx_, common::TipoMensaje::Atencion)) return false;
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;
   const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);

@@ -110,6 +110,10 @@ bool TListaTareasMantto::AceptarNombreHabilitado(int modo, const QString& nombre
   return modo == 1 ? !nombre.trimmed().isEmpty() : NombreTarea(nombre) != NombreTarea(anterior);
 }
 
+bool TListaTareasMantto::NombreCambiado(int modo, const QString& nombre, const QString& anterior) {
+  return NombreTarea(nombre) != (modo == 1 ? QString() : NombreTarea(anterior));
+}
+
 int TListaTareasMantto::Anadir(const QString& nombre) {
   if (!ConDerecho(ctx_.estado->fCrear()) || NombreTarea(nombre).isEmpty()) return 0;
   try {

@@ -54,6 +54,9 @@ class TListaTareasMantto {
   // The rename dialog: Aceptar enabled when the name changed (mode 2) or
   // is not empty (mode 1). The name is kept upper case.
   static bool AceptarNombreHabilitado(int modo, const QString& nombre, const QString& anterior);
+  // Whether the dialog holds a typed change (a name in mode 1, another name
+  // in mode 2): Cancelar and Esc then ask before closing.
+  static bool NombreCambiado(int modo, const QString& nombre, const QString& anterior);
   // Adds a task; its code (0 without the right or an empty name).
   int Anadir(const QString& nombre);
   // Renames a task and carries the new name into the tables that copy it.

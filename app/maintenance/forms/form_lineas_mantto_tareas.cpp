@@ -34,6 +34,18 @@ TFormEdTareasMantto::TFormEdTareasMantto(int modo, const QString& nombre, QWidge
   fila->addWidget(tarea_, 1);
   raiz->addLayout(fila);
   aceptar_ = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
+  // Cancelar with a typed change asks first and stays open on No.
+  if (auto* cancelar = findChild<QPushButton*>(QStringLiteral("BtnCancelar"))) {
+    disconnect(cancelar, &QPushButton::clicked, this, nullptr);
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+      if (!TListaTareasMantto::NombreCambiado(modo_, tarea_->text(), anterior_) ||
+          common::MostrarPregunta(QStringLiteral("Atención"),
+                                  QStringLiteral("¿Desea cancelar las modificaciones realizadas?"), true,
+                                  common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+        reject();
+      }
+    });
+  }
   connect(tarea_, &QLineEdit::textEdited, this, [this](const QString& texto) {
     const int cursor = tarea_->cursorPosition();
     tarea_->setText(NombreTarea(texto));
@@ -46,7 +58,7 @@ TFormEdTareasMantto::TFormEdTareasMantto(int modo, const QString& nombre, QWidge
 QString TFormEdTareasMantto::Nombre() const { return NombreTarea(tarea_->text()); }
 
 void TFormEdTareasMantto::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape && Nombre() != (modo_ == 1 ? QString() : anterior_)) {
+  if (evento->key() == Qt::Key_Escape && TListaTareasMantto::NombreCambiado(modo_, tarea_->text(), anterior_)) {
     if (common::MostrarPregunta(QStringLiteral("Cerrar diálogo"),
                                 QStringLiteral("¿Desea cerrar el diálogo sin guardar los cambios?"), true,
                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {

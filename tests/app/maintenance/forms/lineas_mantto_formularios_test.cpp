@@ -161,6 +161,40 @@ TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
   EXPECT_EQ(editor.Editor().OtrasTareas()[0].Tarea, otra);
 }
 
+// The task name dialog's Cancelar: at once without a typed change; with
+// one it asks first, stays open on No and closes on Sí (Esc asks its own).
+TEST_F(VentanasLineasTest, TaskNameDialogsCancelAsksOnlyAfterATypedChange) {
+  struct TCaso {
+    int modo;
+    const char* escrito;  // null: nothing typed
+    int respuesta;        // 0 Sí, 1 No
+    bool pregunta, abierto;
+  };
+  for (const TCaso& c : {TCaso{2, nullptr, 0, false, false}, TCaso{1, nullptr, 0, false, false},
+                         TCaso{2, "engrase", 1, true, true}, TCaso{2, "engrase", 0, true, false},
+                         TCaso{1, "lavado", 1, true, true}, TCaso{2, "aceite", 0, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.modo << " " << (c.escrito ? c.escrito : "-"));
+    TFormEdTareasMantto d(c.modo, "ACEITE");
+    d.show();
+    if (c.escrito != nullptr) {
+      d.EditTarea()->setText(c.escrito);
+      emit d.EditTarea()->textEdited(c.escrito);
+    }
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({c.respuesta});
+    d.findChild<QPushButton*>("BtnCancelar")->click();
+    EXPECT_EQ(d.isVisible(), c.abierto);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.pregunta ? 1u : 0u);
+    if (c.pregunta) {
+      EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+    }
+    if (!c.abierto) {
+      EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+  }
+}
+
 TEST_F(VentanasLineasTest, PageDetailGridsFollowTheCurrentRecord) {
   const int r1 = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
   const int r2 = Registro(v_, QDate(2026, 3, 5), 100200, 0, {});

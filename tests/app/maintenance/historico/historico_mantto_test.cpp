@@ -258,6 +258,14 @@ TEST_F(HistoricoTest, MoveDialogAsksAndChecksRights) {
   const int r1 = Registro(v_, QDate(2025, 3, 1), 130000, 0, {});
   TPasaHistoManttoVehi d(ctx());
   d.Mostrar();
+  {
+    // No choice yet: no question, nothing moved.
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_FALSE(d.Aceptar(v_));
+    EXPECT_TRUE(respuestas.Mostrados().empty());
+    EXPECT_EQ(Contar("Mantenimiento", Donde("Codigo", r1)), 1);
+  }
   d.ElegirSeleccion(0);
   {
     estado().Derechos = {false, false, true};
