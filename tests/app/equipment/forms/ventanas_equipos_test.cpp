@@ -60,6 +60,17 @@ class VentanasEquiposTest : public EquiposTest {
     estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
   }
   QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  // Machine B's greasing every 250 hours: due once the machines' working
+  // hours (Horas_Equipos) pass it.
+  TIntervaloEqui EngraseCada250Horas() {
+    TIntervaloEqui i;
+    i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
+    i.STarea = "ENGRASE";
+    i.Horas = 250;
+    i.Alcance = 0;
+    AnadirIntervalo(ctx(), b_, i);
+    return i;
+  }
   static void Elegir(QComboBox* combo, int codigo) {
     combo->setCurrentIndex(combo->findData(codigo));
     emit combo->activated(combo->currentIndex());
@@ -476,12 +487,7 @@ TEST_F(VentanasEquiposTest, LosTrabajosSeAnadenPorSuEditorYEncadenanLasHoras) {
 TEST_F(VentanasEquiposTest, PendientesMuestraLasTareasYGuardarUnMantenimientoDejaLoQueRehizo) {
   estado().Config.Horas_Equipos = 300;
   estado().FiltroEquipos.Estado = -1;
-  TIntervaloEqui i;
-  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
-  i.STarea = "ENGRASE";
-  i.Horas = 250;
-  i.Alcance = 0;
-  AnadirIntervalo(ctx(), b_, i);
+  const TIntervaloEqui i = EngraseCada250Horas();
   common::TRespuestasSimuladas respuestas;
   TFormManttoPdteEqui ventana(ctx());
   ventana.Refrescar();
@@ -538,12 +544,7 @@ TEST_F(VentanasEquiposTest, PendientesSinNadaPendienteNoAbreVentanaYSoloRefresca
   // A machine with a task due: the window opens, and the notices are checked
   // once it closes.
   estado().Config.Horas_Equipos = 300;
-  TIntervaloEqui i;
-  i.Tarea = Catalogo("TareasManttoEqui", "TAREA", "ENGRASE");
-  i.STarea = "ENGRASE";
-  i.Horas = 250;
-  i.Alcance = 0;
-  AnadirIntervalo(ctx(), b_, i);
+  EngraseCada250Horas();
   ASSERT_GT(Contar("QManttoEqui"), 0);
   EXPECT_TRUE((*abrir)(entorno));
   EXPECT_EQ(modales.Mostrados(), QStringList{"FormManttoPdteEqui"});
