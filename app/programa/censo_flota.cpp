@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QTextStream>
+#include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -97,7 +100,12 @@ class TCensoFlota {
     // Every message a run shows gets its last button (No, Cancelar, Aceptar).
     common::TRespuestasSimuladas respuestas(
         [](const common::TDialogoMostrado& d) { return static_cast<int>(d.botones.size()) - 1; });
+    const QStringList solo = RunsChosen();
     for (const TCorridaFlota& corrida : Corridas()) {
+      if (!solo.isEmpty() && std::none_of(solo.begin(), solo.end(), [&corrida](const QString& parte) {
+            return corrida.nombre.contains(parte, Qt::CaseInsensitive);
+          }))
+        continue;
       ReiniciarPicoMemoria();
       const engine::TRemoteTraffic antes = trafico_ ? trafico_() : engine::TRemoteTraffic{};
       anotacion.Anotar(antes, QString());
@@ -125,6 +133,12 @@ class TCensoFlota {
   }
 
  private:
+  // CENSO_FLOTA_SOLO="part1;part2" keeps the runs whose name holds one of
+  // the parts (case aside): a single run measured without the others.
+  static QStringList RunsChosen() {
+    return qEnvironmentVariable("CENSO_FLOTA_SOLO").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  }
+
   QString Archivo(const QString& nombre) const { return temporal_.filePath(nombre); }
 
   // A report's pages, written to PDF as "Imprimir" > save would.
