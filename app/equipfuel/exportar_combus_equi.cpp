@@ -1,7 +1,9 @@
 #include "app/equipfuel/exportar_combus_equi.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/equipfuel/historico_combus_equi.h"
@@ -25,8 +27,7 @@ kit::TValorExcel NumeroExcelEqui(const engine::TField& f) {
 
 // The used lines of the refuellings of one machine (or archived machine).
 void AnadirLineasEqui(const calc::CalcContext& ctx, const std::string& tabla, int equipo, const QString& matricula,
-                      const app::lists::TCriteriosCombus& criterios, std::vector<TLineaExcelEqui>& lineas,
-                      const std::function<void()>& paso) {
+                      const app::lists::TCriteriosCombus& criterios, std::vector<TLineaExcelEqui>& lineas) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbCombus", "from " + tabla + CondicionCombusEqui(equipo, criterios)});
   q.Abrir();
@@ -63,7 +64,6 @@ void AnadirLineasEqui(const calc::CalcContext& ctx, const std::string& tabla, in
                 calc::Texto(c("S_FORMAPAGO")),
                 calc::Texto(c("S_REPOS_POR"))};
       lineas.push_back(std::move(l));
-      if (paso) paso();
     }
   }
 }
@@ -103,22 +103,37 @@ std::vector<kit::TColumnaExcel> ColumnasExcelCombusEqui() {
           {"FORMAPAGO", C::Texto, 20},     {"REPOSTADO POR", C::Texto, 40}};
 }
 
-std::vector<kit::TFilaExcel> ReunirCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,
-                                                   const std::function<void()>& paso) {
-  std::vector<TLineaExcelEqui> lineas;
+// Every line of the choice by plate and date: each plate's machines (live
+// first, then archived, in the order the machines' query gives) are read
+// together and their lines sorted by date, keeping the read order among
+// equal dates, so that only one plate's lines are held at a time.
+void RecorrerCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,
+                             const std::function<void(const kit::TFilaExcel&)>& fila) {
+  std::map<QString, std::vector<std::pair<bool, int>>> por_matricula;
   for (const bool historico : {false, true}) {
     if (!historico && c.solo_historico) continue;
     if (historico && !c.con_historico && !c.solo_historico) break;
     for (const auto& [codigo, matricula] : EquiposExcel(ctx, c.equipo, historico))
-      AnadirLineasEqui(ctx, historico ? "HistoCombusEqui" : "CombusEqui", codigo, matricula, c.criterios, lineas, paso);
+      por_matricula[matricula].emplace_back(historico, codigo);
   }
-  std::stable_sort(lineas.begin(), lineas.end(), [](const TLineaExcelEqui& a, const TLineaExcelEqui& b) {
-    if (a.matricula != b.matricula) return a.matricula < b.matricula;
-    return a.fecha < b.fecha;
-  });
+  std::vector<TLineaExcelEqui> lineas;
+  for (const auto& [matricula, equipos] : por_matricula) {
+    lineas.clear();
+    for (const auto& [historico, codigo] : equipos)
+      AnadirLineasEqui(ctx, historico ? "HistoCombusEqui" : "CombusEqui", codigo, matricula, c.criterios, lineas);
+    std::stable_sort(lineas.begin(), lineas.end(),
+                     [](const TLineaExcelEqui& a, const TLineaExcelEqui& b) { return a.fecha < b.fecha; });
+    for (const TLineaExcelEqui& l : lineas) fila(l.fila);
+  }
+}
+
+std::vector<kit::TFilaExcel> ReunirCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,
+                                                   const std::function<void()>& paso) {
   std::vector<kit::TFilaExcel> filas;
-  filas.reserve(lineas.size());
-  for (TLineaExcelEqui& l : lineas) filas.push_back(std::move(l.fila));
+  RecorrerCombusEquiExcel(ctx, c, [&](const kit::TFilaExcel& f) {
+    filas.push_back(f);
+    if (paso) paso();
+  });
   return filas;
 }
 
@@ -128,7 +143,7 @@ kit::TResultadoExcel ExportarCombusEquiExcel(const calc::CalcContext& ctx, const
                                              kit::IProgreso* progreso) {
   kit::TExportacionExcel e;
   e.columnas = ColumnasExcelCombusEqui();
-  e.reunir = [&](const std::function<void()>& paso) { return ReunirCombusEquiExcel(ctx, c, paso); };
+  e.recorrer = [&](const std::function<void(const kit::TFilaExcel&)>& fila) { RecorrerCombusEquiExcel(ctx, c, fila); };
   e.elegir = elegir;
   e.abrir = abrir;
   e.progreso = progreso;

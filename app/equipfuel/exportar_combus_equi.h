@@ -35,6 +35,10 @@ struct TCriteriosExcelCombusEqui {
 };
 
 std::vector<kit::TColumnaExcel> ColumnasExcelCombusEqui();
+// Hands every row of the sheet to `fila` in the sheet's order, holding one
+// plate's lines at a time; the export writes them as they come.
+void RecorrerCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,
+                             const std::function<void(const kit::TFilaExcel&)>& fila);
 std::vector<kit::TFilaExcel> ReunirCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,
                                                    const std::function<void()>& paso = {});
 kit::TResultadoExcel ExportarCombusEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelCombusEqui& c,

@@ -1,8 +1,11 @@
 #include "app/kit/exportar_excel.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -115,27 +118,102 @@ TResultadoExcel EscribirElegido(const TExportacionExcel& e, QString& archivo, bo
   return TResultadoExcel::Escrito;
 }
 
-// The streamed run: rows into a scratch workbook as they are read.
+// The streamed run's rows kept on disk as they are read, so that the
+// workbook, named after the file the user then chooses, is written from
+// them without holding them in memory. A row: its value count, then per
+// value a kind byte (0 none, 1 number, 2 date, 3 time, 4 text) and the
+// value as QDataStream writes it.
+class TBorradorFilas {
+ public:
+  explicit TBorradorFilas(const QString& ruta) : archivo_(ruta) {
+    if (!archivo_.open(QIODevice::ReadWrite | QIODevice::Truncate))
+      throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
+                                  QStringLiteral("No se puede escribir en la carpeta temporal"));
+    flujo_.setDevice(&archivo_);
+  }
+
+  void Guardar(const TFilaExcel& fila) {
+    flujo_ << static_cast<quint32>(fila.size());
+    for (const TValorExcel& v : fila) {
+      flujo_ << static_cast<quint8>(v.index());
+      if (const double* n = std::get_if<double>(&v)) flujo_ << *n;
+      else if (const QDate* d = std::get_if<QDate>(&v)) flujo_ << *d;
+      else if (const QTime* h = std::get_if<QTime>(&v)) flujo_ << *h;
+      else if (const QString* t = std::get_if<QString>(&v)) flujo_ << *t;
+    }
+    if (flujo_.status() != QDataStream::Ok)
+      throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
+                                  QStringLiteral("No se puede escribir en la carpeta temporal"));
+    ++filas_;
+  }
+
+  int Filas() const { return filas_; }
+
+  // Each row kept, in order, to `fila`.
+  void Recorrer(const std::function<void(const TFilaExcel&)>& fila) {
+    archivo_.seek(0);
+    flujo_.resetStatus();
+    TFilaExcel f;
+    for (int n = 0; n < filas_; ++n) {
+      quint32 valores = 0;
+      flujo_ >> valores;
+      f.assign(valores, TValorExcel{});
+      for (TValorExcel& v : f) {
+        quint8 clase = 0;
+        flujo_ >> clase;
+        switch (clase) {
+          case 1: { double x = 0; flujo_ >> x; v = x; break; }
+          case 2: { QDate x; flujo_ >> x; v = x; break; }
+          case 3: { QTime x; flujo_ >> x; v = x; break; }
+          case 4: { QString x; flujo_ >> x; v = std::move(x); break; }
+          default: break;
+        }
+      }
+      if (flujo_.status() != QDataStream::Ok)
+        throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
+                                    QStringLiteral("No se pueden leer los datos de la carpeta temporal"));
+      fila(f);
+    }
+  }
+
+ private:
+  QFile archivo_;
+  QDataStream flujo_;
+  int filas_ = 0;
+};
+
+// The streamed run: each row kept on scratch disk as it is read (one step
+// per row, caption "Pasando datos a Excel"); with rows, the file is asked
+// for and the workbook written from them under a scratch name, its sheet
+// named after the chosen file, then moved there.
 TResultadoExcel ExportarRecorriendo(const TExportacionExcel& e, QString& archivo, bool& existia, QString* ruta) {
   QTemporaryDir borrador;
   if (!borrador.isValid())
     throw ss::ESpreadsheetError(ss::TSpreadsheetErrorKind::WriteFailed,
                                 QStringLiteral("No se puede escribir en la carpeta temporal"));
-  const QString libro = borrador.filePath(QStringLiteral("libro.xlsx"));
-  int filas = 0;
+  TBorradorFilas filas(borrador.filePath(QStringLiteral("filas.bin")));
   {
     TFaseProgreso fase(e.progreso, TTituloProgreso::PasaExcel);
-    ss::TExportOptions opciones;
-    opciones.onRowWritten = [&fase] { fase.Avanzar(); };
-    ss::TRowExporter escritor(libro, ColumnasExcel(e.columnas), opciones);
-    e.recorrer([&](const TFilaExcel& f) { escritor.Add(CeldasFila(e.columnas, f)); });
-    if (escritor.Written() > 0) filas = escritor.Save();
+    e.recorrer([&](const TFilaExcel& f) {
+      filas.Guardar(f);
+      fase.Avanzar();
+    });
   }
-  if (filas == 0) {
+  if (filas.Filas() == 0) {
     AvisarSinDatos();
     return TResultadoExcel::SinDatos;
   }
-  return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) { ColocarLibro(libro, destino); });
+  return EscribirElegido(e, archivo, existia, ruta, [&](const QString& destino) {
+    const QString libro = borrador.filePath(QStringLiteral("libro.xlsx"));
+    {
+      ss::TExportOptions opciones;
+      opciones.sheetName = ss::SheetNameFromFileName(destino);
+      ss::TRowExporter escritor(libro, ColumnasExcel(e.columnas), opciones);
+      filas.Recorrer([&](const TFilaExcel& f) { escritor.Add(CeldasFila(e.columnas, f)); });
+      escritor.Save();
+    }
+    ColocarLibro(libro, destino);
+  });
 }
 
 }  // namespace

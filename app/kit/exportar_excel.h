@@ -17,12 +17,12 @@
 // handler and leaves no file behind.
 //
 // A run that needs no order of its own over what it reads hands its rows
-// one by one (`recorrer`): each row goes into the workbook as it is read
-// (one step per row, caption "Pasando datos a Excel"), nothing is
-// collected, and the memory stays flat in the row count. The workbook is
-// written under a scratch name in the system's temporary folder; with no
-// row it is dropped ("No hay datos..."), else the file is asked for and
-// the workbook moved there.
+// one by one (`recorrer`): each row is kept on scratch disk as it is read
+// (one step per row, caption "Pasando datos a Excel"), nothing is collected
+// in memory, which stays flat in the row count. With no row: "No hay
+// datos..." and no question; else the file is asked for and the workbook,
+// its sheet named after that file, written from the kept rows under a
+// scratch name in the system's temporary folder and moved there.
 #pragma once
 
 #include <QDate>

@@ -4,8 +4,11 @@
 #include "app/equipfuel/exportar_combus_equi.h"
 
 #include <QFile>
+#include <QDate>
 #include <QString>
+#include <tuple>
 #include <variant>
+#include <vector>
 #include <gmock/gmock.h>
 
 #include "app/equipfuel/historico_combus_equi.h"
@@ -143,6 +146,43 @@ TEST_F(ExportarCombusEquiTest, ElHistoricoSinEquipoExportaCadaMaquinaArchivada) 
   EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 2u);
   c.equipo = n;
   EXPECT_EQ(ReunirCombusEquiExcel(ctx(), c).size(), 1u);
+}
+
+// Every machine with the history: plates in order whatever the machines'
+// codes, and within a plate its live and archived lines merged by date,
+// lines of one date in the order they were read; the workbook has the rows
+// the gathering gives.
+TEST_F(ExportarCombusEquiTest, EveryMachineByPlateThenDateAcrossLiveAndArchived) {
+  common::TRespuestasSimuladas respuestas;
+  const int otra = Maquina("A-0009", "JCB", "3CX", 10);
+  Repostaje(otra, {{"FECHA1", Dia(2025, 2, 1)}, {"CANTIDAD1", 2.0}});
+  Repostaje(otra, {{"FECHA1", Dia(2025, 1, 15)}, {"CANTIDAD1", 1.0}});
+  ASSERT_EQ(PasarCombusEquiAHistorico(ctx(), m_, {}), 1);
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 20)}, {"CANTIDAD1", 7.0}});
+  Repostaje(m_, {{"FECHA1", Dia(2025, 3, 1)}, {"CANTIDAD1", 3.0}});
+
+  TCriteriosExcelCombusEqui c;
+  c.con_historico = true;
+  const auto filas = ReunirCombusEquiExcel(ctx(), c);
+  const std::vector<std::tuple<QString, QDate, double>> esperadas = {
+      {"A-0009", QDate(2025, 1, 15), 1.0}, {"A-0009", QDate(2025, 2, 1), 2.0},  {"E-0001", QDate(2025, 3, 1), 3.0},
+      {"E-0001", QDate(2025, 3, 10), 45.5}, {"E-0001", QDate(2025, 3, 10), 20.0}, {"E-0001", QDate(2025, 3, 20), 7.0}};
+  ASSERT_EQ(filas.size(), esperadas.size());
+  for (size_t i = 0; i < filas.size(); ++i) {
+    EXPECT_EQ(std::get<QString>(filas[i][0]), std::get<0>(esperadas[i])) << i;
+    EXPECT_EQ(std::get<QDate>(filas[i][2]), std::get<1>(esperadas[i])) << i;
+    EXPECT_DOUBLE_EQ(std::get<double>(filas[i][7]), std::get<2>(esperadas[i])) << i;
+  }
+
+  const QString archivo = QString::fromStdString(RutaExcelEqui("todas.xlsx"));
+  ASSERT_EQ(ExportarCombusEquiExcel(ctx(), c, [&] { return archivo; }, nullptr), kit::TResultadoExcel::Escrito);
+  const ss::TSheet hoja = ss::ReadWorkbook(archivo).ActiveSheet();
+  EXPECT_EQ(hoja.Name(), "todas.xlsx");
+  ASSERT_EQ(hoja.RowCount(), 1 + static_cast<int>(esperadas.size()));
+  for (size_t i = 0; i < esperadas.size(); ++i) {
+    EXPECT_EQ(hoja.Cell(static_cast<int>(i) + 2, 1).TextValue(), std::get<0>(esperadas[i])) << i;
+    EXPECT_EQ(hoja.Cell(static_cast<int>(i) + 2, 3).ToDate(), std::get<1>(esperadas[i])) << i;
+  }
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ TEST(ExportarExcel, StreamedRowsAreWrittenAsTheyAreRead) {
   EXPECT_EQ(progreso.pasos, 50);
   EXPECT_EQ(progreso.titulos, std::vector<TTituloProgreso>{TTituloProgreso::PasaExcel});
   const ss::TSheet hoja = ss::ReadWorkbook(ruta).ActiveSheet();
+  EXPECT_EQ(hoja.Name(), "flujo.xlsx") << "the sheet named after the chosen file";
   ASSERT_EQ(hoja.RowCount(), 51);
   EXPECT_DOUBLE_EQ(hoja.Cell(51, 1).NumberValue(), 49);
   EXPECT_EQ(hoja.Cell(51, 2).DateTimeValue().date(), QDate(2026, 1, 1).addDays(49));
