@@ -195,6 +195,37 @@ TEST_F(InformeGruposCombusEquiTest, FilasYTotalesDeCadaTipo) {
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
 }
 
+// The tanks' report with the company option: a company whose refuellings
+// total 0 (a price of 0) prints its rows and its tank, fuel and machine
+// footers with blank sums, and no company footer; the other company's
+// footer holds its own total only.
+TEST_F(InformeGruposCombusEquiTest, LaEmpresaSinTotalNoImprimeSuPieEnElDeDepositos) {
+  common::TRespuestasSimuladas respuestas;
+  RepostajesGruposEqui();
+  const int n = Maquina("E-0002", "JCB", "3CX", 100);
+  Cambiar("Equipos1", n, {{"S_EMPRESA", "C2"}});
+  Repostaje(n, {{"FECHA1", Dia(2025, 3, 12)}, {"CANTIDAD1", 5.0}, {"PRECIO1", 0.0}, {"IMPORTE1", 0.0},
+                {"TOTAL_1", 0.0}});
+  estado().Config.Empre_Equi_Activa = true;
+  TCriteriosInformeCombusEqui criterios;
+  criterios.tipo = static_cast<int>(TTipo::Depositos);
+  EXPECT_EQ(LlenarListaCombusEqui(ctx(), criterios), 3);
+  const auto informe = GenerarInformeCombusEqui(ctx(), criterios);
+  ASSERT_TRUE(informe.has_value());
+  const QString texto = LineasGruposEqui(*informe);
+  qsizetype desde = 0;
+  for (const char* esperado : {"Empresa: C1", "Total Empresa: 62,50", "Empresa: C2", "Depósito: NORTE",
+                               "Matrícula: E-0002", "Total Vehículo 5,00", "Total Combustible 5,00",
+                               "Total Depósito 5,00"}) {
+    const qsizetype en = texto.indexOf(QString::fromUtf8(esperado), desde);
+    EXPECT_GE(en, 0) << esperado << "\n" << texto.toStdString();
+    if (en >= 0) desde = en;
+  }
+  EXPECT_EQ(texto.count("Total Empresa"), 1) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Total Vehículo 5,00 0,00")) << texto.toStdString();
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
 // The history's reports over the archived refuellings: each kind's groups
 // and footers (no discount or total; average prices), the machine chosen
 // or every archived one, a kind without its criterion, nothing to list.
