@@ -298,11 +298,13 @@ std::vector<TNivelGrupoEqui> NivelesGrupoEqui(TTipoInformeCombusEqui tipo, bool 
     return NivelesPropiosEqui(tipo, false, empresa, con_empresa, cifras,
                               tipo == TTipoInformeCombusEqui::Surtidores);
   }
+  // The tanks' report breaks on the company whatever the company option:
+  // the company's footer prints whenever its total is not 0, its heading
+  // only with the option.
   std::vector<TNivelGrupoEqui> niveles;
-  if (con_empresa) {
-    empresa.pie_total_empresa = true;
-    niveles.push_back(empresa);
-  }
+  if (!con_empresa) empresa.cabecera = nullptr;
+  empresa.pie_total_empresa = true;
+  niveles.push_back(empresa);
   TNivelGrupoEqui deposito =
       NivelCampoEqui("DEPOSITO", [](const RowView& v) { return "Depósito: " + v.Text("DEPOSITO"); });
   deposito.pie = QStringLiteral("Total Depósito");
@@ -392,9 +394,11 @@ double CifraFilaEqui(TConsulta& q, const char* campo) {
   return f == nullptr ? 0 : calc::Numero(*f);
 }
 
-// The rows in the groups' order, outer first, then by date.
+// The rows in the groups' order, outer first, then by date (the tanks'
+// report by company whatever the company option).
 QString OrdenGrupoEqui(TTipoInformeCombusEqui tipo, bool con_empresa) {
-  QString orden = con_empresa ? QStringLiteral("Order By Empresa, ") : QStringLiteral("Order By ");
+  const bool empresa = con_empresa || tipo == TTipoInformeCombusEqui::Depositos;
+  QString orden = empresa ? QStringLiteral("Order By Empresa, ") : QStringLiteral("Order By ");
   switch (tipo) {
     case TTipoInformeCombusEqui::Depositos: orden += "Deposito, Combustible, Matri_Equi"; break;
     case TTipoInformeCombusEqui::Surtidores: orden += "Deposito, Surtidor, Matri_Equi, Combustible"; break;
@@ -512,6 +516,7 @@ platform::report::PreparedReport InformeGruposCombusEqui(const calc::CalcContext
     g.repeat_header = n.repetir;
     if (n.cabecera) g.header.AddExpression({0, 0, 277, 6}, n.cabecera).Bold();
     g.header.height = 7;
+    if (!n.cabecera) g.header.before_print = [](platform::report::Band&, const RowView&) { return false; };
     if (n.titulos) {
       for (const auto& c : columnas) g.header.AddLabel({c.x, 7, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold();
       g.header.height = 13;

@@ -1,5 +1,6 @@
 #include "app/equipfuel/pagina_combus_equi.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/calc/calc_datos.h"
@@ -47,6 +48,13 @@ void TPaginaCombusEqui::LeerConfiguracion() {
     orden_[static_cast<std::size_t>(n - 1)] =
         ini.ReadString(kSeccionCombusEqui, "OrdenIndice" + QString::number(n), QString()).left(60);
   paginas_.activa = pagina >= 0 && pagina <= 2 ? pagina : 0;
+  ancho_equipos_ = std::clamp(ini.ReadInteger(kSeccionCombusEqui, "PnlEquipos", 0), kAnchoMinEquiposCombusEqui,
+                              kAnchoMaxEquiposCombusEqui);
+}
+
+void TPaginaCombusEqui::MoverEquipos(int ancho) {
+  ancho_equipos_ = std::clamp(ancho, kAnchoMinEquiposCombusEqui, kAnchoMaxEquiposCombusEqui);
+  if (!ini_.isEmpty()) platform::TIniFile(ini_).WriteInteger(kSeccionCombusEqui, "PnlEquipos", ancho_equipos_);
 }
 
 void TPaginaCombusEqui::GuardarCriterios() const {

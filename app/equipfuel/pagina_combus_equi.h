@@ -6,9 +6,11 @@
 //
 // Config.ini, section "CombusEqui": Combustible, DepositoCombus,
 // SurtidorCombus, FormaPago, ReposPor (codes, "0" when not set), FechaDel,
-// FechaAl ("dd/mm/yyyy" or empty), PaginaControl (the active sheet) and
+// FechaAl ("dd/mm/yyyy" or empty), PaginaControl (the active sheet),
 // OrdenIndice1..3 (each sheet's order: "Orden_FechaN", "Orden_DepositoN",
-// "Forma_PagoN", "Orden_ReposPorN"; empty: by date).
+// "Forma_PagoN", "Orden_ReposPorN"; empty: by date) and PnlEquipos (the
+// machines panel's width, 375 to 760). The machines' order is the
+// equipment pages' one (section "EquiposVehi", IndiceEquipo).
 #pragma once
 
 #include <QDate>
@@ -37,6 +39,8 @@ class TPaginaEquipos;
 namespace equipfuel {
 
 inline constexpr std::uint8_t kPaginaCombusEqui = 58;
+inline constexpr int kAnchoMinEquiposCombusEqui = 375;
+inline constexpr int kAnchoMaxEquiposCombusEqui = 760;
 
 // One row of a sheet: the fields of the sheet's line.
 // The machine fuel filter's keys under Config.ini section `seccion`
@@ -71,8 +75,14 @@ class TPaginaCombusEqui {
   // ini: the workstation's Config.ini (empty: nothing read or saved).
   explicit TPaginaCombusEqui(const calc::CalcContext& ctx, QString ini = {}) : ctx_(ctx), ini_(std::move(ini)) {}
 
-  // Showing the page: the criteria and the active sheet read again.
+  // Showing the page: the criteria, the active sheet, the sheets' orders
+  // and the machines panel's width read again.
   void LeerConfiguracion();
+
+  // The machines panel's width, within its limits (nothing saved: the
+  // narrowest); the splitter moved (saved within them).
+  int AnchoEquipos() const { return ancho_equipos_; }
+  void MoverEquipos(int ancho);
 
   // The machine shown (0: none); its sheets, keeping the active one when
   // it is still shown.
@@ -125,6 +135,7 @@ class TPaginaCombusEqui {
   calc::TPaginas paginas_;
   app::lists::TCriteriosCombus criterios_;
   std::array<QString, 3> orden_;
+  int ancho_equipos_ = kAnchoMinEquiposCombusEqui;
 };
 
 }  // namespace equipfuel

@@ -115,6 +115,45 @@ void LeerLineas(TLineasLeidas& l, const std::set<TClaveDocumento>& documentos, c
   }
 }
 
+// Whether a line's value of the field its section orders by goes before
+// another's: an empty value first, numbers (dates too) by value, texts
+// without regard to case.
+bool Antes(const engine::TValue& a, const engine::TValue& b) {
+  using K = engine::TValue::Kind;
+  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+  if (a.GetKind() == K::String || b.GetKind() == K::String) {
+    const auto texto = [](const engine::TValue& v) {
+      return v.GetKind() == K::String ? platform::binding::AnsiToQString(v.String()) : QString();
+    };
+    return texto(a).compare(texto(b), Qt::CaseInsensitive) < 0;
+  }
+  const auto numero = [](const engine::TValue& v) {
+    switch (v.GetKind()) {
+      case K::Integer: return static_cast<double>(v.Integer());
+      case K::Float: return v.Float();
+      case K::Boolean: return v.Boolean() ? 1.0 : 0.0;
+      default: return 0.0;
+    }
+  };
+  return numero(a) < numero(b);
+}
+
+// Each document's lines in the order of the section's field `campo`, lines
+// of equal values as read (the order they were entered); as read when the
+// table has no such field.
+void OrdenarLineas(TLineasLeidas& l, const QString& campo) {
+  if (campo.isEmpty()) return;
+  const std::optional<std::string> nombre = platform::binding::QStringToAnsi(campo);
+  const engine::TField* f = nombre ? l.tabla->FindField(*nombre) : nullptr;
+  if (f == nullptr) return;
+  const auto i = static_cast<std::size_t>(f->Index());
+  for (auto& [documento, filas] : l.filas) {
+    std::stable_sort(filas.begin(), filas.end(), [i](const engine::TRecordBuffer& a, const engine::TRecordBuffer& b) {
+      return Antes(a[i], b[i]);
+    });
+  }
+}
+
 // A line table's rows of the record being printed: none while its section
 // is off or for a staged row without an owner.
 class TLineasRegistro final : public RowSource {
@@ -446,7 +485,8 @@ class TConstructor {
 
   // A section's table with the run's lines read, once for the whole run
   // (every company's part shares them).
-  const TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa) {
+  // Each document's lines in the section's order `orden`.
+  const TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa, const QString& orden) {
     TLineasLeidas& l = lineas_[&tabla];
     if (l.tabla == nullptr) {
       l.tabla = &tabla.t();
@@ -457,6 +497,7 @@ class TConstructor {
       l.leida = true;
       LeerLineas(l, documentos_, o_.CampoPropietarioLinea,
                  o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea);
+      OrdenarLineas(l, orden);
     }
     return l;
   }
@@ -541,14 +582,15 @@ class TConstructor {
 
     // The sections, each over the document's rows of its table.
     std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
-    auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa) -> SubDetail& {
-      fuentes.push_back(std::make_unique<TLineasRegistro>(Lineas(tabla, activa), activa, o_));
+    auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa,
+                                    const QString& orden) -> SubDetail& {
+      fuentes.push_back(std::make_unique<TLineasRegistro>(Lineas(tabla, activa, orden), activa, o_));
       TLineasRegistro& lineas = *fuentes.back();
       return r.AddSubDetail(nombre, &lineas, [&lineas](const RowView& registro) { lineas.Registro(registro); });
     };
     for (std::size_t i = 0; i < tareas_.size(); ++i) {
       const TSeccionTareas& t = o_.Tareas[i];
-      SubDetail& s = sub(t.Nombre, *tareas_[i], true);
+      SubDetail& s = sub(t.Nombre, *tareas_[i], true, t.Orden);
       s.header.AddLabel({10, 0, 120, 5}, t.Titulo).Bold();
       s.header.height = 5;
       s.detail.AddDataText({15, 0, 150, 5}, t.Campo);
@@ -579,10 +621,10 @@ class TConstructor {
       }
     };
     if (manoObra_ && o_.SeccionManoObra) {
-      propia(sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra), *o_.SeccionManoObra, &T::ManoObra,
-             QStringLiteral("Totales Mano de Obra"));
+      propia(sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra, o_.OrdenManoObra), *o_.SeccionManoObra,
+             &T::ManoObra, QStringLiteral("Totales Mano de Obra"));
     } else if (manoObra_) {
-      SubDetail& mo = sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra);
+      SubDetail& mo = sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra, o_.OrdenManoObra);
       Seccion(mo, QStringLiteral(" MANO DE OBRA"), colMo, 8, "NOTAS", a_);
       AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, &T::ManoObra, a_, 8);
     }
@@ -600,10 +642,10 @@ class TConstructor {
                                Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
                                Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
     if (materiales_ && o_.SeccionMateriales) {
-      propia(sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales), *o_.SeccionMateriales,
-             &T::Materiales, QStringLiteral("Total Materiales"));
+      propia(sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales, o_.OrdenMateriales),
+             *o_.SeccionMateriales, &T::Materiales, QStringLiteral("Total Materiales"));
     } else if (materiales_) {
-      SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
+      SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales, o_.OrdenMateriales);
       Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
       AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, &T::Materiales, a_, 8);
     }
@@ -630,7 +672,7 @@ class TConstructor {
                                Suma("IMPUESTOS", 14, "IMPUESTOS_MAT", &T::ExtMateriales, &C::Impuestos),
                                Suma("TOTAL MAT.", 15, "TOTAL_MAT", &T::ExtMateriales, &C::Total)};
     if (externos_) {
-      SubDetail& ext = sub(QStringLiteral("TrabajosExternos"), *externos_, true);
+      SubDetail& ext = sub(QStringLiteral("TrabajosExternos"), *externos_, true, o_.OrdenTrabajoExterno);
       Seccion(ext, QStringLiteral("TRABAJOS EXTERNOS"), colExt, 6, "TRABAJO", a_);
       ext.detail.before_print = [this, sumar = ext.detail.before_print](Band& b, const RowView& v) {
         const QDate entra = v.Value(QStringLiteral("FECHA_INI")).toDate();

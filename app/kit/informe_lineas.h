@@ -65,13 +65,16 @@ struct TTextosPie {
 };
 
 // A section listing the names of what the document did (its tasks), read
-// from a table linked like the lines (a local staged one unless told).
+// from a table linked like the lines (a local staged one unless told); its
+// rows print in the order of the field Orden, by the task's name unless
+// told ("": in the order they were entered).
 struct TSeccionTareas {
   QString Nombre;       // the section's name in the report
   std::string Tabla;
   QString Titulo;       // heading
   QString Campo;        // the text printed per row
   calc::TBase Base = calc::TBase::Local;
+  QString Orden = QStringLiteral("S_TAREA");
 };
 
 // One document's running totals for its own footer: its lines' figures
@@ -122,6 +125,11 @@ struct TOpcionesInformeLineas {
   bool ManoObra = true, Materiales = true;
   // Line tables of the main database; an empty name: no such section.
   std::string TablaManoObra, TablaMateriales, TablaTrabajoExterno;
+  // The field each line section's lines of a document print in order of,
+  // lines of equal values in the order they were entered ("": all in that
+  // order): labour and materials by date, external work by its date out.
+  QString OrdenManoObra = QStringLiteral("FECHA"), OrdenMateriales = QStringLiteral("FECHA"),
+          OrdenTrabajoExterno = QStringLiteral("FECHA_INI");
   std::vector<TSeccionTareas> Tareas;
   // The labour and materials sections' own layouts (none: the standard ones).
   std::optional<TSeccionLineas> SeccionManoObra, SeccionMateriales;

@@ -8,10 +8,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "app/equipfuel/aceptar_historico_combus_equi.h"
 #include "app/equipfuel/exportar_combus_equi.h"
@@ -40,8 +43,17 @@
 #include "platform/grid/header_titles.h"
 
 namespace equipfuel {
+
+namespace {
+
+// The fields of the machines grid's columns.
+constexpr const char* kCamposEquiCombus[] = {"MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI", "HORAS_TRABAJO",
+                                             "S_MATRI_VEHI"};
+
+}  // namespace
+
 TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), ini_(ini), equipos_(ctx_, ini), pagina_(ctx_, ini) {
+    : tFormBase(owner), ctx_(ctx), ini_(ini), equipos_(ctx_, ini, true), pagina_(ctx_, ini) {
   setObjectName("FormCombusEqui");
   setWindowTitle("Combustible");
   auto* raiz = new QVBoxLayout(this);
@@ -69,6 +81,18 @@ TFormCombusEqui::TFormCombusEqui(const calc::CalcContext& ctx, QString ini, QWid
                                             "Matrícula Vehículo"});
   grid_equi_->setToolTip("Doble Click para editar registro");
   QWidget* izquierda = equipos::PanelEquipos(grid_equi_, num_equipos_, "PnlEquipos");
+  izquierda->setMinimumWidth(kAnchoMinEquiposCombusEqui);
+  izquierda->setMaximumWidth(kAnchoMaxEquiposCombusEqui);
+  division_ = division;
+  connect(division, &QSplitter::splitterMoved, this, [this, izquierda] {
+    if (!pintando_) pagina_.MoverEquipos(izquierda->width());
+  });
+  // A title of the machines orders them (the equipment pages' order).
+  connect(grid_equi_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna >= 0 && columna < static_cast<int>(std::size(kCamposEquiCombus)) &&
+        equipos_.ClickTitulo(QLatin1String(kCamposEquiCombus[static_cast<std::size_t>(columna)])))
+      Pintar();
+  });
   columnas_equi_ = kit::ColumnasConPeticion(
       ctx_, *grid_equi_, "AccionOcultarColumnasEqui", QStringLiteral("Ocultar/Visualizar Columnas"), [] {
         return kit::TPeticionColumnas{QStringLiteral("fConfigGridEquiCombus"), kPaginaCombusEqui};
@@ -155,6 +179,11 @@ void TFormCombusEqui::FormShow() {
     pagina_.LeerConfiguracion();
     return true;
   });
+  // The machines panel at its saved width.
+  pintando_ = true;
+  layout()->activate();
+  division_->setSizes({pagina_.AnchoEquipos(), std::max(1, division_->width() - pagina_.AnchoEquipos())});
+  pintando_ = false;
   ctx_.estado->PantallaEquiActual = kPaginaCombusEqui;
   Pintar();
 }
@@ -162,6 +191,9 @@ void TFormCombusEqui::FormShow() {
 void TFormCombusEqui::Pintar() {
   pintando_ = true;
   equipos::PintarRejillaEquipos(*grid_equi_, equipos_);
+  QStringList campos;
+  for (const char* c : kCamposEquiCombus) campos << QLatin1String(c);
+  platform::grid::BoldTitlesBut(*grid_equi_, equipos_.TituloNormal(campos));
   num_equipos_->setText(QString::number(equipos_.Filas().size()));
   menu_equipos_->Actualizar();
   pintando_ = false;

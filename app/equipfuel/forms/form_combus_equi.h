@@ -20,6 +20,7 @@
 #include "common/form_base.h"
 
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -99,6 +100,7 @@ class TFormCombusEqui : public common::tFormBase {
   equipos::TPaginaEquipos equipos_;
   TPaginaCombusEqui pagina_;
   QTableWidget* grid_equi_ = nullptr;
+  QSplitter* division_ = nullptr;
   QTabWidget* pestanas_ = nullptr;
   std::array<QTableWidget*, 3> grids_{};
   std::array<app::lists::TColumnasLinea*, 3> columnas_{};

@@ -548,6 +548,71 @@ TEST_F(EdicionCombusEquiTest, HojasDeCadaLineaYLaHojaYElOrdenTrasReiniciar) {
   EXPECT_EQ(otra.PaginaActiva(), 1);
 }
 
+// A tank of another fuel than the sheet's: the line takes the tank's fuel
+// code (the issue row too) and keeps the sheet's fuel name, and stays on
+// that sheet; the tank's stock gives the litres.
+TEST_F(EdicionCombusEquiTest, UnDepositoDeOtroCombustibleDaSuCodigoYLaLineaGuardaElNombreDeLaHoja) {
+  common::TRespuestasSimuladas respuestas;
+  const int gasolina = Insertar("Combustibles", {{"COMBUSTIBLE", "GASOLINA"}});
+  const int este = Insertar("DepoCombus", {{"DEPOSITO", "ESTE"},
+                                           {"COMBUSTIBLE", gasolina},
+                                           {"CANTIDAD", 200.0},
+                                           {"PRECIO", 1.60},
+                                           {"IMPORTE_MONEDA", 0.0},
+                                           {"CONTADOR_DEPO", 0.0}});
+  TEdicionCombusEqui ed(ctx(), TModoEdicion::Anadir, m_, 0);
+  EXPECT_EQ(ed.CodCombus(), gasoil_);
+  ASSERT_TRUE(ed.ElegirDeposito(este));
+  EXPECT_EQ(ed.CodCombus(), gasolina);
+  EXPECT_EQ(ed.NombreCombus(), "GASOIL");
+  ed.Datos().h_actual = 3210;
+  ed.SalirHorasActuales();
+  ed.Datos().cantidad = 20;
+  ed.SalirCantidad();
+  EXPECT_THAT(*ed.Datos().importe, DoubleNear(32, 1e-9));
+  ASSERT_TRUE(ed.Aceptar());
+  const std::string donde = " Where Codigo = " + std::to_string(ed.Codigo());
+  EXPECT_THAT(Textos("CombusEqui", "COMBUSTIBLE1", donde), ElementsAre(std::to_string(gasolina)));
+  EXPECT_THAT(Textos("CombusEqui", "S_COMBUSTIBLE1", donde), ElementsAre("GASOIL"));
+  EXPECT_THAT(Textos("CombusEqui", "S_DEPOSITO1", donde), ElementsAre("ESTE"));
+  const int s = SalidaDe(ed.Codigo());
+  ASSERT_GT(s, 0);
+  EXPECT_EQ(Num("SaleCombus", s, "COMBUSTIBLE"), gasolina);
+  EXPECT_THAT(Stock(este), DoubleNear(180, 1e-9));
+  EXPECT_THAT(Stock(norte_), DoubleNear(1000, 1e-9));
+  // Listed on the sheet of its line.
+  TPaginaCombusEqui pagina(ctx());
+  pagina.Equipo(m_);
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+  EXPECT_EQ(pagina.Filas()[0].deposito, "ESTE");
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+// The machines panel's width as the page reads it back, within 375..760,
+// and as a moved splitter saves it.
+TEST_F(EdicionCombusEquiTest, ElAnchoDeLosEquiposSeLeeYSeGuardaDentroDeSusLimites) {
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  struct Caso {
+    const char* guardado;
+    int leido;
+  };
+  for (const Caso& c : {Caso{"", 375}, Caso{"500", 500}, Caso{"900", 760}, Caso{"120", 375}, Caso{"x", 375}}) {
+    SCOPED_TRACE(c.guardado);
+    platform::TIniFile(ini).WriteString("CombusEqui", "PnlEquipos", c.guardado);
+    TPaginaCombusEqui pagina(ctx(), ini);
+    pagina.LeerConfiguracion();
+    EXPECT_EQ(pagina.AnchoEquipos(), c.leido);
+  }
+  TPaginaCombusEqui pagina(ctx(), ini);
+  pagina.MoverEquipos(1000);
+  EXPECT_EQ(pagina.AnchoEquipos(), 760);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("CombusEqui", "PnlEquipos", {}), "760");
+  pagina.MoverEquipos(420);
+  TPaginaCombusEqui otra(ctx(), ini);  // the next run
+  otra.LeerConfiguracion();
+  EXPECT_EQ(otra.AnchoEquipos(), 420);
+}
+
 
 }  // namespace
 }  // namespace equipfuel::testing

@@ -151,10 +151,11 @@ TEST_F(InformeGruposCombusEquiTest, FilasYTotalesDeCadaTipo) {
         "Marca: CAT", "Total Vehículo 40,00 1,25 50,00 50,00", "Total Depósito 40,00 50,00 50,00",
         "Depósito: SUR", "Total Vehículo 10,00 1,25 12,50 12,50", "Total Empresa: 62,50"},
        {"LUIS", "Total Depósito 40,00 50,00 0,00"}},
-      // Nothing marked, a tank asked: the tank report of that tank.
+      // Nothing marked, a tank asked: the tank report of that tank; its
+      // company's total without the company's heading.
       {"deposito_norte", -1, 1, false, 1,
-       {"Informe de Depósitos", "Depósito: NORTE", "Total Depósito 40,00 50,00 50,00"},
-       {"SUR", "Empresa"}},
+       {"Informe de Depósitos", "Depósito: NORTE", "Total Depósito 40,00 50,00 50,00", "Total Empresa: 50,00"},
+       {"SUR", "Empresa: C1"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -193,6 +194,43 @@ TEST_F(InformeGruposCombusEquiTest, FilasYTotalesDeCadaTipo) {
   nada.criterios.FormaPago = 2;
   EXPECT_FALSE(GenerarInformeCombusEqui(ctx(), nada).has_value());
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+}
+
+// The tanks' report breaks on the company with or without the company
+// option (which only prints its headings): a company whose refuellings
+// total 0 (a price of 0) prints its rows and its tank, fuel and machine
+// footers with blank sums, and no company footer; the other company's
+// footer holds its own total only, its tanks apart from the other's.
+TEST_F(InformeGruposCombusEquiTest, LaEmpresaSinTotalNoImprimeSuPieEnElDeDepositos) {
+  common::TRespuestasSimuladas respuestas;
+  RepostajesGruposEqui();
+  const int n = Maquina("E-0002", "JCB", "3CX", 100);
+  Cambiar("Equipos1", n, {{"S_EMPRESA", "C2"}});
+  Repostaje(n, {{"FECHA1", Dia(2025, 3, 12)}, {"CANTIDAD1", 5.0}, {"PRECIO1", 0.0}, {"IMPORTE1", 0.0},
+                {"TOTAL_1", 0.0}});
+  for (const bool con_empresa : {true, false}) {
+    SCOPED_TRACE(con_empresa);
+    estado().Config.Empre_Equi_Activa = con_empresa;
+    TCriteriosInformeCombusEqui criterios;
+    criterios.tipo = static_cast<int>(TTipo::Depositos);
+    EXPECT_EQ(LlenarListaCombusEqui(ctx(), criterios), 3);
+    const auto informe = GenerarInformeCombusEqui(ctx(), criterios);
+    ASSERT_TRUE(informe.has_value());
+    const QString texto = LineasGruposEqui(*informe);
+    qsizetype desde = 0;
+    for (const char* esperado : {"Depósito: NORTE", "Total Depósito 40,00 50,00 50,00", "Depósito: SUR",
+                                 "Total Empresa: 62,50", "Depósito: NORTE", "Matrícula: E-0002",
+                                 "Total Vehículo 5,00", "Total Combustible 5,00", "Total Depósito 5,00"}) {
+      const qsizetype en = texto.indexOf(QString::fromUtf8(esperado), desde);
+      EXPECT_GE(en, 0) << esperado << "\n" << texto.toStdString();
+      if (en >= 0) desde = en;
+    }
+    EXPECT_EQ(texto.count("Total Empresa"), 1) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Total Vehículo 5,00 0,00")) << texto.toStdString();
+    EXPECT_EQ(texto.contains("Empresa: C1"), con_empresa) << texto.toStdString();
+    EXPECT_EQ(texto.contains("Empresa: C2"), con_empresa) << texto.toStdString();
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 // The history's reports over the archived refuellings: each kind's groups

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -353,6 +354,46 @@ TEST_F(PaginaCombusEquiVentanaTest, PasaAlHistoricoLoVeYLoDevuelve) {
 // The archived machines sort by a title click (not by the hours, which this
 // grid does not show): the clicked title plain, the order kept as
 // "IndiceEquipo" and read back by the next opening.
+// The page's machines: a title orders them (the hours too) and the order
+// and the panel's width are those of the last choice in the next run, a
+// width saved beyond the panel's limits at its nearest limit.
+TEST_F(PaginaCombusEquiVentanaTest, LosEquiposSeOrdenanPorTituloYOrdenYAnchoVuelvenTrasReiniciar) {
+  Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
+  const QString ini = estado().RutaConfigIni();
+  const auto primera = [](TFormCombusEqui& w) { return w.GridEqui()->item(0, 0)->text(); };
+  {
+    TFormCombusEqui w(ctx(), ini);
+    w.resize(1200, 700);
+    w.show();
+    ASSERT_EQ(w.GridEqui()->rowCount(), 2);
+    EXPECT_EQ(primera(w), "E-0001");
+    EXPECT_EQ(w.findChild<QWidget*>("PnlEquipos")->width(), 375);  // nothing saved
+    emit w.GridEqui()->horizontalHeader()->sectionClicked(3);       // "Horas Trabajo"
+    EXPECT_EQ(primera(w), "E-0002");
+    EXPECT_FALSE(w.GridEqui()->horizontalHeaderItem(3)->font().bold());
+    EXPECT_TRUE(w.GridEqui()->horizontalHeaderItem(0)->font().bold());
+    auto* division = w.findChild<QSplitter*>();
+    ASSERT_NE(division, nullptr);
+    division->setSizes({500, 700});
+    emit division->splitterMoved(500, 1);
+  }
+  platform::TIniFile f(ini);
+  EXPECT_EQ(f.ReadString("EquiposVehi", "IndiceEquipo", {}), "Orden_Horas");
+  EXPECT_EQ(f.ReadString("CombusEqui", "PnlEquipos", {}), "500");
+  {
+    TFormCombusEqui otra(ctx(), ini);  // the next run
+    otra.resize(1200, 700);
+    otra.show();
+    EXPECT_EQ(primera(otra), "E-0002");
+    EXPECT_EQ(otra.findChild<QWidget*>("PnlEquipos")->width(), 500);
+  }
+  f.WriteString("CombusEqui", "PnlEquipos", "900");
+  TFormCombusEqui ancha(ctx(), ini);
+  ancha.resize(1600, 700);
+  ancha.show();
+  EXPECT_EQ(ancha.findChild<QWidget*>("PnlEquipos")->width(), 760);
+}
+
 TEST_F(PaginaCombusEquiVentanaTest, HistoricoOrdenaLosEquiposPorTitulo) {
   const int n = Maquina("E-0002", "HIMOINSA", "HYW-20", 100);
   Cambiar("Equipos1", m_, {{"S_MATRI_VEHI", "9999-ZZZ"}});

@@ -19,9 +19,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/equipment/exportar_histo_mantto_equi.h"
 #include "app/equipment/filtro_equipos.h"
@@ -91,6 +93,91 @@ TEST_F(InformeHistoManttoEquiTest, AllMachinesAndOneMachineTotals) {
   ASSERT_TRUE(externos.has_value());
   EXPECT_EQ(PiesHistoEqui(*externos, TNivelPieHistoEqui::Vehiculo), (std::vector<P>{{"E-0100", 205.70}}));
   EXPECT_TRUE(PiesHistoEqui(*externos, TNivelPieHistoEqui::Informe).empty());
+}
+
+// A company's footer holds its own machines' amounts only, also when the
+// rows follow the plates and one company comes back after another: NORTE
+// SL's E-0100, SUR SA's E-0200, then NORTE SL's E-0300 (archived with
+// one parts line of 30,00).
+TEST_F(InformeHistoManttoEquiTest, EachCompanyFooterHoldsOnlyItsOwnAmounts) {
+  const int e3 = 9300, r4 = 9400;
+  Insertar("HistoEquipos",
+           {{"COD_EQUI", e3}, {"MATRI_EQUI", "E-0300"}, {"COD_EQUIPO", "E-0300"}, {"S_EMPRESA", "NORTE SL"}});
+  Insertar("HistoManttoEqui", {{"COD_EQUIPO", e3}, {"COD_MANTTO", r4}, {"FECHA", Dia(2025, 4, 1)}});
+  Insertar("HistoRepuMttoEqui", {{"COD_EQUIPO", e3}, {"COD_MANTTO", r4}, {"FECHA", Dia(2025, 4, 1)},
+                                 {"REPUESTOS", "CORREA"}, {"CANTIDAD", 1.0}, {"PRECIO", 30.0}, {"IMPORTE", 30.0},
+                                 {"BASE_IMPONIBLE", 30.0}, {"TOTAL", 30.0}});
+  struct TEsperado {
+    QString empresa;
+    double manoObra, materiales, externo, total;
+  };
+  // E-0100: labour 100,00 - 10 % + 21 % and 60,00 + 21 % (181,50), parts
+  // 25,00 + 21 % (30,25), external work 205,70; E-0200: parts 108,90.
+  const auto comprobar = [](const mantto::TInformeMantto& i, const std::vector<TEsperado>& esperados) {
+    std::vector<const mantto::TPieInformeMantto*> pies;
+    for (const mantto::TPieInformeMantto& p : i.Pies)
+      if (p.Nivel == TNivelPieHistoEqui::Empresa) pies.push_back(&p);
+    ASSERT_EQ(pies.size(), esperados.size());
+    for (std::size_t n = 0; n < pies.size(); ++n) {
+      SCOPED_TRACE(n);
+      const kit::TTotalesInforme& t = pies[n]->Totales;
+      EXPECT_EQ(pies[n]->Clave, esperados[n].empresa);
+      EXPECT_NEAR(t.ManoObra.Total, esperados[n].manoObra, 0.005);
+      EXPECT_NEAR(t.Materiales.Total, esperados[n].materiales, 0.005);
+      EXPECT_NEAR(t.ExtManoObra.Total + t.ExtMateriales.Total, esperados[n].externo, 0.005);
+      EXPECT_NEAR(t.Total(), esperados[n].total, 0.005);
+    }
+  };
+  estado().Config.Empre_Equi_Activa = false;  // by plate: NORTE SL twice
+  const auto porMatricula = InformeHistoManttoEqui(ctx(), e1_, false, {});
+  ASSERT_TRUE(porMatricula.has_value());
+  comprobar(*porMatricula, {{"NORTE SL", 181.50, 30.25, 205.70, 417.45},
+                            {"SUR SA", 0, 108.90, 0, 108.90},
+                            {"NORTE SL", 0, 30.00, 0, 30.00}});
+  estado().Config.Empre_Equi_Activa = true;  // by company: NORTE SL once
+  const auto porEmpresa = InformeHistoManttoEqui(ctx(), e1_, false, {});
+  ASSERT_TRUE(porEmpresa.has_value());
+  comprobar(*porEmpresa, {{"NORTE SL", 181.50, 60.25, 205.70, 447.45}, {"SUR SA", 0, 108.90, 0, 108.90}});
+}
+
+// Each history maintenance's tasks print by their names, its labour, parts
+// and external works by date (by the day the work went out), lines of one
+// date in the order they were entered: R1's lines of 10/01/2025 print
+// below those entered after them but dated 05/01/2025.
+TEST_F(InformeHistoManttoEquiTest, TasksByNameLinesByDateWhateverTheOrderOfEntry) {
+  const std::string deR1 = " Where Cod_Mantto = " + Cod(r1_);
+  const auto renombrar = [&](const char* tabla, const char* campo, const char* nombre, const char* fecha) {
+    const std::vector<std::string> codigos = Textos(tabla, "CODIGO", deR1);
+    ASSERT_EQ(codigos.size(), 1u) << tabla;
+    Cambiar(tabla, std::stoi(codigos[0]), {{campo, nombre}, {fecha, Dia(2025, 1, 10)}});
+  };
+  renombrar("HistoHorRepMttoEqui", "S_OPERARIO", "OPERARIO R1", "FECHA");
+  renombrar("HistoRepuMttoEqui", "REPUESTOS", "PIEZA R1", "FECHA");
+  renombrar("HistoRepExtManttoEqui", "S_TALLER", "TALLER R1", "FECHA_INI");
+  const auto linea = [&](const char* tabla, const char* campo, const char* nombre, const char* fecha) {
+    Insertar(tabla, {{"COD_MANTTO", r1_}, {"COD_EQUIPO", e1_}, {campo, nombre}, {fecha, Dia(2025, 1, 5)}});
+  };
+  for (const char* nombre : {"OPERARIO ANTES", "OPERARIO TAMBIEN ANTES"})
+    linea("HistoHorRepMttoEqui", "S_OPERARIO", nombre, "FECHA");
+  linea("HistoRepuMttoEqui", "REPUESTOS", "PIEZA ANTES", "FECHA");
+  linea("HistoRepExtManttoEqui", "S_TALLER", "TALLER ANTES", "FECHA_INI");
+  Insertar("HistoTarMttoEquiReali", {{"COD_MANTTO", r1_}, {"COD_EQUIPO", e1_}, {"S_TAREA", "ENGRASE"}});
+  Insertar("HistoOtrasTarMttoEquiReali", {{"COD_MANTTO", r1_}, {"COD_EQUIPO", e1_}, {"S_TAREA", "limpieza"}});
+
+  const auto informe = InformeHistoManttoEqui(ctx(), e1_, true, {});
+  ASSERT_TRUE(informe.has_value());
+  QStringList textos;
+  for (const auto& pagina : informe->Paginas.pages)
+    for (const auto& item : pagina.items) textos << informe->Paginas.ItemText(item);
+  const char* orden[] = {"ENGRASE",        "T1",       "limpieza",     "OT2",
+                         "OPERARIO ANTES", "OPERARIO TAMBIEN ANTES",     "OPERARIO R1",
+                         "PIEZA ANTES",    "PIEZA R1", "TALLER ANTES", "TALLER R1"};
+  qsizetype antes = -1;
+  for (const char* t : orden) {
+    const qsizetype en = textos.indexOf(QString::fromUtf8(t));
+    EXPECT_GT(en, antes) << t << "\n" << textos.join('|').toStdString();
+    antes = std::max(antes, en);
+  }
 }
 
 TEST_F(InformeHistoManttoEquiTest, NothingToPrintSaysSo) {

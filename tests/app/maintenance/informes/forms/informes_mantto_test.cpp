@@ -4,6 +4,8 @@
 // equipment records without sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/maintenance/informes_mantto.h"
 #include "tests/app/maintenance/informes/informes_fixture.h"
 
@@ -181,6 +183,29 @@ TEST_F(InformeManttoTest, ExternalWorkAloneGivesNoReportFooterAndEquipmentRecord
   EXPECT_EQ(textos.count("TRABAJOS EXTERNOS"), 1);
   EXPECT_EQ(textos.count(" TAREAS REALIZADAS"), 1);
   EXPECT_EQ(textos.count("Totales vehículo"), 2);
+}
+
+// A record's tasks print by their names, its labour and materials by date
+// (lines of one date in the order they were entered), whatever the order
+// in which they were entered: lines and a task entered last but dated
+// before print above the record's earlier ones.
+TEST_F(InformeManttoTest, TasksByNameAndLinesByDateWhateverTheOrderOfEntry) {
+  Cambiar("HorasRepMantto", mo_, {{"FECHA", Dia(2025, 3, 1)}});
+  Cambiar("RepuMantto", mat_, {{"FECHA", Dia(2025, 3, 1)}});
+  for (const char* operario : {"JUAN", "ANA"}) {
+    Insertar("HorasRepMantto", {{"MATRICULA", norte_}, {"COD_MANTTO", rn_}, {"S_OPERARIO", operario},
+                                {"FECHA", Dia(2025, 2, 20)}});
+  }
+  Insertar("RepuMantto", {{"MATRICULA", norte_}, {"COD_MANTTO", rn_}, {"REPUESTOS", "CORREA"},
+                          {"FECHA", Dia(2025, 2, 20)}});
+  TareaHecha(norte_, rn_, 2, "ABRAZADERAS", QDate(2025, 3, 1));
+  const QStringList textos = Textos(Informe({}, true, norte_));
+  qsizetype antes = -1;
+  for (const char* t : {"ABRAZADERAS", "ACEITE", "JUAN", "ANA", "PEPE", "CORREA", "FILTRO"}) {
+    const qsizetype en = textos.indexOf(t);
+    EXPECT_GT(en, antes) << t << "\n" << textos.join('|').toStdString();
+    antes = std::max(antes, en);
+  }
 }
 
 TEST_F(InformeManttoTest, TitleCarriesTheOrderAndHistoryOptionsReadOtherTables) {
