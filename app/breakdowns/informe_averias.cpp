@@ -1,10 +1,16 @@
 #include "app/breakdowns/informe_averias.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
@@ -14,6 +20,8 @@
 #include "app/shell/line_money.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "platform/binding/ansi_text.h"
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/report.h"
 
@@ -33,13 +41,35 @@ QString N2Inf(double v) { return common::FormatearImporte(v); }
 double NumInf(const RowView& v, const char* campo) { return v.Value(QString::fromLatin1(campo)).toDouble(); }
 bool EsEquipoInf(const RowView& v) { return v.Value(QStringLiteral("ORDEN")).toInt() == 2; }
 
+// The field a breakdown line table lists a breakdown's lines by, lines of
+// one value in the order they were entered; none: all in that order (the
+// vehicle's parts lines and the breakdown groups).
+const char* OrdenLineasAveria(std::string_view tabla) {
+  static const std::pair<std::string_view, const char*> kOrden[] = {
+      {"HorasRepAver", "FECHA"},        {"RepExterna", "FECHA_INI"},
+      {"HistoHorRepAver", "FECHA"},     {"HistoRepuAver", "FECHA"},
+      {"HistoRepExterna", "FECHA_INI"}, {"HorRepAverEqui", "FECHA"},
+      {"RepuAveriasEqui", "FECHA"},     {"RepExternaEqui", "FECHA_INI"},
+      {"HistoHorAverEqui", "FECHA"},    {"HistoRepuAverEqui", "FECHA"},
+      {"HistoRepExtEqui", "FECHA_INI"}};
+  for (const auto& [nombre, campo] : kOrden) {
+    if (nombre == tabla) return campo;
+  }
+  return nullptr;
+}
+
 // A line table of the vehicle rows and its equipment twin: the lines of the
-// staged row being printed, limited to its unit.
+// staged row being printed, limited to its unit, read once per row and
+// served in the table's line order (OrdenLineasAveria).
 class TLineasAveria final : public RowSource {
  public:
   TLineasAveria(const calc::CalcContext& ctx, const std::string& vehiculo, const std::string& equipo) {
-    vehiculo_ = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, vehiculo);
-    if (!equipo.empty()) equipo_ = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, equipo);
+    vehiculo_.tabla = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, vehiculo);
+    vehiculo_.orden = OrdenLineasAveria(vehiculo);
+    if (!equipo.empty()) {
+      equipo_.tabla = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, equipo);
+      equipo_.orden = OrdenLineasAveria(equipo);
+    }
   }
 
   // A list of equipment breakdowns only: every row is a machine's, its
@@ -51,34 +81,82 @@ class TLineasAveria final : public RowSource {
 
   void Registro(const RowView& r) {
     const bool equipo = solo_equipos_ || EsEquipoInf(r);
-    calc::TTabla* tabla = equipo && !solo_equipos_ ? equipo_.get() : vehiculo_.get();
+    TFuente& fuente = equipo && !solo_equipos_ ? equipo_ : vehiculo_;
     const int unidad = r.Value(solo_equipos_ ? QStringLiteral("EQUIPO")
                                : equipo      ? QStringLiteral("COD_EQUIPO")
                                              : QStringLiteral("MATRICULA"))
                            .toInt();
-    filas_.reset();
-    if (tabla == nullptr || unidad <= 0) return;
+    tabla_ = nullptr;
+    filas_.clear();
+    fila_ = 0;
+    if (fuente.tabla == nullptr || unidad <= 0) return;
+    engine::TEngineTable& t = fuente.tabla->t();
     QString condicion = QStringLiteral("Cod_Averia = %1 and %2 = %3")
                             .arg(r.Value(QStringLiteral("COD_AVERIA")).toInt())
                             .arg(equipo ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"))
                             .arg(unidad);
     if (grupo_ > 0) condicion += QStringLiteral(" and Grupo_Averia = %1").arg(grupo_);
-    app::lists::AplicarFiltro(tabla->t(), condicion, app::lists::kNinguno);
-    filas_ = std::make_unique<platform::binding::TDataSetRows>(tabla->t());
+    app::lists::AplicarFiltro(t, condicion, app::lists::kNinguno);
+    tabla_ = &t;
+    engine::TRecordBuffer fila;
+    for (std::int64_t n = 0; t.ReadRow(n, fila); ++n) filas_.push_back(fila);
+    const engine::TField* campo = fuente.orden != nullptr ? t.FindField(fuente.orden) : nullptr;
+    if (campo == nullptr) return;
+    // Dates by their day number; a line without one first.
+    const auto i = static_cast<std::size_t>(campo->Index());
+    const auto dia = [i](const engine::TRecordBuffer& f) {
+      using K = engine::TValue::Kind;
+      const engine::TValue& v = f[i];
+      return v.GetKind() == K::Float     ? v.Float()
+             : v.GetKind() == K::Integer ? static_cast<double>(v.Integer())
+                                         : 0.0;
+    };
+    std::stable_sort(filas_.begin(), filas_.end(),
+                     [i, &dia](const engine::TRecordBuffer& a, const engine::TRecordBuffer& b) {
+                       if (a[i].IsNull() || b[i].IsNull()) return a[i].IsNull() && !b[i].IsNull();
+                       return dia(a) < dia(b);
+                     });
   }
 
-  QStringList FieldNames() const override { return filas_ ? filas_->FieldNames() : QStringList(); }
-  void First() override {
-    if (filas_) filas_->First();
+  QStringList FieldNames() const override {
+    QStringList nombres;
+    if (tabla_ == nullptr) return nombres;
+    for (int i = 0; i < tabla_->FieldCount(); ++i)
+      nombres << platform::binding::AnsiToQString(tabla_->Fields(i).FieldName());
+    return nombres;
   }
-  void Next() override { filas_->Next(); }
-  bool Eof() const override { return !filas_ || filas_->Eof(); }
-  QVariant Value(const QString& field) const override { return filas_ ? filas_->Value(field) : QVariant(); }
-  QString Text(const QString& field) const override { return filas_ ? filas_->Text(field) : QString(); }
+  void First() override { fila_ = 0; }
+  void Next() override {
+    if (!Eof()) ++fila_;
+  }
+  bool Eof() const override { return fila_ >= filas_.size(); }
+  QVariant Value(const QString& field) const override {
+    const engine::TField* f = Campo(field);
+    return f != nullptr ? platform::binding::ToVariant(*f, filas_[fila_][static_cast<std::size_t>(f->Index())])
+                        : QVariant();
+  }
+  QString Text(const QString& field) const override {
+    const engine::TField* f = Campo(field);
+    return f != nullptr ? platform::binding::AnsiToQString(
+                              f->TextOf(filas_[fila_][static_cast<std::size_t>(f->Index())], true))
+                        : QString();
+  }
 
  private:
-  std::unique_ptr<calc::TTabla> vehiculo_, equipo_;
-  std::unique_ptr<platform::binding::TDataSetRows> filas_;
+  struct TFuente {
+    std::unique_ptr<calc::TTabla> tabla;
+    const char* orden = nullptr;
+  };
+  const engine::TField* Campo(const QString& field) const {
+    if (tabla_ == nullptr || Eof()) return nullptr;
+    const std::optional<std::string> nombre = platform::binding::QStringToAnsi(field);
+    return nombre ? tabla_->FindField(*nombre) : nullptr;
+  }
+
+  TFuente vehiculo_, equipo_;
+  engine::TEngineTable* tabla_ = nullptr;  // the table of the row's lines
+  std::vector<engine::TRecordBuffer> filas_;
+  std::size_t fila_ = 0;
   bool solo_equipos_ = false;
   int grupo_ = 0;
 };

@@ -13,6 +13,9 @@
 // group's footer shows the labour and parts of its breakdowns. The summary
 // "Importe Total:" adds every vehicle. Vehicle rows read the vehicle line
 // tables, equipment rows the equipment ones, each limited to the row's unit.
+// A breakdown's labour and parts lines print by date, its external works by
+// their date in, lines of one date in the order they were entered; a live
+// vehicle breakdown's parts lines all in that order.
 // Amounts and rates "%.2n".
 #pragma once
 

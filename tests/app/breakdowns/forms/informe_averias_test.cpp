@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/breakdowns/historico_averias.h"
 #include "app/breakdowns/informe_averias.h"
@@ -235,6 +240,73 @@ TEST_F(InformeAveriasTest, HistoryReportReadsTheArchivedBreakdownAndItsLines) {
   const QString texto = Pdf(i.Paginas, "historico.pdf");
   for (const char* t : {"Listado de Averías", "9999-ZZZ", "60,50", "Total Avería:"}) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  }
+}
+
+// Each breakdown's lines print in their table's order whatever the order
+// in which they were entered: labour by date, external work by its date in,
+// lines of one date as entered; the live parts lines as entered, the
+// archived ones by date. Per report, one breakdown gets a line dated
+// 20/03/2026 entered first, then two of 10/03/2026.
+TEST_F(InformeAveriasTest, EachBreakdownsLinesPrintInTheirTablesOrder) {
+  DosAverias();
+  struct TCaso {
+    const char* nombre;
+    bool historico;
+    const char *manoObra, *materiales, *externos;
+    bool materialesPorFecha;
+  };
+  const TCaso casos[] = {{"live list", false, "HorasRepAver", "RepuAverias", "RepExterna", false},
+                         {"history", true, "HistoHorRepAver", "HistoRepuAver", "HistoRepExterna", true}};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    // The live list prints the second breakdown, the history the first.
+    const int averia = caso.historico ? b1_ : b2_, vehiculo = caso.historico ? v_ : v2_;
+    if (caso.historico) {
+      TCriteriosHisto todos;
+      todos.Seleccion = 1;
+      PasarAveriasHistorico(ctx(), 0, todos);
+    }
+    const auto linea = [&](const char* tabla, const char* campo, const char* nombre, const char* fecha,
+                           const QDate& dia) {
+      Insertar(tabla, {{"MATRICULA", vehiculo}, {"COD_AVERIA", averia}, {campo, nombre}, {fecha, calc::DiaMotor(dia)}});
+    };
+    for (const auto& [nombre, dia] : {std::pair{"TARDE", QDate(2026, 3, 20)}, std::pair{"ANTES 1", QDate(2026, 3, 10)},
+                                      std::pair{"ANTES 2", QDate(2026, 3, 10)}}) {
+      linea(caso.manoObra, "S_OPERARIO", (std::string("OPERARIO ") + nombre).c_str(), "FECHA", dia);
+      linea(caso.materiales, "REPUESTOS", (std::string("PIEZA ") + nombre).c_str(), "FECHA", dia);
+      linea(caso.externos, "S_TALLER", (std::string("TALLER ") + nombre).c_str(), "FECHA_INI", dia);
+    }
+    TInformeAverias i;
+    if (caso.historico) {
+      app::lists::TProgreso progreso;
+      TCriteriosListaHistoAverias c;
+      c.Vehiculo = v_;
+      c.SoloUno = true;
+      ASSERT_EQ(PrepararListaHistoAverias(ctx(), c, progreso), 1);
+      i = InformeHistoAverias(ctx());
+    } else {
+      TCriteriosListaAverias c;
+      c.Estado = 2;
+      ASSERT_EQ(Preparar(c), 2);
+      i = InformeAverias(ctx(), TFormaInformeAverias::Fecha, QStringLiteral("Ordenado por Fecha"));
+    }
+    QStringList textos;
+    for (const auto& pagina : i.Paginas.pages)
+      for (const auto& item : pagina.items) textos << i.Paginas.ItemText(item);
+    const auto comprobar = [&textos](const char* prefijo, const std::vector<const char*>& orden) {
+      qsizetype antes = -1;
+      for (const char* nombre : orden) {
+        const QString t = QString::fromUtf8(prefijo) + QString::fromUtf8(nombre);
+        const qsizetype en = textos.indexOf(t);
+        EXPECT_GT(en, antes) << t.toStdString() << "\n" << textos.join('|').toStdString();
+        antes = std::max(antes, en);
+      }
+    };
+    const std::vector<const char*> porFecha = {"ANTES 1", "ANTES 2", "TARDE"};
+    comprobar("OPERARIO ", porFecha);
+    comprobar("PIEZA ", caso.materialesPorFecha ? porFecha : std::vector<const char*>{"TARDE", "ANTES 1", "ANTES 2"});
+    comprobar("TALLER ", porFecha);
   }
 }
 

@@ -3,7 +3,15 @@
 // empty selection says so and prints nothing.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/equipment/historico_averias_equi.h"
 #include "app/equipment/informe_averias_equi.h"
+#include "app/equipment/pagina_histo_aver_equi.h"
 #include "common/mensajes.h"
 #include "tests/app/equipment/averias_equi_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -133,6 +141,61 @@ TEST_F(InformeAveriasEquiTest, ElGrupoLimitaLosGruposImpresosYSinDatosNoImprime)
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QStringLiteral("No hay datos para imprimir"));
   EXPECT_EQ(Contar("ListaAveriasEqui", "", calc::TBase::Local), 0);
+}
+
+// Each breakdown's labour and parts print by date and its external works by
+// their date in, lines of one date in the order they were entered, in the
+// list and in the archive's report: one breakdown gets a line dated
+// 20/03/2025 entered first, then two of 10/03/2025 (the open B2 in the
+// list, the archived B1 in the archive's report).
+TEST_F(InformeAveriasEquiTest, LasLineasDeCadaAveriaSalenPorFechaYLasDeUnDiaComoSeAnotaron) {
+  struct TCaso {
+    const char* nombre;
+    bool historico;
+    const char *manoObra, *materiales, *externos;
+  };
+  const TCaso casos[] = {{"list", false, "HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"},
+                         {"archive", true, "HistoHorAverEqui", "HistoRepuAverEqui", "HistoRepExtEqui"}};
+  app::lists::TPageState estado_histo{"FormHistoAverEqui"};
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const int averia = caso.historico ? b1_ : b2_;
+    if (caso.historico) {
+      ASSERT_EQ(PasarAveriasEquiAHistorico(ctx(), {}), 1);
+    }
+    const auto linea = [&](const char* tabla, const char* campo, const std::string& nombre, const char* fecha,
+                           const QDate& dia) {
+      Insertar(tabla, {{"COD_AVERIA", engine::TValue(averia)}, {"COD_EQUIPO", engine::TValue(e1_)},
+                       {campo, engine::TValue(nombre)}, {fecha, calc::DiaMotor(dia)}});
+    };
+    for (const auto& [nombre, dia] : {std::pair{"TARDE", QDate(2025, 3, 20)}, std::pair{"ANTES 1", QDate(2025, 3, 10)},
+                                      std::pair{"ANTES 2", QDate(2025, 3, 10)}}) {
+      linea(caso.manoObra, "S_OPERARIO", std::string("OPERARIO ") + nombre, "FECHA", dia);
+      linea(caso.materiales, "REPUESTOS", std::string("PIEZA ") + nombre, "FECHA", dia);
+      linea(caso.externos, "S_TALLER", std::string("TALLER ") + nombre, "FECHA_INI", dia);
+    }
+    std::optional<averias::TInformeAverias> i;
+    if (caso.historico) {
+      TPaginaHistoAverEqui p(ctx(), estado_histo, ini_);
+      p.Mostrar();
+      i = p.Imprimir(TAlcanceAveriasEqui::Todos, {});
+    } else {
+      i = ListadoAveriasEqui(ctx(), TCriteriosAveriasEqui{});
+    }
+    ASSERT_TRUE(i.has_value());
+    QStringList textos;
+    for (const auto& pagina : i->Paginas.pages)
+      for (const auto& item : pagina.items) textos << i->Paginas.ItemText(item);
+    for (const char* prefijo : {"OPERARIO ", "PIEZA ", "TALLER "}) {
+      qsizetype antes = -1;
+      for (const char* nombre : {"ANTES 1", "ANTES 2", "TARDE"}) {
+        const QString t = QString::fromUtf8(prefijo) + QString::fromUtf8(nombre);
+        const qsizetype en = textos.indexOf(t);
+        EXPECT_GT(en, antes) << t.toStdString() << "\n" << textos.join('|').toStdString();
+        antes = std::max(antes, en);
+      }
+    }
+  }
 }
 
 TEST(DiasTallerListadoTest, AbiertaMismoDiaYSalidaAnterior) {
