@@ -7,9 +7,14 @@
 
 namespace warehouse {
 TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Total Into Memory BdTabla", "from SalidaRep"});
+  // Summed by the query: each TOTAL taken as four decimals, as the currency
+  // reads it, and added in decimal, so the sum is the one the rows give one
+  // by one; the result is one row, not one per issue.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Sum(Cast(Total as Decimal(18,4))) as Total Into Memory BdTabla", "from SalidaRep"});
   FiltrarSalidas(q, ctx, filtro);
-  return SumarTotal(q);
+  q.Abrir();
+  return LeerMonedaCero(q.Campo("Total"));
 }
 
 QString TextoTotalSalidas(TCurrency total) { return "Total: " + TextoImporte(total); }
