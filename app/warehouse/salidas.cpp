@@ -42,7 +42,12 @@ QString TituloInformeSalidas(const TInformeSalidas& informe) {
 
 int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
                        app::lists::TProgreso& progreso) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbSaleRep", "from SalidaRep"});
+  // What the reports print and group by: the rest of an issue (the
+  // document's texts, its codes) would only cross over and be held.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Fecha, S_Matri_Vehi, S_Matri_Equi, S_Grupo_Repu, Referencia, Articulo, S_Proveedor,",
+                     "Observaciones, Cantidad, Precio, Importe, Descuento, Base_Imponible, Impuestos, Total",
+                     "Into Memory DbSaleRep from SalidaRep"});
   FiltrarSalidas(q, ctx, seleccion);
   return CopiarALista(ctx, q, "ListaSalidaRep", progreso);
 }

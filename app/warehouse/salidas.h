@@ -34,7 +34,8 @@ struct TInformeSalidas {
 TInformeSalidas ElegirInformeSalidas(TOrdenSalidas orden);
 QString TituloInformeSalidas(const TInformeSalidas& informe);
 
-// Copies the selected issues into the (emptied) ListaSalidaRep; the rows.
+// Copies the selected issues into the (emptied) ListaSalidaRep, with the
+// fields the reports print and group by; the rows.
 int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
                        app::lists::TProgreso& progreso);
 
