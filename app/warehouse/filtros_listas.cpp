@@ -35,9 +35,13 @@ void FiltrarEntradas(calc::TConsulta& q, const calc::CalcContext& ctx, const TCr
   if (!c.albaran.isEmpty()) q.Param("Albaran").SetAsString(calc::Ansi(c.albaran));
 }
 
+QString CondicionSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& f) {
+  return app::lists::FiltroSalidasRep(f.vehiculo, f.equipo, ctx.Config().Familia_Repu ? f.familia : 0, f.articulo,
+                                      f.proveedor, f.del, f.al);
+}
+
 void FiltrarSalidas(calc::TConsulta& q, const calc::CalcContext& ctx, const TFiltroSalidas& f) {
-  Donde(q, app::lists::FiltroSalidasRep(f.vehiculo, f.equipo, ctx.Config().Familia_Repu ? f.familia : 0, f.articulo,
-                                        f.proveedor, f.del, f.al));
+  Donde(q, CondicionSalidas(ctx, f));
 }
 
 bool HayFiltroEntradas(const TCriteriosEntradas& c) {

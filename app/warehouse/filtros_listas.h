@@ -47,6 +47,8 @@ void GuardarFiltroClaves(const QString& config_ini, TFiltro f, TClavesFiltro (*c
 // Adds the " Where ..." line of the filter to a query on the table.
 void FiltrarEntradas(calc::TConsulta& consulta, const calc::CalcContext& ctx, const TCriteriosEntradas& filtro);
 void FiltrarSalidas(calc::TConsulta& consulta, const calc::CalcContext& ctx, const TFiltroSalidas& filtro);
+// The same conditions as a filter of SalidaRep itself (empty: none).
+QString CondicionSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro);
 
 bool HayFiltroEntradas(const TCriteriosEntradas& filtro);
 bool HayFiltroSalidas(const TFiltroSalidas& filtro);

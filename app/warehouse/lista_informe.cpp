@@ -13,6 +13,9 @@ int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const
                  app::lists::TProgreso& progreso) {
   engine::TEngineQuery& r = seleccion.Abrir();
   calc::TTabla lista(ctx, calc::TBase::Local, tabla_local);
+  // One transaction of the local database: the rows and their index
+  // entries are written once at its end, not at every Post.
+  calc::TUnidadTrabajo unidad(ctx, calc::TBase::Local);
   int filas = 0;
   for (r.First(); !r.Eof(); r.Next()) {
     lista->Append();
@@ -21,6 +24,7 @@ int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const
     progreso.Paso();
     ++filas;
   }
+  unidad.Confirmar();
   return filas;
 }
 

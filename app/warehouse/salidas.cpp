@@ -7,9 +7,14 @@
 
 namespace warehouse {
 TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Total Into Memory BdTabla", "from SalidaRep"});
+  // Summed by the query: each TOTAL taken as four decimals, as the currency
+  // reads it, and added in decimal, so the sum is the one the rows give one
+  // by one; the result is one row, not one per issue.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Sum(Cast(Total as Decimal(18,4))) as Total Into Memory BdTabla", "from SalidaRep"});
   FiltrarSalidas(q, ctx, filtro);
-  return SumarTotal(q);
+  q.Abrir();
+  return LeerMonedaCero(q.Campo("Total"));
 }
 
 QString TextoTotalSalidas(TCurrency total) { return "Total: " + TextoImporte(total); }
@@ -37,7 +42,12 @@ QString TituloInformeSalidas(const TInformeSalidas& informe) {
 
 int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
                        app::lists::TProgreso& progreso) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbSaleRep", "from SalidaRep"});
+  // What the reports print and group by: the rest of an issue (the
+  // document's texts, its codes) would only cross over and be held.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Fecha, S_Matri_Vehi, S_Matri_Equi, S_Grupo_Repu, Referencia, Articulo, S_Proveedor,",
+                     "Observaciones, Cantidad, Precio, Importe, Descuento, Base_Imponible, Impuestos, Total",
+                     "Into Memory DbSaleRep from SalidaRep"});
   FiltrarSalidas(q, ctx, seleccion);
   return CopiarALista(ctx, q, "ListaSalidaRep", progreso);
 }

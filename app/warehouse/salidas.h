@@ -1,5 +1,5 @@
 // The parts issues list: its total over the issues the screen's filter
-// selects (summed in currency, row by row), and the issue reports' choice
+// selects (in currency), and the issue reports' choice
 // and staging.
 #pragma once
 
@@ -19,7 +19,8 @@ struct TFiltroSalidas {
 };
 
 // The sum of TOTAL over the selected issues (the family only with
-// families in use); 0 when none.
+// families in use), each TOTAL counted as the currency reads it, summed
+// where the rows are; 0 when none.
 TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro);
 // "Total: " and the sum with two decimals ("Total: 1.234,50").
 QString TextoTotalSalidas(TCurrency total);
@@ -33,7 +34,8 @@ struct TInformeSalidas {
 TInformeSalidas ElegirInformeSalidas(TOrdenSalidas orden);
 QString TituloInformeSalidas(const TInformeSalidas& informe);
 
-// Copies the selected issues into the (emptied) ListaSalidaRep; the rows.
+// Copies the selected issues into the (emptied) ListaSalidaRep, with the
+// fields the reports print and group by; the rows.
 int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
                        app::lists::TProgreso& progreso);
 

@@ -20,7 +20,9 @@
 #include "app/warehouse/salidas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "platform/flow_layout.h"
 #include "platform/grid/header_titles.h"
 #include "platform/ini_file.h"
@@ -94,6 +96,13 @@ void TFormListaAlmacen::FormShow() {
 
 TFormListaAlmacen::~TFormListaAlmacen() = default;
 
+const char* TFormListaAlmacen::IndiceOrden() const {
+  for (const TColumnaLista& c : def_.columnas) {
+    if (c.indice != nullptr && indice_ == c.indice) return c.indice;
+  }
+  return nullptr;
+}
+
 void TFormListaAlmacen::ConsultaLista(calc::TConsulta& q) {
   AplicarFiltro(q);
   const char* orden = nullptr;
@@ -103,36 +112,91 @@ void TFormListaAlmacen::ConsultaLista(calc::TConsulta& q) {
   if (orden != nullptr) q.Linea(std::string("Order By ") + orden);
 }
 
+engine::TDataSet& TFormListaAlmacen::AbrirFilas() {
+  if (!def_.filas_al_pintar) {
+    lista_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal);
+    lista_->Linea(std::string("Select * Into Memory DbLista from ") + def_.tabla);
+    ConsultaLista(*lista_);
+    return lista_->Abrir();
+  }
+  if (!tabla_) {
+    tabla_ = std::make_unique<calc::TTabla>(ctx_, calc::TBase::Principal, def_.tabla, false);
+    // A grid row brings its code and the grid's columns; the text search
+    // and the detail panel read the whole record of the rows they look at.
+    std::string campos = "CODIGO";
+    for (const TColumnaLista& c : def_.columnas) campos += std::string(";") + c.campo;
+    tabla_->t().SetRowFields(campos);
+  }
+  engine::TEngineTable& t = tabla_->t();
+  const char* orden = IndiceOrden();
+  const std::string indice = orden != nullptr ? orden : "";
+  const std::string filtro = calc::Ansi(CondicionTabla());
+  if (!t.Active()) {
+    t.SetIndexName(indice);
+    t.SetFilter(filtro);
+    t.SetFiltered(!filtro.empty());
+    t.Open();
+    return t;
+  }
+  const bool otro_indice = t.IndexName() != indice;
+  const bool otro_filtro = t.Filter() != filtro || t.Filtered() != !filtro.empty();
+  if (otro_indice) t.SetIndexName(indice);
+  if (otro_filtro) {
+    t.SetFilter(filtro);
+    t.SetFiltered(!filtro.empty());
+  }
+  if (otro_indice || otro_filtro) return t;
+  // The same view: the rows as stored now (what other windows wrote since
+  // shows; a filtered view selects its rows again).
+  t.Refresh();
+  if (t.Filtered()) t.ReapplyFilter();
+  return t;
+}
+
+engine::TDataSet* TFormListaAlmacen::Filas() const {
+  if (tabla_ && tabla_->t().Active()) return &tabla_->t();
+  if (lista_) return &lista_->q();
+  return nullptr;
+}
+
+int TFormListaAlmacen::FilaDe(engine::TDataSet& filas, int codigo) {
+  if (codigo <= 0 || !filas.Locate("CODIGO", codigo)) return -1;
+  // A filtered table in an index's order numbers its rows by their place
+  // in the index, the rows the filter leaves out included: there the grid
+  // reads the rows down to it (the grid's columns only). Elsewhere the row
+  // number is its place, and no row above it is read.
+  if (&filas == Filas() && tabla_ && tabla_->t().Filtered() && !tabla_->t().IndexName().empty())
+    return grid_->FilaDeCodigo(codigo);
+  return filas.RecNo() > 0 ? static_cast<int>(filas.RecNo() - 1) : -1;
+}
+
 void TFormListaAlmacen::Buscar(bool repetir) {
-  if (!common::HayRegistros(grid_->rowCount()) || !lista_) return;
-  engine::TEngineQuery& filas = lista_->q();
+  engine::TDataSet* datos = Filas();
+  if (!common::HayRegistros(grid_->rowCount()) || datos == nullptr) return;
+  engine::TDataSet& filas = *datos;
   // The search starts from the grid's row (a new one from the first).
   if (const int actual = CodigoActual(); actual > 0) filas.Locate("CODIGO", actual);
   if (kit::BuscarTextoEnDatos(filas, repetir, buscar_, this, QString::fromUtf8(def_.busqueda))) {
-    const std::int64_t fila = filas.RecNo() - 1;
-    if (fila >= 0 && fila < grid_->rowCount()) grid_->setCurrentCell(static_cast<int>(fila), 0);
+    const int fila = FilaDe(filas, calc::Entero(filas.FieldByName("CODIGO")));
+    if (fila >= 0 && fila < grid_->rowCount()) grid_->setCurrentCell(fila, 0);
   }
   MostrarDetalle();
 }
 
 void TFormListaAlmacen::Llenar() {
   const int actual = CodigoActual();
-  // The grid lets go of the rows before they close.
+  // The grid lets go of the rows before they close or change.
   grid_->Mostrar(nullptr, columnas_rejilla_, "CODIGO");
-  lista_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal);
-  lista_->Linea(std::string("Select * Into Memory DbLista from ") + def_.tabla);
-  ConsultaLista(*lista_);
-  engine::TEngineQuery& r = lista_->Abrir();
+  engine::TDataSet& r = AbrirFilas();
   const int filas = def_.filas_al_pintar
                         ? grid_->Mostrar(&r, columnas_rejilla_, "CODIGO")
-                        : LlenarRejilla(*grid_, r, columnas_rejilla_, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
-                            celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
-                          });
-  // The current row stays; the last row when it is gone. Its place among
-  // the rows is the query's, so no row above it is read.
-  int fila_actual = filas - 1;
-  if (actual > 0 && filas > 0 && r.Locate("CODIGO", actual) && r.RecNo() > 0)
-    fila_actual = static_cast<int>(r.RecNo() - 1);
+                        : LlenarRejilla(*grid_, lista_->q(), columnas_rejilla_,
+                                        [](QTableWidgetItem& celda, const engine::TDataSet& f) {
+                                          celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
+                                        });
+  // The current row stays; the last row when it is gone.
+  int fila_actual = filas > 0 ? FilaDe(r, actual) : -1;
+  if (fila_actual < 0) fila_actual = filas - 1;
   if (fila_actual >= 0) grid_->setCurrentCell(fila_actual, 0);
   // Every title bold but the sorting column's.
   int normal = -1;

@@ -19,7 +19,9 @@ TDefinicionLista Definicion() {
                      "SalidaRep",
                      "IndiceSaleRep",
                      ColumnasSalidas(false)};
-  // Every issue of the fleet stays here until moved to history.
+  // Every issue of the fleet stays here until moved to history: the grid
+  // reads SalidaRep under the title's index and the filter, a screenful at
+  // a time.
   d.filas_al_pintar = true;
   return d;
 }
@@ -57,6 +59,7 @@ void TFormSalidaRep::Historico() {
 
 void TFormSalidaRep::LeerFiltro() { filtro_ = LeerFiltroSalidas(ctx_.estado->RutaConfigIni()); }
 void TFormSalidaRep::AplicarFiltro(calc::TConsulta& q) { FiltrarSalidas(q, ctx_, filtro_); }
+QString TFormSalidaRep::CondicionTabla() const { return CondicionSalidas(ctx_, filtro_); }
 bool TFormSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
 std::optional<TCurrency> TFormSalidaRep::Total() { return TotalSalidas(ctx_, filtro_); }
 

@@ -33,6 +33,7 @@ class TFormSalidaRep : public TFormListaAlmacen {
  protected:
   void LeerFiltro() override;
   void AplicarFiltro(calc::TConsulta& consulta) override;
+  QString CondicionTabla() const override;
   bool HayFiltro() const override;
   std::optional<TCurrency> Total() override;
 

@@ -80,6 +80,18 @@ TEST_F(InformesBaseTest, IssuesTotalFollowsTheFilterInCurrency) {
   f.vehiculo = 9;
   EXPECT_EQ(TextoTotalSalidas(TotalSalidas(ctx(), f)), "Total: 0,00");
   EXPECT_EQ(TextoImporte(M("1234.505")), "1.234,51");
+  // Amounts a double does not hold exactly, or past four decimals, count as
+  // the currency reads each one: the total of vehicle 3 is what its rows
+  // give one by one (a sum of the doubles ends 0.0001 lower).
+  TCurrency uno_a_uno = 0;
+  for (const double total : {2.675, 0.1, 0.2, 1234.5049, 0.00005, 0.00005, 0.00005, -3.3333, 1e7 + 0.0001, 19.995}) {
+    Insertar("SalidaRep", {{"MATRI_VEHI", 3}, {"TOTAL", total}});
+    uno_a_uno += Moneda(total);
+  }
+  Insertar("SalidaRep", {{"MATRI_VEHI", 3}});  // no total: not summed
+  f.vehiculo = 3;
+  EXPECT_EQ(TotalSalidas(ctx(), f), uno_a_uno);
+  EXPECT_EQ(TextoTotalSalidas(TotalSalidas(ctx(), f)), "Total: " + TextoImporte(uno_a_uno));
   // The same selection staged for the vehicle report.
   app::lists::TProgreso progreso;
   f.vehiculo = 1;
