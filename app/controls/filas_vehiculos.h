@@ -1,10 +1,10 @@
-// The rows of one query over the records of many vehicles, taken vehicle
-// by vehicle: each chosen vehicle once, in the order the vehicles were
-// listed, and each vehicle's rows in the query's own order (a SELECT gives
-// its rows in the table's order, so a vehicle's rows come as a query of
-// that vehicle alone would give them). The query's rows are noted by
-// their place and visited again from its result (read once from the
-// server).
+// The rows of one query over the records of many vehicles (or machines),
+// taken vehicle by vehicle: each chosen vehicle once, in the order the
+// vehicles were listed, and each vehicle's rows in the query's own order
+// (a SELECT gives its rows in the table's order, so a vehicle's rows come
+// as a query of that vehicle alone would give them). The query's rows are
+// noted by their place and visited again from its result (read once from
+// the server).
 #pragma once
 
 #include <cstddef>

@@ -45,9 +45,10 @@ std::unordered_map<int, TNombresVehiculo> NombresVehiculos(const calc::CalcConte
                (vehiculo > 0 ? " Where Codigo = " + std::to_string(vehiculo) : std::string())});
   std::unordered_map<int, TNombresVehiculo> nombres;
   for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
-    nombres.try_emplace(calc::Entero(r.FieldByName("CODIGO")),
-                        TNombresVehiculo{calc::Texto(r.FieldByName("S_MARCA")), calc::Texto(r.FieldByName("S_MODELO")),
-                                         calc::Texto(r.FieldByName("S_TIPOVEHI"))});
+    nombres.try_emplace(
+        calc::Entero(r.FieldByName("CODIGO")),
+        TNombresVehiculo{calc::Texto(r.FieldByName("S_MARCA")), calc::Texto(r.FieldByName("S_MODELO")),
+                         calc::Texto(r.FieldByName("S_TIPOVEHI"))});
   }
   return nombres;
 }
@@ -81,7 +82,8 @@ class TNotasControles {
     if (vehiculo_ > 0) q_.Linea("Where Matricula = " + std::to_string(vehiculo_));
     q_.Linea("Order By Fecha_Caduca, Codigo");
     for (engine::TEngineQuery& r = q_.Abrir(); !r.Eof(); r.Next()) {
-      filas_[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(r.RecNo());
+      filas_[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(
+          r.RecNo());
     }
   }
   const calc::CalcContext& ctx_;
@@ -174,12 +176,17 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
       codigos.push_back(calc::Entero(v.FieldByName("CODIGO")));
     }
     TFilasPorVehiculo elegidos(codigos);
-    n = Copiar(ctx, &elegidos, "DatosControles", [&c](int uno) {
-      std::string condicion = CondicionHistoControles(uno, c.Tipo, c.Desde, c.Hasta);
-      const char* caducado = c.Listado == 0 ? "Caducado = False" : c.Listado == 1 ? "Caducado = True" : nullptr;
-      if (caducado) condicion += (condicion.empty() ? " Where " : " and ") + std::string(caducado);
-      return condicion;
-    }, false);
+    n = Copiar(
+        ctx, &elegidos, "DatosControles",
+        [&c](int uno) {
+          std::string condicion = CondicionHistoControles(uno, c.Tipo, c.Desde, c.Hasta);
+          const char* caducado = c.Listado == 0   ? "Caducado = False"
+                                 : c.Listado == 1 ? "Caducado = True"
+                                                  : nullptr;
+          if (caducado) condicion += (condicion.empty() ? " Where " : " and ") + std::string(caducado);
+          return condicion;
+        },
+        false);
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
   return n;
@@ -201,7 +208,8 @@ int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int ti
       TConsulta v(ctx, TBase::Principal,
                   {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
       v.Param("e").SetAsInteger(empresa);
-      for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) vehiculos.push_back(calc::Entero(r.FieldByName("COD_MATRI")));
+      for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next())
+        vehiculos.push_back(calc::Entero(r.FieldByName("COD_MATRI")));
     }
     TFilasPorVehiculo elegidos(vehiculos);
     n = Copiar(ctx, &elegidos, "HistoControles", condicion, true);

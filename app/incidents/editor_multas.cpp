@@ -191,8 +191,9 @@ std::vector<TDocumentoVinculado> DocumentosMulta(const calc::CalcContext& ctx, i
 }
 
 std::map<int, std::vector<QString>> DocumentosMultas(const calc::CalcContext& ctx, const std::string& tabla) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Cod_Multa, Documento Into Memory DbDocMultas from " + tabla, "Order By Codigo"});
+  TConsulta q(
+      ctx, TBase::Principal,
+      {"Select Codigo, Cod_Multa, Documento Into Memory DbDocMultas from " + tabla, "Order By Codigo"});
   std::map<int, std::vector<QString>> documentos;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     documentos[Entero(q.Campo("COD_MULTA"))].push_back(calc::Texto(q.Campo("DOCUMENTO")));

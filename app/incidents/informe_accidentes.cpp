@@ -242,10 +242,12 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
   // Every chosen vehicle's accidents in one query (one vehicle's alone).
   std::string condicion = CondicionAccidentes(porVehiculo.Unico(), criterios);
   if (c.Accidente > 0) {
-    condicion += (condicion.empty() ? " Where " : " and ") + std::string("Codigo = ") + std::to_string(c.Accidente);
+    condicion +=
+        (condicion.empty() ? " Where " : " and ") + std::string("Codigo = ") + std::to_string(c.Accidente);
   }
-  TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",
-                                       std::string("from ") + fuente.accidentes + condicion, "Order By Codigo"});
+  TConsulta q2(ctx, TBase::Principal,
+               {"Select * Into Memory DbAcciLista", std::string("from ") + fuente.accidentes + condicion,
+                "Order By Codigo"});
   engine::TEngineQuery& a = q2.Abrir();
   for (; !a.Eof(); a.Next()) porVehiculo.Anotar(Entero(a.FieldByName("MATRICULA")), a);
   std::vector<TFilaListaAcci> filas;
@@ -277,9 +279,10 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
     a.SetRecNo(lugares[static_cast<std::size_t>(f.secuencia)]);
     const TVehiculoListaAcci& v = datos.at(f.vehiculo);
     lista->Append();
-    calc::CopiarCamposIguales(a, lista.t(),
-                              {"CODIGO", "MATRICULA", "S_MATRICULA", "EMPRESA", "COD_UNIDAD", "S_MARCA", "S_MODELO",
-                               "TIPO_VEHI", "fPrueba", "MATERIALES", "CAMINO", "ANVERSO", "REVERSO"});
+    calc::CopiarCamposIguales(
+        a, lista.t(),
+        {"CODIGO", "MATRICULA", "S_MATRICULA", "EMPRESA", "COD_UNIDAD", "S_MARCA", "S_MODELO", "TIPO_VEHI",
+         "fPrueba", "MATERIALES", "CAMINO", "ANVERSO", "REVERSO"});
     auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
     lista.Campo("MATRICULA").SetAsInteger(f.vehiculo);
     texto("S_MATRICULA", v.matricula.left(12));

@@ -57,10 +57,10 @@ int LlenarListaMultas(const calc::CalcContext& ctx, const TCriteriosInformeMulta
   TFilasPorVehiculo filas(VehiculosInformeMultas(ctx, c, vehiculo));
   if (filas.Vacio()) return 0;
   // Every chosen vehicle's fines in one query; one vehicle's alone.
-  TConsulta q2(ctx, TBase::Principal,
-               {"Select * Into Memory DbTablaMultas",
-                std::string(c.Historico ? "from HistoMultas" : "from Multas") +
-                    CondicionMultas(filas.Unico(), criterios)});
+  TConsulta q2(
+      ctx, TBase::Principal,
+      {"Select * Into Memory DbTablaMultas", std::string(c.Historico ? "from HistoMultas" : "from Multas") +
+                                                 CondicionMultas(filas.Unico(), criterios)});
   for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) filas.Anotar(calc::Entero(q2.Campo("MATRICULA")), q2.q());
   int n = 0;
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);

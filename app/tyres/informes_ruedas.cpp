@@ -109,7 +109,8 @@ class TTrabajosPorVehiculo {
  public:
   explicit TTrabajosPorVehiculo(const calc::CalcContext& ctx) : q_(ctx, TBase::Principal) {}
   void Vehiculo(TVehiculoNeu v) {
-    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second) vehiculos_.push_back(std::move(v));
+    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second)
+      vehiculos_.push_back(std::move(v));
   }
   // The jobs of `tabla` under `condicion` (a vehicle's alone when only one
   // is chosen).
@@ -144,9 +145,10 @@ class TTrabajosPorVehiculo {
 // The vehicles of `sql` (their code in `campoCodigo`) with their texts.
 void LeerVehiculosNeu(const calc::CalcContext& ctx, const std::string& campoCodigo, const std::string& sql,
                       bool contadores, TTrabajosPorVehiculo& trabajos) {
-  TConsulta q1(ctx, TBase::Principal,
-               {"Select " + campoCodigo + ", S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, S_TipoVehi" +
-                    (contadores ? ", Kilometros, Total_Horas" : "") + " Into Memory BdTabla " + sql});
+  TConsulta q1(
+      ctx, TBase::Principal,
+      {"Select " + campoCodigo + ", S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, S_TipoVehi" +
+       (contadores ? ", Kilometros, Total_Horas" : "") + " Into Memory BdTabla " + sql});
   for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
     const engine::TDataSet& v = q1.q();
     TVehiculoNeu n;
@@ -181,7 +183,9 @@ int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& 
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   trabajos.Recorrer([&](const TVehiculoNeu& v, const engine::TDataSet& r) {
     lista->Append();
-    auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
+    auto texto = [&](const char* campo, const QString& valor) {
+      lista.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
     texto("EMPRESA", v.empresa);
     texto("COD_UNIDAD", v.unidad);
     texto("MARCA", v.marca);
@@ -404,7 +408,9 @@ int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHis
   trabajos.Recorrer([&](const TVehiculoNeu& v, const engine::TDataSet& r) {
     lista->Append();
     calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
-    auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
+    auto texto = [&](const char* campo, const QString& valor) {
+      lista.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
     texto("S_EMPRESA", v.empresa);
     texto("COD_UNIDAD", v.unidad);
     texto("S_MARCA_VEHI", v.marca);

@@ -31,8 +31,9 @@ class FlotaInformesTest : public calc::testing::CalcTest {
   void SetUp() override {
     CalcTest::SetUp();
     ASSERT_EQ(EscribirFlota(carpeta_ + "/main", hoy_, kVehiculos), kVehiculos);
-    calc::TConsulta q(ctx(), calc::TBase::Principal,
-                {"Select Codigo, Empresa, S_Empresa, Matricula Into Memory DbFlotaInformes from Matriculas"});
+    calc::TConsulta q(
+        ctx(), calc::TBase::Principal,
+        {"Select Codigo, Empresa, S_Empresa, Matricula Into Memory DbFlotaInformes from Matriculas"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
       const int v = calc::Entero(q.Campo("CODIGO"));
       vehiculos_.push_back(v);
@@ -48,8 +49,9 @@ class FlotaInformesTest : public calc::testing::CalcTest {
   std::vector<QString> Filas(const std::string& tabla, const std::vector<std::string>& campos) {
     std::string lista;
     for (const std::string& c : campos) lista += (lista.empty() ? "" : ", ") + c;
-    calc::TConsulta q(ctx(), calc::TBase::Local,
-                {"Select " + lista + ", Codigo Into Memory DbFilasFlota from " + tabla, "Order By Codigo"});
+    calc::TConsulta q(
+        ctx(), calc::TBase::Local,
+        {"Select " + lista + ", Codigo Into Memory DbFilasFlota from " + tabla, "Order By Codigo"});
     std::vector<QString> filas;
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
       QStringList fila;

@@ -29,7 +29,7 @@ using testsupport::kPeticionesMaximas;
 class InformesIncidenciasFlotaTest : public testsupport::FlotaInformesTest {};
 
 const std::vector<std::string> kCamposMultas = {"COD_MULTA", "MATRICULA", "S_MATRICULA", "FECHA",
-                                                 "IMPORTE",   "CONDUCTOR", "S_CONDUCTOR"};
+                                                "IMPORTE",   "CONDUCTOR", "S_CONDUCTOR"};
 
 TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintAndTheirDocumentsReadOnce) {
   common::TRespuestasSimuladas respuestas;
@@ -41,10 +41,12 @@ TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintA
       "S_Matricula, FechaInicio, Conductor, S_Conductor, Total_Rep from Averias");
   Ejecutar(
       "Insert Into Multas (Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe) Select Matricula, "
-      "S_Matricula, FechaInicio, Conductor, S_Conductor, 7 from Averias Where Matricula <= " + Codigo(99));
+      "S_Matricula, FechaInicio, Conductor, S_Conductor, 7 from Averias Where Matricula <= " +
+      Codigo(99));
   Ejecutar(
       "Insert Into Multas (Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe) Select Matricula, "
-      "S_Matricula, FechaInicio + 40, Conductor, S_Conductor, 9 from Averias Where Matricula >= " + Codigo(150));
+      "S_Matricula, FechaInicio + 40, Conductor, S_Conductor, 9 from Averias Where Matricula >= " +
+      Codigo(150));
   // Documents: two for some fines, one for others, none for most.
   std::vector<int> multas;
   {
@@ -53,19 +55,25 @@ TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintA
   }
   for (std::size_t i = 0; i < multas.size(); i += 7) {
     for (int n = 0; n < (i % 2 == 0 ? 2 : 1); ++n) {
-      Insertar("DocVinc", {{"COD_MULTA", multas[i]}, {"DOCUMENTO", "DOC-" + std::to_string(multas[i]) + "-" +
-                                                                      std::to_string(n)}});
+      Insertar("DocVinc", {{"COD_MULTA", multas[i]},
+                           {"DOCUMENTO", "DOC-" + std::to_string(multas[i]) + "-" + std::to_string(n)}});
     }
   }
   // The archive: the last fifty vehicles (one listed twice) and the fines
   // of the last sixty (those of ten vehicles not archived stay out).
-  Ejecutar("Insert Into HistoMatriculas (Cod_Matri, Matricula, S_Empresa) Select Codigo, Matricula, S_Empresa "
-           "from Matriculas Where Codigo >= " + Codigo(190));
-  Ejecutar("Insert Into HistoMatriculas (Cod_Matri, Matricula) Select Codigo, Matricula from Matriculas "
-           "Where Codigo = " + Codigo(200));
   Ejecutar(
-      "Insert Into HistoMultas (Cod_Multa, Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe) Select "
-      "Codigo, Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe from Multas Where Matricula >= " +
+      "Insert Into HistoMatriculas (Cod_Matri, Matricula, S_Empresa) Select Codigo, Matricula, S_Empresa "
+      "from Matriculas Where Codigo >= " +
+      Codigo(190));
+  Ejecutar(
+      "Insert Into HistoMatriculas (Cod_Matri, Matricula) Select Codigo, Matricula from Matriculas "
+      "Where Codigo = " +
+      Codigo(200));
+  Ejecutar(
+      "Insert Into HistoMultas (Cod_Multa, Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe) "
+      "Select "
+      "Codigo, Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Importe from Multas Where Matricula "
+      ">= " +
       Codigo(180));
   std::vector<int> archivados;
   for (std::size_t i = 190; i < vehiculos_.size(); ++i) archivados.push_back(vehiculos_[i]);
@@ -125,7 +133,8 @@ TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintA
                    "Order By S_Matricula, Fecha, Codigo"});
       for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
         const int multa = calc::Entero(q.Campo("COD_MULTA"));
-        for (const TDocumentoVinculado& d : DocumentosMulta(ctx(), multa, c.Historico ? "HistoDocVin" : "DocVinc"))
+        for (const TDocumentoVinculado& d :
+             DocumentosMulta(ctx(), multa, c.Historico ? "HistoDocVin" : "DocVinc"))
           esperados.push_back(d.Documento);
       }
     }
@@ -145,26 +154,34 @@ TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintA
 }
 
 const std::vector<std::string> kCamposAccidentes = {"COD_ACCIDENTE", "MATRICULA", "S_MATRICULA", "EMPRESA",
-                                                     "FECHA",         "TOTAL",     "S_CONDUCTOR"};
+                                                    "FECHA",         "TOTAL",     "S_CONDUCTOR"};
 
 TEST_F(InformesIncidenciasFlotaTest, AccidentsOfManyVehiclesAreEachVehiclesOwnPrintInTheReportsOrder) {
   common::TRespuestasSimuladas respuestas;
   Ejecutar(
       "Insert Into Accidentes (Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Kilometros, Taller, "
-      "S_Taller, Total) Select Matricula, S_Matricula, FechaInicio, Conductor, S_Conductor, Kilometros, Taller, "
+      "S_Taller, Total) Select Matricula, S_Matricula, FechaInicio, Conductor, S_Conductor, Kilometros, "
+      "Taller, "
       "S_Taller, Total_Rep from Averias");
   Ejecutar(
-      "Insert Into Accidentes (Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Kilometros, Total) Select "
+      "Insert Into Accidentes (Matricula, S_Matricula, Fecha, Conductor, S_Conductor, Kilometros, Total) "
+      "Select "
       "Matricula, S_Matricula, FechaInicio - 3, Conductor, S_Conductor, Kilometros - 50, 11 from Averias "
-      "Where Matricula <= " + Codigo(120));
+      "Where Matricula <= " +
+      Codigo(120));
   Ejecutar(
-      "Insert Into Accidentes (Matricula, S_Matricula, Fecha, Kilometros, Total) Select Matricula, S_Matricula, "
-      "FechaInicio, Kilometros + 5, 12 from Averias Where Matricula >= " + Codigo(100));
-  Ejecutar("Insert Into HistoMatriculas (Cod_Matri, Matricula, S_Empresa) Select Codigo, Matricula, S_Empresa "
-           "from Matriculas Where Codigo >= " + Codigo(200));
+      "Insert Into Accidentes (Matricula, S_Matricula, Fecha, Kilometros, Total) Select Matricula, "
+      "S_Matricula, "
+      "FechaInicio, Kilometros + 5, 12 from Averias Where Matricula >= " +
+      Codigo(100));
+  Ejecutar(
+      "Insert Into HistoMatriculas (Cod_Matri, Matricula, S_Empresa) Select Codigo, Matricula, S_Empresa "
+      "from Matriculas Where Codigo >= " +
+      Codigo(200));
   Ejecutar(
       "Insert Into HistoAccidentes (Cod_Accidente, Matricula, S_Matricula, Fecha, Kilometros, Total) Select "
-      "Codigo, Matricula, S_Matricula, Fecha, Kilometros, Total from Accidentes Where Matricula >= " + Codigo(190));
+      "Codigo, Matricula, S_Matricula, Fecha, Kilometros, Total from Accidentes Where Matricula >= " +
+      Codigo(190));
 
   struct TCaso {
     const char* nombre;
@@ -194,7 +211,8 @@ TEST_F(InformesIncidenciasFlotaTest, AccidentsOfManyVehiclesAreEachVehiclesOwnPr
       }
     }
     // The report's order of the vehicles: by company, then plate.
-    std::stable_sort(elegidos.begin(), elegidos.end(), [this](int a, int b) { return orden_[a] < orden_[b]; });
+    std::stable_sort(elegidos.begin(), elegidos.end(),
+                     [this](int a, int b) { return orden_[a] < orden_[b]; });
     std::vector<QString> propias;
     TCriteriosInformeAccidentes solo = c;
     solo.SoloUno = true;

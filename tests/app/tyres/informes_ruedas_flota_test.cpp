@@ -23,9 +23,9 @@ using testsupport::kPeticionesMaximas;
 
 class InformesRuedasFlotaTest : public testsupport::FlotaInformesTest {};
 
-const std::vector<std::string> kCamposNeu = {"COD_NEU",    "MATRICULA", "S_MATRICULA", "EMPRESA",  "FECHA",
+const std::vector<std::string> kCamposNeu = {"COD_NEU",    "MATRICULA", "S_MATRICULA", "EMPRESA",     "FECHA",
                                              "KILOMETROS", "KM_RUEDA",  "CANTIDAD",    "LOCALIZACION"};
-const std::vector<std::string> kCamposHistoNeu = {"COD_RUEDA", "MATRICULA", "S_MATRICULA", "S_EMPRESA",
+const std::vector<std::string> kCamposHistoNeu = {"COD_RUEDA", "MATRICULA",  "S_MATRICULA", "S_EMPRESA",
                                                   "FECHA",     "KILOMETROS", "CANTIDAD"};
 
 TEST_F(InformesRuedasFlotaTest, JobsOfManyVehiclesAreEachVehiclesOwnListingReadInAFewRequests) {
@@ -34,24 +34,32 @@ TEST_F(InformesRuedasFlotaTest, JobsOfManyVehiclesAreEachVehiclesOwnListingReadI
   // vehicles and one the same day for the last hundred: a vehicle's jobs
   // lie apart in the table.
   Ejecutar(
-      "Insert Into Ruedas (Matricula, Fecha, Kilometros, Cantidad, Taller, S_Taller, S_Localizacion_1) Select "
+      "Insert Into Ruedas (Matricula, Fecha, Kilometros, Cantidad, Taller, S_Taller, S_Localizacion_1) "
+      "Select "
       "Matricula, FechaInicio, Kilometros, 2, Taller, S_Taller, S_Taller from Averias");
   Ejecutar(
       "Insert Into Ruedas (Matricula, Fecha, Kilometros, Cantidad) Select Matricula, FechaInicio - 30, "
-      "Kilometros - 400, 4 from Averias Where Matricula <= " + Codigo(119));
+      "Kilometros - 400, 4 from Averias Where Matricula <= " +
+      Codigo(119));
   Ejecutar(
       "Insert Into Ruedas (Matricula, Fecha, Kilometros, Cantidad, Taller, S_Taller) Select Matricula, "
-      "FechaInicio, Kilometros, 1, Taller, S_Taller from Averias Where Matricula >= " + Codigo(140));
+      "FechaInicio, Kilometros, 1, Taller, S_Taller from Averias Where Matricula >= " +
+      Codigo(140));
   // The archive: the last sixty vehicles (one listed twice), with their
   // companies, and the jobs of the last seventy.
   Ejecutar(
-      "Insert Into HistoMatriculas (Cod_Matri, Matricula, Empresa, S_Empresa) Select Codigo, Matricula, Empresa, "
-      "S_Empresa from Matriculas Where Codigo >= " + Codigo(180));
-  Ejecutar("Insert Into HistoMatriculas (Cod_Matri, Matricula, Empresa, S_Empresa) Select Codigo, Matricula, "
-           "Empresa, S_Empresa from Matriculas Where Codigo = " + Codigo(181));
+      "Insert Into HistoMatriculas (Cod_Matri, Matricula, Empresa, S_Empresa) Select Codigo, Matricula, "
+      "Empresa, "
+      "S_Empresa from Matriculas Where Codigo >= " +
+      Codigo(180));
+  Ejecutar(
+      "Insert Into HistoMatriculas (Cod_Matri, Matricula, Empresa, S_Empresa) Select Codigo, Matricula, "
+      "Empresa, S_Empresa from Matriculas Where Codigo = " +
+      Codigo(181));
   Ejecutar(
       "Insert Into HistoRuedas (Cod_Rueda, Matricula, Fecha, Kilometros, Cantidad, Taller) Select Codigo, "
-      "Matricula, Fecha, Kilometros, Cantidad, Taller from Ruedas Where Matricula >= " + Codigo(170));
+      "Matricula, Fecha, Kilometros, Cantidad, Taller from Ruedas Where Matricula >= " +
+      Codigo(170));
   // A workshop of the first breakdowns.
   int unTaller = 0;
   {
@@ -92,7 +100,8 @@ TEST_F(InformesRuedasFlotaTest, JobsOfManyVehiclesAreEachVehiclesOwnListingReadI
     }
     const char* lista = caso.historico ? "ListaHistoNeu" : "ListaNeu";
     const std::vector<std::string>& campos = caso.historico ? kCamposHistoNeu : kCamposNeu;
-    const auto llenar = [&](const calc::CalcContext& ctx, const TCriteriosInformeHistoRuedas& criterios, int v) {
+    const auto llenar = [&](const calc::CalcContext& ctx, const TCriteriosInformeHistoRuedas& criterios,
+                            int v) {
       return caso.historico ? LlenarListaHistoNeu(ctx, criterios, v) : LlenarListaNeu(ctx, criterios, v);
     };
     // Each vehicle's own listing, one after another.
