@@ -208,8 +208,9 @@ int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int ti
       TConsulta v(ctx, TBase::Principal,
                   {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
       v.Param("e").SetAsInteger(empresa);
-      for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next())
+      for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
         vehiculos.push_back(calc::Entero(r.FieldByName("COD_MATRI")));
+      }
     }
     TFilasPorVehiculo elegidos(vehiculos);
     n = Copiar(ctx, &elegidos, "HistoControles", condicion, true);

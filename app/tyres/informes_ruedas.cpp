@@ -109,8 +109,9 @@ class TTrabajosPorVehiculo {
  public:
   explicit TTrabajosPorVehiculo(const calc::CalcContext& ctx) : q_(ctx, TBase::Principal) {}
   void Vehiculo(TVehiculoNeu v) {
-    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second)
+    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second) {
       vehiculos_.push_back(std::move(v));
+    }
   }
   // The jobs of `tabla` under `condicion` (a vehicle's alone when only one
   // is chosen).

@@ -103,8 +103,9 @@ TEST_F(InformesIncidenciasFlotaTest, FinesOfManyVehiclesAreEachVehiclesOwnPrintA
     } else if (caso.historico) {
       elegidos = archivados;
     } else {
-      for (int v : vehiculos_)
+      for (int v : vehiculos_) {
         if (caso.empresa == 0 || empresa_[v] == caso.empresa) elegidos.push_back(v);
+      }
     }
     // Each vehicle's own print, one after another.
     std::vector<QString> propias;
