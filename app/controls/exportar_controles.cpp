@@ -1,8 +1,12 @@
 #include "app/controls/exportar_controles.h"
 
+#include <string>
+#include <vector>
+
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles.h"
 
 namespace controles {
@@ -30,14 +34,21 @@ std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& sql, c
   return v;
 }
 
-void Anadir(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo, const TCriteriosExcelControles& c,
-            bool historico, std::vector<TFilaExcel>& filas, const std::function<void()>& paso) {
+// The rows of `tabla` of the chosen vehicles, read in one query (of the
+// one vehicle alone when only one is chosen): vehicle by vehicle in the
+// vehicles' order, each vehicle's by renewal (history: by service company).
+void Anadir(const calc::CalcContext& ctx, const std::string& tabla, const std::vector<int>& vehiculos,
+            const TCriteriosExcelControles& c, bool historico, std::vector<TFilaExcel>& filas,
+            const std::function<void()>& paso) {
+  TFilasPorVehiculo elegidos(vehiculos);
+  if (elegidos.Vacio()) return;
   std::string sql = "Select * Into Memory DbControl from " + tabla +
-                    CondicionHistoControles(vehiculo, c.Tipo, c.Desde, c.Hasta);
+                    CondicionHistoControles(elegidos.Unico(), c.Tipo, c.Desde, c.Hasta);
   sql += historico ? " Order By S_Empre_Serv" : " Order By Renovacion";
   TConsulta q(ctx, TBase::Principal, {sql});
   engine::TEngineQuery& r = q.Abrir();
-  for (r.First(); !r.Eof(); r.Next()) {
+  for (; !r.Eof(); r.Next()) elegidos.Anotar(calc::Entero(r.FieldByName("MATRICULA")), r);
+  elegidos.Recorrer(r, [&] {
     const auto texto = [&](const char* campo) { return TValorExcel(calc::Texto(r.FieldByName(campo))); };
     const auto num = [&](const char* campo) { return TValorExcel(calc::Numero(r.FieldByName(campo))); };
     if (historico) {
@@ -55,7 +66,7 @@ void Anadir(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo
                        num("IMPUESTOS"), num("TASA_TRAFICO"), num("CONSORCIO"), num("TOTAL")});
     }
     if (paso) paso();
-  }
+  });
 }
 
 }  // namespace
@@ -85,20 +96,20 @@ std::vector<TFilaExcel> ReunirControlesExcel(const calc::CalcContext& ctx, const
             : Codigos(ctx, "Select Cod_Matri, Matricula Into Memory DbMatri from HistoMatriculas " +
                                calc::CondicionVehiculos(filtro) + " Order By Matricula",
                       "COD_MATRI");
-    for (int v : vehiculos) Anadir(ctx, "HistoControles", v, c, true, filas, paso);
+    Anadir(ctx, "HistoControles", vehiculos, c, true, filas, paso);
     return filas;
   }
   const std::vector<int> vivos =
       uno ? std::vector<int>{vehiculo}
           : Codigos(ctx, "Select Codigo Into Memory DbMatri from Matriculas " + calc::CondicionVehiculos(filtro),
                     "CODIGO");
-  for (int v : vivos) Anadir(ctx, "DatosControles", v, c, false, filas, paso);
+  Anadir(ctx, "DatosControles", vivos, c, false, filas, paso);
   if (c.ConHistorico) {
     const std::vector<int> historicos =
         uno ? std::vector<int>{vehiculo}
             : Codigos(ctx, "Select Cod_Matri Into Memory DbMatri from HistoMatriculas " + calc::CondicionVehiculos(filtro),
                       "COD_MATRI");
-    for (int v : historicos) Anadir(ctx, "HistoControles", v, c, false, filas, paso);
+    Anadir(ctx, "HistoControles", historicos, c, false, filas, paso);
   }
   return filas;
 }

@@ -1,9 +1,14 @@
 #include "app/controls/exportar_controles_equi.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
+#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles_equi.h"
 
 namespace controles {
@@ -27,7 +32,8 @@ TValorExcel FechaCeldaEqui(const QDate& d) { return d.isValid() ? TValorExcel(d)
 
 std::vector<std::pair<int, QString>> MaquinasEqui(const calc::CalcContext& ctx, const std::string& tabla,
                                                   const char* campo, const std::string& condicion) {
-  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbEqui from " + tabla + condicion});
+  TConsulta q(ctx, TBase::Principal,
+              {std::string("Select ") + campo + ", Matri_Equi Into Memory DbEqui from " + tabla + condicion});
   engine::TEngineQuery& r = q.Abrir();
   std::vector<std::pair<int, QString>> v;
   for (r.First(); !r.Eof(); r.Next())
@@ -41,14 +47,28 @@ QString MatriculaEqui(const calc::CalcContext& ctx, int equipo) {
   return q.Abrir().IsEmpty() ? QString() : calc::Texto(q.Campo("MATRI_EQUI"));
 }
 
-void AnadirEqui(const calc::CalcContext& ctx, const std::string& tabla, int equipo, const QString& matricula,
-                const TCriteriosExcelControlesEqui& c, std::vector<TFilaOrdenEqui>& filas,
-                const std::function<void()>& paso) {
+// The rows of `tabla` of the machines given (each once, with its plate),
+// read in one query (of the one machine alone when only one is given),
+// machine by machine in the machines' order.
+void AnadirEqui(const calc::CalcContext& ctx, const std::string& tabla,
+                const std::vector<std::pair<int, QString>>& maquinas, const TCriteriosExcelControlesEqui& c,
+                std::vector<TFilaOrdenEqui>& filas, const std::function<void()>& paso) {
+  std::vector<int> codigos;
+  std::unordered_map<int, QString> matriculas;
+  for (const auto& [codigo, matricula] : maquinas) {
+    codigos.push_back(codigo);
+    matriculas.try_emplace(codigo, matricula);
+  }
+  TFilasPorVehiculo elegidas(codigos);
+  if (elegidas.Vacio()) return;
   TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbControl from " + tabla + CondicionHistoControlesEqui(equipo, c.Tipo, c.Desde, c.Hasta)});
+              {"Select * Into Memory DbControl from " + tabla +
+               CondicionHistoControlesEqui(elegidas.Unico(), c.Tipo, c.Desde, c.Hasta)});
   const bool vivo = tabla == "DatosControlesEqui";
   engine::TEngineQuery& r = q.Abrir();
-  for (r.First(); !r.Eof(); r.Next()) {
+  for (; !r.Eof(); r.Next()) elegidas.Anotar(calc::Entero(r.FieldByName("COD_EQUIPO")), r);
+  elegidas.Recorrer(r, [&] {
+    const QString& matricula = matriculas.at(calc::Entero(r.FieldByName("COD_EQUIPO")));
     const QDate renovacion = calc::Fecha(r.FieldByName("RENOVACION"));
     const QDate caducidad = calc::Fecha(r.FieldByName("CADUCIDAD"));
     // Live controls count their days from today; archived ones have none.
@@ -59,7 +79,7 @@ void AnadirEqui(const calc::CalcContext& ctx, const std::string& tabla, int equi
                       FechaCeldaEqui(caducidad), dias, TValorExcel(calc::Numero(r.FieldByName("TOTAL")))}};
     filas.push_back(std::move(f));
     if (paso) paso();
-  }
+  });
 }
 
 }  // namespace
@@ -77,15 +97,16 @@ std::vector<TFilaExcel> ReunirControlesEquiExcel(const calc::CalcContext& ctx, c
   std::vector<TFilaOrdenEqui> filas;
   if (c.EquiSele < 0) return {};
   if (c.EquiSele == 0) {
-    const QString matricula = MatriculaEqui(ctx, equipo);
-    AnadirEqui(ctx, "DatosControlesEqui", equipo, matricula, c, filas, paso);
-    if (c.ConHistorico) AnadirEqui(ctx, "HistoControlesEqui", equipo, matricula, c, filas, paso);
+    const std::vector<std::pair<int, QString>> maquina{{equipo, MatriculaEqui(ctx, equipo)}};
+    AnadirEqui(ctx, "DatosControlesEqui", maquina, c, filas, paso);
+    if (c.ConHistorico) AnadirEqui(ctx, "HistoControlesEqui", maquina, c, filas, paso);
   } else {
-    for (const auto& [codigo, matricula] : MaquinasEqui(ctx, "Equipos1", "CODIGO", condicion_equipos))
-      AnadirEqui(ctx, "DatosControlesEqui", codigo, matricula, c, filas, paso);
-    if (c.ConHistorico)
-      for (const auto& [codigo, matricula] : MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_equipos))
-        AnadirEqui(ctx, "HistoControlesEqui", codigo, matricula, c, filas, paso);
+    AnadirEqui(ctx, "DatosControlesEqui", MaquinasEqui(ctx, "Equipos1", "CODIGO", condicion_equipos), c, filas,
+               paso);
+    if (c.ConHistorico) {
+      AnadirEqui(ctx, "HistoControlesEqui", MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_equipos), c,
+                 filas, paso);
+    }
   }
   // By plate, then renewal date.
   std::stable_sort(filas.begin(), filas.end(), [](const TFilaOrdenEqui& a, const TFilaOrdenEqui& b) {
@@ -116,24 +137,33 @@ std::vector<TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& c
   } else {
     maquinas = MaquinasEqui(ctx, "HistoEquipos", "COD_EQUI", condicion_histo + " Order By Matri_Equi");
   }
-  const TFiltroHistoControlesEqui criterios{c.Tipo, c.EmpreServ, c.Desde, c.Hasta};
+  // Every listed machine's archived rows in one query (one machine's
+  // alone), machine by machine, each machine's by service company.
+  std::vector<int> codigos;
+  std::unordered_map<int, QString> matriculas;
   for (const auto& [codigo, matricula] : maquinas) {
-    if (codigo <= 0) continue;
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory DbControl from HistoControlesEqui" +
-                 CondicionFiltroHistoControlesEqui(codigo, criterios) + " Order By S_Empre_Serv"});
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) {
-      // The archived row keeps its machine's plate when the list gives none.
-      const QString placa = matricula.isEmpty() ? calc::Texto(r.FieldByName("MATRI_EQUI")) : matricula;
-      filas.push_back({TValorExcel(placa), TValorExcel(calc::Texto(r.FieldByName("S_EMPRE_SERV"))),
-                       TValorExcel(calc::Texto(r.FieldByName("S_CONTROL"))),
-                       FechaCeldaEqui(calc::Fecha(r.FieldByName("RENOVACION"))),
-                       FechaCeldaEqui(calc::Fecha(r.FieldByName("CADUCIDAD"))),
-                       TValorExcel(calc::Numero(r.FieldByName("TOTAL")))});
-      if (paso) paso();
-    }
+    codigos.push_back(codigo);
+    matriculas.try_emplace(codigo, matricula);
   }
+  TFilasPorVehiculo elegidas(codigos);
+  if (elegidas.Vacio()) return filas;
+  const TFiltroHistoControlesEqui criterios{c.Tipo, c.EmpreServ, c.Desde, c.Hasta};
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbControl from HistoControlesEqui" +
+               CondicionFiltroHistoControlesEqui(elegidas.Unico(), criterios) + " Order By S_Empre_Serv"});
+  engine::TEngineQuery& r = q.Abrir();
+  for (; !r.Eof(); r.Next()) elegidas.Anotar(calc::Entero(r.FieldByName("COD_EQUIPO")), r);
+  elegidas.Recorrer(r, [&] {
+    // The archived row keeps its machine's plate when the list gives none.
+    const QString& matricula = matriculas.at(calc::Entero(r.FieldByName("COD_EQUIPO")));
+    const QString placa = matricula.isEmpty() ? calc::Texto(r.FieldByName("MATRI_EQUI")) : matricula;
+    filas.push_back({TValorExcel(placa), TValorExcel(calc::Texto(r.FieldByName("S_EMPRE_SERV"))),
+                     TValorExcel(calc::Texto(r.FieldByName("S_CONTROL"))),
+                     FechaCeldaEqui(calc::Fecha(r.FieldByName("RENOVACION"))),
+                     FechaCeldaEqui(calc::Fecha(r.FieldByName("CADUCIDAD"))),
+                     TValorExcel(calc::Numero(r.FieldByName("TOTAL")))});
+    if (paso) paso();
+  });
   return filas;
 }
 

@@ -1,10 +1,17 @@
 #include "app/controls/informe_controles.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles.h"
 #include "app/controls/notas_informe.h"
 #include "app/kit/informe_estandar.h"
@@ -27,31 +34,115 @@ void Vaciar(const calc::CalcContext& ctx) {
   VaciarNotasAux(ctx);
 }
 
-// Appends the rows of a query to the staged table, with the vehicle's
-// make, model and type names, and the notes of those that have them.
-int Copiar(const calc::CalcContext& ctx, engine::TEngineQuery& filas, TTabla& lista, bool historico) {
-  int n = 0;
-  for (filas.First(); !filas.Eof(); filas.Next()) {
-    if (calc::Texto(filas.FieldByName("HAY_NOTAS")) == "SI") {
-      CopiarNotasControlAux(ctx, calc::Entero(filas.FieldByName("MATRICULA")),
-                            calc::Entero(filas.FieldByName("TIPO_CONTROL")), historico);
+// The make, model and type names of the vehicles (Matriculas) the staged
+// rows name, read once: of the one vehicle when `vehiculo` is above 0.
+struct TNombresVehiculo {
+  QString marca, modelo, tipo;
+};
+std::unordered_map<int, TNombresVehiculo> NombresVehiculos(const calc::CalcContext& ctx, int vehiculo) {
+  TConsulta v(ctx, TBase::Principal,
+              {"Select Codigo, S_Marca, S_Modelo, S_TipoVehi Into Memory BdMatri from Matriculas" +
+               (vehiculo > 0 ? " Where Codigo = " + std::to_string(vehiculo) : std::string())});
+  std::unordered_map<int, TNombresVehiculo> nombres;
+  for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
+    nombres.try_emplace(
+        calc::Entero(r.FieldByName("CODIGO")),
+        TNombresVehiculo{calc::Texto(r.FieldByName("S_MARCA")), calc::Texto(r.FieldByName("S_MODELO")),
+                         calc::Texto(r.FieldByName("S_TIPOVEHI"))});
+  }
+  return nombres;
+}
+
+// The notes of the controls (or of the history's), read once, the first
+// time a staged row has notes (of the one vehicle when `vehiculo` is
+// above 0), and copied to AuxNotasControles per row that has them, each
+// vehicle and type's in the order of their expiry.
+class TNotasControles {
+ public:
+  TNotasControles(const calc::CalcContext& ctx, bool historico, int vehiculo)
+      : ctx_(ctx), historico_(historico), vehiculo_(vehiculo), q_(ctx, TBase::Principal) {}
+  void Copiar(int vehiculo, int tipo) {
+    if (!leidas_) Leer();
+    const auto suyas = filas_.find({vehiculo, tipo});
+    if (suyas == filas_.end()) return;
+    if (!aux_) aux_.emplace(ctx_, TBase::Local, "AuxNotasControles");
+    for (const std::int64_t fila : suyas->second) {
+      q_.q().SetRecNo(fila);
+      (*aux_)->Append();
+      calc::CopiarCamposIguales(q_.q(), aux_->t(), {"CODIGO"});
+      (*aux_)->Post();
     }
-    TConsulta v(ctx, TBase::Principal, {"Select * Into Memory BdMatri from Matriculas", "Where Codigo = :c"});
-    v.Param("c").SetAsInteger(calc::Entero(filas.FieldByName("MATRICULA")));
-    v.Abrir();
+  }
+
+ private:
+  void Leer() {
+    leidas_ = true;
+    q_.Linea(std::string("Select * Into Memory DbNotas from ") +
+             (historico_ ? "HistoNotasControles" : "NotasControles"));
+    if (vehiculo_ > 0) q_.Linea("Where Matricula = " + std::to_string(vehiculo_));
+    q_.Linea("Order By Fecha_Caduca, Codigo");
+    for (engine::TEngineQuery& r = q_.Abrir(); !r.Eof(); r.Next()) {
+      filas_[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(
+          r.RecNo());
+    }
+  }
+  const calc::CalcContext& ctx_;
+  bool historico_;
+  int vehiculo_;
+  bool leidas_ = false;
+  TConsulta q_;
+  std::map<std::pair<int, int>, std::vector<std::int64_t>> filas_;
+  std::optional<TTabla> aux_;
+};
+
+// Stages the rows of `tabla` under `condicion` of the chosen vehicles,
+// vehicle by vehicle (each vehicle's in the table's order), or with no
+// vehicles given every row in the table's order, with the vehicle's make,
+// model and type names, and the notes of those that have them; all in one
+// transaction of the workstation's database.
+int Copiar(const calc::CalcContext& ctx, TFilasPorVehiculo* vehiculos, const std::string& tabla,
+           const std::function<std::string(int)>& condicion, bool historico) {
+  if (vehiculos && vehiculos->Vacio()) return 0;
+  const int uno = vehiculos ? vehiculos->Unico() : 0;
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdDatControl from " + tabla + condicion(uno)});
+  engine::TEngineQuery& filas = q.Abrir();
+  for (; vehiculos && !filas.Eof(); filas.Next()) {
+    vehiculos->Anotar(calc::Entero(filas.FieldByName("MATRICULA")), filas);
+  }
+  std::optional<std::unordered_map<int, TNombresVehiculo>> nombres;
+  TNotasControles notas(ctx, historico, uno);
+  TTabla lista(ctx, TBase::Local, "ListaHistoControles");
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  int n = 0;
+  const auto copiar = [&] {
+    const int vehiculo = calc::Entero(filas.FieldByName("MATRICULA"));
+    if (calc::Texto(filas.FieldByName("HAY_NOTAS")) == "SI") {
+      notas.Copiar(vehiculo, calc::Entero(filas.FieldByName("TIPO_CONTROL")));
+    }
+    if (!nombres) nombres = NombresVehiculos(ctx, uno);
     lista->Append();
     calc::CopiarCamposIguales(filas, lista.t(), {"CODIGO"});
-    if (!v.q().IsEmpty()) {
-      lista.Campo("MARCA").Assign(v.Campo("S_MARCA"));
-      lista.Campo("MODELO").Assign(v.Campo("S_MODELO"));
-      lista.Campo("TIPO_VEHI").Assign(v.Campo("S_TIPOVEHI"));
+    const auto v = nombres->find(vehiculo);
+    if (v != nombres->end()) {
+      const auto texto = [&](const char* campo, const QString& valor) {
+        engine::TField& f = lista.Campo(campo);
+        f.SetAsString(calc::Ansi(f.Size() > 0 ? valor.left(static_cast<int>(f.Size())) : valor));
+      };
+      texto("MARCA", v->second.marca);
+      texto("MODELO", v->second.modelo);
+      texto("TIPO_VEHI", v->second.tipo);
     }
     lista->Post();
     ++n;
+  };
+  if (vehiculos) {
+    vehiculos->Recorrer(filas, copiar);
+  } else {
+    for (filas.First(); !filas.Eof(); filas.Next()) copiar();
   }
+  unidad.Confirmar();
   return n;
 }
-
 
 QString Fila(const TSumasControles& s) {
   return common::FormatearImporte(s.Importe) + "  " + common::FormatearImporte(s.Emisiones) + "  " +
@@ -80,15 +171,22 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
     TConsulta vehiculos(ctx, TBase::Principal,
                         {"Select Codigo Into Memory BdMatri from Matriculas " +
                          calc::CondicionVehiculos(filtro, c.VehiSele == 0 ? vehiculo : 0)});
-    engine::TEngineQuery& v = vehiculos.Abrir();
-    TTabla lista(ctx, TBase::Local, "ListaHistoControles");
-    for (v.First(); !v.Eof(); v.Next()) {
-      std::string condicion = CondicionHistoControles(calc::Entero(v.FieldByName("CODIGO")), c.Tipo, c.Desde, c.Hasta);
-      if (c.Listado == 0) condicion += " and Caducado = False";
-      if (c.Listado == 1) condicion += " and Caducado = True";
-      TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdDatControl from DatosControles" + condicion});
-      n += Copiar(ctx, q.Abrir(), lista, false);
+    std::vector<int> codigos;
+    for (engine::TEngineQuery& v = vehiculos.Abrir(); !v.Eof(); v.Next()) {
+      codigos.push_back(calc::Entero(v.FieldByName("CODIGO")));
     }
+    TFilasPorVehiculo elegidos(codigos);
+    n = Copiar(
+        ctx, &elegidos, "DatosControles",
+        [&c](int uno) {
+          std::string condicion = CondicionHistoControles(uno, c.Tipo, c.Desde, c.Hasta);
+          const char* caducado = c.Listado == 0   ? "Caducado = False"
+                                 : c.Listado == 1 ? "Caducado = True"
+                                                  : nullptr;
+          if (caducado) condicion += (condicion.empty() ? " Where " : " and ") + std::string(caducado);
+          return condicion;
+        },
+        false);
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
   return n;
@@ -97,25 +195,25 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
 int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int tipo, const QDate& desde,
                               const QDate& hasta, int empresa) {
   Vaciar(ctx);
-  // The archived vehicles: the one given, else those of the company, else all.
-  std::vector<int> vehiculos{vehiculo};
-  if (vehiculo <= 0 && empresa > 0) {
-    vehiculos.clear();
-    TConsulta v(ctx, TBase::Principal, {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
-    v.Param("e").SetAsInteger(empresa);
-    for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
-      const int codigo = calc::Entero(r.FieldByName("COD_MATRI"));
-      if (codigo > 0 && std::find(vehiculos.begin(), vehiculos.end(), codigo) == vehiculos.end()) {
-        vehiculos.push_back(codigo);
+  int n = 0;
+  const auto condicion = [&](int uno) { return CondicionHistoControles(uno, tipo, desde, hasta); };
+  if (vehiculo <= 0 && empresa <= 0) {
+    // Every archived vehicle's rows as they come.
+    n = Copiar(ctx, nullptr, "HistoControles", condicion, true);
+  } else {
+    // The archived vehicle given, else those of the company.
+    std::vector<int> vehiculos{vehiculo};
+    if (vehiculo <= 0) {
+      vehiculos.clear();
+      TConsulta v(ctx, TBase::Principal,
+                  {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
+      v.Param("e").SetAsInteger(empresa);
+      for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
+        vehiculos.push_back(calc::Entero(r.FieldByName("COD_MATRI")));
       }
     }
-  }
-  TTabla lista(ctx, TBase::Local, "ListaHistoControles");
-  int n = 0;
-  for (const int v : vehiculos) {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory DbHistoControl from HistoControles" + CondicionHistoControles(v, tipo, desde, hasta)});
-    n += Copiar(ctx, q.Abrir(), lista, true);
+    TFilasPorVehiculo elegidos(vehiculos);
+    n = Copiar(ctx, &elegidos, "HistoControles", condicion, true);
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
   return n;

@@ -190,6 +190,17 @@ std::vector<TDocumentoVinculado> DocumentosMulta(const calc::CalcContext& ctx, i
   return filas;
 }
 
+std::map<int, std::vector<QString>> DocumentosMultas(const calc::CalcContext& ctx, const std::string& tabla) {
+  TConsulta q(
+      ctx, TBase::Principal,
+      {"Select Codigo, Cod_Multa, Documento Into Memory DbDocMultas from " + tabla, "Order By Codigo"});
+  std::map<int, std::vector<QString>> documentos;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    documentos[Entero(q.Campo("COD_MULTA"))].push_back(calc::Texto(q.Campo("DOCUMENTO")));
+  }
+  return documentos;
+}
+
 TEditorDocVinc::TEditorDocVinc(const calc::CalcContext& ctx, int modo, int multa, int documento)
     : ctx_(ctx), modo_(modo), multa_(multa), documento_(documento) {}
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct TDocumentoVinculado {
 };
 std::vector<TDocumentoVinculado> DocumentosMulta(const calc::CalcContext& ctx, int multa,
                                                  const std::string& tabla = "DocVinc");
+// The documents of every fine of `tabla` by fine, each fine's as above.
+std::map<int, std::vector<QString>> DocumentosMultas(const calc::CalcContext& ctx, const std::string& tabla);
 
 class TEditorDocVinc {
  public:

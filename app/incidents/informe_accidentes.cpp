@@ -2,17 +2,23 @@
 
 #include <QImageReader>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/incidents/filas_vehiculos.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/incidents/imagenes_accidente.h"
 #include "app/kit/criterios_historico.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "engine/sql/datasets/engine_query.h"
 #include "platform/report/report.h"
 #include "platform/report/standard_page.h"
 
@@ -196,44 +202,69 @@ struct TFuenteListaAcci {
 const TFuenteListaAcci kFuenteViva = {"Matriculas", "CODIGO", "Accidentes", "CODIGO"};
 const TFuenteListaAcci kFuenteHisto = {"HistoMatriculas", "COD_MATRI", "HistoAccidentes", "COD_ACCIDENTE"};
 
+// A chosen vehicle's texts as the staged rows carry them.
+struct TVehiculoListaAcci {
+  QString empresa, matricula, unidad, marca, modelo, tipo;
+};
+
 int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, const std::string& vehiculos,
                 const TCriteriosInformeAccidentes& c, const QString& orden) {
   calc::TTabla lista(ctx, TBase::Local, "ListaAccidentes");
   lista->EmptyTable();
   const auto columna = ColumnasOrdenAcci().find(orden);
   const char* campo_orden = columna == ColumnasOrdenAcci().end() ? nullptr : columna->second;
+  // The chosen vehicles, each once (a vehicle without its code would take
+  // every vehicle's accidents), with the texts their rows carry.
   TConsulta q1(ctx, TBase::Principal,
-               {"Select * Into Memory BdTabla", std::string("from ") + fuente.vehiculos + " " + vehiculos});
-  std::vector<TFilaListaAcci> filas;
+               {std::string("Select ") + fuente.codigo +
+                    ", Matricula, S_Empresa, Cod_Unidad, S_Marca, S_Modelo, S_TipoVehi Into Memory BdTabla",
+                std::string("from ") + fuente.vehiculos + " " + vehiculos});
+  std::vector<int> codigos;
+  std::unordered_map<int, TVehiculoListaAcci> datos;
   for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
-    const engine::TDataSet& v = q1.q();
-    const int codigo = Entero(v.FieldByName(fuente.codigo));
-    if (codigo <= 0) continue;
-    // One accident asked for: that accident, whatever criteria are typed.
-    TCriteriosHisto criterios;
-    if (c.Accidente <= 0) {
-      criterios.Taller = c.Taller;
-      criterios.Desde = c.Desde;
-      criterios.Hasta = c.Hasta;
-      criterios.Otros[kConductor] = c.Conductor;
-    }
-    std::string condicion = CondicionAccidentes(codigo, criterios);
-    if (c.Accidente > 0) condicion += " and Codigo = " + std::to_string(c.Accidente);
-    TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",
-                                         std::string("from ") + fuente.accidentes + condicion, "Order By Codigo"});
-    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
-      const engine::TDataSet& a = q2.q();
-      TFilaListaAcci f;
-      f.empresa = calc::Texto(v.FieldByName("S_EMPRESA"));
-      f.matricula = calc::Texto(v.FieldByName("MATRICULA"));
-      f.secuencia = static_cast<int>(filas.size());
-      if (campo_orden) f.orden = a.FieldByName(campo_orden).Value();
-      f.vehiculo = codigo;
-      f.accidente = Entero(a.FieldByName("CODIGO"));
-      f.clave = Entero(a.FieldByName(fuente.clave));
-      filas.push_back(std::move(f));
-    }
+    const int codigo = Entero(q1.Campo(fuente.codigo));
+    if (codigo <= 0 || datos.count(codigo) > 0) continue;
+    codigos.push_back(codigo);
+    datos[codigo] = {calc::Texto(q1.Campo("S_EMPRESA")),  calc::Texto(q1.Campo("MATRICULA")),
+                     calc::Texto(q1.Campo("COD_UNIDAD")), calc::Texto(q1.Campo("S_MARCA")),
+                     calc::Texto(q1.Campo("S_MODELO")),   calc::Texto(q1.Campo("S_TIPOVEHI"))};
   }
+  TFilasPorVehiculo porVehiculo(codigos);
+  if (porVehiculo.Vacio()) return 0;
+  // One accident asked for: that accident, whatever criteria are typed.
+  TCriteriosHisto criterios;
+  if (c.Accidente <= 0) {
+    criterios.Taller = c.Taller;
+    criterios.Desde = c.Desde;
+    criterios.Hasta = c.Hasta;
+    criterios.Otros[kConductor] = c.Conductor;
+  }
+  // Every chosen vehicle's accidents in one query (one vehicle's alone).
+  std::string condicion = CondicionAccidentes(porVehiculo.Unico(), criterios);
+  if (c.Accidente > 0) {
+    condicion +=
+        (condicion.empty() ? " Where " : " and ") + std::string("Codigo = ") + std::to_string(c.Accidente);
+  }
+  TConsulta q2(ctx, TBase::Principal,
+               {"Select * Into Memory DbAcciLista", std::string("from ") + fuente.accidentes + condicion,
+                "Order By Codigo"});
+  engine::TEngineQuery& a = q2.Abrir();
+  for (; !a.Eof(); a.Next()) porVehiculo.Anotar(Entero(a.FieldByName("MATRICULA")), a);
+  std::vector<TFilaListaAcci> filas;
+  std::vector<std::int64_t> lugares;  // each row's place in the result
+  porVehiculo.Recorrer(a, [&] {
+    TFilaListaAcci f;
+    f.vehiculo = Entero(a.FieldByName("MATRICULA"));
+    const TVehiculoListaAcci& v = datos.at(f.vehiculo);
+    f.empresa = v.empresa;
+    f.matricula = v.matricula;
+    f.secuencia = static_cast<int>(filas.size());
+    if (campo_orden) f.orden = a.FieldByName(campo_orden).Value();
+    f.accidente = Entero(a.FieldByName("CODIGO"));
+    f.clave = Entero(a.FieldByName(fuente.clave));
+    filas.push_back(std::move(f));
+    lugares.push_back(a.RecNo());
+  });
   // By company, vehicle, then the page's order: a vehicle prints as one group.
   std::stable_sort(filas.begin(), filas.end(), [](const TFilaListaAcci& x, const TFilaListaAcci& y) {
     if (x.empresa != y.empresa) return x.empresa < y.empresa;
@@ -242,32 +273,29 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
     if (AntesValor(y.orden, x.orden)) return false;
     return x.secuencia < y.secuencia;
   });
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   for (const TFilaListaAcci& f : filas) {
-    TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbVehiLista from ") + fuente.vehiculos,
-                                        std::string("Where ") + fuente.codigo + " = :c"});
-    v.Param("c").SetAsInteger(f.vehiculo);
-    v.Abrir();
-    TConsulta a(ctx, TBase::Principal,
-                {std::string("Select * Into Memory DbAcciListaUno from ") + fuente.accidentes, "Where Codigo = :c"});
-    a.Param("c").SetAsInteger(f.accidente);
-    a.Abrir();
-    if (v.q().IsEmpty() || a.q().IsEmpty()) continue;
+    a.SetRecNo(lugares[static_cast<std::size_t>(f.secuencia)]);
+    const TVehiculoListaAcci& v = datos.at(f.vehiculo);
     lista->Append();
-    calc::CopiarCamposIguales(a.q(), lista.t(),
-                              {"CODIGO", "MATRICULA", "S_MATRICULA", "EMPRESA", "COD_UNIDAD", "S_MARCA", "S_MODELO",
-                               "TIPO_VEHI", "fPrueba", "MATERIALES", "CAMINO", "ANVERSO", "REVERSO"});
+    calc::CopiarCamposIguales(
+        a, lista.t(),
+        {"CODIGO", "MATRICULA", "S_MATRICULA", "EMPRESA", "COD_UNIDAD", "S_MARCA", "S_MODELO", "TIPO_VEHI",
+         "fPrueba", "MATERIALES", "CAMINO", "ANVERSO", "REVERSO"});
     auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
     lista.Campo("MATRICULA").SetAsInteger(f.vehiculo);
-    texto("S_MATRICULA", calc::Texto(v.Campo("MATRICULA")).left(12));
-    texto("EMPRESA", calc::Texto(v.Campo("S_EMPRESA")).left(30));
-    texto("COD_UNIDAD", calc::Texto(v.Campo("COD_UNIDAD")).left(10));
-    texto("S_MARCA", calc::Texto(v.Campo("S_MARCA")).left(20));
-    texto("S_MODELO", calc::Texto(v.Campo("S_MODELO")).left(20));
-    texto("TIPO_VEHI", calc::Texto(v.Campo("S_TIPOVEHI")).left(30));
-    texto("PROPIETARIO", calc::Texto(a.Campo("PROPIETARIO_CON")).left(40));
+    texto("S_MATRICULA", v.matricula.left(12));
+    texto("EMPRESA", v.empresa.left(30));
+    texto("COD_UNIDAD", v.unidad.left(10));
+    texto("S_MARCA", v.marca.left(20));
+    texto("S_MODELO", v.modelo.left(20));
+    texto("TIPO_VEHI", v.tipo.left(30));
+    texto("PROPIETARIO", calc::Texto(a.FieldByName("PROPIETARIO_CON")).left(40));
     lista.Campo("COD_ACCIDENTE").SetAsInteger(f.clave);
     lista->Post();
   }
+  unidad.Confirmar();
   return static_cast<int>(filas.size());
 }
 

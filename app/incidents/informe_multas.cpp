@@ -1,11 +1,14 @@
 #include "app/incidents/informe_multas.h"
 
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
 #include "app/incidents/editor_multas.h"
+#include "app/incidents/filas_vehiculos.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/kit/criterios_historico.h"
 #include "common/controles_fecha.h"
@@ -49,22 +52,27 @@ int LlenarListaMultas(const calc::CalcContext& ctx, const TCriteriosInformeMulta
   criterios.Desde = c.Desde;
   criterios.Hasta = c.Hasta;
   criterios.Otros[kConductor] = c.Conductor;
-  int filas = 0;
-  for (const int codigo : VehiculosInformeMultas(ctx, c, vehiculo)) {
-    // A vehicle without its code would take every vehicle's fines.
-    if (codigo <= 0) continue;
-    TConsulta q2(ctx, TBase::Principal,
-                 {"Select * Into Memory DbTablaMultas",
-                  std::string(c.Historico ? "from HistoMultas" : "from Multas") + CondicionMultas(codigo, criterios)});
-    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
-      lista->Append();
-      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO", "COD_MULTA"});
-      lista.Campo("COD_MULTA").SetAsInteger(calc::Entero(q2.Campo(c.Historico ? "COD_MULTA" : "CODIGO")));
-      lista->Post();
-      ++filas;
-    }
-  }
-  return filas;
+  // A vehicle without its code would take every vehicle's fines: it is
+  // left out, and so is a vehicle listed twice after its first time.
+  TFilasPorVehiculo filas(VehiculosInformeMultas(ctx, c, vehiculo));
+  if (filas.Vacio()) return 0;
+  // Every chosen vehicle's fines in one query; one vehicle's alone.
+  TConsulta q2(
+      ctx, TBase::Principal,
+      {"Select * Into Memory DbTablaMultas", std::string(c.Historico ? "from HistoMultas" : "from Multas") +
+                                                 CondicionMultas(filas.Unico(), criterios)});
+  for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) filas.Anotar(calc::Entero(q2.Campo("MATRICULA")), q2.q());
+  int n = 0;
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  filas.Recorrer(q2.q(), [&] {
+    lista->Append();
+    calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO", "COD_MULTA"});
+    lista.Campo("COD_MULTA").SetAsInteger(calc::Entero(q2.Campo(c.Historico ? "COD_MULTA" : "CODIGO")));
+    lista->Post();
+    ++n;
+  });
+  unidad.Confirmar();
+  return n;
 }
 
 platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx, bool historico) {
@@ -73,6 +81,8 @@ platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx, boo
   platform::report::MemoryRows multas(campos);
   std::map<int, std::vector<QString>> documentos;
   {
+    // The linked documents of every fine, read once for the run.
+    std::map<int, std::vector<QString>> todos = DocumentosMultas(ctx, historico ? "HistoDocVin" : "DocVinc");
     TConsulta q(ctx, TBase::Local,
                 {"Select * Into Memory DbListaMultasInf from ListaMultas", "Order By S_Matricula, Fecha, Codigo"});
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -84,9 +94,8 @@ platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx, boo
                      calc::Texto(q.Campo("S_NIF")), calc::Texto(q.Campo("TITULAR")),
                      calc::Texto(q.Campo("S_CONDUCTOR")), common::FormatearImporte(calc::Numero(q.Campo("IMPORTE"))),
                      calc::Texto(q.Campo("INFRACCION")), calc::Texto(q.Campo("NOTAS"))});
-      for (const TDocumentoVinculado& d : DocumentosMulta(ctx, multa, historico ? "HistoDocVin" : "DocVinc")) {
-        documentos[multa].push_back(d.Documento);
-      }
+      const auto suyos = todos.find(multa);
+      if (suyos != todos.end()) documentos[multa] = std::move(suyos->second);
     }
   }
   platform::report::MemoryRows docs(QStringList{"DOCUMENTO"});

@@ -264,6 +264,7 @@ class TCensoFlota {
                      return 0LL;
                    return Paginas(controles::InformeControles(ctx_, false), QStringLiteral("controles"));
                  }});
+    AnadirHistoricosVehiculos(r);
     r.push_back({QStringLiteral("Mantenimiento: Imprimir Todos los Vehículos"), [this] {
                    mantto::TFiltroListaMantto reglas(ctx_);
                    reglas.Mostrar();
@@ -288,6 +289,40 @@ class TCensoFlota {
                    return Paginas(
                        averias::InformeAverias(ctx_, orden.forma, QString::fromUtf8(orden.titulo)).Paginas,
                        QStringLiteral("averias"));
+                 }});
+  }
+
+  // The same modules' history prints of every archived vehicle, and the
+  // controls history's export.
+  void AnadirHistoricosVehiculos(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Histórico de Accidentes: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe = incidencias::GenerarInformeHistoAccidentes(
+                       ctx_, incidencias::TCriteriosInformeAccidentes{}, 0, QStringLiteral("Orden_Fecha"));
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("histoaccidentes")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Histórico de Multas: Imprimir Todos los Vehículos"), [this] {
+                   incidencias::TCriteriosInformeMultas c;
+                   c.Historico = true;
+                   const auto informe = incidencias::GenerarInformeMultas(ctx_, c, 0);
+                   return informe ? Paginas(*informe, QStringLiteral("histomultas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Histórico de Neumáticos: Imprimir Todos los Vehículos"), [this] {
+                   const auto informe =
+                       ruedas::GenerarInformeHistoRuedas(ctx_, ruedas::TCriteriosInformeHistoRuedas{}, 0);
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("historuedas")) : 0LL;
+                 }});
+    r.push_back({QStringLiteral("Histórico de Controles: Imprimir Todos los Vehículos"), [this] {
+                   if (controles::LlenarListaHistoControles(ctx_, 0, 0, {}, {}) == 0) return 0LL;
+                   return Paginas(controles::InformeControles(ctx_, true), QStringLiteral("histocontroles"));
+                 }});
+    r.push_back({QStringLiteral("Histórico de Controles: Pasar Datos a Excel"), [this] {
+                   controles::TCriteriosExcelControles c;
+                   c.VehiSele = 1;
+                   const QString archivo = QStringLiteral("histocontroles.xlsx");
+                   return Exportado(archivo, controles::ExportarControlesExcel(
+                                                 ctx_, c, 0, true, app::shell::TFiltroVehiculos{},
+                                                 [this, archivo] { return Archivo(archivo); }, nullptr, nullptr,
+                                                 nullptr));
                  }});
   }
 

@@ -1,6 +1,11 @@
 #include "app/tyres/informes_ruedas.h"
 
 #include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,48 +92,125 @@ void BandaRueda(Band& d) {
 
 }  // namespace
 
+namespace {
+
+// A chosen vehicle's texts and counters as its staged jobs carry them.
+struct TVehiculoNeu {
+  int codigo = 0, km = 0;
+  double horas = 0;
+  QString empresa, unidad, marca, modelo, matricula, tipo;
+};
+
+// The chosen vehicles (each once; one without its code is left out: it
+// would take every vehicle's jobs) and, after Leer, the places of their
+// jobs in one query over all of them, vehicle by vehicle in the vehicles'
+// order, each vehicle's in the query's (the table's) order.
+class TTrabajosPorVehiculo {
+ public:
+  explicit TTrabajosPorVehiculo(const calc::CalcContext& ctx) : q_(ctx, TBase::Principal) {}
+  void Vehiculo(TVehiculoNeu v) {
+    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second) {
+      vehiculos_.push_back(std::move(v));
+    }
+  }
+  // The jobs of `tabla` under `condicion` (a vehicle's alone when only one
+  // is chosen).
+  void Leer(const std::function<std::string(int)>& condicion, const std::string& tabla) {
+    filas_.assign(vehiculos_.size(), {});
+    if (vehiculos_.empty()) return;
+    q_.Linea("Select * Into Memory DbTabla from " + tabla +
+             condicion(vehiculos_.size() == 1 ? vehiculos_.front().codigo : 0));
+    for (q_.Abrir(); !q_.q().Eof(); q_.q().Next()) {
+      const auto l = lugar_.find(Entero(q_.Campo("MATRICULA")));
+      if (l != lugar_.end()) filas_[l->second].push_back(q_.q().RecNo());
+    }
+  }
+  // Stands on each job, vehicle by vehicle: `visitar(vehiculo, trabajo)`.
+  template <class F>
+  void Recorrer(F visitar) {
+    for (std::size_t i = 0; i < vehiculos_.size(); ++i) {
+      for (const std::int64_t fila : filas_[i]) {
+        q_.q().SetRecNo(fila);
+        visitar(vehiculos_[i], static_cast<const engine::TDataSet&>(q_.q()));
+      }
+    }
+  }
+
+ private:
+  std::vector<TVehiculoNeu> vehiculos_;
+  std::unordered_map<int, std::size_t> lugar_;
+  std::vector<std::vector<std::int64_t>> filas_;
+  TConsulta q_;
+};
+
+// The vehicles of `sql` (their code in `campoCodigo`) with their texts.
+void LeerVehiculosNeu(const calc::CalcContext& ctx, const std::string& campoCodigo, const std::string& sql,
+                      bool contadores, TTrabajosPorVehiculo& trabajos) {
+  TConsulta q1(
+      ctx, TBase::Principal,
+      {"Select " + campoCodigo + ", S_Empresa, Cod_Unidad, S_Marca, S_Modelo, Matricula, S_TipoVehi" +
+       (contadores ? ", Kilometros, Total_Horas" : "") + " Into Memory BdTabla " + sql});
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    TVehiculoNeu n;
+    n.codigo = Entero(v.FieldByName(campoCodigo));
+    if (contadores) {
+      n.km = Entero(v.FieldByName("KILOMETROS"));
+      n.horas = Numero(v.FieldByName("TOTAL_HORAS"));
+    }
+    n.empresa = calc::Texto(v.FieldByName("S_EMPRESA"));
+    n.unidad = calc::Texto(v.FieldByName("COD_UNIDAD"));
+    n.marca = calc::Texto(v.FieldByName("S_MARCA"));
+    n.modelo = calc::Texto(v.FieldByName("S_MODELO"));
+    n.matricula = calc::Texto(v.FieldByName("MATRICULA"));
+    n.tipo = calc::Texto(v.FieldByName("S_TIPOVEHI"));
+    trabajos.Vehiculo(std::move(n));
+  }
+}
+
+}  // namespace
+
 int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& c, int vehiculo) {
   calc::TTabla lista(ctx, TBase::Local, "ListaNeu");
   lista->EmptyTable();
   const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
-  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla", "from Matriculas " + vehiculos.toStdString()});
+  TTrabajosPorVehiculo trabajos(ctx);
+  LeerVehiculosNeu(ctx, "Codigo", "from Matriculas " + vehiculos.toStdString(), true, trabajos);
+  trabajos.Leer(
+      [&c](int v) { return mantto::CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta).toStdString(); },
+      "Ruedas ");
   int filas = 0;
-  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
-    const engine::TDataSet& v = q1.q();
-    const int codigo = Entero(v.FieldByName("CODIGO"));
-    const int km = Entero(v.FieldByName("KILOMETROS"));
-    const double horas = Numero(v.FieldByName("TOTAL_HORAS"));
-    TConsulta q2(ctx, TBase::Principal,
-                 {"Select * Into Memory DbTabla",
-                  "from Ruedas " + mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
-    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
-      const engine::TDataSet& r = q2.q();
-      lista->Append();
-      auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
-      texto("EMPRESA", calc::Texto(v.FieldByName("S_EMPRESA")));
-      texto("COD_UNIDAD", calc::Texto(v.FieldByName("COD_UNIDAD")));
-      texto("MARCA", calc::Texto(v.FieldByName("S_MARCA")));
-      texto("MODELO", calc::Texto(v.FieldByName("S_MODELO")));
-      texto("S_MATRICULA", calc::Texto(v.FieldByName("MATRICULA")));
-      texto("TIPO_VEHI", calc::Texto(v.FieldByName("S_TIPOVEHI")));
-      lista.Campo("MATRICULA").SetAsInteger(codigo);
-      lista.Campo("KM_ACTUAL").SetAsInteger(km);
-      if (!r.FieldByName("FECHA").IsNull()) lista.Campo("FECHA").Assign(r.FieldByName("FECHA"));
-      lista.Campo("CANTIDAD").SetAsInteger(Entero(r.FieldByName("CANTIDAD")));
-      texto("OBSERVACIONES", calc::Texto(r.FieldByName("OBSERVACIONES")));
-      lista.Campo("KILOMETROS").SetAsInteger(Entero(r.FieldByName("KILOMETROS")));
-      lista.Campo("HORAS").SetAsFloat(Numero(r.FieldByName("HORAS")));
-      if (km > 0) lista.Campo("KM_RUEDA").SetAsInteger(km - Entero(r.FieldByName("KILOMETROS")));
-      if (horas > 0) lista.Campo("HORAS_RUEDA").SetAsFloat(horas - Numero(r.FieldByName("HORAS")));
-      lista.Campo("COD_NEU").SetAsInteger(Entero(r.FieldByName("CODIGO")));
-      const QString posiciones = Posiciones(r);
-      if (!posiciones.isEmpty()) texto("LOCALIZACION", posiciones);
-      texto("TALLER", calc::Texto(r.FieldByName("S_TALLER")));
-      texto("FACTURA", calc::Texto(r.FieldByName("FACTURA")));
-      lista->Post();
-      ++filas;
-    }
-  }
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  trabajos.Recorrer([&](const TVehiculoNeu& v, const engine::TDataSet& r) {
+    lista->Append();
+    auto texto = [&](const char* campo, const QString& valor) {
+      lista.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
+    texto("EMPRESA", v.empresa);
+    texto("COD_UNIDAD", v.unidad);
+    texto("MARCA", v.marca);
+    texto("MODELO", v.modelo);
+    texto("S_MATRICULA", v.matricula);
+    texto("TIPO_VEHI", v.tipo);
+    lista.Campo("MATRICULA").SetAsInteger(v.codigo);
+    lista.Campo("KM_ACTUAL").SetAsInteger(v.km);
+    if (!r.FieldByName("FECHA").IsNull()) lista.Campo("FECHA").Assign(r.FieldByName("FECHA"));
+    lista.Campo("CANTIDAD").SetAsInteger(Entero(r.FieldByName("CANTIDAD")));
+    texto("OBSERVACIONES", calc::Texto(r.FieldByName("OBSERVACIONES")));
+    lista.Campo("KILOMETROS").SetAsInteger(Entero(r.FieldByName("KILOMETROS")));
+    lista.Campo("HORAS").SetAsFloat(Numero(r.FieldByName("HORAS")));
+    if (v.km > 0) lista.Campo("KM_RUEDA").SetAsInteger(v.km - Entero(r.FieldByName("KILOMETROS")));
+    if (v.horas > 0) lista.Campo("HORAS_RUEDA").SetAsFloat(v.horas - Numero(r.FieldByName("HORAS")));
+    lista.Campo("COD_NEU").SetAsInteger(Entero(r.FieldByName("CODIGO")));
+    const QString posiciones = Posiciones(r);
+    if (!posiciones.isEmpty()) texto("LOCALIZACION", posiciones);
+    texto("TALLER", calc::Texto(r.FieldByName("S_TALLER")));
+    texto("FACTURA", calc::Texto(r.FieldByName("FACTURA")));
+    lista->Post();
+    ++filas;
+  });
+  unidad.Confirmar();
   return filas;
 }
 
@@ -317,33 +399,31 @@ int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHis
   };
   if (c.SoloUno && codMatri > 0) anadir("Cod_Matri = " + std::to_string(codMatri));
   if (c.Empresa > 0) anadir("Empresa = " + std::to_string(c.Empresa));
-  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla from HistoMatriculas" + vehiculos});
+  TTrabajosPorVehiculo trabajos(ctx);
+  LeerVehiculosNeu(ctx, "Cod_Matri", "from HistoMatriculas" + vehiculos, false, trabajos);
+  trabajos.Leer(
+      [&c](int v) { return mantto::CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta).toStdString(); },
+      "HistoRuedas ");
   int filas = 0;
-  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
-    const engine::TDataSet& v = q1.q();
-    const int codigo = Entero(v.FieldByName("COD_MATRI"));
-    TConsulta q2(ctx, TBase::Principal,
-                 {"Select * Into Memory DbTabla",
-                  "from HistoRuedas " +
-                      mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
-    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
-      lista->Append();
-      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO"});
-      auto texto = [&](const char* campo, const char* origen) {
-        lista.Campo(campo).SetAsString(calc::Ansi(calc::Texto(v.FieldByName(origen))));
-      };
-      texto("S_EMPRESA", "S_EMPRESA");
-      texto("COD_UNIDAD", "COD_UNIDAD");
-      texto("S_MARCA_VEHI", "S_MARCA");
-      texto("S_MODELO_VEHI", "S_MODELO");
-      texto("S_MATRICULA", "MATRICULA");
-      texto("S_TIPO_VEHI", "S_TIPOVEHI");
-      // The vehicle's own code, as its history lines carry it.
-      lista.Campo("MATRICULA").SetAsInteger(codigo);
-      lista->Post();
-      ++filas;
-    }
-  }
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  trabajos.Recorrer([&](const TVehiculoNeu& v, const engine::TDataSet& r) {
+    lista->Append();
+    calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
+    auto texto = [&](const char* campo, const QString& valor) {
+      lista.Campo(campo).SetAsString(calc::Ansi(valor));
+    };
+    texto("S_EMPRESA", v.empresa);
+    texto("COD_UNIDAD", v.unidad);
+    texto("S_MARCA_VEHI", v.marca);
+    texto("S_MODELO_VEHI", v.modelo);
+    texto("S_MATRICULA", v.matricula);
+    texto("S_TIPO_VEHI", v.tipo);
+    // The vehicle's own code, as its history lines carry it.
+    lista.Campo("MATRICULA").SetAsInteger(v.codigo);
+    lista->Post();
+    ++filas;
+  });
+  unidad.Confirmar();
   return filas;
 }
 

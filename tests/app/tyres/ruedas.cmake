@@ -3,7 +3,7 @@
 file(GLOB APP_TYRES_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
 add_executable(app_tyres_tests ${APP_TYRES_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
-target_link_libraries(app_tyres_tests PRIVATE app_tyres GTest::gtest GTest::gmock)
+target_link_libraries(app_tyres_tests PRIVATE app_tyres engine_server GTest::gtest GTest::gmock)
 gtest_discover_tests(app_tyres_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS sanitized)
 add_dependencies(sanitized_tests app_tyres_tests)
 
