@@ -58,6 +58,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new TDataSetTable
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit DblClick();
   });
+  // Read again, the grid stands on the dataset's row before the others who
+  // hear of it (a panel fitting its columns to the rows on screen) look at
+  // its rows: they see the rows it is going to show, not the former ones.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowDataSet(model_->CurrentRow()); });
   connect(model_, &TDataSetTableModel::CurrentRowChanged, this, &TDBGrid::FollowDataSet);
   connect(model_, &TDataSetTableModel::RowsReset, this, &TDBGrid::OnRowsReset);
   KeepColumnsWideToRows(*this);

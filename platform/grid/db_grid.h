@@ -4,7 +4,10 @@
 // the grid's current row follows (and scrolls into view); when the user
 // clicks a row or moves with the keys, the dataset moves there (posting a
 // pending edit first) and fires its scroll event. A move the dataset
-// refuses is reported and the grid stays on the dataset's row.
+// refuses is reported and the grid stays on the dataset's row. When the
+// rows are read again (another order, filter or refresh), the grid stands
+// on the dataset's row before any other listener of the re-read looks at
+// the rows on screen.
 //
 // Multi-selection (SetMultiSelect): a click selects just the clicked row,
 // Ctrl+click adds or removes it, Shift+click and Shift+arrows extend the

@@ -42,8 +42,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33600;
-inline constexpr std::int64_t kServerVersion = 33600;
+inline constexpr std::int64_t kClientVersion = 33700;
+inline constexpr std::int64_t kServerVersion = 33700;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -109,6 +109,11 @@ inline constexpr std::int64_t kLockAtPostServerVersion = 33500;
 inline constexpr std::int64_t kRowsAroundServerVersion = 33600;
 // The most rows around a position one such reply carries.
 inline constexpr std::int32_t kMostRowsAround = 256;
+// From this version on a table state an open block carries goes as one
+// parameter, the zlib stream of the state's bytes (mostly the unused room
+// of fixed-size descriptors), when both ends speak it: the server notes the
+// version the client spoke at connect (remote_cursor_lifecycle.cpp).
+inline constexpr std::int64_t kPackedStateServerVersion = 33700;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.

@@ -45,9 +45,17 @@
 // follows. The client keeps each state it read (TRemoteClient::KeepState)
 // and offers its stamp at the next open of the table: a table opened again
 // costs its position block, not its descriptors.
+// From 3.37 (kPackedStateServerVersion, both ends speaking it) a state that
+// follows is one parameter instead of one per part: the zlib stream of the
+// parts' bytes in order, without their lengths (the same bytes the stamp is
+// taken over). The client reads the parts from it by their sizes, as it
+// reads a kept state, and the stream must end with the last part. Most of
+// a state is the unused room of fixed-size descriptors: a first start
+// receives a fraction of the bytes.
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,7 +67,10 @@
 #include "engine/core/open_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
+#include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/files/compression.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {
@@ -71,6 +82,10 @@ constexpr std::int64_t kOpenCountStateVersion = 30500;
 constexpr std::int64_t kTextIndexParamsVersion = 30400;
 // A set of characters as text: at most every one of the 256.
 constexpr std::size_t kCharSetTextCapacity = 256;
+// The widest table state: its flags, the data file's header, the most
+// field descriptors, the index and blob files' headers.
+constexpr std::size_t kMostStateBytes =
+    2 + kDataHeaderSize + std::size_t{kMaxDataFields} * kFieldDescSize + kIndexHeaderSize + static_cast<std::size_t>(kBlobHeaderSize);
 
 }  // namespace
 
@@ -194,9 +209,10 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offer
     state_present = table.OpenCount() == 1;
   }
   if (state_present_given >= 0) state_present = state_present_given != 0;
-  if (state_present && !offered) {
+  const bool packed = version >= remote::kPackedStateServerVersion;
+  if (state_present && !offered && !packed) {
     table.ReadRemoteState(ExactReader(reply));
-  } else if (state_present && reply.ReadU8() == 0) {
+  } else if (state_present && offered && reply.ReadU8() == 0) {
     // The state kept under the stamp offered, read again from its bytes.
     const std::vector<std::uint8_t>* kept = cursor_.Session().RemoteClient().KeptState(KeptStateKey());
     if (kept == nullptr) cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server named a state not held"});
@@ -206,6 +222,19 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offer
       if (size != 0) std::memcpy(buffer, kept->data() + at, size);
       at += size;
     });
+  } else if (state_present && packed) {
+    // One parameter: the state's bytes as one zlib stream, read in order
+    // and to the end.
+    const std::span<const std::uint8_t> stream = reply.ReadSpan(kMostStateBytes);
+    std::vector<std::uint8_t> bytes = DecompressBuffer(stream.data(), stream.size(), kMostStateBytes);
+    std::size_t at = 0;
+    table.ReadRemoteState([&](void* buffer, std::uint32_t size) {
+      if (size > bytes.size() - at) SignalEngineError(ENGINE_UNCOMPRESS);
+      if (size != 0) std::memcpy(buffer, bytes.data() + at, size);
+      at += size;
+    });
+    if (at != bytes.size()) SignalEngineError(ENGINE_UNCOMPRESS);
+    if (offered) cursor_.Session().RemoteClient().KeepState(KeptStateKey(), std::move(bytes));
   } else if (state_present) {
     std::vector<std::uint8_t> bytes;
     table.ReadRemoteState([&](void* buffer, std::uint32_t size) {

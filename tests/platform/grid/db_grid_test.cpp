@@ -2,9 +2,11 @@
 
 #include "platform/grid/header_titles.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <cstdint>
 
 #include "tests/platform/binding/binding_test_support.h"
 
@@ -14,15 +16,18 @@ using namespace binding_test;
 using platform::grid::TDBGrid;
 using platform::grid::TGridColumn;
 
-// A memory dataset that counts the rows read through the row reader.
+// A memory dataset that counts the rows read through the row reader and
+// keeps the lowest row read.
 class CountingDataSet : public engine::TMemoryDataSet {
  public:
   ~CountingDataSet() override { Close(); }
   int reads = 0;
+  std::int64_t lowest = -1;
 
  protected:
   bool InternalReadRow(std::int64_t n, engine::TRecordBuffer& buffer) override {
     ++reads;
+    if (lowest < 0 || n < lowest) lowest = n;
     return engine::TMemoryDataSet::InternalReadRow(n, buffer);
   }
 };
@@ -100,6 +105,35 @@ TEST_F(DBGridTest, LargeDataSetScrollsWithoutReadingEveryRow) {
   EXPECT_EQ(grid->currentIndex().row(), 99999);
   EXPECT_LT(ds.reads, 500) << "only the rows shown are read";
   EXPECT_EQ(Cell(99999, 1), "M99999");
+}
+
+// A panel fitting a column to the rows on screen whenever the rows are read
+// again (a reset of the grid's model) measures the rows the grid is going
+// to show: over a server, rows it is leaving would cost a read of their own.
+TEST_F(DBGridTest, ARereadShowsTheDataSetRowBeforeOthersMeasureTheRowsOnScreen) {
+  Open(1000);
+  ds.Last();
+  Settle();
+  ASSERT_GT(grid->rowAt(0), 900);
+  // At most the rows a screen holds, as such a panel measures.
+  grid->horizontalHeader()->setResizeContentsPrecision(10);
+  std::int64_t measured_from = -1;
+  int top = -1;
+  QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [&] {
+    ds.lowest = -1;
+    grid->resizeColumnToContents(1);
+    measured_from = ds.lowest;
+    top = grid->rowAt(0);
+  });
+  // Back to the first row while the controls are held: the grid hears of
+  // it as one re-read of the rows.
+  ds.DisableControls();
+  ds.First();
+  ds.EnableControls();
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(measured_from, 0) << "the rows read are those from the first, not the former ones";
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(grid->rowAt(0), 0);
 }
 
 TEST_F(DBGridTest, ColumnsByFieldNameWithTitleWidthVisibilityAndAlignment) {

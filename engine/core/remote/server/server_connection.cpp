@@ -150,14 +150,18 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
       BuildErrorReply(reply, ENGINE_REMOTEADDRESSBLOCK, {}, {}, {}, "address not authorised");
       Log("connection from " + peer + " refused: address not authorised");
     } else if (header.code == REQUEST_CONNECTPARAMS) {
-      request.ReadI64();  // the client's version: every client speaks the newest forms we answer
+      // The client's version: a form the server alone decides on (a packed
+      // table state) goes only to a client that speaks it.
+      const std::int64_t client_version = request.ReadI64();
       const bool no_compression = request.ReadBool();
       const std::string identity = request.ReadText();
       request.ReadU32();
       session = NewSession(identity, peer, administration, no_compression, socket.Fd(), generation);
+      const std::int64_t version = std::min(options_.version, kServerVersion);
+      session->version = std::min(client_version, version);
       reply.Begin(0);
       reply.WriteU32(session->id);
-      reply.WriteI64(std::min(options_.version, kServerVersion));
+      reply.WriteI64(version);
       Log("session " + std::to_string(session->id) + " connected from " + peer);
     } else if (header.code == REQUEST_RECONNECT) {
       request.ReadI64();

@@ -21,6 +21,7 @@
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/files/compression.h"
 #include "engine/files/text/words.h"
 
 namespace engine::remote {
@@ -87,7 +88,7 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   // A cursor made here is the session's once it opened; a failed open
   // leaves nothing behind.
   if (made) reply.WriteU32(AddCursor(session, std::move(made)));
-  WriteOpenBlock(cursor, reply, offered);
+  WriteOpenBlock(session, cursor, reply, offered);
 }
 
 // Several opens in one request (wire form in client_open_ahead.cpp). A
@@ -128,7 +129,7 @@ void OpenCursors(TServerSession& session, TParamReader& request, TFrameBuilder& 
       if (!index_name.empty()) made->SetIndexName(index_name);
       state_present = made->Table()->UseCount() == 1;
       block.Begin(0);
-      WriteOpenBlock(*made, block, offered);
+      WriteOpenBlock(session, *made, block, offered);
       block.End(false);
       first = FirstRecordElement(*made);
       handle = AddCursor(session, std::move(made));
@@ -182,7 +183,7 @@ void QueryBlock(TServerSession& session, TParamReader& request, TFrameBuilder& r
       // Whether the table state is in the open block (WriteOpenBlock):
       // the client may count cursors of the table that it has not sent.
       reply.WriteBool(cursor.Table()->UseCount() == 1);
-      WriteOpenBlock(cursor, reply, offered);
+      WriteOpenBlock(session, cursor, reply, offered);
     } catch (...) {
       session.cursors.erase(handle);
       throw;
@@ -209,7 +210,7 @@ void CloneCursor(TServerSession& session, TParamReader& request, TFrameBuilder& 
   std::unique_ptr<TDataCursor> clone = cursor.Clone();
   TDataCursor& added = *clone;
   reply.WriteU32(AddCursor(session, std::move(clone)));
-  WriteOpenBlock(added, reply);
+  WriteOpenBlock(session, added, reply);
 }
 
 void FreeCursor(TServerSession& session, TParamReader& request) {
@@ -329,7 +330,8 @@ void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
   position.Put(reply.Extend(position.Size()));
 }
 
-void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std::uint64_t> offered) {
+void WriteOpenBlock(const TServerSession& session, TDataCursor& cursor, TFrameBuilder& reply,
+                    std::optional<std::uint64_t> offered) {
   TDataTable& table = *cursor.Table();
   // The client reads the table state for the first cursor of the table
   // (see the open block in remote_cursor_lifecycle.cpp); both sides count
@@ -363,7 +365,10 @@ void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std
     const bool held =
         offered && *offered != 0 && (*offered == kNoStateWanted || *offered == TableStateStamp(bytes));
     if (offered) reply.WriteU8(held ? 0 : 1);
-    if (!held) {
+    if (!held && session.version >= kPackedStateServerVersion) {
+      const TCompressedBytes packed = CompressBuffer(bytes.data(), bytes.size());
+      reply.WriteParam(packed.data(), packed.size());
+    } else if (!held) {
       std::size_t at = 0;
       for (const std::size_t length : lengths) {
         reply.WriteParam(bytes.data() + at, length);

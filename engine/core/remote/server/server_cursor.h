@@ -53,10 +53,12 @@ class TPositionWriter {
 // GETNEXTRECORD's reply (result, position block, record): the cursor stands
 // there afterwards.
 std::vector<std::uint8_t> FirstRecordElement(TDataCursor& cursor);
-// Writes the open block of a cursor just opened (or cloned).
+// Writes the open block of a cursor just opened (or cloned) for `session`.
 // `offered`: the stamp of the state the client holds (0 none) when its
-// OPENCURSOR carried one; the state then starts with its flag.
-void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std::uint64_t> offered = std::nullopt);
+// OPENCURSOR carried one; the state then starts with its flag. A state goes
+// packed to a session that speaks kPackedStateServerVersion.
+void WriteOpenBlock(const TServerSession& session, TDataCursor& cursor, TFrameBuilder& reply,
+                    std::optional<std::uint64_t> offered = std::nullopt);
 
 // READRECORDBLOCK's work on a cursor already seated: reads the count, then
 // writes the result, the position block, the count read and the records;

@@ -97,6 +97,9 @@ struct TServerSession {
   std::mutex mutex;
   std::unique_ptr<TDataSession> engine;
   bool no_compression = true;
+  // The protocol version both ends speak: the lower of the client's (as it
+  // spoke it at connect) and this server's.
+  std::int64_t version = 0;
   bool logged_in = false;
   std::string user;
   int failed_logins = 0;

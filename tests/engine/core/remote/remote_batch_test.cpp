@@ -145,10 +145,11 @@ TEST_F(RemoteBatchTest, RecordCountsOfManyTablesGoInOneExchangeAndLeaveNothingOp
   EXPECT_EQ(*counts, (std::vector<std::optional<std::int32_t>>{0, 3, std::nullopt, 3}));
   const TRemoteTraffic after = session.RemoteTraffic();
   EXPECT_EQ(after.Requests - before.Requests, 1u);
-  // No table's layout came with them: four counts weigh less than one open.
+  // No table's layout came with them: four counts weigh less than the
+  // opens of the four tables (a layout goes packed to this client).
   OpenRemote("TABLA1");
   const TRemoteTraffic opened = session.RemoteTraffic();
-  EXPECT_LT(after.BytesReceived - before.BytesReceived, opened.BytesReceived - after.BytesReceived);
+  EXPECT_LT(after.BytesReceived - before.BytesReceived, 4 * (opened.BytesReceived - after.BytesReceived));
   // Every cursor the counts made was freed: another session takes the
   // table alone.
   std::unique_ptr<TDataSession> other = NewClient();

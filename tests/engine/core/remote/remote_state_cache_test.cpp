@@ -4,6 +4,7 @@
 // unchanged table again costs its position, not its descriptors; what a
 // second workstation changed (an index, a record) reaches the first at its
 // next open. The open makes the server's cursor as well (one round trip).
+// Between peers that both speak it, a state goes packed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,9 +58,11 @@ TEST_F(RemoteStateCacheTest, AReopenedTableCostsNoStateAndASecondWorkstationsCha
   const std::uint16_t fields = first.cursor->GetFieldCount();
   first.cursor.reset();
 
-  // Unchanged: the kept state serves, and the cursor reads as before.
+  // Unchanged: the kept state serves, and the cursor reads as before (the
+  // open then weighs less than half of one that brings the state, packed
+  // as it is or not).
   TStateCacheOpen again = OpenCounted(a, RemoteDatabase());
-  EXPECT_LT(again.received + kIndexHeaderSize, first.received);
+  EXPECT_LT(2 * again.received, first.received);
   EXPECT_EQ(again.cursor->GetIndexCount(), 3);
   EXPECT_EQ(again.cursor->GetFieldCount(), fields);
   EXPECT_EQ(Scan(*again.cursor, true).values, Codes(1, 5));
@@ -81,7 +84,7 @@ TEST_F(RemoteStateCacheTest, AReopenedTableCostsNoStateAndASecondWorkstationsCha
 
   // A's next open gets the new state whole: the index is there to use.
   TStateCacheOpen changed = OpenCounted(a, RemoteDatabase());
-  EXPECT_GT(changed.received, again.received + kIndexHeaderSize);
+  EXPECT_GT(changed.received, 2 * again.received);
   EXPECT_EQ(changed.cursor->GetIndexCount(), 4);
   ASSERT_TRUE(changed.cursor->IndexExists("IMARCA"));
   changed.cursor->SetIndexName("IMARCA");
@@ -91,11 +94,57 @@ TEST_F(RemoteStateCacheTest, AReopenedTableCostsNoStateAndASecondWorkstationsCha
 
   // And the state kept is now the new one.
   TStateCacheOpen settled = OpenCounted(a, RemoteDatabase());
-  EXPECT_LT(settled.received + kIndexHeaderSize, changed.received);
+  EXPECT_LT(2 * settled.received, changed.received);
   EXPECT_EQ(settled.cursor->GetIndexCount(), 4);
   std::vector<std::int32_t> all = Codes(1, 5);
   all.push_back(7);
   EXPECT_EQ(Scan(*settled.cursor, true).values, all);
+}
+
+// Old and new server and workstation: the same table whatever the pair; a
+// state goes packed only when both ends speak the step, and then weighs a
+// fraction of its plain form. A state kept from a packed open serves the
+// next open as one kept from a plain open does.
+TEST_F(RemoteStateCacheTest, AStateGoesPackedOnlyBetweenPeersThatSpeakIt) {
+  MakeVehicles(5);
+  struct TPair {
+    std::int64_t server_version;
+    std::int64_t client_version;  // 0: its own
+    bool packed;
+  };
+  const std::int64_t older = remote::kPackedStateServerVersion - 100;
+  const TPair pairs[] = {{remote::kServerVersion, 0, true},
+                         {older, 0, false},
+                         {remote::kServerVersion, older, false},
+                         {older, older, false}};
+  std::uint64_t packed = 0;
+  std::uint64_t plain = 0;
+  std::uint16_t fields = 0;
+  for (const TPair& pair : pairs) {
+    SCOPED_TRACE(std::to_string(pair.server_version) + "/" + std::to_string(pair.client_version));
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = pair.server_version; });
+    std::unique_ptr<TDataSession> station =
+        NewClient([&](TDataSession& session) { session.RemoteProtocolVersion = pair.client_version; });
+    TDataDirectory* database = station->OpenDirectory(kRemoteDatabase, "");
+    ASSERT_NE(database, nullptr);
+    TStateCacheOpen first = OpenCounted(*station, *database);
+    EXPECT_EQ(first.requests, 1u);
+    EXPECT_EQ(first.cursor->GetIndexCount(), 3);
+    EXPECT_TRUE(first.cursor->IndexExists("IMARCAKM"));
+    if (fields == 0) fields = first.cursor->GetFieldCount();
+    EXPECT_EQ(first.cursor->GetFieldCount(), fields);
+    EXPECT_EQ(Scan(*first.cursor, true).values, Codes(1, 5));
+    first.cursor.reset();
+    (pair.packed ? packed : plain) = first.received;
+
+    TStateCacheOpen again = OpenCounted(*station, *database);
+    EXPECT_LT(again.received, first.received);
+    EXPECT_EQ(again.cursor->GetIndexCount(), 3);
+    EXPECT_EQ(again.cursor->GetFieldCount(), fields);
+    EXPECT_EQ(Scan(*again.cursor, true).values, Codes(1, 5));
+  }
+  EXPECT_LT(4 * packed, plain);
 }
 
 }  // namespace
