@@ -69,6 +69,11 @@ struct TLineasLeidas {
   std::map<TClaveDocumento, std::vector<engine::TRecordBuffer>> filas;
   bool leida = false;
   int pasadas = 0;  // walks of the table (one per run at most)
+  // The document whose rows were served last and the staged rows of each
+  // document still to print: a document's rows go once its last staged
+  // row has printed, so the run holds the lines of the pages to come only.
+  std::optional<TClaveDocumento> servido;
+  std::map<TClaveDocumento, int> pendientes;
 };
 
 // An integral value as a document's owner or code.
@@ -377,7 +382,9 @@ class TConstructor {
     for (todas.First(); !todas.Eof(); todas.Next()) {
       const QVariant propietario = todas.Value(o_.CampoPropietario);
       if (!propietario.isValid() || propietario.toInt() <= 0) continue;
-      documentos_.insert({propietario.toInt(), todas.Value(o_.CampoClave).toInt()});
+      const TClaveDocumento clave{propietario.toInt(), todas.Value(o_.CampoClave).toInt()};
+      documentos_.insert(clave);
+      ++veces_[clave];
     }
     TInformeLineas informe;
     for (std::size_t i = 0; i < tramos.size(); ++i) {
@@ -446,7 +453,7 @@ class TConstructor {
 
   // A section's table with the run's lines read, once for the whole run
   // (every company's part shares them).
-  const TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa) {
+  TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa) {
     TLineasLeidas& l = lineas_[&tabla];
     if (l.tabla == nullptr) {
       l.tabla = &tabla.t();
@@ -457,8 +464,29 @@ class TConstructor {
       l.leida = true;
       LeerLineas(l, documentos_, o_.CampoPropietarioLinea,
                  o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea);
+      l.pendientes = veces_;
     }
     return l;
+  }
+
+  // The staged document `registro` is the one whose rows `l` serves now.
+  void Servido(TLineasLeidas& l, const RowView& registro) {
+    l.servido.reset();
+    const QVariant propietario = registro.Value(o_.CampoPropietario);
+    if (!propietario.isValid() || propietario.toInt() <= 0) return;
+    l.servido = TClaveDocumento{propietario.toInt(), registro.Value(o_.CampoClave).toInt()};
+  }
+
+  // Drops the rows of the document served last once its last staged row
+  // has printed.
+  static void Soltar(TLineasLeidas& l) {
+    if (!l.servido) return;
+    const auto it = l.pendientes.find(*l.servido);
+    if (it != l.pendientes.end() && --it->second <= 0) {
+      l.pendientes.erase(it);
+      l.filas.erase(*l.servido);
+    }
+    l.servido.reset();
   }
 
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
@@ -542,9 +570,16 @@ class TConstructor {
     // The sections, each over the document's rows of its table.
     std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
     auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa) -> SubDetail& {
-      fuentes.push_back(std::make_unique<TLineasRegistro>(Lineas(tabla, activa), activa, o_));
+      TLineasLeidas& leidas = Lineas(tabla, activa);
+      fuentes.push_back(std::make_unique<TLineasRegistro>(leidas, activa, o_));
       TLineasRegistro& lineas = *fuentes.back();
-      return r.AddSubDetail(nombre, &lineas, [&lineas](const RowView& registro) { lineas.Registro(registro); });
+      return r.AddSubDetail(nombre, &lineas, [&lineas, &leidas, this](const RowView& registro) {
+        // The document before has printed: its rows go when no staged row
+        // of it is left to print.
+        Soltar(leidas);
+        lineas.Registro(registro);
+        Servido(leidas, registro);
+      });
     };
     for (std::size_t i = 0; i < tareas_.size(); ++i) {
       const TSeccionTareas& t = o_.Tareas[i];
@@ -668,6 +703,7 @@ class TConstructor {
   calc::TTasas tasas_{ctx_};
   std::vector<TPieInforme> pies_;
   std::set<TClaveDocumento> documentos_;
+  std::map<TClaveDocumento, int> veces_;  // staged rows per document
   std::map<const calc::TTabla*, TLineasLeidas> lineas_;
 };
 
