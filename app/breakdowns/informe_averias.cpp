@@ -4,11 +4,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/lineas_documentos.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
@@ -34,7 +38,9 @@ double NumInf(const RowView& v, const char* campo) { return v.Value(QString::fro
 bool EsEquipoInf(const RowView& v) { return v.Value(QStringLiteral("ORDEN")).toInt() == 2; }
 
 // A line table of the vehicle rows and its equipment twin: the lines of the
-// staged row being printed, limited to its unit.
+// staged row being printed, limited to its unit. Each table is read once
+// for the whole run, for every staged row (Anotar), not filtered anew per
+// row.
 class TLineasAveria final : public RowSource {
  public:
   TLineasAveria(const calc::CalcContext& ctx, const std::string& vehiculo, const std::string& equipo) {
@@ -49,36 +55,81 @@ class TLineasAveria final : public RowSource {
     grupo_ = grupo;
   }
 
+  // The staged rows whose lines the run prints, before it prints.
+  void Anotar(const RowView& r) {
+    const TDocumento d = Documento(r);
+    if (d.lineas == Ninguna || d.unidad <= 0) return;
+    documentos_[d.lineas].insert({d.unidad, r.Value(QStringLiteral("COD_AVERIA")).toInt()});
+  }
+
   void Registro(const RowView& r) {
+    LeerLineas();
+    for (auto& l : lineas_) {
+      if (l) l->Ninguno();
+    }
+    actual_ = nullptr;
+    const TDocumento d = Documento(r);
+    if (d.lineas == Ninguna || d.unidad <= 0 || !lineas_[d.lineas]) return;
+    actual_ = lineas_[d.lineas].get();
+    actual_->Documento(d.unidad, r.Value(QStringLiteral("COD_AVERIA")).toInt());
+  }
+
+  // Walks of the line tables made.
+  int Pasadas() const {
+    int n = 0;
+    for (const auto& l : lineas_) n += l ? l->Pasadas() : 0;
+    return n;
+  }
+
+  QStringList FieldNames() const override { return actual_ ? actual_->FieldNames() : QStringList(); }
+  void First() override {
+    if (actual_) actual_->First();
+  }
+  void Next() override { actual_->Next(); }
+  bool Eof() const override { return !actual_ || actual_->Eof(); }
+  QVariant Value(const QString& field) const override { return actual_ ? actual_->Value(field) : QVariant(); }
+  QString Text(const QString& field) const override { return actual_ ? actual_->Text(field) : QString(); }
+
+ private:
+  enum TTablaLineas : std::size_t { Vehiculos = 0, Equipos = 1, Ninguna = 2 };
+  struct TDocumento {
+    TTablaLineas lineas;
+    int unidad;
+  };
+
+  // Which table holds a staged row's lines and its unit there.
+  TDocumento Documento(const RowView& r) const {
     const bool equipo = solo_equipos_ || EsEquipoInf(r);
-    calc::TTabla* tabla = equipo && !solo_equipos_ ? equipo_.get() : vehiculo_.get();
+    const TTablaLineas lineas = equipo && !solo_equipos_ ? (equipo_ ? Equipos : Ninguna) : Vehiculos;
     const int unidad = r.Value(solo_equipos_ ? QStringLiteral("EQUIPO")
                                : equipo      ? QStringLiteral("COD_EQUIPO")
                                              : QStringLiteral("MATRICULA"))
                            .toInt();
-    filas_.reset();
-    if (tabla == nullptr || unidad <= 0) return;
-    QString condicion = QStringLiteral("Cod_Averia = %1 and %2 = %3")
-                            .arg(r.Value(QStringLiteral("COD_AVERIA")).toInt())
-                            .arg(equipo ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"))
-                            .arg(unidad);
-    if (grupo_ > 0) condicion += QStringLiteral(" and Grupo_Averia = %1").arg(grupo_);
-    app::lists::AplicarFiltro(tabla->t(), condicion, app::lists::kNinguno);
-    filas_ = std::make_unique<platform::binding::TDataSetRows>(tabla->t());
+    return {lineas, unidad};
   }
 
-  QStringList FieldNames() const override { return filas_ ? filas_->FieldNames() : QStringList(); }
-  void First() override {
-    if (filas_) filas_->First();
+  // The tables' lines of the staged rows, read on the first row printed.
+  void LeerLineas() {
+    if (leidas_) return;
+    leidas_ = true;
+    const QString condicion = grupo_ > 0 ? QStringLiteral("Grupo_Averia = %1").arg(grupo_) : QString();
+    const bool equipoEnVehiculos = solo_equipos_;
+    lineas_[Vehiculos] = std::make_unique<kit::TLineasDocumentos>(
+        vehiculo_->t(), equipoEnVehiculos ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"),
+        QStringLiteral("Cod_Averia"), condicion);
+    lineas_[Vehiculos]->Documentos(std::move(documentos_[Vehiculos]));
+    if (equipo_) {
+      lineas_[Equipos] = std::make_unique<kit::TLineasDocumentos>(equipo_->t(), QStringLiteral("Cod_Equipo"),
+                                                                  QStringLiteral("Cod_Averia"), condicion);
+      lineas_[Equipos]->Documentos(std::move(documentos_[Equipos]));
+    }
   }
-  void Next() override { filas_->Next(); }
-  bool Eof() const override { return !filas_ || filas_->Eof(); }
-  QVariant Value(const QString& field) const override { return filas_ ? filas_->Value(field) : QVariant(); }
-  QString Text(const QString& field) const override { return filas_ ? filas_->Text(field) : QString(); }
 
- private:
   std::unique_ptr<calc::TTabla> vehiculo_, equipo_;
-  std::unique_ptr<platform::binding::TDataSetRows> filas_;
+  std::set<kit::TLineasDocumentos::TClave> documentos_[2];
+  std::unique_ptr<kit::TLineasDocumentos> lineas_[2];
+  kit::TLineasDocumentos* actual_ = nullptr;
+  bool leidas_ = false;
   bool solo_equipos_ = false;
   int grupo_ = 0;
 };
@@ -233,6 +284,10 @@ class TConstructor {
 
   TInformeAverias Imprimir(engine::TEngineTable& lista, const TForma& forma, const QString& titulo) {
     platform::binding::TDataSetRows filas(lista);
+    // The staged rows whose lines print, so each line table is read once.
+    for (filas.First(); !filas.Eof(); filas.Next()) {
+      for (TLineasAveria* l : {&manoObra_, &materiales_, &externos_, &grupos_}) l->Anotar(filas);
+    }
     platform::report::Report r;
     r.title = forma.equipos ? titulo : QInf("Listado de Averías");
     r.page.orientation = QPageLayout::Landscape;
