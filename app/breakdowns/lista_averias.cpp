@@ -269,6 +269,8 @@ int PrepararListaAverias(const calc::CalcContext& ctx, const TCriteriosListaAver
   // the machines and their breakdowns.
   const TGruposLeidos grupos(ctx, c.Grupo);
   lista.Grupos(&grupos);
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbAver", "from Averias"});
   AbrirLst(r, CondicionListaAverias(0, c), "ORDER BY FechaInicio");
   const TFilasPorClave averias(r.q(), "MATRICULA");
@@ -302,6 +304,7 @@ int PrepararListaAverias(const calc::CalcContext& ctx, const TCriteriosListaAver
       }
     }
   }
+  unidad.Confirmar();
   return lista.Filas();
 }
 

@@ -254,6 +254,8 @@ int PrepararInformeMantto(const calc::CalcContext& ctx, const TCriteriosListaMan
                           const app::lists::TCriteriosVehiculos& vehiculos, app::lists::TProgreso& progreso) {
   VaciarTablasInforme(ctx);
   TTablasInforme tablas(ctx);
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   // Each source is read once for every vehicle: the records of all of them
   // by date (a vehicle's own, in the order its own query gives), then the
   // task rows of the staged records.
@@ -281,6 +283,7 @@ int PrepararInformeMantto(const calc::CalcContext& ctx, const TCriteriosListaMan
     TTareasLeidas(ctx, otras ? "OtrasTarManttoReali" : "TareasManttoRealizadas", "MATRICULA", QString())
         .Copiar(staged, tablas, otras);
   }
+  unidad.Confirmar();
   return tablas.Filas();
 }
 
@@ -291,6 +294,7 @@ int PrepararListaTareas(const calc::CalcContext& ctx, const TCriteriosListaMantt
   const int tarea = otras ? c.OtraTarea : c.Tarea;
   VaciarTablasInforme(ctx);
   TTablasInforme tablas(ctx);
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   // One read of each source for every vehicle: the records (a vehicle's in
   // its own query's order), the task rows of the kind and the machines'.
   TConsulta r(ctx, TBase::Principal, {"Select * Into Memory BdMtto from Mantenimiento"});
@@ -328,6 +332,7 @@ int PrepararListaTareas(const calc::CalcContext& ctx, const TCriteriosListaMantt
   }
   tareas.Copiar(staged, tablas, otras);
   if (tareasEquipos) tareasEquipos->Copiar(stagedEquipos, tablas, otras);
+  unidad.Confirmar();
   return tablas.Filas();
 }
 
