@@ -205,7 +205,7 @@ QString FormatearNumero(double valor, int decimales) {
   }
   if (punto >= 0) resultado += u',' + cifras.mid(punto + 1);
   // A value that rounds to zero is shown without a sign.
-  const bool cero = !cifras.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  const bool cero = std::none_of(cifras.cbegin(), cifras.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
   if (valor < 0 && !cero) resultado.prepend(u'-');
   return resultado;
 }

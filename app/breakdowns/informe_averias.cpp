@@ -5,16 +5,16 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/lineas_documentos.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
@@ -59,16 +59,17 @@ const char* OrdenLineasAveria(std::string_view tabla) {
 }
 
 // A line table of the vehicle rows and its equipment twin: the lines of the
-// staged row being printed, limited to its unit, read once per row and
-// served in the table's line order (OrdenLineasAveria).
+// staged row being printed, limited to its unit, in the table's line order
+// (OrdenLineasAveria). Each table is read once for the whole run, for every
+// staged row (Anotar), not filtered anew per row.
 class TLineasAveria final : public RowSource {
  public:
   TLineasAveria(const calc::CalcContext& ctx, const std::string& vehiculo, const std::string& equipo) {
-    vehiculo_.tabla = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, vehiculo);
-    vehiculo_.orden = OrdenLineasAveria(vehiculo);
+    vehiculo_ = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, vehiculo);
+    orden_[Vehiculos] = OrdenLineasAveria(vehiculo);
     if (!equipo.empty()) {
-      equipo_.tabla = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, equipo);
-      equipo_.orden = OrdenLineasAveria(equipo);
+      equipo_ = std::make_unique<calc::TTabla>(ctx, calc::TBase::Principal, equipo);
+      orden_[Equipos] = OrdenLineasAveria(equipo);
     }
   }
 
@@ -79,84 +80,83 @@ class TLineasAveria final : public RowSource {
     grupo_ = grupo;
   }
 
+  // The staged rows whose lines the run prints, before it prints.
+  void Anotar(const RowView& r) {
+    const TDocumento d = Documento(r);
+    if (d.lineas == Ninguna || d.unidad <= 0) return;
+    documentos_[d.lineas].insert({d.unidad, r.Value(QStringLiteral("COD_AVERIA")).toInt()});
+  }
+
   void Registro(const RowView& r) {
+    LeerLineas();
+    for (auto& l : lineas_) {
+      if (l) l->Ninguno();
+    }
+    actual_ = nullptr;
+    const TDocumento d = Documento(r);
+    if (d.lineas == Ninguna || d.unidad <= 0 || !lineas_[d.lineas]) return;
+    actual_ = lineas_[d.lineas].get();
+    actual_->Documento(d.unidad, r.Value(QStringLiteral("COD_AVERIA")).toInt());
+  }
+
+  // Walks of the line tables made.
+  int Pasadas() const {
+    int n = 0;
+    for (const auto& l : lineas_) n += l ? l->Pasadas() : 0;
+    return n;
+  }
+
+  QStringList FieldNames() const override { return actual_ ? actual_->FieldNames() : QStringList(); }
+  void First() override {
+    if (actual_) actual_->First();
+  }
+  void Next() override { actual_->Next(); }
+  bool Eof() const override { return !actual_ || actual_->Eof(); }
+  QVariant Value(const QString& field) const override { return actual_ ? actual_->Value(field) : QVariant(); }
+  QString Text(const QString& field) const override { return actual_ ? actual_->Text(field) : QString(); }
+
+ private:
+  enum TTablaLineas : std::size_t { Vehiculos = 0, Equipos = 1, Ninguna = 2 };
+  struct TDocumento {
+    TTablaLineas lineas;
+    int unidad;
+  };
+
+  // Which table holds a staged row's lines and its unit there.
+  TDocumento Documento(const RowView& r) const {
     const bool equipo = solo_equipos_ || EsEquipoInf(r);
-    TFuente& fuente = equipo && !solo_equipos_ ? equipo_ : vehiculo_;
+    const TTablaLineas lineas = equipo && !solo_equipos_ ? (equipo_ ? Equipos : Ninguna) : Vehiculos;
     const int unidad = r.Value(solo_equipos_ ? QStringLiteral("EQUIPO")
                                : equipo      ? QStringLiteral("COD_EQUIPO")
                                              : QStringLiteral("MATRICULA"))
                            .toInt();
-    tabla_ = nullptr;
-    filas_.clear();
-    fila_ = 0;
-    if (fuente.tabla == nullptr || unidad <= 0) return;
-    engine::TEngineTable& t = fuente.tabla->t();
-    QString condicion = QStringLiteral("Cod_Averia = %1 and %2 = %3")
-                            .arg(r.Value(QStringLiteral("COD_AVERIA")).toInt())
-                            .arg(equipo ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"))
-                            .arg(unidad);
-    if (grupo_ > 0) condicion += QStringLiteral(" and Grupo_Averia = %1").arg(grupo_);
-    app::lists::AplicarFiltro(t, condicion, app::lists::kNinguno);
-    tabla_ = &t;
-    engine::TRecordBuffer fila;
-    for (std::int64_t n = 0; t.ReadRow(n, fila); ++n) filas_.push_back(fila);
-    const engine::TField* campo = fuente.orden != nullptr ? t.FindField(fuente.orden) : nullptr;
-    if (campo == nullptr) return;
-    // Dates by their day number; a line without one first.
-    const auto i = static_cast<std::size_t>(campo->Index());
-    const auto dia = [i](const engine::TRecordBuffer& f) {
-      using K = engine::TValue::Kind;
-      const engine::TValue& v = f[i];
-      return v.GetKind() == K::Float     ? v.Float()
-             : v.GetKind() == K::Integer ? static_cast<double>(v.Integer())
-                                         : 0.0;
-    };
-    std::stable_sort(filas_.begin(), filas_.end(),
-                     [i, &dia](const engine::TRecordBuffer& a, const engine::TRecordBuffer& b) {
-                       if (a[i].IsNull() || b[i].IsNull()) return a[i].IsNull() && !b[i].IsNull();
-                       return dia(a) < dia(b);
-                     });
+    return {lineas, unidad};
   }
 
-  QStringList FieldNames() const override {
-    QStringList nombres;
-    if (tabla_ == nullptr) return nombres;
-    for (int i = 0; i < tabla_->FieldCount(); ++i)
-      nombres << platform::binding::AnsiToQString(tabla_->Fields(i).FieldName());
-    return nombres;
-  }
-  void First() override { fila_ = 0; }
-  void Next() override {
-    if (!Eof()) ++fila_;
-  }
-  bool Eof() const override { return fila_ >= filas_.size(); }
-  QVariant Value(const QString& field) const override {
-    const engine::TField* f = Campo(field);
-    return f != nullptr ? platform::binding::ToVariant(*f, filas_[fila_][static_cast<std::size_t>(f->Index())])
-                        : QVariant();
-  }
-  QString Text(const QString& field) const override {
-    const engine::TField* f = Campo(field);
-    return f != nullptr ? platform::binding::AnsiToQString(
-                              f->TextOf(filas_[fila_][static_cast<std::size_t>(f->Index())], true))
-                        : QString();
+  // The tables' lines of the staged rows, read on the first row printed.
+  void LeerLineas() {
+    if (leidas_) return;
+    leidas_ = true;
+    const QString condicion = grupo_ > 0 ? QStringLiteral("Grupo_Averia = %1").arg(grupo_) : QString();
+    const bool equipoEnVehiculos = solo_equipos_;
+    lineas_[Vehiculos] = std::make_unique<kit::TLineasDocumentos>(
+        vehiculo_->t(), equipoEnVehiculos ? QStringLiteral("Cod_Equipo") : QStringLiteral("Matricula"),
+        QStringLiteral("Cod_Averia"), condicion, QString::fromLatin1(orden_[Vehiculos]));
+    lineas_[Vehiculos]->Documentos(std::move(documentos_[Vehiculos]));
+    if (equipo_) {
+      lineas_[Equipos] = std::make_unique<kit::TLineasDocumentos>(equipo_->t(), QStringLiteral("Cod_Equipo"),
+                                                                  QStringLiteral("Cod_Averia"), condicion,
+                                                                  QString::fromLatin1(orden_[Equipos]));
+      lineas_[Equipos]->Documentos(std::move(documentos_[Equipos]));
+    }
   }
 
- private:
-  struct TFuente {
-    std::unique_ptr<calc::TTabla> tabla;
-    const char* orden = nullptr;
-  };
-  const engine::TField* Campo(const QString& field) const {
-    if (tabla_ == nullptr || Eof()) return nullptr;
-    const std::optional<std::string> nombre = platform::binding::QStringToAnsi(field);
-    return nombre ? tabla_->FindField(*nombre) : nullptr;
-  }
-
-  TFuente vehiculo_, equipo_;
-  engine::TEngineTable* tabla_ = nullptr;  // the table of the row's lines
-  std::vector<engine::TRecordBuffer> filas_;
-  std::size_t fila_ = 0;
+  std::unique_ptr<calc::TTabla> vehiculo_, equipo_;
+  const char* orden_[2] = {nullptr, nullptr};  // each table's line order (none: as entered)
+  std::set<kit::TLineasDocumentos::TClave> documentos_[2];
+  std::unique_ptr<kit::TLineasDocumentos> lineas_[2];
+  kit::TLineasDocumentos* actual_ = nullptr;
+  bool leidas_ = false;
   bool solo_equipos_ = false;
   int grupo_ = 0;
 };
@@ -311,6 +311,10 @@ class TConstructor {
 
   TInformeAverias Imprimir(engine::TEngineTable& lista, const TForma& forma, const QString& titulo) {
     platform::binding::TDataSetRows filas(lista);
+    // The staged rows whose lines print, so each line table is read once.
+    for (filas.First(); !filas.Eof(); filas.Next()) {
+      for (TLineasAveria* l : {&manoObra_, &materiales_, &externos_, &grupos_}) l->Anotar(filas);
+    }
     platform::report::Report r;
     r.title = forma.equipos ? titulo : QInf("Listado de Averías");
     r.page.orientation = QPageLayout::Landscape;

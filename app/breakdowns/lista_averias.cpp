@@ -1,7 +1,19 @@
 #include "app/breakdowns/lista_averias.h"
 
+#include <QStringList>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/filas_copiadas.h"
 #include "app/lists/texto_filtro.h"
 #include "common/mensajes.h"
 
@@ -11,20 +23,71 @@ using app::lists::TTextoFiltro;
 using calc::Entero;
 using calc::TBase;
 using calc::TConsulta;
+using kit::TFilaCopiada;
+using kit::TFilasPorClave;
 
 namespace {
 
 QString QLst(const char* texto) { return QString::fromUtf8(texto); }
 
+// A date set (above day 0), as calc::Fecha reads a field.
+bool FechaPuesta(const engine::TValue& v) {
+  return (v.GetKind() == engine::TValue::Kind::Float && v.Float() > 0) ||
+         (v.GetKind() == engine::TValue::Kind::Integer && v.Integer() > 0);
+}
+
 void CopiarLst(engine::TDataSet& destino, const char* campo, const engine::TDataSet& origen, const char* de) {
   destino.FieldByName(campo).Assign(origen.FieldByName(de));
 }
 
+// The group rows of GrupoAveriaRealizada read once for a whole run: per
+// unit field (Matricula, Cod_Equipo), unit and breakdown, the group and
+// name of each row in the table's order, so a breakdown's text is what
+// TextoGruposAveria makes of its own rows.
+class TGruposLeidos {
+ public:
+  TGruposLeidos(const calc::CalcContext& ctx, int grupo) {
+    TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbGrupoAverReali from GrupoAveriaRealizada"});
+    if (grupo > 0) {
+      q.Linea("Where Grupo_Averia = :GrupAver");
+      q.Param("GrupAver").SetAsInteger(grupo);
+    }
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      const engine::TField& averia = q.Campo("COD_AVERIA");
+      if (averia.IsNull()) continue;
+      const QString nombre = calc::Texto(q.Campo("S_GRUPO_AVERIA")).trimmed();
+      for (const bool equipo : {false, true}) {
+        const engine::TField& unidad = q.Campo(equipo ? "COD_EQUIPO" : "MATRICULA");
+        if (unidad.IsNull()) continue;
+        filas_[{equipo, unidad.AsLargeInt(), averia.AsLargeInt()}].push_back(nombre);
+      }
+    }
+  }
+
+  // The names joined as TextoGruposAveria joins them; `campoUnidad` is
+  // Matricula or Cod_Equipo.
+  QString Texto(const char* campoUnidad, int unidad, int averia) const {
+    const bool equipo = QString::fromLatin1(campoUnidad).compare(QStringLiteral("Cod_Equipo"), Qt::CaseInsensitive) == 0;
+    const auto it = filas_.find({equipo, unidad, averia});
+    if (it == filas_.end()) return {};
+    QStringList nombres;
+    for (const QString& n : it->second) {
+      if (!n.isEmpty()) nombres << n;
+    }
+    return nombres.join(QStringLiteral(", "));
+  }
+
+ private:
+  std::map<std::tuple<bool, std::int64_t, std::int64_t>, std::vector<QString>> filas_;
+};
+
 // The group text of a vehicle row when no group criterion chose it: the
-// group rows' names, else the breakdown's own text (older data).
-void GruposFila(const calc::CalcContext& ctx, engine::TEngineTable& l, const std::string& tabla,
-                const char* campoUnidad, int unidad, int averia, int grupo) {
-  const QString texto = TextoGruposAveria(ctx, tabla, campoUnidad, unidad, averia, grupo);
+// group rows' names, else the breakdown's own text (older data); from the
+// run's group rows when read, else from the breakdown's own.
+void GruposFila(const calc::CalcContext& ctx, const TGruposLeidos* leidos, engine::TEngineTable& l,
+                const std::string& tabla, const char* campoUnidad, int unidad, int averia, int grupo) {
+  const QString texto = leidos != nullptr ? leidos->Texto(campoUnidad, unidad, averia)
+                                          : TextoGruposAveria(ctx, tabla, campoUnidad, unidad, averia, grupo);
   if (!texto.isEmpty()) l.FieldByName("S_GRUPO_AVERIAS").SetAsString(calc::Ansi(texto.left(100)));
 }
 
@@ -35,40 +98,46 @@ class TListaAverias {
     lista_->EmptyTable();
   }
 
-  void Vehiculo(const engine::TDataSet& vehiculo, const engine::TDataSet& averia, int grupo) {
+  // The group rows of the whole run, read once (none: each row asks).
+  void Grupos(const TGruposLeidos* leidos) { grupos_ = leidos; }
+
+  void Vehiculo(const TFilaCopiada& vehiculo, const TFilaCopiada& averia, int grupo) {
     engine::TEngineTable& l = lista_.t();
     l.Append();
-    calc::CopiarCamposIguales(averia, l, {"CODIGO", "MATRICULA", "EMPRESA", "MARCA", "MODELO", "TIPO_VEHI"});
+    averia.CopiarIguales(l, {"CODIGO", "MATRICULA", "EMPRESA", "MARCA", "MODELO", "TIPO_VEHI"});
     CopiarVehiculo(l, vehiculo);
-    CopiarLst(l, "MATRICULA", vehiculo, "CODIGO");
-    CopiarLst(l, "COD_AVERIA", averia, "CODIGO");
-    GruposFila(ctx_, l, "GrupoAveriaRealizada", "Matricula", Entero(vehiculo.FieldByName("CODIGO")),
-               Entero(averia.FieldByName("CODIGO")), grupo);
+    vehiculo.Copiar(l.FieldByName("MATRICULA"), "CODIGO");
+    averia.Copiar(l.FieldByName("COD_AVERIA"), "CODIGO");
+    GruposFila(ctx_, grupos_, l, "GrupoAveriaRealizada", "Matricula", static_cast<int>(vehiculo.Entero("CODIGO")),
+               static_cast<int>(averia.Entero("CODIGO")), grupo);
     l.FieldByName("ORDEN").SetAsInteger(1);
     l.Post();
     ++filas_;
   }
 
-  void Equipo(const engine::TDataSet& equipo, const engine::TDataSet& averia, int grupo) {
+  void Equipo(const TFilaCopiada& equipo, const TFilaCopiada& averia, int grupo) {
     engine::TEngineTable& l = lista_.t();
+    auto copiar = [&l](const char* campo, const TFilaCopiada& origen, const char* de) {
+      origen.Copiar(l.FieldByName(campo), de);
+    };
     l.Append();
-    CopiarLst(l, "COD_EQUIPO", equipo, "CODIGO");
-    CopiarLst(l, "COD_UNIDAD", equipo, "COD_EQUIPO");
-    CopiarLst(l, "MARCA", equipo, "S_MARCA_EQUI");
-    CopiarLst(l, "MODELO", equipo, "S_MODELO_EQUI");
-    CopiarLst(l, "S_MATRICULA", equipo, "MATRI_EQUI");
-    CopiarLst(l, "TIPO_VEHI", equipo, "S_TIPO_EQUI");
-    CopiarLst(l, "COD_AVERIA", averia, "CODIGO");
+    copiar("COD_EQUIPO", equipo, "CODIGO");
+    copiar("COD_UNIDAD", equipo, "COD_EQUIPO");
+    copiar("MARCA", equipo, "S_MARCA_EQUI");
+    copiar("MODELO", equipo, "S_MODELO_EQUI");
+    copiar("S_MATRICULA", equipo, "MATRI_EQUI");
+    copiar("TIPO_VEHI", equipo, "S_TIPO_EQUI");
+    copiar("COD_AVERIA", averia, "CODIGO");
     for (const char* f : {"FECHAINICIO", "FECHAFIN"}) {
-      if (calc::Fecha(averia.FieldByName(f)).isValid()) CopiarLst(l, f, averia, f);
+      if (FechaPuesta(averia.Valor(f))) copiar(f, averia, f);
     }
     for (const char* f : {"ESTADO", "REPARACION", "HORAS", "FACTURA", "OBSERVACIONES", "DIAS_TALLER", "S_SERVICIO",
                           "S_TALLER", "S_GRUPO_AVERIAS"}) {
-      if (averia.FindField(f) != nullptr) CopiarLst(l, f, averia, f);
+      if (averia.Tiene(f)) copiar(f, averia, f);
     }
-    CopiarLst(l, "EMPRESA", averia, "S_EMPRESA");
-    GruposFila(ctx_, l, "GrupoAveriaRealizada", "Cod_Equipo", Entero(equipo.FieldByName("CODIGO")),
-               Entero(averia.FieldByName("CODIGO")), grupo);
+    copiar("EMPRESA", averia, "S_EMPRESA");
+    GruposFila(ctx_, grupos_, l, "GrupoAveriaRealizada", "Cod_Equipo", static_cast<int>(equipo.Entero("CODIGO")),
+               static_cast<int>(averia.Entero("CODIGO")), grupo);
     l.FieldByName("ORDEN").SetAsInteger(2);
     l.Post();
     ++filas_;
@@ -88,7 +157,7 @@ class TListaAverias {
                           "REPARACION"}) {
       CopiarLst(l, f, averia, f);
     }
-    GruposFila(ctx_, l, "HistoGrupAverReali", "Matricula", Entero(vehiculo.FieldByName("COD_MATRI")),
+    GruposFila(ctx_, nullptr, l, "HistoGrupAverReali", "Matricula", Entero(vehiculo.FieldByName("COD_MATRI")),
                Entero(averia.FieldByName("COD_AVERIA")), 0);
     l.FieldByName("ORDEN").SetAsInteger(1);
     l.Post();
@@ -100,6 +169,13 @@ class TListaAverias {
  private:
   // The vehicle's company, unit, make, model, registration and type, as a
   // live or an archived vehicle row keeps them.
+  static void CopiarVehiculo(engine::TEngineTable& l, const TFilaCopiada& vehiculo) {
+    for (const auto& [campo, de] : {std::pair{"EMPRESA", "S_EMPRESA"}, std::pair{"COD_UNIDAD", "COD_UNIDAD"},
+                                    std::pair{"MARCA", "S_MARCA"}, std::pair{"MODELO", "S_MODELO"},
+                                    std::pair{"S_MATRICULA", "MATRICULA"}, std::pair{"TIPO_VEHI", "S_TIPOVEHI"}}) {
+      vehiculo.Copiar(l.FieldByName(campo), de);
+    }
+  }
   static void CopiarVehiculo(engine::TEngineTable& l, const engine::TDataSet& vehiculo) {
     CopiarLst(l, "EMPRESA", vehiculo, "S_EMPRESA");
     CopiarLst(l, "COD_UNIDAD", vehiculo, "COD_UNIDAD");
@@ -111,6 +187,7 @@ class TListaAverias {
 
   calc::CalcContext ctx_;
   calc::TTabla lista_;
+  const TGruposLeidos* grupos_ = nullptr;
   int filas_ = 0;
 };
 
@@ -123,8 +200,10 @@ TConsulta& AbrirLst(TConsulta& q, const QString& condicion, const char* cola = n
 
 // With a group criterion a breakdown is listed only when its unit's group
 // rows hold that group.
-bool TieneGrupo(const calc::CalcContext& ctx, const char* campoUnidad, int unidad, int averia, int grupo) {
-  return grupo <= 0 || !TextoGruposAveria(ctx, "GrupoAveriaRealizada", campoUnidad, unidad, averia, grupo).isEmpty();
+bool TieneGrupo(const TGruposLeidos& grupos, const char* campoUnidad, std::int64_t unidad, std::int64_t averia,
+                int grupo) {
+  return grupo <= 0 ||
+         !grupos.Texto(campoUnidad, static_cast<int>(unidad), static_cast<int>(averia)).isEmpty();
 }
 
 }  // namespace
@@ -184,33 +263,48 @@ QString TextoGruposAveria(const calc::CalcContext& ctx, const std::string& tabla
 int PrepararListaAverias(const calc::CalcContext& ctx, const TCriteriosListaAverias& c,
                          const app::lists::TCriteriosVehiculos& vehiculos, app::lists::TProgreso& progreso) {
   TListaAverias lista(ctx);
+  // Each source is read once for every vehicle: the breakdowns of all of
+  // them by start date (a vehicle's own in the order its own query gives),
+  // the group rows (of the group asked, if one), and with the equipment
+  // the machines and their breakdowns.
+  const TGruposLeidos grupos(ctx, c.Grupo);
+  lista.Grupos(&grupos);
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbAver", "from Averias"});
+  AbrirLst(r, CondicionListaAverias(0, c), "ORDER BY FechaInicio");
+  const TFilasPorClave averias(r.q(), "MATRICULA");
+  std::optional<TConsulta> qEquipos, qAveriasEqui;
+  std::optional<TFilasPorClave> equipos, averiasEqui;
+  if (c.ConEquipos) {
+    qEquipos.emplace(ctx, TBase::Principal, std::initializer_list<std::string_view>{"Select * Into Memory BdEqui from Equipos1 "});
+    qEquipos->Abrir();
+    equipos.emplace(qEquipos->q(), "MATRI_VEHI");
+    qAveriasEqui.emplace(ctx, TBase::Principal,
+                         std::initializer_list<std::string_view>{"Select * Into Memory DbAverEqui ", "from AveriasEqui"});
+    AbrirLst(*qAveriasEqui, CondicionListaAveriasEqui(0, c), "ORDER BY FechaInicio");
+    averiasEqui.emplace(qAveriasEqui->q(), "COD_EQUIPO");
+  }
   TConsulta matri(ctx, TBase::Principal, {"Select * Into Memory BdMatri from Matriculas"});
   for (AbrirLst(matri, kit::CondicionMatriculas(vehiculos)); !matri.q().Eof(); matri.q().Next()) {
-    const int vehiculo = Entero(matri.Campo("CODIGO"));
-    if (vehiculo <= 0) continue;
-    TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbAver", "from Averias"});
-    for (AbrirLst(r, CondicionListaAverias(vehiculo, c), "ORDER BY FechaInicio"); !r.q().Eof(); r.q().Next()) {
-      if (TieneGrupo(ctx, "Matricula", vehiculo, Entero(r.Campo("CODIGO")), c.Grupo)) {
-        lista.Vehiculo(matri.q(), r.q(), c.Grupo);
-      }
+    const TFilaCopiada vehiculo(matri.q());
+    const std::int64_t codigo = vehiculo.Entero("CODIGO");
+    if (codigo <= 0) continue;
+    for (const TFilaCopiada& averia : averias.De(codigo)) {
+      if (TieneGrupo(grupos, "Matricula", codigo, averia.Entero("CODIGO"), c.Grupo)) lista.Vehiculo(vehiculo, averia, c.Grupo);
       progreso.Paso();
     }
     if (!c.ConEquipos) continue;
-    TConsulta equipos(ctx, TBase::Principal,
-                      {"Select * Into Memory BdEqui from Equipos1 ", "Where Matri_Vehi = :MatriVehi"});
-    equipos.Param("MatriVehi").SetAsInteger(vehiculo);
-    for (equipos.Abrir(); !equipos.q().Eof(); equipos.q().Next()) {
-      const int equipo = Entero(equipos.Campo("CODIGO"));
-      if (equipo <= 0) continue;
-      TConsulta e(ctx, TBase::Principal, {"Select * Into Memory DbAverEqui ", "from AveriasEqui"});
-      for (AbrirLst(e, CondicionListaAveriasEqui(equipo, c), "ORDER BY FechaInicio"); !e.q().Eof(); e.q().Next()) {
-        if (TieneGrupo(ctx, "Cod_Equipo", equipo, Entero(e.Campo("CODIGO")), c.Grupo)) {
-          lista.Equipo(equipos.q(), e.q(), c.Grupo);
-        }
+    for (const TFilaCopiada& equipo : equipos->De(codigo)) {
+      const std::int64_t maquina = equipo.Entero("CODIGO");
+      if (maquina <= 0) continue;
+      for (const TFilaCopiada& averia : averiasEqui->De(maquina)) {
+        if (TieneGrupo(grupos, "Cod_Equipo", maquina, averia.Entero("CODIGO"), c.Grupo)) lista.Equipo(equipo, averia, c.Grupo);
         progreso.Paso();
       }
     }
   }
+  unidad.Confirmar();
   return lista.Filas();
 }
 
@@ -224,7 +318,7 @@ bool PrepararParteAveria(const calc::CalcContext& ctx, int averia) {
   v.Param("CodMatri").SetAsInteger(Entero(r.Campo("MATRICULA")));
   v.Abrir();
   if (v.q().Eof()) return false;
-  lista.Vehiculo(v.q(), r.q(), 0);
+  lista.Vehiculo(TFilaCopiada(v.q()), TFilaCopiada(r.q()), 0);
   // The work order heads with the breakdown's own company name.
   calc::TTabla l(ctx, TBase::Local, "ListaAverias");
   l->First();

@@ -16,6 +16,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
+#include "app/kit/lineas_documentos.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
@@ -69,6 +70,11 @@ struct TLineasLeidas {
   std::map<TClaveDocumento, std::vector<engine::TRecordBuffer>> filas;
   bool leida = false;
   int pasadas = 0;  // walks of the table (one per run at most)
+  // The document whose rows were served last and the staged rows of each
+  // document still to print: a document's rows go once its last staged
+  // row has printed, so the run holds the lines of the pages to come only.
+  std::optional<TClaveDocumento> servido;
+  std::map<TClaveDocumento, int> pendientes;
 };
 
 // An integral value as a document's owner or code.
@@ -115,29 +121,6 @@ void LeerLineas(TLineasLeidas& l, const std::set<TClaveDocumento>& documentos, c
   }
 }
 
-// Whether a line's value of the field its section orders by goes before
-// another's: an empty value first, numbers (dates too) by value, texts
-// without regard to case.
-bool Antes(const engine::TValue& a, const engine::TValue& b) {
-  using K = engine::TValue::Kind;
-  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
-  if (a.GetKind() == K::String || b.GetKind() == K::String) {
-    const auto texto = [](const engine::TValue& v) {
-      return v.GetKind() == K::String ? platform::binding::AnsiToQString(v.String()) : QString();
-    };
-    return texto(a).compare(texto(b), Qt::CaseInsensitive) < 0;
-  }
-  const auto numero = [](const engine::TValue& v) {
-    switch (v.GetKind()) {
-      case K::Integer: return static_cast<double>(v.Integer());
-      case K::Float: return v.Float();
-      case K::Boolean: return v.Boolean() ? 1.0 : 0.0;
-      default: return 0.0;
-    }
-  };
-  return numero(a) < numero(b);
-}
-
 // Each document's lines in the order of the section's field `campo`, lines
 // of equal values as read (the order they were entered); as read when the
 // table has no such field.
@@ -146,12 +129,7 @@ void OrdenarLineas(TLineasLeidas& l, const QString& campo) {
   const std::optional<std::string> nombre = platform::binding::QStringToAnsi(campo);
   const engine::TField* f = nombre ? l.tabla->FindField(*nombre) : nullptr;
   if (f == nullptr) return;
-  const auto i = static_cast<std::size_t>(f->Index());
-  for (auto& [documento, filas] : l.filas) {
-    std::stable_sort(filas.begin(), filas.end(), [i](const engine::TRecordBuffer& a, const engine::TRecordBuffer& b) {
-      return Antes(a[i], b[i]);
-    });
-  }
+  for (auto& [documento, filas] : l.filas) OrdenarFilas(filas, static_cast<std::size_t>(f->Index()));
 }
 
 // A line table's rows of the record being printed: none while its section
@@ -416,7 +394,9 @@ class TConstructor {
     for (todas.First(); !todas.Eof(); todas.Next()) {
       const QVariant propietario = todas.Value(o_.CampoPropietario);
       if (!propietario.isValid() || propietario.toInt() <= 0) continue;
-      documentos_.insert({propietario.toInt(), todas.Value(o_.CampoClave).toInt()});
+      const TClaveDocumento clave{propietario.toInt(), todas.Value(o_.CampoClave).toInt()};
+      documentos_.insert(clave);
+      ++veces_[clave];
     }
     TInformeLineas informe;
     for (std::size_t i = 0; i < tramos.size(); ++i) {
@@ -486,7 +466,7 @@ class TConstructor {
   // A section's table with the run's lines read, once for the whole run
   // (every company's part shares them).
   // Each document's lines in the section's order `orden`.
-  const TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa, const QString& orden) {
+  TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa, const QString& orden) {
     TLineasLeidas& l = lineas_[&tabla];
     if (l.tabla == nullptr) {
       l.tabla = &tabla.t();
@@ -498,8 +478,29 @@ class TConstructor {
       LeerLineas(l, documentos_, o_.CampoPropietarioLinea,
                  o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea);
       OrdenarLineas(l, orden);
+      l.pendientes = veces_;
     }
     return l;
+  }
+
+  // The staged document `registro` is the one whose rows `l` serves now.
+  void Servido(TLineasLeidas& l, const RowView& registro) {
+    l.servido.reset();
+    const QVariant propietario = registro.Value(o_.CampoPropietario);
+    if (!propietario.isValid() || propietario.toInt() <= 0) return;
+    l.servido = TClaveDocumento{propietario.toInt(), registro.Value(o_.CampoClave).toInt()};
+  }
+
+  // Drops the rows of the document served last once its last staged row
+  // has printed.
+  static void Soltar(TLineasLeidas& l) {
+    if (!l.servido) return;
+    const auto it = l.pendientes.find(*l.servido);
+    if (it != l.pendientes.end() && --it->second <= 0) {
+      l.pendientes.erase(it);
+      l.filas.erase(*l.servido);
+    }
+    l.servido.reset();
   }
 
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
@@ -584,9 +585,16 @@ class TConstructor {
     std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
     auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa,
                                     const QString& orden) -> SubDetail& {
-      fuentes.push_back(std::make_unique<TLineasRegistro>(Lineas(tabla, activa, orden), activa, o_));
+      TLineasLeidas& leidas = Lineas(tabla, activa, orden);
+      fuentes.push_back(std::make_unique<TLineasRegistro>(leidas, activa, o_));
       TLineasRegistro& lineas = *fuentes.back();
-      return r.AddSubDetail(nombre, &lineas, [&lineas](const RowView& registro) { lineas.Registro(registro); });
+      return r.AddSubDetail(nombre, &lineas, [&lineas, &leidas, this](const RowView& registro) {
+        // The document before has printed: its rows go when no staged row
+        // of it is left to print.
+        Soltar(leidas);
+        lineas.Registro(registro);
+        Servido(leidas, registro);
+      });
     };
     for (std::size_t i = 0; i < tareas_.size(); ++i) {
       const TSeccionTareas& t = o_.Tareas[i];
@@ -710,6 +718,7 @@ class TConstructor {
   calc::TTasas tasas_{ctx_};
   std::vector<TPieInforme> pies_;
   std::set<TClaveDocumento> documentos_;
+  std::map<TClaveDocumento, int> veces_;  // staged rows per document
   std::map<const calc::TTabla*, TLineasLeidas> lineas_;
 };
 

@@ -1,8 +1,17 @@
 #include "app/maintenance/filtro_informe_mantto.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
+#include "app/kit/filas_copiadas.h"
 #include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
 #include "app/maintenance/comun_mantto.h"
@@ -29,6 +38,12 @@ TConsulta& Consulta(TConsulta& q, const QString& condicion, const char* cola = n
   return q;
 }
 
+using kit::TFilaCopiada;
+using kit::TFilasPorClave;
+
+// A record's vehicle (or machine) and code, as its task rows link to it.
+using TClaveRegistro = std::pair<std::int64_t, std::int64_t>;
+
 // The three report tables, open for appending.
 class TTablasInforme {
  public:
@@ -38,10 +53,10 @@ class TTablasInforme {
         otras_(ctx, TBase::Local, "ListaOTMttoReali") {}
 
   // A ListaMantto row for a vehicle record (orden 1) or an equipment record.
-  void Registro(const engine::TDataSet& unidad, const engine::TDataSet& r, bool equipo) {
+  void Registro(const TFilaCopiada& unidad, const TFilaCopiada& r, bool equipo) {
     engine::TEngineTable& l = lista_.t();
-    auto copiar = [&](const char* destino, const engine::TDataSet& origen, const char* campo) {
-      l.FieldByName(destino).Assign(origen.FieldByName(campo));
+    auto copiar = [&](const char* destino, const TFilaCopiada& origen, const char* campo) {
+      origen.Copiar(l.FieldByName(destino), campo);
     };
     l.Append();
     if (equipo) {
@@ -63,7 +78,11 @@ class TTablasInforme {
       copiar("KILOMETROS", r, "KILOMETROS");
       copiar("OBSERVACIONES", r, "OBSERVACIONES");
     }
-    if (calc::Fecha(r.FieldByName("FECHA")).isValid()) copiar("FECHA", r, "FECHA");
+    // A date only when set (above day 0), as calc::Fecha reads it.
+    const engine::TValue& fecha = r.Valor("FECHA");
+    const bool conFecha = (fecha.GetKind() == engine::TValue::Kind::Float && fecha.Float() > 0) ||
+                          (fecha.GetKind() == engine::TValue::Kind::Integer && fecha.Integer() > 0);
+    if (conFecha) copiar("FECHA", r, "FECHA");
     copiar("HORAS", r, "HORAS");
     copiar("TALLER", r, "S_TALLER");
     copiar("FACTURA", r, "FACTURA");
@@ -73,14 +92,12 @@ class TTablasInforme {
     ++filas_;
   }
 
-  // Every row of a task query into the task table of its kind.
-  void Tareas(engine::TDataSet& filas, bool otras) {
+  // The row a task query stands on, into the task table of its kind.
+  void Tarea(const engine::TDataSet& fila, bool otras) {
     engine::TEngineTable& destino = otras ? otras_.t() : tareas_.t();
-    for (filas.First(); !filas.Eof(); filas.Next()) {
-      destino.Append();
-      calc::CopiarCamposIguales(filas, destino, {"CODIGO", "ACCION", "FPRUEBA"});
-      destino.Post();
-    }
+    destino.Append();
+    calc::CopiarCamposIguales(fila, destino, {"CODIGO", "ACCION", "FPRUEBA"});
+    destino.Post();
   }
 
   int Filas() const { return filas_; }
@@ -90,29 +107,101 @@ class TTablasInforme {
   int filas_ = 0;
 };
 
-// The task rows of a record: "Select * Into Memory BdTareas from <tabla>"
-// and the task condition.
-void LeerTareas(TConsulta& q, const char* tabla, int unidad, int tarea, int registro,
-                const TCriteriosListaMantto& c, const char* campoUnidad) {
-  q.Linea(std::string("Select * Into Memory BdTareas from ") + tabla);
-  Consulta(q, CondicionTareas(unidad, tarea, registro, c.Desde, c.Hasta, Q(campoUnidad)));
-}
-
-// The equipment mounted on a vehicle and, for each, its records in date
-// order; `registro` runs per record (equipment and record rows).
-template <class FnRegistro>
-void RegistrosEquipos(const calc::CalcContext& ctx, int vehiculo, const TCriteriosListaMantto& c,
-                      app::lists::TProgreso& progreso, FnRegistro registro) {
-  TConsulta equipos(ctx, TBase::Principal, {"Select * Into Memory BdEqui from Equipos1 ", "Where Matri_Vehi = :MatriVehi"});
-  equipos.Param("MatriVehi").SetAsInteger(vehiculo);
-  for (equipos.Abrir(); !equipos.q().Eof(); equipos.q().Next()) {
-    const int equipo = Entero(equipos.Campo("CODIGO"));
-    TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbMantto ", "from ManttoEquipos"});
-    Consulta(r, CondicionManttoEquipos(equipo, c.Taller, c.Desde, c.Hasta), "ORDER BY Fecha");
-    for (; !r.q().Eof(); r.q().Next()) registro(equipos.q(), r.q(), equipo);
-    progreso.Paso();
+// A task table's rows for the whole run: one query (the task condition
+// with no unit or record), each row linked to its record by the unit field
+// and COD_MANTTO. A record's rows keep the table's order, as the query of
+// that record alone returns them.
+class TTareasLeidas {
+ public:
+  TTareasLeidas(const calc::CalcContext& ctx, const char* tabla, const char* campoUnidad, const QString& condicion)
+      : q_(ctx, TBase::Principal), campoUnidad_(campoUnidad) {
+    q_.Linea(std::string("Select * Into Memory BdTareas from ") + tabla);
+    Consulta(q_, condicion);
   }
-}
+
+  // The records with a row here (read once, on the first question).
+  bool Tiene(std::int64_t unidad, std::int64_t registro) {
+    if (!leidas_) {
+      leidas_ = true;
+      for (Recorrer(); !q_.q().Eof(); q_.q().Next()) {
+        if (const auto clave = Clave()) claves_.insert(*clave);
+      }
+    }
+    return claves_.contains({unidad, registro});
+  }
+
+  // Every row of the records in `registros`, in the table's order, into
+  // the report's task table of its kind.
+  void Copiar(const std::set<TClaveRegistro>& registros, TTablasInforme& tablas, bool otras) {
+    if (registros.empty()) return;
+    for (Recorrer(); !q_.q().Eof(); q_.q().Next()) {
+      const auto clave = Clave();
+      if (clave && registros.contains(*clave)) tablas.Tarea(q_.q(), otras);
+    }
+  }
+
+ private:
+  void Recorrer() {
+    if (abierta_) {
+      q_.q().First();
+    } else {
+      abierta_ = true;  // Consulta opened it on its first row
+    }
+  }
+  // A row's (unit, record); none for a row without either.
+  std::optional<TClaveRegistro> Clave() const {
+    const engine::TField& unidad = q_.Campo(campoUnidad_);
+    const engine::TField& registro = q_.Campo("COD_MANTTO");
+    if (unidad.IsNull() || registro.IsNull()) return std::nullopt;
+    return TClaveRegistro{unidad.AsLargeInt(), registro.AsLargeInt()};
+  }
+
+  TConsulta q_;
+  std::string campoUnidad_;
+  bool abierta_ = false, leidas_ = false;
+  std::set<TClaveRegistro> claves_;
+};
+
+// The equipment mounted on the vehicles and their records, each read once
+// for the whole run (on the first vehicle that asks): a vehicle's machines
+// in the table's order, a machine's records by date.
+class TEquiposRegistros {
+ public:
+  TEquiposRegistros(const calc::CalcContext& ctx, const TCriteriosListaMantto& c) : ctx_(ctx), c_(c) {}
+
+  // `registro` runs for each record of each machine on `vehiculo`.
+  template <class FnRegistro>
+  void De(std::int64_t vehiculo, app::lists::TProgreso& progreso, FnRegistro registro) {
+    Leer();
+    for (const TFilaCopiada& equipo : equipos_->De(vehiculo)) {
+      const std::int64_t codigo = equipo.Entero("CODIGO");
+      for (const TFilaCopiada& r : registros_->De(codigo)) registro(equipo, r, codigo);
+      progreso.Paso();
+    }
+  }
+
+ private:
+  void Leer() {
+    if (equipos_) return;
+    // A vehicle's machines: Matri_Vehi = the vehicle, in the table's order.
+    qEquipos_ = std::make_unique<TConsulta>(ctx_, TBase::Principal,
+                                            std::initializer_list<std::string_view>{
+                                                "Select * Into Memory BdEqui from Equipos1 "});
+    qEquipos_->Abrir();
+    equipos_ = std::make_unique<TFilasPorClave>(qEquipos_->q(), "MATRI_VEHI");
+    // A machine's records by date, as its own query orders them.
+    qRegistros_ = std::make_unique<TConsulta>(ctx_, TBase::Principal,
+                                              std::initializer_list<std::string_view>{
+                                                  "Select * Into Memory DbMantto ", "from ManttoEquipos"});
+    Consulta(*qRegistros_, CondicionManttoEquipos(0, c_.Taller, c_.Desde, c_.Hasta), "ORDER BY Fecha");
+    registros_ = std::make_unique<TFilasPorClave>(qRegistros_->q(), "COD_EQUIPO");
+  }
+
+  const calc::CalcContext& ctx_;
+  const TCriteriosListaMantto& c_;
+  std::unique_ptr<TConsulta> qEquipos_, qRegistros_;
+  std::unique_ptr<TFilasPorClave> equipos_, registros_;
+};
 
 }  // namespace
 
@@ -165,32 +254,36 @@ int PrepararInformeMantto(const calc::CalcContext& ctx, const TCriteriosListaMan
                           const app::lists::TCriteriosVehiculos& vehiculos, app::lists::TProgreso& progreso) {
   VaciarTablasInforme(ctx);
   TTablasInforme tablas(ctx);
+  // The rows go in in one transaction of the workstation's database.
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  // Each source is read once for every vehicle: the records of all of them
+  // by date (a vehicle's own, in the order its own query gives), then the
+  // task rows of the staged records.
+  TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbMantto", "from Mantenimiento"});
+  Consulta(r, CondicionMantenimientos(0, c.Taller, c.Desde, c.Hasta), "ORDER BY Fecha");
+  const TFilasPorClave registros(r.q(), "MATRICULA");
+  TEquiposRegistros equipos(ctx, c);
+  std::set<TClaveRegistro> staged;
   TConsulta matri(ctx, TBase::Principal, {"Select * Into Memory BdMatri from Matriculas"});
   for (Consulta(matri, CondicionMatriculas(vehiculos)); !matri.q().Eof(); matri.q().Next()) {
-    const int vehiculo = Entero(matri.Campo("CODIGO"));
-    TConsulta r(ctx, TBase::Principal, {"Select * Into Memory DbMantto", "from Mantenimiento"});
-    Consulta(r, CondicionMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta), "ORDER BY Fecha");
-    for (; !r.q().Eof(); r.q().Next()) {
-      tablas.Registro(matri.q(), r.q(), false);
-      const int registro = Entero(r.Campo("CODIGO"));
-      for (const bool otras : {false, true}) {
-        TConsulta t(ctx, TBase::Principal,
-                    {otras ? "Select * Into Memory BdTareas from OtrasTarManttoReali"
-                           : "Select * Into Memory BdTareas from TareasManttoRealizadas",
-                     "Where Matricula = :MatriVehi", "and Cod_Mantto = :CodMantto"});
-        t.Param("MatriVehi").SetAsInteger(vehiculo);
-        t.Param("CodMantto").SetAsInteger(registro);
-        t.Abrir();
-        tablas.Tareas(t.q(), otras);
-      }
+    const TFilaCopiada vehiculo(matri.q());
+    const std::int64_t codigo = vehiculo.Entero("CODIGO");
+    for (const TFilaCopiada& registro : registros.De(codigo)) {
+      tablas.Registro(vehiculo, registro, false);
+      staged.insert({codigo, registro.Entero("CODIGO")});
       progreso.Paso();
     }
     if (c.ConEquipos) {
-      RegistrosEquipos(ctx, vehiculo, c, progreso, [&](engine::TDataSet& equipo, engine::TDataSet& registro, int) {
+      equipos.De(codigo, progreso, [&](const TFilaCopiada& equipo, const TFilaCopiada& registro, std::int64_t) {
         tablas.Registro(equipo, registro, true);
       });
     }
   }
+  for (const bool otras : {false, true}) {
+    TTareasLeidas(ctx, otras ? "OtrasTarManttoReali" : "TareasManttoRealizadas", "MATRICULA", QString())
+        .Copiar(staged, tablas, otras);
+  }
+  unidad.Confirmar();
   return tablas.Filas();
 }
 
@@ -201,33 +294,45 @@ int PrepararListaTareas(const calc::CalcContext& ctx, const TCriteriosListaMantt
   const int tarea = otras ? c.OtraTarea : c.Tarea;
   VaciarTablasInforme(ctx);
   TTablasInforme tablas(ctx);
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  // One read of each source for every vehicle: the records (a vehicle's in
+  // its own query's order), the task rows of the kind and the machines'.
+  TConsulta r(ctx, TBase::Principal, {"Select * Into Memory BdMtto from Mantenimiento"});
+  Consulta(r, CondicionMantenimientos(0, c.Taller, c.Desde, c.Hasta, true));
+  const TFilasPorClave registros(r.q(), "MATRICULA");
+  TTareasLeidas tareas(ctx, otras ? "OtrasTarManttoReali" : "TareasManttoRealizadas", "MATRICULA",
+                       CondicionTareas(0, tarea, 0, c.Desde, c.Hasta, Q("Matricula")));
+  std::optional<TTareasLeidas> tareasEquipos;
+  TEquiposRegistros equipos(ctx, c);
+  std::set<TClaveRegistro> staged, stagedEquipos;
   TConsulta matri(ctx, TBase::Principal, {"Select * Into Memory BdMatri from Matriculas"});
   for (Consulta(matri, CondicionMatriculas(vehiculos)); !matri.q().Eof(); matri.q().Next()) {
-    const int vehiculo = Entero(matri.Campo("CODIGO"));
-    TConsulta r(ctx, TBase::Principal, {"Select * Into Memory BdMtto from Mantenimiento"});
-    for (Consulta(r, CondicionMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta, true)); !r.q().Eof(); r.q().Next()) {
+    const TFilaCopiada vehiculo(matri.q());
+    const std::int64_t codigo = vehiculo.Entero("CODIGO");
+    for (const TFilaCopiada& registro : registros.De(codigo)) {
       // A record is listed once, with every task of the kind it holds.
-      TConsulta t(ctx, TBase::Principal);
-      LeerTareas(t, otras ? "OtrasTarManttoReali" : "TareasManttoRealizadas", vehiculo, tarea,
-                 Entero(r.Campo("CODIGO")), c, "Matricula");
-      if (!t.q().IsEmpty()) {
-        tablas.Registro(matri.q(), r.q(), false);
-        tablas.Tareas(t.q(), otras);
+      if (tareas.Tiene(codigo, registro.Entero("CODIGO"))) {
+        tablas.Registro(vehiculo, registro, false);
+        staged.insert({codigo, registro.Entero("CODIGO")});
       }
       progreso.Paso();
     }
     if (c.ConEquipos) {
-      RegistrosEquipos(ctx, vehiculo, c, progreso,
-                       [&](engine::TDataSet& equipo, engine::TDataSet& registro, int codigoEquipo) {
-                         TConsulta t(ctx, TBase::Principal);
-                         LeerTareas(t, otras ? "OtrasTarMttoEquiReali" : "TareasMttoEquiRealizadas", codigoEquipo,
-                                    tarea, Entero(registro.FieldByName("CODIGO")), c, "Cod_Equipo");
-                         if (t.q().IsEmpty()) return;
-                         tablas.Registro(equipo, registro, true);
-                         tablas.Tareas(t.q(), otras);
-                       });
+      if (!tareasEquipos) {
+        tareasEquipos.emplace(ctx, otras ? "OtrasTarMttoEquiReali" : "TareasMttoEquiRealizadas", "COD_EQUIPO",
+                              CondicionTareas(0, tarea, 0, c.Desde, c.Hasta, Q("Cod_Equipo")));
+      }
+      equipos.De(codigo, progreso,
+                 [&](const TFilaCopiada& equipo, const TFilaCopiada& registro, std::int64_t codigoEquipo) {
+                   if (!tareasEquipos->Tiene(codigoEquipo, registro.Entero("CODIGO"))) return;
+                   tablas.Registro(equipo, registro, true);
+                   stagedEquipos.insert({codigoEquipo, registro.Entero("CODIGO")});
+                 });
     }
   }
+  tareas.Copiar(staged, tablas, otras);
+  if (tareasEquipos) tareasEquipos->Copiar(stagedEquipos, tablas, otras);
+  unidad.Confirmar();
   return tablas.Filas();
 }
 

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QtGlobal>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,9 @@ QString FilledText(const DrawItem& item, int count) {
   return result;
 }
 
-// Paints a page of a report of `count` pages.
+// Paints a page of a report of `count` pages. Each item draws inside its
+// band's area; the area is set again only where it changes (a band's items
+// share it), so a page's drawing holds no state change per item.
 void PaintItems(const PreparedPage& page, int count, QPainter& painter, double dots_per_mm) {
   auto scaled = [dots_per_mm](const QRectF& r) {
     return QRectF(r.x() * dots_per_mm, r.y() * dots_per_mm, r.width() * dots_per_mm,
@@ -42,9 +45,12 @@ void PaintItems(const PreparedPage& page, int count, QPainter& painter, double d
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
+  std::optional<QRectF> clip;
   for (const DrawItem& item : page.items) {
-    painter.save();
-    painter.setClipRect(scaled(item.clip));
+    if (!clip || *clip != item.clip) {
+      clip = item.clip;
+      painter.setClipRect(scaled(item.clip));
+    }
     switch (item.type) {
       case DrawItem::Type::Image:
         painter.drawImage(scaled(item.rect), item.image);
@@ -66,7 +72,6 @@ void PaintItems(const PreparedPage& page, int count, QPainter& painter, double d
         break;
       }
     }
-    painter.restore();
   }
   painter.restore();
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -19,19 +20,56 @@ class QPrinter;
 
 namespace platform::report {
 
+// One thing drawn on a page. A report of thousands of pages holds millions
+// of them, so an item is kept small: the members are laid out without
+// padding gaps, fonts, pictures and repeated texts are shared (implicitly
+// shared Qt values copied from one another), and an item moves without
+// copying (a page's items grow in place).
 struct DrawItem {
   enum class Type { Text, PageNumber, Image, Line };
   Type type = Type::Text;
+  int page_number = 0;  // PageNumber only
   QRectF rect;          // mm from the paper's top-left corner
   QRectF clip;          // mm: the band's area on the page
   QString text;         // text; for PageNumber the template with %1 and %2
-  int page_number = 0;  // PageNumber only
   QFont font;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool word_wrap = false;
   QImage image;
   QLineF line;          // mm
   double line_width = 0.3;
+
+  DrawItem() = default;
+  DrawItem(const DrawItem&) = default;
+  DrawItem& operator=(const DrawItem&) = default;
+  // QFont has no move of its own: moving it is a shared copy, which cannot
+  // fail, so an item moves without the vector falling back to copies.
+  DrawItem(DrawItem&& o) noexcept
+      : type(o.type),
+        page_number(o.page_number),
+        rect(o.rect),
+        clip(o.clip),
+        text(std::move(o.text)),
+        font(o.font),
+        alignment(o.alignment),
+        word_wrap(o.word_wrap),
+        image(std::move(o.image)),
+        line(o.line),
+        line_width(o.line_width) {}
+  DrawItem& operator=(DrawItem&& o) noexcept {
+    type = o.type;
+    page_number = o.page_number;
+    rect = o.rect;
+    clip = o.clip;
+    text = std::move(o.text);
+    font.swap(o.font);
+    alignment = o.alignment;
+    word_wrap = o.word_wrap;
+    image = std::move(o.image);
+    line = o.line;
+    line_width = o.line_width;
+    return *this;
+  }
 };
 
 struct PreparedPage {

@@ -2,11 +2,14 @@
 #include "platform/report/report.h"
 
 #include <QFontMetricsF>
+#include <QSet>
+#include <QString>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace platform::report {
@@ -238,7 +241,7 @@ class Layouter {
           item.line_width = e.line_width;
           break;
         default:
-          item.text = ElementText(e, row);
+          item.text = Kept(ElementText(e, row));
           if (e.shrink_to > 0 && !e.word_wrap) item.font.setPointSizeF(FittingPointSize(e.font, item.text, e.rect.width(), e.shrink_to));
           if (e.stretch)
             item.rect.setHeight(std::max(e.rect.height(), height - e.rect.top()));
@@ -277,14 +280,28 @@ class Layouter {
 
   void EndPage(bool last) {
     if (!last || report_.footer_on_last_page) PlaceFixed(report_.page_footer_, footer_top_);
-    if (!page_) return;
+    // A kept page holds its items and no spare room.
+    if (!page_) {
+      out_.pages.back().items.shrink_to_fit();
+      return;
+    }
     PreparedPage done = std::move(out_.pages.back());
     out_.pages.clear();
     page_(std::move(done), pages_made_);
   }
 
+  // A text as the pages keep it: while the run keeps its pages, a text
+  // printed before (an amount, a date, a name on many pages) is shared with
+  // the items that printed it, not held again. Page by page nothing is
+  // kept beyond the page.
+  QString Kept(QString text) {
+    if (page_ || text.isEmpty()) return text;
+    return *texts_.insert(std::move(text));
+  }
+
   Report& report_;
   std::function<void(PreparedPage&&, int)> page_;
+  QSet<QString> texts_;
   int pages_made_ = 0;
   PreparedReport out_;
   EmptyRow empty_;

@@ -173,3 +173,35 @@ TEST(ReportMemory, PageByPageTheRunHoldsOnePageAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kept pages hold their items compactly: a page holds no spare room for
+// items, and a text printed on many pages (a repeated amount) is one text
+// shared by the items that print it.
+TEST(ReportMemory, KeptPagesShareRepeatedTextsAndHoldNoSpareRoom) {
+  MemoryRows data({"N", "IMPORTE"});
+  for (int i = 0; i < 120; ++i) data.AddRow({i, 0.0});  // each row's text made anew
+  Report report;
+  report.SetSource(&data);
+  report.Detail().AddDataText(QRectF(0, 0, 20, 5), QStringLiteral("N"));
+  report.Detail().AddDataText(QRectF(30, 0, 20, 5), QStringLiteral("IMPORTE"));
+  report.Detail().AddLine(QLineF(0, 5, 60, 5));
+  report.Detail().height = 20;
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_GT(prepared.PageCount(), 5);
+  std::set<const QChar*> amounts;
+  int printed = 0;
+  for (const PreparedPage& page : prepared.pages) {
+    EXPECT_EQ(page.items.capacity(), page.items.size());
+    for (const DrawItem& item : page.items) {
+      if (item.type != DrawItem::Type::Text || item.text != QStringLiteral("0.00")) continue;
+      amounts.insert(item.text.constData());
+      ++printed;
+    }
+  }
+  EXPECT_EQ(printed, 120);
+  EXPECT_EQ(amounts.size(), 1u);
+}
+
+}  // namespace

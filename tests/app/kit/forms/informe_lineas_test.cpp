@@ -8,11 +8,15 @@
 
 #include <QStringList>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/kit/informe_lineas.h"
+#include "app/kit/lineas_documentos.h"
+#include "app/lists/texto_filtro.h"
+#include "platform/binding/dataset_rows.h"
 #include "tests/app/calc/calc_fixture.h"
 
 namespace kit::informe_lineas_test {
@@ -236,6 +240,68 @@ TEST_F(InformeLineasTest, AGeneratedRunPrintsEachDocumentsOwnLinesReadingEachTab
     ASSERT_TRUE(a && b);
     EXPECT_DOUBLE_EQ(a->Totales.Total(), b->Totales.Total());
     EXPECT_DOUBLE_EQ(a->Totales.ManoObra.Horas, b->Totales.ManoObra.Horas);
+  }
+}
+
+}  // namespace
+}  // namespace kit::informe_lineas_test
+
+namespace kit::informe_lineas_test {
+namespace {
+
+// The lines of a few hundred documents read for a whole run: each document
+// is served exactly the rows its own filter on the table shows, in the
+// same order and with the same texts, and the table is walked once however
+// many documents there are; a further condition narrows every document.
+TEST_F(InformeLineasTest, ALineTableReadOnceServesEachDocumentTheRowsOfItsOwnFilter) {
+  std::vector<int> equipos;
+  for (int e = 0; e < 20; ++e) equipos.push_back(Insertar("Equipos1", {{"MATRI_EQUI", "LD-" + std::to_string(e)}}));
+  const int kDocumentos = 200;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    for (int d = 0; d < kDocumentos; ++d) {
+      if ((d + vuelta) % 5 == 0) continue;
+      Linea("RepuAveriasEqui", equipos[static_cast<std::size_t>(d % 20)], 500 + d,
+            {{"REPUESTOS", "P-" + std::to_string(d) + "-" + std::to_string(vuelta)},
+             {"CANTIDAD", static_cast<double>(vuelta + 1)},
+             {"IMPORTE", 1.5 * d}});
+    }
+  }
+  calc::TTabla referencia(ctx(), TBase::Principal, "RepuAveriasEqui");
+  const auto propias = [&](int equipo, int averia, const QString& mas) {
+    QString filtro = QStringLiteral("Cod_Averia = %1 and Cod_Equipo = %2").arg(averia).arg(equipo);
+    if (!mas.isEmpty()) filtro += " and " + mas;
+    app::lists::AplicarFiltro(referencia.t(), filtro, app::lists::kNinguno);
+    QStringList filas;
+    platform::binding::TDataSetRows r(referencia.t());
+    for (r.First(); !r.Eof(); r.Next()) filas << r.Text("REPUESTOS") + "|" + r.Text("IMPORTE") + "|" + r.Value("CANTIDAD").toString();
+    return filas;
+  };
+  const auto servidas = [](TLineasDocumentos& l, int equipo, int averia) {
+    QStringList filas;
+    l.Documento(equipo, averia);
+    for (l.First(); !l.Eof(); l.Next()) filas << l.Text("REPUESTOS") + "|" + l.Text("IMPORTE") + "|" + l.Value("CANTIDAD").toString();
+    return filas;
+  };
+  for (const QString& condicion : {QString(), QStringLiteral("Cantidad > 1")}) {
+    SCOPED_TRACE(condicion.toStdString());
+    calc::TTabla tabla(ctx(), TBase::Principal, "RepuAveriasEqui");
+    TLineasDocumentos lineas(tabla.t(), "Cod_Equipo", "Cod_Averia", condicion);
+    std::set<TLineasDocumentos::TClave> documentos;
+    for (int d = 0; d < kDocumentos; d += 2) documentos.insert({equipos[static_cast<std::size_t>(d % 20)], 500 + d});
+    lineas.Documentos(documentos);
+    int conLineas = 0;
+    for (int d = 0; d < kDocumentos; d += 2) {
+      SCOPED_TRACE(d);
+      const int equipo = equipos[static_cast<std::size_t>(d % 20)];
+      const QStringList esperadas = propias(equipo, 500 + d, condicion);
+      EXPECT_EQ(servidas(lineas, equipo, 500 + d), esperadas);
+      if (!esperadas.isEmpty()) ++conLineas;
+    }
+    EXPECT_GT(conLineas, kDocumentos / 4);
+    // A document not listed, and no unit, get no rows.
+    EXPECT_TRUE(servidas(lineas, equipos[1], 501).isEmpty());
+    EXPECT_TRUE(servidas(lineas, 0, 500).isEmpty());
+    EXPECT_EQ(lineas.Pasadas(), 1);
   }
 }
 
