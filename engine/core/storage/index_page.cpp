@@ -104,6 +104,26 @@ void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::si
   }
 }
 
+// The way back: the disk form of each expanded entry (its head, `size`
+// bytes) packed one after the other from `out` (a page store writes every
+// entry of an uncompressed page).
+template <std::size_t kSize>
+void GatherFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride) {
+  for (int i = 0; i < count; ++i, out += kSize, in += stride) std::memcpy(out, in, kSize);
+}
+
+template <std::size_t... kSizes>
+constexpr std::array<TEntrySpread, sizeof...(kSizes)> FixedEntryGathers(std::index_sequence<kSizes...>) {
+  return {&GatherFixedEntries<kSizes>...};
+}
+
+constexpr auto kFixedEntryGathers = FixedEntryGathers(std::make_index_sequence<64>());
+
+void GatherEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride, std::size_t size) {
+  if (size < kFixedEntryGathers.size()) return kFixedEntryGathers[size](out, in, count, stride);
+  for (int i = 0; i < count; ++i, out += size, in += stride) std::memcpy(out, in, size);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -600,8 +620,23 @@ void TPage::TakeEntries(TPage& from, int first, int count, int at) {
   from.entry_count_ -= count;
   modified_ = true;
   from.modified_ = true;
-  Recompress();  // drops both images
-  from.Recompress();
+  if (IsCompressedLeaf() || from.IsCompressedLeaf() || FixedDiskSize() != from.FixedDiskSize()) {
+    Recompress();  // drops both images
+    from.Recompress();
+    return;
+  }
+  // Entries of one disk size on both pages: no lead or trail to work out
+  // (what Recompress does for them), and both images follow the move, so
+  // that a merge or a balance writes the entries it moved, not both pages.
+  for (int i = at; i < at + count; ++i) {
+    std::uint8_t* e = EntryAt(i);
+    e[key_size_ + kLeadOffset] = 0;
+    e[key_size_ + kTrailOffset] = 0;
+  }
+  used_bytes_ = 0;
+  from.used_bytes_ = 0;
+  ImageInsertedRun(at, count);
+  from.ImageDeletedRun(first, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -775,6 +810,12 @@ std::uint8_t* TPage::WriteEntry(int entry, std::uint8_t* out) const {
   return out + 4;
 }
 
+void TPage::WriteFixedEntries(int first, int count, std::uint8_t* out) const {
+  // The disk form is the head of the expanded entry (see ExpandEntries).
+  static_assert(kPointerOffset == 0 && kCountOffset == 4);
+  if (count > 0) GatherEntries(out, EntryAt(first), count, Stride(), FixedDiskSize());
+}
+
 void TPage::SerializeTo(std::uint8_t* raw) const {
   const int count = free_ ? 0 : entry_count_;
   const bool data = !free_ && page_type_ == ptData;
@@ -790,7 +831,12 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
     return;
   }
   std::uint8_t* out = area;
-  for (int i = 1; i <= count; ++i) out = WriteEntry(i, out);
+  if (!IsCompressedLeaf()) {
+    WriteFixedEntries(1, count, area);
+    out = area + total;
+  } else {
+    for (int i = 1; i <= count; ++i) out = WriteEntry(i, out);
+  }
   assert(static_cast<std::size_t>(out - area) == total);
   std::memset(out, 0, kIndexPageEntryArea - static_cast<std::size_t>(out - area));
 }
