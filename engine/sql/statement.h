@@ -169,7 +169,9 @@ class TSqlQuery : public TDataQuery {
   bool IsAggregate() const;
 
   // Set by the executor: the result cursor and its field definitions (their
-  // copy keeps its storage from one run to the next).
+  // copy keeps its storage from one run to the next). Let go with no cursor,
+  // the copy waits aside: a rerun on the same cursor whose definitions did
+  // not change since (its FieldDefsSerial) takes it back without copying.
   void SetResult(TDataCursor* cursor, const std::vector<TEngineFieldDesc>& fields);
   // The executor's checks of the select list kept from one run to the next
   // (executor_internal.h says when they still hold); goes with the text.
@@ -204,6 +206,12 @@ class TSqlQuery : public TDataQuery {
   TDataCursor* result_cursor_ = nullptr;
   TFilter* result_filter_ = nullptr;  // ApplyFilterExpression's, on the result cursor
   std::vector<TEngineFieldDesc> result_fields_;
+  // The copy let go by SetResult without a cursor, whose cursor it was and
+  // that cursor's FieldDefsSerial when copied (0: none waits).
+  std::vector<TEngineFieldDesc> parked_fields_;
+  const TDataCursor* parked_cursor_ = nullptr;
+  std::uint64_t parked_serial_ = 0;
+  std::uint64_t result_serial_ = 0;  // the serial result_fields_ was copied at
   std::shared_ptr<void> checked_items_cache_;
   std::uint8_t seek_index_ = 255;
   bool plans_seen_ = false;

@@ -1,6 +1,7 @@
 // SQL statements: one query (SELECT ... FROM ... WHERE ...), its source
 // table and the column resolvers the type check calls.
 #include <string>
+#include <utility>
 
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
@@ -75,9 +76,33 @@ bool TSqlQuery::IsAggregate() const {
 }
 
 void TSqlQuery::SetResult(TDataCursor* cursor, const std::vector<TEngineFieldDesc>& fields) {
+  const TDataCursor* was = result_cursor_;
   result_cursor_ = cursor;
   result_filter_ = nullptr;
-  result_fields_ = fields;
+  if (cursor == nullptr) {
+    // The copy waits aside for a rerun on the same cursor.
+    if (was != nullptr && result_serial_ != 0 && fields.empty()) {
+      std::swap(parked_fields_, result_fields_);
+      parked_cursor_ = was;
+      parked_serial_ = result_serial_;
+      result_fields_.clear();
+    } else {
+      result_fields_ = fields;
+      parked_serial_ = 0;
+    }
+    result_serial_ = 0;
+    return;
+  }
+  // The cursor's own definitions, unchanged since they were copied (every
+  // change of them draws a new serial): the waiting copy holds them.
+  const std::uint64_t serial = &fields == &cursor->FieldDefs() ? cursor->FieldDefsSerial() : 0;
+  if (serial != 0 && cursor == parked_cursor_ && serial == parked_serial_) {
+    std::swap(parked_fields_, result_fields_);
+  } else {
+    result_fields_ = fields;
+  }
+  parked_serial_ = 0;
+  result_serial_ = serial;
 }
 
 void TSqlQuery::ParseStatement(bool sub_query, std::int32_t value, TDataQuery* outer) {

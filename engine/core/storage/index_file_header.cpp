@@ -158,9 +158,18 @@ bool TIndexFile::WriteHeader(bool force) {
   ++header_.ChangeCount;
   header_.HeaderChanged = header_changed_ ? 1 : 0;
   ResizeBuffer(kIndexHeaderSize, kIndexHeaderSize, write_buffer_);
-  TIndexFileHeader copy = header_;
-  ZeroTemporarySlots(copy);
-  std::memcpy(write_buffer_.data(), &copy, kIndexHeaderSize);
+  // Temporary slots are not written: only a header that has one goes
+  // through a copy without them.
+  const int top = std::min<int>(header_.IndexCount, kIndexSlotCount - 1);
+  bool temporary = false;
+  for (int s = 0; s <= top && !temporary; ++s) temporary = header_.Slots[s].Temporary != 0;
+  if (temporary) {
+    TIndexFileHeader copy = header_;
+    ZeroTemporarySlots(copy);
+    std::memcpy(write_buffer_.data(), &copy, kIndexHeaderSize);
+  } else {
+    std::memcpy(write_buffer_.data(), &header_, kIndexHeaderSize);
+  }
   if (table_.IsEncrypted()) ScrambleBlock(write_buffer_.data(), kIndexHeaderSize, kRecordScrambleKey);
   {
     TFileObjectLock hold = LockFile();

@@ -72,36 +72,79 @@ constexpr int kEntryGrowth = 4096;
 
 // The entries of an uncompressed page spread from their disk form (`size`
 // bytes each: key, pointer and, on inner pages with counts, the count) to
-// the head of expanded entries `stride` bytes apart. A size known when
-// compiled lets each copy inline (a page read copies every entry).
-using TEntrySpread = void (*)(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride);
+// the head of expanded entries `stride` bytes apart. The stride is the disk
+// form and 6 bytes (leaves, inner pages without counts) or 2 (inner pages
+// with counts). A size and stride known when compiled let each copy inline
+// and the loop unroll (a page read copies every entry).
+using TEntrySpread = void (*)(std::uint8_t* out, const std::uint8_t* in, int count);
 
 // The bytes of an entry past its disk form (the count of a leaf, the lead
 // and trail of an uncompressed page) are zeroed: eight zero bytes end the
 // entry first (a stride is at least 11 and a disk form at least 5), the
 // copy then covers their head. The entries were not filled before.
-template <std::size_t kSize>
-void SpreadFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride) {
-  for (int i = 0; i < count; ++i, out += stride, in += kSize) {
-    std::memset(out + stride - 8, 0, 8);
-    std::memcpy(out, in, kSize);
+template <std::size_t kSize, std::size_t kPad>
+void SpreadFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count) {
+  constexpr std::size_t kStride = kSize + kPad;
+#pragma GCC unroll 4
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* e = out + static_cast<std::size_t>(i) * kStride;
+    if constexpr (kStride >= 8) std::memset(e + kStride - 8, 0, 8);
+    else std::memset(e + kSize, 0, kPad);  // never met: a stride is at least 11
+    std::memcpy(e, in + static_cast<std::size_t>(i) * kSize, kSize);
   }
 }
 
-template <std::size_t... kSizes>
-constexpr std::array<TEntrySpread, sizeof...(kSizes)> FixedEntrySpreads(std::index_sequence<kSizes...>) {
-  return {&SpreadFixedEntries<kSizes>...};
+// The way back: the disk form of each expanded entry (its head, `size`
+// bytes) packed one after the other from `out` (a page store writes every
+// entry of an uncompressed page).
+template <std::size_t kSize, std::size_t kPad>
+void GatherFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count) {
+  constexpr std::size_t kStride = kSize + kPad;
+#pragma GCC unroll 4
+  for (int i = 0; i < count; ++i)
+    std::memcpy(out + static_cast<std::size_t>(i) * kSize, in + static_cast<std::size_t>(i) * kStride, kSize);
 }
 
-// Disk entries of up to 63 bytes (keys of up to 55) have a copy of their own.
-constexpr auto kFixedEntrySpreads = FixedEntrySpreads(std::make_index_sequence<64>());
+template <std::size_t kPad, std::size_t... kSizes>
+constexpr std::array<TEntrySpread, sizeof...(kSizes)> FixedEntrySpreads(std::index_sequence<kSizes...>) {
+  return {&SpreadFixedEntries<kSizes, kPad>...};
+}
+
+template <std::size_t kPad, std::size_t... kSizes>
+constexpr std::array<TEntrySpread, sizeof...(kSizes)> FixedEntryGathers(std::index_sequence<kSizes...>) {
+  return {&GatherFixedEntries<kSizes, kPad>...};
+}
+
+// Disk entries of up to 63 bytes (keys of up to 55) have copies of their
+// own, by the bytes an expanded entry adds: 6, then 2.
+constexpr std::size_t kFixedSizes = 64;
+constexpr std::array<std::array<TEntrySpread, kFixedSizes>, 2> kFixedEntrySpreads = {
+    FixedEntrySpreads<6>(std::make_index_sequence<kFixedSizes>()),
+    FixedEntrySpreads<2>(std::make_index_sequence<kFixedSizes>())};
+constexpr std::array<std::array<TEntrySpread, kFixedSizes>, 2> kFixedEntryGathers = {
+    FixedEntryGathers<6>(std::make_index_sequence<kFixedSizes>()),
+    FixedEntryGathers<2>(std::make_index_sequence<kFixedSizes>())};
+
+// The table of copies for `stride` and `size`, or nullptr for none.
+const std::array<TEntrySpread, kFixedSizes>* FixedCopies(
+    const std::array<std::array<TEntrySpread, kFixedSizes>, 2>& copies, std::size_t stride, std::size_t size) {
+  if (size >= kFixedSizes || stride < size) return nullptr;
+  if (stride - size == 6) return &copies[0];
+  if (stride - size == 2) return &copies[1];
+  return nullptr;
+}
 
 void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride, std::size_t size) {
-  if (size < kFixedEntrySpreads.size()) return kFixedEntrySpreads[size](out, in, count, stride);
+  if (const auto* copies = FixedCopies(kFixedEntrySpreads, stride, size)) return (*copies)[size](out, in, count);
   for (int i = 0; i < count; ++i, out += stride, in += size) {
     std::memcpy(out, in, size);
     std::memset(out + size, 0, stride - size);
   }
+}
+
+void GatherEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride, std::size_t size) {
+  if (const auto* copies = FixedCopies(kFixedEntryGathers, stride, size)) return (*copies)[size](out, in, count);
+  for (int i = 0; i < count; ++i, out += size, in += stride) std::memcpy(out, in, size);
 }
 
 }  // namespace
@@ -600,8 +643,23 @@ void TPage::TakeEntries(TPage& from, int first, int count, int at) {
   from.entry_count_ -= count;
   modified_ = true;
   from.modified_ = true;
-  Recompress();  // drops both images
-  from.Recompress();
+  if (IsCompressedLeaf() || from.IsCompressedLeaf() || FixedDiskSize() != from.FixedDiskSize()) {
+    Recompress();  // drops both images
+    from.Recompress();
+    return;
+  }
+  // Entries of one disk size on both pages: no lead or trail to work out
+  // (what Recompress does for them), and both images follow the move, so
+  // that a merge or a balance writes the entries it moved, not both pages.
+  for (int i = at; i < at + count; ++i) {
+    std::uint8_t* e = EntryAt(i);
+    e[key_size_ + kLeadOffset] = 0;
+    e[key_size_ + kTrailOffset] = 0;
+  }
+  used_bytes_ = 0;
+  from.used_bytes_ = 0;
+  ImageInsertedRun(at, count);
+  from.ImageDeletedRun(first, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -775,6 +833,12 @@ std::uint8_t* TPage::WriteEntry(int entry, std::uint8_t* out) const {
   return out + 4;
 }
 
+void TPage::WriteFixedEntries(int first, int count, std::uint8_t* out) const {
+  // The disk form is the head of the expanded entry (see ExpandEntries).
+  static_assert(kPointerOffset == 0 && kCountOffset == 4);
+  if (count > 0) GatherEntries(out, EntryAt(first), count, Stride(), FixedDiskSize());
+}
+
 void TPage::SerializeTo(std::uint8_t* raw) const {
   const int count = free_ ? 0 : entry_count_;
   const bool data = !free_ && page_type_ == ptData;
@@ -790,7 +854,12 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
     return;
   }
   std::uint8_t* out = area;
-  for (int i = 1; i <= count; ++i) out = WriteEntry(i, out);
+  if (!IsCompressedLeaf()) {
+    WriteFixedEntries(1, count, area);
+    out = area + total;
+  } else {
+    for (int i = 1; i <= count; ++i) out = WriteEntry(i, out);
+  }
   assert(static_cast<std::size_t>(out - area) == total);
   std::memset(out, 0, kIndexPageEntryArea - static_cast<std::size_t>(out - area));
 }

@@ -396,6 +396,9 @@ class TPage {
   void ExpandEntries(const std::uint8_t* area);
   // Writes entry `entry` in its disk form at `out`; returns the byte after it.
   std::uint8_t* WriteEntry(int entry, std::uint8_t* out) const;
+  // Writes `count` entries from `first` of a page that is not a compressed
+  // leaf (entries of one disk size) one after the other at `out`.
+  void WriteFixedEntries(int first, int count, std::uint8_t* out) const;
   // Bytes entries first..last take on disk (no position checks).
   std::size_t DiskBytes(int first, int last) const;
   // The 13 header bytes from the page's fields.
@@ -419,6 +422,10 @@ class TPage {
   void ImageCount(int entry);
   void ImageInserted(int entry);
   void ImageDeleted(int entry);
+  // `count` entries came in from another page, the first of them now
+  // `entry` / went to another page from `entry` on (TakeEntries).
+  void ImageInsertedRun(int entry, int count);
+  void ImageDeletedRun(int entry, int count);
   // Brings a valid image up to date with the entries (8965 as StoreTo).
   void RefreshImage();
   // Bytes [begin, end) of the image differ from the stored page.

@@ -129,6 +129,33 @@ void TPage::ImageDeleted(int entry) {
   image_end_ -= size;
 }
 
+void TPage::ImageInsertedRun(int entry, int count) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  const std::size_t size = FixedDiskSize() * static_cast<std::size_t>(count);
+  if (image_end_ + size > kIndexPageEntryArea) {
+    DropImage();  // the page overflows until it is split
+    return;
+  }
+  std::uint8_t* at = ImageEntry(entry);
+  const std::uint8_t* end = image_.get() + kIndexPageHeaderSize + image_end_;
+  std::memmove(at + size, at, static_cast<std::size_t>(end - at));
+  WriteFixedEntries(entry, count, at);
+  image_end_ += size;
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), kIndexPageHeaderSize + image_end_);
+}
+
+void TPage::ImageDeletedRun(int entry, int count) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  const std::size_t size = FixedDiskSize() * static_cast<std::size_t>(count);
+  std::uint8_t* at = ImageEntry(entry);
+  std::uint8_t* end = image_.get() + kIndexPageHeaderSize + image_end_;
+  if (size > static_cast<std::size_t>(end - at)) Fail(ENGINE_INDEXCORRUPT);
+  std::memmove(at, at + size, static_cast<std::size_t>(end - at) - size);
+  std::memset(end - size, 0, size);
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), kIndexPageHeaderSize + image_end_);
+  image_end_ -= size;
+}
+
 void TPage::RefreshImage() {
   if (image_changed_from_ == 0) return;
   const int from = std::min(image_changed_from_, entry_count_ + 1);

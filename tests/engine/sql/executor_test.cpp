@@ -72,6 +72,46 @@ TEST_F(SqlExecutorTest, ResultsArePrivateReadOnlyAndGoWithTheirOwner) {
   session_->CloseDirectory(memory);
 }
 
+TEST_F(SqlExecutorTest, TheResultColumnsAreTakenAgainOnlyWhileTheCursorKeepsThem) {
+  // Let go without a cursor (a close), a query takes its copy of the result
+  // columns back for the same cursor when its definitions did not change
+  // since; any change of them, another cursor, or another list is copied.
+  TSqlStatement statement;
+  TSqlOutcome outcome = Run(statement, "Select Codigo, Empresa from Matriculas");
+  TSqlQuery& query = *statement.Selects().front();
+  TDataCursor& cursor = outcome.result->Cursor();
+  ASSERT_EQ(query.ResultFieldCount(), 2u);
+  query.SetResult(nullptr, {});
+  EXPECT_EQ(query.ResultFieldCount(), 0u);
+  EXPECT_EQ(query.ResultCursor(), nullptr);
+  const auto resolves = [&](const char* name) {
+    TExpToken column;
+    column.ColumnName = name;
+    return query.ResolveResultColumn(column) ? static_cast<int>(column.FieldNumber) : 0;
+  };
+  query.SetResult(&cursor, cursor.FieldDefs());
+  EXPECT_EQ(query.ResultFieldCount(), 2u);
+  EXPECT_EQ(query.ResultCursor(), &cursor);
+  EXPECT_EQ(resolves("Codigo"), 1);
+  EXPECT_EQ(resolves("Empresa"), 2);
+
+  // The cursor's columns change while the copy waits: the new ones count.
+  query.SetResult(nullptr, {});
+  std::vector<TEngineFieldDesc> fewer = cursor.FieldDefs();
+  fewer.pop_back();
+  cursor.SetFieldDefs(fewer);
+  query.SetResult(&cursor, cursor.FieldDefs());
+  ASSERT_EQ(query.ResultFieldCount(), 1u);
+  EXPECT_EQ(resolves("Codigo"), 1);
+  EXPECT_EQ(resolves("Empresa"), 0);
+
+  // A list that is not the cursor's own is copied as given.
+  query.SetResult(nullptr, {});
+  const std::vector<TEngineFieldDesc> given = cursor.FieldDefs();
+  query.SetResult(&cursor, given);
+  EXPECT_EQ(query.ResultFieldCount(), 1u);
+}
+
 TEST_F(SqlExecutorTest, TheStatementRunsAgainWithNewValues) {
   TSqlStatement statement;
   statement.SetText("Select Codigo from Matriculas Where Empresa = :Emp");

@@ -4,6 +4,7 @@
 // of the new one, and a small change must stay small.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -36,13 +37,14 @@ Bytes Key(int n) {
   return key;
 }
 
-// A page of `type` made in memory with entries 1..kEntries (keys 2, 4, ...).
-void BuildPage(TPage& built, std::uint8_t type, std::uint8_t compression) {
+// A page of `type` made in memory with entries 1..kEntries (keys 2, 4, ...,
+// each plus `offset`).
+void BuildPage(TPage& built, std::uint8_t type, std::uint8_t compression, int offset = 0) {
   built.SetIndex(0, Desc(compression));
   built.SetPageNo(7);
   built.SetPageType(type);
   for (int i = 1; i <= kEntries; ++i) {
-    const int at = built.InsertAt(Key(2 * i).data(), built.EntryCount());
+    const int at = built.InsertAt(Key(2 * i + offset).data(), built.EntryCount());
     built.SetPointer(at, static_cast<std::uint32_t>(100 + i));
     built.SetCount(at, 3);
   }
@@ -51,9 +53,10 @@ void BuildPage(TPage& built, std::uint8_t type, std::uint8_t compression) {
 // A page of `type` with entries 1..kEntries (keys 2, 4, ...), loaded from its
 // stored bytes; `disk` receives those bytes. `in_place`: read into the
 // page's own load buffer, as the index file reads it.
-void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk, bool in_place = false) {
+void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk, bool in_place = false,
+                int offset = 0) {
   TPage built;
-  BuildPage(built, type, compression);
+  BuildPage(built, type, compression, offset);
   disk.assign(kIndexPageSize, 0);
   built.StoreTo(disk.data());
   page.SetIndex(0, Desc(compression));
@@ -138,6 +141,73 @@ TEST(IndexPageChangedBytes, ReportedRunsRebuildTheStoredPage) {
       page.StoreTo(again.data(), &changed);
       EXPECT_EQ(changed.begin, changed.end);
       EXPECT_EQ(again, stored);
+    }
+  }
+}
+
+TEST(IndexPageChangedBytes, EntriesMovedBetweenPagesGoWithoutTheRestOfThePage) {
+  // A merge or a balance moves entries from one page of a level to its
+  // neighbour: each page's store must give its bytes and a run that
+  // rebuilds them, and on pages of fixed-size entries that run ends where
+  // the entries end (the longer of before and after), not at the page's end.
+  struct TMove {
+    const char* name;
+    std::uint8_t type;
+    std::uint8_t compression;
+    bool right_to_left;
+    int first;
+    int count;
+  };
+  const std::vector<TMove> cases = {
+      {"leaf merged into its left", ptLeaf, icNone, true, 1, kEntries},
+      {"leaf balanced from the right", ptLeaf, icNone, true, 1, 10},
+      {"leaf balanced from the left", ptLeaf, icNone, false, kEntries - 9, 10},
+      {"inner merged into its left", ptInner, icNone, true, 1, kEntries},
+      {"inner balanced from the left", ptInner, icNone, false, kEntries - 19, 20},
+      {"compressed leaves balanced", ptLeaf, icFull, true, 1, 10},
+  };
+  for (const TMove& c : cases) {
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (in_place ? ", stored in place" : ", copied"));
+      TPage left;
+      TPage right;
+      Bytes left_disk;
+      Bytes right_disk;
+      LoadedPage(left, c.type, c.compression, left_disk);
+      LoadedPage(right, c.type, c.compression, right_disk, false, 2 * kEntries);
+      std::vector<Bytes> keys;
+      for (int i = 1; i <= kEntries; ++i) keys.emplace_back(left.GetKey(i), left.GetKey(i) + kKeySize);
+      for (int i = 1; i <= kEntries; ++i) keys.emplace_back(right.GetKey(i), right.GetKey(i) + kKeySize);
+      if (c.right_to_left) left.TakeEntries(right, c.first, c.count, left.EntryCount() + 1);
+      else right.TakeEntries(left, c.first, c.count, 1);
+      ASSERT_EQ(left.EntryCount() + right.EntryCount(), 2 * kEntries);
+      const std::size_t entry_size = c.type == ptInner ? kKeySize + 8 : kKeySize + 4;
+      int next_key = 0;
+      for (TPage* page : {&left, &right}) {
+        const Bytes& disk = page == &left ? left_disk : right_disk;
+        Bytes stored(kIndexPageSize, 0xEE);
+        TChangedBytes changed;
+        if (in_place) std::memcpy(stored.data(), page->Store(&changed), kIndexPageSize);
+        else page->StoreTo(stored.data(), &changed);
+        Bytes whole(kIndexPageSize, 0);
+        page->SerializeTo(whole.data());
+        EXPECT_EQ(stored, whole);
+        EXPECT_EQ(Patched(disk, stored, changed), stored);
+        if (c.compression == icNone) {
+          const std::size_t most = static_cast<std::size_t>(std::max(page->EntryCount(), kEntries)) * entry_size;
+          EXPECT_LE(changed.end, kIndexPageHeaderSize + most);
+        }
+        // Read back, the two pages hold every key in order.
+        TPage back;
+        back.SetIndex(0, Desc(c.compression));
+        back.LoadFrom(stored.data());
+        ASSERT_EQ(back.EntryCount(), page->EntryCount());
+        for (int i = 1; i <= back.EntryCount(); ++i, ++next_key) {
+          EXPECT_EQ(Bytes(back.GetKey(i), back.GetKey(i) + kKeySize), keys[static_cast<std::size_t>(next_key)]);
+          EXPECT_EQ(back.GetPointer(i), page->GetPointer(i));
+          EXPECT_EQ(back.GetCount(i), page->GetCount(i));
+        }
+      }
     }
   }
 }
