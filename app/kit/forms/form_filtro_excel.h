@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "app/calc/calc_context.h"
 #include "app/kit/exportar_excel.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/shell/estado_programa.h"
