@@ -43,6 +43,19 @@ std::set<int> AveriasDelGrupoEqui(const calc::CalcContext& ctx, const char* tabl
   return r;
 }
 
+void CondicionAveriasDeEquipo(calc::TConsulta& q, int equipo, int taller, const QDate& desde, const QDate& hasta,
+                              std::string_view condicion, const std::string& orden) {
+  if (taller > 0) q.Linea("and Taller = :t");
+  if (!condicion.empty()) q.Linea(condicion);
+  if (desde.isValid()) q.Linea("and FechaInicio >= :d");
+  if (hasta.isValid()) q.Linea("and FechaInicio <= :h");
+  q.Linea("Order By " + orden);
+  q.Param("e").SetAsInteger(equipo);
+  if (taller > 0) q.Param("t").SetAsInteger(taller);
+  if (desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(desde));
+  if (hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(hasta));
+}
+
 void LeerDatosAveriaEqui(const calc::TConsulta& q, TDatosAveriaEqui& f) {
   f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
   f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
@@ -100,17 +113,10 @@ std::vector<TFilaAveriaEqui> LeerAveriasEqui(const calc::CalcContext& ctx, int e
   if (equipo == 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbAveriasEqui from AveriasEqui", "Where Cod_Equipo = :e"});
-  if (filtro.Taller > 0) q.Linea("and Taller = :t");
-  if (filtro.Estado == 0) q.Linea("and Estado = 'T'");
-  if (filtro.Estado == 1) q.Linea("and Estado = 'R'");
-  if (filtro.Estado == 2) q.Linea("and (Estado = 'T' or Estado = 'R')");
-  if (filtro.Desde.isValid()) q.Linea("and FechaInicio >= :d");
-  if (filtro.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By " + kit::OrdenarPor(kOrdenesAveriasEqui, orden));
-  q.Param("e").SetAsInteger(equipo);
-  if (filtro.Taller > 0) q.Param("t").SetAsInteger(filtro.Taller);
-  if (filtro.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro.Desde));
-  if (filtro.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro.Hasta));
+  const char* const estados[] = {"and Estado = 'T'", "and Estado = 'R'", "and (Estado = 'T' or Estado = 'R')"};
+  CondicionAveriasDeEquipo(q, equipo, filtro.Taller, filtro.Desde, filtro.Hasta,
+                           filtro.Estado >= 0 && filtro.Estado <= 2 ? estados[filtro.Estado] : "",
+                           kit::OrdenarPor(kOrdenesAveriasEqui, orden));
   std::set<int> del_grupo;
   if (filtro.Grupo > 0) {
     del_grupo = AveriasDelGrupoEqui(ctx, "GrupoAveriaRealizada", "DbGrupoAverEqui", equipo, filtro.Grupo);

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -60,6 +62,13 @@ struct TDatosAveriaEqui {
   double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
 };
 void LeerDatosAveriaEqui(const calc::TConsulta& q, TDatosAveriaEqui& f);
+
+// A machine's breakdowns, live or archived, on `q` (opened on its table with
+// "Where Cod_Equipo = :e"): the workshop, the caller's own `condicion` (none
+// when empty), the start dates, then the order `orden`; every value a
+// parameter.
+void CondicionAveriasDeEquipo(calc::TConsulta& q, int equipo, int taller, const QDate& desde, const QDate& hasta,
+                              std::string_view condicion, const std::string& orden);
 
 // The breakdowns of `equipo` with a group row of `grupo` in `tabla`
 // (GrupoAveriaRealizada or HistoGrupAverReali, read into memory table

@@ -35,15 +35,9 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
   if (equipo == 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbHistoAverEquiPag from HistoAverEqui", "Where Cod_Equipo = :e"});
-  if (f.Taller > 0) q.Linea("and Taller = :t");
-  if (f.Desde.isValid()) q.Linea("and FechaInicio >= :d");
-  if (f.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By " + (indice.isEmpty() ? std::string("FechaInicio, Codigo")
-                                          : kit::OrdenarPor(kOrdenesHistoAverEqui, indice)));
-  q.Param("e").SetAsInteger(equipo);
-  if (f.Taller > 0) q.Param("t").SetAsInteger(f.Taller);
-  if (f.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(f.Desde));
-  if (f.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(f.Hasta));
+  CondicionAveriasDeEquipo(q, equipo, f.Taller, f.Desde, f.Hasta, {},
+                           indice.isEmpty() ? std::string("FechaInicio, Codigo")
+                                            : kit::OrdenarPor(kOrdenesHistoAverEqui, indice));
   std::set<int> del_grupo;
   if (f.Grupo > 0) del_grupo = AveriasDelGrupoEqui(ctx, "HistoGrupAverReali", "DbHistoGrupoPag", equipo, f.Grupo);
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
