@@ -19,8 +19,7 @@ std::string Clausula(const calc::CalcContext& ctx, bool historia, int vehiculo, 
     if (c.Estado == 0 || c.Estado == 1) t.Condicion(QStringLiteral("Estado_Aver = ") + QString::number(c.Estado));
     if (c.Estado == 2) t.Condicion(QStringLiteral("(Estado_Aver = 0 or Estado_Aver = 1)"));
   }
-  t.Desde(QStringLiteral("FechaInicio"), c.Desde);
-  t.Hasta(QStringLiteral("FechaInicio"), c.Hasta);
+  t.Entre(QStringLiteral("FechaInicio"), c.Desde, c.Hasta);
   t.Clave(QStringLiteral("Taller = "), c.Taller);
   if (c.Grupo > 0) {
     t.Condicion(historia ? CondicionGrupoAverias(ctx, "HistoGrupAverReali", vehiculo, c.Grupo, QStringLiteral("Cod_Averia"))

@@ -23,8 +23,7 @@ TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, 
   t.Clave(QStringLiteral("Matricula = "), vehiculo);
   t.Clave(QStringLiteral("Taller = "), c.Taller);
   if (c.Otro(kGrupo) > 0) t.Condicion(CondicionGrupoAverias(ctx, grupos, vehiculo, c.Otro(kGrupo), clave));
-  t.Desde(QStringLiteral("FechaInicio"), c.Desde);
-  t.Hasta(QStringLiteral("FechaInicio"), c.Hasta);
+  t.Entre(QStringLiteral("FechaInicio"), c.Desde, c.Hasta);
   return t;
 }
 

@@ -86,8 +86,7 @@ void TPaginaAverias::ConsultaFilas(calc::TConsulta& q) const {
   } else if (filtro_.Estado == 2) {
     t.Condicion(QStringLiteral("(Estado_Aver = 0 or Estado_Aver = 1)"));
   }
-  t.Desde(QStringLiteral("FechaInicio"), filtro_.Desde);
-  t.Hasta(QStringLiteral("FechaInicio"), filtro_.Hasta);
+  t.Entre(QStringLiteral("FechaInicio"), filtro_.Desde, filtro_.Hasta);
   t.Clave(QStringLiteral("Taller = "), filtro_.Taller);
   if (filtro_.Grupo > 0) {
     t.Condicion(CondicionGrupoAverias(ctx_, "GrupoAveriaRealizada", vehiculo_, filtro_.Grupo, QStringLiteral("Codigo")));

@@ -29,10 +29,12 @@ constexpr kit::TOrdenColumna kOrdenesAveriasEqui[] = {{"FECHAINICIO", "Orden_Fec
                                                       {"S_SERVICIO", "Orden_Servicio", "S_Servicio"},
                                                       {"FACTURA", "Orden_Factura", "Factura"}};
 
-// The breakdowns of `equipo` with a group row of `grupo`.
-std::set<int> AveriasDelGrupo(const calc::CalcContext& ctx, int equipo, int grupo) {
+}  // namespace
+
+std::set<int> AveriasDelGrupoEqui(const calc::CalcContext& ctx, const char* tabla, const char* memoria, int equipo,
+                                  int grupo) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Cod_Averia Into Memory DbGrupoAverEqui from GrupoAveriaRealizada",
+                    {"Select Cod_Averia Into Memory " + std::string(memoria) + " from " + tabla,
                      "Where Grupo_Averia = :g and Cod_Equipo = :e"});
   q.Param("g").SetAsInteger(grupo);
   q.Param("e").SetAsInteger(equipo);
@@ -41,7 +43,37 @@ std::set<int> AveriasDelGrupo(const calc::CalcContext& ctx, int equipo, int grup
   return r;
 }
 
-}  // namespace
+void CondicionAveriasDeEquipo(calc::TConsulta& q, int equipo, int taller, const QDate& desde, const QDate& hasta,
+                              std::string_view condicion, const std::string& orden) {
+  if (taller > 0) q.Linea("and Taller = :t");
+  if (!condicion.empty()) q.Linea(condicion);
+  if (desde.isValid()) q.Linea("and FechaInicio >= :d");
+  if (hasta.isValid()) q.Linea("and FechaInicio <= :h");
+  q.Linea("Order By " + orden);
+  q.Param("e").SetAsInteger(equipo);
+  if (taller > 0) q.Param("t").SetAsInteger(taller);
+  if (desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(desde));
+  if (hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(hasta));
+}
+
+void LeerDatosAveriaEqui(const calc::TConsulta& q, TDatosAveriaEqui& f) {
+  f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+  f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+  f.STaller = calc::Texto(q.Campo("S_TALLER"));
+  f.Factura = calc::Texto(q.Campo("FACTURA"));
+  f.SGrupo = calc::Texto(q.Campo("S_GRUPO_AVERIAS"));
+  f.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
+  f.Averia = calc::Texto(q.Campo("AVERIA"));
+  f.Reparacion = calc::Texto(q.Campo("REPARACION"));
+  f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+  f.Anverso = calc::Texto(q.Campo("ANVERSO"));
+  f.Reverso = calc::Texto(q.Campo("REVERSO"));
+  f.Horas = calc::Numero(q.Campo("HORAS"));
+  f.TotalMob = calc::Numero(q.Campo("TOTAL_MOB"));
+  f.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
+  f.TotMatRepExt = calc::Numero(q.Campo("TOT_MAT_REP_EXT"));
+  f.TotalRep = calc::Numero(q.Campo("TOTAL_REP"));
+}
 
 const QStringList& EstadosAveriasEqui() {
   static const QStringList e = {QStringLiteral("En Taller"), QStringLiteral("Reparadas"), QStringLiteral("Todas")};
@@ -81,42 +113,22 @@ std::vector<TFilaAveriaEqui> LeerAveriasEqui(const calc::CalcContext& ctx, int e
   if (equipo == 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbAveriasEqui from AveriasEqui", "Where Cod_Equipo = :e"});
-  if (filtro.Taller > 0) q.Linea("and Taller = :t");
-  if (filtro.Estado == 0) q.Linea("and Estado = 'T'");
-  if (filtro.Estado == 1) q.Linea("and Estado = 'R'");
-  if (filtro.Estado == 2) q.Linea("and (Estado = 'T' or Estado = 'R')");
-  if (filtro.Desde.isValid()) q.Linea("and FechaInicio >= :d");
-  if (filtro.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By " + kit::OrdenarPor(kOrdenesAveriasEqui, orden));
-  q.Param("e").SetAsInteger(equipo);
-  if (filtro.Taller > 0) q.Param("t").SetAsInteger(filtro.Taller);
-  if (filtro.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro.Desde));
-  if (filtro.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro.Hasta));
+  const char* const estados[] = {"and Estado = 'T'", "and Estado = 'R'", "and (Estado = 'T' or Estado = 'R')"};
+  CondicionAveriasDeEquipo(q, equipo, filtro.Taller, filtro.Desde, filtro.Hasta,
+                           filtro.Estado >= 0 && filtro.Estado <= 2 ? estados[filtro.Estado] : "",
+                           kit::OrdenarPor(kOrdenesAveriasEqui, orden));
   std::set<int> del_grupo;
-  if (filtro.Grupo > 0) del_grupo = AveriasDelGrupo(ctx, equipo, filtro.Grupo);
+  if (filtro.Grupo > 0) {
+    del_grupo = AveriasDelGrupoEqui(ctx, "GrupoAveriaRealizada", "DbGrupoAverEqui", equipo, filtro.Grupo);
+  }
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaAveriaEqui f;
     f.Codigo = calc::Entero(q.Campo("CODIGO"));
     if (filtro.Grupo > 0 && del_grupo.count(f.Codigo) == 0) continue;
+    LeerDatosAveriaEqui(q, f);
     f.Estado = calc::Texto(q.Campo("ESTADO"));
-    f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-    f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-    f.STaller = calc::Texto(q.Campo("S_TALLER"));
-    f.Factura = calc::Texto(q.Campo("FACTURA"));
-    f.SGrupo = calc::Texto(q.Campo("S_GRUPO_AVERIAS"));
-    f.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
     f.DiasTaller = calc::Entero(q.Campo("DIAS_TALLER"));
-    f.Horas = calc::Numero(q.Campo("HORAS"));
-    f.TotalMob = calc::Numero(q.Campo("TOTAL_MOB"));
-    f.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
-    f.TotMatRepExt = calc::Numero(q.Campo("TOT_MAT_REP_EXT"));
-    f.TotalRep = calc::Numero(q.Campo("TOTAL_REP"));
-    f.Averia = calc::Texto(q.Campo("AVERIA"));
-    f.Reparacion = calc::Texto(q.Campo("REPARACION"));
     f.Operarios = calc::Texto(q.Campo("OPERARIOS"));
-    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    f.Reverso = calc::Texto(q.Campo("REVERSO"));
     filas.push_back(std::move(f));
   }
   return filas;

@@ -19,9 +19,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/equipment/historico_averias_equi.h"
 #include "app/equipment/pagina_equipos.h"
 #include "app/lists/estado_pagina.h"
@@ -31,7 +35,6 @@ namespace equipos {
 
 inline constexpr std::uint8_t kPaginaAveriasEqui = 57;
 
-// The page's filter (also the list, move and export dialogs' criteria).
 // A machine breakdown's tables, live or archived: its groups (read into a
 // memory table of that name) and its three kinds of line.
 struct TTablasDetalleAveriaEqui {
@@ -51,6 +54,29 @@ QStringList PonerDetalleAveriaEqui(const calc::CalcContext& ctx, app::lists::TPa
                                    const app::lists::TEtiquetasLineas& etiquetas, int averia, int equipo,
                                    const QDate& desde = {}, const QDate& hasta = {});
 
+// What a live breakdown row (AveriasEqui) and an archived one (HistoAverEqui)
+// both hold, read from the query's current row by LeerDatosAveriaEqui.
+struct TDatosAveriaEqui {
+  QDate FechaInicio, FechaFin;
+  QString STaller, Factura, SGrupo, SServicio, Averia, Reparacion, Observaciones, Anverso, Reverso;
+  double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
+};
+void LeerDatosAveriaEqui(const calc::TConsulta& q, TDatosAveriaEqui& f);
+
+// A machine's breakdowns, live or archived, on `q` (opened on its table with
+// "Where Cod_Equipo = :e"): the workshop, the caller's own `condicion` (none
+// when empty), the start dates, then the order `orden`; every value a
+// parameter.
+void CondicionAveriasDeEquipo(calc::TConsulta& q, int equipo, int taller, const QDate& desde, const QDate& hasta,
+                              std::string_view condicion, const std::string& orden);
+
+// The breakdowns of `equipo` with a group row of `grupo` in `tabla`
+// (GrupoAveriaRealizada or HistoGrupAverReali, read into memory table
+// `memoria`): their COD_AVERIA.
+std::set<int> AveriasDelGrupoEqui(const calc::CalcContext& ctx, const char* tabla, const char* memoria, int equipo,
+                                  int grupo);
+
+// The page's filter (also the list, move and export dialogs' criteria).
 struct TFiltroAveriasEqui {
   int Estado = -1;  // -1 none, 0 in the workshop ('T'), 1 repaired ('R'), 2 both
   QString TextoEstado;
@@ -62,13 +88,10 @@ struct TFiltroAveriasEqui {
 // "En Taller", "Reparadas", "Todas".
 const QStringList& EstadosAveriasEqui();
 
-struct TFilaAveriaEqui {
+struct TFilaAveriaEqui : TDatosAveriaEqui {
   int Codigo = 0;
-  QString Estado, STaller, Factura, SGrupo, SServicio;
-  QDate FechaInicio, FechaFin;
+  QString Estado, Operarios;
   int DiasTaller = 0;
-  double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
-  QString Averia, Reparacion, Operarios, Observaciones, Anverso, Reverso;
 };
 
 // The columns of GridAveriasEqui (field, title) in design order, and a

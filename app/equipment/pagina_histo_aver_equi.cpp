@@ -35,49 +35,21 @@ std::vector<TFilaHistoAverEqui> LeerHistoAverEqui(const calc::CalcContext& ctx, 
   if (equipo == 0) return filas;
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbHistoAverEquiPag from HistoAverEqui", "Where Cod_Equipo = :e"});
-  if (f.Taller > 0) q.Linea("and Taller = :t");
-  if (f.Desde.isValid()) q.Linea("and FechaInicio >= :d");
-  if (f.Hasta.isValid()) q.Linea("and FechaInicio <= :h");
-  q.Linea("Order By " + (indice.isEmpty() ? std::string("FechaInicio, Codigo")
-                                          : kit::OrdenarPor(kOrdenesHistoAverEqui, indice)));
-  q.Param("e").SetAsInteger(equipo);
-  if (f.Taller > 0) q.Param("t").SetAsInteger(f.Taller);
-  if (f.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(f.Desde));
-  if (f.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(f.Hasta));
+  CondicionAveriasDeEquipo(q, equipo, f.Taller, f.Desde, f.Hasta, {},
+                           indice.isEmpty() ? std::string("FechaInicio, Codigo")
+                                            : kit::OrdenarPor(kOrdenesHistoAverEqui, indice));
   std::set<int> del_grupo;
-  if (f.Grupo > 0) {
-    calc::TConsulta g(ctx, calc::TBase::Principal,
-                      {"Select Cod_Averia Into Memory DbHistoGrupoPag from HistoGrupAverReali",
-                       "Where Cod_Equipo = :e and Grupo_Averia = :g"});
-    g.Param("e").SetAsInteger(equipo);
-    g.Param("g").SetAsInteger(f.Grupo);
-    for (engine::TEngineQuery& r = g.Abrir(); !r.Eof(); r.Next()) del_grupo.insert(calc::Entero(r.Fields(0)));
-  }
+  if (f.Grupo > 0) del_grupo = AveriasDelGrupoEqui(ctx, "HistoGrupAverReali", "DbHistoGrupoPag", equipo, f.Grupo);
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaHistoAverEqui r;
     r.Codigo = calc::Entero(q.Campo("CODIGO"));
     r.CodAveria = calc::Entero(q.Campo("COD_AVERIA"));
     if (f.Grupo > 0 && del_grupo.count(r.CodAveria) == 0) continue;
-    r.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
-    r.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
-    r.STaller = calc::Texto(q.Campo("S_TALLER"));
-    r.Factura = calc::Texto(q.Campo("FACTURA"));
+    LeerDatosAveriaEqui(q, r);
     r.Albaran = calc::Texto(q.Campo("ALBARAN"));
     r.FechaPedido = calc::Fecha(q.Campo("FECHA_PEDIDO"));
     r.GarantiaRep = calc::Fecha(q.Campo("GARANTIA_REP"));
     r.GarantiaMat = calc::Fecha(q.Campo("GARANTIA_MAT"));
-    r.SGrupo = calc::Texto(q.Campo("S_GRUPO_AVERIAS"));
-    r.SServicio = calc::Texto(q.Campo("S_SERVICIO"));
-    r.Averia = calc::Texto(q.Campo("AVERIA"));
-    r.Reparacion = calc::Texto(q.Campo("REPARACION"));
-    r.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
-    r.Anverso = calc::Texto(q.Campo("ANVERSO"));
-    r.Reverso = calc::Texto(q.Campo("REVERSO"));
-    r.Horas = calc::Numero(q.Campo("HORAS"));
-    r.TotalMob = calc::Numero(q.Campo("TOTAL_MOB"));
-    r.TotalMat = calc::Numero(q.Campo("TOTAL_MAT"));
-    r.TotMatRepExt = calc::Numero(q.Campo("TOT_MAT_REP_EXT"));
-    r.TotalRep = calc::Numero(q.Campo("TOTAL_REP"));
     filas.push_back(std::move(r));
   }
   return filas;

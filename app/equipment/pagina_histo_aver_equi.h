@@ -27,6 +27,7 @@
 #include "app/calc/calc_context.h"
 #include "app/equipment/histo_trabajos_equipo.h"
 #include "app/equipment/historico_averias_equi.h"
+#include "app/equipment/pagina_averias_equi.h"
 #include "app/kit/orden_columnas.h"
 #include "app/kit/progreso.h"
 #include "app/lists/estado_pagina.h"
@@ -49,12 +50,11 @@ struct TFiltroHistoAverEqui {
 // filter: false when cancelled (nothing deleted, the filter unchanged).
 using TPedirFiltroHistoAverEqui = std::function<bool(TFiltroHistoAverEqui&)>;
 
-struct TFilaHistoAverEqui {
+struct TFilaHistoAverEqui : TDatosAveriaEqui {
   int Codigo = 0;     // the history row
   int CodAveria = 0;  // the breakdown's live code when archived
-  QDate FechaInicio, FechaFin, FechaPedido, GarantiaRep, GarantiaMat;
-  QString STaller, Factura, Albaran, SGrupo, SServicio, Averia, Reparacion, Observaciones, Anverso, Reverso;
-  double Horas = 0, TotalMob = 0, TotalMat = 0, TotMatRepExt = 0, TotalRep = 0;
+  QDate FechaPedido, GarantiaRep, GarantiaMat;
+  QString Albaran;
 };
 
 // The orders of the window's two grids, chosen by a title click and kept in

@@ -19,8 +19,7 @@ void LineaCombus(F& t, int linea, const TCriteriosCombus& c) {
       .Clave(N("Surtidor", linea) + Q(" = "), c.Surtidor)
       .Clave(N("Forma_Pago", linea) + Q(" = "), c.FormaPago)
       .Clave(N("Repostado_Por", linea) + Q(" = "), c.RepostadoPor)
-      .Desde(N("Fecha", linea), c.Desde)
-      .Hasta(N("Fecha", linea), c.Hasta);
+      .Entre(N("Fecha", linea), c.Desde, c.Hasta);
 }
 
 QString FiltroLineas(const QString& prefijo, int clave, int posicion, const TCriteriosCombus& c) {
@@ -37,8 +36,7 @@ void PosicionHisto(F& t, int posicion, int formaPago, const QDate& desde, const 
   const int linea = posicion <= 1 ? 1 : posicion;
   t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
       .Clave(N("Forma_Pago", linea) + Q(" = "), formaPago)
-      .Desde(N("Fecha", linea), desde)
-      .Hasta(N("Fecha", linea), hasta);
+      .Entre(N("Fecha", linea), desde, hasta);
 }
 
 }  // namespace
@@ -93,8 +91,7 @@ QString FiltroSalidaCombus(int deposito, int tipoVehi, int vehiculo, int tipoEqu
       .Clave(Q("Matricula = "), vehiculo)
       .Clave(Q("Tipo_Equi = "), tipoEqui)
       .Clave(Q("Cod_Equipo = "), equipo)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -102,8 +99,7 @@ QString FiltroEntradaCombus(int deposito, int proveedor, const QDate& desde, con
   return F()
       .Clave(Q("Cod_Deposito = "), deposito)
       .Clave(Q("Proveedor = "), proveedor)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Condicion(porCantidad ? Q("F_Cantidad = True") : Q("F_Moneda = True"))
       .Resultado();
 }
@@ -114,8 +110,7 @@ QString FiltroEntradaRep(int familia, int articulo, int proveedor, const QDate& 
       .Clave(Q("Familia = "), familia)
       .Clave(Q("Cod_Articulo = "), articulo)
       .Clave(Q("Proveedor = "), proveedor)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Texto(Q("Albaran = "), albaran)
       .Resultado();
 }
@@ -128,8 +123,7 @@ QString FiltroSalidasRep(int vehiculo, int equipo, int grupo, int articulo, int 
       .Clave(Q("Grupo_Repu = "), grupo)
       .Clave(Q("Cod_Articulo = "), articulo)
       .Clave(Q("Proveedor = "), proveedor)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -139,8 +133,7 @@ QString FiltroStockRepu(int grupo, int codigo, int proveedor, const QDate& desde
   t.Clave(Q("Grupo = "), grupo)
       .Clave(Q("Codigo = "), codigo)
       .Clave(Q("Proveedor = "), proveedor)
-      .Desde(Q("Fecha_Rev"), desde)
-      .Hasta(Q("Fecha_Rev"), hasta);
+      .Entre(Q("Fecha_Rev"), desde, hasta);
   if (conStock == Q("SI")) t.Condicion(Q("Cantidad > 0"));
   if (conStock == Q("NO")) t.Condicion(Q("Cantidad = 0"));
   if (revisado == Q("SI")) t.Condicion(Q("Revisado = True"));
@@ -158,10 +151,8 @@ QString FiltroDevolucionesRep(const QString& albaran, int estado, int grupo, int
   t.Clave(Q("Grupo = "), grupo)
       .Clave(Q("Cod_Articulo = "), articulo)
       .Clave(Q("Proveedor = "), proveedor)
-      .Desde(Q("Fecha_Dev"), devDesde)
-      .Hasta(Q("Fecha_Dev"), devHasta)
-      .Desde(Q("Fecha_Abono"), abonoDesde)
-      .Hasta(Q("Fecha_Abono"), abonoHasta);
+      .Entre(Q("Fecha_Dev"), devDesde, devHasta)
+      .Entre(Q("Fecha_Abono"), abonoDesde, abonoHasta);
   return t.Resultado();
 }
 
@@ -172,10 +163,8 @@ QString FiltroOtrasDevolucionesRep(const TCriteriosOtrasDevoluciones& c) {
   t.Texto(Q("Articulo = "), c.Articulo)
       .Texto(Q("Referencia = "), c.Referencia)
       .Texto(Q("Proveedor = "), c.Proveedor)
-      .Desde(Q("Fecha_Dev"), c.DevDesde)
-      .Hasta(Q("Fecha_Dev"), c.DevHasta)
-      .Desde(Q("Fecha_Abono"), c.AbonoDesde)
-      .Hasta(Q("Fecha_Abono"), c.AbonoHasta);
+      .Entre(Q("Fecha_Dev"), c.DevDesde, c.DevHasta)
+      .Entre(Q("Fecha_Abono"), c.AbonoDesde, c.AbonoHasta);
   return t.Resultado();
 }
 
@@ -186,7 +175,7 @@ QString FiltroPedidosRep(int pedidoDesde, int pedidoHasta, int estado, int prove
   if (estado == 0) t.Condicion(Q("Estado = 'C'"));
   if (estado == 1) t.Condicion(Q("Estado = 'P'"));
   if (estado == 2) t.Condicion(Q("(Estado = 'C' or Estado = 'P')"));
-  t.Clave(Q("Proveedor = "), proveedor).Desde(Q("Fecha_Pedido"), desde).Hasta(Q("Fecha_Pedido"), hasta);
+  t.Clave(Q("Proveedor = "), proveedor).Entre(Q("Fecha_Pedido"), desde, hasta);
   return t.Resultado();
 }
 
@@ -195,8 +184,7 @@ QString FiltroFacturas(int proveedor, int taller, const QDate& desde, const QDat
   return F()
       .Clave(Q("Proveedor = "), proveedor)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Texto(Q("S_Imputada = "), imputada)
       .Texto(Q("S_Tipo_Impu = "), tipoImputacion)
       .Resultado();
@@ -213,10 +201,8 @@ QString FiltroEpi(int persona, int equipo, const QDate& entregaDesde, const QDat
   return F()
       .Clave(Q("Personal = "), persona)
       .Clave(Q("Cod_Equipo = "), equipo)
-      .Desde(Q("FechaEntrega"), entregaDesde)
-      .Hasta(Q("FechaEntrega"), entregaHasta)
-      .Desde(Q("FechaCaduca"), caducaDesde)
-      .Hasta(Q("FechaCaduca"), caducaHasta)
+      .Entre(Q("FechaEntrega"), entregaDesde, entregaHasta)
+      .Entre(Q("FechaCaduca"), caducaDesde, caducaHasta)
       .Resultado();
 }
 
@@ -224,8 +210,7 @@ QString FiltroCaducaEpi(int persona, int equipo, const QDate& desde, const QDate
   return F()
       .Clave(Q("Cod_Personal = "), persona)
       .Clave(Q("Cod_Equipo = "), equipo)
-      .Desde(Q("Caduca"), desde)
-      .Hasta(Q("Caduca"), hasta)
+      .Entre(Q("Caduca"), desde, hasta)
       .Resultado();
 }
 

@@ -75,7 +75,7 @@ QString FiltroAveriasVehi(int vehiculo, int estado, const QDate& desde, const QD
   t.Clave(Q("Matricula = "), vehiculo, kCeroVale);
   if (estado == 0 || estado == 1) t.Condicion(QStringLiteral("Estado_Aver = %1").arg(estado));
   if (estado == 2) t.Condicion(Q("(Estado_Aver = 0 or Estado_Aver = 1)"));
-  t.Desde(Q("FechaInicio"), desde).Hasta(Q("FechaInicio"), hasta).Clave(Q("Taller = "), taller);
+  t.Entre(Q("FechaInicio"), desde, hasta).Clave(Q("Taller = "), taller);
   if (!condicionGrupo.isEmpty()) t.Condicion(condicionGrupo);
   return t.Resultado();
 }
@@ -85,8 +85,7 @@ QString FiltroHistoAverias(int vehiculo, int taller, int grupo, const QDate& des
   t.Clave(Q("Matricula = "), vehiculo)
       .Clave(Q("Taller = "), taller)
       .Clave(Q("Grupo_Averias = "), grupo)
-      .Desde(Q("FechaInicio"), desde)
-      .Hasta(Q("FechaInicio"), hasta);
+      .Entre(Q("FechaInicio"), desde, hasta);
   return t.Vacio() ? Q("Matricula = 0") : t.Resultado();
 }
 
@@ -95,8 +94,7 @@ QString FiltroAccidentes(int vehiculo, int conductor, int taller, const QDate& d
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
       .Clave(Q("Conductor = "), conductor)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -104,8 +102,7 @@ QString FiltroMantenimientos(int vehiculo, int taller, const QDate& desde, const
   return F()
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -113,8 +110,7 @@ QString FiltroHistoRuedas(int vehiculo, int taller, const QDate& desde, const QD
   return F()
       .Clave(Q("Matricula = "), vehiculo)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -127,8 +123,7 @@ QString FiltroHojasRuta(int vehiculo, int conductor, int servicio, const QDate& 
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
       .Clave(Q("Conductor = "), conductor)
       .Clave(Q("Servicio = "), servicio)
-      .Desde(Q("Fecha_Sale"), desde)
-      .Hasta(Q("Fecha_Sale"), hasta)
+      .Entre(Q("Fecha_Sale"), desde, hasta)
       .Resultado();
 }
 
@@ -136,20 +131,18 @@ QString FiltroHistoDotacion(int vehiculo, int herramienta, const QDate& desde, c
   return F()
       .Clave(Q("Matricula = "), vehiculo)
       .Clave(Q("Herramienta = "), herramienta)
-      .Desde(Q("Fecha_Alta"), desde)
-      .Hasta(Q("Fecha_Alta"), hasta)
+      .Entre(Q("Fecha_Alta"), desde, hasta)
       .Resultado();
 }
 
 QString FiltroKilometros(int codKm, const QDate& desde, const QDate& hasta) {
-  return F().Clave(Q("Cod_Km = "), codKm, kCeroVale).Desde(Q("Fecha"), desde).Hasta(Q("Fecha"), hasta).Resultado();
+  return F().Clave(Q("Cod_Km = "), codKm, kCeroVale).Entre(Q("Fecha"), desde, hasta).Resultado();
 }
 
 QString FiltroLecturasKm(int vehiculo, const QDate& desde, const QDate& hasta) {
   return F()
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -164,8 +157,7 @@ QString FiltroMultas(int vehiculo, int conductor, const QDate& desde, const QDat
   return F()
       .Clave(Q("Matricula = "), vehiculo)
       .Clave(Q("Conductor = "), conductor)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
@@ -173,8 +165,7 @@ QString FiltroDatosControles(int vehiculo, int tipoControl, const QDate& desde, 
   return F()
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
       .Clave(Q("Tipo_Control = "), tipoControl)
-      .Desde(Q("Renovacion"), desde)
-      .Hasta(Q("Renovacion"), hasta)
+      .Entre(Q("Renovacion"), desde, hasta)
       .Resultado();
 }
 
@@ -182,8 +173,7 @@ QString FiltroDatosControlesEqui(int equipo, int control, const QDate& desde, co
   return F()
       .Clave(Q("Cod_Equipo = "), equipo, kCeroVale)
       .Clave(Q("Cod_Control = "), control)
-      .Desde(Q("Renovacion"), desde)
-      .Hasta(Q("Renovacion"), hasta)
+      .Entre(Q("Renovacion"), desde, hasta)
       .Resultado();
 }
 
@@ -196,8 +186,7 @@ QString FiltroEquipos(int empresa, int estado, int tipo, int marca, int modelo, 
       .Clave(Q("Marca_Equi = "), marca)
       .Clave(Q("Modelo_Equi = "), modelo)
       .Clave(Q("Localizacion = "), localizacion)  // Equipos1 keeps the location in LOCALIZACION
-      .Desde(Q("Fecha_Alta"), desde)
-      .Hasta(Q("Fecha_Alta"), hasta);
+      .Entre(Q("Fecha_Alta"), desde, hasta);
   return t.Resultado();
 }
 
@@ -207,7 +196,7 @@ QString FiltroAveriasEqui(int equipo, int taller, int grupo, int estado, const Q
   if (estado == 0) t.Condicion(Q("Estado = 'T'"));
   if (estado == 1) t.Condicion(Q("Estado = 'R'"));
   if (estado == 2) t.Condicion(Q("(Estado = 'T' or Estado = 'R')"));
-  t.Desde(Q("FechaInicio"), desde).Hasta(Q("FechaInicio"), hasta);
+  t.Entre(Q("FechaInicio"), desde, hasta);
   return t.Resultado();
 }
 
@@ -216,8 +205,7 @@ QString FiltroHistoAverEqui(int equipo, int grupo, int taller, const QDate& desd
       .Clave(Q("Cod_Equipo = "), equipo)
       .Clave(Q("Grupo_Averias = "), grupo)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("FechaInicio"), desde)
-      .Hasta(Q("FechaInicio"), hasta)
+      .Entre(Q("FechaInicio"), desde, hasta)
       .Resultado();
 }
 
@@ -225,16 +213,14 @@ QString FiltroManttoEqui(int equipo, int taller, const QDate& desde, const QDate
   return F()
       .Clave(Q("Cod_Equipo = "), equipo, kCeroVale)
       .Clave(Q("Taller = "), taller)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 
 QString FiltroRepExtEqui(int equipo, const QDate& desde, const QDate& hasta) {
   return F()
       .Clave(Q("Cod_Equipo = "), equipo, kCeroVale)
-      .Desde(Q("Fecha_Ini"), desde)
-      .Hasta(Q("Fecha_Ini"), hasta)
+      .Entre(Q("Fecha_Ini"), desde, hasta)
       .Resultado();
 }
 
@@ -243,8 +229,7 @@ QString FiltroHistoControlesEqui(int equipo, int control, int empresaServ, const
       .Clave(Q("Cod_Equipo = "), equipo)
       .Clave(Q("Cod_Control = "), control)
       .Clave(Q("Empresa_Serv = "), empresaServ)
-      .Desde(Q("Renovacion"), desde)
-      .Hasta(Q("Renovacion"), hasta)
+      .Entre(Q("Renovacion"), desde, hasta)
       .Resultado();
 }
 
@@ -290,15 +275,14 @@ QString WhereControles(int pantallaActual, int pantallaEquiActual, int codigo, i
   } else if (pantallaEquiActual == 60 || pantallaEquiActual == 90) {
     t.Clave(Q("Cod_Equipo = "), codigo).Clave(Q("Cod_Control = "), tipoControl);
   }
-  t.Clave(Q("Empre_Matri = "), empresa).Desde(Q("Renovacion"), desde).Hasta(Q("Renovacion"), hasta);
+  t.Clave(Q("Empre_Matri = "), empresa).Entre(Q("Renovacion"), desde, hasta);
   return t.Resultado();
 }
 
 QString WhereHorasTrabajo(int vehiculo, const QDate& desde, const QDate& hasta) {
   return F(F::TUnion::Where)
       .Clave(Q("Matricula = "), vehiculo, kCeroVale)
-      .Desde(Q("Fecha"), desde)
-      .Hasta(Q("Fecha"), hasta)
+      .Entre(Q("Fecha"), desde, hasta)
       .Resultado();
 }
 

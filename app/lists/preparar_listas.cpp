@@ -64,8 +64,7 @@ QString WhereEquipos(const TCriteriosEquipos& c, bool estadoPrimero = false) {
   const QString estado = QString::fromStdString(calc::CondicionEstadoEquipo(c.Estado));
   return WhereUnidad({c.SoloUno, c.Equipo, c.Empresa, estado, c.Tipo, c.Marca, c.Modelo, c.Localizacion},
                      {"Tipo_Equi = ", "Marca_Equi = ", "Modelo_Equi = "}, estadoPrimero)
-      .Desde(Q("Fecha_Alta"), c.AltaDesde)
-      .Hasta(Q("Fecha_Alta"), c.AltaHasta)
+      .Entre(Q("Fecha_Alta"), c.AltaDesde, c.AltaHasta)
       .Resultado();
 }
 
@@ -346,8 +345,7 @@ int PrepararListaProxManttoEqui(const TConexion& principal, const TConexion& loc
   const QString where = F(F::TUnion::Where)
                             .Clave(Q("Cod_Equipo = "), c.SoloUno ? c.Equipo : 0)
                             .Clave(Q("Taller = "), taller)
-                            .Desde(Q("Fecha"), desde)
-                            .Hasta(Q("Fecha"), hasta)
+                            .Entre(Q("Fecha"), desde, hasta)
                             .Resultado();
   auto mantto = Abrir(principal, {Q("Select Codigo, Cod_Equipo"), Q("Into Memory BdManttoEqui"),
                                   Q("from ManttoEquipos ") + where, Q("ORDER BY Cod_Equipo")});
@@ -396,8 +394,7 @@ int PrepararListaHorasEqui(const TConexion& principal, const TConexion& local, c
                                    Q("from Equipos1 ") + WhereEquipos(c, true), Q("ORDER BY Codigo")});
   const QString where = F(F::TUnion::Where)
                             .Clave(Q("Cod_Equipo = "), c.SoloUno ? c.Equipo : 0)
-                            .Desde(Q("Fecha_Ini"), desde)
-                            .Hasta(Q("Fecha_Ini"), hasta)
+                            .Entre(Q("Fecha_Ini"), desde, hasta)
                             .Resultado();
   auto trabajos = Abrir(principal, {Q("Select * Into Memory BdTrabEqui"), Q("from TrabajosEqui") + where,
                                     Q("ORDER BY Cod_Equipo")});

@@ -32,8 +32,7 @@ QString LineaEquipo(const engine::TDataSet& equipos) {
 QString FiltroEquipoFechas(int equipo, const TCriteriosCombus& c) {
   return TTextoFiltro()
       .Clave(QStringLiteral("Cod_Equipo = "), equipo, true)
-      .Desde(QStringLiteral("Fecha1"), c.Desde)
-      .Hasta(QStringLiteral("Fecha1"), c.Hasta)
+      .Entre(QStringLiteral("Fecha1"), c.Desde, c.Hasta)
       .Resultado();
 }
 

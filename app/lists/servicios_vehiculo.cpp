@@ -220,7 +220,7 @@ void TServiciosListas::ModoKilometros(TPageState* pagina, const TCriteriosPagina
   engine::TEngineTable& vehiculos = Tabla(t.Vehiculos);
   engine::TEngineTable& km = Tabla(t.Km);
   pagina->PonerValor(Q("Modo"), 0);
-  AplicarFiltro(km, historia ? TTextoFiltro().Clave(Q("Matricula = "), vehiculo).Desde(Q("Fecha"), c.Desde).Hasta(Q("Fecha"), c.Hasta).Resultado()
+  AplicarFiltro(km, historia ? TTextoFiltro().Clave(Q("Matricula = "), vehiculo).Entre(Q("Fecha"), c.Desde, c.Hasta).Resultado()
                              : FiltroLecturasKm(vehiculo, c.Desde, c.Hasta));
   pagina->PonerTexto(Q("PnlNumRegKm"), Numero(Registros(km)));
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(t.InfoKm), vehiculos));
@@ -246,7 +246,7 @@ void TServiciosListas::ModoHoras(TPageState* pagina, const TCriteriosPagina& c, 
   engine::TEngineTable& horas = Tabla(t.Horas);
   pagina->PonerValor(Q("Modo"), 1);
   if (GuardarRejilla) GuardarRejilla(Q(t.GridHoras));
-  AplicarFiltro(horas, historia ? TTextoFiltro().Clave(Q("Matricula = "), vehiculo).Desde(Q("Fecha"), c.Desde2).Hasta(Q("Fecha"), c.Hasta2).Resultado()
+  AplicarFiltro(horas, historia ? TTextoFiltro().Clave(Q("Matricula = "), vehiculo).Entre(Q("Fecha"), c.Desde2, c.Hasta2).Resultado()
                                 : FiltroHorasTrabVehi(vehiculo, c.Desde2, c.Hasta2));
   if (horas.Active()) horas.Last();
   pagina->PonerTexto(Q("LblTotHorasTrab"), sumas_.TotalHorasTrabajo(Q(t.Horas), vehiculo, c.Desde2, c.Hasta2));

@@ -31,7 +31,7 @@ std::optional<QString> TSumas::TotalMultas(int vehiculo, const QDate& desde, con
                                            const QString& tabla) const {
   // The fines are dated by their FECHA (the table has no revision date).
   const QString condicion =
-      Where().Clave(Q("Matricula = "), vehiculo).Desde(Q("Fecha"), desde).Hasta(Q("Fecha"), hasta).Resultado();
+      Where().Clave(Q("Matricula = "), vehiculo).Entre(Q("Fecha"), desde, hasta).Resultado();
   const std::optional<double> suma =
       Suma({Q("Select SUM(Importe) as TotalMultas"), Q("Into Memory DbMultas"), Q("from ") + tabla + condicion});
   if (!suma) return std::nullopt;
@@ -45,8 +45,7 @@ QString TSumas::TotalAverias(int pantallaEquiActual, int codigo, int taller, int
   t.Clave(equipo ? Q("Cod_Equipo = ") : Q("Matricula = "), codigo);
   if (estado == 0 || estado == 1) t.Condicion(QStringLiteral("Estado_Aver = %1").arg(estado));
   if (estado == 2) t.Condicion(Q("(Estado_Aver = 0 or Estado_Aver = 1)"));
-  t.Desde(Q("FechaInicio"), desde)
-      .Hasta(Q("FechaInicio"), hasta)
+  t.Entre(Q("FechaInicio"), desde, hasta)
       .Clave(Q("Taller = "), taller)
       .Clave(Q("Grupo_Averias = "), grupo);
   return TextoSuma(Suma({Q("Select SUM(") + columna + Q(") as Total"), Q("Into Memory DbAverias"),
@@ -65,7 +64,7 @@ QString TSumas::TotalControl(int pantallaActual, int pantallaEquiActual, int cod
     t.Clave(Q("Cod_Equipo = "), codigo).Clave(Q("Cod_Control = "), tipoControl);
     columnaEmpresa = Q("Empre_Equi = ");
   }
-  t.Clave(columnaEmpresa, empresa).Desde(Q("Renovacion"), desde).Hasta(Q("Renovacion"), hasta);
+  t.Clave(columnaEmpresa, empresa).Entre(Q("Renovacion"), desde, hasta);
   return TextoSuma(Suma({Q("Select SUM(") + columna + Q(") as Total"), Q("Into Memory DbControl"),
                          Q("From ") + tabla + t.Resultado()}));
 }
@@ -76,8 +75,7 @@ double TSumas::TotalHistoAccidentes(int vehiculo, int conductor, int taller, con
                                 .Clave(Q("Matricula = "), vehiculo)
                                 .Clave(Q("Conductor = "), conductor)
                                 .Clave(Q("Taller = "), taller)
-                                .Desde(Q("Fecha"), desde)
-                                .Hasta(Q("Fecha"), hasta)
+                                .Entre(Q("Fecha"), desde, hasta)
                                 .Resultado();
   return Suma({Q("Select SUM(Total) as Total"), Q("Into Memory BdTabla"), Q("from HistoAccidentes") + condicion})
       .value_or(0);
@@ -87,8 +85,7 @@ QString TSumas::TotalAccidentes(int vehiculo, int taller, int conductor, const Q
                                 const QString& tabla, const QString& columna) const {
   const QString condicion = Where()
                                 .Clave(Q("Matricula = "), vehiculo)
-                                .Desde(Q("Fecha"), desde)
-                                .Hasta(Q("Fecha"), hasta)
+                                .Entre(Q("Fecha"), desde, hasta)
                                 .Clave(Q("Taller = "), taller)
                                 .Clave(Q("Conductor = "), conductor)
                                 .Resultado();
@@ -100,8 +97,7 @@ QString TSumas::SumarCampoTexto(int vehiculo, int conductor, int servicio, const
                                 const QString& tabla, const QString& columna) const {
   const QString condicion = Where()
                                 .Clave(Q("Matricula = "), vehiculo)
-                                .Desde(Q("Fecha_Sale"), desde)
-                                .Hasta(Q("Fecha_Sale"), hasta)
+                                .Entre(Q("Fecha_Sale"), desde, hasta)
                                 .Clave(Q("Conductor = "), conductor)
                                 .Clave(Q("Servicio = "), servicio)
                                 .Resultado();
@@ -111,7 +107,7 @@ QString TSumas::SumarCampoTexto(int vehiculo, int conductor, int servicio, const
 
 QString TSumas::TotalHorasTrabajo(const QString& tabla, int vehiculo, const QDate& desde, const QDate& hasta) const {
   const QString condicion =
-      Where().Clave(Q("Matricula = "), vehiculo, true).Desde(Q("Fecha"), desde).Hasta(Q("Fecha"), hasta).Resultado();
+      Where().Clave(Q("Matricula = "), vehiculo, true).Entre(Q("Fecha"), desde, hasta).Resultado();
   return TextoSuma(Suma({Q("Select SUM(Horas_Trabajo) as TotalHoras "), Q("Into Memory BdTabla "),
                          Q("From ") + tabla + Q(" ") + condicion}),
                    false);
@@ -123,8 +119,7 @@ double TSumas::SumarCampo(int pantallaEquiActual, int codigo, int taller, const 
   const QString condicion = Where()
                                 .Clave(equipo ? Q("Cod_Equipo = ") : Q("Matricula = "), codigo)
                                 .Clave(Q("Taller = "), taller)
-                                .Desde(Q("Fecha"), desde)
-                                .Hasta(Q("Fecha"), hasta)
+                                .Entre(Q("Fecha"), desde, hasta)
                                 .Resultado();
   return Suma({Q("Select SUM(") + columna + Q(") as Total Into Memory BdTabla"), Q("from ") + tabla + condicion})
       .value_or(0);
@@ -134,8 +129,7 @@ double TSumas::TotalEpi(int persona, int equipo, const QDate& desde, const QDate
   const QString condicion = Where()
                                 .Clave(Q("Personal = "), persona)
                                 .Clave(Q("Cod_Equipo = "), equipo)
-                                .Desde(Q("Fecha"), desde)
-                                .Hasta(Q("Fecha"), hasta)
+                                .Entre(Q("Fecha"), desde, hasta)
                                 .Resultado();
   return Suma({Q("Select SUM(Total) as Total Into Memory BdTabla"), Q("from DatosEpi ") + condicion}).value_or(0);
 }
@@ -146,8 +140,7 @@ double TSumas::SumarHoras(int clave1, int clave2, const QString& tabla, const QD
   const QString condicion = Where()
                                 .Clave(columna1 + Q(" = "), clave1)
                                 .Clave(columna2 + Q(" = "), clave2)
-                                .Desde(columnaFecha, desde)
-                                .Hasta(columnaFecha, hasta)
+                                .Entre(columnaFecha, desde, hasta)
                                 .Resultado();
   return Suma({Q("Select SUM(") + columnaSuma + Q(") as TotalHoras"), Q("Into Memory DbTabla"),
                Q("From ") + tabla + Q(" ") + condicion})

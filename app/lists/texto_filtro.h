@@ -36,6 +36,10 @@ class TTextoFiltro {
   // campo + " >= " / " <= " + 'yyyy-mm-dd' when the date is valid.
   TTextoFiltro& Desde(const QString& campo, const QDate& fecha);
   TTextoFiltro& Hasta(const QString& campo, const QDate& fecha);
+  // Desde and Hasta over one column: the dates a list keeps between two bounds.
+  TTextoFiltro& Entre(const QString& campo, const QDate& desde, const QDate& hasta) {
+    return Desde(campo, desde).Hasta(campo, hasta);
+  }
   // prefijo + 'texto' when the text is not empty.
   TTextoFiltro& Texto(const QString& prefijo, const QString& texto);
   // A condition that always takes part.

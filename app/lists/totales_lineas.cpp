@@ -68,8 +68,7 @@ void TTotalesLineas::TotalesManoObraTabla(TPageState* pagina, const std::array<Q
                                 .Clave(k.Columna1 + Q(" = "), k.Clave1)
                                 .Clave(k.Columna2 + Q(" = "), k.Clave2)
                                 .Clave(k.Columna3 + Q(" = "), k.Clave3)
-                                .Desde(k.ColumnaDesde, k.Desde)
-                                .Hasta(k.ColumnaDesde, k.Hasta)
+                                .Entre(k.ColumnaDesde, k.Desde, k.Hasta)
                                 .Resultado();
   QStringList lineas = kSelectManoObra;
   lineas << Q("Into Memory DbTabla") << Q("From ") + k.Tabla + Q(" ");

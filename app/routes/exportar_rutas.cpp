@@ -30,7 +30,7 @@ kit::TValorExcel HoraExcelRuta(const engine::TField& campo) {
 void ReunirTablaRutas(const calc::CalcContext& ctx, const char* tabla, const TCriteriosExcelRutas& c,
                       std::vector<kit::TFilaExcel>& filas, const std::function<void()>& paso) {
   app::lists::TTextoFiltro filtro(app::lists::TTextoFiltro::TUnion::Where);
-  filtro.Clave("Matricula = ", c.vehiculo).Desde("Fecha_Sale", c.desde).Hasta("Fecha_Sale", c.hasta);
+  filtro.Clave("Matricula = ", c.vehiculo).Entre("Fecha_Sale", c.desde, c.hasta);
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {std::string("Select * Into Memory DbExcelRutas from ") + tabla + " " +
                          filtro.Resultado().toStdString(),

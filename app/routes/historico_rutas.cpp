@@ -35,8 +35,7 @@ int PasarRutasAHistorico(const calc::CalcContext& ctx, const TCriteriosPasoRutas
   t.Clave("Matricula = ", criterios.vehiculo)
       .Clave("Conductor = ", criterios.conductor)
       .Clave("Servicio = ", criterios.servicio)
-      .Desde("Fecha_Sale", criterios.desde)
-      .Hasta("Fecha_Sale", criterios.hasta);
+      .Entre("Fecha_Sale", criterios.desde, criterios.hasta);
   kit::THistoricoSalvoEnUso mover(ctx, calc::ConjuntoHistorico("HojasRuta"));
   return mover.MoverAHistorico(t.Resultado().toStdString());
 }

@@ -93,8 +93,7 @@ TLineasHojaLista LineasHoja(const calc::CalcContext& ctx, const TCriteriosListaR
     TTextoFiltro f = filtro();
     f.Clave("Combustible1 = ", c.combustible)
         .Clave("Forma_Pago1 = ", c.forma_pago)
-        .Desde("Fecha1", c.desde)
-        .Hasta("Fecha1", c.hasta);
+        .Entre("Fecha1", c.desde, c.hasta);
     RecorrerLineas(ctx, c, "BdCombRuta", "CombusRuta", f, "Order By Codigo", [&l, &c](calc::TConsulta& q) {
       const auto campo = [&q](const char* nombre, int linea) {
         return &q.Campo(QString("%1%2").arg(nombre).arg(linea).toStdString().c_str());
@@ -134,8 +133,7 @@ TLineasHojaLista LineasHoja(const calc::CalcContext& ctx, const TCriteriosListaR
     TTextoFiltro f = filtro();
     f.Clave("Forma_Pago = ", c.forma_pago)
         .Clave("Gasto = ", c.tipo_gasto)
-        .Desde("Fecha", c.desde)
-        .Hasta("Fecha", c.hasta);
+        .Entre("Fecha", c.desde, c.hasta);
     // A row per line: equal lines are not merged.
     RecorrerLineas(ctx, c, "DbGasRuta", "GastosRuta", f, "Order By Fecha, Codigo", [&l](calc::TConsulta& q) {
       l.gastos.push_back({calc::Fecha(q.Campo("FECHA")), calc::Texto(q.Campo("S_GASTO")),
@@ -220,8 +218,7 @@ int LlenarListaRutas(const calc::CalcContext& ctx, const TCriteriosListaRutas& c
     fr.Clave("Matricula = ", codigo)
         .Clave("Conductor = ", c.conductor)
         .Clave("Servicio = ", c.servicio)
-        .Desde("Fecha_Sale", c.desde)
-        .Hasta("Fecha_Sale", c.hasta);
+        .Entre("Fecha_Sale", c.desde, c.hasta);
     calc::TConsulta hojas(ctx, calc::TBase::Principal,
                           {std::string("Select * Into Memory BdHRuta from ") + (c.historico ? "HistoRutas " : "HojasRuta ") +
                            fr.Resultado().toStdString()});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "app/catalogues/columnas_empresa.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/ventana_lista.h"
 #include "common/vista_previa_preparada.h"
@@ -50,18 +51,8 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   }
   if (catalogo == TCatalogo::Empresas) {
     nombre_grid = QStringLiteral("GridEmpresas");
-    columnas = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
-                {QStringLiteral("CIF_NIF"), QStringLiteral("C.I.F / N.I.F")},
-                {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},
-                {QStringLiteral("POBLACION"), QStringLiteral("Población")},
-                {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia")},
-                {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
-                {QStringLiteral("PER_CONTACTO"), QStringLiteral("Persona de Contacto")},
-                {QStringLiteral("TELEFONO1"), QStringLiteral("Teléfono 1")},
-                {QStringLiteral("TELEFONO2"), QStringLiteral("Teléfono 2")},
-                {QStringLiteral("FAX"), QStringLiteral("Fax")},
-                {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
-                {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
+    columnas = ColumnasEmpresa({{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
+                                {QStringLiteral("CIF_NIF"), QStringLiteral("C.I.F / N.I.F")}});
   }
   if (catalogo == TCatalogo::EquiposEpi) {
     nombre_grid = QStringLiteral("GridEquiposEpi");

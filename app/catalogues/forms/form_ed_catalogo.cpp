@@ -32,19 +32,17 @@ TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : TVen
     });
   }
   raiz->addWidget(datos);
-  auto* botones = new QHBoxLayout();
   if (dynamic_cast<TEditorEquiposEpi*>(&editor_) != nullptr) {
+    // Made first: the keyboard reaches it before Aceptar.
     continuar_ = new QPushButton(QStringLiteral("&Continuar"), this);
     continuar_->setObjectName(QStringLiteral("BtnContinuar"));
-    botones->addWidget(continuar_);
     connect(continuar_, &QPushButton::clicked, this, [this] {
       static_cast<TEditorEquiposEpi&>(editor_).Continuar();
       Refrescar();
     });
   }
-  botones->addStretch();
-  CrearBotones(botones);
-  raiz->addLayout(botones);
+  QHBoxLayout* botones = CrearBotones(*raiz);
+  if (continuar_ != nullptr) botones->insertWidget(0, continuar_);
 }
 
 QLineEdit* TFormEdCatalogo::Edit(const std::string& campo) const {

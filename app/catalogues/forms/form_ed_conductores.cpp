@@ -263,10 +263,7 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner)
   });
 
   // ---- Buttons ----
-  auto* botones = new QHBoxLayout();
-  botones->addStretch();
-  CrearBotones(botones);
-  raiz->addLayout(botones);
+  CrearBotones(*raiz);
   connect(empresa_, &QComboBox::activated, this, [this](int i) {
     if (cargando_ || i < 0) return;
     persona_.ElegirEmpresa(empresa_->itemData(i).toInt());

@@ -1,27 +1,26 @@
 #include "app/catalogues/forms/ventana_editor.h"
 
-#include <QCloseEvent>
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "app/lists/forms/controles_ventana.h"
+
 namespace catalogos::forms {
 
-void TVentanaEditor::CrearBotones(QBoxLayout* fila) {
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar_->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  fila->addWidget(aceptar_);
-  fila->addWidget(cancelar_);
+QHBoxLayout* TVentanaEditor::CrearBotones(QBoxLayout& raiz) {
+  const app::lists::TBotonesDialogo pie = app::lists::CrearBotonesDialogo(*this, raiz, false, true, false);
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     if (editor_.Aceptar()) accept();
   });
   connect(cancelar_, &QPushButton::clicked, this, [this] {
     if (editor_.Cancelar()) reject();
   });
+  return pie.fila;
 }
 
 void TVentanaEditor::keyPressEvent(QKeyEvent* evento) {

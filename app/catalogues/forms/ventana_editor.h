@@ -8,6 +8,7 @@
 #include "common/form_base.h"
 
 class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
 
 namespace catalogos::forms {
@@ -22,9 +23,9 @@ class TVentanaEditor : public common::tFormBase {
   QPushButton* BtnCancelar() const { return cancelar_; }
 
  protected:
-  // Adds "&Aceptar" and "&Cancelar" (BtnAceptar, BtnCancelar) at the end of
-  // `fila`, wired to the editor.
-  void CrearBotones(QBoxLayout* fila);
+  // The dialog's foot under `raiz`: "&Aceptar" and "&Cancelar" (BtnAceptar,
+  // BtnCancelar) at the right, wired to the editor. Returns the foot's row.
+  QHBoxLayout* CrearBotones(QBoxLayout& raiz);
   void keyPressEvent(QKeyEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
 

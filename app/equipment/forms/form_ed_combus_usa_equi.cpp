@@ -11,6 +11,7 @@
 
 #include "app/equipment/pagina_equipos.h"
 #include "app/kit/forms/combos_catalogo.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/excepciones.h"
 
 namespace equipos {
@@ -41,17 +42,8 @@ TFormEdCombusUsaEqui::TFormEdCombusUsaEqui(const calc::CalcContext& ctx, TCombus
   capa->addWidget(RbPropio);
   capa->addWidget(no);
   raiz->addWidget(grupo);
-  auto* botones = new QHBoxLayout;
-  auto* aceptar = new QPushButton("&Aceptar");
-  aceptar->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addStretch(1);
-  botones->addWidget(aceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(aceptar, &QPushButton::clicked, this, &TFormEdCombusUsaEqui::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(app::lists::CrearBotonesDialogo(*this, *raiz, false).aceptar, &QPushButton::clicked, this,
+          &TFormEdCombusUsaEqui::Aceptar);
 }
 
 void TFormEdCombusUsaEqui::Aceptar() {

@@ -24,6 +24,7 @@
 #include "app/equipment/ventanas_equipos.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/combos_catalogo.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -292,19 +293,10 @@ TFormEdEquipos::TFormEdEquipos(const calc::CalcContext& ctx, int equipo, QWidget
   // Every tab's title in sight: the bar never scrolls "Notas" away.
   paginas->setMinimumWidth(paginas->tabBar()->sizeHint().width() + 4);
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  BtnAceptar = new QPushButton("&Aceptar");
-  BtnAceptar->setObjectName("BtnAceptar");
-  BtnAceptar->setToolTip("Aceptar los datos y cerrar el diálogo");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *raiz, false, true, false);
+  BtnAceptar = pie.aceptar;
   connect(BtnAceptar, &QPushButton::clicked, this, &TFormEdEquipos::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &TFormEdEquipos::Cancelar);
+  connect(pie.cancelar, &QPushButton::clicked, this, &TFormEdEquipos::Cancelar);
 
   // The registration is kept in capitals.
   connect(EditMatricula, &QLineEdit::textEdited, this, [this](const QString& texto) {

@@ -1,11 +1,6 @@
 #include "app/fuel/forms/form_exportar_combus.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,9 +9,6 @@
 #include "app/fuel/forms/criterios_combus_vehi.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/campos_editor.h"
-#include "app/kit/forms/elegir_excel.h"
-#include "app/lists/forms/controles_ventana.h"
-#include "common/controles_fecha.h"
 
 namespace fuel {
 
@@ -25,21 +17,9 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
                                                        std::function<QString()> elegir,
                                                        platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner,
                                                        kit::IProgreso* progreso)
-    : tFormBase(owner),
-      ctx_(ctx),
-      historico_(historico),
-      vehiculo_(vehiculo),
-      filtro_(std::move(filtro)),
-      elegir_(std::move(elegir)),
-      abrir_(abrir != nullptr ? abrir : &escritorio_),
-      progreso_(progreso != nullptr ? progreso : &ventana_progreso_) {
+    : TFormFiltroExcel(ctx, historico, vehiculo, std::move(filtro), std::move(elegir), abrir, owner, progreso) {
   setObjectName(historico ? "TFormFiltroExcelHistoCombusVehi" : "TFormFiltroExcelCombusVehi");
   setWindowTitle("Criterios de filtrado");
-  if (!elegir_) {
-    elegir_ = [this] {
-      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
-    };
-  }
   auto* raiz = new QVBoxLayout(this);
   const auto [datos, campos] = kit::PanelDatos(*this, *raiz);
   const TTextosCriteriosCombus textos = {"Desde", "Hasta", "Depósito", "Surtidor",
@@ -50,19 +30,14 @@ TFormFiltroExcelCombusVehi::TFormFiltroExcelCombusVehi(const calc::CalcContext& 
   al_ = controles.al;
   deposito_ = controles.deposito;
 
-  auto* grupos = new QHBoxLayout;
-  raiz->addLayout(grupos);
-  QButtonGroup* vehi =
-      kit::GrupoRadios(grupos, "RgVehiSele", "Vehículo Seleccionado", "Todos los Vehículos", vehi_sele_);
-  connect(vehi, &QButtonGroup::idClicked, this, [this](int id) {
-    criterios_.VehiSele = id;
-    Actualizar();
-  });
-  if (!historico_) {
-    QButtonGroup* histo = kit::GrupoRadios(grupos, "RgConHisto", "Con Histórico", "Sin Histórico", con_histo_);
-    con_histo_[1]->setChecked(true);
-    connect(histo, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConHistorico = id == 0; });
-  }
+  CrearGrupos(
+      *raiz,
+      [this](int id) {
+        criterios_.VehiSele = id;
+        Actualizar();
+      },
+      [this](bool con) { criterios_.ConHistorico = con; });
+  if (!historico_) con_histo_[1]->setChecked(true);
   aceptar_ = kit::PieAceptar(*this, *raiz, [this] { Aceptar(); });
   Actualizar();
 }

@@ -10,17 +10,15 @@
 #include <functional>
 
 #include "app/fuel/exportar_combus.h"
-#include "app/kit/forms/ventana_progreso.h"
-#include "common/form_base.h"
+#include "app/kit/forms/form_filtro_excel.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace fuel {
 
-class TFormFiltroExcelCombusVehi : public common::tFormBase {
+class TFormFiltroExcelCombusVehi : public kit::TFormFiltroExcel {
   Q_OBJECT
 
  public:
@@ -34,30 +32,15 @@ class TFormFiltroExcelCombusVehi : public common::tFormBase {
                              kit::IProgreso* progreso = nullptr);
 
   const TCriteriosExcelCombus& Criterios() const { return criterios_; }
-  QRadioButton* VehiSele(int item) const { return vehi_sele_[item]; }
-  QRadioButton* ConHisto(int item) const { return con_histo_[item]; }
   QComboBox* CbDeposito() const { return deposito_; }
   QLineEdit* MeDel() const { return del_; }
   QPushButton* BtnAceptar() const { return aceptar_; }
-  kit::TResultadoExcel Resultado() const { return resultado_; }
   void Aceptar();
 
  private:
   void Actualizar();
 
-  calc::CalcContext ctx_;
-  bool historico_;
-  int vehiculo_;
-  app::shell::TFiltroVehiculos filtro_;
-  std::function<QString()> elegir_;
-  platform::spreadsheet::TDesktopDocumentOpener escritorio_;
-  platform::spreadsheet::IDocumentOpener* abrir_;
-  kit::TVentanaProgreso ventana_progreso_;
-  kit::IProgreso* progreso_;
   TCriteriosExcelCombus criterios_;
-  kit::TResultadoExcel resultado_ = kit::TResultadoExcel::SinArchivo;
-  QRadioButton* vehi_sele_[2] = {};
-  QRadioButton* con_histo_[2] = {};
   QLineEdit *del_ = nullptr, *al_ = nullptr;
   QComboBox* deposito_ = nullptr;
   QPushButton* aceptar_ = nullptr;

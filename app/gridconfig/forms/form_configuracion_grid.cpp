@@ -9,6 +9,7 @@
 
 #include "app/gridconfig/modelo_config_grid.h"
 #include "app/lists/config_grid.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/lists/rejilla.h"
 #include "app/shell/estado_programa.h"
 
@@ -60,18 +61,9 @@ TFormConfiguracionGrid::TFormConfiguracionGrid(TModeloConfigGrid& modelo, shell:
   botones->setObjectName(QStringLiteral("PnlBotones"));
   botones->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* fila = new QHBoxLayout(botones);
-  auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), botones);
-  aceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), botones);
-  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  fila->addStretch();
-  fila->addWidget(aceptar);
-  fila->addWidget(cancelar);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *fila, false, true);
   principal->addWidget(botones);
-  connect(aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });
+  connect(pie.aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
 }
 
 QCheckBox* TFormConfiguracionGrid::Casilla(const QString& clave) const {

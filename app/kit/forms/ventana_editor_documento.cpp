@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
 namespace kit {
@@ -77,18 +78,9 @@ std::vector<QWidget*> TVentanaEditorDocumento::HojasLineas(
 }
 
 void TVentanaEditorDocumento::AnadirBotones(QBoxLayout* raiz, bool defecto) {
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
-  if (defecto) aceptar_->setDefault(true);
-  cancelar_ = new QPushButton("&Cancelar");
-  cancelar_->setObjectName("BtnCancelar");
-  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *raiz, defecto, true, false);
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     LeerControles();
     if (EditorDocumento().Aceptar()) accept();

@@ -39,16 +39,10 @@ QHBoxLayout* TVentanaFicha::AnadirPie(const std::optional<app::lists::TPieContin
     connect(continuar_, &QPushButton::clicked, this, &TVentanaFicha::Continuar);
     fila = botones.fila;
   } else {
-    auto* botones = new QHBoxLayout;
-    fila = botones;
-    aceptar_ = new QPushButton("&Aceptar", this);
-    aceptar_->setObjectName("BtnAceptar");
-    cancelar_ = new QPushButton("&Cancelar", this);
-    cancelar_->setObjectName("BtnCancelar");
-    botones->addStretch(1);
-    botones->addWidget(aceptar_);
-    botones->addWidget(cancelar_);
-    raiz_->addLayout(botones);
+    const app::lists::TBotonesDialogo botones = app::lists::CrearBotonesDialogo(*this, *raiz_, false, false, false);
+    aceptar_ = botones.aceptar;
+    cancelar_ = botones.cancelar;
+    fila = botones.fila;
   }
   connect(aceptar_, &QPushButton::clicked, this, &TVentanaFicha::Aceptar);
   connect(cancelar_, &QPushButton::clicked, this, &TVentanaFicha::Cancelar);

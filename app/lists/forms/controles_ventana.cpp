@@ -98,6 +98,7 @@ TBotonesPie Pie(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas
                 bool rechaza) {
   auto* botones = new QHBoxLayout;
   TBotonesPie b;
+  b.fila = botones;
   // Made in the order the keyboard reaches them: Aceptar, the button
   // between, Cancelar, the other.
   const auto crear_otro = [&](bool entre) {
@@ -131,8 +132,9 @@ TBotonesPie Pie(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas
 
 }  // namespace
 
-TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas) {
-  return Pie(dialogo, raiz, porDefecto, ayudas, nullptr, true);
+TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas,
+                                    bool rechaza) {
+  return Pie(dialogo, raiz, porDefecto, ayudas, nullptr, rechaza);
 }
 
 TBotonesPie CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, const TOtroBoton& otro, bool ayudas,

@@ -61,17 +61,19 @@ namespace app::lists {
 
 // The "&Aceptar" (BtnAceptar) and "&Cancelar" (BtnCancelar) buttons at the
 // bottom right of a dialog; Cancelar rejects it when it is a QDialog.
-// `porDefecto`: Aceptar answers Enter; `ayudas`: the buttons' tooltips. The
-// caller connects Aceptar.
+// `porDefecto`: Aceptar answers Enter; `ayudas`: the buttons' tooltips;
+// `rechaza`: Cancelar rejects the dialog (false: the caller's own Cancel
+// step does). The caller connects Aceptar.
 struct TBotonesDialogo {
   QPushButton* aceptar = nullptr;
   QPushButton* cancelar = nullptr;
+  QHBoxLayout* fila = nullptr;  // the foot's row
 };
-TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas = false);
+TBotonesDialogo CrearBotonesDialogo(QWidget& dialogo, QBoxLayout& raiz, bool porDefecto, bool ayudas = false,
+                                    bool rechaza = true);
 
 // The same foot with one more button ("&Limpiar", "C&ontinuar" ...), where
-// the dialog shows it; the caller connects it. `rechaza`: Cancelar rejects
-// the dialog (false: the caller's own Cancel step does).
+// the dialog shows it; the caller connects it.
 enum class TLugarBoton { Izquierda, EntreAmbos, Derecha };
 struct TOtroBoton {
   const char* nombre;   // "BtnLimpiar"

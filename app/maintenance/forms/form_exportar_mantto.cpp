@@ -1,11 +1,7 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,9 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/kit/forms/elegir_excel.h"
 #include "app/kit/forms/combos_catalogo.h"
-#include "app/maintenance/forms/barra_mantto.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
@@ -39,22 +33,10 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
                                                        std::function<QString()> elegir,
                                                        platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner,
                                                        IProgresoMantto* progreso)
-    : tFormBase(owner),
-      ctx_(ctx),
-      historico_(historico),
-      vehiculo_(vehiculo),
-      filtro_(std::move(filtro)),
-      elegir_(std::move(elegir)),
-      abrir_(abrir != nullptr ? abrir : &escritorio_),
-      progreso_(progreso != nullptr ? progreso : &ventana_progreso_) {
+    : TFormFiltroExcel(ctx, historico, vehiculo, std::move(filtro), std::move(elegir), abrir, owner, progreso) {
   setObjectName(historico ? "TFormFiltroExcelHistoManttoVehi" : "TFormFiltroExcelManttoVehi");
   setWindowTitle("Criterios de filtrado");
   setFixedSize(476, 246);
-  if (!elegir_) {
-    elegir_ = [this] {
-      return kit::ElegirArchivoExcel(this, QCoreApplication::applicationDirPath());
-    };
-  }
   auto* raiz = new QVBoxLayout(this);
   auto* campos = new QFormLayout;
   raiz->addLayout(campos);
@@ -78,17 +60,13 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
   fila("Hasta", al_, quitar_al_);
   fila("Taller", taller_, quitar_taller_);
 
-  auto* grupos = new QHBoxLayout;
-  raiz->addLayout(grupos);
-  QButtonGroup* vehi = GrupoRadios(grupos, "RgVehiSele", "Vehículo Seleccionado", "Todos los Vehículos", vehi_sele_);
-  connect(vehi, &QButtonGroup::idClicked, this, [this](int id) {
-    criterios_.VehiSele = id;
-    Actualizar();
-  });
-  if (!historico_) {
-    QButtonGroup* histo = GrupoRadios(grupos, "RgConHisto", "Con Histórico", "Sin Histórico", con_histo_);
-    connect(histo, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConHistorico = id == 0; });
-  }
+  CrearGrupos(
+      *raiz,
+      [this](int id) {
+        criterios_.VehiSele = id;
+        Actualizar();
+      },
+      [this](bool con) { criterios_.ConHistorico = con; });
 
   auto fecha = [this](QLineEdit* edit, QDate& destino) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, &destino] {

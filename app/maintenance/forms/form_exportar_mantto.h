@@ -9,18 +9,16 @@
 #include <functional>
 
 #include "app/maintenance/exportar_mantto.h"
-#include "app/kit/forms/ventana_progreso.h"
-#include "common/form_base.h"
+#include "app/kit/forms/form_filtro_excel.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
 namespace mantto {
 
-class TFormFiltroExcelManttoVehi : public common::tFormBase {
+class TFormFiltroExcelManttoVehi : public kit::TFormFiltroExcel {
   Q_OBJECT
 
  public:
@@ -43,13 +41,10 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
                              IProgresoMantto* progreso = nullptr);
 
   const TCriteriosExcelMantto& Criterios() const { return criterios_; }
-  QRadioButton* VehiSele(int item) const { return vehi_sele_[item]; }
-  QRadioButton* ConHisto(int item) const { return con_histo_[item]; }
   QComboBox* CbTaller() const { return taller_; }
   QLineEdit* MeDel() const { return del_; }
   QLineEdit* MeAl() const { return al_; }
   QPushButton* BtnAceptar() const { return aceptar_; }
-  TResultadoExcel Resultado() const { return resultado_; }
   void Aceptar();
 
  protected:
@@ -58,20 +53,8 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
  private:
   void Actualizar();
 
-  calc::CalcContext ctx_;
-  bool historico_;
-  int vehiculo_;
   const TTipoMantto* tipo_ = &TipoManttoVehiculo();
-  app::shell::TFiltroVehiculos filtro_;
-  std::function<QString()> elegir_;
-  platform::spreadsheet::TDesktopDocumentOpener escritorio_;
-  platform::spreadsheet::IDocumentOpener* abrir_;
-  kit::TVentanaProgreso ventana_progreso_;
-  IProgresoMantto* progreso_;
   TCriteriosExcelMantto criterios_;
-  TResultadoExcel resultado_ = TResultadoExcel::SinArchivo;
-  QRadioButton* vehi_sele_[2] = {};
-  QRadioButton* con_histo_[2] = {};
   QComboBox* taller_ = nullptr;
   QLineEdit *del_ = nullptr, *al_ = nullptr;
   QToolButton *quitar_taller_ = nullptr, *quitar_del_ = nullptr, *quitar_al_ = nullptr;

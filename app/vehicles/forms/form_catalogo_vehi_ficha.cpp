@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/vehicles/catalogos_vehi_editor.h"
 #include "app/vehicles/empresas_servicio.h"
 
@@ -43,20 +44,12 @@ TFormEdFichaVehi::TFormEdFichaVehi(catalogos::TEditorCatalogo& editor, const std
     Refrescar();
   });
   raiz->addWidget(datos);
-  auto* botones = new QHBoxLayout();
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar_->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *raiz, false, true, false);
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
   // The form handles Enter itself.
   aceptar_->setAutoDefault(false);
   cancelar_->setAutoDefault(false);
-  botones->addStretch();
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
   connect(aceptar_, &QPushButton::clicked, this, [this] {
     if (editor_.Aceptar()) accept();
   });

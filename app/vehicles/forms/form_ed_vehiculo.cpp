@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "app/kit/documento_escaneado.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_ed_vehiculo_pestanas.h"
 #include "common/controles_fecha.h"
@@ -101,17 +102,9 @@ TFormEdVehiculo::TFormEdVehiculo(TEditorVehiculo& editor, QWidget* owner) : tFor
   connect(pestanas_, &QTabWidget::currentChanged, this, &TFormEdVehiculo::PestanaElegida);
   raiz->addWidget(pestanas_);
 
-  auto* botones = new QHBoxLayout();
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar_->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  botones->addStretch();
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
-  raiz->addLayout(botones);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *raiz, false, true, false);
+  aceptar_ = pie.aceptar;
+  cancelar_ = pie.cancelar;
   connect(aceptar_, &QPushButton::clicked, this, &TFormEdVehiculo::Aceptar);
   connect(cancelar_, &QPushButton::clicked, this, &TFormEdVehiculo::Cancelar);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/vehicles/forms/form_filtro_vehi_controles.h"
 #include "common/barra_progreso.h"
 #include "common/util_sistema.h"
@@ -55,15 +56,9 @@ TFormFiltroEliminaMatri::TFormFiltroEliminaMatri(const calc::CalcContext& ctx, e
                      {QStringLiteral("Vehículo Selccionado"), QStringLiteral("Todos los Vehículos")});
   RgConSinEqui =
       Grupo(*this, *raiz, QStringLiteral("RgConSinEqui"), {QStringLiteral("Con Equipos"), QStringLiteral("Sin Equipos")});
-  auto* botones = new QHBoxLayout();
-  botones->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(BtnCancelar);
-  raiz->addLayout(botones);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *raiz, false);
+  BtnAceptar = pie.aceptar;
+  BtnCancelar = pie.cancelar;
 
   connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int id) {
     dialogo_.ElegirSeleccion(id);
@@ -86,7 +81,6 @@ TFormFiltroEliminaMatri::TFormFiltroEliminaMatri(const calc::CalcContext& ctx, e
     common::RestaurarCursor();
     Mostrar();
   });
-  connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormFiltroEliminaMatri::~TFormFiltroEliminaMatri() = default;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "app/catalogues/columnas_empresa.h"
 #include "app/catalogues/orden_lista.h"
 #include "app/vehicles/empresas_servicio_informe.h"
 #include "common/excepciones.h"
@@ -39,17 +40,7 @@ TFormEmpreServ::TFormEmpreServ(const calc::CalcContext& ctx, catalogos::TListaCa
                        {QStringLiteral("Imprimir"), QStringLiteral("BtnImprimir"), QString()},
                        {QStringLiteral("Cerrar"), QStringLiteral("BtnCerrar"), QString()}},
                       QStringLiteral("PnlRegistros"), QStringLiteral("GridEmpreServ"),
-                      {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
-                       {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},
-                       {QStringLiteral("POBLACION"), QStringLiteral("Población")},
-                       {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia")},
-                       {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
-                       {QStringLiteral("PER_CONTACTO"), QStringLiteral("Persona de Contacto")},
-                       {QStringLiteral("TELEFONO1"), QStringLiteral("Teléfono 1")},
-                       {QStringLiteral("TELEFONO2"), QStringLiteral("Teléfono 2")},
-                       {QStringLiteral("FAX"), QStringLiteral("Fax")},
-                       {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
-                       {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}},
+                      catalogos::ColumnasEmpresa({{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")}}),
                       owner),
       ctx_(ctx),
       ini_(std::move(ini)) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/controles_ventana.h"
 #include "app/vehicles/forms/form_filtro_vehi_controles.h"
 #include "common/excepciones.h"
 
@@ -23,15 +24,9 @@ TFormFiltroMatriculas::TFormFiltroMatriculas(const calc::CalcContext& ctx, engin
   auto* botones = new QWidget(this);
   botones->setObjectName(QStringLiteral("PnlBotones"));
   auto* capa = new QHBoxLayout(botones);
-  capa->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), botones);
-  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), botones);
-  BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  BtnCancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  capa->addWidget(BtnAceptar);
-  capa->addWidget(BtnCancelar);
+  const auto pie = app::lists::CrearBotonesDialogo(*this, *capa, false, true);
+  BtnAceptar = pie.aceptar;
+  BtnCancelar = pie.cancelar;
   raiz->addWidget(botones);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     if (common::EjecutarProtegido([this] {
@@ -40,7 +35,6 @@ TFormFiltroMatriculas::TFormFiltroMatriculas(const calc::CalcContext& ctx, engin
         }))
       accept();
   });
-  connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormFiltroMatriculas::~TFormFiltroMatriculas() = default;

@@ -15,6 +15,7 @@
 
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/form_criterios_historico.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/vehreports/listados_matri.h"
 #include "common/colores_foco.h"
 #include "common/controles_fecha.h"
@@ -187,18 +188,12 @@ TFormListadosMatri::TFormListadosMatri(const calc::CalcContext& ctx, int vehicul
   auto* botones = new QWidget(this);
   botones->setObjectName(QStringLiteral("PnlBotones"));
   auto* fila = new QHBoxLayout(botones);
-  fila->addStretch();
-  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), botones);
-  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
+  const auto pie = app::lists::CrearBotonesDialogo(
+      *this, *fila, {"BtnLimpiar", "&Limpiar", "Limpiar campos", app::lists::TLugarBoton::Derecha}, true, false);
+  BtnAceptar = pie.aceptar;
   BtnAceptar->setDefault(true);
-  BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), botones);
-  BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-  BtnCancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
-  BtnLimpiar = new QPushButton(QStringLiteral("&Limpiar"), botones);
-  BtnLimpiar->setObjectName(QStringLiteral("BtnLimpiar"));
-  BtnLimpiar->setToolTip(QStringLiteral("Limpiar campos"));
-  for (QPushButton* b : {BtnAceptar, BtnCancelar, BtnLimpiar}) fila->addWidget(b);
+  BtnCancelar = pie.cancelar;
+  BtnLimpiar = pie.otro;
   raiz->addWidget(botones);
   common::AsignarColoresFoco(*datos);
 
