@@ -6,8 +6,8 @@
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
-#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles.h"
+#include "app/kit/filas_por_vehiculo.h"
 
 namespace controles {
 
@@ -40,7 +40,7 @@ std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& sql, c
 void Anadir(const calc::CalcContext& ctx, const std::string& tabla, const std::vector<int>& vehiculos,
             const TCriteriosExcelControles& c, bool historico, std::vector<TFilaExcel>& filas,
             const std::function<void()>& paso) {
-  TFilasPorVehiculo elegidos(vehiculos);
+  kit::TFilasPorVehiculo elegidos(vehiculos);
   if (elegidos.Vacio()) return;
   std::string sql = "Select * Into Memory DbControl from " + tabla +
                     CondicionHistoControles(elegidos.Unico(), c.Tipo, c.Desde, c.Hasta);

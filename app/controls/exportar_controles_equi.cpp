@@ -8,8 +8,8 @@
 
 #include "app/calc/caducidad_controles.h"
 #include "app/calc/calc_datos.h"
-#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles_equi.h"
+#include "app/kit/filas_por_vehiculo.h"
 
 namespace controles {
 
@@ -59,7 +59,7 @@ void AnadirEqui(const calc::CalcContext& ctx, const std::string& tabla,
     codigos.push_back(codigo);
     matriculas.try_emplace(codigo, matricula);
   }
-  TFilasPorVehiculo elegidas(codigos);
+  kit::TFilasPorVehiculo elegidas(codigos);
   if (elegidas.Vacio()) return;
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbControl from " + tabla +
@@ -145,7 +145,7 @@ std::vector<TFilaExcel> ReunirHistoControlesEquiExcel(const calc::CalcContext& c
     codigos.push_back(codigo);
     matriculas.try_emplace(codigo, matricula);
   }
-  TFilasPorVehiculo elegidas(codigos);
+  kit::TFilasPorVehiculo elegidas(codigos);
   if (elegidas.Vacio()) return filas;
   const TFiltroHistoControlesEqui criterios{c.Tipo, c.EmpreServ, c.Desde, c.Hasta};
   TConsulta q(ctx, TBase::Principal,

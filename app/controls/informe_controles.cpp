@@ -11,9 +11,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
-#include "app/controls/filas_vehiculos.h"
 #include "app/controls/historico_controles.h"
 #include "app/controls/notas_informe.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "app/kit/informe_estandar.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -100,7 +100,7 @@ class TNotasControles {
 // vehicles given every row in the table's order, with the vehicle's make,
 // model and type names, and the notes of those that have them; all in one
 // transaction of the workstation's database.
-int Copiar(const calc::CalcContext& ctx, TFilasPorVehiculo* vehiculos, const std::string& tabla,
+int Copiar(const calc::CalcContext& ctx, kit::TFilasPorVehiculo* vehiculos, const std::string& tabla,
            const std::function<std::string(int)>& condicion, bool historico) {
   if (vehiculos && vehiculos->Vacio()) return 0;
   const int uno = vehiculos ? vehiculos->Unico() : 0;
@@ -175,7 +175,7 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
     for (engine::TEngineQuery& v = vehiculos.Abrir(); !v.Eof(); v.Next()) {
       codigos.push_back(calc::Entero(v.FieldByName("CODIGO")));
     }
-    TFilasPorVehiculo elegidos(codigos);
+    kit::TFilasPorVehiculo elegidos(codigos);
     n = Copiar(
         ctx, &elegidos, "DatosControles",
         [&c](int uno) {
@@ -212,7 +212,7 @@ int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int ti
         vehiculos.push_back(calc::Entero(r.FieldByName("COD_MATRI")));
       }
     }
-    TFilasPorVehiculo elegidos(vehiculos);
+    kit::TFilasPorVehiculo elegidos(vehiculos);
     n = Copiar(ctx, &elegidos, "HistoControles", condicion, true);
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);

@@ -1,13 +1,10 @@
 #include "app/controls/informe_controles_equi.h"
 
-#include <cstdint>
-#include <unordered_map>
-#include <vector>
-
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/historico_controles_equi.h"
 #include "app/controls/notas_informe_equi.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "app/kit/informe_estandar.h"
 #include "app/shell/filtros_guardados.h"
 #include "common/controles_fecha.h"
@@ -71,28 +68,21 @@ int LlenarControlesEquiImprimir(const calc::CalcContext& ctx, bool uno, int equi
     // number of machines; each machine's controls staged as its table holds
     // them, the machines in the register's order.
     TConsulta maquinas(ctx, TBase::Principal, {"Select Codigo Into Memory DbEqui from Equipos1" + condicion});
-    std::unordered_map<int, std::size_t> lugar;
-    for (engine::TEngineQuery& m = maquinas.Abrir(); !m.Eof(); m.Next())
-      lugar.try_emplace(calc::Entero(m.Fields(0)), lugar.size());
-    if (!lugar.empty()) {
+    kit::TFilasPorVehiculo elegidas;
+    for (engine::TEngineQuery& m = maquinas.Abrir(); !m.Eof(); m.Next()) {
+      elegidas.Elegir(calc::Entero(m.Fields(0)));
+    }
+    if (!elegidas.Vacio()) {
       TConsulta q(ctx, TBase::Principal,
                   {"Select * Into Memory DbControles from DatosControlesEqui" +
-                   CondicionHistoControlesEqui(lugar.size() == 1 ? lugar.begin()->first : 0, tipo, desde, hasta)});
+                   CondicionHistoControlesEqui(elegidas.Unico(), tipo, desde, hasta)});
       engine::TEngineQuery& c = q.Abrir();
-      // Each machine's rows of the result, by their number in it.
-      std::vector<std::vector<std::int64_t>> suyas(lugar.size());
-      for (c.First(); !c.Eof(); c.Next()) {
-        const auto suyo = lugar.find(calc::Entero(c.FieldByName("COD_EQUIPO")));
-        if (suyo != lugar.end()) suyas[suyo->second].push_back(c.RecNo());
-      }
+      for (c.First(); !c.Eof(); c.Next()) elegidas.Anotar(calc::Entero(c.FieldByName("COD_EQUIPO")), c);
       TTabla lista(ctx, TBase::Local, "AuxDatConEqui");
-      for (const std::vector<std::int64_t>& filas : suyas) {
-        for (const std::int64_t fila : filas) {
-          c.SetRecNo(fila);
-          EscribirControlEqui(lista, c);
-          ++n;
-        }
-      }
+      elegidas.Recorrer(c, [&] {
+        EscribirControlEqui(lista, c);
+        ++n;
+      });
     }
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);

@@ -12,10 +12,10 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
-#include "app/incidents/filas_vehiculos.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/incidents/imagenes_accidente.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_query.h"
@@ -229,7 +229,7 @@ int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, co
                      calc::Texto(q1.Campo("COD_UNIDAD")), calc::Texto(q1.Campo("S_MARCA")),
                      calc::Texto(q1.Campo("S_MODELO")),   calc::Texto(q1.Campo("S_TIPOVEHI"))};
   }
-  TFilasPorVehiculo porVehiculo(codigos);
+  kit::TFilasPorVehiculo porVehiculo(codigos);
   if (porVehiculo.Vacio()) return 0;
   // One accident asked for: that accident, whatever criteria are typed.
   TCriteriosHisto criterios;

@@ -8,9 +8,9 @@
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
 #include "app/incidents/editor_multas.h"
-#include "app/incidents/filas_vehiculos.h"
 #include "app/incidents/historico_incidencias.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/report/report.h"
@@ -54,7 +54,7 @@ int LlenarListaMultas(const calc::CalcContext& ctx, const TCriteriosInformeMulta
   criterios.Otros[kConductor] = c.Conductor;
   // A vehicle without its code would take every vehicle's fines: it is
   // left out, and so is a vehicle listed twice after its first time.
-  TFilasPorVehiculo filas(VehiculosInformeMultas(ctx, c, vehiculo));
+  kit::TFilasPorVehiculo filas(VehiculosInformeMultas(ctx, c, vehiculo));
   if (filas.Vacio()) return 0;
   // Every chosen vehicle's fines in one query; one vehicle's alone.
   TConsulta q2(

@@ -2,16 +2,15 @@
 
 #include <QStringList>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/tyres/posiciones_ruedas.h"
 #include "common/controles_fecha.h"
@@ -109,37 +108,27 @@ class TTrabajosPorVehiculo {
  public:
   explicit TTrabajosPorVehiculo(const calc::CalcContext& ctx) : q_(ctx, TBase::Principal) {}
   void Vehiculo(TVehiculoNeu v) {
-    if (v.codigo > 0 && lugar_.try_emplace(v.codigo, vehiculos_.size()).second) {
-      vehiculos_.push_back(std::move(v));
-    }
+    if (filas_.Elegir(v.codigo)) vehiculos_.push_back(std::move(v));
   }
   // The jobs of `tabla` under `condicion` (a vehicle's alone when only one
   // is chosen).
   void Leer(const std::function<std::string(int)>& condicion, const std::string& tabla) {
-    filas_.assign(vehiculos_.size(), {});
-    if (vehiculos_.empty()) return;
-    q_.Linea("Select * Into Memory DbTabla from " + tabla +
-             condicion(vehiculos_.size() == 1 ? vehiculos_.front().codigo : 0));
-    for (q_.Abrir(); !q_.q().Eof(); q_.q().Next()) {
-      const auto l = lugar_.find(Entero(q_.Campo("MATRICULA")));
-      if (l != lugar_.end()) filas_[l->second].push_back(q_.q().RecNo());
-    }
+    if (filas_.Vacio()) return;
+    q_.Linea("Select * Into Memory DbTabla from " + tabla + condicion(filas_.Unico()));
+    for (q_.Abrir(); !q_.q().Eof(); q_.q().Next()) filas_.Anotar(Entero(q_.Campo("MATRICULA")), q_.q());
   }
   // Stands on each job, vehicle by vehicle: `visitar(vehiculo, trabajo)`.
   template <class F>
   void Recorrer(F visitar) {
-    for (std::size_t i = 0; i < vehiculos_.size(); ++i) {
-      for (const std::int64_t fila : filas_[i]) {
-        q_.q().SetRecNo(fila);
-        visitar(vehiculos_[i], static_cast<const engine::TDataSet&>(q_.q()));
-      }
-    }
+    if (filas_.Vacio()) return;
+    filas_.Recorrer(q_.q(), [&](std::size_t lugar) {
+      visitar(vehiculos_[lugar], static_cast<const engine::TDataSet&>(q_.q()));
+    });
   }
 
  private:
   std::vector<TVehiculoNeu> vehiculos_;
-  std::unordered_map<int, std::size_t> lugar_;
-  std::vector<std::vector<std::int64_t>> filas_;
+  kit::TFilasPorVehiculo filas_;
   TConsulta q_;
 };
 
