@@ -8,6 +8,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/session.h"
+#include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/files/file_layer.h"
@@ -23,6 +24,26 @@ constexpr std::string_view kBlobExt = ".BLB";
 constexpr std::string_view kDataBackupExt = ".DBK";
 constexpr std::string_view kIndexBackupExt = ".IBK";
 constexpr std::string_view kBlobBackupExt = ".BBK";
+
+// Before a cut, the table's rollback journal saves the bytes it takes away,
+// gathered in memory for one write to the journal file: a table file
+// emptied is cut back from its end this many bytes at a time, so that what
+// is held at once never grows with the table.
+constexpr std::int64_t kCutStepBytes = std::int64_t{1} << 20;
+
+// Cuts `file` back towards `keep` bytes, a step at a time, leaving at most
+// a step past `keep` for the file's own cut. False when a seek failed.
+bool CutBackInSteps(TFileHandler& file, std::int64_t keep) {
+  if (!file.IsOpen()) return true;
+  const TFileObjectLock hold = file.LockFile();
+  std::int64_t size = file.GetSize();
+  while (size - keep > kCutStepBytes) {
+    size -= kCutStepBytes;
+    if (file.Seek(kSeekFromBeginning, size) != size) return false;
+    file.Write(nullptr, 0);
+  }
+  return true;
+}
 
 TRecordsBitmapPtr NewTableBitmap() {
   TRecordsBitmapPtr bitmap = NewRecordsBitmap();
@@ -347,9 +368,17 @@ void TDataTable::RenameFiles(std::string_view new_name, bool to_backup) {
 
 void TDataTable::TruncateFiles() {
   if (IsRemote()) return;
+  // The header and the field descriptors stay.
+  const std::int64_t descriptors_end =
+      kDataHeaderSize + static_cast<std::int64_t>(kFieldDescSize) * data_file_->GetFieldCount();
+  if (!CutBackInSteps(*data_file_, descriptors_end)) Fail(ENGINE_WRITEERR);
   data_file_->Truncate();
+  if (!CutBackInSteps(*index_file_, kIndexHeaderSize)) Fail(ENGINE_WRITEERR);
   index_file_->Truncate();
-  if (BlobFileInUse()) TruncateBlobFile();
+  if (BlobFileInUse()) {
+    if (!CutBackInSteps(BlobHandler(), kBlobHeaderSize)) Fail(ENGINE_WRITEERR);
+    TruncateBlobFile();
+  }
 }
 
 void TDataTable::EmptyTable() {

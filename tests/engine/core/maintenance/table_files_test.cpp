@@ -1,7 +1,13 @@
 // Deleting, renaming, backing up and emptying tables through a cursor.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -195,6 +201,80 @@ TEST_F(TableFilesTest, EmptyNeedsAnOpenExclusiveWritableCursor) {
   read_only->SetReadOnly(true);
   read_only->Open();
   EXPECT_EQ(ErrorCodeOf([&] { EmptyTable(*read_only); }), ENGINE_OSEACCES);
+}
+
+
+// The heap the process holds now: small blocks and mapped ones alike.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A line "VmRSS:" or "VmHWM:" of this process's status, in bytes.
+std::size_t StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoull(line.substr(key.size())) * 1024u;
+  }
+  return 0;
+}
+
+// Starts the count of this process's peak resident memory again; false
+// where the system does not allow it.
+bool ResetPeakResident() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+TEST_F(TableFilesTest, EmptyingALargeTableHoldsLittleMemoryWhateverItsSize) {
+  TCreateTableParams params = VehicleTable();
+  params.fields.push_back(MakeFieldDesc(4, "NOTAS", dtString, 250));
+  params.fields.push_back(MakeFieldDesc(5, "OTRAS", dtString, 150));
+  ASSERT_EQ(Create("LISTA", params), 0);
+  auto cursor = NewCursor("LISTA");
+  cursor->Open();
+  const auto put = [&](std::vector<std::uint8_t>& record, std::uint16_t field_no, const void* bytes,
+                       std::size_t size) {
+    const TEngineFieldDesc& field = cursor->FieldDefs().at(field_no - 1u);
+    record.at(field.Offset) = 1;
+    std::memcpy(record.data() + field.Offset + 1, bytes, size);
+  };
+  constexpr std::int32_t kRows = 40000;
+  std::vector<std::uint8_t> record(cursor->RecordSize());
+  const std::string notas(200, 'n');
+  for (std::int32_t row = 0; row < kRows; ++row) {
+    std::fill(record.begin(), record.end(), std::uint8_t{0});
+    char matricula[11];
+    std::snprintf(matricula, sizeof matricula, "M%08d", static_cast<int>(row));
+    put(record, 2, matricula, 9);
+    put(record, 3, &row, sizeof row);
+    put(record, 4, notas.data(), notas.size());
+    cursor->AppendRecord(record.data(), false);
+  }
+  cursor->Close();
+  // About 17 MB of records and 3 MB of index pages.
+  const std::uintmax_t table_bytes = Size("LISTA.DAT") + Size("LISTA.IDX");
+  ASSERT_GT(table_bytes, 16u << 20);
+
+  cursor->Open();
+  const std::size_t heap_before = HeapInUse();
+  const std::size_t resident_before = StatusBytes("VmRSS:");
+  const bool peak_counted = ResetPeakResident();
+  EmptyTable(*cursor);
+  // What the rollback journal held of the table's old bytes it keeps as
+  // room for the next flush: the heap left shows the most it held.
+  EXPECT_LT(HeapInUse(), heap_before + (4u << 20)) << "of a table of " << table_bytes << " bytes";
+  if (peak_counted) {
+    EXPECT_LT(StatusBytes("VmHWM:"), resident_before + (8u << 20)) << "of a table of " << table_bytes << " bytes";
+  }
+  EXPECT_EQ(cursor->Table()->GetRecordCount(), 0);
+  cursor->Close();
+  EXPECT_EQ(Size("LISTA.DAT"), NewDataFileSize(5));
+  EXPECT_EQ(Size("LISTA.IDX"), 2u * kIndexPageSize);
+  EXPECT_FALSE(Exists("LISTA.JNL"));
 }
 
 }  // namespace

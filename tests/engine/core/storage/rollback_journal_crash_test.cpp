@@ -59,6 +59,8 @@ const std::vector<TCrashCommand> kCommands = {
      {"sql", "{dir}", "UPDATE FLOTA SET COSTE = -7 WHERE CODIGO = 17"}},
     {"transaction of appends and deletes", 3000,
      {"gen", "{dir}", kTable, "--n", "300", "--seed", "5", "--delete-every", "7"}},
+    // Its memos take several of the steps a table file is cut back in.
+    {"empty of a filled table", 8000, {"empty", "{dir}", kTable}},
     {"repair of a sound table", 3000, {"repair", "{dir}", kTable}, false},
     {"repair rebuilding the indexes", 3000, {"repair", "{dir}", kTable, "--rebuild"}, false},
 };
