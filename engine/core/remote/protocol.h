@@ -29,6 +29,7 @@
 // database, table, field, index, detail) form the body.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +43,8 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 33700;
-inline constexpr std::int64_t kServerVersion = 33700;
+inline constexpr std::int64_t kClientVersion = 33800;
+inline constexpr std::int64_t kServerVersion = 33800;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
@@ -114,6 +115,13 @@ inline constexpr std::int32_t kMostRowsAround = 256;
 // of fixed-size descriptors), when both ends speak it: the server notes the
 // version the client spoke at connect (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kPackedStateServerVersion = 33700;
+// From this version on a MODIFYRECORD whose lock goes with it may carry,
+// instead of the new record and the record as the client read it, the
+// digest of the record as read and the bytes the edit changed in it: the
+// server reads its own record, refuses the write when the digests differ
+// and otherwise writes its record with the changes, after the usual lock
+// and change test (remote_cursor_records.cpp).
+inline constexpr std::int64_t kRecordChangesServerVersion = 33800;
 // The most opens one OPENCURSORS carries.
 inline constexpr std::uint32_t kMaxOpensAhead = 512;
 // What a client assumes of a server whose connect reply carries no version.
@@ -361,6 +369,20 @@ inline std::uint64_t TableStateStamp(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
   return hash == 0 || hash == kNoStateWanted ? 1 : hash;
 }
+
+// ---- A record as read, and what an edit changed in it ------------------------------
+
+// SHA-256 of a record: what a write whose lock goes with it says of the
+// record as the client read it (the server compares it with its own).
+inline constexpr std::size_t kRecordDigestSize = 32;
+std::array<std::uint8_t, kRecordDigestSize> RecordDigest(std::span<const std::uint8_t> record);
+
+// The changes from `read` to `record` (same size) as runs: offset (u32),
+// length (u32), the bytes. Runs less than a few bytes apart go as one.
+std::vector<std::uint8_t> RecordChanges(std::span<const std::uint8_t> read, std::span<const std::uint8_t> record);
+// Writes `changes` into `record`; false (and `record` in part written) when
+// a run is cut short or falls outside the record.
+bool ApplyRecordChanges(std::span<const std::uint8_t> changes, std::span<std::uint8_t> record);
 
 // ---- Building a frame ---------------------------------------------------------------
 

@@ -24,7 +24,15 @@
 //                         lock: the record as the client read it (the
 //                         server locks, runs the change test on it, writes
 //                         and unlocks; a failed test or write leaves the
-//                         record unlocked and unchanged)
+//                         record unlocked and unchanged); from 3.38
+//                         (kRecordChangesServerVersion), with that lock: the
+//                         record parameter empty, and after record back the
+//                         digest of the record as read (32 bytes,
+//                         RecordDigest) and the changes from it to the new
+//                         record (RecordChanges): the server reads its own
+//                         record, refuses with KEYORRECDELETED when the
+//                         digests differ, and writes its record with the
+//                         changes after the lock and the change test
 //                         reply: position, record header (9 bytes); with
 //                                record back: then result (u16) and the
 //                                record where the cursor stands (as
@@ -56,13 +64,17 @@
 // the current record that follows (an edit reads the record it locked, a
 // post the record it wrote), when no request of the session came between. Checks that need no table (writable cursor,
 // required fields, limits) run on the client before anything is sent.
+#include <array>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "engine/core/remote/remote_cursor.h"
 
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/protocol.h"
 #include "engine/core/session.h"
 
 namespace engine {
@@ -209,15 +221,28 @@ void TRemoteCursorBackend::RemoteAppendRecord(std::uint8_t* record, bool reposit
 void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition,
                                               const std::uint8_t* read) {
   SendBlobsAhead();
+  // A lock that goes with the write, to a server that reads its own record:
+  // the digest of the record as read and the changes go instead of both
+  // records.
+  const bool changes_only = read != nullptr && cursor_.GetServerVersion() >= remote::kRecordChangesServerVersion;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_MODIFYRECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, cursor_.record_size_);
+  client.WriteRequestParam(record, changes_only ? 0 : cursor_.record_size_);
   client.WriteBool(unlock);
   client.WriteBool(reposition);
   RemoteWriteRecordBlobs(client);
   const bool record_back = cursor_.GetServerVersion() >= remote::kRecordBackServerVersion;
   if (record_back || read != nullptr) client.WriteBool(record_back);
-  if (read != nullptr) client.WriteRequestParam(read, cursor_.record_size_);
+  if (changes_only) {
+    const std::span<const std::uint8_t> as_read(read, cursor_.record_size_);
+    const std::array<std::uint8_t, remote::kRecordDigestSize> digest = remote::RecordDigest(as_read);
+    client.WriteRequestParam(digest.data(), digest.size());
+    const std::vector<std::uint8_t> changes =
+        remote::RecordChanges(as_read, std::span<const std::uint8_t>(record, cursor_.record_size_));
+    client.WriteRequestParam(changes.data(), changes.size());
+  } else if (read != nullptr) {
+    client.WriteRequestParam(read, cursor_.record_size_);
+  }
   const TKeptWalk walk = NoteKeptWalk();
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.

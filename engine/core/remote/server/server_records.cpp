@@ -10,6 +10,7 @@
 // client's copy and the table write lock are all taken here. A record
 // parameter must be exactly the cursor's record size; anything else is
 // refused before the table is touched.
+#include <array>
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -37,6 +38,21 @@ std::vector<std::uint8_t> ReadRecord(TDataCursor& cursor, TParamReader& request,
 // write then stores); a client of an older server sends none.
 void TakeRecordBlobs(TDataCursor& cursor, TParamReader& request) {
   if (request.BytesLeft() > 0) ReadChangedBlobs(cursor, request);
+}
+
+// The record as the client read it, from the digest a write whose lock
+// goes with it carries: the server's own record when their digests agree.
+// Another workstation's change since the read refuses the write as the
+// change test would; the lock and the change test against this copy still
+// follow, so a change made after this read is refused too.
+std::vector<std::uint8_t> RecordAsRead(TDataCursor& cursor, TParamReader& request) {
+  std::array<std::uint8_t, kRecordDigestSize> digest{};
+  request.ReadExact(digest.data(), digest.size());
+  std::vector<std::uint8_t> stored(cursor.RecordSize(), 0);
+  const TEngineErrorCode result = cursor.GetCurrentRecord(stored.data(), false);
+  if (result != 0) SignalEngineError(result);
+  if (RecordDigest(stored) != digest) SignalEngineError(ENGINE_KEYORRECDELETED);
+  return stored;
 }
 
 // After a write the engine-opened values are done with; the client drops
@@ -96,14 +112,24 @@ bool ServeRecordRequest(TServerSession& session, const TServerOptions& /*options
     }
     case REQUEST_MODIFYRECORD: {
       TDataCursor& cursor = SeatCursor(session, request);
-      std::vector<std::uint8_t> record = ReadRecord(cursor, request);
+      // From 3.38 an empty record: the changes to the record as read come
+      // last, with its digest.
+      std::vector<std::uint8_t> record = ReadRecord(cursor, request, true);
+      const bool changes_only = record.empty();
       const bool unlock = request.ReadBool();
       const bool reposition = request.ReadBool();
       TakeRecordBlobs(cursor, request);
       const bool record_back = request.BytesLeft() > 0 && request.ReadBool();
       // From 3.35 the record as the client read it: an edit whose lock
       // goes with its post.
-      std::vector<std::uint8_t> read = request.BytesLeft() > 0 ? ReadRecord(cursor, request) : std::vector<std::uint8_t>{};
+      std::vector<std::uint8_t> read;
+      if (changes_only) {
+        read = RecordAsRead(cursor, request);
+        record = read;
+        if (!ApplyRecordChanges(request.ReadSpan(request.BytesLeft()), record)) BadRequest("malformed record changes");
+      } else if (request.BytesLeft() > 0) {
+        read = ReadRecord(cursor, request);
+      }
       if (!read.empty()) {
         CheckLockRights(session, cursor.Directory());
         const TEngineErrorCode result = cursor.GetCurrentRecord(read.data(), true);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -196,6 +198,60 @@ TEST(RemoteFrame, UndecodableOrOversizedCompressedBodies) {
   std::vector<std::uint8_t> bomb = frame_of(std::vector<std::uint8_t>(packed.begin(), packed.end()));
   EXPECT_EQ(ErrorCodeOf([&] { DecodeFrame(bomb, true, big.size() - 1); }), ENGINE_UNCOMPRESS);
   EXPECT_EQ(DecodeFrame(bomb, true, big.size()).body_length, big.size());
+}
+
+// The digest of a record as read is SHA-256 (checked on the standard's
+// vectors, one and two closing blocks), and the changes of an edit, applied
+// to the record as read, give the new record; changes cut short or falling
+// outside the record are refused.
+TEST(RemoteRecordChanges, DigestAndChangesRebuildTheRecordAndRefuseWhatDoesNotFit) {
+  const auto hex = [](const std::array<std::uint8_t, kRecordDigestSize>& digest) {
+    std::string text;
+    for (const std::uint8_t b : digest) {
+      text += "0123456789abcdef"[b >> 4];
+      text += "0123456789abcdef"[b & 15];
+    }
+    return text;
+  };
+  const auto bytes = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  EXPECT_EQ(hex(RecordDigest(bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hex(RecordDigest(bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(hex(RecordDigest({})), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+
+  std::vector<std::uint8_t> read(3000);
+  for (std::size_t i = 0; i < read.size(); ++i) read[i] = static_cast<std::uint8_t>(i * 7);
+  struct TEdit {
+    std::vector<std::size_t> changed;
+    std::size_t most_bytes;
+  };
+  const TEdit edits[] = {{{}, 0}, {{0}, 9}, {{2999}, 9}, {{10, 12, 17}, 16}, {{10, 40}, 18}, {{5, 6, 7, 2000, 2999}, 30}};
+  for (const TEdit& edit : edits) {
+    std::vector<std::uint8_t> record = read;
+    for (const std::size_t at : edit.changed) record[at] ^= 0xFF;
+    const std::vector<std::uint8_t> changes = RecordChanges(read, record);
+    EXPECT_LE(changes.size(), edit.most_bytes);
+    std::vector<std::uint8_t> rebuilt = read;
+    EXPECT_TRUE(ApplyRecordChanges(changes, rebuilt));
+    EXPECT_EQ(rebuilt, record);
+  }
+
+  std::vector<std::uint8_t> record = read;
+  record[100] = 0;
+  const std::vector<std::uint8_t> changes = RecordChanges(read, record);
+  std::vector<std::uint8_t> shorter(changes.begin(), changes.end() - 1);
+  std::vector<std::uint8_t> outside = changes;
+  PutWireU32(outside.data(), 2999 + 1);
+  std::vector<std::uint8_t> too_long = changes;
+  PutWireU32(too_long.data() + 4, 0xFFFFFFF0u);
+  for (const std::vector<std::uint8_t>* bad : {&shorter, &outside, &too_long}) {
+    std::vector<std::uint8_t> target = read;
+    EXPECT_FALSE(ApplyRecordChanges(*bad, target));
+  }
+  std::vector<std::uint8_t> small(50);
+  EXPECT_FALSE(ApplyRecordChanges(changes, small));
 }
 
 }  // namespace

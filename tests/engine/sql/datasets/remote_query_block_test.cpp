@@ -685,6 +685,106 @@ TEST_F(RemoteQueryBlockTest, APostWhoseLockGoesWithItFailsOnARecordChangedOrLock
   other.Close();
 }
 
+// A write whose lock goes with it sends, between peers that both speak it
+// (from 3.38), the digest of the record as read and what the edit changed
+// instead of both records; an older server or workstation sends both, as
+// before. Every pair leaves the same rows and refuses a write over a record
+// another workstation changed since it was read, writing nothing.
+TEST_F(RemoteQueryBlockTest, AWriteSendsWhatItChangedNotTheRecordItRead) {
+  constexpr std::int64_t kOlder = remote::kRecordChangesServerVersion - 100;
+  constexpr std::int32_t kRecords = 6;
+  struct TCase {
+    std::int64_t server_version;
+    std::int64_t client_version;
+    bool changes_only;
+  };
+  const TCase cases[] = {{remote::kServerVersion, 0, true},
+                         {kOlder, 0, false},
+                         {remote::kServerVersion, kOlder, false},
+                         {kOlder, kOlder, false}};
+  // A wide record (about 1.5 KB), as a vehicle's is.
+  TCreateTableParams wide;
+  wide.fields = {MakeFieldDesc(1, "CODIGO", dtInteger), MakeFieldDesc(2, "KM", dtInteger)};
+  for (std::uint16_t n = 3; n <= 8; ++n)
+    wide.fields.push_back(MakeFieldDesc(n, "NOTA" + std::to_string(n), dtString, 250));
+  const std::uint16_t primary[] = {1};
+  wide.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  CreateLocal("ANCHA", wide);
+  {
+    auto cursor = OpenLocal("ANCHA");
+    for (std::int32_t codigo = 1; codigo <= kRecords; ++codigo) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*cursor);
+      cursor_testing::PutInt(*cursor, record, 1, codigo);
+      cursor_testing::PutInt(*cursor, record, 2, codigo);
+      for (std::uint16_t n = 3; n <= 8; ++n)
+        cursor_testing::PutString(*cursor, record, n, "nota " + std::to_string(n) + " de " + std::to_string(codigo));
+      cursor->AppendRecord(record.data());
+    }
+  }
+  std::uint64_t sent_changes = 0;
+  std::uint64_t sent_whole = 0;
+  std::int32_t added = 0;
+  for (const TCase& c : cases) {
+    const std::string pair = std::to_string(c.server_version) + "/" + std::to_string(c.client_version);
+    SCOPED_TRACE(pair);
+    server_.reset();
+    StartServer([&](remote::TServerOptions& options) { options.version = c.server_version; });
+    const std::string name = "PuestoW" + std::to_string(c.client_version);
+    std::unique_ptr<TStation> station = Station(name, c.client_version);
+    std::unique_ptr<TStation> other = Station("OtroW", 0);
+    TEngineTable table, theirs;
+    PlaceQueryBlockTable(table, name, "ANCHA", "");
+    PlaceQueryBlockTable(theirs, "OtroW", "ANCHA", "");
+    table.Open();
+    theirs.Open();
+    table.SetLockAtPost(true);
+
+    const TRemoteTraffic before = station->session.RemoteTraffic();
+    for (table.First(); !table.Eof(); table.Next()) {
+      table.Edit();
+      table.FieldByName("KM").SetAsInteger(table.FieldByName("KM").AsInteger() + 1000);
+      table.Post();
+    }
+    const TRemoteTraffic after = station->session.RemoteTraffic();
+    EXPECT_EQ(Sent(before, after, remote::REQUEST_MODIFYRECORD), static_cast<std::uint64_t>(kRecords));
+    (c.changes_only ? sent_changes : sent_whole) = after.BytesSent - before.BytesSent;
+    added += 1000;
+
+    // Another workstation changes record 3 after this one read it: the
+    // write over it is refused and changes nothing.
+    ASSERT_TRUE(table.Locate("CODIGO", TValue(3)));
+    ASSERT_TRUE(theirs.Locate("CODIGO", TValue(3)));
+    theirs.Edit();
+    theirs.FieldByName("NOTA3").SetAsString("otra " + pair);
+    theirs.Post();
+    table.Edit();
+    table.FieldByName("KM").SetAsInteger(-1);
+    try {
+      table.Post();
+      ADD_FAILURE() << "a changed record was written";
+    } catch (const EEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), ENGINE_KEYORRECDELETED);
+    }
+    table.Cancel();
+    table.Close();
+    theirs.Close();
+
+    std::vector<std::string> expected;
+    for (std::int32_t codigo = 1; codigo <= kRecords; ++codigo) {
+      const std::string nota = codigo == 3 ? "otra " + pair : "nota 3 de " + std::to_string(codigo);
+      expected.push_back(std::to_string(codigo) + "|" + std::to_string(codigo + added) + "|" + nota + "|nota 8 de " +
+                         std::to_string(codigo) + "|");
+    }
+    EXPECT_EQ(QueryBlockRows(name, "Select Codigo, Km, Nota3, Nota8 Into Memory W from ANCHA Order By Codigo"),
+              expected);
+    station.reset();
+    other.reset();
+  }
+  // The walk's requests with both new weigh under a tenth of the older ones.
+  EXPECT_GT(sent_changes, 0u);
+  EXPECT_LT(10 * sent_changes, sent_whole);
+}
+
 // A close needs no answer: while the session holds the table through
 // another cursor, it waits for the session's next request and goes with it
 // in one frame (BATCH), the request's own reply read as usual. The close of
