@@ -5,19 +5,12 @@
 
 #include "app/calc/campos_registro.h"
 #include "engine/files/text/codepage.h"
+#include "engine/files/text/collation.h"
 #include "engine/sql/datasets/engine_session.h"
 
 namespace calc {
 
 namespace {
-
-bool MismoNombre(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 const std::string& SesionDe(const CalcContext& ctx, TBase base) {
   return base == TBase::Principal ? ctx.sesion : ctx.sesion_local;
@@ -114,7 +107,7 @@ void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& desti
     const engine::TField& campo = origen.Fields(i);
     if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
     bool saltar = false;
-    for (std::string_view nombre : excepto) saltar = saltar || MismoNombre(nombre, campo.FieldName());
+    for (std::string_view nombre : excepto) saltar = saltar || engine::SameTextNoCase(nombre, campo.FieldName());
     if (saltar) continue;
     engine::TField* objetivo = destino.FindField(campo.FieldName());
     if (objetivo == nullptr || objetivo->FieldKind() != engine::TFieldKind::fkData) continue;

@@ -6,22 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/files/text/collation.h"
 #include "engine/sql/datasets/db_values.h"
 #include "engine/sql/datasets/fields.h"
 
 namespace kit {
-
-namespace {
-
-bool MismoNombre(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 TFilaCopiada::TFilaCopiada(const engine::TDataSet& origen) : origen_(&origen) {
   valores_.resize(static_cast<std::size_t>(origen.FieldCount()));
@@ -72,7 +61,7 @@ void TFilaCopiada::CopiarIguales(engine::TDataSet& destino, std::initializer_lis
     const engine::TField& campo = origen_->Fields(i);
     if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
     bool saltar = false;
-    for (std::string_view nombre : excepto) saltar = saltar || MismoNombre(nombre, campo.FieldName());
+    for (std::string_view nombre : excepto) saltar = saltar || engine::SameTextNoCase(nombre, campo.FieldName());
     if (saltar) continue;
     engine::TField* objetivo = destino.FindField(campo.FieldName());
     if (objetivo == nullptr || objetivo->FieldKind() != engine::TFieldKind::fkData) continue;

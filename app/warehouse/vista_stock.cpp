@@ -10,6 +10,7 @@
 #include "app/catalogues/lista_catalogo.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/reintento.h"
+#include "app/warehouse/vista_tabla.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -138,26 +139,7 @@ engine::TEngineTable& TVistaStock::Abrir() {
   engine::TEngineTable& t = tabla_->t();
   const std::string indice = calc::Ansi(orden_.Indice());
   const std::string filtro = calc::Ansi(TextoFiltroStock(Vista(), ConFamilias()));
-  if (!t.Active()) {
-    t.SetIndexName(indice);
-    t.SetFilter(filtro);
-    t.SetFiltered(!filtro.empty());
-    t.Open();
-    return t;
-  }
-  const bool otro_indice = t.IndexName() != indice;
-  const bool otro_filtro = t.Filter() != filtro || t.Filtered() != !filtro.empty();
-  if (otro_indice) t.SetIndexName(indice);
-  if (otro_filtro) {
-    t.SetFilter(filtro);
-    t.SetFiltered(!filtro.empty());
-  }
-  if (otro_indice || otro_filtro) return t;
-  // The same view: the rows as stored now (a filtered view selects its rows
-  // again).
-  t.Refresh();
-  if (t.Filtered()) t.ReapplyFilter();
-  return t;
+  return AbrirVistaTabla(t, indice, filtro);
 }
 
 engine::TEngineTable* TVistaStock::Filas() const { return tabla_ ? &tabla_->t() : nullptr; }

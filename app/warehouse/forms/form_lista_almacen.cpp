@@ -18,6 +18,7 @@
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
+#include "app/warehouse/vista_tabla.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/dataset.h"
@@ -131,26 +132,7 @@ engine::TDataSet& TFormListaAlmacen::AbrirFilas() {
   const char* orden = IndiceOrden();
   const std::string indice = orden != nullptr ? orden : "";
   const std::string filtro = calc::Ansi(CondicionTabla());
-  if (!t.Active()) {
-    t.SetIndexName(indice);
-    t.SetFilter(filtro);
-    t.SetFiltered(!filtro.empty());
-    t.Open();
-    return t;
-  }
-  const bool otro_indice = t.IndexName() != indice;
-  const bool otro_filtro = t.Filter() != filtro || t.Filtered() != !filtro.empty();
-  if (otro_indice) t.SetIndexName(indice);
-  if (otro_filtro) {
-    t.SetFilter(filtro);
-    t.SetFiltered(!filtro.empty());
-  }
-  if (otro_indice || otro_filtro) return t;
-  // The same view: the rows as stored now (what other windows wrote since
-  // shows; a filtered view selects its rows again).
-  t.Refresh();
-  if (t.Filtered()) t.ReapplyFilter();
-  return t;
+  return AbrirVistaTabla(t, indice, filtro);
 }
 
 engine::TDataSet* TFormListaAlmacen::Filas() const {
