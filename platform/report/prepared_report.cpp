@@ -35,8 +35,9 @@ QString FilledText(const DrawItem& item, int count) {
 }
 
 // Paints a page of a report of `count` pages. Each item draws inside its
-// band's area; the area is set again only where it changes (a band's items
-// share it), so a page's drawing holds no state change per item.
+// band's area; the area, the pen and the font are set again only where
+// they change (a band's items share the area, most texts the font), so a
+// page's drawing holds no state change per item.
 void PaintItems(const PreparedPage& page, int count, QPainter& painter, double dots_per_mm) {
   auto scaled = [dots_per_mm](const QRectF& r) {
     return QRectF(r.x() * dots_per_mm, r.y() * dots_per_mm, r.width() * dots_per_mm,
@@ -45,7 +46,10 @@ void PaintItems(const PreparedPage& page, int count, QPainter& painter, double d
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  std::optional<QRectF> clip;
+  std::optional<ItemArea> clip;
+  std::optional<double> line_pen;  // the line width the pen draws; none: the text pen
+  bool text_pen = false;
+  const QFont* font = nullptr;
   for (const DrawItem& item : page.items) {
     if (!clip || *clip != item.clip) {
       clip = item.clip;
@@ -53,19 +57,30 @@ void PaintItems(const PreparedPage& page, int count, QPainter& painter, double d
     }
     switch (item.type) {
       case DrawItem::Type::Image:
-        painter.drawImage(scaled(item.rect), item.image);
+        painter.drawImage(scaled(item.rect), item.image.Image());
         break;
       case DrawItem::Type::Line: {
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(item.line_width * dots_per_mm, 1.0));
-        painter.setPen(pen);
-        painter.drawLine(QLineF(item.line.p1() * dots_per_mm, item.line.p2() * dots_per_mm));
+        if (text_pen || !line_pen || *line_pen != item.line_width) {
+          QPen pen(Qt::black);
+          pen.setWidthF(std::max(item.line_width * dots_per_mm, 1.0));
+          painter.setPen(pen);
+          line_pen = item.line_width;
+          text_pen = false;
+        }
+        const QLineF line = item.Line();
+        painter.drawLine(QLineF(line.p1() * dots_per_mm, line.p2() * dots_per_mm));
         break;
       }
       case DrawItem::Type::Text:
       case DrawItem::Type::PageNumber: {
-        painter.setPen(Qt::black);
-        painter.setFont(item.font);
+        if (!text_pen) {
+          painter.setPen(Qt::black);
+          text_pen = true;
+        }
+        if (font == nullptr || *font != item.font) {
+          painter.setFont(item.font);
+          font = &item.font;
+        }
         int flags = static_cast<int>(item.alignment);
         if (item.word_wrap) flags |= Qt::TextWordWrap;
         painter.drawText(scaled(item.rect), flags, FilledText(item, count));
@@ -90,6 +105,15 @@ size_t ImageHash(const QImage& image) {
 
 }  // namespace
 
+ItemImage::ItemImage(const QImage& image) {
+  if (!image.isNull()) d_ = new Held(image);
+}
+
+const QImage& ItemImage::Image() const {
+  static const QImage none;
+  return d_ ? d_->image : none;
+}
+
 void PreparedReport::Append(PreparedReport&& part) {
   if (pages.empty() && images_.empty()) {
     page_size = part.page_size;
@@ -101,16 +125,21 @@ void PreparedReport::Append(PreparedReport&& part) {
     for (DrawItem& item : page.items) {
       if (item.type == DrawItem::Type::PageNumber) item.page_number += first;
       if (item.type != DrawItem::Type::Image || item.image.isNull()) continue;
-      // A picture that shares its pixels with one held already (the logo
-      // each part prints) is that one: its pixels are not read again.
-      const qint64 key = item.image.cacheKey();
-      if (std::any_of(images_.begin(), images_.end(),
-                      [key](const std::pair<size_t, QImage>& held) { return held.second.cacheKey() == key; }))
+      // A picture that is one held already, or shares its pixels with one
+      // (the logo each part prints), is that one: its pixels are not read
+      // again.
+      const qint64 key = item.image.Image().cacheKey();
+      const auto same = std::find_if(images_.begin(), images_.end(), [&item, key](const auto& held) {
+        return held.second.SameAs(item.image) || held.second.Image().cacheKey() == key;
+      });
+      if (same != images_.end()) {
+        item.image = same->second;
         continue;
-      const size_t hash = ImageHash(item.image);
+      }
+      const size_t hash = ImageHash(item.image.Image());
       bool found = false;
       for (const auto& [held_hash, held] : images_) {
-        if (held_hash == hash && held == item.image) {
+        if (held_hash == hash && held.Image() == item.image.Image()) {
           item.image = held;
           found = true;
           break;

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QImage>
 #include <QLineF>
+#include <QSharedData>
+#include <QSize>
+#include <QtGlobal>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
@@ -20,24 +23,78 @@ class QPrinter;
 
 namespace platform::report {
 
+// A picture as page items hold it: one pointer, shared by every item that
+// draws the same picture (a logo on every page is one picture).
+class ItemImage {
+ public:
+  ItemImage() = default;
+  // A null image holds nothing.
+  ItemImage(const QImage& image);  // NOLINT(google-explicit-constructor): items take pictures as QImage
+  ItemImage& operator=(const QImage& image) { return *this = ItemImage(image); }
+
+  // The picture (a null image when none).
+  const QImage& Image() const;
+  operator const QImage&() const { return Image(); }  // NOLINT(google-explicit-constructor)
+  bool isNull() const { return !d_; }
+  QSize size() const { return Image().size(); }
+  const uchar* constBits() const { return Image().constBits(); }
+  // Both hold the same picture object (not only equal pixels).
+  bool SameAs(const ItemImage& other) const { return d_ == other.d_; }
+
+ private:
+  struct Held : QSharedData {
+    explicit Held(const QImage& i) : image(i) {}
+    QImage image;
+  };
+  QExplicitlySharedDataPointer<Held> d_;
+};
+
+// A band's area on the page as items keep it: single precision is far
+// finer than a printer's dot at any paper size (mm).
+class ItemArea {
+ public:
+  ItemArea() = default;
+  ItemArea(const QRectF& r)  // NOLINT(google-explicit-constructor)
+      : x_(static_cast<float>(r.x())),
+        y_(static_cast<float>(r.y())),
+        w_(static_cast<float>(r.width())),
+        h_(static_cast<float>(r.height())) {}
+  operator QRectF() const { return QRectF(x_, y_, w_, h_); }  // NOLINT(google-explicit-constructor)
+  QRectF Rect() const { return *this; }
+  friend bool operator==(const ItemArea& a, const ItemArea& b) {
+    return a.x_ == b.x_ && a.y_ == b.y_ && a.w_ == b.w_ && a.h_ == b.h_;
+  }
+  friend bool operator!=(const ItemArea& a, const ItemArea& b) { return !(a == b); }
+
+ private:
+  float x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+};
+
 // One thing drawn on a page. A report of thousands of pages holds millions
-// of them, so an item is kept small: the members are laid out without
-// padding gaps, fonts, pictures and repeated texts are shared (implicitly
-// shared Qt values copied from one another), and an item moves without
-// copying (a page's items grow in place).
+// of them, so an item is kept small: a line is its rect's corners (from the
+// top-left to the bottom-right one, in the line's own direction), the
+// band's area is kept in single precision, a picture is one shared
+// pointer, fonts and repeated texts are shared (implicitly shared Qt
+// values copied from one another), the members are laid out without
+// padding gaps, and an item moves without copying (a page's items grow in
+// place).
 struct DrawItem {
-  enum class Type { Text, PageNumber, Image, Line };
-  Type type = Type::Text;
-  int page_number = 0;  // PageNumber only
-  QRectF rect;          // mm from the paper's top-left corner
-  QRectF clip;          // mm: the band's area on the page
+  enum class Type : quint8 { Text, PageNumber, Image, Line };
+  QRectF rect;          // mm from the paper's top-left corner; a line from
+                        // its top-left to its bottom-right corner
   QString text;         // text; for PageNumber the template with %1 and %2
   QFont font;
-  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-  bool word_wrap = false;
-  QImage image;
-  QLineF line;          // mm
+  ItemArea clip;        // mm: the band's area on the page
+  ItemImage image;
   double line_width = 0.3;
+  int page_number = 0;  // PageNumber only
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  Type type = Type::Text;
+  bool word_wrap = false;
+
+  // A line item's line (mm).
+  QLineF Line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
+  void SetLine(const QLineF& line) { rect = QRectF(line.p1(), line.p2()); }
 
   DrawItem() = default;
   DrawItem(const DrawItem&) = default;
@@ -45,29 +102,27 @@ struct DrawItem {
   // QFont has no move of its own: moving it is a shared copy, which cannot
   // fail, so an item moves without the vector falling back to copies.
   DrawItem(DrawItem&& o) noexcept
-      : type(o.type),
-        page_number(o.page_number),
-        rect(o.rect),
-        clip(o.clip),
+      : rect(o.rect),
         text(std::move(o.text)),
         font(o.font),
-        alignment(o.alignment),
-        word_wrap(o.word_wrap),
+        clip(o.clip),
         image(std::move(o.image)),
-        line(o.line),
-        line_width(o.line_width) {}
+        line_width(o.line_width),
+        page_number(o.page_number),
+        alignment(o.alignment),
+        type(o.type),
+        word_wrap(o.word_wrap) {}
   DrawItem& operator=(DrawItem&& o) noexcept {
-    type = o.type;
-    page_number = o.page_number;
     rect = o.rect;
-    clip = o.clip;
     text = std::move(o.text);
     font.swap(o.font);
-    alignment = o.alignment;
-    word_wrap = o.word_wrap;
+    clip = o.clip;
     image = std::move(o.image);
-    line = o.line;
     line_width = o.line_width;
+    page_number = o.page_number;
+    alignment = o.alignment;
+    type = o.type;
+    word_wrap = o.word_wrap;
     return *this;
   }
 };
@@ -104,7 +159,7 @@ class PreparedReport {
 
  private:
   // The pictures held, by their pixels' hash.
-  std::vector<std::pair<size_t, QImage>> images_;
+  std::vector<std::pair<size_t, ItemImage>> images_;
 };
 
 // A PDF file written a page at a time: each page is painted when it is

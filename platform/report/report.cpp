@@ -110,11 +110,15 @@ QSizeF Report::PaperSize() const {
 }
 
 double TextWidthMm(const QFont& font, const QString& text) {
-  // 600 dots an inch, as a PDF or a printer draws the pages.
+  // 600 dots an inch, as a PDF or a printer draws the pages; the device is
+  // made once (a report measures a text for every row it prints).
   constexpr double kDotsPerMm = 600 / 25.4;
-  QImage measure(1, 1, QImage::Format_RGB32);
-  measure.setDotsPerMeterX(qRound(kDotsPerMm * 1000));
-  measure.setDotsPerMeterY(qRound(kDotsPerMm * 1000));
+  static const QImage measure = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(kDotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(kDotsPerMm * 1000));
+    return image;
+  }();
   return QFontMetricsF(font, &measure).horizontalAdvance(text) / kDotsPerMm;
 }
 

@@ -4,11 +4,15 @@
 #include <QFontMetricsF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,52 @@ class EmptyRow final : public RowView {
  public:
   QVariant Value(const QString&) const override { return {}; }
   QString Text(const QString&) const override { return {}; }
+};
+
+// A row kept after its source moved on (a group's footer prints the last
+// row of its group, a repeated header the row it first printed for). The
+// run keeps a row for every row it prints, so a kept row holds only the
+// values and texts, in the order of the field names it is given (the
+// source's, read once), and takes the next row into the same room.
+class KeptRow final : public RowView {
+ public:
+  void Keep(const RowSource& source, const QStringList& names) {
+    if (source.Eof()) {
+      names_.clear();
+      values_.clear();
+      texts_.clear();
+      return;
+    }
+    names_ = names;
+    const auto n = static_cast<size_t>(names.size());
+    values_.resize(n);
+    texts_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const QString& name = names[static_cast<qsizetype>(i)];
+      values_[i] = source.Value(name);
+      texts_[i] = source.Text(name);
+    }
+  }
+
+  QVariant Value(const QString& field) const override {
+    const qsizetype i = IndexOf(field);
+    return i < 0 ? QVariant() : values_[static_cast<size_t>(i)];
+  }
+  QString Text(const QString& field) const override {
+    const qsizetype i = IndexOf(field);
+    return i < 0 ? QString() : texts_[static_cast<size_t>(i)];
+  }
+
+ private:
+  qsizetype IndexOf(const QString& field) const {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(values_.size()); ++i)
+      if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+
+  QStringList names_;
+  std::vector<QVariant> values_;
+  std::vector<QString> texts_;
 };
 
 }  // namespace
@@ -71,7 +121,7 @@ class Layouter {
     }
     current_row_ = current;
     NewPage();
-    RowSnapshot last;
+    KeptRow last;
     if (source && !source->Eof()) WalkRows(*source, last);
     current_row_ = &last;
     PrintBand(report_.summary_, last);
@@ -82,7 +132,8 @@ class Layouter {
   int PagesMade() const { return pages_made_; }
 
  private:
-  void WalkRows(RowSource& source, RowSnapshot& last) {
+  void WalkRows(RowSource& source, KeptRow& last) {
+    const QStringList names = source.FieldNames();
     auto& groups = report_.groups_;
     const size_t levels = groups.size();
     std::vector<QString> keys(levels);
@@ -112,11 +163,11 @@ class Layouter {
       }
       for (size_t i = changed; i < levels; ++i) {
         repeated_[i].reset();
-        if (PrintBand(groups[i].header, source) && groups[i].repeat_header) repeated_[i].emplace(source);
+        if (PrintBand(groups[i].header, source) && groups[i].repeat_header) repeated_[i].emplace().Keep(source, names);
       }
       const bool master_printed = PrintBand(report_.detail_, source);
       if (master_printed) PrintSubDetails(source);
-      last = RowSnapshot(source);
+      last.Keep(source, names);
       source.Next();
       first = false;
     }
@@ -138,24 +189,31 @@ class Layouter {
     }
   }
 
+  // The master stays on its row while its sub-details print: each
+  // section selects its rows from the master itself.
   void PrintSubDetails(const RowSource& master) {
-    const RowSnapshot master_row(master);
     for (SubDetail& sub : report_.sub_details_) {
-      if (sub.prepare) sub.prepare(master_row);
+      if (sub.prepare) sub.prepare(master);
       RowSource& rows = *sub.source;
       rows.First();
       if (rows.Eof()) continue;
       const RowView* saved = current_row_;
       current_row_ = &rows;
       PrintBand(sub.header, rows);
-      RowSnapshot last;
+      // Only a footer reads the section's last row once it has gone: a row
+      // is kept while the footer is on (a detail's hook may turn it on or
+      // off; the last row's detail decides).
+      QStringList names;
       while (!rows.Eof()) {
         PrintBand(sub.detail, rows);
-        last = RowSnapshot(rows);
+        if (sub.footer.enabled) {
+          if (names.isEmpty()) names = rows.FieldNames();
+          sub_last_.Keep(rows, names);
+        }
         rows.Next();
       }
-      current_row_ = &last;
-      PrintBand(sub.footer, last);
+      current_row_ = &sub_last_;
+      PrintBand(sub.footer, sub_last_);
       current_row_ = saved;
     }
   }
@@ -220,7 +278,7 @@ class Layouter {
   void Place(const Band& band, const RowView& row, double top, double height) {
     const double left = report_.page.margins.left();
     const QRectF clip(left, top, out_.paper_mm.width() - left - report_.page.margins.right(), height);
-    auto& items = out_.pages.back().items;
+    auto& items = items_;
     for (const Element& e : band.Elements()) {
       if (!e.enabled) continue;
       DrawItem item;
@@ -233,11 +291,11 @@ class Layouter {
         case ElementKind::Image:
           if (e.image.isNull()) continue;
           item.type = DrawItem::Type::Image;
-          item.image = e.image;
+          item.image = ImageOf(e);
           break;
         case ElementKind::Line:
           item.type = DrawItem::Type::Line;
-          item.line = e.line.translated(left, top);
+          item.SetLine(e.line.translated(left, top));
           item.line_width = e.line_width;
           break;
         default:
@@ -280,14 +338,24 @@ class Layouter {
 
   void EndPage(bool last) {
     if (!last || report_.footer_on_last_page) PlaceFixed(report_.page_footer_, footer_top_);
-    // A kept page holds its items and no spare room.
-    if (!page_) {
-      out_.pages.back().items.shrink_to_fit();
-      return;
-    }
+    // The page's items were laid out in room the run keeps from page to
+    // page; a kept page takes them with no spare room.
+    std::vector<DrawItem>& kept = out_.pages.back().items;
+    kept.reserve(items_.size());
+    std::move(items_.begin(), items_.end(), std::back_inserter(kept));
+    items_.clear();
+    if (!page_) return;
     PreparedPage done = std::move(out_.pages.back());
     out_.pages.clear();
     page_(std::move(done), pages_made_);
+  }
+
+  // The picture an element draws, one for every item that draws it while
+  // the element keeps it (a hook may give it another for each row).
+  ItemImage ImageOf(const Element& e) {
+    ItemImage& held = images_[&e];
+    if (held.Image().cacheKey() != e.image.cacheKey()) held = e.image;
+    return held;
   }
 
   // A text as the pages keep it: while the run keeps its pages, a text
@@ -302,12 +370,15 @@ class Layouter {
   Report& report_;
   std::function<void(PreparedPage&&, int)> page_;
   QSet<QString> texts_;
+  std::vector<DrawItem> items_;  // the page being laid out
+  std::unordered_map<const Element*, ItemImage> images_;
+  KeptRow sub_last_;
   int pages_made_ = 0;
   PreparedReport out_;
   EmptyRow empty_;
   const RowView* current_row_ = &empty_;
   // Per group level: the row its header printed for while it repeats.
-  std::vector<std::optional<RowSnapshot>> repeated_;
+  std::vector<std::optional<KeptRow>> repeated_;
   QDateTime print_time_;
   double y_ = 0;
   double body_top_ = 0;

@@ -7,9 +7,16 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
+#include <QDateTime>
 #include <QFile>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
 #include <QTemporaryDir>
 
 #include "tests/platform/heap_in_use.h"
@@ -202,6 +209,154 @@ TEST(ReportMemory, KeptPagesShareRepeatedTextsAndHoldNoSpareRoom) {
   }
   EXPECT_EQ(printed, 120);
   EXPECT_EQ(amounts.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A page of a listing as a preview keeps it: a logo and a title over a
+// ruled row of repeated texts (a date, an amount, a bold label).
+void RuledRows(Report& report, MemoryRows& data, int rows, const QImage& logo) {
+  for (int i = 0; i < rows; ++i) data.AddRow({QStringLiteral("01/02/2026"), i % 3 * 1.5});
+  report.SetSource(&data);
+  report.PageHeader().AddImage(QRectF(0, 0, 30, 15), logo);
+  report.PageHeader().AddLabel(QRectF(40, 0, 100, 8), QStringLiteral("Listado")).Bold().PointSize(14);
+  report.PageHeader().height = 16;
+  report.PageFooter().AddSystemData(QRectF(0, 0, 40, 5), SystemField::PageNumber, QStringLiteral("%1 / %2"));
+  report.Detail().AddLabel(QRectF(0, 0, 20, 5), QStringLiteral("Fecha")).Bold();
+  report.Detail().AddDataText(QRectF(20, 0, 30, 5), QStringLiteral("FECHA"));
+  report.Detail().AddDataText(QRectF(60, 0, 30, 5), QStringLiteral("IMPORTE")).Align(Qt::AlignRight | Qt::AlignVCenter);
+  report.Detail().AddLine(QLineF(0, 6, 190, 6), 0.5);
+  report.Detail().AddLine(QLineF(120, 6, 100, 0));  // drawn upwards, from right to left
+  report.Detail().height = 7;
+}
+
+// A kept item costs its own small record: its texts, fonts and picture are
+// shared with the items like it, so pages of repeated texts grow by the
+// items they add and nothing else.
+TEST(ReportMemory, KeptPagesGrowByTheirItemsAlone) {
+  EXPECT_LE(sizeof(DrawItem), 120u);
+  QImage logo(200, 100, QImage::Format_RGB32);
+  logo.fill(Qt::darkRed);
+  const auto held = [&](int rows, std::size_t* items, int* pages) {
+    MemoryRows data({"FECHA", "IMPORTE"});
+    Report report;
+    RuledRows(report, data, rows, logo);
+    const std::size_t rows_held = platform_test::HeapInUse();
+    PreparedReport prepared = report.Prepare();
+    const std::size_t after = platform_test::HeapInUse();
+    *items = 0;
+    for (const PreparedPage& page : prepared.pages) *items += page.items.size();
+    *pages = prepared.PageCount();
+    return after > rows_held ? after - rows_held : 0;
+  };
+  std::size_t items_small = 0, items_large = 0;
+  int pages_small = 0, pages_large = 0;
+  const std::size_t small = held(200, &items_small, &pages_small);
+  const std::size_t large = held(8000, &items_large, &pages_large);
+  ASSERT_GT(pages_large, 100 + pages_small);
+  const double per_item = double(large - std::min(large, small)) / double(items_large - items_small);
+  EXPECT_LT(per_item, double(sizeof(DrawItem)) + 12) << small << " -> " << large << " bytes for " << items_small
+                                                      << " -> " << items_large << " items";
+}
+
+// How a page was drawn before items were kept compactly: every item sets
+// its area, pen and font itself, a line from its own two points.
+QImage DrawnItemByItem(const PreparedReport& prepared, int index, double dots_per_mm) {
+  QImage image(qRound(prepared.paper_mm.width() * dots_per_mm), qRound(prepared.paper_mm.height() * dots_per_mm),
+               QImage::Format_RGB32);
+  const int dots_per_metre = qRound(dots_per_mm * 1000);
+  image.setDotsPerMeterX(dots_per_metre);
+  image.setDotsPerMeterY(dots_per_metre);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const auto scaled = [dots_per_mm](const QRectF& r) {
+    return QRectF(r.x() * dots_per_mm, r.y() * dots_per_mm, r.width() * dots_per_mm, r.height() * dots_per_mm);
+  };
+  for (const DrawItem& item : prepared.pages[static_cast<size_t>(index)].items) {
+    painter.setClipRect(scaled(item.clip));
+    if (item.type == DrawItem::Type::Image) {
+      painter.drawImage(scaled(item.rect), item.image);
+    } else if (item.type == DrawItem::Type::Line) {
+      QPen pen(Qt::black);
+      pen.setWidthF(std::max(item.line_width * dots_per_mm, 1.0));
+      painter.setPen(pen);
+      painter.drawLine(QLineF(item.Line().p1() * dots_per_mm, item.Line().p2() * dots_per_mm));
+    } else {
+      painter.setPen(Qt::black);
+      painter.setFont(item.font);
+      painter.drawText(scaled(item.rect), static_cast<int>(item.alignment) | (item.word_wrap ? Qt::TextWordWrap : 0),
+                       prepared.ItemText(item));
+    }
+  }
+  return image;
+}
+
+// A kept page holds what was laid out (a line keeps its direction, the
+// picture its pixels, a band its area) and draws it as drawing each item
+// on its own does; its PDF reads as the one written page by page.
+TEST(ReportMemory, AKeptPageDrawsWhatWasLaidOut) {
+  QImage logo(60, 30, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  MemoryRows data({"FECHA", "IMPORTE"});
+  Report report;
+  report.SetPrintTime(QDateTime(QDate(2026, 2, 1), QTime(10, 0)));
+  RuledRows(report, data, 90, logo);
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_GT(prepared.PageCount(), 2);
+
+  const std::vector<DrawItem>& first = prepared.pages[0].items;
+  std::vector<QLineF> lines;
+  int logos = 0;
+  bool first_row = false;
+  for (const DrawItem& item : first) {
+    if (item.type == DrawItem::Type::Line) lines.push_back(item.Line());
+    if (item.type == DrawItem::Type::Image) {
+      ++logos;
+      EXPECT_EQ(item.image.Image(), logo);
+      EXPECT_EQ(item.rect, QRectF(10, 10, 30, 15));
+    }
+    if (item.type == DrawItem::Type::Text && item.text == QStringLiteral("Fecha") && !first_row) {
+      first_row = true;
+      EXPECT_EQ(QRectF(item.clip), QRectF(10, 26, 190, 7));  // the first row's band
+    }
+  }
+  EXPECT_EQ(logos, 1);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], QLineF(10, 32, 200, 32));
+  EXPECT_EQ(lines[1], QLineF(130, 32, 110, 26));
+
+  for (int p : {0, prepared.PageCount() - 1}) {
+    const QImage drawn = prepared.PageImage(p, 4);
+    EXPECT_TRUE(drawn == DrawnItemByItem(prepared, p, 4)) << "page " << p + 1;
+    // The upward line darkens its own diagonal of its rect, not the other
+    // one: at 30.8 mm down it passes 126 mm across, the other diagonal 114.
+    const auto darkest = [&drawn](double x_mm, double y_mm) {
+      int gray = 255;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) gray = std::min(gray, qGray(drawn.pixel(qRound(x_mm * 4) + dx, qRound(y_mm * 4) + dy)));
+      return gray;
+    };
+    EXPECT_LT(darkest(126, 30.8), 100) << "page " << p + 1;
+    EXPECT_GT(darkest(114, 30.8), 200) << "page " << p + 1;
+  }
+
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "no pdftotext";
+  report_test::TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  QString error;
+  ASSERT_TRUE(prepared.ExportPdf(dir.File("kept.pdf"), &error)) << error.toStdString();
+  ASSERT_TRUE(report.ExportPdf(dir.File("streamed.pdf"), &error)) << error.toStdString();
+  const QStringList kept = report_test::PdfPages(dir.File("kept.pdf"));
+  ASSERT_EQ(kept.size(), prepared.PageCount());
+  EXPECT_EQ(kept, report_test::PdfPages(dir.File("streamed.pdf")));
+  EXPECT_TRUE(kept[0].contains(QStringLiteral("Listado"))) << kept[0].toStdString();
+  EXPECT_TRUE(kept[0].contains(QStringLiteral("1.50"))) << kept[0].toStdString();
+  EXPECT_TRUE(QString(kept.back()).remove(QLatin1Char(' ')).contains(QStringLiteral("%1/%1").arg(kept.size())))
+      << kept.back().toStdString();
 }
 
 }  // namespace
