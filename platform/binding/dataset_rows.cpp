@@ -17,6 +17,16 @@ QDateTime FromDateTime(double value) {
   return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(msecs);
 }
 
+// A date field's day. A whole day count (what a date holds) is the day
+// itself, with no trip through the local time zone, which a report of many
+// dated rows would otherwise look up for each value; a day with a time
+// part is read as a date and time is.
+QDate FromDate(double value) {
+  const double days = std::floor(value);
+  if (days == value && std::abs(days) < 1e7) return QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+  return FromDateTime(value).date();
+}
+
 }  // namespace
 
 QVariant ToVariant(const engine::TField& field, const engine::TValue& value) {
@@ -26,7 +36,7 @@ QVariant ToVariant(const engine::TField& field, const engine::TValue& value) {
     case Kind::Integer: return QVariant::fromValue(static_cast<qlonglong>(value.Integer()));
     case Kind::Boolean: return value.Boolean();
     case Kind::Float:
-      if (field.DataType() == engine::TFieldType::ftDate) return FromDateTime(value.Float()).date();
+      if (field.DataType() == engine::TFieldType::ftDate) return FromDate(value.Float());
       if (engine::IsDateTimeType(field.DataType())) return FromDateTime(value.Float());
       return value.Float();
     case Kind::String:

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 #include "platform/binding/dataset_rows.h"
 #include "platform/binding/db_check_box.h"
@@ -211,6 +213,28 @@ TEST(DataSetRowsValues, DatesBecomeQtDates) {
   rows.First();
   EXPECT_EQ(rows.Value("FECHA"), QVariant(QDate(2024, 2, 29)));
   EXPECT_EQ(rows.Value("MOMENTO").toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(13, 45, 30)));
+}
+
+// A date field reads as its day whether it holds a whole day, a day before
+// the calendar's base or a day with a time part.
+TEST(DataSetRowsValues, ADateFieldIsItsDayWhateverItHolds) {
+  engine::TMemoryDataSet ds;
+  ds.FieldDefs().Add("FECHA", TFieldType::ftDate);
+  ds.Open();
+  const std::vector<std::pair<double, QDate>> cases = {
+      {engine::EncodeDateTime(2026, 3, 29), QDate(2026, 3, 29)},
+      {engine::EncodeDateTime(1850, 3, 1), QDate(1850, 3, 1)},
+      {engine::EncodeDateTime(2024, 2, 29, 23, 30, 0), QDate(2024, 2, 29)},
+      {engine::EncodeDateTime(1899, 12, 30), QDate(1899, 12, 30)},
+  };
+  for (const auto& c : cases) ds.AppendRecord({c.first});
+  TDataSetRows rows(ds);
+  rows.First();
+  for (const auto& c : cases) {
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(rows.Value("FECHA"), QVariant(c.second)) << c.second.toString(Qt::ISODate).toStdString();
+    rows.Next();
+  }
 }
 
 }  // namespace
