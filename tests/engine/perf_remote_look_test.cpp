@@ -3,9 +3,9 @@
 // read ahead are taken at once, a look that ran out backs off (1, 2, 4 ...
 // waits skipped) until one finds bytes, whether it spins or yields,
 // spinning looks beyond the process's places sleep while yielding ones
-// look (for at least their own budget), the machine's running threads are
-// read as the looks need them, and connections that wait for nothing cost
-// the server no processor time.
+// look (for at least their own budget), the machine's running threads are read as the looks need
+// them, connections that wait for nothing cost the server no processor
+// time, and many clients that send at once lose nothing.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -13,7 +13,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <latch>
 #include <memory>
+#include <random>
+#include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
 #include "engine/core/remote/socket_look.h"
+#include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/remote/linked_sockets.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
@@ -298,6 +303,111 @@ TEST_F(RemoteIdleConnections, CostNoProcessorTime) {
   EXPECT_LT(spent, milliseconds(50));
   cursors.clear();
   sessions.clear();
+}
+
+// Many clients send requests at once, one after the other each (the
+// server's connection threads take turns between work, yielding looks and
+// sleep): every lookup finds its record, no request is refused, nothing
+// waits for ever, and each record holds exactly the increments its client
+// was told were written.
+TEST_F(RemoteIdleConnections, ManyClientsAtOnceLoseNoIncrementAndAreNeverRefused) {
+  constexpr int kClients = 24;
+  constexpr int kRounds = 150;
+  constexpr std::int32_t kRecords = 2 * kClients;
+  constexpr std::uint16_t kCode = 1, kCount = 2;
+  // CODIGO (primary) and KM (in no index): every increment is allowed.
+  TCreateTableParams params;
+  params.fields = {MakeFieldDesc(kCode, "CODIGO", dtInteger),
+                   MakeFieldDesc(kCount, "KM", dtInteger)};
+  const std::uint16_t primary[] = {kCode};
+  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  CreateLocal("CONTADORES", params);
+  {
+    auto cursor = OpenLocal("CONTADORES");
+    for (std::int32_t codigo = 1; codigo <= kRecords; ++codigo) {
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*cursor);
+      cursor_testing::PutInt(*cursor, record, kCode, codigo);
+      cursor_testing::PutInt(*cursor, record, kCount, codigo * 10);
+      cursor_testing::AppendRaw(*cursor, record);
+    }
+  }
+  StartServer([](remote::TServerOptions& options) { options.max_sessions_per_user = kClients + 1; });
+  std::vector<int> acknowledged(kClients, 0);
+  std::vector<std::string> failures(kClients);
+  // The clients log in a few at a time (the server takes only so many
+  // connections of one address before their login), then all start at once.
+  std::counting_semaphore<4> logins(4);
+  std::latch ready(kClients);
+  auto work = [&](int c) {
+    bool counted = false;
+    try {
+      logins.acquire();
+      std::unique_ptr<TDataSession> session;
+      try {
+        session = NewClient([](TDataSession& session) {
+          session.RemoteWaitTime = 30;
+          session.SetLockRetryCount(50);
+          session.SetLockWaitTime(20);
+        });
+      } catch (...) {
+        logins.release();
+        throw;
+      }
+      logins.release();
+      counted = true;
+      ready.arrive_and_wait();
+      TDataCursor cursor(*session->OpenDirectory(remote_testing::kRemoteDatabase, ""));
+      cursor.SetTableName("CONTADORES");
+      cursor.Open();
+      std::mt19937 random(static_cast<std::uint32_t>(c + 1));
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(cursor);
+      for (int round = 0; round < kRounds; ++round) {
+        // Every third round increments this client's own record, the others
+        // look up any record.
+        const bool increment = round % 3 == 0;
+        const std::int32_t codigo = increment ? c + 1 : 1 + static_cast<std::int32_t>(random() % kRecords);
+        cursor.ClearRecordBuffer(record.data());
+        cursor_testing::PutInt(cursor, record, kCode, codigo);
+        if (!cursor.FindKey(false, record.data(), 1, false, 0, record.data())) throw std::runtime_error("no record");
+        if (cursor_testing::IntOf(cursor, record.data(), kCode) != codigo) {
+          throw std::runtime_error("another record found");
+        }
+        if (!increment) continue;
+        if (cursor.GetCurrentRecord(record.data(), true) != 0) throw std::runtime_error("record not read");
+        cursor_testing::PutInt(cursor, record, kCount,
+                               cursor_testing::IntOf(cursor, record.data(), kCount) + 1);
+        cursor.ModifyRecord(record.data(), true, false);
+        ++acknowledged[c];
+      }
+      cursor.Close();
+      session->Logout();
+    } catch (const std::exception& e) {
+      failures[c] = e.what();
+      if (!counted) ready.count_down();
+    }
+  };
+  const std::uint64_t refused = server_->RefusedConnections();
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) clients.emplace_back(work, c);
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(server_->RefusedConnections(), refused);
+  auto check = OpenLocal("CONTADORES");
+  std::vector<std::uint8_t> record = cursor_testing::NewRecord(*check);
+  std::vector<std::int32_t> km(kRecords + 1, -1);
+  check->SetToBegin();
+  while (check->GetNextRecord(record.data()) == 0) {
+    km[cursor_testing::IntOf(*check, record.data(), kCode)] =
+        cursor_testing::IntOf(*check, record.data(), kCount);
+  }
+  for (int c = 0; c < kClients; ++c) {
+    EXPECT_EQ(failures[c], "") << "client " << c;
+    EXPECT_EQ(acknowledged[c], (kRounds + 2) / 3) << "client " << c;
+    const std::int32_t codigo = c + 1;
+    EXPECT_EQ(km[codigo], codigo * 10 + acknowledged[c]) << "record " << codigo;
+  }
+  for (std::int32_t codigo = kClients + 1; codigo <= kRecords; ++codigo) {
+    EXPECT_EQ(km[codigo], codigo * 10) << "record " << codigo;
+  }
 }
 
 }  // namespace engine::remote::perf_remote_look_test
