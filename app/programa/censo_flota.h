@@ -10,7 +10,11 @@
 // failed (its error in DIR/flota-fallos.txt), and a line to
 // DIR/flota-peticiones.txt with the kinds of its requests (as the script
 // step anotar-peticiones writes them). Messages the runs show are
-// answered with their last button, as the census does.
+// answered with their last button, as the census does. While a run is
+// measured its name stands in DIR/flota-en-curso.txt (for a watcher that
+// holds each run to a time and memory limit); CENSO_FLOTA_TRAS=NAME leaves
+// out the runs up to NAME's, to go on after a run so stopped, and
+// CENSO_FLOTA_SOLO="A;B" keeps the runs whose name holds A or B.
 #pragma once
 
 #include <QString>
