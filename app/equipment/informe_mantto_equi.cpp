@@ -113,12 +113,16 @@ int LlenarListaManttoEqui(const calc::CalcContext& ctx, const TCriteriosListaMan
   const engine::TDataSet& m = e.q();
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
   int filas = 0;
-  std::size_t ultimo = filaEquipo.size();
+  std::size_t pasos = 0;  // one step per machine, after its records
+  const auto avanzar = [&](std::size_t hasta) {
+    for (; pasos < hasta; ++pasos) progreso.Paso();
+  };
+  std::size_t actual = filaEquipo.size();
   elegidos.Recorrer(rq, [&](std::size_t lugar) {
-    if (lugar != ultimo) {
+    if (lugar != actual) {
+      avanzar(lugar);
       e.q().SetRecNo(filaEquipo[lugar]);
-      ultimo = lugar;
-      progreso.Paso();
+      actual = lugar;
     }
     const int codigo = Entero(m.FieldByName("CODIGO"));
     const int registro = Entero(rq.FieldByName("CODIGO"));
@@ -149,6 +153,7 @@ int LlenarListaManttoEqui(const calc::CalcContext& ctx, const TCriteriosListaMan
     l.Post();
     ++filas;
   });
+  avanzar(elegidos.Cuantos());
   unidad.Confirmar();
   return filas;
 }

@@ -1,14 +1,18 @@
-// The machines' maintenance report of every machine ("Todos los Equipos"),
-// staged from one read of each source: each machine's rows are, row for
+// The machines' maintenance report of every machine ("Todos los Equipos")
+// and the maintenance history's print of every archived machine, staged
+// from one read of each source: each machine's rows are, row for
 // row, what the report of that machine alone stages, the machines one
 // after another in the report's order; and the staging asks the server the
 // same few things whatever the number of machines and records.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/equipment/informe_histo_mantto_equi.h"
 #include "app/equipment/informe_mantto_equi.h"
 #include "tests/app/calc/calc_fixture.h"
 #include "tests/support/puesto_remoto.h"
@@ -124,6 +128,75 @@ TEST_F(InformeManttoEquiFlotaTest, EveryMachinesRowsAreEachMachinesOwnReportRead
     EXPECT_LE(peticiones, 20u);
     const std::vector<std::string> todas = Filas();
     EXPECT_EQ(filas, static_cast<int>(todas.size()));
+    ASSERT_EQ(todas.size(), propias.size());
+    for (std::size_t i = 0; i < todas.size(); ++i) EXPECT_EQ(todas[i], propias[i]) << "row " << i + 1;
+  }
+}
+
+// The maintenance history's print of every archived machine: each archived
+// machine's records once, as its own print stages them, in the archive's
+// order; a machine archived twice prints its records once, and one archived
+// without a code prints none (it took every machine's before).
+TEST_F(InformeManttoEquiFlotaTest, EveryArchivedMachinesHistoryIsItsOwnPrintOnce) {
+  std::vector<int> archivados;
+  {
+    calc::TUnidadTrabajo uow(ctx());
+    for (std::size_t i = 0; i < equipos_.size(); i += 2) {
+      const std::string n = std::to_string(i);
+      Insertar("HistoEquipos", {{"COD_EQUI", equipos_[i]},
+                                {"COD_EQUIPO", "H" + n},
+                                {"MATRI_EQUI", "HM-" + n},
+                                {"S_EMPRESA", "EMPRESA " + std::to_string(i % 3)}});
+      archivados.push_back(equipos_[i]);
+    }
+    Insertar("HistoEquipos", {{"COD_EQUI", equipos_[10]}, {"COD_EQUIPO", "H10"}, {"MATRI_EQUI", "HM-10"}});
+    Insertar("HistoEquipos", {{"COD_EQUIPO", "SIN CODIGO"}, {"MATRI_EQUI", "HM-X"}});
+    // Every machine's records archived, written across the machines.
+    for (int r = 0; r < 3; ++r) {
+      for (std::size_t i = 0; i < equipos_.size(); ++i) {
+        if (static_cast<int>(i % 4) <= r) continue;
+        Insertar("HistoManttoEqui", {{"COD_EQUIPO", equipos_[i]},
+                                     {"COD_MANTTO", static_cast<int>(1000 * r + i)},
+                                     {"FECHA", calc::DiaMotor(hoy_.addDays(-static_cast<int>((i * 7 + r) % 40)))},
+                                     {"TALLER", 1 + static_cast<int>(i + r) % 2},
+                                     {"S_TALLER", "TALLER " + std::to_string(1 + (i + r) % 2)},
+                                     {"FACTURA", "HF-" + std::to_string(i) + "-" + std::to_string(r)}});
+      }
+    }
+    uow.Confirmar();
+  }
+  const auto filas = [this] {
+    std::vector<std::string> r;
+    TConsulta q(ctx(), TBase::Local,
+                {"Select Cod_Unidad, Matri_Equi, S_Empresa, Cod_Equipo, Cod_Mantto, Fecha, S_Taller, Factura, Codigo "
+                 "Into Memory DbListaHistoEquiFlota from ListaHistoManttoEqui",
+                 "Order By Codigo"});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      std::string fila;
+      for (int i = 0; i < 8; ++i) fila += q.q().Fields(i).AsString() + "|";
+      r.push_back(fila);
+    }
+    return r;
+  };
+  for (const mantto::TFiltroMantto& filtro :
+       {mantto::TFiltroMantto{}, mantto::TFiltroMantto{2, hoy_.addDays(-20), QDate()}}) {
+    SCOPED_TRACE(filtro.Taller);
+    app::lists::TProgreso progreso;
+    std::vector<std::string> propias;
+    for (const int e : archivados) {
+      const int n = PrepararListaHistoManttoEqui(ctx(), e, true, filtro, progreso);
+      const std::vector<std::string> suyas = filas();
+      EXPECT_EQ(n, static_cast<int>(suyas.size()));
+      propias.insert(propias.end(), suyas.begin(), suyas.end());
+    }
+    ASSERT_FALSE(propias.empty());
+    testsupport::TPuestoRemoto puesto(carpeta_ + "/main", ctx());
+    int n = 0;
+    const std::uint64_t peticiones = puesto.PeticionesDe(
+        [&] { n = PrepararListaHistoManttoEqui(puesto.ctx(), 0, false, filtro, progreso); });
+    EXPECT_LE(peticiones, 20u);
+    const std::vector<std::string> todas = filas();
+    EXPECT_EQ(n, static_cast<int>(todas.size()));
     ASSERT_EQ(todas.size(), propias.size());
     for (std::size_t i = 0; i < todas.size(); ++i) EXPECT_EQ(todas[i], propias[i]) << "row " << i + 1;
   }
