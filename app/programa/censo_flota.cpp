@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
+#include <sys/resource.h>
+#include <sys/time.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -80,6 +83,16 @@ long long PicoMemoriaFlotaMb() {
   return 0;
 }
 
+// The CPU time the process has used (user and system), in ms: on a busy
+// machine a run's own work, where its wall time also holds the waits for
+// the cores.
+long long TiempoCpuMs() {
+  rusage uso{};
+  if (getrusage(RUSAGE_SELF, &uso) != 0) return 0;
+  const auto ms = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  return ms(uso.ru_utime) + ms(uso.ru_stime);
+}
+
 // Starts the peak over (Linux: "5" to clear_refs), so that each run notes
 // its own peak rather than the largest so far.
 void ReiniciarPicoMemoria() {
@@ -145,6 +158,7 @@ class TCensoFlota {
       ReiniciarPicoMemoria();
       const engine::TRemoteTraffic antes = trafico_ ? trafico_() : engine::TRemoteTraffic{};
       anotacion.Anotar(antes, QString());
+      const long long cpu = TiempoCpuMs();
       QElapsedTimer reloj;
       reloj.start();
       try {
@@ -158,7 +172,7 @@ class TCensoFlota {
       const engine::TRemoteTraffic despues = trafico_ ? trafico_() : engine::TRemoteTraffic{};
       m << "flota:" << corrida.nombre << '\t' << ms << '\t' << (despues.Requests - antes.Requests) << '\t'
         << (despues.BytesSent - antes.BytesSent) << '\t' << (despues.BytesReceived - antes.BytesReceived) << '\t'
-        << PicoMemoriaFlotaMb() << '\t' << producido << '\n';
+        << PicoMemoriaFlotaMb() << '\t' << producido << '\t' << (TiempoCpuMs() - cpu) << '\n';
       p << anotacion.Anotar(despues, corrida.nombre) << '\n';
       m.flush();
       p.flush();
