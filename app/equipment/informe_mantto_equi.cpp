@@ -1,8 +1,17 @@
 #include "app/equipment/informe_mantto_equi.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "app/calc/calc_datos.h"
 #include "app/equipment/informe_prox_mantto_equi.h"
 #include "app/kit/criterios_historico.h"
+#include "app/kit/filas_por_vehiculo.h"
 #include "app/lists/texto_filtro.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -18,34 +27,33 @@ namespace {
 
 QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
-// The names of a record's task rows of one table, in name order, each
-// ended by a line break.
-QString NombresTareasEqui(const calc::CalcContext& ctx, const char* tabla, int registro) {
+// The names of every record's task rows of one table, each ended by a line
+// break, in name order: one query for all the records.
+std::unordered_map<int, QString> NombresTareasEqui(const calc::CalcContext& ctx, const char* tabla) {
   TConsulta t(ctx, TBase::Principal,
-              {std::string("Select S_Tarea Into Memory BdTareas from ") + tabla, "Where Cod_Mantto = :CodMantto",
-               "ORDER BY S_Tarea"});
-  t.Param("CodMantto").SetAsInteger(registro);
-  QString nombres;
-  for (t.Abrir(); !t.q().Eof(); t.q().Next()) nombres += calc::Texto(t.Campo("S_TAREA")) + QLatin1Char('\n');
+              {std::string("Select Cod_Mantto, S_Tarea Into Memory BdTareas from ") + tabla, "ORDER BY S_Tarea"});
+  std::unordered_map<int, QString> nombres;
+  for (t.Abrir(); !t.q().Eof(); t.q().Next()) {
+    nombres[Entero(t.Campo("COD_MANTTO"))] += calc::Texto(t.Campo("S_TAREA")) + QLatin1Char('\n');
+  }
   return nombres;
 }
 
-// Whether the record holds a task row of the kind (of the task when one is
-// chosen) dated within the period.
-bool TieneTareaEqui(const calc::CalcContext& ctx, const TCriteriosListaManttoEqui& c, bool otras, int equipo,
-                    int registro) {
+// The records (with their machine) that hold a task row of the kind (of the
+// task when one is chosen) dated within the period: one query.
+std::set<std::pair<int, int>> RegistrosConTareaEqui(const calc::CalcContext& ctx, const TCriteriosListaManttoEqui& c,
+                                                    bool otras) {
   TTextoFiltro t(TTextoFiltro::TUnion::Where);
-  t.Clave(Q("Cod_Equipo = "), equipo)
-      .Clave(Q("Tarea = "), otras ? c.OtraTarea : c.Tarea)
-      .Clave(Q("Cod_Mantto = "), registro)
-      .Desde(Q("Fecha"), c.Desde)
-      .Hasta(Q("Fecha"), c.Hasta);
+  t.Clave(Q("Tarea = "), otras ? c.OtraTarea : c.Tarea).Desde(Q("Fecha"), c.Desde).Hasta(Q("Fecha"), c.Hasta);
   TConsulta q(ctx, TBase::Principal,
-              {otras ? "Select Codigo Into Memory BdTareas from OtrasTarMttoEquiReali"
-                     : "Select Codigo Into Memory BdTareas from TareasMttoEquiRealizadas"});
+              {otras ? "Select Cod_Mantto, Cod_Equipo Into Memory BdTareas from OtrasTarMttoEquiReali"
+                     : "Select Cod_Mantto, Cod_Equipo Into Memory BdTareas from TareasMttoEquiRealizadas"});
   q.Linea(calc::Ansi(t.Resultado()));
-  q.Abrir();
-  return !q.q().IsEmpty();
+  std::set<std::pair<int, int>> registros;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    registros.emplace(Entero(q.Campo("COD_MANTTO")), Entero(q.Campo("COD_EQUIPO")));
+  }
+  return registros;
 }
 
 }  // namespace
@@ -70,53 +78,83 @@ int LlenarListaManttoEqui(const calc::CalcContext& ctx, const TCriteriosListaMan
   TConsulta e(ctx, TBase::Principal, {"Select * Into Memory BdEquipos from Equipos1"});
   e.Linea(calc::Ansi(equipos.Resultado()));
   e.Linea(ctx.Config().Empre_Equi_Activa ? "ORDER BY S_Empresa, Matri_Equi, Codigo" : "ORDER BY Matri_Equi, Codigo");
-  calc::TTabla lista(ctx, TBase::Local, "ListaManttoEqui");
-  int filas = 0;
+  // The machines in the report's order, each once, and where each stands.
+  kit::TFilasPorVehiculo elegidos;
+  std::vector<std::int64_t> filaEquipo;
   for (e.Abrir(); !e.q().Eof(); e.q().Next()) {
-    const engine::TDataSet& m = e.q();
-    const int codigo = Entero(m.FieldByName("CODIGO"));
-    TTextoFiltro registros(TTextoFiltro::TUnion::Where);
-    registros.Clave(Q("Cod_Equipo = "), codigo)
-        .Clave(Q("Taller = "), c.Taller)
-        .Desde(Q("Fecha"), c.Desde)
-        .Hasta(Q("Fecha"), c.Hasta);
-    TConsulta r(ctx, TBase::Principal, {"Select * Into Memory BdManttoEqui from ManttoEquipos"});
-    r.Linea(calc::Ansi(registros.Resultado()));
-    r.Linea("ORDER BY Fecha, Codigo");
-    for (r.Abrir(); !r.q().Eof(); r.q().Next()) {
-      const int registro = Entero(r.Campo("CODIGO"));
-      progreso.Paso();
-      // The task report lists a record once, when it holds a task asked.
-      if (tipo != TTipoTareaManttoEqui::Ninguna &&
-          !TieneTareaEqui(ctx, c, tipo == TTipoTareaManttoEqui::OtrasTareas, codigo, registro))
-        continue;
-      engine::TEngineTable& l = lista.t();
-      auto copiar = [&l](const char* destino, const engine::TDataSet& origen, const char* campo) {
-        l.FieldByName(destino).Assign(origen.FieldByName(campo));
-      };
-      l.Append();
-      copiar("EMPRESA", m, "S_EMPRESA");
-      copiar("S_EQUIPO", m, "S_TIPO_EQUI");
-      copiar("MATRI_EQUI", m, "MATRI_EQUI");
-      copiar("MARCA_EQUI", m, "S_MARCA_EQUI");
-      copiar("MODELO_EQUI", m, "S_MODELO_EQUI");
-      copiar("COD_EQUIPO", m, "CODIGO");
-      copiar("MATRI_VEHI", m, "S_MATRI_VEHI");
-      copiar("COD_EQUI", m, "COD_EQUIPO");
-      copiar("HORAS_TRABAJO", m, "HORAS_TRABAJO");
-      if (calc::Fecha(r.Campo("FECHA")).isValid()) copiar("FECHA", r.q(), "FECHA");
-      copiar("HORAS", r.q(), "HORAS");
-      copiar("S_TALLER", r.q(), "S_TALLER");
-      copiar("FACTURA", r.q(), "FACTURA");
-      copiar("NOTAS", r.q(), "NOTAS");
-      l.FieldByName("COD_MANTTO").SetAsInteger(registro);
-      l.FieldByName("TAREAS").SetAsString(calc::Ansi(NombresTareasEqui(ctx, "TareasMttoEquiRealizadas", registro)));
-      l.FieldByName("OTRAS_TAREAS").SetAsString(calc::Ansi(NombresTareasEqui(ctx, "OtrasTarMttoEquiReali", registro)));
-      l.Post();
-      ++filas;
-    }
-    progreso.Paso();
+    if (elegidos.Elegir(Entero(e.Campo("CODIGO")))) filaEquipo.push_back(e.q().RecNo());
   }
+  if (elegidos.Vacio()) return 0;
+  // Every source read once for all of them: the records (each machine's
+  // in the order its own query gives, by date), their task names and,
+  // for the task report, which records hold a task asked.
+  TTextoFiltro registros(TTextoFiltro::TUnion::Where);
+  registros.Clave(Q("Cod_Equipo = "), elegidos.Unico())
+      .Clave(Q("Taller = "), c.Taller)
+      .Desde(Q("Fecha"), c.Desde)
+      .Hasta(Q("Fecha"), c.Hasta);
+  TConsulta r(ctx, TBase::Principal, {"Select * Into Memory BdManttoEqui from ManttoEquipos"});
+  r.Linea(calc::Ansi(registros.Resultado()));
+  r.Linea("ORDER BY Fecha, Codigo");
+  engine::TEngineQuery& rq = r.Abrir();
+  for (; !rq.Eof(); rq.Next()) elegidos.Anotar(Entero(rq.FieldByName("COD_EQUIPO")), rq);
+  const std::unordered_map<int, QString> tareas = NombresTareasEqui(ctx, "TareasMttoEquiRealizadas");
+  const std::unordered_map<int, QString> otras = NombresTareasEqui(ctx, "OtrasTarMttoEquiReali");
+  std::set<std::pair<int, int>> conTarea;
+  if (tipo != TTipoTareaManttoEqui::Ninguna)
+    conTarea = RegistrosConTareaEqui(ctx, c, tipo == TTipoTareaManttoEqui::OtrasTareas);
+  const auto nombres = [](const std::unordered_map<int, QString>& de, int registro) {
+    const auto it = de.find(registro);
+    return it == de.end() ? QString() : it->second;
+  };
+
+  calc::TTabla lista(ctx, TBase::Local, "ListaManttoEqui");
+  engine::TEngineTable& l = lista.t();
+  const engine::TDataSet& m = e.q();
+  calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  int filas = 0;
+  std::size_t pasos = 0;  // one step per machine, after its records
+  const auto avanzar = [&](std::size_t hasta) {
+    for (; pasos < hasta; ++pasos) progreso.Paso();
+  };
+  std::size_t actual = filaEquipo.size();
+  elegidos.Recorrer(rq, [&](std::size_t lugar) {
+    if (lugar != actual) {
+      avanzar(lugar);
+      e.q().SetRecNo(filaEquipo[lugar]);
+      actual = lugar;
+    }
+    const int codigo = Entero(m.FieldByName("CODIGO"));
+    const int registro = Entero(rq.FieldByName("CODIGO"));
+    progreso.Paso();
+    // The task report lists a record once, when it holds a task asked.
+    if (tipo != TTipoTareaManttoEqui::Ninguna && !conTarea.count({registro, codigo})) return;
+    auto copiar = [&l](const char* destino, const engine::TDataSet& origen, const char* campo) {
+      l.FieldByName(destino).Assign(origen.FieldByName(campo));
+    };
+    l.Append();
+    copiar("EMPRESA", m, "S_EMPRESA");
+    copiar("S_EQUIPO", m, "S_TIPO_EQUI");
+    copiar("MATRI_EQUI", m, "MATRI_EQUI");
+    copiar("MARCA_EQUI", m, "S_MARCA_EQUI");
+    copiar("MODELO_EQUI", m, "S_MODELO_EQUI");
+    copiar("COD_EQUIPO", m, "CODIGO");
+    copiar("MATRI_VEHI", m, "S_MATRI_VEHI");
+    copiar("COD_EQUI", m, "COD_EQUIPO");
+    copiar("HORAS_TRABAJO", m, "HORAS_TRABAJO");
+    if (calc::Fecha(rq.FieldByName("FECHA")).isValid()) copiar("FECHA", rq, "FECHA");
+    copiar("HORAS", rq, "HORAS");
+    copiar("S_TALLER", rq, "S_TALLER");
+    copiar("FACTURA", rq, "FACTURA");
+    copiar("NOTAS", rq, "NOTAS");
+    l.FieldByName("COD_MANTTO").SetAsInteger(registro);
+    l.FieldByName("TAREAS").SetAsString(calc::Ansi(nombres(tareas, registro)));
+    l.FieldByName("OTRAS_TAREAS").SetAsString(calc::Ansi(nombres(otras, registro)));
+    l.Post();
+    ++filas;
+  });
+  avanzar(elegidos.Cuantos());
+  unidad.Confirmar();
   return filas;
 }
 

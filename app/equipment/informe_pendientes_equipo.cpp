@@ -1,12 +1,15 @@
 #include "app/equipment/informe_pendientes_equipo.h"
 
 #include <map>
+#include <string_view>
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/pendientes_equipo.h"
 #include "app/kit/cabecera_informe.h"
+#include "app/kit/filas_copiadas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
+#include "engine/files/text/codepage.h"
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/report.h"
 #include "platform/report/row_source.h"
@@ -26,12 +29,40 @@ void AvisarSinPendientes() {
                          common::TipoMensaje::Atencion);
 }
 
-// The pending tasks of the master row's machine (COD_EQUIPO).
+// The pending tasks of the master row's machine (COD_EQUIPO), for a
+// report of one machine.
 void TareasDelEquipoPdte(const calc::CalcContext& ctx, MemoryRows& tareas, const RowView& maquina) {
   tareas.Clear();
   for (const TTareaPendiente& t : TareasPendientes(ctx, maquina.Value("COD_EQUIPO").toInt()))
     tareas.AddRow({t.Tarea, t.Estado});
 }
+
+// Every machine's pending tasks read in one query, kept by machine, each
+// machine's in the order its own query gives (the table's): the list of
+// many machines costs one request, not one per machine.
+class TTareasPdtesEquiLeidas {
+ public:
+  explicit TTareasPdtesEquiLeidas(const calc::CalcContext& ctx)
+      : q_(ctx, TBase::Principal, {"Select Cod_Equipo, S_Tarea, Estado Into Memory DbTareas from QMttoPdteEqui"}),
+        grupos_(q_.Abrir(), "COD_EQUIPO") {}
+
+  // The pending tasks of the master row's machine.
+  void Llenar(MemoryRows& tareas, const RowView& maquina) const {
+    tareas.Clear();
+    for (const kit::TFilaCopiada& t : grupos_.De(maquina.Value("COD_EQUIPO").toInt()))
+      tareas.AddRow({Texto(t, "S_TAREA"), Texto(t, "ESTADO")});
+  }
+
+ private:
+  static QString Texto(const kit::TFilaCopiada& fila, std::string_view campo) {
+    const engine::TValue& v = fila.Valor(campo);
+    return v.GetKind() == engine::TValue::Kind::String ? QString::fromStdString(engine::AnsiToUtf8(v.String()))
+                                                       : QString();
+  }
+
+  TConsulta q_;
+  kit::TFilasPorClave grupos_;
+};
 
 }  // namespace
 
@@ -46,6 +77,7 @@ std::optional<platform::report::PreparedReport> InformeTareasPendientesEqui(cons
   for (const TEquipoPendiente& e : equipos)
     maquinas.AddRow({e.Equipo, e.Tipo, e.Matricula, e.Marca, e.Modelo, e.CodEquipo});
   MemoryRows tareas({"S_TAREA", "ESTADO"});
+  const TTareasPdtesEquiLeidas leidas(ctx);
   platform::report::Report r;
   r.title = QStringLiteral("TAREAS DE MANTENIMIENTO PENDIENTES (Equipos)");
   r.SetSource(&maquinas);
@@ -66,7 +98,7 @@ std::optional<platform::report::PreparedReport> InformeTareasPendientesEqui(cons
   d.AddLine({0, 7, 190, 7});
   d.height = 8;
   platform::report::SubDetail& sub = r.AddSubDetail(
-      "TareasPdtes", &tareas, [&ctx, &tareas](const RowView& m) { TareasDelEquipoPdte(ctx, tareas, m); });
+      "TareasPdtes", &tareas, [&leidas, &tareas](const RowView& m) { leidas.Llenar(tareas, m); });
   sub.detail.AddExpression({10, 0, 110, 5}, [](const RowView& v) { return v.Text("S_TAREA"); });
   sub.detail.AddExpression({125, 0, 65, 5}, [](const RowView& v) { return v.Text("ESTADO"); });
   sub.detail.height = 5;
@@ -117,6 +149,7 @@ platform::report::PreparedReport InformeParteTallerEqui(const calc::CalcContext&
   }
   platform::binding::TDataSetRows filas(q.q());
   MemoryRows tareas({"S_TAREA", "ESTADO"});
+  const TTareasPdtesEquiLeidas leidas(ctx);
   platform::report::Report r;
   r.title = QStringLiteral("Parte de trabajo");
   r.SetSource(&filas);

@@ -1,11 +1,17 @@
 #include "app/maintenance/pendiente_informes.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 
+#include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/filas_copiadas.h"
 #include "app/maintenance/editor_mantenimiento.h"
 #include "common/controles_fecha.h"
+#include "engine/files/text/codepage.h"
 #include "platform/report/report.h"
 
 namespace mantto {
@@ -14,21 +20,39 @@ namespace {
 
 namespace rep = platform::report;
 
-// The pending tasks of a vehicle as the report lists them.
-void LlenarTareas(const calc::CalcContext& ctx, int vehiculo, rep::MemoryRows& tareas) {
-  tareas.Clear();
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select * Into Memory DbPdte from QManttoPdte", "Where Matricula = :v", "Order By S_Tarea, Codigo"});
-  q.Param("v").SetAsInteger(vehiculo);
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    tareas.AddRow({calc::Texto(q.Campo("S_TAREA")), calc::Texto(q.Campo("ESTADO"))});
+// The pending tasks of the printed vehicles (one vehicle's, or every
+// vehicle's) read in one query, in the order a vehicle's own tasks print
+// (by name, then as written), kept by vehicle: a report of many vehicles
+// costs one request, not one per vehicle.
+class TTareasPdtesLeidas {
+ public:
+  TTareasPdtesLeidas(const calc::CalcContext& ctx, int vehiculo)
+      : q_(ctx, calc::TBase::Principal,
+           {"Select Matricula, S_Tarea, Estado, Codigo Into Memory DbPdte from QManttoPdte",
+            vehiculo > 0 ? "Where Matricula = " + std::to_string(vehiculo) : std::string(),
+            "Order By S_Tarea, Codigo"}),
+        grupos_(q_.Abrir(), "MATRICULA") {}
+
+  void Llenar(int vehiculo, rep::MemoryRows& tareas) const {
+    tareas.Clear();
+    for (const kit::TFilaCopiada& t : grupos_.De(vehiculo)) tareas.AddRow({Texto(t, "S_TAREA"), Texto(t, "ESTADO")});
   }
-}
+
+ private:
+  static QString Texto(const kit::TFilaCopiada& fila, std::string_view campo) {
+    const engine::TValue& v = fila.Valor(campo);
+    return v.GetKind() == engine::TValue::Kind::String ? QString::fromStdString(engine::AnsiToUtf8(v.String()))
+                                                       : QString();
+  }
+
+  calc::TConsulta q_;
+  kit::TFilasPorClave grupos_;
+};
 
 // "Tareas pendientes" and one line per task under each printed vehicle.
-void AnadirTareas(const calc::CalcContext& ctx, rep::Report& r, rep::MemoryRows& tareas, bool conEstado) {
-  rep::SubDetail& sub = r.AddSubDetail("Tareas", &tareas, [&ctx, &tareas](const rep::RowView& vehiculo) {
-    LlenarTareas(ctx, vehiculo.Value("COD_MATRI").toInt(), tareas);
+void AnadirTareas(const TTareasPdtesLeidas& leidas, rep::Report& r, rep::MemoryRows& tareas, bool conEstado) {
+  rep::SubDetail& sub = r.AddSubDetail("Tareas", &tareas, [&leidas, &tareas](const rep::RowView& vehiculo) {
+    leidas.Llenar(vehiculo.Value("COD_MATRI").toInt(), tareas);
   });
   sub.header.AddLabel({10, 0, 60, 6}, QStringLiteral("Tareas pendientes")).Bold();
   sub.detail.height = 5;
@@ -68,6 +92,14 @@ rep::PreparedReport InformeTareasPendientes(const calc::CalcContext& ctx, const 
   }
   const QImage logo = catalogos::LogoInstalacion(ctx);
   rep::PreparedReport informe;
+  if (empresas.empty()) return informe;
+  int unico = 0;
+  if (soloUno) {
+    for (const TVehiculoPendiente& v : pendiente.Vehiculos()) {
+      if (v.Codigo == pendiente.Seleccionado()) unico = v.Vehiculo;
+    }
+  }
+  const TTareasPdtesLeidas leidas(ctx, soloUno ? std::max(unico, 0) : 0);
   for (const QString& empresa : empresas) {
     rep::MemoryRows tareas({"S_TAREA", "ESTADO"});
     rep::Report r;
@@ -84,7 +116,7 @@ rep::PreparedReport InformeTareasPendientes(const calc::CalcContext& ctx, const 
     d.AddDataText({55, 0, 45, 6}, "S_TIPO_VEHI");
     d.AddDataText({100, 0, 45, 6}, "S_MARCA");
     d.AddDataText({145, 0, 45, 6}, "S_MODELO");
-    AnadirTareas(ctx, r, tareas, true);
+    AnadirTareas(leidas, r, tareas, true);
     Unir(informe, r.Prepare());
   }
   return informe;
@@ -95,6 +127,7 @@ rep::PreparedReport InformeParteTaller(const calc::CalcContext& ctx, const TMant
   rep::MemoryRows filas({"NUM_PEDIDO", "S_MATRICULA", "KILOMETROS", "HORAS", "MARCA_MODELO", "S_EMPRESA",
                          "COD_MATRI"});
   QString empresa, pedido;
+  int unico = 0, vehiculos = 0;  // the staged vehicle when there is only one
   for (const TVehiculoPendiente& v : pendiente.Vehiculos()) {
     if (v.Codigo == pendiente.Seleccionado()) empresa = v.Empresa;
   }
@@ -115,8 +148,11 @@ rep::PreparedReport InformeParteTaller(const calc::CalcContext& ctx, const TMant
       filas.AddRow({calc::Texto(lista.Campo("NUM_PEDIDO")), calc::Texto(lista.Campo("S_MATRICULA")),
                     common::FormatearNumero(km, 0), common::FormatearImporte(horas),
                     calc::Texto(lista.Campo("MARCA")) + " - " + calc::Texto(lista.Campo("MODELO")), empresa, vehiculo});
+      unico = vehiculos == 0 ? vehiculo : 0;
+      ++vehiculos;
     }
   }
+  const TTareasPdtesLeidas leidas(ctx, unico);
   rep::MemoryRows tareas({"S_TAREA", "ESTADO"});
   rep::Report r;
   r.title = titulo;
@@ -139,7 +175,7 @@ rep::PreparedReport InformeParteTaller(const calc::CalcContext& ctx, const TMant
                                            {125, 0, "HORAS:", "HORAS"},
                                            {0, 7, "MARCA Y MODELO:", "MARCA_MODELO", 120}};
   catalogos::AnadirDatos(d, datos, 35, 30);
-  AnadirTareas(ctx, r, tareas, false);
+  AnadirTareas(leidas, r, tareas, false);
   // The boxes filled by hand.
   rep::Band& resumen = r.Summary();
   resumen.height = 110;

@@ -7,14 +7,20 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
+#include <sys/resource.h>
+#include <sys/time.h>
+
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/breakdowns/exportar_averias.h"
 #include "app/breakdowns/informe_averias.h"
 #include "app/breakdowns/lista_averias.h"
+#include "app/calc/avisos_mantto_flota.h"
+#include "app/calc/calc_datos.h"
 #include "app/controls/exportar_controles.h"
 #include "app/controls/informe_controles.h"
 #include "app/controls/informe_controles_equi.h"
@@ -22,6 +28,10 @@
 #include "app/equipment/exportar_averias_equi.h"
 #include "app/equipment/exportar_histo_mantto_equi.h"
 #include "app/equipment/informe_equipos.h"
+#include "app/equipment/informe_histo_mantto_equi.h"
+#include "app/equipment/informe_mantto_equi.h"
+#include "app/equipment/informe_pendientes_equipo.h"
+#include "app/equipment/pendientes_equipo.h"
 #include "app/fuel/exportar_combus.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "app/incidents/exportar_accidentes.h"
@@ -34,6 +44,8 @@
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
 #include "app/maintenance/informes_mantto.h"
+#include "app/maintenance/mantto_pendiente.h"
+#include "app/maintenance/pendiente_informes.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "app/shell/anotar_peticiones.h"
 #include "app/shell/programa.h"
@@ -43,6 +55,7 @@
 #include "app/vehreports/informe_gastos.h"
 #include "app/vehreports/listados_matri.h"
 #include "app/vehreports/pantalla_gasto_km.h"
+#include "app/vehreports/simulacion.h"
 #include "common/mensajes.h"
 #include "platform/report/report.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -51,10 +64,13 @@ namespace app::shell::programa {
 
 namespace {
 
-// One whole-fleet run: what it produced (pages or rows).
+// One whole-fleet run: what it produced (pages or rows). `preparar`, when
+// set, runs before it unmeasured (say, the rows a run prints that the
+// workstation keeps for itself).
 struct TCorridaFlota {
   QString nombre;
   std::function<long long()> ejecutar;
+  std::function<void()> preparar = {};
 };
 
 // The process's peak resident memory since the last reset, in MB.
@@ -65,6 +81,16 @@ long long PicoMemoriaFlotaMb() {
     if (linea.startsWith("VmHWM:")) return linea.mid(6).simplified().split(' ').value(0).toLongLong() / 1024;
   }
   return 0;
+}
+
+// The CPU time the process has used (user and system), in ms: on a busy
+// machine a run's own work, where its wall time also holds the waits for
+// the cores.
+long long TiempoCpuMs() {
+  rusage uso{};
+  if (getrusage(RUSAGE_SELF, &uso) != 0) return 0;
+  const auto ms = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  return ms(uso.ru_utime) + ms(uso.ru_stime);
 }
 
 // Starts the peak over (Linux: "5" to clear_refs), so that each run notes
@@ -86,12 +112,15 @@ class TCensoFlota {
       : ctx_(app::lists::ContextoPrograma(programa)), carpeta_(carpeta), trafico_(std::move(trafico)) {}
 
   bool Ejecutar() {
+    // Going on after a stopped run (CENSO_FLOTA_TRAS), the failures and
+    // requests of the runs before it stay.
+    const QIODevice::OpenMode nuevos =
+        qEnvironmentVariableIsEmpty("CENSO_FLOTA_TRAS") ? QIODevice::WriteOnly : QIODevice::Append;
     QFile medidas(QDir(carpeta_).filePath(QStringLiteral("medidas.txt")));
     QFile fallos(QDir(carpeta_).filePath(QStringLiteral("flota-fallos.txt")));
     QFile peticiones(QDir(carpeta_).filePath(QStringLiteral("flota-peticiones.txt")));
     if (!QDir().mkpath(carpeta_) || !temporal_.isValid() || !medidas.open(QIODevice::Append | QIODevice::Text) ||
-        !fallos.open(QIODevice::WriteOnly | QIODevice::Text) ||
-        !peticiones.open(QIODevice::WriteOnly | QIODevice::Text))
+        !fallos.open(nuevos | QIODevice::Text) || !peticiones.open(nuevos | QIODevice::Text))
       return false;
     QTextStream m(&medidas);
     QTextStream f(&fallos);
@@ -101,17 +130,37 @@ class TCensoFlota {
     common::TRespuestasSimuladas respuestas(
         [](const common::TDialogoMostrado& d) { return static_cast<int>(d.botones.size()) - 1; });
     const QStringList solo = RunsChosen();
+    // CENSO_FLOTA_TRAS=NAME: the runs up to NAME's are left out (the script
+    // goes on so after it stopped a run that went over its limits).
+    QString tras = qEnvironmentVariable("CENSO_FLOTA_TRAS");
+    const QString en_curso = QDir(carpeta_).filePath(QStringLiteral("flota-en-curso.txt"));
     for (const TCorridaFlota& corrida : Corridas()) {
+      if (!tras.isEmpty()) {
+        if (corrida.nombre == tras) tras.clear();
+        continue;
+      }
       if (!solo.isEmpty() && std::none_of(solo.begin(), solo.end(), [&corrida](const QString& parte) {
             return corrida.nombre.contains(parte, Qt::CaseInsensitive);
           }))
         continue;
+      long long producido = -1;
+      try {
+        if (corrida.preparar) corrida.preparar();
+      } catch (const std::exception& e) {
+        f << corrida.nombre << "\t(preparing) " << e.what() << '\n';
+      }
+      {
+        // The run being measured, for a watcher that holds it to a time or
+        // memory limit.
+        QFile marca(en_curso);
+        if (marca.open(QIODevice::WriteOnly | QIODevice::Truncate)) marca.write(corrida.nombre.toUtf8() + '\n');
+      }
       ReiniciarPicoMemoria();
       const engine::TRemoteTraffic antes = trafico_ ? trafico_() : engine::TRemoteTraffic{};
       anotacion.Anotar(antes, QString());
+      const long long cpu = TiempoCpuMs();
       QElapsedTimer reloj;
       reloj.start();
-      long long producido = -1;
       try {
         producido = corrida.ejecutar();
       } catch (const std::exception& e) {
@@ -123,11 +172,12 @@ class TCensoFlota {
       const engine::TRemoteTraffic despues = trafico_ ? trafico_() : engine::TRemoteTraffic{};
       m << "flota:" << corrida.nombre << '\t' << ms << '\t' << (despues.Requests - antes.Requests) << '\t'
         << (despues.BytesSent - antes.BytesSent) << '\t' << (despues.BytesReceived - antes.BytesReceived) << '\t'
-        << PicoMemoriaFlotaMb() << '\t' << producido << '\n';
+        << PicoMemoriaFlotaMb() << '\t' << producido << '\t' << (TiempoCpuMs() - cpu) << '\n';
       p << anotacion.Anotar(despues, corrida.nombre) << '\n';
       m.flush();
       p.flush();
       f.flush();
+      QFile::remove(en_curso);
     }
     return medidas.error() == QFile::NoError;
   }
@@ -233,8 +283,133 @@ class TCensoFlota {
     exportacion(QStringLiteral("Controles: Pasar Datos a Excel"), QStringLiteral("controles.xlsx"),
                 controles::TCriteriosExcelControles{}, &controles::ExportarControlesExcel);
     AnadirEquipos(r);
+    AnadirSimulacionYPendientes(r);
+    AnadirManttoEquipos(r);
     AnadirInformesVehiculos(r);
     return r;
+  }
+
+  // The cost simulation (a simulation of every vehicle the editor offers,
+  // staged unmeasured into the workstation's Simulacion, then the editor's
+  // vehicle picker and the print of them all) and the pending maintenance
+  // windows of vehicles and machines with their prints of every one listed.
+  void AnadirSimulacionYPendientes(std::vector<TCorridaFlota>& r) {
+    r.push_back({QStringLiteral("Simulación: Añadir"), [this] {
+                   calc::TTabla simulaciones(ctx_, calc::TBase::Local, "Simulacion");
+                   vehreports::TEditorSimulacion editor(ctx_, simulaciones.t(), vehreports::TModoSimulacion::Anadir);
+                   editor.Mostrar();
+                   return static_cast<long long>(editor.Vehiculos().size());
+                 }});
+    r.push_back({QStringLiteral("Simulación: Imprimir Todos los Vehículos"),
+                 [this] {
+                   calc::TTabla simulaciones(ctx_, calc::TBase::Local, "Simulacion");
+                   vehreports::TListaSimulacion lista(ctx_, simulaciones.t());
+                   lista.Mostrar();
+                   const auto informe = lista.Imprimir(false);
+                   return informe ? Paginas(*informe, QStringLiteral("simulacion")) : 0LL;
+                 },
+                 [this] { SimularCadaVehiculo(); }});
+    // The daily update's notice rebuild of every vehicle, which also lists
+    // the fleet's due vehicles in the pending window that follows.
+    r.push_back({QStringLiteral("Avisos de Mantenimiento: Todos los Vehículos"), [this] {
+                   calc::RehacerAvisosVehiculos(ctx_, std::string());
+                   calc::TConsulta q(ctx_, calc::TBase::Principal,
+                                     {"Select Count(*) as N Into Memory DbAvisosCenso from QMantto"});
+                   q.Abrir();
+                   return static_cast<long long>(calc::Entero(q.Campo("N")));
+                 }});
+    auto pendiente = std::make_shared<std::optional<mantto::TManttoPendiente>>();
+    r.push_back({QStringLiteral("Tareas Pendientes: Ventana"),
+                 [this, pendiente] {
+                   pendiente->emplace(ctx_, ctx_.estado->RutaConfigIni());
+                   (*pendiente)->Mostrar();
+                   return static_cast<long long>((*pendiente)->Vehiculos().size());
+                 },
+                 [this] { AvisarCadaVehiculo(); }});
+    r.push_back({QStringLiteral("Tareas Pendientes: Imprimir Todos los Vehículos"), [this, pendiente] {
+                   if (!*pendiente) return 0LL;
+                   return Paginas(mantto::InformeTareasPendientes(ctx_, **pendiente, false),
+                                  QStringLiteral("pendientes"));
+                 }});
+    r.push_back({QStringLiteral("Tareas Pendientes de Equipos: Ventana"), [this] {
+                   const auto equipos = equipos::EquiposPendientes(ctx_, ctx_.estado->FiltroEquipos);
+                   if (!equipos.empty()) equipos::TareasPendientes(ctx_, equipos.front().Equipo);
+                   return static_cast<long long>(equipos.size());
+                 }});
+    r.push_back({QStringLiteral("Tareas Pendientes de Equipos: Imprimir"), [this] {
+                   const auto informe = equipos::InformeTareasPendientesEqui(ctx_, ctx_.estado->FiltroEquipos);
+                   return informe ? Paginas(*informe, QStringLiteral("pendientesequi")) : 0LL;
+                 }});
+  }
+
+  // The generated fleet has few vehicles due on its day, a fleet in use
+  // many: every vehicle is listed as due with its next maintenance's task
+  // pending (the notice rows replaced in one transaction), so the pending
+  // window and its print work on the whole fleet.
+  void AvisarCadaVehiculo() {
+    calc::TUnidadTrabajo uow(ctx_);
+    for (const char* sql :
+         {"Delete from QManttoPdte", "Delete from QMantto",
+          "Insert Into QMantto (Cod_Matri, S_Matricula, Cod_Unidad, Empresa, S_Empresa, Marca, S_Marca, Modelo, "
+          "S_Modelo, Tipo_Vehi, S_Tipo_Vehi, Estado_Vehi) Select Codigo, Matricula, Cod_Unidad, Empresa, "
+          "S_Empresa, Marca, S_Marca, Modelo, S_Modelo, Tipo_Vehi, S_TipoVehi, Estado_Vehi from Matriculas",
+          "Insert Into QManttoPdte (Matricula, Tarea, S_Tarea, Estado) Select Matricula, Cod_Tarea, Tarea, "
+          "'Vencido' from ProxMantto"}) {
+      calc::TConsulta(ctx_, calc::TBase::Principal, {sql}).Ejecutar();
+    }
+    uow.Confirmar();
+  }
+
+  // Simulacion emptied, then one simulation of every vehicle the editor
+  // offers, in one local transaction.
+  void SimularCadaVehiculo() {
+    calc::TTabla simulaciones(ctx_, calc::TBase::Local, "Simulacion");
+    simulaciones->EmptyTable();
+    calc::TUnidadTrabajo uow(ctx_, calc::TBase::Local);
+    for (const vehreports::TVehiculoSimulacion& v : vehreports::VehiculosSimulacion(ctx_)) {
+      const vehreports::TCostesSimulacion c =
+          vehreports::CalcularCostesSimulacion(v.precio_compra, v.vida_util, 1.42, 0.31, 18.5);
+      engine::TEngineTable& t = simulaciones.t();
+      t.Append();
+      t.FieldByName("MATRICULA").SetAsInteger(v.codigo);
+      t.FieldByName("S_MATRICULA").SetAsString(calc::Ansi(v.matricula));
+      t.FieldByName("COSTE_MANO_OBRA").SetAsFloat(18.5);
+      t.FieldByName("PRECIO_COMBUS").SetAsFloat(1.42);
+      t.FieldByName("CONSUMO_HOR_KM").SetAsFloat(0.31);
+      t.FieldByName("COSTE_DEPRECIACION").SetAsFloat(c.depreciacion);
+      t.FieldByName("COSTE_MANTENIMIENTO").SetAsFloat(c.mantenimiento);
+      t.FieldByName("COSTE_CONSUMO").SetAsFloat(c.consumo);
+      t.FieldByName("COSTE_HOR_KM").SetAsFloat(c.hor_km);
+      t.Post();
+    }
+    uow.Confirmar();
+  }
+
+  // The machines' maintenance report dialog with "Todos los Equipos": the
+  // records, the task report of each kind and the next maintenance; then
+  // the maintenance history's print of every archived machine.
+  void AnadirManttoEquipos(std::vector<TCorridaFlota>& r) {
+    const auto dialogo = [this](int tipo, bool prox, const QString& archivo) {
+      equipos::TFiltroListaManttoEqui reglas(ctx_);
+      reglas.Mostrar();
+      reglas.ElegirEquipos(1);
+      reglas.ElegirTipoTarea(tipo);
+      reglas.ElegirProxMantto(prox);
+      if (reglas.Aceptar(0) != equipos::TFiltroListaManttoEqui::TResultado::Informe) return 0LL;
+      return Paginas(reglas.Informe(), archivo);
+    };
+    r.push_back({QStringLiteral("Mantenimiento de Equipos: Imprimir Todos los Equipos"),
+                 [dialogo] { return dialogo(-1, false, QStringLiteral("manttoequi")); }});
+    r.push_back({QStringLiteral("Mantenimiento de Equipos: Tareas de Mantenimiento, Todos los Equipos"),
+                 [dialogo] { return dialogo(0, false, QStringLiteral("tareasmanttoequi")); }});
+    r.push_back({QStringLiteral("Mantenimiento de Equipos: Otras Tareas, Todos los Equipos"),
+                 [dialogo] { return dialogo(1, false, QStringLiteral("otrastareasequi")); }});
+    r.push_back({QStringLiteral("Mantenimiento de Equipos: Prox. Mantto, Todos los Equipos"),
+                 [dialogo] { return dialogo(-1, true, QStringLiteral("proxmanttoequi")); }});
+    r.push_back({QStringLiteral("Histórico Mantenimiento de Equipos: Imprimir Todos los Equipos"), [this] {
+                   const auto informe = equipos::InformeHistoManttoEqui(ctx_, 0, false, mantto::TFiltroMantto{});
+                   return informe ? Paginas(informe->Paginas, QStringLiteral("histomanttoequi")) : 0LL;
+                 }});
   }
 
   // The other modules' listings of every vehicle ("Todos los Vehículos",

@@ -88,7 +88,7 @@ TIdentidadGasto IdentidadEquipoGastos(const engine::TEngineQuery& q) {
   return id;
 }
 
-int GastosUnEquipo(calc::TTabla& lista, const TIdentidadGasto& e, TGastoEqui tipo, const TFuenteGastoEquipo& fuente,
+int GastosUnEquipo(TListaGastos& lista, const TIdentidadGasto& e, TGastoEqui tipo, const TFuenteGastoEquipo& fuente,
                    bool con_impuestos) {
   const auto elegida = [tipo](TGastoEqui t) { return tipo == TGastoEqui::Ninguno || tipo == t; };
   int filas = 0;
@@ -222,14 +222,14 @@ TFuenteGastoEquipo FuenteFlotaEquipos(const calc::CalcContext& ctx, const TPerio
   };
 }
 
-int GastosEquipos(calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
+int GastosEquipos(TListaGastos& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
                   const TFuenteGastoEquipo& fuente, bool con_impuestos) {
   int filas = 0;
   for (const TIdentidadGasto& e : equipos) filas += GastosUnEquipo(lista, e, tipo, fuente, con_impuestos);
   return filas;
 }
 
-int GastosEquiposVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, int vehiculo, TGastoEqui tipo,
+int GastosEquiposVehiculo(const calc::CalcContext& ctx, TListaGastos& lista, int vehiculo, TGastoEqui tipo,
                           const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos) {
   if (vehiculo <= 0) return 0;
   const TEquiposVehiculos equipos = EquiposVehiculos(ctx, vehiculo);

@@ -59,12 +59,12 @@ TFuenteGastoEquipo FuenteFlotaEquipos(const calc::CalcContext& ctx, const TPerio
 
 // For each machine, the chosen category (Ninguno: all four) into
 // ListaGastos; the rows written.
-int GastosEquipos(calc::TTabla& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
+int GastosEquipos(TListaGastos& lista, const std::vector<TIdentidadGasto>& equipos, TGastoEqui tipo,
                   const TFuenteGastoEquipo& fuente, bool con_impuestos);
 
 // The machines mounted on the vehicle (Equipos1.MATRI_VEHI): for each, the
 // chosen category (Ninguno: all four) into ListaGastos; the rows written.
-int GastosEquiposVehiculo(const calc::CalcContext& ctx, calc::TTabla& lista, int vehiculo, TGastoEqui tipo,
+int GastosEquiposVehiculo(const calc::CalcContext& ctx, TListaGastos& lista, int vehiculo, TGastoEqui tipo,
                           const TPeriodoGasto& periodo, int tipo_combus, bool con_impuestos);
 
 }  // namespace vehreports

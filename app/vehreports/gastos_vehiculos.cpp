@@ -21,15 +21,24 @@ TAcumGasto AcumDe(const TSumasGasto& sumas) {
   return a;
 }
 
-bool AnotarGastoCategoria(calc::TTabla& lista, const TIdentidadGasto& dueno, int orden, const QString& etiqueta,
+bool TListaGastos::Ir(int dueno, int orden) {
+  const auto it = filas_.find({dueno, orden});
+  if (it == filas_.end()) return false;
+  tabla_->GotoBookmark(it->second);
+  return true;
+}
+
+void TListaGastos::Anotar(int dueno, int orden) { filas_[{dueno, orden}] = tabla_->GetBookmark(); }
+
+bool AnotarGastoCategoria(TListaGastos& lista, const TIdentidadGasto& dueno, int orden, const QString& etiqueta,
                           const TAcumGasto& acum, bool con_impuestos) {
   if (acum.Vacio()) return false;
   engine::TEngineTable& t = lista.t();
-  if (t.Locate("Matricula;Orden_Tarea", std::vector<engine::TValue>{engine::TValue(dueno.Codigo),
-                                                                    engine::TValue(orden)})) {
-    t.Edit();
-  } else {
+  const bool nueva = !lista.Ir(dueno.Codigo, orden);
+  if (nueva) {
     t.Append();
+  } else {
+    t.Edit();
   }
   const auto texto = [&](const char* campo, const QString& valor) {
     engine::TField& f = t.FieldByName(campo);
@@ -58,6 +67,7 @@ bool AnotarGastoCategoria(calc::TTabla& lista, const TIdentidadGasto& dueno, int
     sumar("TOTAL", acum.BaseMob + acum.BaseMat);
   }
   t.Post();
+  if (nueva) lista.Anotar(dueno.Codigo, orden);
   return true;
 }
 
@@ -159,7 +169,7 @@ TIdentidadGasto IdentidadVehiculoGastos(const engine::TEngineQuery& q) {
 
 // The route rows: the route fuel only when Rutas is the chosen category
 // (each fuel line by its own date), the other route expenses always.
-int GastosDeRutas(TFuentesGastos& fuentes, calc::TTabla& lista, const TIdentidadGasto& v,
+int GastosDeRutas(TFuentesGastos& fuentes, TListaGastos& lista, const TIdentidadGasto& v,
                   const TCriteriosInformes& c) {
   const bool rutas = c.TipoGastoVehi == TGastoVehi::Rutas;
   const TGastoRutas g = fuentes.Rutas(v.Codigo);
@@ -176,7 +186,7 @@ int GastosDeRutas(TFuentesGastos& fuentes, calc::TTabla& lista, const TIdentidad
   return filas;
 }
 
-int GastosCategoriasVehiculo(TFuentesGastos& fuentes, calc::TTabla& lista, const TIdentidadGasto& v,
+int GastosCategoriasVehiculo(TFuentesGastos& fuentes, TListaGastos& lista, const TIdentidadGasto& v,
                              const TCriteriosInformes& c, kit::TFaseProgreso& fase) {
   const bool todas = c.TipoGastoVehi == TGastoVehi::Ninguno;
   int filas = 0;
@@ -207,6 +217,7 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
   TFuentesGastos fuentes(ctx, periodo, c);
   // The rows go in in one transaction of the workstation's database.
   calc::TUnidadTrabajo unidad(ctx, TBase::Local);
+  TListaGastos filas(lista);
   // The part lines and the machines of every vehicle read once, with the
   // first vehicle that needs them (of that vehicle alone when only it is
   // chosen).
@@ -225,13 +236,13 @@ TResultadoGastos GenerarGastosMatriculas(const calc::CalcContext& ctx, const TCr
       if (!repuestos) repuestos.emplace(ctx, c.SoloMatriSel ? v.Codigo : 0, periodo, c.CodProveedor);
       r.FilasRepu += repuestos->Anotar(repu, v);
     } else if (c.TipoGastoVehi != TGastoVehi::Ninguno || c.TipoGastoEqui == TGastoEqui::Ninguno) {
-      GastosCategoriasVehiculo(fuentes, lista, v, c, fase);
+      GastosCategoriasVehiculo(fuentes, filas, v, c, fase);
     }
     if (c.TipoGastoVehi == TGastoVehi::Ninguno || c.TipoGastoEqui != TGastoEqui::Ninguno) {
       if (!equipos) equipos = EquiposVehiculos(ctx, c.SoloMatriSel ? v.Codigo : 0);
       const auto montados = equipos->find(v.Codigo);
       if (montados != equipos->end()) {
-        GastosEquipos(lista, montados->second, c.TipoGastoEqui, fuente_equipos, c.ConImpuestos);
+        GastosEquipos(filas, montados->second, c.TipoGastoEqui, fuente_equipos, c.ConImpuestos);
       }
     }
     fase.Avanzar();

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
@@ -62,11 +64,30 @@ inline constexpr int kControlesEquipo = 13;
 inline constexpr int kRutasOtros = 29;
 }  // namespace orden_gasto
 
+// ListaGastos as one run writes it, emptied first: the row of each (owner,
+// category) written is found again through the run's own map of them, not
+// by a Locate, which walks the table (no index holds the owner and the
+// category, so a run over the fleet grew with the square of its size).
+class TListaGastos {
+ public:
+  explicit TListaGastos(calc::TTabla& tabla) : tabla_(tabla) {}
+  engine::TEngineTable& t() { return tabla_.t(); }
+  // Stands the table on the row (owner, category) written so far; false
+  // when there is none.
+  bool Ir(int dueno, int orden);
+  // The row the table stands on is (owner, category)'s.
+  void Anotar(int dueno, int orden);
+
+ private:
+  calc::TTabla& tabla_;
+  std::map<std::pair<int, int>, engine::TBookmark> filas_;
+};
+
 // Adds the sums to the row (owner, category) of `lista` (ListaGastos),
 // appending it when missing; nothing when every sum is 0. With taxes the
 // tax sums go to their columns and into TOTAL; without, TOTAL takes the
 // bases only. True when written.
-bool AnotarGastoCategoria(calc::TTabla& lista, const TIdentidadGasto& dueno, int orden, const QString& etiqueta,
+bool AnotarGastoCategoria(TListaGastos& lista, const TIdentidadGasto& dueno, int orden, const QString& etiqueta,
                           const TAcumGasto& acum, bool con_impuestos);
 
 // The vehicles of the run: the vehicle list's filter, and with "Vehículo

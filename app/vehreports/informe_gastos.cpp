@@ -240,10 +240,18 @@ namespace {
 // One company's rows of the rows in company order.
 class TFilasEmpresaGastos final : public platform::report::RowSource {
  public:
-  TFilasEmpresaGastos(platform::report::RowSource& todas, QString empresa)
-      : todas_(todas), empresa_(std::move(empresa)) {}
+  // `tras_anterior`: the previous company's run has just walked `todas` to
+  // its end, which is this company's first row (the rows come by company).
+  TFilasEmpresaGastos(platform::report::RowSource& todas, QString empresa, bool tras_anterior)
+      : todas_(todas), empresa_(std::move(empresa)), tras_anterior_(tras_anterior) {}
   QStringList FieldNames() const override { return todas_.FieldNames(); }
   void First() override {
+    // Going on where the previous company stopped, rather than walking
+    // every earlier company's rows again (the report of many companies grew
+    // with their number times the rows).
+    const bool sigue = tras_anterior_;
+    tras_anterior_ = false;
+    if (sigue && !todas_.Eof() && Suya()) return;
     todas_.First();
     while (!todas_.Eof() && !Suya()) todas_.Next();
   }
@@ -256,6 +264,7 @@ class TFilasEmpresaGastos final : public platform::report::RowSource {
   bool Suya() const { return todas_.Text(QStringLiteral("S_EMPRESA")) == empresa_; }
   platform::report::RowSource& todas_;
   QString empresa_;
+  bool tras_anterior_;
 };
 
 // The general report over some rows: with companies, one company's rows
@@ -346,7 +355,7 @@ platform::report::PreparedReport InformeListaGastos(const calc::CalcContext& ctx
   platform::binding::TDataSetRows todas(lista.t());
   platform::report::PreparedReport informe;
   for (std::size_t i = 0; i < empresas.size(); ++i) {
-    TFilasEmpresaGastos filas(todas, empresas[i]);
+    TFilasEmpresaGastos filas(todas, empresas[i], i > 0);
     platform::report::PreparedReport parte =
         ParteInformeGastos(ctx, c, totales, filas, true, i + 1 == empresas.size());
     if (informe.pages.empty()) {

@@ -5,7 +5,7 @@ file(GLOB APP_MAINTENANCE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_
 list(FILTER APP_MAINTENANCE_TEST_SOURCES EXCLUDE REGEX "/(informes|historico)_[^/]*$")
 add_executable(app_maintenance_tests ${APP_MAINTENANCE_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
-target_link_libraries(app_maintenance_tests PRIVATE app_maintenance GTest::gtest GTest::gmock)
+target_link_libraries(app_maintenance_tests PRIVATE app_maintenance engine_server GTest::gtest GTest::gmock)
 gtest_discover_tests(app_maintenance_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS sanitized)
 add_dependencies(sanitized_tests app_maintenance_tests)
 
