@@ -31,7 +31,7 @@ void PonerBloque(engine::TDataSet& f, const std::optional<TLineMoney>& b, const 
 }  // namespace
 
 TEdicionFactura::TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ != TModoEdicion::Anadir) {
     warehouse::TFilaCodigo q(ctx_, "Facturas", codigo_);
     using calc::Entero;

@@ -38,8 +38,9 @@ int DescuentoProveedor(const calc::CalcContext& ctx, int proveedor) {
 
 }  // namespace
 
-TEdicionLineaPedido::TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea)
-    : ctx_(ctx), modo_(modo), pedido_(pedido), codigo_(linea) {
+TEdicionLineaPedido::TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido,
+                                         int linea)
+    : TEdicionFicha(ctx, modo, linea), pedido_(pedido) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {

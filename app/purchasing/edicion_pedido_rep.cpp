@@ -14,7 +14,7 @@ using calc::Entero;
 using warehouse::Poner;
 
 TEdicionPedidoRep::TEdicionPedidoRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Anadir) {
     codigo_ = 0;
     datos_.fecha = ctx_.Hoy();

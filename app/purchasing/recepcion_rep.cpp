@@ -78,8 +78,9 @@ void BorrarEntrada(const calc::CalcContext& ctx, int recepcion) {
 
 }  // namespace
 
-TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion)
-    : ctx_(ctx), modo_(modo), linea_(linea), codigo_(recepcion) {
+TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea,
+                                     int recepcion)
+    : TEdicionFicha(ctx, modo, recepcion), linea_(linea) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {
