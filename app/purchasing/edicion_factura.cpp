@@ -89,8 +89,6 @@ TImportesFactura TEdicionFactura::Importes() const {
                           calc::PorcentajeImpuesto(ctx_, d.tipo_impu_par)});
 }
 
-bool TEdicionFactura::HayCambios() const { return !(datos_ == original_); }
-
 QString TEdicionFactura::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Facturas", "Editar Facturas", "Eliminar Facturas"));
 }
@@ -168,7 +166,5 @@ bool TEdicionFactura::Aceptar() {
   if (!warehouse::AceptarEditor(modo_, [this] { Guardar(); }, [this] { Guardar(); })) return false;
   return hecho_;
 }
-
-bool TEdicionFactura::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

@@ -32,7 +32,7 @@ struct TDatosFactura {
   bool operator==(const TDatosFactura&) const = default;
 };
 
-class TEdicionFactura : public warehouse::TEdicionFicha<TDatosFactura> {
+class TEdicionFactura : public warehouse::TEdicionFicha<TEdicionFactura, TDatosFactura> {
  public:
   TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
@@ -50,9 +50,7 @@ class TEdicionFactura : public warehouse::TEdicionFicha<TDatosFactura> {
   // The dialog's caption by mode.
   QString Titulo() const;
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
-  bool Cancelar() const;
 
  private:
   void Guardar();

@@ -145,8 +145,6 @@ TLineMoney TEdicionLineaPedido::Importes() const {
                                datos_.tipo_impuesto);
 }
 
-bool TEdicionLineaPedido::HayCambios() const { return !(datos_ == original_); }
-
 bool TEdicionLineaPedido::AvisarArticuloAusente() const {
   if (modo_ != TModoEdicion::Editar || !FamiliasEnUso() || datos_.familia <= 0) return false;
   calc::TConsulta q(ctx_, calc::TBase::Principal,
@@ -269,7 +267,5 @@ bool TEdicionLineaPedido::Continuar() {
   Nueva();
   return true;
 }
-
-bool TEdicionLineaPedido::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

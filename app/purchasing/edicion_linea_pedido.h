@@ -45,7 +45,7 @@ struct TDatosLineaPedido {
   bool operator==(const TDatosLineaPedido&) const = default;
 };
 
-class TEdicionLineaPedido : public warehouse::TEdicionFicha<TDatosLineaPedido> {
+class TEdicionLineaPedido : public warehouse::TEdicionFicha<TEdicionLineaPedido, TDatosLineaPedido> {
  public:
   // Add a line to the order with that CODIGO, or edit or delete its line
   // with that CODIGO. Raises when either is gone.
@@ -81,11 +81,9 @@ class TEdicionLineaPedido : public warehouse::TEdicionFicha<TDatosLineaPedido> {
   bool FamiliasEnUso() const;
   // Add: an article; edit: anything differs; delete: always.
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
   // Add only: saves and starts the next new line.
   bool Continuar();
-  bool Cancelar() const;
 
   // EntrePasos (for tests) runs inside the delete's unit of work, after the receptions.
 

@@ -47,8 +47,6 @@ void TEdicionPedidoRep::ElegirProveedor(int codigo, const QString& nombre) {
   datos_.s_proveedor = codigo > 0 ? nombre.left(40) : QString();
 }
 
-bool TEdicionPedidoRep::HayCambios() const { return !(datos_ == original_); }
-
 QString TEdicionPedidoRep::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Pedido de Repuestos", "Editar Pedido de Repuestos", "Eliminar Pedido de Repuestos"));
 }
@@ -110,8 +108,6 @@ bool TEdicionPedidoRep::Aceptar() {
   }
   return hecho_;
 }
-
-bool TEdicionPedidoRep::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 void BorrarPedidoRep(const calc::CalcContext& ctx, int codigo, const std::function<void()>& antes_del_pedido) {
   calc::TUnidadTrabajo uow(ctx);

@@ -32,7 +32,7 @@ struct TDatosPedidoRep {
   bool operator==(const TDatosPedidoRep&) const = default;
 };
 
-class TEdicionPedidoRep : public warehouse::TEdicionFicha<TDatosPedidoRep> {
+class TEdicionPedidoRep : public warehouse::TEdicionFicha<TEdicionPedidoRep, TDatosPedidoRep> {
  public:
   TEdicionPedidoRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
@@ -42,9 +42,7 @@ class TEdicionPedidoRep : public warehouse::TEdicionFicha<TDatosPedidoRep> {
   // The dialog's caption by mode.
   QString Titulo() const;
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
-  bool Cancelar() const;
 
   // EntrePasos (for tests) runs inside the unit of work (after the new row is posted, or
   // before the order row is deleted).

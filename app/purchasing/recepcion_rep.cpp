@@ -145,8 +145,6 @@ TLineMoney TEdicionRecepcion::Importes() const {
                                datos_.tipo_impuesto);
 }
 
-bool TEdicionRecepcion::HayCambios() const { return !(datos_ == original_); }
-
 QString TEdicionRecepcion::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Recepción de Respuestos", "Editar Recepción de Respuestos", "Eliminar Recepción de Respuestos"));
 }
@@ -304,7 +302,5 @@ bool TEdicionRecepcion::Continuar(const std::vector<int>& lineas) {
   terminado_ = true;
   return true;
 }
-
-bool TEdicionRecepcion::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

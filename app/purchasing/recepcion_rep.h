@@ -45,7 +45,7 @@ struct TDatosRecepcion {
   bool operator==(const TDatosRecepcion&) const = default;
 };
 
-class TEdicionRecepcion : public warehouse::TEdicionFicha<TDatosRecepcion> {
+class TEdicionRecepcion : public warehouse::TEdicionFicha<TEdicionRecepcion, TDatosRecepcion> {
  public:
   // Add a reception to the line with that CODIGO, or edit or delete the
   // reception with that CODIGO (of that line). Raises when either is gone.
@@ -64,7 +64,6 @@ class TEdicionRecepcion : public warehouse::TEdicionFicha<TDatosRecepcion> {
   QString Titulo() const;
   // Add: a date; edit: anything differs from what it opened with; delete: always.
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   // Saves or (after the question) deletes. False when refused ("Cantidad
   // erronea", nothing written), declined, or given up on a lock; other
   // failures raise calc::EErrorAceptar with the dialog's text.
@@ -75,7 +74,6 @@ class TEdicionRecepcion : public warehouse::TEdicionFicha<TDatosRecepcion> {
   // true with Terminado() when no such line is left (the dialog closes).
   bool Continuar(const std::vector<int>& lineas);
   bool Terminado() const { return terminado_; }
-  bool Cancelar() const;
 
   // EntrePasos (for tests) runs inside Aceptar's unit of work after the reception row.
 

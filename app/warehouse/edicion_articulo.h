@@ -49,7 +49,7 @@ struct TDatosArticulo {
   bool operator==(const TDatosArticulo&) const = default;
 };
 
-class TEdicionArticulo : public TEdicionFicha<TDatosArticulo> {
+class TEdicionArticulo : public TEdicionFicha<TEdicionArticulo, TDatosArticulo> {
  public:
   // Edit locks the row now (a held row raises the engine's lock error).
   TEdicionArticulo(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
@@ -63,7 +63,6 @@ class TEdicionArticulo : public TEdicionFicha<TDatosArticulo> {
   bool CodBarrasRepetido(const QString& cod_barras) const;
 
   bool PuedeAceptar() const;
-  bool HayCambios() const { return !(datos_ == original_); }
   // Saves or (after the question) deletes; false when the user declined
   // or gave up on a lock. Other failures raise calc::EErrorAceptar.
   bool Aceptar();

@@ -269,6 +269,4 @@ bool TEdicionDevolucion::Continuar() {
   return true;
 }
 
-bool TEdicionDevolucion::Cancelar() const { return !HayCambios() || ConfirmarCancelar(); }
-
 }  // namespace warehouse

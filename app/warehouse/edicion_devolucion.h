@@ -62,7 +62,7 @@ struct TDatosDevolucion {
 // "Pendiente" unless a credit date and a credit document are both given.
 QString EstadoDevolucion(int elegido, const QDate& fecha_abono, const QString& doc_abono);
 
-class TEdicionDevolucion : public TEdicionFicha<TDatosDevolucion> {
+class TEdicionDevolucion : public TEdicionFicha<TEdicionDevolucion, TDatosDevolucion> {
  public:
   // Add (codigo unused) or delete the return with that CODIGO (read now; a
   // return that does not exist raises). Editing is not offered.
@@ -106,8 +106,6 @@ class TEdicionDevolucion : public TEdicionFicha<TDatosDevolucion> {
   // Add only: records and starts the next return of the same entry (or an
   // empty one when the first came from a barcode).
   bool Continuar();
-  // True when the dialog may close.
-  bool Cancelar() const;
 
   // EntrePasos (for tests) runs inside Aceptar's unit of work between the return row
   // and the article's stock.

@@ -344,6 +344,4 @@ bool TEdicionEntrada::Continuar() {
   return true;
 }
 
-bool TEdicionEntrada::Cancelar() const { return !HayCambios() || ConfirmarCancelar(); }
-
 }  // namespace warehouse

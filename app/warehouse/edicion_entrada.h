@@ -48,7 +48,7 @@ struct TDatosEntrada {
   bool operator==(const TDatosEntrada&) const = default;
 };
 
-class TEdicionEntrada : public TEdicionFicha<TDatosEntrada> {
+class TEdicionEntrada : public TEdicionFicha<TEdicionEntrada, TDatosEntrada> {
  public:
   // Add (codigo unused), edit or delete the entry with that CODIGO (read
   // now; an entry that does not exist raises).
@@ -98,9 +98,6 @@ class TEdicionEntrada : public TEdicionFicha<TDatosEntrada> {
   // Add only: saves and starts a new entry dated today with the same
   // family (article and supplier cleared).
   bool Continuar();
-  // True when the dialog may close (no changes, or the user agreed to
-  // drop them).
-  bool Cancelar() const;
 
   // EntrePasos (for tests) runs inside Aceptar's unit of work between the entry row
   // and the article.

@@ -1,8 +1,10 @@
 // What every one-record editor of the warehouse and the purchasing keeps
 // alike (articles, entries, returns, other returns, parts orders, their
 // lines and receptions, invoices): how it was opened, the record's CODIGO,
-// the dialog's values and the values it opened with, and whether the last
-// Aceptar was done. Each editor adds its own rules.
+// the dialog's values and the values it opened with, whether the last
+// Aceptar was done, and Cancelar's question. Each editor (`TEditor`) adds
+// its own rules; one that counts its changes otherwise declares its own
+// HayCambios, which Cancelar then asks.
 #pragma once
 
 #include <functional>
@@ -12,7 +14,7 @@
 
 namespace warehouse {
 
-template <class TDatos>
+template <class TEditor, class TDatos>
 class TEdicionFicha {
  public:
   TModoEdicion Modo() const { return modo_; }
@@ -20,6 +22,12 @@ class TEdicionFicha {
   const TDatos& Datos() const { return datos_; }
   // The record's CODIGO: the one edited or deleted, or the one saved.
   int Codigo() const { return codigo_; }
+
+  // Whether the values differ from those the dialog opened with.
+  bool HayCambios() const { return !(datos_ == original_); }
+  // True when the dialog may close: nothing changed, or the user agreed
+  // to drop the changes.
+  bool Cancelar() const { return !static_cast<const TEditor&>(*this).HayCambios() || ConfirmarCancelar(); }
 
   // For tests: runs inside Aceptar's unit of work between two of its
   // steps (each editor that calls it says which).

@@ -34,7 +34,7 @@ struct TDatosOtraDevolucion {
   bool operator==(const TDatosOtraDevolucion&) const = default;
 };
 
-class TEdicionOtraDevolucion : public TEdicionFicha<TDatosOtraDevolucion> {
+class TEdicionOtraDevolucion : public TEdicionFicha<TEdicionOtraDevolucion, TDatosOtraDevolucion> {
  public:
   // Add (codigo unused), edit or delete the other return with that CODIGO
   // (read now; one that does not exist raises).
@@ -57,7 +57,6 @@ class TEdicionOtraDevolucion : public TEdicionFicha<TDatosOtraDevolucion> {
   // Leaving the credit date: a date selects "Abonado".
   void SalirFechaAbono();
 
-  bool HayCambios() const { return !(datos_ == original_); }
   bool PuedeAceptar() const;
   // The dialog's caption by mode; the credit date works unless the return
   // is "Pendiente"; "Continuar" when adding with Aceptar possible.
