@@ -20,4 +20,17 @@ QString PistaFiltroHistoEquipos(const calc::CalcContext& ctx, const app::shell::
                                              app::lists::NombresEnBase({ctx.sesion, ctx.base}));
 }
 
+QString TextoFiltroHistoEqui(const calc::CalcContext& ctx, int empresa, int taller, int grupo,
+                             const QDate& desde, const QDate& hasta, bool activo) {
+  app::lists::TCriteriosDescripcionHistoEqui d;
+  d.Empresa = empresa;
+  d.Taller = taller;
+  d.Grupo = grupo;
+  d.Desde = desde;
+  d.Hasta = hasta;
+  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
+                                                app::lists::NombresEnBase({ctx.sesion, ctx.base}), true,
+                                                activo);
+}
+
 }  // namespace equipos

@@ -1,8 +1,10 @@
 // The hint of the history windows' archived-machine grid: "Filtro
 // aplicado:" and one line per criterion of the archived-equipment filter
-// that is set, keys given by the names of their catalogue records.
+// that is set, keys given by the names of their catalogue records; and
+// the filter line of their records.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "app/calc/calc_context.h"
@@ -15,5 +17,11 @@ namespace equipos {
 // caption only while a state is chosen).
 app::lists::TCriteriosDescripcionEqui CriteriosDescripcionHistoEquipos(const app::shell::TFiltroEquipos& f);
 QString PistaFiltroHistoEquipos(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f);
+
+// The filter line of a machines' history screen (works, maintenance,
+// breakdowns): the company, workshop and group criteria that are set (0:
+// none) and the dates, shown while the filter is active.
+QString TextoFiltroHistoEqui(const calc::CalcContext& ctx, int empresa, int taller, int grupo,
+                             const QDate& desde, const QDate& hasta, bool activo);
 
 }  // namespace equipos
