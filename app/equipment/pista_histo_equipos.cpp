@@ -2,17 +2,22 @@
 
 namespace equipos {
 
-app::lists::TCriteriosDescripcionEqui CriteriosDescripcionHistoEquipos(const app::shell::TFiltroEquipos& f) {
+app::lists::TCriteriosDescripcionEqui CriteriosDescripcionEquipos(const app::shell::TFiltroEquipos& f,
+                                                                  const QString& estado) {
   app::lists::TCriteriosDescripcionEqui c;
   c.Empresa = f.Empresa;
   c.Tipo = f.Tipo;
   c.Marca = f.Marca;
   c.Modelo = f.Modelo;
   c.Localizacion = f.Localizacion;
-  if (f.Estado >= 0) c.Estado = f.SEstado;
+  c.Estado = estado;
   c.Desde = f.FechaDel;
   c.Hasta = f.FechaAl;
   return c;
+}
+
+app::lists::TCriteriosDescripcionEqui CriteriosDescripcionHistoEquipos(const app::shell::TFiltroEquipos& f) {
+  return CriteriosDescripcionEquipos(f, f.Estado >= 0 ? f.SEstado : QString());
 }
 
 QString PistaFiltroHistoEquipos(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f) {

@@ -13,8 +13,12 @@
 
 namespace equipos {
 
-// The filter's criteria as the equipment lists describe them (the state's
-// caption only while a state is chosen).
+// The filter's criteria as the equipment lists describe them, `estado`
+// the state's caption they show (the machines page shows the saved one).
+app::lists::TCriteriosDescripcionEqui CriteriosDescripcionEquipos(const app::shell::TFiltroEquipos& f,
+                                                                  const QString& estado);
+// The same for the history windows: the state's caption only while a state
+// is chosen.
 app::lists::TCriteriosDescripcionEqui CriteriosDescripcionHistoEquipos(const app::shell::TFiltroEquipos& f);
 QString PistaFiltroHistoEquipos(const calc::CalcContext& ctx, const app::shell::TFiltroEquipos& f);
 
