@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/lists/filtros_listas.h"
+#include "app/shell/filtros_guardados.h"
 #include "platform/ini_file.h"
 
 namespace equipos {
@@ -24,24 +25,17 @@ QString TextoFiltroEquipos(const TFiltroEquipos& f) {
 
 namespace {
 
-void Guardar(const QString& config_ini, const QString& s, const QString& clave_empresa, const TFiltroEquipos& f) {
-  platform::TIniFile ini(config_ini);
-  ini.WriteInteger(s, clave_empresa, f.Empresa);
-  ini.WriteInteger(s, QStringLiteral("EstadoEqui"), f.Estado);
-  ini.WriteString(s, QStringLiteral("SEstadoEqui"), f.SEstado.left(30));
-  ini.WriteInteger(s, QStringLiteral("TipoEqui"), f.Tipo);
-  ini.WriteInteger(s, QStringLiteral("Marca"), f.Marca);
-  ini.WriteInteger(s, QStringLiteral("Modelo"), f.Modelo);
-  ini.WriteInteger(s, QStringLiteral("Localizacion"), f.Localizacion);
-  ini.WriteDate(s, QStringLiteral("FechaDel"), f.FechaDel);
-  ini.WriteDate(s, QStringLiteral("FechaAl"), f.FechaAl);
-  ini.UpdateFile();
+// The state's caption is kept to 30 characters.
+void Guardar(const QString& config_ini, const char* seccion, const app::shell::TClavesFiltroFlota& claves,
+             TFiltroEquipos f) {
+  f.SEstado = f.SEstado.left(30);
+  app::shell::GuardarFiltroFlota(config_ini, QString::fromLatin1(seccion), claves, f);
 }
 
 }  // namespace
 
 void GuardarFiltroEquipos(const QString& config_ini, const TFiltroEquipos& f) {
-  Guardar(config_ini, QString::fromLatin1(kSeccionFiltroEquipos), QStringLiteral("FiltroEmpresa"), f);
+  Guardar(config_ini, kSeccionFiltroEquipos, app::shell::kClavesFiltroEquipos, f);
 }
 
 TFiltroEquipos LeerFiltroHistoEquipos(const QString& config_ini) {
@@ -49,16 +43,10 @@ TFiltroEquipos LeerFiltroHistoEquipos(const QString& config_ini) {
   if (!QFileInfo::exists(config_ini)) return f;
   const platform::TIniFile ini(config_ini);
   const QString s = QString::fromLatin1(kSeccionFiltroHistoEquipos);
-  f.Empresa = ini.ReadInteger(s, QStringLiteral("CodEmpresa"), 0);
+  app::shell::LeerFiltroFlota(ini, s, app::shell::kClavesHistoEquipos, f);
   f.Estado = ini.ReadInteger(s, QStringLiteral("EstadoEqui"), -1);
   if (f.Estado < 0 || f.Estado > 2) f.Estado = -1;
   f.SEstado = f.Estado >= 0 ? ini.ReadString(s, QStringLiteral("SEstadoEqui"), QString()) : QString();
-  f.Tipo = ini.ReadInteger(s, QStringLiteral("TipoEqui"), 0);
-  f.Marca = ini.ReadInteger(s, QStringLiteral("Marca"), 0);
-  f.Modelo = ini.ReadInteger(s, QStringLiteral("Modelo"), 0);
-  f.Localizacion = ini.ReadInteger(s, QStringLiteral("Localizacion"), 0);
-  f.FechaDel = ini.ReadDate(s, QStringLiteral("FechaDel"), QDate());
-  f.FechaAl = ini.ReadDate(s, QStringLiteral("FechaAl"), QDate());
   return f;
 }
 
@@ -68,7 +56,7 @@ void GuardarFiltroHistoEquipos(const QString& config_ini, const TFiltroEquipos& 
     g.Estado = -1;
     g.SEstado.clear();
   }
-  Guardar(config_ini, QString::fromLatin1(kSeccionFiltroHistoEquipos), QStringLiteral("CodEmpresa"), g);
+  Guardar(config_ini, kSeccionFiltroHistoEquipos, app::shell::kClavesHistoEquipos, g);
 }
 
 TFiltroEquipos EliminarFiltroHistoEquipos(const QString& config_ini) {

@@ -4,15 +4,14 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/kit/pagina_documento.h"
 #include "app/kit/preguntas_historico.h"
-#include "app/equipment/pista_histo_equipos.h"
-#include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "app/maintenance/historico_mantto.h"
-#include "common/mensajes.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 #include "platform/ini_file.h"
 
 namespace equipos {
@@ -189,13 +188,7 @@ void TPaginaHistoManttoEqui::QuitarFiltro() {
 }
 
 QString TPaginaHistoManttoEqui::TextoFiltroRegistros() const {
-  app::lists::TCriteriosDescripcionHistoEqui d;
-  d.Taller = filtro_.Taller;
-  d.Desde = filtro_.Desde;
-  d.Hasta = filtro_.Hasta;
-  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
-                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
-                                                filtro_.Activo());
+  return TextoFiltroHistoEqui(ctx_, 0, filtro_.Taller, 0, filtro_.Desde, filtro_.Hasta, filtro_.Activo());
 }
 
 QString TPaginaHistoManttoEqui::DatosEquipo() const {

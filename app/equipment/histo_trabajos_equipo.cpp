@@ -6,8 +6,8 @@
 #include "app/equipment/eliminar_equipo_archivado.h"
 #include "app/equipment/filtro_equipos.h"
 #include "app/equipment/lectura_equipo_archivado.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/kit/documento_lineas.h"
-#include "app/lists/descripcion_filtro.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -53,12 +53,7 @@ TFiltroHistoTrabajos EliminarFiltroHistoTrabajos(const QString& ini) {
 }
 
 QString TextoFiltroHistoTrabajos(const calc::CalcContext& ctx, const TFiltroHistoTrabajos& f) {
-  app::lists::TCriteriosDescripcionHistoEqui d;
-  d.Empresa = f.Empresa;
-  d.Desde = f.Desde;
-  d.Hasta = f.Hasta;
-  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
-                                                app::lists::NombresEnBase({ctx.sesion, ctx.base}), true, f.Activo());
+  return TextoFiltroHistoEqui(ctx, f.Empresa, 0, 0, f.Desde, f.Hasta, f.Activo());
 }
 
 std::unique_ptr<TConsulta> ConsultaEquiposArchivados(const calc::CalcContext& ctx,

@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/equipment/filtro_equipos.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/kit/orden_columnas.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/shell/filtros_guardados.h"
@@ -238,16 +239,8 @@ bool TPaginaEquipos::FiltroAplicado() const { return equipos::FiltroAplicado(ctx
 
 QString TPaginaEquipos::Pista() const {
   const app::shell::TFiltroEquipos& f = ctx_.estado->FiltroEquipos;
-  app::lists::TCriteriosDescripcionEqui d;
-  d.Empresa = f.Empresa;
-  d.Tipo = f.Tipo;
-  d.Marca = f.Marca;
-  d.Modelo = f.Modelo;
-  d.Localizacion = f.Localizacion;
-  d.Estado = f.SEstado;
-  d.Desde = f.FechaDel;
-  d.Hasta = f.FechaAl;
-  const app::lists::TDescripcion descripcion = app::lists::DescripcionFiltroEqui(d);
+  const app::lists::TDescripcion descripcion =
+      app::lists::DescripcionFiltroEqui(CriteriosDescripcionEquipos(f, f.SEstado));
   return app::lists::TextoEstadoFiltro(descripcion, app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
                                        !descripcion.Vacia());
 }

@@ -9,11 +9,11 @@
 #include "app/equipment/lectura_equipo_archivado.h"
 #include "app/equipment/orden_histo_equipos.h"
 #include "app/equipment/pagina_averias_equi.h"
+#include "app/equipment/pista_histo_equipos.h"
 #include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/historico_en_uso.h"
 #include "app/kit/pagina_documento.h"
-#include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/lineas_registro.h"
 #include "common/controles_fecha.h"
@@ -222,15 +222,8 @@ void TPaginaHistoAverEqui::Filtrar(const TFiltroHistoAverEqui& f) {
 }
 
 QString TPaginaHistoAverEqui::TextoFiltroAverias() const {
-  app::lists::TCriteriosDescripcionHistoEqui d;
-  d.Empresa = filtro_.Empresa;
-  d.Taller = filtro_.Taller;
-  d.Grupo = filtro_.Grupo;
-  d.Desde = filtro_.Desde;
-  d.Hasta = filtro_.Hasta;
-  return app::lists::TextoEstadoFiltroHistoEqui(app::lists::DescripcionFiltroHistoEqui(d),
-                                                app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
-                                                filtro_.Activo());
+  return TextoFiltroHistoEqui(ctx_, filtro_.Empresa, filtro_.Taller, filtro_.Grupo, filtro_.Desde,
+                              filtro_.Hasta, filtro_.Activo());
 }
 
 std::vector<int> TPaginaHistoAverEqui::CodigosDe(int equipo, const TFiltroHistoAverEqui& f) const {

@@ -26,14 +26,11 @@ QDate FechaCompleta(const QString& texto) {
 }  // namespace
 
 TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini, const char* seccion) {
-  TFiltroCombusVehi f;
-  warehouse::LeerClavesFiltro(config_ini, ClavesCombusVehi(f, seccion));
-  return f;
+  return warehouse::LeerFiltroClaves(config_ini, seccion, ClavesCombusVehi);
 }
 
 void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro, const char* seccion) {
-  TFiltroCombusVehi copia = filtro;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesCombusVehi(copia, seccion));
+  warehouse::GuardarFiltroClaves(config_ini, seccion, filtro, ClavesCombusVehi);
 }
 
 bool HayFiltroCombus(const TFiltroCombusVehi& f) {

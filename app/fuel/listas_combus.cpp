@@ -46,25 +46,19 @@ bool HayFiltro(const TCriteriosSalidaCombus& c) {
 }
 
 TCriteriosEntradaCombus LeerCriteriosEntrada(const QString& config_ini, const char* seccion) {
-  TCriteriosEntradaCombus c;
-  warehouse::LeerClavesFiltro(config_ini, ClavesEntrada(c, seccion));
-  return c;
+  return warehouse::LeerFiltroClaves(config_ini, seccion, ClavesEntrada);
 }
 
 void GuardarCriteriosEntrada(const QString& config_ini, const TCriteriosEntradaCombus& c, const char* seccion) {
-  TCriteriosEntradaCombus copia = c;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesEntrada(copia, seccion));
+  warehouse::GuardarFiltroClaves(config_ini, seccion, c, ClavesEntrada);
 }
 
 TCriteriosSalidaCombus LeerCriteriosSalida(const QString& config_ini, const char* seccion) {
-  TCriteriosSalidaCombus c;
-  warehouse::LeerClavesFiltro(config_ini, ClavesSalida(c, seccion));
-  return c;
+  return warehouse::LeerFiltroClaves(config_ini, seccion, ClavesSalida);
 }
 
 void GuardarCriteriosSalida(const QString& config_ini, const TCriteriosSalidaCombus& c, const char* seccion) {
-  TCriteriosSalidaCombus copia = c;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesSalida(copia, seccion));
+  warehouse::GuardarFiltroClaves(config_ini, seccion, c, ClavesSalida);
 }
 
 QString FiltroEntradas(const TCriteriosEntradaCombus& c, bool por_cantidad) {

@@ -31,7 +31,7 @@ void PonerBloque(engine::TDataSet& f, const std::optional<TLineMoney>& b, const 
 }  // namespace
 
 TEdicionFactura::TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ != TModoEdicion::Anadir) {
     warehouse::TFilaCodigo q(ctx_, "Facturas", codigo_);
     using calc::Entero;
@@ -88,8 +88,6 @@ TImportesFactura TEdicionFactura::Importes() const {
                          {calc::PorcentajeDescuento(ctx_, d.tipo_descto_par),
                           calc::PorcentajeImpuesto(ctx_, d.tipo_impu_par)});
 }
-
-bool TEdicionFactura::HayCambios() const { return !(datos_ == original_); }
 
 QString TEdicionFactura::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Facturas", "Editar Facturas", "Eliminar Facturas"));
@@ -168,7 +166,5 @@ bool TEdicionFactura::Aceptar() {
   if (!warehouse::AceptarEditor(modo_, [this] { Guardar(); }, [this] { Guardar(); })) return false;
   return hecho_;
 }
-
-bool TEdicionFactura::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

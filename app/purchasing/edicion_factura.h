@@ -9,6 +9,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/purchasing/importes_factura.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 
 namespace purchasing {
@@ -31,14 +32,9 @@ struct TDatosFactura {
   bool operator==(const TDatosFactura&) const = default;
 };
 
-class TEdicionFactura {
+class TEdicionFactura : public warehouse::TEdicionFicha<TEdicionFactura, TDatosFactura> {
  public:
   TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
-
-  TModoEdicion Modo() const { return modo_; }
-  TDatosFactura& Datos() { return datos_; }
-  const TDatosFactura& Datos() const { return datos_; }
-  int Codigo() const { return codigo_; }
 
   // A supplier clears the workshop and the other way round.
   void ElegirProveedor(int codigo, const QString& nombre);
@@ -54,17 +50,10 @@ class TEdicionFactura {
   // The dialog's caption by mode.
   QString Titulo() const;
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
-  bool Cancelar() const;
 
  private:
   void Guardar();
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosFactura datos_, original_;
-  bool hecho_ = false;
 };
 
 }  // namespace purchasing

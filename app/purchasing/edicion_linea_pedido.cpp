@@ -38,8 +38,9 @@ int DescuentoProveedor(const calc::CalcContext& ctx, int proveedor) {
 
 }  // namespace
 
-TEdicionLineaPedido::TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea)
-    : ctx_(ctx), modo_(modo), pedido_(pedido), codigo_(linea) {
+TEdicionLineaPedido::TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido,
+                                         int linea)
+    : TEdicionFicha(ctx, modo, linea), pedido_(pedido) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {
@@ -143,8 +144,6 @@ TLineMoney TEdicionLineaPedido::Importes() const {
   return calc::BloqueDeCodigos(ctx_, datos_.cantidad.value_or(0), datos_.precio.value_or(0), datos_.tipo_descuento,
                                datos_.tipo_impuesto);
 }
-
-bool TEdicionLineaPedido::HayCambios() const { return !(datos_ == original_); }
 
 bool TEdicionLineaPedido::AvisarArticuloAusente() const {
   if (modo_ != TModoEdicion::Editar || !FamiliasEnUso() || datos_.familia <= 0) return false;
@@ -268,7 +267,5 @@ bool TEdicionLineaPedido::Continuar() {
   Nueva();
   return true;
 }
-
-bool TEdicionLineaPedido::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
 
@@ -44,17 +45,13 @@ struct TDatosLineaPedido {
   bool operator==(const TDatosLineaPedido&) const = default;
 };
 
-class TEdicionLineaPedido {
+class TEdicionLineaPedido : public warehouse::TEdicionFicha<TEdicionLineaPedido, TDatosLineaPedido> {
  public:
   // Add a line to the order with that CODIGO, or edit or delete its line
   // with that CODIGO. Raises when either is gone.
   TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosLineaPedido& Datos() { return datos_; }
-  const TDatosLineaPedido& Datos() const { return datos_; }
   int Pedido() const { return pedido_; }
-  int Codigo() const { return codigo_; }
 
   // The article chosen in the picker / found by its barcode. False (the
   // line keeps what it had) when there is no such article, when the order
@@ -84,14 +81,11 @@ class TEdicionLineaPedido {
   bool FamiliasEnUso() const;
   // Add: an article; edit: anything differs; delete: always.
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
   // Add only: saves and starts the next new line.
   bool Continuar();
-  bool Cancelar() const;
 
-  // For tests: inside the delete's unit of work, after the receptions.
-  std::function<void()> EntrePasos;
+  // EntrePasos (for tests) runs inside the delete's unit of work, after the receptions.
 
  private:
   void Nueva();
@@ -101,12 +95,7 @@ class TEdicionLineaPedido {
   void Guardar();
   void Eliminar();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
   int pedido_ = 0;
-  int codigo_ = 0;
-  TDatosLineaPedido datos_, original_;
-  bool hecho_ = false;
 };
 
 }  // namespace purchasing

@@ -14,7 +14,7 @@ using calc::Entero;
 using warehouse::Poner;
 
 TEdicionPedidoRep::TEdicionPedidoRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Anadir) {
     codigo_ = 0;
     datos_.fecha = ctx_.Hoy();
@@ -46,8 +46,6 @@ void TEdicionPedidoRep::ElegirProveedor(int codigo, const QString& nombre) {
   datos_.proveedor = codigo;
   datos_.s_proveedor = codigo > 0 ? nombre.left(40) : QString();
 }
-
-bool TEdicionPedidoRep::HayCambios() const { return !(datos_ == original_); }
 
 QString TEdicionPedidoRep::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Pedido de Repuestos", "Editar Pedido de Repuestos", "Eliminar Pedido de Repuestos"));
@@ -110,8 +108,6 @@ bool TEdicionPedidoRep::Aceptar() {
   }
   return hecho_;
 }
-
-bool TEdicionPedidoRep::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 void BorrarPedidoRep(const calc::CalcContext& ctx, int codigo, const std::function<void()>& antes_del_pedido) {
   calc::TUnidadTrabajo uow(ctx);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 
 namespace purchasing {
@@ -31,14 +32,9 @@ struct TDatosPedidoRep {
   bool operator==(const TDatosPedidoRep&) const = default;
 };
 
-class TEdicionPedidoRep {
+class TEdicionPedidoRep : public warehouse::TEdicionFicha<TEdicionPedidoRep, TDatosPedidoRep> {
  public:
   TEdicionPedidoRep(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
-
-  TModoEdicion Modo() const { return modo_; }
-  TDatosPedidoRep& Datos() { return datos_; }
-  const TDatosPedidoRep& Datos() const { return datos_; }
-  int Codigo() const { return codigo_; }
 
   void ElegirOperario(int codigo, const QString& nombre);
   void ElegirProveedor(int codigo, const QString& nombre);
@@ -46,21 +42,13 @@ class TEdicionPedidoRep {
   // The dialog's caption by mode.
   QString Titulo() const;
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   bool Aceptar();
-  bool Cancelar() const;
 
-  // For tests: inside the unit of work (after the new row is posted, or
+  // EntrePasos (for tests) runs inside the unit of work (after the new row is posted, or
   // before the order row is deleted).
-  std::function<void()> EntrePasos;
 
  private:
   void Guardar();
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosPedidoRep datos_, original_;
-  bool hecho_ = false;
 };
 
 // Deletes the order with that CODIGO as the editor's delete does, in one

@@ -78,8 +78,9 @@ void BorrarEntrada(const calc::CalcContext& ctx, int recepcion) {
 
 }  // namespace
 
-TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion)
-    : ctx_(ctx), modo_(modo), linea_(linea), codigo_(recepcion) {
+TEdicionRecepcion::TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea,
+                                     int recepcion)
+    : TEdicionFicha(ctx, modo, recepcion), linea_(linea) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {
@@ -143,8 +144,6 @@ TLineMoney TEdicionRecepcion::Importes() const {
   return calc::BloqueDeCodigos(ctx_, datos_.cantidad.value_or(0), datos_.precio.value_or(0), datos_.tipo_descuento,
                                datos_.tipo_impuesto);
 }
-
-bool TEdicionRecepcion::HayCambios() const { return !(datos_ == original_); }
 
 QString TEdicionRecepcion::Titulo() const {
   return QString::fromUtf8(warehouse::TituloModo(modo_, "Añadir Recepción de Respuestos", "Editar Recepción de Respuestos", "Eliminar Recepción de Respuestos"));
@@ -303,7 +302,5 @@ bool TEdicionRecepcion::Continuar(const std::vector<int>& lineas) {
   terminado_ = true;
   return true;
 }
-
-bool TEdicionRecepcion::Cancelar() const { return !HayCambios() || warehouse::ConfirmarCancelar(); }
 
 }  // namespace purchasing

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
 
@@ -44,17 +45,13 @@ struct TDatosRecepcion {
   bool operator==(const TDatosRecepcion&) const = default;
 };
 
-class TEdicionRecepcion {
+class TEdicionRecepcion : public warehouse::TEdicionFicha<TEdicionRecepcion, TDatosRecepcion> {
  public:
   // Add a reception to the line with that CODIGO, or edit or delete the
   // reception with that CODIGO (of that line). Raises when either is gone.
   TEdicionRecepcion(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion = 0);
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosRecepcion& Datos() { return datos_; }
-  const TDatosRecepcion& Datos() const { return datos_; }
   int Linea() const { return linea_; }
-  int Codigo() const { return codigo_; }
 
   void ElegirReceptor(int codigo, const QString& nombre);
   // The line's figures as stored now.
@@ -67,7 +64,6 @@ class TEdicionRecepcion {
   QString Titulo() const;
   // Add: a date; edit: anything differs from what it opened with; delete: always.
   bool PuedeAceptar() const;
-  bool HayCambios() const;
   // Saves or (after the question) deletes. False when refused ("Cantidad
   // erronea", nothing written), declined, or given up on a lock; other
   // failures raise calc::EErrorAceptar with the dialog's text.
@@ -78,10 +74,8 @@ class TEdicionRecepcion {
   // true with Terminado() when no such line is left (the dialog closes).
   bool Continuar(const std::vector<int>& lineas);
   bool Terminado() const { return terminado_; }
-  bool Cancelar() const;
 
-  // For tests: runs inside Aceptar's unit of work after the reception row.
-  std::function<void()> EntrePasos;
+  // EntrePasos (for tests) runs inside Aceptar's unit of work after the reception row.
 
  private:
   void Nueva();
@@ -89,12 +83,7 @@ class TEdicionRecepcion {
   void Guardar();
   void Eliminar();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
   int linea_ = 0;
-  int codigo_ = 0;
-  TDatosRecepcion datos_, original_;
-  bool hecho_ = false;
   bool terminado_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/lists/filtros_listas.h"
 #include "app/shell/filtros_guardados.h"
-#include "platform/ini_file.h"
 
 namespace vehicles {
 
@@ -92,17 +91,7 @@ CriteriosFiltroVehi LeerCriteriosFiltroVehi(const QString& configIni) {
 }
 
 void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c, const QString& kSeccion) {
-  platform::TIniFile ini(configIni, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteInteger(kSeccion, QStringLiteral("CodEmpresa"), c.CodEmpresa);
-  ini.WriteInteger(kSeccion, QStringLiteral("EstadoVehi"), c.EstadoVehi);
-  ini.WriteString(kSeccion, QStringLiteral("SEstadoVehi"), c.SEstadoVehi);
-  ini.WriteInteger(kSeccion, QStringLiteral("TipoVehi"), c.TipoVehi);
-  ini.WriteInteger(kSeccion, QStringLiteral("Marca"), c.Marca);
-  ini.WriteInteger(kSeccion, QStringLiteral("Modelo"), c.Modelo);
-  ini.WriteInteger(kSeccion, QStringLiteral("Localizacion"), c.Localizacion);
-  ini.WriteDate(kSeccion, QStringLiteral("FechaMatricula"), c.FechaMatricula);
-  ini.WriteDate(kSeccion, QStringLiteral("FechaAlta"), c.FechaAlta);
-  ini.UpdateFile();
+  app::shell::GuardarFiltroFlota(configIni, kSeccion, app::shell::kClavesFiltroVehiculos, c.Filtro());
 }
 
 CriteriosFiltroVehi LeerCriteriosHistoVehi(const QString& configIni) {

@@ -33,7 +33,7 @@ void PonerCodigo(engine::TDataSet& f, const char* codigo, const char* nombre, co
 }  // namespace
 
 TEdicionArticulo::TEdicionArticulo(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Anadir) {
     codigo_ = 0;
     if (ctx_.Config().F_Impuestos) datos_.tipo_impuesto = ctx_.Config().Impuestos;
@@ -255,11 +255,11 @@ void TEdicionArticulo::Guardar() {
   });
   if (!ok) return;
   codigo_ = codigo;
-  guardado_ = true;
+  hecho_ = true;
 }
 
 void TEdicionArticulo::Eliminar() {
-  guardado_ = ConReintento([&] {
+  hecho_ = ConReintento([&] {
     calc::TUnidadTrabajo uow(ctx_);
     calc::TTabla stock(ctx_, calc::TBase::Principal, "StockRep");
     stock->SetFiltered(false);
@@ -274,9 +274,9 @@ void TEdicionArticulo::Eliminar() {
 }
 
 bool TEdicionArticulo::Aceptar() {
-  guardado_ = false;
+  hecho_ = false;
   if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
-  return guardado_;
+  return hecho_;
 }
 
 bool TEdicionArticulo::Cancelar() {

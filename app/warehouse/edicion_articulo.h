@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
 
@@ -48,7 +49,7 @@ struct TDatosArticulo {
   bool operator==(const TDatosArticulo&) const = default;
 };
 
-class TEdicionArticulo {
+class TEdicionArticulo : public TEdicionFicha<TEdicionArticulo, TDatosArticulo> {
  public:
   // Edit locks the row now (a held row raises the engine's lock error).
   TEdicionArticulo(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
@@ -56,25 +57,19 @@ class TEdicionArticulo {
   TEdicionArticulo(const TEdicionArticulo&) = delete;
   TEdicionArticulo& operator=(const TEdicionArticulo&) = delete;
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosArticulo& Datos() { return datos_; }
-  int Codigo() const { return codigo_; }
-
   // The stored money block the article will get.
   TLineMoney Importes() const;
   // Another article with this barcode (the editor only warns).
   bool CodBarrasRepetido(const QString& cod_barras) const;
 
   bool PuedeAceptar() const;
-  bool HayCambios() const { return !(datos_ == original_); }
   // Saves or (after the question) deletes; false when the user declined
   // or gave up on a lock. Other failures raise calc::EErrorAceptar.
   bool Aceptar();
   // Releases the lock; true when the dialog may close.
   bool Cancelar();
 
-  // For tests: runs inside Aceptar's unit of work after the article row.
-  std::function<void()> EntrePasos;
+  // EntrePasos (for tests) runs inside Aceptar's unit of work after the article row.
 
  private:
   void Leer(const engine::TDataSet& fila);
@@ -82,12 +77,7 @@ class TEdicionArticulo {
   void Guardar();
   void Eliminar();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosArticulo datos_, original_;
   std::unique_ptr<calc::TTabla> fila_;  // the locked row (edit)
-  bool guardado_ = false;
 };
 
 // RepuMatri rows of an article's usage: written for every chosen vehicle

@@ -45,7 +45,7 @@ QString EstadoDevolucion(int elegido, const QDate& fecha_abono, const QString& d
 }
 
 TEdicionDevolucion::TEdicionDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Editar) throw std::invalid_argument("a recorded return is not edited");
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
@@ -268,7 +268,5 @@ bool TEdicionDevolucion::Continuar() {
   if (entrada > 0) DesdeEntrada(entrada);
   return true;
 }
-
-bool TEdicionDevolucion::Cancelar() const { return !HayCambios() || ConfirmarCancelar(); }
 
 }  // namespace warehouse

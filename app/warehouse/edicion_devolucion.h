@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/existencias.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
@@ -61,16 +62,12 @@ struct TDatosDevolucion {
 // "Pendiente" unless a credit date and a credit document are both given.
 QString EstadoDevolucion(int elegido, const QDate& fecha_abono, const QString& doc_abono);
 
-class TEdicionDevolucion {
+class TEdicionDevolucion : public TEdicionFicha<TEdicionDevolucion, TDatosDevolucion> {
  public:
   // Add (codigo unused) or delete the return with that CODIGO (read now; a
   // return that does not exist raises). Editing is not offered.
   TEdicionDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosDevolucion& Datos() { return datos_; }
-  const TDatosDevolucion& Datos() const { return datos_; }
-  int Codigo() const { return codigo_; }
   // The return the last successful Aceptar recorded or deleted (kept when
   // Continuar starts the next one; 0 before any).
   int UltimoGuardado() const { return ultimo_; }
@@ -109,12 +106,9 @@ class TEdicionDevolucion {
   // Add only: records and starts the next return of the same entry (or an
   // empty one when the first came from a barcode).
   bool Continuar();
-  // True when the dialog may close.
-  bool Cancelar() const;
 
-  // For tests: runs inside Aceptar's unit of work between the return row
+  // EntrePasos (for tests) runs inside Aceptar's unit of work between the return row
   // and the article's stock.
-  std::function<void()> EntrePasos;
 
  private:
   void Nueva();
@@ -122,13 +116,8 @@ class TEdicionDevolucion {
   void Guardar();
   void Eliminar();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
   int entrada_ = 0;  // the entry the return came from (for Continuar)
-  TDatosDevolucion datos_;
   TCurrency existencias_ = 0;
-  bool hecho_ = false;
   int ultimo_ = 0;
 };
 

@@ -26,7 +26,7 @@ void SiVacio(engine::TDataSet& articulo, const char* campo, const QString& valor
 }  // namespace
 
 TEdicionEntrada::TEdicionEntrada(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {
@@ -297,7 +297,7 @@ void TEdicionEntrada::Guardar() {
   });
   if (!ok) return;
   codigo_ = codigo;
-  saved_ = true;
+  hecho_ = true;
   if (sin_articulo) common::MostrarMensaje("Atención", "No encuentro el Artículo", common::TipoMensaje::Atencion);
 }
 
@@ -319,23 +319,23 @@ void TEdicionEntrada::Eliminar() {
     }
     uow.Confirmar();
   });
-  saved_ = ok;
+  hecho_ = ok;
 }
 
 bool TEdicionEntrada::Aceptar() {
-  saved_ = false;
+  hecho_ = false;
   if (modo_ != TModoEdicion::Anadir && recepcion_ > 0) {
     common::MostrarMensaje("Atención", "La entrada pertenece a la recepción de un pedido", common::TipoMensaje::Atencion);
     return false;
   }
   if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
-  if (saved_) ultimo_ = codigo_;
-  if (saved_ && modo_ == TModoEdicion::Editar) {
+  if (hecho_) ultimo_ = codigo_;
+  if (hecho_ && modo_ == TModoEdicion::Editar) {
     original_ = datos_;
     familia_original_ = familia_;
     s_familia_original_ = s_familia_;
   }
-  return saved_;
+  return hecho_;
 }
 
 bool TEdicionEntrada::Continuar() {
@@ -343,7 +343,5 @@ bool TEdicionEntrada::Continuar() {
   Nueva();
   return true;
 }
-
-bool TEdicionEntrada::Cancelar() const { return !HayCambios() || ConfirmarCancelar(); }
 
 }  // namespace warehouse

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/existencias.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
@@ -47,17 +48,12 @@ struct TDatosEntrada {
   bool operator==(const TDatosEntrada&) const = default;
 };
 
-class TEdicionEntrada {
+class TEdicionEntrada : public TEdicionFicha<TEdicionEntrada, TDatosEntrada> {
  public:
   // Add (codigo unused), edit or delete the entry with that CODIGO (read
   // now; an entry that does not exist raises).
   TEdicionEntrada(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosEntrada& Datos() { return datos_; }
-  const TDatosEntrada& Datos() const { return datos_; }
-  // The entry's CODIGO once saved (or the one edited or deleted).
-  int Codigo() const { return codigo_; }
   // The CODIGO of the entry the last successful Aceptar saved or deleted
   // (0 before any; kept when Continuar starts a new entry).
   int UltimoGuardado() const { return ultimo_; }
@@ -102,13 +98,9 @@ class TEdicionEntrada {
   // Add only: saves and starts a new entry dated today with the same
   // family (article and supplier cleared).
   bool Continuar();
-  // True when the dialog may close (no changes, or the user agreed to
-  // drop them).
-  bool Cancelar() const;
 
-  // For tests: runs inside Aceptar's unit of work between the entry row
+  // EntrePasos (for tests) runs inside Aceptar's unit of work between the entry row
   // and the article.
-  std::function<void()> EntrePasos;
 
  private:
   void Nueva();
@@ -118,15 +110,10 @@ class TEdicionEntrada {
   void Guardar();
   void Eliminar();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosEntrada datos_, original_;
   int familia_ = 0, familia_original_ = 0;
   QString s_familia_, s_familia_original_;
   int i_medida_neu_ = 0;
   int recepcion_ = 0;  // COD_RECEREP of the entry edited or deleted
-  bool saved_ = false;
   int ultimo_ = 0;
 };
 

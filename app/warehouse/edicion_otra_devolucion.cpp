@@ -20,7 +20,7 @@ bool Positivo(const std::optional<TCurrency>& v) { return v && *v > 0; }
 }  // namespace
 
 TEdicionOtraDevolucion::TEdicionOtraDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo)
-    : ctx_(ctx), modo_(modo), codigo_(codigo) {
+    : TEdicionFicha(ctx, modo, codigo) {
   if (modo_ == TModoEdicion::Anadir) {
     Nueva();
   } else {

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/warehouse/edicion_ficha.h"
 #include "app/warehouse/modo_edicion.h"
 #include "app/warehouse/moneda.h"
 
@@ -33,16 +34,12 @@ struct TDatosOtraDevolucion {
   bool operator==(const TDatosOtraDevolucion&) const = default;
 };
 
-class TEdicionOtraDevolucion {
+class TEdicionOtraDevolucion : public TEdicionFicha<TEdicionOtraDevolucion, TDatosOtraDevolucion> {
  public:
   // Add (codigo unused), edit or delete the other return with that CODIGO
   // (read now; one that does not exist raises).
   TEdicionOtraDevolucion(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
-  TModoEdicion Modo() const { return modo_; }
-  TDatosOtraDevolucion& Datos() { return datos_; }
-  const TDatosOtraDevolucion& Datos() const { return datos_; }
-  int Codigo() const { return codigo_; }
   // The rates behind the codes (a code naming no catalogue row is 0 %).
   TCurrency TasaDescuento() const { return tasa_descuento_; }
   TCurrency TasaImpuesto() const { return tasa_impuesto_; }
@@ -60,7 +57,6 @@ class TEdicionOtraDevolucion {
   // Leaving the credit date: a date selects "Abonado".
   void SalirFechaAbono();
 
-  bool HayCambios() const { return !(datos_ == original_); }
   bool PuedeAceptar() const;
   // The dialog's caption by mode; the credit date works unless the return
   // is "Pendiente"; "Continuar" when adding with Aceptar possible.
@@ -84,12 +80,7 @@ class TEdicionOtraDevolucion {
   // From the amount down: the discount when a rate is chosen, the base and on.
   void DesdeElImporte();
 
-  calc::CalcContext ctx_;
-  TModoEdicion modo_;
-  int codigo_ = 0;
-  TDatosOtraDevolucion datos_, original_;
   TCurrency tasa_descuento_ = 0, tasa_impuesto_ = 0;
-  bool hecho_ = false;
 };
 
 }  // namespace warehouse

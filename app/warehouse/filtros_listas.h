@@ -43,6 +43,19 @@ template <class TFiltro>
 void GuardarFiltroClaves(const QString& config_ini, TFiltro f, TClavesFiltro (*claves)(TFiltro&)) {
   GuardarClavesFiltro(config_ini, claves(f));
 }
+// The same where the caller names the section (`claves(filtro, seccion)`).
+template <class TFiltro>
+TFiltro LeerFiltroClaves(const QString& config_ini, const char* seccion,
+                         TClavesFiltro (*claves)(TFiltro&, const char*)) {
+  TFiltro f;
+  LeerClavesFiltro(config_ini, claves(f, seccion));
+  return f;
+}
+template <class TFiltro>
+void GuardarFiltroClaves(const QString& config_ini, const char* seccion, TFiltro f,
+                         TClavesFiltro (*claves)(TFiltro&, const char*)) {
+  GuardarClavesFiltro(config_ini, claves(f, seccion));
+}
 
 // Adds the " Where ..." line of the filter to a query on the table.
 void FiltrarEntradas(calc::TConsulta& consulta, const calc::CalcContext& ctx, const TCriteriosEntradas& filtro);
