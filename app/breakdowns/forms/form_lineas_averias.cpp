@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/purchasing/ventanas_compras.h"
@@ -31,17 +32,11 @@ kit::TFormLineas* CrearListaAveria(const calc::CalcContext& ctx, TEditorAverias&
           case TTipoLineasAveria::ManoObra:
             return kit::EditarManoObra(ctx, editor, desc, modo, linea, [ctx] { return kit::TodasLasPersonas(ctx); },
                                        QStringLiteral("Editar Horas Reparación Avería"), lista);
-          case TTipoLineasAveria::Materiales: {
-            const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                           : modo == 2 ? purchasing::TModoEdicion::Editar
-                                       : purchasing::TModoEdicion::Eliminar;
-            const purchasing::TCambiosLinea cambios =
-                purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAverias"), m,
-                                                linea, PadreRepuAverias(ctx, editor), lista);
-            const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-            if (cambio) editor.LineaCambiada();
-            return cambio;
-          }
+          case TTipoLineasAveria::Materiales:
+            return kit::CambioDeLinea(
+                editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAverias"),
+                                                        kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                        PadreRepuAverias(ctx, editor), lista));
           case TTipoLineasAveria::TrabajoExterno:
             return kit::EditarTrabajoExterno(ctx, editor, desc, modo, linea, lista);
         }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/purchasing/ventanas_compras.h"
@@ -43,17 +44,11 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
           case TTipoLineasAccidente::ManoObra:
             return kit::EditarManoObra(ctx, editor, desc, modo, linea, [ctx] { return kit::TodasLasPersonas(ctx); },
                                        QStringLiteral("Editar Horas Reparación Accidentes"), lista);
-          case TTipoLineasAccidente::Materiales: {
-            const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                           : modo == 2 ? purchasing::TModoEdicion::Editar
-                                       : purchasing::TModoEdicion::Eliminar;
-            const purchasing::TCambiosLinea cambios =
-                purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAccidentes"), m,
-                                                linea, PadreRepuAccidentes(ctx, editor), lista);
-            const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-            if (cambio) editor.LineaCambiada();
-            return cambio;
-          }
+          case TTipoLineasAccidente::Materiales:
+            return kit::CambioDeLinea(
+                editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAccidentes"),
+                                                        kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                        PadreRepuAccidentes(ctx, editor), lista));
           case TTipoLineasAccidente::TrabajoExterno:
             return kit::EditarTrabajoExterno(ctx, editor, desc, modo, linea, lista);
         }

@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
@@ -34,19 +35,14 @@ kit::TFormLineas* CrearLista(const calc::CalcContext& ctx, TEditorRuedas& editor
       ctx, editor, desc, tipo == TTipoLineasRueda::ManoObra ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
       ctx.estado->RutaConfigIni(), std::move(tras),
       [ctx, &editor, &desc, tipo](int modo, int linea, kit::TFormLineas* lista) {
-        bool cambio = false;
-        if (tipo == TTipoLineasRueda::ManoObra) {
-          cambio = kit::EditarManoObra(ctx, editor, desc, modo, linea,
-                                       [ctx] { return mantto::OperariosOfrecidos(ctx); }, QString(), lista);
-        } else {
-          const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                         : modo == 2 ? purchasing::TModoEdicion::Editar
-                                     : purchasing::TModoEdicion::Eliminar;
-          const purchasing::TCambiosLinea cambios =
-              purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuRuedas"), m,
-                                              linea, PadreRepuRuedas(ctx, editor), lista);
-          cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
+        if (tipo != TTipoLineasRueda::ManoObra) {
+          return kit::CambioDeLinea(
+              editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuRuedas"),
+                                                      kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                      PadreRepuRuedas(ctx, editor), lista));
         }
+        const bool cambio = kit::EditarManoObra(ctx, editor, desc, modo, linea,
+                                                [ctx] { return mantto::OperariosOfrecidos(ctx); }, QString(), lista);
         if (cambio) editor.LineaCambiada();
         return cambio;
       },
