@@ -101,8 +101,9 @@ void TUnidadTrabajo::Confirmar() {
   base_->Commit();
 }
 
-void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
-                         std::initializer_list<std::string_view> excepto) {
+void RecorrerCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
+                           std::initializer_list<std::string_view> excepto,
+                           const std::function<void(engine::TField& objetivo, const engine::TField& campo)>& copiar) {
   for (int i = 0; i < origen.FieldCount(); ++i) {
     const engine::TField& campo = origen.Fields(i);
     if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
@@ -112,8 +113,14 @@ void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& desti
     engine::TField* objetivo = destino.FindField(campo.FieldName());
     if (objetivo == nullptr || objetivo->FieldKind() != engine::TFieldKind::fkData) continue;
     if (objetivo->DataType() == engine::TFieldType::ftAutoInc) continue;
-    objetivo->Assign(campo);
+    copiar(*objetivo, campo);
   }
+}
+
+void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
+                         std::initializer_list<std::string_view> excepto) {
+  RecorrerCamposIguales(origen, destino, excepto,
+                        [](engine::TField& objetivo, const engine::TField& campo) { objetivo.Assign(campo); });
 }
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -102,5 +103,13 @@ class TUnidadTrabajo {
 // text cut to the target's size), skipping `excepto` (names, any case).
 void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
                          std::initializer_list<std::string_view> excepto = {});
+
+// The walk of CopiarCamposIguales: each data field of `origen` but
+// `excepto` whose name `destino` has as a data field that is not an
+// auto-increment one, handed to `copiar(objetivo, campo)` in `origen`'s
+// order.
+void RecorrerCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
+                           std::initializer_list<std::string_view> excepto,
+                           const std::function<void(engine::TField& objetivo, const engine::TField& campo)>& copiar);
 
 }  // namespace calc

@@ -119,15 +119,10 @@ kit::TResultadoExcel ExportarControlesExcel(const calc::CalcContext& ctx, const 
                                             const std::function<QString()>& elegir,
                                             platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                             kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelControles(historico);
-  e.reunir = [&](const std::function<void()>& paso) {
-    return ReunirControlesExcel(ctx, c, vehiculo, historico, filtro, paso);
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelControles(historico),
+      [&](const std::function<void()>& paso) { return ReunirControlesExcel(ctx, c, vehiculo, historico, filtro, paso); },
+      elegir, abrir, ruta, progreso);
 }
 
 }  // namespace controles

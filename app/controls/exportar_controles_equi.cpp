@@ -172,15 +172,12 @@ kit::TResultadoExcel ExportarHistoControlesEquiExcel(const calc::CalcContext& ct
                                                      const std::function<QString()>& elegir,
                                                      platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                                      kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelHistoControlesEqui();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return ReunirHistoControlesEquiExcel(ctx, c, equipo, condicion_histo, paso);
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelHistoControlesEqui(),
+      [&](const std::function<void()>& paso) {
+        return ReunirHistoControlesEquiExcel(ctx, c, equipo, condicion_histo, paso);
+      },
+      elegir, abrir, ruta, progreso);
 }
 
 kit::TResultadoExcel ExportarControlesEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelControlesEqui& c,
@@ -188,15 +185,12 @@ kit::TResultadoExcel ExportarControlesEquiExcel(const calc::CalcContext& ctx, co
                                                 const std::function<QString()>& elegir,
                                                 platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                                 kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelControlesEqui();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return ReunirControlesEquiExcel(ctx, c, equipo, condicion_equipos, paso);
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelControlesEqui(),
+      [&](const std::function<void()>& paso) {
+        return ReunirControlesEquiExcel(ctx, c, equipo, condicion_equipos, paso);
+      },
+      elegir, abrir, ruta, progreso);
 }
 
 }  // namespace controles

@@ -56,6 +56,21 @@ class IDocumentoLineas {
   virtual void LineaCambiada() = 0;
 };
 
+// A line list's mode (1 add, 2 edit, 3 delete) as the parts-line
+// editor's mode `TModo` names it (Anadir, Editar, Eliminar).
+template <class TModo>
+TModo ModoLinea(int modo) {
+  return modo == 1 ? TModo::Anadir : modo == 2 ? TModo::Editar : TModo::Eliminar;
+}
+// Whether the parts-line editor's `cambios` added, modified or deleted a
+// line; the document hears of it when one did.
+template <class TCambios>
+bool CambioDeLinea(IDocumentoLineas& documento, const TCambios& cambios) {
+  const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
+  if (cambio) documento.LineaCambiada();
+  return cambio;
+}
+
 // The parent keys of a new line of the document.
 calc::TClavesLinea ClavesPadre(const IDocumentoLineas& documento);
 // The date a new line starts on: the document's, or today when it has none.

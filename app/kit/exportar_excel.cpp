@@ -261,4 +261,17 @@ TResultadoExcel ExportarExcel(const TExportacionExcel& e, QString* ruta) {
   }
 }
 
+TResultadoExcel ExportarFilasExcel(std::vector<TColumnaExcel> columnas,
+                                   std::function<std::vector<TFilaExcel>(const std::function<void()>& paso)> reunir,
+                                   std::function<QString()> elegir, platform::spreadsheet::IDocumentOpener* abrir,
+                                   QString* ruta, IProgreso* progreso) {
+  TExportacionExcel e;
+  e.columnas = std::move(columnas);
+  e.reunir = std::move(reunir);
+  e.elegir = std::move(elegir);
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return ExportarExcel(e, ruta);
+}
+
 }  // namespace kit

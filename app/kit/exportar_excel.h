@@ -71,4 +71,11 @@ struct TExportacionExcel {
 // `ruta`: the path written, when one was.
 TResultadoExcel ExportarExcel(const TExportacionExcel& exportacion, QString* ruta = nullptr);
 
+// The flow over the rows `reunir` gathers, in `columnas`: a list's export
+// dialog's Accept.
+TResultadoExcel ExportarFilasExcel(std::vector<TColumnaExcel> columnas,
+                                   std::function<std::vector<TFilaExcel>(const std::function<void()>& paso)> reunir,
+                                   std::function<QString()> elegir, platform::spreadsheet::IDocumentOpener* abrir,
+                                   QString* ruta, IProgreso* progreso);
+
 }  // namespace kit

@@ -118,15 +118,10 @@ TResultadoExcel ExportarVehiculos(const calc::CalcContext& ctx, const TExportaci
                                   const TAlcanceExportacion& a, const std::function<QString()>& elegir,
                                   platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                   IProgreso* progreso) {
-  TExportacionExcel e;
-  e.columnas = d.columnas;
-  e.reunir = [&](const std::function<void()>& paso) {
-    return CeldasExportacion(d.celdas, ReunirExportacion(ctx, d, a, paso));
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return ExportarExcel(e, ruta);
+  return ExportarFilasExcel(
+      d.columnas,
+      [&](const std::function<void()>& paso) { return CeldasExportacion(d.celdas, ReunirExportacion(ctx, d, a, paso)); },
+      elegir, abrir, ruta, progreso);
 }
 
 // A date cell's value: none for an unset date.

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/files/text/collation.h"
+#include "app/calc/calc_datos.h"
 #include "engine/sql/datasets/db_values.h"
 #include "engine/sql/datasets/fields.h"
 
@@ -57,17 +57,8 @@ void TFilaCopiada::Copiar(engine::TField& destino, std::string_view campo) const
 }
 
 void TFilaCopiada::CopiarIguales(engine::TDataSet& destino, std::initializer_list<std::string_view> excepto) const {
-  for (int i = 0; i < origen_->FieldCount(); ++i) {
-    const engine::TField& campo = origen_->Fields(i);
-    if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
-    bool saltar = false;
-    for (std::string_view nombre : excepto) saltar = saltar || engine::SameTextNoCase(nombre, campo.FieldName());
-    if (saltar) continue;
-    engine::TField* objetivo = destino.FindField(campo.FieldName());
-    if (objetivo == nullptr || objetivo->FieldKind() != engine::TFieldKind::fkData) continue;
-    if (objetivo->DataType() == engine::TFieldType::ftAutoInc) continue;
-    Copiar(*objetivo, campo);
-  }
+  calc::RecorrerCamposIguales(*origen_, destino, excepto,
+                              [this](engine::TField& objetivo, const engine::TField& campo) { Copiar(objetivo, campo); });
 }
 
 TFilasPorClave::TFilasPorClave(engine::TDataSet& consulta, std::string_view campoClave) {
@@ -75,15 +66,10 @@ TFilasPorClave::TFilasPorClave(engine::TDataSet& consulta, std::string_view camp
   for (consulta.First(); !consulta.Eof(); consulta.Next()) {
     TFilaCopiada fila(consulta);
     const std::int64_t valor = fila.Entero(clave.FieldName());
-    grupos_[valor].push_back(std::move(fila));
+    grupos_.Elegir(valor);
+    grupos_.Anotar(valor, std::move(fila));
     ++filas_;
   }
-}
-
-const std::vector<TFilaCopiada>& TFilasPorClave::De(std::int64_t clave) const {
-  static const std::vector<TFilaCopiada> kNinguna;
-  const auto it = grupos_.find(clave);
-  return it != grupos_.end() ? it->second : kNinguna;
 }
 
 }  // namespace kit

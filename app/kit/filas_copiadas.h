@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "app/kit/filas_por_vehiculo.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace kit {
@@ -49,11 +49,11 @@ class TFilasPorClave {
   TFilasPorClave(engine::TDataSet& consulta, std::string_view campoClave);
 
   // The rows of `clave` (none: empty).
-  const std::vector<TFilaCopiada>& De(std::int64_t clave) const;
+  const std::vector<TFilaCopiada>& De(std::int64_t clave) const { return grupos_.De(clave); }
   std::size_t Filas() const { return filas_; }
 
  private:
-  std::unordered_map<std::int64_t, std::vector<TFilaCopiada>> grupos_;
+  TGruposPorUnidad<TFilaCopiada> grupos_;  // each key chosen at its first row
   std::size_t filas_ = 0;
 };
 

@@ -6,17 +6,10 @@ TFilasPorVehiculo::TFilasPorVehiculo(const std::vector<int>& vehiculos) {
   for (const int v : vehiculos) Elegir(v);
 }
 
-bool TFilasPorVehiculo::Elegir(int vehiculo) {
-  if (vehiculo <= 0 || !lugar_.try_emplace(vehiculo, filas_.size()).second) return false;
-  filas_.emplace_back();
-  return true;
-}
+bool TFilasPorVehiculo::Elegir(int vehiculo) { return vehiculo > 0 && filas_.Elegir(vehiculo); }
 
-int TFilasPorVehiculo::Unico() const { return lugar_.size() == 1 ? lugar_.begin()->first : 0; }
+int TFilasPorVehiculo::Unico() const { return static_cast<int>(filas_.Unico().value_or(0)); }
 
-void TFilasPorVehiculo::Anotar(int vehiculo, const engine::TDataSet& q) {
-  const auto l = lugar_.find(vehiculo);
-  if (l != lugar_.end()) filas_[l->second].push_back(q.RecNo());
-}
+void TFilasPorVehiculo::Anotar(int vehiculo, const engine::TDataSet& q) { filas_.Anotar(vehiculo, q.RecNo()); }
 
 }  // namespace kit

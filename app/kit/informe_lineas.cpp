@@ -2,14 +2,11 @@
 
 #include <QVariant>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
-#include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,12 +14,10 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/kit/lineas_documentos.h"
-#include "app/lists/texto_filtro.h"
 #include "app/shell/estado_programa.h"
 #include "app/shell/line_money.h"
 #include "common/controles_fecha.h"
 #include "engine/sql/datasets/engine_table.h"
-#include "platform/binding/ansi_text.h"
 #include "platform/binding/dataset_rows.h"
 
 namespace kit {
@@ -56,128 +51,6 @@ double Num(const RowView& v, const char* campo) { return v.Value(QString::fromLa
 QString Fecha(const RowView& v, const char* campo) {
   return common::TextoFecha(v.Value(QString::fromLatin1(campo)).toDate());
 }
-
-// The owner and code of a document, as the line tables link to it.
-using TClaveDocumento = std::pair<qint64, qint64>;
-
-// A line table's rows of the run's documents, read in one pass over the
-// table for the whole run: its rows whose owner and code are a staged
-// document's, each document's in the table's order. Only the printed
-// documents' lines are kept, which the pages hold anyway.
-struct TLineasLeidas {
-  engine::TEngineTable* tabla = nullptr;
-  QStringList nombres;
-  std::map<TClaveDocumento, std::vector<engine::TRecordBuffer>> filas;
-  bool leida = false;
-  int pasadas = 0;  // walks of the table (one per run at most)
-  // The document whose rows were served last and the staged rows of each
-  // document still to print: a document's rows go once its last staged
-  // row has printed, so the run holds the lines of the pages to come only.
-  std::optional<TClaveDocumento> servido;
-  std::map<TClaveDocumento, int> pendientes;
-};
-
-// An integral value as a document's owner or code.
-std::optional<qint64> Entero(const QVariant& v) {
-  if (!v.isValid()) return std::nullopt;
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok || d != std::floor(d)) return std::nullopt;
-  return static_cast<qint64>(d);
-}
-
-void LeerLineas(TLineasLeidas& l, const std::set<TClaveDocumento>& documentos, const QString& campoPropietario,
-                const QString& campoClave) {
-  if (documentos.empty()) return;
-  qint64 propMin = documentos.begin()->first, propMax = documentos.rbegin()->first;
-  qint64 claveMin = documentos.begin()->second, claveMax = claveMin;
-  for (const TClaveDocumento& d : documentos) {
-    claveMin = std::min(claveMin, d.second);
-    claveMax = std::max(claveMax, d.second);
-  }
-  // One filtered walk: the server sends only the rows inside the staged
-  // owners' and codes' ranges, in the table's order.
-  app::lists::AplicarFiltro(*l.tabla,
-                            QStringLiteral("%1 >= %2 and %1 <= %3 and %4 >= %5 and %4 <= %6")
-                                .arg(campoPropietario)
-                                .arg(propMin)
-                                .arg(propMax)
-                                .arg(campoClave)
-                                .arg(claveMin)
-                                .arg(claveMax),
-                            app::lists::kNinguno);
-  ++l.pasadas;
-  const std::optional<std::string> nombreProp = platform::binding::QStringToAnsi(campoPropietario);
-  const std::optional<std::string> nombreClave = platform::binding::QStringToAnsi(campoClave);
-  const engine::TField* prop = nombreProp ? l.tabla->FindField(*nombreProp) : nullptr;
-  const engine::TField* clave = nombreClave ? l.tabla->FindField(*nombreClave) : nullptr;
-  if (prop == nullptr || clave == nullptr) return;
-  engine::TRecordBuffer fila;
-  for (std::int64_t n = 0; l.tabla->ReadRow(n, fila); ++n) {
-    const auto p = Entero(platform::binding::ToVariant(*prop, fila[static_cast<std::size_t>(prop->Index())]));
-    const auto c = Entero(platform::binding::ToVariant(*clave, fila[static_cast<std::size_t>(clave->Index())]));
-    if (!p || !c || !documentos.contains({*p, *c})) continue;
-    l.filas[{*p, *c}].push_back(fila);
-  }
-}
-
-// Each document's lines in the order of the section's field `campo`, lines
-// of equal values as read (the order they were entered); as read when the
-// table has no such field.
-void OrdenarLineas(TLineasLeidas& l, const QString& campo) {
-  if (campo.isEmpty()) return;
-  const std::optional<std::string> nombre = platform::binding::QStringToAnsi(campo);
-  const engine::TField* f = nombre ? l.tabla->FindField(*nombre) : nullptr;
-  if (f == nullptr) return;
-  for (auto& [documento, filas] : l.filas) OrdenarFilas(filas, static_cast<std::size_t>(f->Index()));
-}
-
-// A line table's rows of the record being printed: none while its section
-// is off or for a staged row without an owner.
-class TLineasRegistro final : public RowSource {
- public:
-  TLineasRegistro(const TLineasLeidas& leidas, bool activa, const TOpcionesInformeLineas& o)
-      : leidas_(leidas), activa_(activa), o_(o) {}
-
-  void Registro(const RowView& registro) {
-    filas_ = nullptr;
-    const QVariant propietario = registro.Value(o_.CampoPropietario);
-    if (!activa_ || !propietario.isValid() || propietario.toInt() <= 0) return;
-    const auto it = leidas_.filas.find({propietario.toInt(), registro.Value(o_.CampoClave).toInt()});
-    if (it != leidas_.filas.end()) filas_ = &it->second;
-  }
-
-  QStringList FieldNames() const override { return leidas_.nombres; }
-  void First() override { fila_ = 0; }
-  void Next() override {
-    if (!Eof()) ++fila_;
-  }
-  bool Eof() const override { return filas_ == nullptr || fila_ >= filas_->size(); }
-  QVariant Value(const QString& field) const override {
-    const engine::TField* f = Campo(field);
-    return f != nullptr ? platform::binding::ToVariant(*f, Dato(*f)) : QVariant();
-  }
-  QString Text(const QString& field) const override {
-    const engine::TField* f = Campo(field);
-    return f != nullptr ? platform::binding::AnsiToQString(f->TextOf(Dato(*f), true)) : QString();
-  }
-
- private:
-  const engine::TField* Campo(const QString& field) const {
-    if (Eof()) return nullptr;
-    const std::optional<std::string> nombre = platform::binding::QStringToAnsi(field);
-    return nombre ? leidas_.tabla->FindField(*nombre) : nullptr;
-  }
-  const engine::TValue& Dato(const engine::TField& f) const {
-    return (*filas_)[fila_][static_cast<std::size_t>(f.Index())];
-  }
-
-  const TLineasLeidas& leidas_;
-  bool activa_;
-  const TOpcionesInformeLineas& o_;
-  const std::vector<engine::TRecordBuffer>* filas_ = nullptr;
-  std::size_t fila_ = 0;
-};
 
 std::function<QString(const RowView&)> Importe(const char* campo) {
   return [campo](const RowView& v) { return N2(Num(v, campo)); };
@@ -394,9 +267,7 @@ class TConstructor {
     for (todas.First(); !todas.Eof(); todas.Next()) {
       const QVariant propietario = todas.Value(o_.CampoPropietario);
       if (!propietario.isValid() || propietario.toInt() <= 0) continue;
-      const TClaveDocumento clave{propietario.toInt(), todas.Value(o_.CampoClave).toInt()};
-      documentos_.insert(clave);
-      ++veces_[clave];
+      ++veces_[{propietario.toInt(), todas.Value(o_.CampoClave).toInt()}];
     }
     TInformeLineas informe;
     for (std::size_t i = 0; i < tramos.size(); ++i) {
@@ -418,7 +289,7 @@ class TConstructor {
       }
     }
     informe.Pies = std::move(pies_);
-    for (const auto& tabla : lineas_) informe.PasadasLineas += tabla.second.pasadas;
+    for (const auto& tabla : lineas_) informe.PasadasLineas += tabla.second->Pasadas();
     return informe;
   }
 
@@ -463,44 +334,20 @@ class TConstructor {
     return r;
   }
 
-  // A section's table with the run's lines read, once for the whole run
-  // (every company's part shares them).
-  // Each document's lines in the section's order `orden`.
-  TLineasLeidas& Lineas(calc::TTabla& tabla, bool activa, const QString& orden) {
-    TLineasLeidas& l = lineas_[&tabla];
-    if (l.tabla == nullptr) {
-      l.tabla = &tabla.t();
-      platform::binding::TDataSetRows columnas(tabla.t());
-      l.nombres = columnas.FieldNames();
+  // A section's table with the run's lines, read once for the whole run
+  // (every company's part shares them), each document's in the section's
+  // order `orden`. Only the printed documents' lines are kept, which the
+  // pages hold anyway, and a document's go once its last staged row has
+  // printed, so the run holds the lines of the pages to come only.
+  TLineasDocumentos& Lineas(calc::TTabla& tabla, const QString& orden) {
+    std::unique_ptr<TLineasDocumentos>& l = lineas_[&tabla];
+    if (l == nullptr) {
+      l = std::make_unique<TLineasDocumentos>(tabla.t(), o_.CampoPropietarioLinea,
+                                              o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea,
+                                              QString(), orden);
+      l->Documentos(veces_);
     }
-    if (activa && !l.leida) {
-      l.leida = true;
-      LeerLineas(l, documentos_, o_.CampoPropietarioLinea,
-                 o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea);
-      OrdenarLineas(l, orden);
-      l.pendientes = veces_;
-    }
-    return l;
-  }
-
-  // The staged document `registro` is the one whose rows `l` serves now.
-  void Servido(TLineasLeidas& l, const RowView& registro) {
-    l.servido.reset();
-    const QVariant propietario = registro.Value(o_.CampoPropietario);
-    if (!propietario.isValid() || propietario.toInt() <= 0) return;
-    l.servido = TClaveDocumento{propietario.toInt(), registro.Value(o_.CampoClave).toInt()};
-  }
-
-  // Drops the rows of the document served last once its last staged row
-  // has printed.
-  static void Soltar(TLineasLeidas& l) {
-    if (!l.servido) return;
-    const auto it = l.pendientes.find(*l.servido);
-    if (it != l.pendientes.end() && --it->second <= 0) {
-      l.pendientes.erase(it);
-      l.filas.erase(*l.servido);
-    }
-    l.servido.reset();
+    return *l;
   }
 
   void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t, double dias = 0) {
@@ -582,18 +429,18 @@ class TConstructor {
     if (o_.Documento) o_.Documento(r.Detail());
 
     // The sections, each over the document's rows of its table.
-    std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
-    auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa,
-                                    const QString& orden) -> SubDetail& {
-      TLineasLeidas& leidas = Lineas(tabla, activa, orden);
-      fuentes.push_back(std::make_unique<TLineasRegistro>(leidas, activa, o_));
-      TLineasRegistro& lineas = *fuentes.back();
-      return r.AddSubDetail(nombre, &lineas, [&lineas, &leidas, this](const RowView& registro) {
-        // The document before has printed: its rows go when no staged row
-        // of it is left to print.
-        Soltar(leidas);
-        lineas.Registro(registro);
-        Servido(leidas, registro);
+    // A section's rows: none while it is off or for a staged row without
+    // an owner.
+    auto sub = [&r, this](const QString& nombre, calc::TTabla& tabla, bool activa,
+                          const QString& orden) -> SubDetail& {
+      TLineasDocumentos& lineas = Lineas(tabla, orden);
+      return r.AddSubDetail(nombre, &lineas, [&lineas, activa, this](const RowView& registro) {
+        const QVariant propietario = registro.Value(o_.CampoPropietario);
+        if (!activa || !propietario.isValid() || propietario.toInt() <= 0) {
+          lineas.Ninguno();
+          return;
+        }
+        lineas.Documento(propietario.toInt(), registro.Value(o_.CampoClave).toInt());
       });
     };
     for (std::size_t i = 0; i < tareas_.size(); ++i) {
@@ -717,9 +564,8 @@ class TConstructor {
   TAcumulados a_;
   calc::TTasas tasas_{ctx_};
   std::vector<TPieInforme> pies_;
-  std::set<TClaveDocumento> documentos_;
-  std::map<TClaveDocumento, int> veces_;  // staged rows per document
-  std::map<const calc::TTabla*, TLineasLeidas> lineas_;
+  std::map<TLineasDocumentos::TClave, int> veces_;  // staged rows per document
+  std::map<const calc::TTabla*, std::unique_ptr<TLineasDocumentos>> lineas_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/kit/linea_mano_obra.h"
 
+#include "app/calc/calc_datos.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -128,6 +129,15 @@ bool TLineaManoObra::Continuar() {
   Mostrar();
   TipoImpuesto = impuesto;
   return true;
+}
+
+std::vector<std::pair<int, QString>> TodasLasPersonas(const calc::CalcContext& ctx) {
+  std::vector<std::pair<int, QString>> r;
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbOperarios from Conductores Order By Conductor"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    r.emplace_back(calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
+  }
+  return r;
 }
 
 }  // namespace kit

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "app/kit/lineas.h"
 
@@ -61,5 +63,9 @@ class TLineaManoObra {
   std::array<QString, 8> cargado_;
   bool operario_cambiado_ = false;
 };
+
+// Every person (code, name) by name: the operators a vehicle breakdown's
+// and an accident's labour lines offer.
+std::vector<std::pair<int, QString>> TodasLasPersonas(const calc::CalcContext& ctx);
 
 }  // namespace kit

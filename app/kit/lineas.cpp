@@ -86,33 +86,37 @@ app::shell::TLineMoney ImportesImporteTecleado(double, double, double importe, d
                                app::shell::Moneda(tipo_impuesto));
 }
 
+namespace {
+
+// The money columns a labour and a parts line show alike, amount to total.
+void AnadirColumnasImporte(std::vector<TColumnaLinea>& columnas) {
+  using TClase = TColumnaLinea::TClase;
+  columnas.insert(columnas.end(), {{"Importe", TClase::Importe, "IMPORTE"},
+                                   {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                                   {"Descuento", TClase::Importe, "DESCUENTO"},
+                                   {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                                   {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                                   {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                                   {"Total", TClase::Importe, "TOTAL"}});
+}
+
+}  // namespace
+
 std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
   using TClase = TColumnaLinea::TClase;
-  return {{titulo_fecha, TClase::Fecha, "FECHA"},
-          {"Operario", TClase::Texto, "S_OPERARIO"},
-          {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
-          {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
-          {"Importe", TClase::Importe, "IMPORTE"},
-          {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-          {"Descuento", TClase::Importe, "DESCUENTO"},
-          {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-          {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-          {"Impuestos", TClase::Importe, "IMPUESTOS"},
-          {"Total", TClase::Importe, "TOTAL"}};
+  std::vector<TColumnaLinea> columnas = {{titulo_fecha, TClase::Fecha, "FECHA"},
+                                         {"Operario", TClase::Texto, "S_OPERARIO"},
+                                         {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
+                                         {"Precio Hora", TClase::Importe, "PRECIO_HORA"}};
+  AnadirColumnasImporte(columnas);
+  return columnas;
 }
 
 std::vector<TColumnaLinea> ColumnasMaterial(std::vector<TColumnaLinea> cabeza) {
   using TClase = TColumnaLinea::TClase;
-  cabeza.insert(cabeza.end(), {{"Cantidad", TClase::Importe, "CANTIDAD"},
-                               {"Precio", TClase::Importe, "PRECIO"},
-                               {"Importe", TClase::Importe, "IMPORTE"},
-                               {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                               {"Descuento", TClase::Importe, "DESCUENTO"},
-                               {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                               {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                               {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                               {"Total", TClase::Importe, "TOTAL"},
-                               {"Proveedor", TClase::Texto, "S_PROVEEDOR"}});
+  cabeza.insert(cabeza.end(), {{"Cantidad", TClase::Importe, "CANTIDAD"}, {"Precio", TClase::Importe, "PRECIO"}});
+  AnadirColumnasImporte(cabeza);
+  cabeza.push_back({"Proveedor", TClase::Texto, "S_PROVEEDOR"});
   return cabeza;
 }
 

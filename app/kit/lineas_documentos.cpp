@@ -73,10 +73,30 @@ void TLineasDocumentos::Documentos(std::set<TClave> documentos) {
   documentos_ = std::move(documentos);
   leida_ = false;
   lineas_.clear();
+  pendientes_.clear();
+  servido_.reset();
   filas_ = nullptr;
 }
 
+void TLineasDocumentos::Documentos(const std::map<TClave, int>& veces) {
+  std::set<TClave> documentos;
+  for (const auto& [clave, n] : veces) documentos.insert(clave);
+  Documentos(std::move(documentos));
+  pendientes_ = veces;
+}
+
+void TLineasDocumentos::Soltar() {
+  if (!servido_) return;
+  const auto it = pendientes_.find(*servido_);
+  if (it != pendientes_.end() && --it->second <= 0) {
+    pendientes_.erase(it);
+    lineas_.erase(*servido_);
+  }
+  servido_.reset();
+}
+
 void TLineasDocumentos::Ninguno() {
+  Soltar();
   filas_ = nullptr;
   fila_ = 0;
 }
@@ -85,6 +105,7 @@ void TLineasDocumentos::Documento(std::int64_t unidad, std::int64_t documento) {
   Ninguno();
   if (unidad <= 0) return;
   if (!leida_) Leer();
+  if (!pendientes_.empty()) servido_ = TClave{unidad, documento};
   const auto it = lineas_.find({unidad, documento});
   if (it != lineas_.end()) filas_ = &it->second;
 }

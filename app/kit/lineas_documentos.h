@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ class TLineasDocumentos final : public platform::report::RowSource {
   // The documents whose lines the run prints; the table is read on the
   // first document served after them.
   void Documentos(std::set<TClave> documentos);
+  // The same, with the times the run serves each: a document's lines are
+  // let go once its last serving is over (another document, or none,
+  // served after it), so the run holds only the lines still to print.
+  void Documentos(const std::map<TClave, int>& veces);
   // Serves the lines of (unit, code); none for a unit not above 0.
   void Documento(std::int64_t unidad, std::int64_t documento);
   void Ninguno();
@@ -60,12 +65,17 @@ class TLineasDocumentos final : public platform::report::RowSource {
 
  private:
   void Leer();
+  void Soltar();
   const engine::TField* Campo(const QString& field) const;
 
   engine::TEngineTable& tabla_;
   QString campoUnidad_, campoDocumento_, condicion_, orden_;
   QStringList nombres_;
   std::set<TClave> documentos_;
+  // Servings still to come per document (kept only when counted) and the
+  // document served last.
+  std::map<TClave, int> pendientes_;
+  std::optional<TClave> servido_;
   bool leida_ = false;
   int pasadas_ = 0;
   std::map<TClave, std::vector<engine::TRecordBuffer>> lineas_;

@@ -72,13 +72,9 @@ kit::TResultadoExcel ExportarRutasExcel(const calc::CalcContext& ctx, const TCri
                                         const std::function<QString()>& elegir,
                                         platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                         kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelRutas();
-  e.reunir = [&](const std::function<void()>& paso) { return ReunirRutasExcel(ctx, c, paso); };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelRutas(), [&](const std::function<void()>& paso) { return ReunirRutasExcel(ctx, c, paso); }, elegir,
+      abrir, ruta, progreso);
 }
 
 }  // namespace routes

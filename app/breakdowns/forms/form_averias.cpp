@@ -112,7 +112,7 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   notas_->addTab(kit::CrearMemo("MemoReparacion"), "Reparación");
   lineas_ = kit::AnadirHojasLineas(*notas_, {"Mano de Obra", "Materiales", "Trabajos Externos"},
                                    [this](std::size_t i, QWidget* hoja) {
-                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], ini_, hoja);
+                                     return CrearDetalleAveria(ctx_, kTiposLineasAveria[i], ini_, hoja);
                                    });
   notas_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAveria(false), "LblImporteRep",
                                                               " Importe Reparación ")),

@@ -129,7 +129,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
   notas_->addTab(kit::CrearMemo("MemoReparacion", false), QStringLiteral("Reparación"));
   lineas_ = kit::AnadirHojasLineas(*notas_, {"Horas Trabajo", "Materiales", "Trabajos Externos"},
                                    [this](std::size_t i, QWidget* hoja) {
-                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], ini_, hoja, true);
+                                     return CrearDetalleAveria(ctx_, kTiposLineasAveria[i], ini_, hoja, true);
                                    });
   notas_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAveria(true), "LblImporteRep",
                                                               QStringLiteral(" Importe Avería "), TitulosHisto())),
@@ -392,7 +392,7 @@ TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPa
   paginas->addTab(descripcion, QStringLiteral("Descripción"));
   lineas_ = kit::AnadirHojasLineas(*paginas, {"Horas Trabajo", "Materiales", "Trabajos Extermos"},
                                    [this, &rutaIni](std::size_t i, QWidget* hoja) {
-                                     return CrearDetalleAveria(ctx_, 0, 0, kTiposLineasAveria[i], rutaIni, hoja, true);
+                                     return CrearDetalleAveria(ctx_, kTiposLineasAveria[i], rutaIni, hoja, true);
                                    });
   raiz->addWidget(paginas, 1);
   kit::CrearPieCancelar(*this, *raiz);

@@ -1,9 +1,10 @@
 #include "app/breakdowns/forms/form_lineas_averias.h"
 
-#include <QDialog>
+#include <utility>
 
-#include "app/calc/calc_datos.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/purchasing/ventanas_compras.h"
 
 namespace averias {
@@ -19,64 +20,36 @@ const char* NombreVentana(TTipoLineasAveria tipo) {
   return "";
 }
 
-// The persons offered as operators.
-std::vector<std::pair<int, QString>> Operarios(const calc::CalcContext& ctx) {
-  std::vector<std::pair<int, QString>> r;
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbOperarios from Conductores Order By Conductor"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    r.emplace_back(calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
-  }
-  return r;
-}
-
 }  // namespace
 
 kit::TFormLineas* CrearListaAveria(const calc::CalcContext& ctx, TEditorAverias& editor, TTipoLineasAveria tipo,
                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
   const kit::TDescripcionLineas& desc = DescripcionLineasAveria(tipo);
-  auto* lista = new kit::TFormLineas(
-      ctx, NombreVentana(tipo),
-      [&ctx, &editor, &desc, rutaIni](app::lists::TPageState& estado) {
-        return std::make_unique<kit::TListaLineas>(ctx, editor, desc, estado, rutaIni);
+  return kit::CrearListaEditor(
+      ctx, editor, desc, NombreVentana(tipo), std::move(rutaIni), std::move(trasDialogo),
+      [ctx, &editor, &desc, tipo](int modo, int linea, kit::TFormLineas* lista) {
+        switch (tipo) {
+          case TTipoLineasAveria::ManoObra:
+            return kit::EditarManoObra(ctx, editor, desc, modo, linea, [ctx] { return kit::TodasLasPersonas(ctx); },
+                                       QStringLiteral("Editar Horas Reparación Avería"), lista);
+          case TTipoLineasAveria::Materiales:
+            return kit::CambioDeLinea(
+                editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAverias"),
+                                                        kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                        PadreRepuAverias(ctx, editor), lista));
+          case TTipoLineasAveria::TrabajoExterno:
+            return kit::EditarTrabajoExterno(ctx, editor, desc, modo, linea, lista);
+        }
+        return false;
       },
-      true, {}, std::move(trasDialogo), {}, owner);
-  lista->FijarDialogo([ctx, &editor, &desc, tipo, lista](int modo, int linea) {
-    switch (tipo) {
-      case TTipoLineasAveria::ManoObra: {
-        kit::TFormEdHorasRep dialogo(ctx, editor, desc, modo, linea, [ctx] { return Operarios(ctx); }, lista);
-        dialogo.setWindowTitle("Editar Horas Reparación Avería");
-        return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
-      }
-      case TTipoLineasAveria::Materiales: {
-        const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                       : modo == 2 ? purchasing::TModoEdicion::Editar
-                                   : purchasing::TModoEdicion::Eliminar;
-        const purchasing::TCambiosLinea cambios =
-            purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAverias"), m,
-                                            linea, PadreRepuAverias(ctx, editor), lista);
-        const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-        if (cambio) editor.LineaCambiada();
-        return cambio;
-      }
-      case TTipoLineasAveria::TrabajoExterno: {
-        kit::TFormEdTrabExt dialogo(ctx, editor, desc, modo, linea, lista);
-        return dialogo.ShowModal() == QDialog::Accepted;
-      }
-    }
-    return false;
-  });
-  return lista;
+      {}, owner);
 }
 
-kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, int vehiculo, int averia, TTipoLineasAveria tipo,
-                                     QString rutaIni, QWidget* owner, bool historico) {
-  const kit::TDescripcionLineas& desc = historico ? DescripcionLineasHistoAveria(tipo) : DescripcionLineasAveria(tipo);
-  return new kit::TFormLineas(
-      ctx, NombreVentana(tipo),
-      [&ctx, vehiculo, averia, &desc, rutaIni](app::lists::TPageState& estado) {
-        return std::make_unique<kit::TListaLineas>(ctx, vehiculo, averia, desc, estado, rutaIni);
-      },
-      false, {}, {}, {}, owner);
+kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, TTipoLineasAveria tipo, QString rutaIni,
+                                     QWidget* owner, bool historico) {
+  return kit::CrearDetalleLineas(ctx, NombreVentana(tipo),
+                                 historico ? DescripcionLineasHistoAveria(tipo) : DescripcionLineasAveria(tipo), rutaIni,
+                                 owner);
 }
 
 }  // namespace averias

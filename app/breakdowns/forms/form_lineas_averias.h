@@ -18,7 +18,7 @@ kit::TFormLineas* CrearListaAveria(const calc::CalcContext& ctx, TEditorAverias&
                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner);
 // The page's read-only grid of one breakdown's lines (Cambiar follows the
 // current breakdown).
-kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, int vehiculo, int averia, TTipoLineasAveria tipo,
-                                     QString rutaIni, QWidget* owner, bool historico = false);
+kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, TTipoLineasAveria tipo, QString rutaIni,
+                                     QWidget* owner, bool historico = false);
 
 }  // namespace averias

@@ -150,7 +150,7 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   propio_->addTab(fotos, "Imágenes");
   lineas_ = kit::AnadirHojasLineas(*propio_, {"Mano de Obra", "Materiales", "Taller Externo"},
                                    [this](std::size_t i, QWidget* hoja) {
-                                     return CrearDetalleAccidente(ctx_, 0, 0, kTiposLineasAccidente[i], ini_, hoja);
+                                     return CrearDetalleAccidente(ctx_, kTiposLineasAccidente[i], ini_, hoja);
                                    });
   propio_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasAccidente(), "LblImporteAcci",
                                                                " Importe Reparación  ", kTitulosImportesAcci)),

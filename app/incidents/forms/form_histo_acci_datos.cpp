@@ -49,7 +49,7 @@ TPanelHistoAcci::TPanelHistoAcci(const calc::CalcContext& ctx, TPaginaHistoAccid
   propio_->addTab(fotos, QStringLiteral("Imágenes"));
   lineas_ = kit::AnadirHojasLineas(*propio_, {"Mano de Obra", "Materiales", "Taller Externo"},
                                    [this](std::size_t i, QWidget* hoja) {
-                                     return CrearDetalleAccidente(ctx_, 0, 0, kTiposHistoAcci[i],
+                                     return CrearDetalleAccidente(ctx_, kTiposHistoAcci[i],
                                                                   ctx_.estado->RutaConfigIni(), hoja, true);
                                    });
   propio_->addTab(kit::Desplazable(kit::CrearImportesDocumento(ImportesLineasHistoAccidente(), "LblImporteAcci",

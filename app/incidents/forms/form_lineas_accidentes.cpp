@@ -1,10 +1,12 @@
 #include "app/incidents/forms/form_lineas_accidentes.h"
 
-#include <QDialog>
 #include <exception>
+#include <utility>
+#include <vector>
 
-#include "app/calc/calc_datos.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/kit/forms/ventana_pagina_documento.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -22,20 +24,6 @@ const char* NombreVentanaAcci(TTipoLineasAccidente tipo) {
   return "";
 }
 
-// The persons offered as operators.
-std::vector<std::pair<int, QString>> OperariosAcci(const calc::CalcContext& ctx) {
-  std::vector<std::pair<int, QString>> r;
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbOperariosAcci from Conductores Order By Conductor"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    r.emplace_back(calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
-  }
-  return r;
-}
-
-}  // namespace
-
-namespace {
-
 // The parts list prints the accident's parts as they stand in the editor.
 std::vector<kit::TFormLineas::TBotonLista> BotonesAccidente(const calc::CalcContext& ctx, TEditorAccidentes& editor,
                                                             TTipoLineasAccidente tipo) {
@@ -49,37 +37,24 @@ std::vector<kit::TFormLineas::TBotonLista> BotonesAccidente(const calc::CalcCont
 kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccidentes& editor, TTipoLineasAccidente tipo,
                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
   const kit::TDescripcionLineas& desc = DescripcionLineasAccidente(tipo);
-  auto* lista = new kit::TFormLineas(
-      ctx, NombreVentanaAcci(tipo),
-      [&ctx, &editor, &desc, rutaIni](app::lists::TPageState& estado) {
-        return std::make_unique<kit::TListaLineas>(ctx, editor, desc, estado, rutaIni);
+  kit::TFormLineas* lista = kit::CrearListaEditor(
+      ctx, editor, desc, NombreVentanaAcci(tipo), std::move(rutaIni), std::move(trasDialogo),
+      [ctx, &editor, &desc, tipo](int modo, int linea, kit::TFormLineas* lista) {
+        switch (tipo) {
+          case TTipoLineasAccidente::ManoObra:
+            return kit::EditarManoObra(ctx, editor, desc, modo, linea, [ctx] { return kit::TodasLasPersonas(ctx); },
+                                       QStringLiteral("Editar Horas Reparación Accidentes"), lista);
+          case TTipoLineasAccidente::Materiales:
+            return kit::CambioDeLinea(
+                editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAccidentes"),
+                                                        kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                        PadreRepuAccidentes(ctx, editor), lista));
+          case TTipoLineasAccidente::TrabajoExterno:
+            return kit::EditarTrabajoExterno(ctx, editor, desc, modo, linea, lista);
+        }
+        return false;
       },
-      true, {}, std::move(trasDialogo), BotonesAccidente(ctx, editor, tipo), owner);
-  lista->FijarDialogo([ctx, &editor, &desc, tipo, lista](int modo, int linea) {
-    switch (tipo) {
-      case TTipoLineasAccidente::ManoObra: {
-        kit::TFormEdHorasRep dialogo(ctx, editor, desc, modo, linea, [ctx] { return OperariosAcci(ctx); }, lista);
-        dialogo.setWindowTitle("Editar Horas Reparación Accidentes");
-        return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
-      }
-      case TTipoLineasAccidente::Materiales: {
-        const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                       : modo == 2 ? purchasing::TModoEdicion::Editar
-                                   : purchasing::TModoEdicion::Eliminar;
-        const purchasing::TCambiosLinea cambios =
-            purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuAccidentes"), m,
-                                            linea, PadreRepuAccidentes(ctx, editor), lista);
-        const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-        if (cambio) editor.LineaCambiada();
-        return cambio;
-      }
-      case TTipoLineasAccidente::TrabajoExterno: {
-        kit::TFormEdTrabExt dialogo(ctx, editor, desc, modo, linea, lista);
-        return dialogo.ShowModal() == QDialog::Accepted;
-      }
-    }
-    return false;
-  });
+      BotonesAccidente(ctx, editor, tipo), owner);
   if (tipo == TTipoLineasAccidente::Materiales) {
     // The parts editor that cannot open or fails is said in the list's own
     // words (the error itself goes to the log).
@@ -93,16 +68,11 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
   return lista;
 }
 
-kit::TFormLineas* CrearDetalleAccidente(const calc::CalcContext& ctx, int vehiculo, int accidente, TTipoLineasAccidente tipo,
-                                     QString rutaIni, QWidget* owner, bool historico) {
-  const kit::TDescripcionLineas& desc =
-      historico ? DescripcionLineasHistoAccidente(tipo) : DescripcionLineasAccidente(tipo);
-  return new kit::TFormLineas(
-      ctx, NombreVentanaAcci(tipo),
-      [&ctx, vehiculo, accidente, &desc, rutaIni](app::lists::TPageState& estado) {
-        return std::make_unique<kit::TListaLineas>(ctx, vehiculo, accidente, desc, estado, rutaIni);
-      },
-      false, {}, {}, {}, owner);
+kit::TFormLineas* CrearDetalleAccidente(const calc::CalcContext& ctx, TTipoLineasAccidente tipo, QString rutaIni,
+                                        QWidget* owner, bool historico) {
+  return kit::CrearDetalleLineas(
+      ctx, NombreVentanaAcci(tipo), historico ? DescripcionLineasHistoAccidente(tipo) : DescripcionLineasAccidente(tipo),
+      rutaIni, owner);
 }
 
 }  // namespace incidencias

@@ -18,7 +18,7 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner);
 // The page's read-only grid of one accident's lines (Cambiar follows the
 // current accident); `historico`: the lines of an accident in history.
-kit::TFormLineas* CrearDetalleAccidente(const calc::CalcContext& ctx, int vehiculo, int accidente, TTipoLineasAccidente tipo,
-                                     QString rutaIni, QWidget* owner, bool historico = false);
+kit::TFormLineas* CrearDetalleAccidente(const calc::CalcContext& ctx, TTipoLineasAccidente tipo, QString rutaIni,
+                                        QWidget* owner, bool historico = false);
 
 }  // namespace incidencias

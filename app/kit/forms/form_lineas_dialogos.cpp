@@ -1,6 +1,7 @@
 #include "app/kit/forms/form_lineas_dialogos.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -306,6 +307,33 @@ void TFormEdTrabExt::Leer() {
   l.TipoImpuMob = Codigo(imp_mob_);
   l.TipoDesctoMat = Codigo(dto_mat_);
   l.TipoImpuMat = Codigo(imp_mat_);
+}
+
+TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, IDocumentoLineas& documento,
+                              const TDescripcionLineas& desc, const char* ventana, QString rutaIni,
+                              std::function<void()> trasDialogo, TDialogoEnLista dialogo,
+                              std::vector<TFormLineas::TBotonLista> extras, QWidget* owner) {
+  auto* lista = new TFormLineas(
+      ctx, ventana,
+      [&ctx, &documento, &desc, rutaIni](app::lists::TPageState& estado) {
+        return std::make_unique<TListaLineas>(ctx, documento, desc, estado, rutaIni);
+      },
+      true, {}, std::move(trasDialogo), std::move(extras), owner);
+  lista->FijarDialogo([dialogo = std::move(dialogo), lista](int modo, int linea) { return dialogo(modo, linea, lista); });
+  return lista;
+}
+
+bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                    int modo, int linea, TOperarios operarios, const QString& titulo, QWidget* owner) {
+  TFormEdHorasRep dialogo(ctx, documento, desc, modo, linea, std::move(operarios), owner);
+  if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
+  return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
+}
+
+bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                          int modo, int linea, QWidget* owner) {
+  TFormEdTrabExt dialogo(ctx, documento, desc, modo, linea, owner);
+  return dialogo.ShowModal() == QDialog::Accepted;
 }
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kit/forms/form_lineas.h"
 #include "app/kit/linea_mano_obra.h"
 #include "app/kit/linea_trabajo_externo.h"
 #include "common/form_base.h"
@@ -95,5 +96,21 @@ class TFormEdTrabExt : public common::tFormBase {
   QPlainTextEdit* trabajo_ = nullptr;
   QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 };
+
+// A document's line list on its editor page: the kit's list over `desc` in
+// the window `ventana`; `dialogo(modo, linea, lista)` opens the kind's line
+// dialog over the list, `trasDialogo` runs after it.
+using TDialogoEnLista = std::function<bool(int modo, int linea, TFormLineas* lista)>;
+TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, IDocumentoLineas& documento,
+                              const TDescripcionLineas& desc, const char* ventana, QString rutaIni,
+                              std::function<void()> trasDialogo, TDialogoEnLista dialogo,
+                              std::vector<TFormLineas::TBotonLista> extras = {}, QWidget* owner = nullptr);
+// The labour line dialog titled `titulo` (empty: its own title): whether a
+// line changed (a Continuar before a Cancel too).
+bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                    int modo, int linea, TOperarios operarios, const QString& titulo, QWidget* owner);
+// The external-work line dialog: whether it was accepted.
+bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                          int modo, int linea, QWidget* owner);
 
 }  // namespace kit

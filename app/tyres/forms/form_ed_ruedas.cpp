@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_escaneado.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/combos_catalogo.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
@@ -30,36 +31,24 @@ namespace {
 kit::TFormLineas* CrearLista(const calc::CalcContext& ctx, TEditorRuedas& editor, TTipoLineasRueda tipo,
                              std::function<void()> tras, QWidget* owner) {
   const kit::TDescripcionLineas& desc = DescripcionLineasRueda(tipo);
-  const QString ini = ctx.estado->RutaConfigIni();
-  auto* lista = new kit::TFormLineas(
-      ctx, tipo == TTipoLineasRueda::ManoObra ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
-      [&ctx, &editor, &desc, ini](app::lists::TPageState& estado) {
-        return std::make_unique<kit::TListaLineas>(ctx, editor, desc, estado, ini);
+  auto* lista = kit::CrearListaEditor(
+      ctx, editor, desc, tipo == TTipoLineasRueda::ManoObra ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
+      ctx.estado->RutaConfigIni(), std::move(tras),
+      [ctx, &editor, &desc, tipo](int modo, int linea, kit::TFormLineas* lista) {
+        if (tipo != TTipoLineasRueda::ManoObra) {
+          return kit::CambioDeLinea(
+              editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuRuedas"),
+                                                      kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                      PadreRepuRuedas(ctx, editor), lista));
+        }
+        const bool cambio = kit::EditarManoObra(ctx, editor, desc, modo, linea,
+                                                [ctx] { return mantto::OperariosOfrecidos(ctx); }, QString(), lista);
+        if (cambio) editor.LineaCambiada();
+        return cambio;
       },
-      true, {}, std::move(tras), {}, owner);
+      {}, owner);
   lista->setWindowTitle(tipo == TTipoLineasRueda::ManoObra ? QStringLiteral("Mano de obra ruedas")
                                                            : QStringLiteral("Añadir materiales"));
-  if (tipo == TTipoLineasRueda::ManoObra) {
-    lista->FijarDialogo([ctx, &editor, &desc, lista](int modo, int linea) {
-      kit::TFormEdHorasRep dialogo(ctx, editor, desc, modo, linea, [ctx] { return mantto::OperariosOfrecidos(ctx); },
-                                   lista);
-      const bool cambio = dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
-      if (cambio) editor.LineaCambiada();
-      return cambio;
-    });
-  } else {
-    lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-      const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                     : modo == 2 ? purchasing::TModoEdicion::Editar
-                                 : purchasing::TModoEdicion::Eliminar;
-      const purchasing::TCambiosLinea cambios =
-          purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuRuedas"), m, linea,
-                                          PadreRepuRuedas(ctx, editor), lista);
-      const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-      if (cambio) editor.LineaCambiada();
-      return cambio;
-    });
-  }
   return lista;
 }
 

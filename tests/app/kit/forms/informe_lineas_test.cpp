@@ -305,5 +305,28 @@ TEST_F(InformeLineasTest, ALineTableReadOnceServesEachDocumentTheRowsOfItsOwnFil
   }
 }
 
+// Lines served a counted number of times: each document keeps its lines
+// until its last serving is over (another document, or none, served after
+// it), then lets them go; serving others in between does not count.
+TEST_F(InformeLineasTest, ADocumentsLinesGoOnceItsLastCountedServingIsOver) {
+  calc::TTabla tabla(ctx(), TBase::Principal, "RepuAveriasEqui");
+  TLineasDocumentos lineas(tabla.t(), "Cod_Equipo", "Cod_Averia");
+  lineas.Documentos(std::map<TLineasDocumentos::TClave, int>{{{grua_, 8}, 1}, {{pala_, 8}, 2}});
+  const auto servidas = [&lineas](int equipo, int averia) {
+    QStringList filas;
+    lineas.Documento(equipo, averia);
+    for (lineas.First(); !lineas.Eof(); lineas.Next()) filas << lineas.Text("REPUESTOS");
+    return filas;
+  };
+  EXPECT_EQ(servidas(pala_, 8), QStringList{"CORREA"});
+  EXPECT_EQ(servidas(grua_, 8), QStringList{"AJENO"});
+  EXPECT_EQ(servidas(pala_, 8), QStringList{"CORREA"});
+  // The crane's only serving ended when the shovel's second began, and
+  // the shovel's second with the serving after it.
+  EXPECT_TRUE(servidas(grua_, 8).isEmpty());
+  EXPECT_TRUE(servidas(pala_, 8).isEmpty());
+  EXPECT_EQ(lineas.Pasadas(), 1);
+}
+
 }  // namespace
 }  // namespace kit::informe_lineas_test
