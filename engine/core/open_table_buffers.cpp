@@ -149,10 +149,12 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
       bool wrote = index_file_->WritePages(false);
       wrote = index_file_->WriteHeader(force_index_header) || wrote;
       if (wrote && flush_each) index_file_->Flush();
-      if (trim) index_file_->TrimBuffers();
     }
     if (BlobFileInUse()) WriteBlobBuffers(force_blob_header, flush_each, trim);
     rollback_journal_.WriteStaged();
+    // The staged writes of index pages and the index header point at their
+    // bytes: pages leave the buffers only once they are made.
+    if (trim && index_file_->IsOpen()) index_file_->TrimBuffers();
     // Under a write journal nothing was written: the flush comes later.
     if (!write_journal_active_) CommitFlush(flush);
   } catch (...) {

@@ -179,7 +179,16 @@ std::int32_t TFileHandler::ReadHead(void* buffer, std::int32_t count) {
   return file_object_->ReadHead(handle_id_, buffer, count);
 }
 
-std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
+std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) { return WriteBytes(buffer, count, false); }
+
+std::int32_t TFileHandler::WriteHeld(const void* buffer, std::int32_t count) { return WriteBytes(buffer, count, true); }
+
+bool TFileHandler::WritesStaged() {
+  TFileWriteStager* stager = write_guard_ != nullptr ? write_guard_->Stager() : nullptr;
+  return stager != nullptr && stager->Staging(*this);
+}
+
+std::int32_t TFileHandler::WriteBytes(const void* buffer, std::int32_t count, bool held) {
   if (!is_open_ || count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_WRITEERR);
   if (write_guard_ != nullptr) {
     const std::int64_t position = file_object_->Seek(handle_id_, kSeekFromCurrent, 0);
@@ -187,7 +196,7 @@ std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
     write_guard_->BeforeWrite(*this, position, count);
     if (file_object_->Seek(handle_id_, kSeekFromBeginning, position) != position) RaiseFileError(ENGINE_WRITEERR);
     TFileWriteStager* stager = write_guard_->Stager();
-    if (stager != nullptr && stager->TakeWrite(*this, position, buffer, count)) {
+    if (stager != nullptr && stager->TakeWrite(*this, position, buffer, count, held)) {
       if (file_object_->Seek(handle_id_, kSeekFromBeginning, position + count) != position + count) {
         RaiseFileError(ENGINE_WRITEERR);
       }

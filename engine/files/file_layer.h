@@ -311,6 +311,14 @@ class TFileHandler {
   // Writes `count` bytes at the position; 0 bytes truncates or extends the
   // file there. 9218 when not open, on a negative count or a short write.
   virtual std::int32_t Write(const void* buffer, std::int32_t count);
+  // Write, for bytes the caller leaves as they are until a write stager
+  // that takes the write (file_write_stager.h) has made it: the stager
+  // keeps the pointer, not a copy. The bytes of an index page or header
+  // that a table's flush writes stay so until the flush's writes are made.
+  std::int32_t WriteHeld(const void* buffer, std::int32_t count);
+  // A write stager takes this handle's writes now (they wait for it to
+  // make them, and it joins neighbouring ones).
+  bool WritesStaged();
   // 9218 when the flush fails.
   virtual void Flush();
 
@@ -381,6 +389,8 @@ class TFileHandler {
  private:
   void RequireClosed() const;
   void RaiseCopyError(std::int32_t result, std::string_view other_name) const;
+  // Write and WriteHeld.
+  std::int32_t WriteBytes(const void* buffer, std::int32_t count, bool held);
 
   bool in_memory_ = false;
   TFileWriteGuard* write_guard_ = nullptr;

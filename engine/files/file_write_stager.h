@@ -14,7 +14,13 @@ namespace engine {
 
 class TFileWriteStager : public TFileWriteGuard {
  public:
-  virtual bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count) = 0;
+  // With `held` the caller keeps the bytes as they are until the stager
+  // has made its waiting writes (TFileHandler::WriteHeld): the stager may
+  // keep the pointer instead of a copy.
+  virtual bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count,
+                         bool held) = 0;
+  // The writes of `file` are taken now, to be made later.
+  virtual bool Staging(const TFileHandler& file) const = 0;
   TFileWriteStager* Stager() final { return this; }
 
  protected:

@@ -157,24 +157,31 @@ bool TIndexFile::WriteHeader(bool force) {
   if (journal_.Active()) return false;  // a write journal keeps every change in memory
   ++header_.ChangeCount;
   header_.HeaderChanged = header_changed_ ? 1 : 0;
-  ResizeBuffer(kIndexHeaderSize, kIndexHeaderSize, write_buffer_);
-  // Temporary slots are not written: only a header that has one goes
-  // through a copy without them.
+  // Temporary slots are not written: only a header that has one, or a
+  // scrambled one, goes through a copy; else the header is written from
+  // itself.
   const int top = std::min<int>(header_.IndexCount, kIndexSlotCount - 1);
   bool temporary = false;
   for (int s = 0; s <= top && !temporary; ++s) temporary = header_.Slots[s].Temporary != 0;
-  if (temporary) {
-    TIndexFileHeader copy = header_;
-    ZeroTemporarySlots(copy);
-    std::memcpy(write_buffer_.data(), &copy, kIndexHeaderSize);
-  } else {
-    std::memcpy(write_buffer_.data(), &header_, kIndexHeaderSize);
+  const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(&header_);
+  if (temporary || table_.IsEncrypted()) {
+    ResizeBuffer(kIndexHeaderSize, kIndexHeaderSize, write_buffer_);
+    if (temporary) {
+      TIndexFileHeader copy = header_;
+      ZeroTemporarySlots(copy);
+      std::memcpy(write_buffer_.data(), &copy, kIndexHeaderSize);
+    } else {
+      std::memcpy(write_buffer_.data(), &header_, kIndexHeaderSize);
+    }
+    if (table_.IsEncrypted()) ScrambleBlock(write_buffer_.data(), kIndexHeaderSize, kRecordScrambleKey);
+    bytes = write_buffer_.data();
   }
-  if (table_.IsEncrypted()) ScrambleBlock(write_buffer_.data(), kIndexHeaderSize, kRecordScrambleKey);
   {
     TFileObjectLock hold = LockFile();
     Seek(kSeekFromBeginning, 0);
-    Write(write_buffer_.data(), kIndexHeaderSize);
+    // Neither the buffer nor the header changes before the flush's writes
+    // are made (a flush writes the header once, after its pages).
+    WriteHeld(bytes, kIndexHeaderSize);
   }
   table_.SetWritten();
   header_changed_ = false;

@@ -331,6 +331,16 @@ constexpr std::size_t kMaxRunPages = (1u << 20) / kIndexPageSize;
 // ---- Writing and dropping ---------------------------------------------------------------
 
 void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
+  // While the rollback journal stages a flush's writes, each page of a
+  // plain table that holds its bytes goes from them: the journal joins
+  // neighbouring writes when it makes them, and no page is copied into the
+  // run buffer. (The new pages of a bulk insert hold none, and keep it so.)
+  const auto holds_image = [](const TPage* page) { return page->HoldsImage(); };
+  if (count > 1 && !table_.IsEncrypted() && std::all_of(pages, pages + count, holds_image) &&
+      file.WritesStaged()) {
+    for (std::size_t i = 0; i < count; ++i) WritePageRun(file, pages + i, 1);
+    return;
+  }
   const std::size_t bytes = count * kIndexPageSize;
   // The bytes of the run that differ from the file, as offsets into the
   // run: from the first changed byte of its pages to the last one, in one
@@ -361,7 +371,15 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
   try {
     TFileObjectLock hold = file.LockFile();
     file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()) + static_cast<std::int64_t>(first));
-    file.Write(run + first, static_cast<std::int32_t>(last - first));
+    // A page's own bytes stay as they are until the flush's staged writes
+    // are made (nothing changes a page in between, and the table trims its
+    // buffers only after them); the run buffer is filled again by the next
+    // run.
+    if (direct) {
+      file.WriteHeld(run + first, static_cast<std::int32_t>(last - first));
+    } else {
+      file.Write(run + first, static_cast<std::int32_t>(last - first));
+    }
   } catch (...) {
     // What the file holds of these pages is not known any more.
     for (std::size_t i = 0; i < count; ++i) pages[i]->ForgetStoredBytes();

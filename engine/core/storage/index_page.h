@@ -255,6 +255,8 @@ class TPage {
   // until the page next changes or stores (a writer of one page writes from
   // them).
   const std::uint8_t* Store(TChangedBytes* changed = nullptr);
+  // The page holds its bytes as loaded or stored (Store costs it no room).
+  bool HoldsImage() const { return image_ != nullptr || stored_bare_; }
   // Gives back the room reserved past the entries (a page left half full by
   // a split at the end of an ascending index never grows again).
   void FitEntries();

@@ -9,12 +9,17 @@
 //   64 -> 32 bits     x^64
 //   Barrett           floor(x^64 / P) and P itself (33 bits each)
 // What is shorter than 64 bytes, and the tail past the last whole block,
-// goes through zlib.
+// goes eight bytes a step through eight tables (a record's header, a count
+// of a few bytes and the tails are most of a flush's checksums: a call
+// into zlib cost more than their bytes); without the carry-less multiply
+// the whole buffer goes through zlib.
 #include "engine/core/storage/journal_crc.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -34,6 +39,48 @@ std::uint32_t ZlibCrc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_
     count -= piece;
   }
   return static_cast<std::uint32_t>(value);
+}
+
+// Below this many bytes the tables beat a call into zlib.
+constexpr std::size_t kSlicedMost = 64;
+
+// Table k holds the CRC register's change for a byte followed by k zero
+// bytes (the reflected polynomial).
+struct TSliceTables {
+  std::uint32_t t[8][256];
+  constexpr TSliceTables() : t{} {
+    for (std::uint32_t b = 0; b < 256; ++b) {
+      std::uint32_t crc = b;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+      t[0][b] = crc;
+    }
+    for (std::size_t k = 1; k < 8; ++k) {
+      for (std::size_t b = 0; b < 256; ++b) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFFu];
+    }
+  }
+};
+
+constexpr TSliceTables kSlices;
+
+// As zlib's crc32 for a few bytes.
+std::uint32_t SlicedCrc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count) {
+  const auto& t = kSlices.t;
+  crc = ~crc;
+  for (; count >= 8; bytes += 8, count -= 8) {
+    // The eight bytes as a little-endian word.
+    std::uint64_t word;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, bytes, sizeof word);
+    } else {
+      word = 0;
+      for (std::size_t i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    word ^= crc;
+    crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^ t[4][(word >> 24) & 0xFF] ^
+          t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^ t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56];
+  }
+  for (; count > 0; ++bytes, --count) crc = (crc >> 8) ^ t[0][(crc ^ *bytes) & 0xFFu];
+  return ~crc;
 }
 
 #if defined(ENGINE_JOURNAL_CRC_FOLD)
@@ -98,13 +145,17 @@ bool CanFold() {
 
 std::uint32_t JournalCrc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count) {
 #if defined(ENGINE_JOURNAL_CRC_FOLD)
-  if (count >= kFoldLeast && CanFold()) {
-    const std::size_t folded = count - count % kFoldBlock;
-    crc = ~FoldedCrc(~crc, bytes, folded);
-    bytes += folded;
-    count -= folded;
+  if (CanFold()) {
+    if (count >= kFoldLeast) {
+      const std::size_t folded = count - count % kFoldBlock;
+      crc = ~FoldedCrc(~crc, bytes, folded);
+      bytes += folded;
+      count -= folded;
+    }
+    return SlicedCrc32(crc, bytes, count);
   }
 #endif
+  if (count < kSlicedMost) return SlicedCrc32(crc, bytes, count);
   return ZlibCrc32(crc, bytes, count);
 }
 

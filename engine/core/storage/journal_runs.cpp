@@ -5,11 +5,15 @@
 // through the stretches of eight-byte words that hold a difference (a
 // shifted stretch of entries has many bytes that agree by chance, seldom a
 // whole word), their ends taken to the byte from the mask. With AVX2 the
-// search for a run's first byte passes over agreeing bytes 128 at a time.
+// search for a run's first byte passes over agreeing bytes 128 at a time,
+// and a run goes on over a block each of whose words differs (the stretch
+// a page's shift of entries moved) from two compares of its words, without
+// the block's byte mask.
 #include "engine/core/storage/journal_runs.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -69,8 +73,14 @@ inline std::uint64_t WordsOf(std::uint64_t differ) {
 // The walk of NextChangedRun over blocks compared by `mask(at, n)`;
 // `skip(at)` passes over bytes that agree, from `at` on, in larger steps
 // (at most to the first step that holds a byte that differs).
-template <class TMask, class TSkip>
-inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t join, TMask mask, TSkip skip) {
+// `dense(at, end, join)`, for a whole block at `at` after a run that ends
+// at `end`: when each of its eight words holds a byte that differs and its
+// first such byte lies fewer than `join` bytes after `end`, the block joins
+// the run whole (no gap in it reaches kLeastJoin) and the new end of the
+// run comes back; else 0, and the block is walked byte by byte.
+template <class TMask, class TSkip, class TDense>
+inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t join, TMask mask, TSkip skip,
+                            TDense dense) {
   join = std::max(join, kLeastJoin);
   TChangedRun run;
   std::size_t at = from;
@@ -112,9 +122,25 @@ inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t joi
       return run;
     }
     n = std::min(kBlock, count - at);
+    // The stretch a shift of entries moved, where nearly every word
+    // differs: a block at a time without its byte mask.
+    while (n == kBlock) {
+      const std::size_t end = dense(at, run.end, join);
+      if (end == 0) break;
+      run.end = end;
+      at += kBlock;
+      if (at >= count) {
+        run.next = count;
+        return run;
+      }
+      n = std::min(kBlock, count - at);
+    }
     differ = mask(at, n);
   }
 }
+
+// No block is taken whole (the byte masks decide).
+inline std::size_t NeverDense(std::size_t, std::size_t, std::size_t) { return 0; }
 
 #if defined(ENGINE_JOURNAL_RUNS_SSE2) && defined(__x86_64__)
 
@@ -151,12 +177,36 @@ __attribute__((target("avx2"))) inline std::size_t SkipAgreeing32(const std::uin
   return at;
 }
 
+// WalkRuns' `dense` with two 32-byte compares of whole words.
+__attribute__((target("avx2"))) inline std::size_t DenseBlock32(const std::uint8_t* was, const std::uint8_t* now,
+                                                                std::size_t at, std::size_t end, std::size_t join) {
+  const __m256i agree0 = _mm256_cmpeq_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(was + at)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at)));
+  const __m256i agree1 = _mm256_cmpeq_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(was + at + 32)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + 32)));
+  const __m256i any = _mm256_or_si256(agree0, agree1);
+  // A word that agrees whole.
+  if (_mm256_testz_si256(any, any) == 0) return 0;
+  const auto word = [](const std::uint8_t* p) {
+    std::uint64_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+  };
+  // Bytes are little-endian in a word: the first byte that differs is the
+  // lowest one set, the last the highest.
+  const std::uint64_t first = word(was + at) ^ word(now + at);
+  if (at + static_cast<std::size_t>(std::countr_zero(first)) / 8 - end >= join) return 0;
+  const std::uint64_t last = word(was + at + 56) ^ word(now + at + 56);
+  return at + kBlock - static_cast<std::size_t>(std::countl_zero(last)) / 8;
+}
+
 __attribute__((target("avx2"), flatten)) TChangedRun WalkRunsAvx2(const std::uint8_t* was, const std::uint8_t* now,
                                                                   std::size_t from, std::size_t count,
                                                                   std::size_t join) {
   return WalkRuns(
       from, count, join, [was, now](std::size_t at, std::size_t n) { return DifferMask32(was, now, at, n); },
-      [was, now, count](std::size_t at) { return SkipAgreeing32(was, now, at, count); });
+      [was, now, count](std::size_t at) { return SkipAgreeing32(was, now, at, count); },
+      [was, now](std::size_t at, std::size_t end, std::size_t join) { return DenseBlock32(was, now, at, end, join); });
 }
 
 #define ENGINE_JOURNAL_RUNS_AVX2 1
@@ -172,7 +222,7 @@ TChangedRun NextChangedRun(const std::uint8_t* was, const std::uint8_t* now, std
 #endif
   return WalkRuns(
       from, count, join, [was, now](std::size_t at, std::size_t n) { return DifferMask(was, now, at, n); },
-      [](std::size_t at) { return at; });
+      [](std::size_t at) { return at; }, NeverDense);
 }
 
 }  // namespace engine

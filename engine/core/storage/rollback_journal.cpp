@@ -338,8 +338,8 @@ void TRollbackJournal::SaveImages(std::size_t which, std::int64_t position, std:
   if (!staging_) SyncIfForced();
 }
 
-bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes,
-                                 std::int32_t count) {
+bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count,
+                                 bool held) {
   if (!staging_ || restoring_ || !running_) return false;
   const std::size_t which = Which(file);
   if (which == kJournalFileCount) return false;
@@ -364,9 +364,17 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
       if (staged == 0) return true;
     }
   }
+  // Bytes the caller holds for the flush wait where they are; others are
+  // copied.
   const std::size_t offset = staged_bytes_.size();
-  if (staged > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + staged);
+  const bool keep_pointer = held && staged > 0;
+  if (keep_pointer) {
+    staged_held_bytes_ += static_cast<std::size_t>(staged);
+  } else if (staged > 0) {
+    staged_bytes_.insert(staged_bytes_.end(), from, from + staged);
+  }
   TStagedWrite& write = staged_.emplace_back(TStagedWrite{which, position, offset, staged});
+  if (keep_pointer) write.held = from;
   if (compared && staged == count) {
     write.changed_begin = static_cast<std::int32_t>(std::min(compared_first_, compared_end_) - position);
     write.changed_end = static_cast<std::int32_t>(compared_end_ - position);
@@ -377,7 +385,7 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
                                     : std::max(staged_reach_[which], position + staged);
   // Without forced flush nothing waits for a sync: a large flush goes out
   // in parts, each one's images before its writes.
-  if (defer_images_ && staged_bytes_.size() >= kMostStagedBytes) WriteStagedWrites();
+  if (defer_images_ && staged_bytes_.size() + staged_held_bytes_ >= kMostStagedBytes) WriteStagedWrites();
   return true;
 }
 
@@ -537,8 +545,7 @@ void TRollbackJournal::WriteStagedLast(std::size_t last) {
 }
 
 void TRollbackJournal::WriteStagedWrite(const TStagedWrite& write) {
-  WriteUnguarded(write.file, write.position, write.count > 0 ? staged_bytes_.data() + write.offset : nullptr,
-                 write.count);
+  WriteUnguarded(write.file, write.position, write.count > 0 ? StagedBytes(write) : nullptr, write.count);
 }
 
 namespace {
@@ -604,7 +611,7 @@ std::size_t TRollbackJournal::WriteStagedJoined(std::size_t first) {
     // The mapping shows what a later write meets only outside the bytes
     // joined before it.
     if (part_count > 0 && write.position < reach) break;
-    const std::uint8_t* bytes = staged_bytes_.data() + write.offset;
+    const std::uint8_t* bytes = StagedBytes(write);
     const TChangedRun changed =
         write.changed_end >= 0
             ? TChangedRun{static_cast<std::size_t>(write.changed_begin), static_cast<std::size_t>(write.changed_end),
@@ -657,6 +664,7 @@ void TRollbackJournal::DropStaged() noexcept {
 void TRollbackJournal::ClearStagedWrites() noexcept {
   staged_.clear();
   staged_bytes_.clear();
+  staged_held_bytes_ = 0;
   staged_reach_.fill(0);
 }
 

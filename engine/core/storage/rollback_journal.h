@@ -78,7 +78,11 @@ class TRollbackJournal final : public TFileWriteStager {
   bool Running() const { return running_; }
 
   void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) override;
-  bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count) override;
+  bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count,
+                 bool held) override;
+  bool Staging(const TFileHandler& file) const override {
+    return staging_ && !restoring_ && Which(file) != kJournalFileCount;
+  }
 
   // The writes of one flush wait in memory from BeginStaging to
   // WriteStaged, which then makes them, in their order. With the session's
@@ -88,8 +92,9 @@ class TRollbackJournal final : public TFileWriteStager {
   // too and go out in one journal write ahead of the table writes (in parts
   // of kMostStagedBytes of table writes for a large flush); only what a
   // write appends (past the old length and every waiting write of its
-  // file) goes out at once, after the journal's header. DropStaged
-  // forgets the waiting writes (a failed flush).
+  // file) goes out at once, after the journal's header. A held write
+  // (TFileHandler::WriteHeld) waits as the caller's pointer, the others
+  // as a copy. DropStaged forgets the waiting writes (a failed flush).
   void BeginStaging();
   void WriteStaged();
   void DropStaged() noexcept;
@@ -303,7 +308,8 @@ class TRollbackJournal final : public TFileWriteStager {
   std::int64_t pending_at_ = 0;
   bool header_written_ = false;  // the running journal's header is in its file
   // The writes waiting while staging: `count` bytes at `offset` of
-  // staged_bytes_ for `position` of file `file`; count 0 cuts the file.
+  // staged_bytes_ (or at `held`, the caller's bytes of a held write) for
+  // `position` of file `file`; count 0 cuts the file.
   // `changed_begin`, `changed_end`: the part of the bytes that differs
   // from the file, as offsets, when TakeWrite compared them all (else
   // changed_end is -1 and WriteStagedJoined compares them).
@@ -314,7 +320,12 @@ class TRollbackJournal final : public TFileWriteStager {
     std::int32_t count;
     std::int32_t changed_begin = 0;
     std::int32_t changed_end = -1;
+    const std::uint8_t* held = nullptr;
   };
+  // The bytes of a waiting write.
+  const std::uint8_t* StagedBytes(const TStagedWrite& write) const {
+    return write.held != nullptr ? write.held : staged_bytes_.data() + write.offset;
+  }
   // One waiting write, past the guard.
   void WriteStagedWrite(const TStagedWrite& write);
   // `count` bytes at `position` of file `which`, past the guard.
@@ -332,6 +343,8 @@ class TRollbackJournal final : public TFileWriteStager {
   bool defer_images_ = false;  // staging without forced flush
   std::vector<TStagedWrite> staged_;
   std::vector<std::uint8_t> staged_bytes_;
+  // Bytes of the waiting held writes (not copied into staged_bytes_).
+  std::size_t staged_held_bytes_ = 0;
   // Per file, the end of the furthest waiting write (the largest value for
   // a waiting cut): a write from there on, past the old length, is made at
   // once (WriteThrough) without passing a waiting one.

@@ -1,6 +1,7 @@
 // The journal's CRC-32 against zlib's over the lengths where the folding
-// path starts, ends and leaves a tail, at unaligned starts and running
-// seeds: a wrong constant or a lost tail byte changes the value.
+// path starts, ends and leaves a tail, and where the eight-byte steps of
+// short ones end, at unaligned starts and running seeds: a wrong constant
+// or a lost tail byte changes the value.
 #include "engine/core/storage/journal_crc.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count) {
 
 TEST(JournalCrcTest, EqualsZlibForEveryLengthStartAndSeed) {
   const std::vector<std::uint8_t> bytes = RandomBytes(70000);
-  const std::size_t lengths[] = {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 143, 4096, 4116, 12288, 65556};
+  const std::size_t lengths[] = {0,  1,  2,  7,  8,   9,   15,  16,  17,  20,   23,   24,    31,
+                                 40, 47, 48, 63, 64, 65, 79, 80, 127, 128, 129, 143, 4096, 4116, 12288, 65556};
   const std::size_t starts[] = {0, 1, 3, 8, 13};
   const std::uint32_t seeds[] = {0, 1, 0xdeadbeef, 0xffffffff};
   for (std::size_t length : lengths) {

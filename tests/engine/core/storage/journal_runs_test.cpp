@@ -128,6 +128,10 @@ TEST(JournalRunsTest, DenseChangesWithChanceAgreementsFindTheSameRunsAsAByteWalk
       {"every byte differs but a gap of join", 0, 0, 20, {{1030, 20}}},
       {"every byte differs but a gap of join - 1", 0, 0, 20, {{1030, 19}}},
       {"every byte differs but a gap of join across a block border", 0, 0, 20, {{1270, 20}}},
+      // The block after the gap has a difference in each of its words.
+      {"a gap of join ending in a changed block's first word", 0, 0, 20, {{1263, 20}}},
+      {"a gap of join - 1 ending in a changed block's first word", 0, 0, 20, {{1264, 19}}},
+      {"a gap of join ending at a changed block's first byte", 0, 0, 20, {{1260, 20}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
