@@ -247,6 +247,15 @@ class TConstructor {
         materiales_(Abrir(ctx, calc::TBase::Principal, o.TablaMateriales)),
         externos_(Abrir(ctx, calc::TBase::Principal, o.TablaTrabajoExterno)) {
     for (const TSeccionTareas& s : o_.Tareas) tareas_.push_back(Abrir(ctx, s.Base, s.Tabla));
+    // Over a server the line tables open in one request.
+    std::vector<engine::TEngineTable*> tablas;
+    for (calc::TTabla* t : {manoObra_.get(), materiales_.get(), externos_.get()}) {
+      if (t != nullptr) tablas.push_back(&t->t());
+    }
+    for (const auto& t : tareas_) {
+      if (t != nullptr) tablas.push_back(&t->t());
+    }
+    engine::TEngineTable::OpenTogether(tablas, [](engine::TEngineTable& t) { t.Open(); });
   }
 
   TInformeLineas Imprimir(engine::TEngineTable& lista) {
@@ -431,9 +440,13 @@ class TConstructor {
     // The sections, each over the document's rows of its table.
     // A section's rows: none while it is off or for a staged row without
     // an owner.
-    auto sub = [&r, this](const QString& nombre, calc::TTabla& tabla, bool activa,
+    // The sections that print: their lines are read together before the
+    // first document (one exchange for every table's filter).
+    std::vector<TLineasDocumentos*> leidas;
+    auto sub = [&r, &leidas, this](const QString& nombre, calc::TTabla& tabla, bool activa,
                           const QString& orden) -> SubDetail& {
       TLineasDocumentos& lineas = Lineas(tabla, orden);
+      if (activa) leidas.push_back(&lineas);
       return r.AddSubDetail(nombre, &lineas, [&lineas, activa, this](const RowView& registro) {
         const QVariant propietario = registro.Value(o_.CampoPropietario);
         if (!activa || !propietario.isValid() || propietario.toInt() <= 0) {
@@ -550,13 +563,14 @@ class TConstructor {
       Pie(TPieInforme::TNivel::Informe, QString(), a_.Informe);
       return true;
     };
+    TLineasDocumentos::LeerJuntas(leidas);
     return r.Prepare();
   }
 
   calc::CalcContext ctx_;
   TOpcionesInformeLineas o_;
   static std::unique_ptr<calc::TTabla> Abrir(const calc::CalcContext& ctx, calc::TBase base, const std::string& tabla) {
-    return tabla.empty() ? nullptr : std::make_unique<calc::TTabla>(ctx, base, tabla);
+    return tabla.empty() ? nullptr : std::make_unique<calc::TTabla>(ctx, base, tabla, false);
   }
 
   std::unique_ptr<calc::TTabla> manoObra_, materiales_, externos_;

@@ -110,9 +110,8 @@ void TLineasDocumentos::Documento(std::int64_t unidad, std::int64_t documento) {
   if (it != lineas_.end()) filas_ = &it->second;
 }
 
-void TLineasDocumentos::Leer() {
-  leida_ = true;
-  if (documentos_.empty()) return;
+QString TLineasDocumentos::Filtro() const {
+  if (documentos_.empty()) return {};
   std::int64_t unidadMin = documentos_.begin()->first, unidadMax = documentos_.rbegin()->first;
   std::int64_t codigoMin = documentos_.begin()->second, codigoMax = codigoMin;
   for (const TClave& d : documentos_) {
@@ -129,7 +128,34 @@ void TLineasDocumentos::Leer() {
                        .arg(codigoMin)
                        .arg(codigoMax);
   if (!condicion_.isEmpty()) filtro += QStringLiteral(" and ") + condicion_;
+  return filtro;
+}
+
+void TLineasDocumentos::Leer() {
+  leida_ = true;
+  const QString filtro = Filtro();
+  if (filtro.isEmpty()) return;
   app::lists::AplicarFiltro(tabla_, filtro, app::lists::kNinguno);
+  Recoger();
+}
+
+void TLineasDocumentos::LeerJuntas(const std::vector<TLineasDocumentos*>& lineas) {
+  std::vector<TLineasDocumentos*> porLeer;
+  std::vector<app::lists::TFiltroTabla> filtros;
+  for (TLineasDocumentos* l : lineas) {
+    if (l == nullptr || l->leida_) continue;
+    l->leida_ = true;
+    const QString filtro = l->Filtro();
+    if (filtro.isEmpty()) continue;
+    porLeer.push_back(l);
+    filtros.push_back({&l->tabla_, filtro});
+  }
+  if (filtros.empty()) return;
+  app::lists::AplicarFiltros(filtros);
+  for (TLineasDocumentos* l : porLeer) l->Recoger();
+}
+
+void TLineasDocumentos::Recoger() {
   ++pasadas_;
   const std::optional<std::string> nombreUnidad = platform::binding::QStringToAnsi(campoUnidad_);
   const std::optional<std::string> nombreDocumento = platform::binding::QStringToAnsi(campoDocumento_);

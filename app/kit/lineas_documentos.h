@@ -53,6 +53,11 @@ class TLineasDocumentos final : public platform::report::RowSource {
   void Ninguno();
   // Walks of the table made (one per run).
   int Pasadas() const { return pasadas_; }
+  // Reads now the lines of each of `lineas` not read yet, as its first
+  // serving would: over a server their filters (with each table's first
+  // row) go in one exchange, not one per table. A filter refused raises
+  // once every table was seen to.
+  static void LeerJuntas(const std::vector<TLineasDocumentos*>& lineas);
 
   QStringList FieldNames() const override { return nombres_; }
   void First() override { fila_ = 0; }
@@ -65,6 +70,10 @@ class TLineasDocumentos final : public platform::report::RowSource {
 
  private:
   void Leer();
+  // The filter over the documents' units and codes (empty: no documents,
+  // nothing to read), and the rows the filter leaves kept per document.
+  QString Filtro() const;
+  void Recoger();
   void Soltar();
   const engine::TField* Campo(const QString& field) const;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -16,8 +17,12 @@
 #include "app/kit/informe_lineas.h"
 #include "app/kit/lineas_documentos.h"
 #include "app/lists/texto_filtro.h"
+#include "engine/core/remote/protocol.h"
+#include "engine/core/session.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "platform/binding/dataset_rows.h"
 #include "tests/app/calc/calc_fixture.h"
+#include "tests/support/puesto_remoto.h"
 
 namespace kit::informe_lineas_test {
 namespace {
@@ -326,6 +331,52 @@ TEST_F(InformeLineasTest, ADocumentsLinesGoOnceItsLastCountedServingIsOver) {
   EXPECT_TRUE(servidas(grua_, 8).isEmpty());
   EXPECT_TRUE(servidas(pala_, 8).isEmpty());
   EXPECT_EQ(lineas.Pasadas(), 1);
+}
+
+
+// The print over a server: the same pages as locally, notes and external
+// work included, and the line tables' opens and filters each go in one
+// exchange for all the tables, so a further line table costs at most the
+// request of its block of rows.
+TEST_F(InformeLineasTest, OverAServerTheLineTablesAreReadTogetherAndPrintTheSame) {
+  Linea("RepExternaEqui", grua_, 7, {{"S_TALLER", "TALLER NORTE"}, {"TRABAJO", "CAMBIO DE CORREA"},
+                                     {"IMPORTE_MOB", 30.0}, {"TOTAL_MOB", 30.0}});
+  Linea("RepExternaEqui", pala_, 8, {{"S_TALLER", "TALLER SUR"}, {"IMPORTE_MAT", 12.0}, {"TOTAL_MAT", 12.0}});
+  Linea("HorRepAverEqui", pala_, 8, {{"HORAS_TRABAJO", 1.0}, {"NOTAS", "REVISAR EMBRAGUE"}, {"TOTAL", 20.0}});
+  testsupport::TPuestoRemoto servido(carpeta_ + "/main", ctx());
+  struct TCaso {
+    const char* nombre;
+    bool manoObra, externos;
+  };
+  const TCaso casos[] = {{"materiales", false, false}, {"con mano de obra", true, false}, {"las tres", true, true}};
+  std::uint64_t conUna = 0;
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TOpcionesInformeLineas o = Opciones();
+    if (!caso.manoObra) o.TablaManoObra.clear();
+    if (caso.externos) o.TablaTrabajoExterno = "RepExternaEqui";
+    const QStringList local = Textos(InformeLineas(ctx(), o, {}));
+    EXPECT_TRUE(local.contains("CORREA"));
+    EXPECT_EQ(local.contains("REVISAR EMBRAGUE"), caso.manoObra);
+    EXPECT_EQ(local.contains("CAMBIO DE CORREA"), caso.externos);
+    QStringList remoto;
+    const engine::TRemoteTraffic& trafico = engine::TEngineSession::Get("SesionServida").EngineSession().RemoteTraffic();
+    const engine::TRemoteTraffic antes = trafico;
+    const std::uint64_t peticiones =
+        servido.PeticionesDe([&] { remoto = Textos(InformeLineas(servido.ctx(), o, {})); });
+    EXPECT_EQ(remoto, local);
+    // No table opens, filters or steps to its first row on its own: the
+    // opens go in one request, the filters (each with its first row) in
+    // one batch.
+    for (const std::uint16_t solo : {engine::remote::REQUEST_OPENCURSOR, engine::remote::REQUEST_ADDEXPRFILTER,
+                                     engine::remote::REQUEST_GETNEXTRECORD}) {
+      EXPECT_EQ(trafico.ByCode[solo], antes.ByCode[solo]) << engine::remote::GetRequestName(solo);
+    }
+    const int tablas = 1 + (caso.manoObra ? 1 : 0) + (caso.externos ? 1 : 0);
+    if (tablas == 1) conUna = peticiones;
+    // A further table: its block of rows, its close and its texts' reads.
+    EXPECT_LE(peticiones, conUna + 4 * static_cast<std::uint64_t>(tablas - 1)) << peticiones;
+  }
 }
 
 }  // namespace
