@@ -1,6 +1,7 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 
 #include "app/catalogues/ventanas_catalogos.h"
+#include "app/kit/documento_lineas.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/purchasing/ventanas_compras.h"
 
@@ -75,15 +76,10 @@ TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMan
                                       std::move(trasDialogo), owner);
   lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
     const TPantallaMaterial pantalla(*ctx.estado, modo != 3);
-    const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                   : modo == 2 ? purchasing::TModoEdicion::Editar
-                               : purchasing::TModoEdicion::Eliminar;
-    const purchasing::TCambiosLinea cambios =
-        purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"), m, linea,
-                                          PadreRepuMantto(ctx, editor), lista);
-    const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-    if (cambio) editor.LineaCambiada();
-    return cambio;
+    return kit::CambioDeLinea(
+        editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"),
+                                                kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                PadreRepuMantto(ctx, editor), lista));
   });
   return lista;
 }
