@@ -1,8 +1,11 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 
+#include <QString>
+
 #include "app/catalogues/ventanas_catalogos.h"
 #include "app/kit/documento_lineas.h"
-#include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/ventanas_compras.h"
 
 namespace mantto {
@@ -64,8 +67,9 @@ TFormLineasMantto* CrearListaManoObra(const calc::CalcContext& ctx, TEditorMante
   auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::ManoObra, std::move(rutaIni), {},
                                       std::move(trasDialogo), owner);
   lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    TFormEdHorasRepMantto dialogo(ctx, editor, modo, linea, lista);
-    return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
+    return kit::EditarManoObra(ctx, editor, DescripcionLineas(TTipoLineasMantto::ManoObra), modo, linea,
+                               [ctx] { return OperariosOfrecidos(ctx); }, "TFormEdHorasRepMantto",
+                               QStringLiteral("Editar Horas Reparación Mantenimiento"), lista);
   });
   return lista;
 }
@@ -89,8 +93,8 @@ TFormLineasMantto* CrearListaTrabajoExterno(const calc::CalcContext& ctx, TEdito
   auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::TrabajoExterno, std::move(rutaIni), {},
                                       std::move(trasDialogo), owner);
   lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    TFormEdTrabExtMantto dialogo(ctx, editor, modo, linea, lista);
-    return dialogo.ShowModal() == QDialog::Accepted;
+    return kit::EditarTrabajoExterno(ctx, editor, DescripcionLineas(TTipoLineasMantto::TrabajoExterno), modo, linea,
+                                     "TFormEdTrabExtMantto", QStringLiteral("Editar Reparación Externa"), lista);
   });
   return lista;
 }

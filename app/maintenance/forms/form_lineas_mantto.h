@@ -1,9 +1,10 @@
 // The line lists on the pages of the maintenance record editor
 // (TFormHorasRepMantto "Horas Trabajo", TFormRepuMantto "Materiales",
 // TFormTrabExtMantto "Trabajos Externos"): the kit's list windows, whose
-// add, edit and delete open the line dialog of the kind (labour, the shared
-// material-line editor, external work); the labour list also filters the
-// persons offered as operators.
+// add, edit and delete open the line dialog of the kind (the kit's labour
+// and external-work dialogs as TFormEdHorasRepMantto and
+// TFormEdTrabExtMantto, the shared material-line editor); the labour list
+// also filters the persons offered as operators.
 #pragma once
 
 #include <functional>
