@@ -27,14 +27,14 @@ const char* NombreVentana(TTipoLineasMantto tipo) {
 }  // namespace
 
 TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                     TTipoLineasMantto tipo, QString rutaIni, TDialogoLinea dialogo,
-                                     std::function<void()> trasDialogo, QWidget* owner)
+                                     TTipoLineasMantto tipo, QString rutaIni, std::function<void()> trasDialogo,
+                                     QWidget* owner)
     : kit::TFormLineas(
           ctx, NombreVentana(tipo),
           [&ctx, &editor, tipo, rutaIni](app::lists::TPageState& estado) {
             return std::make_unique<TListaLineasMantto>(ctx, editor, tipo, estado, rutaIni);
           },
-          true, std::move(dialogo), std::move(trasDialogo),
+          true, {}, std::move(trasDialogo),
           tipo == TTipoLineasMantto::ManoObra
               ? std::vector<TBotonLista>{{"BtnFiltro", "Filtro", [this] { Filtro(); }},
                                          {"BtnEliminafiltro", "Eliminar Filtro", [this] { EliminarFiltro(); }}}
@@ -62,39 +62,27 @@ void TFormLineasMantto::EliminarFiltro() {
   Pintar();
 }
 
-TFormLineasMantto* CrearListaManoObra(const calc::CalcContext& ctx, TEditorMantenimiento& editor, QString rutaIni,
-                                      std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::ManoObra, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    return kit::EditarManoObra(ctx, editor, DescripcionLineas(TTipoLineasMantto::ManoObra), modo, linea,
-                               [ctx] { return OperariosOfrecidos(ctx); }, "TFormEdHorasRepMantto",
-                               QStringLiteral("Editar Horas Reparación Mantenimiento"), lista);
-  });
-  return lista;
-}
-
-TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMantenimiento& editor, QString rutaIni,
-                                        std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::Materiales, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    const TPantallaMaterial pantalla(*ctx.estado, modo != 3);
-    return kit::CambioDeLinea(
-        editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"),
-                                                kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
-                                                PadreRepuMantto(ctx, editor), lista));
-  });
-  return lista;
-}
-
-TFormLineasMantto* CrearListaTrabajoExterno(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                            QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::TrabajoExterno, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    return kit::EditarTrabajoExterno(ctx, editor, DescripcionLineas(TTipoLineasMantto::TrabajoExterno), modo, linea,
-                                     "TFormEdTrabExtMantto", QStringLiteral("Editar Reparación Externa"), lista);
+TFormLineasMantto* CrearListaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
+                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
+  auto* lista = new TFormLineasMantto(ctx, editor, tipo, std::move(rutaIni), std::move(trasDialogo), owner);
+  lista->FijarDialogo([ctx, &editor, tipo, lista](int modo, int linea) {
+    switch (tipo) {
+      case TTipoLineasMantto::ManoObra:
+        return kit::EditarManoObra(ctx, editor, DescripcionLineas(tipo), modo, linea,
+                                   [ctx] { return OperariosOfrecidos(ctx); }, "TFormEdHorasRepMantto",
+                                   QStringLiteral("Editar Horas Reparación Mantenimiento"), lista);
+      case TTipoLineasMantto::Materiales: {
+        const TPantallaMaterial pantalla(*ctx.estado, modo != 3);
+        return kit::CambioDeLinea(
+            editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"),
+                                                    kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                    PadreRepuMantto(ctx, editor), lista));
+      }
+      case TTipoLineasMantto::TrabajoExterno:
+        return kit::EditarTrabajoExterno(ctx, editor, DescripcionLineas(tipo), modo, linea, "TFormEdTrabExtMantto",
+                                         QStringLiteral("Editar Reparación Externa"), lista);
+    }
+    return false;
   });
   return lista;
 }

@@ -24,8 +24,7 @@ class TFormLineasMantto : public kit::TFormLineas {
 
  public:
   TFormLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
-                    QString rutaIni, TDialogoLinea dialogo, std::function<void()> trasDialogo,
-                    QWidget* owner = nullptr);
+                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner = nullptr);
   // The maintenance page's read-only detail grid of the current record.
   TFormLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro, TTipoLineasMantto tipo, QString rutaIni,
                     QWidget* owner = nullptr);
@@ -38,15 +37,8 @@ class TFormLineasMantto : public kit::TFormLineas {
   void EliminarFiltro();
 };
 
-// The three lists with their dialogs, for the editor window's pages.
-TFormLineasMantto* CrearListaManoObra(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                                      QString rutaIni, std::function<void()> trasDialogo,
-                                                      QWidget* owner);
-TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                                        QString rutaIni, std::function<void()> trasDialogo,
-                                                        QWidget* owner);
-TFormLineasMantto* CrearListaTrabajoExterno(const calc::CalcContext& ctx,
-                                                            TEditorMantenimiento& editor, QString rutaIni,
-                                                            std::function<void()> trasDialogo, QWidget* owner);
+// A list with its dialog, for the editor window's pages.
+TFormLineasMantto* CrearListaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
+                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner);
 
 }  // namespace mantto
