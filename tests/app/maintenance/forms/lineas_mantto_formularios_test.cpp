@@ -119,6 +119,19 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   EXPECT_EQ(Journals(), 0);
 }
 
+// The external-work page opens the record's own dialog; cancelled, no line.
+TEST_F(VentanasLineasTest, ExternalWorkOpensTheRecordsOwnDialog) {
+  TFormEdMantenimiento editor(ctx(), 1, v_);
+  editor.show();
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    ventana.close();
+    return int(QDialog::Rejected);
+  });
+  editor.Lineas(2)->Anadir();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"TFormEdTrabExtMantto"});
+  EXPECT_EQ(editor.Lineas(2)->Grid()->rowCount(), 0);
+}
+
 TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
   const int otra = Insertar("OtrasTareasMantto", {{"TAREA", "LAVADO"}});
   const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {aceite_});
