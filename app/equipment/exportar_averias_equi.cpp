@@ -165,13 +165,10 @@ kit::TResultadoExcel ExportarAveriasEquiExcel(const calc::CalcContext& ctx, cons
                                               bool con_historico, const std::function<QString()>& elegir,
                                               platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                               kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelAverEqui();
-  e.reunir = [&](const std::function<void()>& paso) { return ReunirAveriasEquiExcel(ctx, c, con_historico, paso); };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelAverEqui(),
+      [&](const std::function<void()>& paso) { return ReunirAveriasEquiExcel(ctx, c, con_historico, paso); }, elegir,
+      abrir, ruta, progreso);
 }
 
 const std::vector<kit::TColumnaExcel>& ColumnasExcelHistoAverEqui() {
@@ -202,13 +199,10 @@ kit::TResultadoExcel ExportarHistoAverEquiExcel(const calc::CalcContext& ctx, co
                                                 const std::function<QString()>& elegir,
                                                 platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                                 kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelHistoAverEqui();
-  e.reunir = [&](const std::function<void()>& paso) { return ReunirHistoAverEquiExcel(ctx, c, paso); };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelHistoAverEqui(),
+      [&](const std::function<void()>& paso) { return ReunirHistoAverEquiExcel(ctx, c, paso); }, elegir, abrir, ruta,
+      progreso);
 }
 
 }  // namespace equipos

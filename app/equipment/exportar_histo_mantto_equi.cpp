@@ -34,15 +34,10 @@ kit::TResultadoExcel ExportarHistoManttoEquiExcel(const calc::CalcContext& ctx, 
                                                   const std::function<QString()>& elegir,
                                                   platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                                   kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelHistoManttoEqui();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return ReunirHistoManttoEquiExcel(ctx, c, codEqui, equipos, paso);
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelHistoManttoEqui(),
+      [&](const std::function<void()>& paso) { return ReunirHistoManttoEquiExcel(ctx, c, codEqui, equipos, paso); },
+      elegir, abrir, ruta, progreso);
 }
 
 }  // namespace equipos

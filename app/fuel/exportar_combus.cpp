@@ -168,15 +168,12 @@ kit::TResultadoExcel ExportarCombusExcel(const calc::CalcContext& ctx, const TCr
                                          const std::function<QString()>& elegir,
                                          platform::spreadsheet::IDocumentOpener* abrir, QString* ruta,
                                          kit::IProgreso* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelCombus();
-  e.reunir = [&](const std::function<void()>& paso) {
-    return FilasExcelCombus(ReunirCombusExcel(ctx, c, vehiculo, historico, filtro, paso));
-  };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelCombus(),
+      [&](const std::function<void()>& paso) {
+        return FilasExcelCombus(ReunirCombusExcel(ctx, c, vehiculo, historico, filtro, paso));
+      },
+      elegir, abrir, ruta, progreso);
 }
 
 }  // namespace fuel

@@ -160,13 +160,10 @@ std::vector<kit::TFilaExcel> ReunirManttoEquiExcel(const calc::CalcContext& ctx,
 TResultadoExcel ExportarManttoEquiExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int equipo,
                                         const std::function<QString()>& elegir, ss::IDocumentOpener* abrir,
                                         QString* ruta, IProgresoMantto* progreso) {
-  kit::TExportacionExcel e;
-  e.columnas = ColumnasExcelManttoEqui();
-  e.reunir = [&](const std::function<void()>& paso) { return ReunirManttoEquiExcel(ctx, c, equipo, paso); };
-  e.elegir = elegir;
-  e.abrir = abrir;
-  e.progreso = progreso;
-  return kit::ExportarExcel(e, ruta);
+  return kit::ExportarFilasExcel(
+      ColumnasExcelManttoEqui(),
+      [&](const std::function<void()>& paso) { return ReunirManttoEquiExcel(ctx, c, equipo, paso); }, elegir, abrir,
+      ruta, progreso);
 }
 
 std::string ClausulaManttoExcel(int vehiculo, const TCriteriosExcelMantto& c) {

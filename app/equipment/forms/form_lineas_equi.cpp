@@ -4,9 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <memory>
+#include <utility>
 
 #include "app/equipment/lineas_averias_equi.h"
 #include "app/equipment/lineas_mantto_equi.h"
+#include "app/kit/documento_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/ventanas_compras.h"
@@ -47,14 +49,33 @@ kit::TFormLineas* CrearListaEqui(const calc::CalcContext& ctx, kit::IDocumentoLi
   const kit::TDescripcionLineas& desc = *def.desc;
   // A breakdown's parts list also shows the total of its parts.
   const bool repuestosAveria = &desc == &DescripcionLineasAveriaEqui(TTipoLineasAveriaEqui::Materiales);
-  auto* lista = new kit::TFormLineas(
+  auto* lista = kit::CrearListaEditor(
       ctx, def.ventana,
       [ctx, &documento, &desc, rutaIni, repuestosAveria](app::lists::TPageState& estado)
           -> std::unique_ptr<kit::TListaLineas> {
         if (repuestosAveria) return std::make_unique<TListaRepuestosAverEqui>(ctx, documento, estado, rutaIni);
         return std::make_unique<kit::TListaLineas>(ctx, documento, desc, estado, rutaIni);
       },
-      true, {}, std::move(trasDialogo), {}, owner);
+      std::move(trasDialogo),
+      [ctx, &documento, &def](int modo, int linea, kit::TFormLineas* lista) {
+        switch (def.clase) {
+          case TClaseLista::ManoObra:  // the operators of the personnel filter
+            return kit::EditarManoObra(ctx, documento, *def.desc, modo, linea,
+                                       [ctx] { return mantto::OperariosOfrecidos(ctx); }, def.dialogo,
+                                       QString::fromUtf8(def.titulo), lista);
+          case TClaseLista::Materiales:
+            return kit::CambioDeLinea(
+                documento, purchasing::AbrirEditorMaterial(
+                               ctx, documento.Edicion(), purchasing::MiembroMaterial(def.miembro),
+                               kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                               {kit::ClavesPadre(documento), kit::FechaLineaNueva(ctx, documento)}, lista));
+          case TClaseLista::TrabajoExterno:
+            return kit::EditarTrabajoExterno(ctx, documento, *def.desc, modo, linea, def.dialogo,
+                                             QString::fromUtf8(def.titulo), lista);
+        }
+        return false;
+      },
+      {}, owner);
   lista->setWindowTitle(QString::fromUtf8(def.rotulo));
   if (repuestosAveria) {
     auto* fila = new QHBoxLayout;
@@ -66,38 +87,6 @@ kit::TFormLineas* CrearListaEqui(const calc::CalcContext& ctx, kit::IDocumentoLi
     total->setMinimumWidth(90);
     fila->addWidget(total);
     static_cast<QBoxLayout*>(lista->layout())->addLayout(fila);
-  }
-  switch (def.clase) {
-    case TClaseLista::ManoObra:
-      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
-        kit::TFormEdHorasRep dialogo(ctx, documento, *def.desc, modo, linea,
-                                     [ctx] { return mantto::OperariosOfrecidos(ctx); }, lista);
-        dialogo.setObjectName(def.dialogo);
-        dialogo.setWindowTitle(QString::fromUtf8(def.titulo));
-        return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
-      });
-      break;
-    case TClaseLista::Materiales:
-      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
-        const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                       : modo == 2 ? purchasing::TModoEdicion::Editar
-                                   : purchasing::TModoEdicion::Eliminar;
-        const purchasing::TCambiosLinea cambios = purchasing::AbrirEditorMaterial(
-            ctx, documento.Edicion(), purchasing::MiembroMaterial(def.miembro), m, linea,
-            {kit::ClavesPadre(documento), kit::FechaLineaNueva(ctx, documento)}, lista);
-        const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-        if (cambio) documento.LineaCambiada();
-        return cambio;
-      });
-      break;
-    case TClaseLista::TrabajoExterno:
-      lista->FijarDialogo([ctx, &documento, &def, lista](int modo, int linea) {
-        kit::TFormEdTrabExt dialogo(ctx, documento, *def.desc, modo, linea, lista);
-        dialogo.setObjectName(def.dialogo);
-        dialogo.setWindowTitle(QString::fromUtf8(def.titulo));
-        return dialogo.ShowModal() == QDialog::Accepted;
-      });
-      break;
   }
   return lista;
 }

@@ -121,13 +121,7 @@ TFormManttoEqui::TFormManttoEqui(const calc::CalcContext& ctx, QString ini, QWid
     auto* hoja = new QWidget;
     detalle_->addTab(hoja, QString::fromUtf8(paginas[i]));
     const TListaEqui& lista = ListaManttoEqui(i);
-    const QString ruta = ini_;
-    auto* l = new kit::TFormLineas(
-        ctx_, lista.ventana,
-        [this, desc = lista.desc, ruta](app::lists::TPageState& estado) {
-          return std::make_unique<kit::TListaLineas>(ctx_, 0, 0, *desc, estado, ruta);
-        },
-        false, {}, {}, {}, hoja);
+    auto* l = kit::CrearDetalleLineas(ctx_, lista.ventana, *lista.desc, ini_, hoja);
     l->IncrustarEn(hoja);
     lineas_[static_cast<std::size_t>(i)] = l;
   }

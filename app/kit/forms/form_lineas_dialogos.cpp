@@ -313,26 +313,47 @@ TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, IDocumentoLineas& do
                               const TDescripcionLineas& desc, const char* ventana, QString rutaIni,
                               std::function<void()> trasDialogo, TDialogoEnLista dialogo,
                               std::vector<TFormLineas::TBotonLista> extras, QWidget* owner) {
-  auto* lista = new TFormLineas(
+  return CrearListaEditor(
       ctx, ventana,
       [&ctx, &documento, &desc, rutaIni](app::lists::TPageState& estado) {
         return std::make_unique<TListaLineas>(ctx, documento, desc, estado, rutaIni);
       },
-      true, {}, std::move(trasDialogo), std::move(extras), owner);
+      std::move(trasDialogo), std::move(dialogo), std::move(extras), owner);
+}
+
+TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, const char* ventana, TFormLineas::TCrearLista crear,
+                              std::function<void()> trasDialogo, TDialogoEnLista dialogo,
+                              std::vector<TFormLineas::TBotonLista> extras, QWidget* owner) {
+  auto* lista =
+      new TFormLineas(ctx, ventana, std::move(crear), true, {}, std::move(trasDialogo), std::move(extras), owner);
   lista->FijarDialogo([dialogo = std::move(dialogo), lista](int modo, int linea) { return dialogo(modo, linea, lista); });
   return lista;
 }
 
 bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
                     int modo, int linea, TOperarios operarios, const QString& titulo, QWidget* owner) {
+  return EditarManoObra(ctx, documento, desc, modo, linea, std::move(operarios), nullptr, titulo, owner);
+}
+
+bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                    int modo, int linea, TOperarios operarios, const char* nombre, const QString& titulo,
+                    QWidget* owner) {
   TFormEdHorasRep dialogo(ctx, documento, desc, modo, linea, std::move(operarios), owner);
+  if (nombre != nullptr) dialogo.setObjectName(nombre);
   if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
   return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
 }
 
 bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
                           int modo, int linea, QWidget* owner) {
+  return EditarTrabajoExterno(ctx, documento, desc, modo, linea, nullptr, QString(), owner);
+}
+
+bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                          int modo, int linea, const char* nombre, const QString& titulo, QWidget* owner) {
   TFormEdTrabExt dialogo(ctx, documento, desc, modo, linea, owner);
+  if (nombre != nullptr) dialogo.setObjectName(nombre);
+  if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
   return dialogo.ShowModal() == QDialog::Accepted;
 }
 

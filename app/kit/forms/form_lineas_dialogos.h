@@ -105,12 +105,23 @@ TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, IDocumentoLineas& do
                               const TDescripcionLineas& desc, const char* ventana, QString rutaIni,
                               std::function<void()> trasDialogo, TDialogoEnLista dialogo,
                               std::vector<TFormLineas::TBotonLista> extras = {}, QWidget* owner = nullptr);
+// The same over the list controller `crear` makes (a kind's own list).
+TFormLineas* CrearListaEditor(const calc::CalcContext& ctx, const char* ventana, TFormLineas::TCrearLista crear,
+                              std::function<void()> trasDialogo, TDialogoEnLista dialogo,
+                              std::vector<TFormLineas::TBotonLista> extras = {}, QWidget* owner = nullptr);
 // The labour line dialog titled `titulo` (empty: its own title): whether a
 // line changed (a Continuar before a Cancel too).
 bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
                     int modo, int linea, TOperarios operarios, const QString& titulo, QWidget* owner);
+// The same dialog under a module's own window name `nombre` (null: its own).
+bool EditarManoObra(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                    int modo, int linea, TOperarios operarios, const char* nombre, const QString& titulo,
+                    QWidget* owner);
 // The external-work line dialog: whether it was accepted.
 bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
                           int modo, int linea, QWidget* owner);
+// The same dialog under a module's own window name and title.
+bool EditarTrabajoExterno(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
+                          int modo, int linea, const char* nombre, const QString& titulo, QWidget* owner);
 
 }  // namespace kit

@@ -60,10 +60,10 @@ void TFormEdMantenimiento::FormShow() {
   MostrarMantto(
       "PanelDatos", lineas_,
       [&](std::size_t i, std::function<void()> tras, QWidget* hoja) {
-        const auto crear = i == 0   ? CrearListaManoObra
-                           : i == 1 ? CrearListaMateriales
-                                    : CrearListaTrabajoExterno;
-        return crear(ctx_, *editor_, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
+        const TTipoLineasMantto tipo = i == 0   ? TTipoLineasMantto::ManoObra
+                                       : i == 1 ? TTipoLineasMantto::Materiales
+                                                : TTipoLineasMantto::TrabajoExterno;
+        return CrearListaMantto(ctx_, *editor_, tipo, ctx_.estado->RutaConfigIni(), std::move(tras), hoja);
       },
       false);
   km_->setEnabled(editor_->KmHabilitado());

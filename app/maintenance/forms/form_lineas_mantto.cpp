@@ -1,7 +1,11 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 
+#include <QString>
+
 #include "app/catalogues/ventanas_catalogos.h"
-#include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/ventanas_compras.h"
 
 namespace mantto {
@@ -23,14 +27,14 @@ const char* NombreVentana(TTipoLineasMantto tipo) {
 }  // namespace
 
 TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                     TTipoLineasMantto tipo, QString rutaIni, TDialogoLinea dialogo,
-                                     std::function<void()> trasDialogo, QWidget* owner)
+                                     TTipoLineasMantto tipo, QString rutaIni, std::function<void()> trasDialogo,
+                                     QWidget* owner)
     : kit::TFormLineas(
           ctx, NombreVentana(tipo),
           [&ctx, &editor, tipo, rutaIni](app::lists::TPageState& estado) {
             return std::make_unique<TListaLineasMantto>(ctx, editor, tipo, estado, rutaIni);
           },
-          true, std::move(dialogo), std::move(trasDialogo),
+          true, {}, std::move(trasDialogo),
           tipo == TTipoLineasMantto::ManoObra
               ? std::vector<TBotonLista>{{"BtnFiltro", "Filtro", [this] { Filtro(); }},
                                          {"BtnEliminafiltro", "Eliminar Filtro", [this] { EliminarFiltro(); }}}
@@ -58,43 +62,27 @@ void TFormLineasMantto::EliminarFiltro() {
   Pintar();
 }
 
-TFormLineasMantto* CrearListaManoObra(const calc::CalcContext& ctx, TEditorMantenimiento& editor, QString rutaIni,
-                                      std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::ManoObra, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    TFormEdHorasRepMantto dialogo(ctx, editor, modo, linea, lista);
-    return dialogo.ShowModal() == QDialog::Accepted || dialogo.Cambio();
-  });
-  return lista;
-}
-
-TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMantenimiento& editor, QString rutaIni,
-                                        std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::Materiales, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    const TPantallaMaterial pantalla(*ctx.estado, modo != 3);
-    const auto m = modo == 1   ? purchasing::TModoEdicion::Anadir
-                   : modo == 2 ? purchasing::TModoEdicion::Editar
-                               : purchasing::TModoEdicion::Eliminar;
-    const purchasing::TCambiosLinea cambios =
-        purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"), m, linea,
-                                          PadreRepuMantto(ctx, editor), lista);
-    const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
-    if (cambio) editor.LineaCambiada();
-    return cambio;
-  });
-  return lista;
-}
-
-TFormLineasMantto* CrearListaTrabajoExterno(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                            QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
-  auto* lista = new TFormLineasMantto(ctx, editor, TTipoLineasMantto::TrabajoExterno, std::move(rutaIni), {},
-                                      std::move(trasDialogo), owner);
-  lista->FijarDialogo([ctx, &editor, lista](int modo, int linea) {
-    TFormEdTrabExtMantto dialogo(ctx, editor, modo, linea, lista);
-    return dialogo.ShowModal() == QDialog::Accepted;
+TFormLineasMantto* CrearListaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
+                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
+  auto* lista = new TFormLineasMantto(ctx, editor, tipo, std::move(rutaIni), std::move(trasDialogo), owner);
+  lista->FijarDialogo([ctx, &editor, tipo, lista](int modo, int linea) {
+    switch (tipo) {
+      case TTipoLineasMantto::ManoObra:
+        return kit::EditarManoObra(ctx, editor, DescripcionLineas(tipo), modo, linea,
+                                   [ctx] { return OperariosOfrecidos(ctx); }, "TFormEdHorasRepMantto",
+                                   QStringLiteral("Editar Horas Reparación Mantenimiento"), lista);
+      case TTipoLineasMantto::Materiales: {
+        const TPantallaMaterial pantalla(*ctx.estado, modo != 3);
+        return kit::CambioDeLinea(
+            editor, purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"),
+                                                    kit::ModoLinea<purchasing::TModoEdicion>(modo), linea,
+                                                    PadreRepuMantto(ctx, editor), lista));
+      }
+      case TTipoLineasMantto::TrabajoExterno:
+        return kit::EditarTrabajoExterno(ctx, editor, DescripcionLineas(tipo), modo, linea, "TFormEdTrabExtMantto",
+                                         QStringLiteral("Editar Reparación Externa"), lista);
+    }
+    return false;
   });
   return lista;
 }

@@ -1,9 +1,10 @@
 // The line lists on the pages of the maintenance record editor
 // (TFormHorasRepMantto "Horas Trabajo", TFormRepuMantto "Materiales",
 // TFormTrabExtMantto "Trabajos Externos"): the kit's list windows, whose
-// add, edit and delete open the line dialog of the kind (labour, the shared
-// material-line editor, external work); the labour list also filters the
-// persons offered as operators.
+// add, edit and delete open the line dialog of the kind (the kit's labour
+// and external-work dialogs as TFormEdHorasRepMantto and
+// TFormEdTrabExtMantto, the shared material-line editor); the labour list
+// also filters the persons offered as operators.
 #pragma once
 
 #include <functional>
@@ -23,8 +24,7 @@ class TFormLineasMantto : public kit::TFormLineas {
 
  public:
   TFormLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
-                    QString rutaIni, TDialogoLinea dialogo, std::function<void()> trasDialogo,
-                    QWidget* owner = nullptr);
+                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner = nullptr);
   // The maintenance page's read-only detail grid of the current record.
   TFormLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro, TTipoLineasMantto tipo, QString rutaIni,
                     QWidget* owner = nullptr);
@@ -37,15 +37,8 @@ class TFormLineasMantto : public kit::TFormLineas {
   void EliminarFiltro();
 };
 
-// The three lists with their dialogs, for the editor window's pages.
-TFormLineasMantto* CrearListaManoObra(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                                      QString rutaIni, std::function<void()> trasDialogo,
-                                                      QWidget* owner);
-TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMantenimiento& editor,
-                                                        QString rutaIni, std::function<void()> trasDialogo,
-                                                        QWidget* owner);
-TFormLineasMantto* CrearListaTrabajoExterno(const calc::CalcContext& ctx,
-                                                            TEditorMantenimiento& editor, QString rutaIni,
-                                                            std::function<void()> trasDialogo, QWidget* owner);
+// A list with its dialog, for the editor window's pages.
+TFormLineasMantto* CrearListaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
+                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner);
 
 }  // namespace mantto

@@ -272,5 +272,32 @@ TEST_F(EditoresEquiFormulariosTest, TheLineListsCarryTheirCaptions) {
             (QStringList{"Repuestos de Averías", "Repuestos de Averías de Equipos", "Trabajos Externos de Equipos"}));
 }
 
+// The labour and external-work lines open their dialogs under the machine
+// editors' own names; a dialog cancelled adds no line.
+TEST_F(EditoresEquiFormulariosTest, TheLineDialogsOpenUnderTheirOwnNames) {
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    ventana.close();
+    return int(QDialog::Rejected);
+  });
+  {
+    TFormEdManttoEqui ed(ctx(), 1, e_);
+    ed.show();
+    ed.Lineas(0)->Anadir();
+    ed.Lineas(2)->Anadir();
+    EXPECT_EQ(ed.Lineas(0)->Grid()->rowCount(), 0);
+  }
+  {
+    TFormEdAveriasEqui ed(ctx(), 1, e_);
+    ed.show();
+    ed.Lineas(0)->Anadir();
+    ed.Lineas(2)->Anadir();
+    EXPECT_EQ(ed.Lineas(2)->Grid()->rowCount(), 0);
+  }
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"TFormEdHorRepManttoEqui", "TFormEdTrabExtMttoEqui",
+                                              "TFormEdHorasRepAverEqui", "TFormEdTrabExternosEqui"}));
+  EXPECT_EQ(Contar("HorRepManttoEqui") + Contar("RepExtManttoEqui"), 0);
+}
+
 }  // namespace
 }  // namespace equipos::testing

@@ -22,8 +22,8 @@
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
-#include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/kit/forms/form_lineas_dialogos.h"
 #include "app/kit/forms/navegador_lineas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
@@ -79,7 +79,7 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   EXPECT_EQ(editor.Lineas(2)->Grid()->columnCount(), 20);
 
   common::TModalesSimulados modales([&](common::tFormBase& ventana) {
-    if (auto* d = dynamic_cast<TFormEdHorasRepMantto*>(&ventana)) {
+    if (auto* d = dynamic_cast<kit::TFormEdHorasRep*>(&ventana)) {
       EXPECT_EQ(d->windowTitle(), "Añadir Horas Reparación");
       d->CbOperario()->setCurrentIndex(d->CbOperario()->findData(operario_));
       emit d->CbOperario()->activated(d->CbOperario()->currentIndex());
@@ -117,6 +117,19 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   ASSERT_TRUE(editor.Editor().Aceptar());
   EXPECT_NEAR(Num("Mantenimiento", editor.Editor().Registro(), "TOTAL_MANTTO"), 110, 1e-9);
   EXPECT_EQ(Journals(), 0);
+}
+
+// The external-work page opens the record's own dialog; cancelled, no line.
+TEST_F(VentanasLineasTest, ExternalWorkOpensTheRecordsOwnDialog) {
+  TFormEdMantenimiento editor(ctx(), 1, v_);
+  editor.show();
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    ventana.close();
+    return int(QDialog::Rejected);
+  });
+  editor.Lineas(2)->Anadir();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"TFormEdTrabExtMantto"});
+  EXPECT_EQ(editor.Lineas(2)->Grid()->rowCount(), 0);
 }
 
 TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
