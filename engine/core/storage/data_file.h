@@ -306,6 +306,9 @@ class TDataFile : public TFileHandler {
   // The records looked at through PeekRecord with a walk's state since the
   // file opened (they take no buffer: BufferedCount does not show them).
   std::size_t PeekedCount() const { return peeked_; }
+  // The slots of an encrypted table unscrambled by block reads since the
+  // file opened: each once per read that brings it in.
+  std::size_t UnscrambledCount() const { return unscrambled_; }
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
   // The most records one read of PeekRecord takes in when it goes on from
@@ -399,8 +402,8 @@ class TDataFile : public TFileHandler {
   // The last block read, as the file held it then (kept_count_ whole slots
   // from kept_first_). Its records are as good as the records that read
   // buffered: it goes with them (DiscardRecords) and with any write to the
-  // file. An encrypted table keeps none (its slots are unscrambled in
-  // place as they load).
+  // file. An encrypted table's block is kept unscrambled (each whole slot
+  // once, as it is read), so its records load from it as a plain table's.
   TEngineBuffer block_buffer_;
   std::int32_t kept_first_ = 0;
   std::int32_t kept_count_ = 0;
@@ -438,6 +441,7 @@ class TDataFile : public TFileHandler {
   std::size_t reusable_count_ = 0;
   std::int32_t buffer_limit_ = 0;
   std::size_t peeked_ = 0;
+  std::size_t unscrambled_ = 0;
   // The number of records the session's limits allow buffered (at least 1).
   std::int64_t SettingsBufferLimit() const;
   std::vector<TRecord*> write_list_;

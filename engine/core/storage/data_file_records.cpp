@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/core/storage/data_file.h"
+#include "engine/files/scrambler.h"
 
 namespace engine {
 namespace {
@@ -231,9 +232,9 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
                            std::span<const std::uint8_t>& bytes, bool read_ahead) {
   RequireRecordSize();
   if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
-  // A write journal saves every record taken, an append creates its slot and
-  // an encrypted table keeps no block: those take the buffered way.
-  if (journal_.Active() || slot >= header_.NextSlot || IsEncrypted()) {
+  // A write journal saves every record taken and an append creates its
+  // slot: those take the buffered way.
+  if (journal_.Active() || slot >= header_.NextSlot) {
     TRecordPin pin;
     if (!GetRecord(cursor, slot, read_ahead, true, forward, pin)) return false;
     bytes = pin->GetBuffer();  // stays buffered after the pin goes: nothing runs in between
@@ -265,7 +266,7 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
     if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
     kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
     // The record the reader stands on is buffered, as a read buffers it.
-    NewBufferedRecord(slot, true)->LoadFrom(kept);
+    NewBufferedRecord(slot, true)->LoadUnscrambled(kept);
   }
   // As a record loads: an active record's link is its own slot.
   const std::span<std::uint8_t> slot_bytes(kept, static_cast<std::size_t>(size));
@@ -321,10 +322,14 @@ std::int32_t TDataFile::ReadBlockBytes(std::int32_t slot, std::int32_t count, bo
     if (!accepted) table_->Fail(ENGINE_READERR);
   }
   const std::int32_t whole = got / size;
-  if (!IsEncrypted()) {
-    kept_first_ = first;
-    kept_count_ = whole;
+  if (IsEncrypted()) {
+    for (std::int32_t i = 0; i < whole; ++i)
+      UnscrambleBlock(block_buffer_.data() + static_cast<std::ptrdiff_t>(i) * size, static_cast<std::uint32_t>(size),
+                      kRecordScrambleKey);
+    unscrambled_ += static_cast<std::size_t>(whole);
   }
+  kept_first_ = first;
+  kept_count_ = whole;
   return whole;
 }
 
@@ -345,9 +350,9 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     TRecord* record = FindBuffered(n);
     if (record == nullptr) {
       record = NewBufferedRecord(n, true);
-      record->LoadFrom(bytes_of_slot);
+      record->LoadUnscrambled(bytes_of_slot);
     } else if (record->Reusable()) {
-      record->LoadFrom(bytes_of_slot);
+      record->LoadUnscrambled(bytes_of_slot);
     }
     if (n == slot) asked = record;
   }

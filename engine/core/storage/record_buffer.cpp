@@ -94,6 +94,10 @@ void TRecord::Clear(bool new_record) {
 
 void TRecord::LoadFrom(std::uint8_t* slot) {
   if (data_file_->IsEncrypted()) UnscrambleBlock(slot, size_, kRecordScrambleKey);
+  LoadUnscrambled(slot);
+}
+
+void TRecord::LoadUnscrambled(const std::uint8_t* slot) {
   std::memcpy(bytes_, slot, size_);
   // A recycled buffer keeps nothing of its former record past Size.
   if (capacity_ > size_) std::memset(bytes_ + size_, 0, capacity_ - size_);

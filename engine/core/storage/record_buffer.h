@@ -49,6 +49,9 @@ class TRecord {
   // bytes are unscrambled in place first. An active record's link becomes
   // RecordNo. Clears Modified.
   void LoadFrom(std::uint8_t* slot);
+  // Takes Size bytes of a slot already unscrambled (a data file's kept
+  // block), as LoadFrom does after unscrambling.
+  void LoadUnscrambled(const std::uint8_t* slot);
   // Copies Size bytes out to a slot as it goes to the file (scrambled there
   // when the table is encrypted). Clears Modified.
   void StoreTo(std::uint8_t* slot);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <set>
@@ -121,6 +122,44 @@ TEST(TableScrambler, StoredFormIsStable) {
   EXPECT_EQ(kHeaderScrambleKey.second, 0x3C);
   EXPECT_EQ(kRecordScrambleKey.first, 0x5E);
   EXPECT_EQ(kRecordScrambleKey.second, 0xD1);
+}
+
+// The stored form byte by byte, as the scrambler's own comment writes it.
+std::uint8_t ScrambledByte(std::uint8_t plain, std::uint32_t offset, TScrambleKey key) {
+  std::uint32_t x = offset * 0x9E3779B1u + (key.first * 256u + key.second) * 0x85EBCA77u + 0x6A09E667u;
+  x ^= x >> 15;
+  x *= 0x2C1B3C6Du;
+  x ^= x >> 12;
+  x *= 0x297A2D39u;
+  x ^= x >> 15;
+  const std::uint8_t mask = static_cast<std::uint8_t>(x);
+  const unsigned turn = (x >> 8) & 7u;
+  const std::uint8_t add = static_cast<std::uint8_t>(x >> 16);
+  const std::uint8_t mixed = static_cast<std::uint8_t>(plain ^ mask);
+  const std::uint8_t turned = static_cast<std::uint8_t>((mixed << turn) | (mixed >> ((8 - turn) & 7)));
+  return static_cast<std::uint8_t>(turned + add);
+}
+
+// Every offset of a long block, for the record key (whose first offsets the
+// scrambler looks up) and for others, across the end of what it looks up.
+TEST(TableScrambler, EveryOffsetFollowsTheStoredForm) {
+  for (const TScrambleKey key : {kRecordScrambleKey, kHeaderScrambleKey, TScrambleKey{0x5E, 0x00}}) {
+    SCOPED_TRACE(::testing::Message() << "key " << int(key.first) << "," << int(key.second));
+    const Bytes plain = RandomBytes(20000, 21);
+    const Bytes stored = Scrambled(plain, key);
+    std::size_t wrong = 0;
+    for (std::uint32_t i = 0; i < plain.size(); ++i) {
+      if (stored[i] != ScrambledByte(plain[i], i, key)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    // A block that starts at any length restores whole, the part past the
+    // looked-up offsets included.
+    for (const std::uint32_t length : {8191u, 8192u, 8193u, 20000u}) {
+      Bytes block(stored.begin(), stored.begin() + length);
+      UnscrambleBlock(block.data(), length, key);
+      EXPECT_TRUE(std::equal(block.begin(), block.end(), plain.begin())) << "length " << length;
+    }
+  }
 }
 
 }  // namespace scrambler_test

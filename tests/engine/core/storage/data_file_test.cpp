@@ -8,10 +8,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
+#include <span>
 
 #include "engine/files/scrambler.h"
 #include "tests/engine/core/storage/data_file_test_util.h"
@@ -288,6 +291,53 @@ TEST_F(DataFileTest, EncryptedTableScramblesOnlyTextsDescriptorsAndSlots) {
   EXPECT_EQ(file->GetPassword(), "otra");
   EXPECT_EQ(file->GetDescription(), "Nueva");
   EXPECT_TRUE(file->IsEncrypted());
+}
+
+// A reader's walk over an encrypted table whose buffer holds two records:
+// each slot is unscrambled once, by the block read that brings it in, and
+// read again from that block it shows what the plain table shows.
+TEST_F(DataFileTest, EncryptedSlotsUnscrambleOncePerBlockRead) {
+  table_.settings.MaxDataBufferCount = 2;
+  constexpr int kRecords = 30;
+  TableOptions options;
+  options.encrypted = true;
+  options.password = "clave";
+  CreateTable(table_, path_, fields_, options);
+  const std::string plain_path = Path("PLAIN.DAT");
+  TableOptions plain_options = options;
+  plain_options.encrypted = false;
+  CreateTable(table_, plain_path, fields_, plain_options);
+  {
+    auto file = OpenFile();
+    AppendRecords(*file, kRecords);
+    TDataFile plain(table_);
+    plain.SetFileName(plain_path);
+    plain.Open();
+    AppendRecords(plain, kRecords);
+  }
+  auto file = OpenFile();
+  TDataFile plain(table_);
+  plain.SetFileName(plain_path);
+  plain.Open();
+  ASSERT_GE(file->RecordsPerBlock(), kRecords);  // one block holds them all
+  const TEngineFieldDesc qty = file->GetFieldDesc(kQtySlot);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::int32_t slot = 1; slot <= kRecords; ++slot) {
+      std::span<const std::uint8_t> bytes;
+      ASSERT_TRUE(file->PeekRecord(nullptr, slot, true, bytes, true));
+      const std::vector<std::uint8_t> read(bytes.begin(), bytes.end());
+      std::span<const std::uint8_t> plain_bytes;
+      ASSERT_TRUE(plain.PeekRecord(nullptr, slot, true, plain_bytes, true));
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), plain_bytes.begin(), plain_bytes.end()))
+          << "pass " << pass << " slot " << slot;
+      std::int32_t value = 0;
+      std::memcpy(&value, read.data() + qty.Offset + 1, 4);
+      EXPECT_EQ(value, slot);
+    }
+  }
+  EXPECT_EQ(file->UnscrambledCount(), static_cast<std::size_t>(kRecords));
+  EXPECT_EQ(plain.UnscrambledCount(), 0u);
+  EXPECT_LE(file->BufferedCount(), 2u);
 }
 
 TEST_F(DataFileTest, FreeChainWithPrimaryIndexReusesSlots) {
